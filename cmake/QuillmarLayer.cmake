@@ -1,0 +1,29 @@
+# Each layer is one library whose sources are every .cpp/.h below its folder,
+# so adding a file to a subsystem needs no edit here.
+function(quillmar_layer name dir)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+        "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+    # A layer that has no sources yet still has to be a valid library.
+    set(_stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp")
+    file(CONFIGURE OUTPUT "${_stub}" CONTENT "// ${name} layer\n")
+    add_library(${name} STATIC ${_sources} "${_stub}")
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+endfunction()
+
+# One QtTest program per tst_*.cpp; helpers in tests/support are shared.
+function(quillmar_tests dir)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB _tests CONFIGURE_DEPENDS "${dir}/tst_*.cpp")
+    foreach(_src IN LISTS _tests)
+        get_filename_component(_name "${_src}" NAME_WE)
+        add_executable(${_name} "${_src}")
+        target_link_libraries(${_name} PRIVATE ${ARG_LIBS} Qt6::Test)
+        target_include_directories(${_name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+        target_compile_definitions(${_name} PRIVATE
+            QUILLMAR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+        add_test(NAME ${_name} COMMAND ${_name})
+        set_tests_properties(${_name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+            TIMEOUT 300)
+    endforeach()
+endfunction()

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The one seam through which every modal question and message passes. The
+// application installs a widget implementation; tests install scripted
+// answers, so nothing ever waits on a modal loop it cannot see.
+
+enum class DialogIcon
+{
+    Note = 0,
+    Caution = 1,
+    Stop = 2,
+    Question = 3,
+};
+
+// A one-button notice (refusals and error reports).
+struct NoticeRequest
+{
+    QString message;
+    QString explanation;
+    QString actionCaption = QStringLiteral("OK");
+    QString alternateCaption;
+    bool showCancel = false;
+    DialogIcon icon = DialogIcon::Stop;
+};
+
+// A question with named buttons; the answer is the caption pressed.
+struct ChoiceRequest
+{
+    QString message;
+    QString explanation;
+    QStringList buttons; // first is the default button
+    QString cancelButton; // pressed by Escape or closing; empty: the last button
+    DialogIcon icon = DialogIcon::Caution;
+};
+
+struct FileRequest
+{
+    QString caption;
+    QString directory;
+    QString suggestedName;
+    QStringList nameFilters; // "Quillmar (*.Quillmo)" and the like
+};
+
+struct TextRequest
+{
+    QString title;
+    QString label;
+    QString text; // initial value
+};
+
+struct PasswordRequest
+{
+    QString title;
+    QString message;
+    bool confirm = false; // typed twice, for a new password
+};
+
+class DialogSeam
+{
+public:
+    virtual ~DialogSeam() = default;
+
+    virtual void showNotice(const NoticeRequest& request) = 0;
+    virtual QString choose(const ChoiceRequest& request) = 0;
+    virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> chooseFolder(const FileRequest& request) = 0;
+    virtual std::optional<QString> promptText(const TextRequest& request) = 0;
+    // Empty optional when cancelled; an empty text is a real (empty) answer.
+    virtual std::optional<QString> promptPassword(const PasswordRequest& request) = 0;
+};

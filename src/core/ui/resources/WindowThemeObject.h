@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// A named colour theme of the windows.
+struct WindowThemeObject
+{
+    QString Name;
+};

@@ -1,0 +1,118 @@
+#include "gui/app/WidgetDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon toIcon(DialogIcon icon)
+{
+    switch (icon) {
+    case DialogIcon::Note:
+        return QMessageBox::Information;
+    case DialogIcon::Caution:
+        return QMessageBox::Warning;
+    case DialogIcon::Stop:
+        return QMessageBox::Critical;
+    case DialogIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void WidgetDialogs::showNotice(const NoticeRequest& request)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(toIcon(request.icon));
+    box.setText(request.message);
+    box.setInformativeText(request.explanation);
+    box.addButton(request.actionCaption, QMessageBox::AcceptRole);
+    if (!request.alternateCaption.isEmpty()) {
+        box.addButton(request.alternateCaption, QMessageBox::ActionRole);
+    }
+    if (request.showCancel) {
+        box.addButton(QMessageBox::Cancel);
+    }
+    box.exec();
+}
+
+QString WidgetDialogs::choose(const ChoiceRequest& request)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(toIcon(request.icon));
+    box.setText(request.message);
+    box.setInformativeText(request.explanation);
+    const QString cancel = request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last()
+                                                                                          : request.cancelButton;
+    QList<QAbstractButton*> buttons;
+    for (const QString& caption : request.buttons) {
+        const auto role = caption == cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        QPushButton* button = box.addButton(caption, role);
+        buttons.append(button);
+        if (buttons.size() == 1) {
+            box.setDefaultButton(button);
+        }
+        if (caption == cancel) {
+            box.setEscapeButton(button);
+        }
+    }
+    box.exec();
+    const int index = buttons.indexOf(box.clickedButton());
+    return index >= 0 ? request.buttons.at(index) : cancel;
+}
+
+std::optional<QString> WidgetDialogs::openFile(const FileRequest& request)
+{
+    const QString path = QFileDialog::getOpenFileName(dialogParent(),
+                                                      request.caption,
+                                                      request.directory,
+                                                      request.nameFilters.join(QStringLiteral(";;")));
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+std::optional<QString> WidgetDialogs::saveFile(const FileRequest& request)
+{
+    QString start = request.directory;
+    if (!request.suggestedName.isEmpty()) {
+        start = start.isEmpty() ? request.suggestedName : start + QLatin1Char('/') + request.suggestedName;
+    }
+    const QString path = QFileDialog::getSaveFileName(dialogParent(),
+                                                      request.caption,
+                                                      start,
+                                                      request.nameFilters.join(QStringLiteral(";;")));
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+std::optional<QString> WidgetDialogs::chooseFolder(const FileRequest& request)
+{
+    const QString path = QFileDialog::getExistingDirectory(dialogParent(), request.caption, request.directory);
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+std::optional<QString> WidgetDialogs::promptText(const TextRequest& request)
+{
+    bool ok = false;
+    const QString text
+        = QInputDialog::getText(dialogParent(), request.title, request.label, QLineEdit::Normal, request.text, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+std::optional<QString> WidgetDialogs::promptPassword(const PasswordRequest& request)
+{
+    bool ok = false;
+    const QString text
+        = QInputDialog::getText(dialogParent(), request.title, request.message, QLineEdit::Password, QString(), &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}

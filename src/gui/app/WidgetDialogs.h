@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/app/DialogSeam.h"
+
+class QWidget;
+
+// The real dialogs behind the seam: application-modal, centred on the active window.
+class WidgetDialogs : public DialogSeam
+{
+public:
+    void showNotice(const NoticeRequest& request) override;
+    QString choose(const ChoiceRequest& request) override;
+    std::optional<QString> openFile(const FileRequest& request) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
+    std::optional<QString> chooseFolder(const FileRequest& request) override;
+    std::optional<QString> promptText(const TextRequest& request) override;
+    std::optional<QString> promptPassword(const PasswordRequest& request) override;
+};
