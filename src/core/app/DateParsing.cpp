@@ -43,18 +43,9 @@ int leadingNumber(const QString& text)
 
 int monthFromName(const QString& name)
 {
-    static const std::array<const char*, 12> names = {"January",
-                                                      "February",
-                                                      "March",
-                                                      "April",
-                                                      "May",
-                                                      "June",
-                                                      "July",
-                                                      "August",
-                                                      "September",
-                                                      "October",
-                                                      "November",
-                                                      "December"};
+    static const std::array<const char*, 12> names
+        = { "January", "February", "March",     "April",   "May",      "June",
+            "July",    "August",   "September", "October", "November", "December" };
     for (int i = 0; i < 12; ++i) {
         if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0) {
             return i + 1;
@@ -106,9 +97,8 @@ QDateTime ConvertApplescriptDate(const QString& text, const QDateTime& now)
     } else if (meridiem.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0) {
         hour = hourFromMeridiem(hour, false);
     }
-    const QTime time(hour,
-                     leadingNumber(field(timeText, QLatin1Char(':'), 2)),
-                     leadingNumber(field(timeText, QLatin1Char(':'), 3)));
+    const QTime time(
+        hour, leadingNumber(field(timeText, QLatin1Char(':'), 2)), leadingNumber(field(timeText, QLatin1Char(':'), 3)));
     if (!time.isValid()) {
         return QDateTime();
     }

@@ -120,8 +120,7 @@ QString CheckFileName(const QString& folderPath, const QString& baseName, const 
     // when it is synchronised to a file system that ignores case.
     QSet<QString> taken;
     const QDir folder(folderPath);
-    const QStringList entries
-        = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         taken.insert(entry.toCaseFolded());
     }

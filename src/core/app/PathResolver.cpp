@@ -60,7 +60,8 @@ QString canonicalOrNearest(const QString& path)
 bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QString* nativePath, QString* error)
 {
     if (docsPath.isEmpty() || !QDir::isAbsolutePath(docsPath)) {
-        return fail(error, QObject::tr("The documents folder is not known, so \"%1\" cannot be found.").arg(storedPath));
+        return fail(error,
+                    QObject::tr("The documents folder is not known, so \"%1\" cannot be found.").arg(storedPath));
     }
     if (storedPath.isEmpty()) {
         return fail(error, QObject::tr("The stored path is empty."));
@@ -78,9 +79,9 @@ bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QStri
                 return fail(error, QObject::tr("The stored path \"%1\" has an empty part.").arg(storedPath));
             }
             if (part == QLatin1String(".") || part == QLatin1String("..")) {
-                return fail(error,
-                            QObject::tr("The stored path \"%1\" leads out of its folder with \"%2\".")
-                                .arg(storedPath, part));
+                return fail(
+                    error,
+                    QObject::tr("The stored path \"%1\" leads out of its folder with \"%2\".").arg(storedPath, part));
             }
             if (part.contains(QLatin1Char('/')) || part.contains(QChar(0))) {
                 return fail(error, QObject::tr("The stored path \"%1\" holds a native path part.").arg(storedPath));
