@@ -27,6 +27,9 @@ ColorPickerWindow::ColorPickerWindow(QWidget* parent)
     m_list->setObjectName(QStringLiteral("PopupListBox"));
     m_list->horizontalHeader()->hide();
     m_list->verticalHeader()->hide();
+    // Compact rows: a 14-pixel swatch with a pixel above and below.
+    m_list->verticalHeader()->setMinimumSectionSize(1);
+    m_list->verticalHeader()->setDefaultSectionSize(18);
     m_list->setShowGrid(false);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
