@@ -94,8 +94,8 @@ void TestDialogLogic::progressPlan()
     QFETCH(bool, setsMaximum);
     QFETCH(bool, hides);
 
-    const ProgressView view{visible, message, subMessage, maximum};
-    const ProgressRequest request{QStringLiteral("Rebuilding"), QStringLiteral(" "), newValue, newMaximum};
+    const ProgressView view { visible, message, subMessage, maximum };
+    const ProgressRequest request { QStringLiteral("Rebuilding"), QStringLiteral(" "), newValue, newMaximum };
     const ProgressChanges changes = planProgressUpdate(view, request);
     QCOMPARE(changes.message.has_value(), setsMessage);
     QCOMPARE(changes.subMessage.has_value(), setsSub);

@@ -79,7 +79,11 @@ QPushButton* button(QWidget* window, const char* name)
 void send(QWidget* target, QEvent::Type type, const QPoint& pos)
 {
     const Qt::MouseButton pressed = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), pressed, type == QEvent::MouseButtonRelease ? Qt::NoButton : pressed,
+    QMouseEvent event(type,
+                      pos,
+                      target->mapToGlobal(pos),
+                      pressed,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : pressed,
                       Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
@@ -94,6 +98,7 @@ void fillPicker(ColorPickerWindow& picker)
 {
     picker.setRows(QStringLiteral("Black,White,,Red,Paper,Other..."),
                    QStringLiteral("#000000,#ffffff,,&FF0000,,#000000"));
+    picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
 }
 
@@ -328,9 +333,12 @@ void TestDialogs::scrollingTextSavesExactText_data()
     QTest::addColumn<QString>("chosenName");
     QTest::addColumn<QString>("writtenName");
 
-    QTest::newRow("txt name") << "Bad Files.txt" << "Bad Files.txt";
-    QTest::newRow("name without suffix") << "Bad Files" << "Bad Files.txt";
-    QTest::newRow("upper-case suffix kept") << "LIST.TXT" << "LIST.TXT";
+    QTest::newRow("txt name") << "Bad Files.txt"
+                              << "Bad Files.txt";
+    QTest::newRow("name without suffix") << "Bad Files"
+                                         << "Bad Files.txt";
+    QTest::newRow("upper-case suffix kept") << "LIST.TXT"
+                                            << "LIST.TXT";
 }
 
 void TestDialogs::scrollingTextSavesExactText()
@@ -352,7 +360,8 @@ void TestDialogs::scrollingTextSavesExactText()
     QCOMPARE(file.readAll(), text.toUtf8());
     QVERIFY(m_dialogs->notices.isEmpty());
     QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.TextFld()->toPlainText(), QStringLiteral("Work:Caf\u00e9 \u2014 menu.Quillmo\nHome:\U0001F600 list.Quillmo\n"));
+    QCOMPARE(dialog.TextFld()->toPlainText(),
+             QStringLiteral("Work:Caf\u00e9 \u2014 menu.Quillmo\nHome:\U0001F600 list.Quillmo\n"));
 }
 
 void TestDialogs::scrollingTextSaveCancelled()
@@ -534,7 +543,7 @@ void TestDialogs::screenshot()
     picker.SelColor = QColor(0x3D, 0x7B, 0xD9);
     picker.resize(213, picker.PopupListBox()->rowHeight(0) * 6 + 10);
 
-    const QList<QWidget*> windows{&cancel, &progress, &edit, &text, &log, &picker};
+    const QList<QWidget*> windows { &cancel, &progress, &edit, &text, &log, &picker };
     QList<QPixmap> shots;
     int width = 0;
     int height = 0;

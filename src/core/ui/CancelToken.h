@@ -13,5 +13,5 @@ public:
     bool isCanceled() const noexcept { return m_canceled.load(std::memory_order_acquire); }
 
 private:
-    std::atomic<bool> m_canceled{false};
+    std::atomic<bool> m_canceled { false };
 };

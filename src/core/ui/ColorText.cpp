@@ -6,19 +6,19 @@ namespace ColorText {
 
 namespace {
 
-int channel(const QString& text, int from)
-{
-    int value = 0;
-    for (int i = from; i < from + 2 && i < text.size(); ++i) {
-        const int digit = QStringView(text).mid(i, 1).toInt(nullptr, 16);
-        const bool isDigit = QStringLiteral("0123456789abcdefABCDEF").contains(text.at(i));
-        if (!isDigit) {
-            break;
+    int channel(const QString& text, int from)
+    {
+        int value = 0;
+        for (int i = from; i < from + 2 && i < text.size(); ++i) {
+            const int digit = QStringView(text).mid(i, 1).toInt(nullptr, 16);
+            const bool isDigit = QStringLiteral("0123456789abcdefABCDEF").contains(text.at(i));
+            if (!isDigit) {
+                break;
+            }
+            value = value * 16 + digit;
         }
-        value = value * 16 + digit;
+        return value;
     }
-    return value;
-}
 
 } // namespace
 

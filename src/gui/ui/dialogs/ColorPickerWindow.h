@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QPointer>
 
-
 class QTableWidget;
 
 // A small floating list of named colours with swatches; the row named

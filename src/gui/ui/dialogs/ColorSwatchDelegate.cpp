@@ -18,7 +18,8 @@ void ColorSwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const bool separator = m_picker->nameAt(row).isEmpty();
     if (index.column() != 0) {
         if (separator) {
-            painter->fillRect(QRect(option.rect.left(), option.rect.top() + 8, option.rect.width(), 1), QColor(174, 174, 174));
+            painter->fillRect(QRect(option.rect.left(), option.rect.top() + 8, option.rect.width(), 1),
+                              QColor(174, 174, 174));
             return;
         }
         QStyledItemDelegate::paint(painter, option, index);
@@ -28,7 +29,8 @@ void ColorSwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->fillRect(option.rect, option.palette.highlight());
     }
     if (colorText.isEmpty()) {
-        painter->fillRect(QRect(option.rect.left(), option.rect.top() + 8, option.rect.width(), 1), QColor(174, 174, 174));
+        painter->fillRect(QRect(option.rect.left(), option.rect.top() + 8, option.rect.width(), 1),
+                          QColor(174, 174, 174));
         return;
     }
     painter->save();
@@ -41,7 +43,7 @@ void ColorSwatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const int h = option.rect.height() / 2;
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->drawPolyline(QPolygon{QPoint(1, h), QPoint(5, 2 * h - 2), QPoint(10, 1)});
+        painter->drawPolyline(QPolygon { QPoint(1, h), QPoint(5, 2 * h - 2), QPoint(10, 1) });
     }
     painter->restore();
 }

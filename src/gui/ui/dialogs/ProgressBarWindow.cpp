@@ -67,8 +67,10 @@ void ProgressBarWindow::Reset()
 
 void ProgressBarWindow::UpdateProgressBar(const QString& message, const QString& subMessage, int value, int maximum)
 {
-    const ProgressView current{isVisible(), m_messageText->text(), m_subMessageText->text(), m_progressBar->maximum()};
-    const ProgressChanges changes = planProgressUpdate(current, {message, subMessage, value, maximum});
+    const ProgressView current {
+        isVisible(), m_messageText->text(), m_subMessageText->text(), m_progressBar->maximum()
+    };
+    const ProgressChanges changes = planProgressUpdate(current, { message, subMessage, value, maximum });
     if (changes.isEmpty()) {
         return;
     }

@@ -73,7 +73,7 @@ bool ScrollingTextDialog::SaveBtn_Action()
     FileRequest request;
     request.caption = tr("Save as Text");
     request.suggestedName = QStringLiteral("Bad Files.txt");
-    request.nameFilters = {tr("Text (*.txt)")};
+    request.nameFilters = { tr("Text (*.txt)") };
     std::optional<QString> path = app->dialogs().saveFile(request);
     if (!path) {
         return false;

@@ -79,7 +79,8 @@ void glyph(QPainter& p, Glyph g, const QRectF& box, const QColor& ink, const QCo
 
 // A small raised button face with a glyph: the top strip's toggles and arrows,
 // the address book's canvas buttons.
-void buttonFace(QPainter& p, const QSizeF& size, Glyph g, ButtonState state, const QColor& face = QColor(236, 238, 242));
+void buttonFace(
+    QPainter& p, const QSizeF& size, Glyph g, ButtonState state, const QColor& face = QColor(236, 238, 242));
 
 // A toolbar or page icon: the glyph on a soft rounded tile.
 void toolIcon(QPainter& p, const QSizeF& size, Glyph g, const QColor& tile = QColor(225, 233, 246));

@@ -56,17 +56,17 @@ Draw sync(SyncState state)
 
 PictureEntry plain(const char* name, QSize size, Draw draw)
 {
-    return {QString::fromLatin1(name), size, std::move(draw), QString(), QString()};
+    return { QString::fromLatin1(name), size, std::move(draw), QString(), QString() };
 }
 
 PictureEntry masked(const char* name, QSize size, Draw draw, const char* mask)
 {
-    return {QString::fromLatin1(name), size, std::move(draw), QString::fromLatin1(mask), QString()};
+    return { QString::fromLatin1(name), size, std::move(draw), QString::fromLatin1(mask), QString() };
 }
 
 PictureEntry maskOf(const char* name, QSize size, const char* outlineOf)
 {
-    return {QString::fromLatin1(name), size, Draw(), QString(), QString::fromLatin1(outlineOf)};
+    return { QString::fromLatin1(name), size, Draw(), QString(), QString::fromLatin1(outlineOf) };
 }
 
 QList<PictureEntry> build()

@@ -9,31 +9,31 @@ namespace PictureArt {
 
 namespace {
 
-const QColor Ink(58, 63, 71);
-const QColor Accent(61, 123, 217);
-const QColor Edge(128, 136, 150);
+    const QColor Ink(58, 63, 71);
+    const QColor Accent(61, 123, 217);
+    const QColor Edge(128, 136, 150);
 
-QColor glyphAccent(Glyph g)
-{
-    switch (g) {
-    case Glyph::Flag:
-        return QColor(217, 65, 43);
-    case Glyph::LockClosed:
-    case Glyph::LockOpen:
-        return QColor(214, 170, 60);
-    case Glyph::Checklist:
-    case Glyph::ChecklistDone:
-        return QColor(46, 150, 70);
-    default:
-        return Accent;
+    QColor glyphAccent(Glyph g)
+    {
+        switch (g) {
+        case Glyph::Flag:
+            return QColor(217, 65, 43);
+        case Glyph::LockClosed:
+        case Glyph::LockOpen:
+            return QColor(214, 170, 60);
+        case Glyph::Checklist:
+        case Glyph::ChecklistDone:
+            return QColor(46, 150, 70);
+        default:
+            return Accent;
+        }
     }
-}
 
-QColor dimmed(const QColor& color)
-{
-    QColor gray = QColor::fromHsvF(color.hsvHueF() < 0 ? 0 : color.hsvHueF(), color.hsvSaturationF() * 0.15, 0.72);
-    return gray;
-}
+    QColor dimmed(const QColor& color)
+    {
+        QColor gray = QColor::fromHsvF(color.hsvHueF() < 0 ? 0 : color.hsvHueF(), color.hsvSaturationF() * 0.15, 0.72);
+        return gray;
+    }
 
 } // namespace
 
@@ -252,8 +252,8 @@ void dropDownArrows(QPainter& p, const QSizeF& size, const QColor& ink)
     const qreal arrow = qMin(w / 2 + 0.5, h * 0.35);
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
-    p.drawPolygon(QPolygonF{QPointF(0, h / 2 - 1), QPointF(w, h / 2 - 1), QPointF(w / 2, h / 2 - 1 - arrow)});
-    p.drawPolygon(QPolygonF{QPointF(0, h / 2 + 1), QPointF(w, h / 2 + 1), QPointF(w / 2, h / 2 + 1 + arrow)});
+    p.drawPolygon(QPolygonF { QPointF(0, h / 2 - 1), QPointF(w, h / 2 - 1), QPointF(w / 2, h / 2 - 1 - arrow) });
+    p.drawPolygon(QPolygonF { QPointF(0, h / 2 + 1), QPointF(w, h / 2 + 1), QPointF(w / 2, h / 2 + 1 + arrow) });
 }
 
 void triangle(QPainter& p, const QSizeF& size, bool up, const QColor& ink)
@@ -263,9 +263,9 @@ void triangle(QPainter& p, const QSizeF& size, bool up, const QColor& ink)
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     if (up) {
-        p.drawPolygon(QPolygonF{QPointF(0.5, h - 0.5), QPointF(w - 0.5, h - 0.5), QPointF(w / 2, 0.5)});
+        p.drawPolygon(QPolygonF { QPointF(0.5, h - 0.5), QPointF(w - 0.5, h - 0.5), QPointF(w / 2, 0.5) });
     } else {
-        p.drawPolygon(QPolygonF{QPointF(0.5, 0.5), QPointF(w - 0.5, 0.5), QPointF(w / 2, h - 0.5)});
+        p.drawPolygon(QPolygonF { QPointF(0.5, 0.5), QPointF(w - 0.5, 0.5), QPointF(w / 2, h - 0.5) });
     }
 }
 
@@ -317,7 +317,7 @@ void knob(QPainter& p, const QSizeF& size, const QColor& ink)
 void syncArrows(QPainter& p, const QSizeF& size, SyncState state)
 {
     const QColor color = state == SyncState::Linked ? QColor(46, 150, 70)
-                       : state == SyncState::Broken ? QColor(217, 120, 30)
+        : state == SyncState::Broken                ? QColor(217, 120, 30)
                                                     : QColor(150, 154, 162);
     const QRectF ring = QRectF(QPointF(0, 0), size).adjusted(3, 3, -3, -3);
     p.setPen(QPen(color, size.width() / 9, Qt::SolidLine, Qt::FlatCap));
@@ -331,9 +331,11 @@ void syncArrows(QPainter& p, const QSizeF& size, SyncState state)
     p.setBrush(color);
     const QPointF top(ring.center().x() + head / 3, ring.top());
     const QPointF bottom(ring.center().x() - head / 3, ring.bottom());
-    p.drawPolygon(QPolygonF{top + QPointF(-head / 2, -head / 1.4), top + QPointF(head / 2, 0), top + QPointF(-head / 2, head / 1.4)});
-    p.drawPolygon(
-        QPolygonF{bottom + QPointF(head / 2, -head / 1.4), bottom + QPointF(-head / 2, 0), bottom + QPointF(head / 2, head / 1.4)});
+    p.drawPolygon(QPolygonF {
+        top + QPointF(-head / 2, -head / 1.4), top + QPointF(head / 2, 0), top + QPointF(-head / 2, head / 1.4) });
+    p.drawPolygon(QPolygonF { bottom + QPointF(head / 2, -head / 1.4),
+                              bottom + QPointF(-head / 2, 0),
+                              bottom + QPointF(head / 2, head / 1.4) });
     if (state == SyncState::Off) {
         p.setPen(QPen(QColor(200, 60, 50), size.width() / 9, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(2, size.height() - 2), QPointF(size.width() - 2, 2));
@@ -349,7 +351,7 @@ void splash(QPainter& p, const QSizeF& size)
     sky.setColorAt(1, QColor(86, 140, 210));
     p.fillRect(QRectF(0, 0, w, h), sky);
     // A loose stack of note cards behind the name.
-    const QColor cards[] = {QColor(255, 244, 170), QColor(210, 236, 255), QColor(255, 255, 255)};
+    const QColor cards[] = { QColor(255, 244, 170), QColor(210, 236, 255), QColor(255, 255, 255) };
     for (int i = 0; i < 3; ++i) {
         p.save();
         p.translate(w * 0.2, h * 0.5);
@@ -369,7 +371,8 @@ void splash(QPainter& p, const QSizeF& size)
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(QRectF(w * 0.4, h * 0.22, w * 0.58, h * 0.3), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillmar"));
+    p.drawText(
+        QRectF(w * 0.4, h * 0.22, w * 0.58, h * 0.3), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillmar"));
     QFont sub(QStringLiteral("DejaVu Sans"));
     sub.setPixelSize(int(h * 0.065));
     p.setFont(sub);
