@@ -12,7 +12,7 @@ CancelProgress::CancelProgress(std::shared_ptr<CancelToken> token, QWidget* main
 {
     Q_ASSERT(m_token);
     setObjectName(QStringLiteral("CancelProgress"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeCloseBox();
     setWindowTitle(QString());
     setFixedSize(405, 123);
 

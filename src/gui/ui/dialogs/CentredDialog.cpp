@@ -14,6 +14,11 @@ CentredDialog::CentredDialog(QWidget* anchor, QWidget* parent)
 {
 }
 
+void CentredDialog::removeCloseBox()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
 void CentredDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -22,6 +22,9 @@ public:
     static void setAssumedScreenCount(int count) { s_assumedScreens = count; }
 
 protected:
+    // For windows that only their job or a menu command may close.
+    void removeCloseBox();
+
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -7,7 +7,7 @@ LogWindow::LogWindow(QWidget* mainWindow, QWidget* parent)
     : CentredDialog(mainWindow, parent)
 {
     setObjectName(QStringLiteral("LogWindow"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeCloseBox();
     setWindowTitle(tr("Untitled"));
     setMinimumSize(64, 64);
     resize(300, 300);

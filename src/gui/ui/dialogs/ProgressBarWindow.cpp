@@ -11,7 +11,7 @@ ProgressBarWindow::ProgressBarWindow(QWidget* mainWindow, QWidget* parent)
     : CentredDialog(mainWindow, parent)
 {
     setObjectName(QStringLiteral("ProgressBarWindow"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeCloseBox();
     setWindowTitle(tr("Please wait..."));
     setFixedSize(353, 143);
 

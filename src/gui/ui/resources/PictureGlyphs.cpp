@@ -24,6 +24,14 @@ namespace {
         p.setBrush(color);
     }
 
+    // A closed outline in ink, filled.
+    void outlined(QPainter& p, const QPolygonF& shape, const QColor& ink, const QColor& fill)
+    {
+        p.setPen(QPen(ink, 0.9));
+        p.setBrush(fill);
+        p.drawPolygon(shape);
+    }
+
     void drawFlag(QPainter& p, const QColor& ink, const QColor& accent)
     {
         strokeWith(p, ink, 1.4);
@@ -142,16 +150,7 @@ namespace {
 
     void drawDisk(QPainter& p, const QColor& ink, const QColor& accent)
     {
-        p.setPen(QPen(ink, 0.9));
-        p.setBrush(accent);
-        QPainterPath body;
-        body.moveTo(2, 2);
-        body.lineTo(12, 2);
-        body.lineTo(14, 4);
-        body.lineTo(14, 14);
-        body.lineTo(2, 14);
-        body.closeSubpath();
-        p.drawPath(body);
+        outlined(p, { { 2, 2 }, { 12, 2 }, { 14, 4 }, { 14, 14 }, { 2, 14 } }, ink, accent);
         p.setBrush(Qt::white);
         p.drawRect(QRectF(4.5, 2, 6.5, 4));
         p.drawRect(QRectF(4, 9, 8, 5));
@@ -197,17 +196,7 @@ namespace {
 
     void drawFolder(QPainter& p, const QColor& ink, const QColor& accent)
     {
-        QPainterPath folder;
-        folder.moveTo(1.5, 3.5);
-        folder.lineTo(6, 3.5);
-        folder.lineTo(7.5, 5);
-        folder.lineTo(14.5, 5);
-        folder.lineTo(14.5, 13.5);
-        folder.lineTo(1.5, 13.5);
-        folder.closeSubpath();
-        p.setPen(QPen(ink, 0.9));
-        p.setBrush(accent);
-        p.drawPath(folder);
+        outlined(p, { { 1.5, 3.5 }, { 6, 3.5 }, { 7.5, 5 }, { 14.5, 5 }, { 14.5, 13.5 }, { 1.5, 13.5 } }, ink, accent);
         p.setBrush(accent.lighter(125));
         p.drawRect(QRectF(1.5, 6.5, 13, 7));
     }
@@ -326,23 +315,11 @@ void glyph(QPainter& p, Glyph g, const QRectF& box, const QColor& ink, const QCo
         strokeWith(p, accent, 1.6);
         p.drawPolyline(QPolygonF { QPointF(4, 11.5), QPointF(7, 14.5), QPointF(13, 8.5) });
         break;
-    case Glyph::Home: {
-        QPainterPath house;
-        house.moveTo(8, 1.5);
-        house.lineTo(15, 8);
-        house.lineTo(13, 8);
-        house.lineTo(13, 14.5);
-        house.lineTo(3, 14.5);
-        house.lineTo(3, 8);
-        house.lineTo(1, 8);
-        house.closeSubpath();
-        p.setPen(QPen(ink, 0.9));
-        p.setBrush(accent);
-        p.drawPath(house);
+    case Glyph::Home:
+        outlined(p, { { 8, 1.5 }, { 15, 8 }, { 13, 8 }, { 13, 14.5 }, { 3, 14.5 }, { 3, 8 }, { 1, 8 } }, ink, accent);
         p.setBrush(Qt::white);
         p.drawRect(QRectF(6.5, 9.5, 3, 5));
         break;
-    }
     case Glyph::Magnifier:
         drawMagnifier(p, ink);
         break;
@@ -373,19 +350,9 @@ void glyph(QPainter& p, Glyph g, const QRectF& box, const QColor& ink, const QCo
         drawPage(p, QRectF(1.5, 1.5, 8.5, 10), ink.lighter(140));
         drawPage(p, QRectF(5.5, 5, 8.5, 10), ink);
         break;
-    case Glyph::Pencil: {
-        QPainterPath pencil;
-        pencil.moveTo(2, 14);
-        pencil.lineTo(3, 10.5);
-        pencil.lineTo(11.5, 2);
-        pencil.lineTo(14, 4.5);
-        pencil.lineTo(5.5, 13);
-        pencil.closeSubpath();
-        p.setPen(QPen(ink, 0.9));
-        p.setBrush(accent);
-        p.drawPath(pencil);
+    case Glyph::Pencil:
+        outlined(p, { { 2, 14 }, { 3, 10.5 }, { 11.5, 2 }, { 14, 4.5 }, { 5.5, 13 } }, ink, accent);
         break;
-    }
     case Glyph::Grid:
         fillWith(p, ink);
         for (int row = 0; row < 3; ++row) {
