@@ -1,17 +1,13 @@
 #include "core/model/NoteFileParser.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(QUILLMAR_TEST_DATA "/notes/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing fixture %s", qPrintable(name));
-    }
-    return file.readAll();
+    return TestFiles::fixture(QStringLiteral("notes/") + name);
 }
 
 QString todosText(const QList<ToDoObject>& todos)

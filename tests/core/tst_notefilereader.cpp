@@ -1,5 +1,6 @@
 #include "core/model/NoteFileReader.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,18 +11,10 @@ namespace {
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(QUILLMAR_TEST_DATA "/notes/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing fixture %s", qPrintable(name));
-    }
-    return file.readAll();
+    return TestFiles::fixture(QStringLiteral("notes/") + name);
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using TestFiles::contents;
 
 } // namespace
 
@@ -60,11 +53,7 @@ void TestNoteFileReader::init()
 QString TestNoteFileReader::put(const QString& relative, const QByteArray& bytes)
 {
     const QString path = QDir(m_docs).filePath(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
+    TestFiles::write(path, bytes);
     return path;
 }
 

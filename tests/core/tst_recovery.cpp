@@ -2,6 +2,7 @@
 #include "core/model/RecoveryOffer.h"
 #include "core/storage/NoteStore.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,20 +17,8 @@ QByteArray noteAt(const QString& storedPath, const QByteArray& text)
         + "</Note><Version>2.0.0</Version></Quillmo></Quillmar>";
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-}
+using TestFiles::contents;
+using TestFiles::write;
 
 } // namespace
 
