@@ -14,13 +14,13 @@ QString todosText(const QList<ToDoObject>& todos)
 {
     QStringList out;
     for (const ToDoObject& t : todos) {
-        out.append(QStringList{t.status ? QStringLiteral("done") : QStringLiteral("open"),
-                               t.todoText,
-                               t.priority,
-                               t.dueDate,
-                               t.completedDate,
-                               t.iCalUID,
-                               QString::number(t.lastModDate, 'f', 0)}
+        out.append(QStringList { t.status ? QStringLiteral("done") : QStringLiteral("open"),
+                                 t.todoText,
+                                 t.priority,
+                                 t.dueDate,
+                                 t.completedDate,
+                                 t.iCalUID,
+                                 QString::number(t.lastModDate, 'f', 0) }
                        .join(QLatin1Char('|')));
     }
     return out.join(QLatin1Char(';'));
@@ -122,7 +122,10 @@ void TestNoteFileParser::fields_data()
     const char* old = "earlier-edition.brevix";
     row("old upper-case element", old, "category", QStringLiteral("Letters"));
     row("old backslash path and apostrophe", old, "path", QStringLiteral(":Letters:Aunt May's:Reply.brevix"));
-    row("old attachment path", old, "attachmentpaths", QStringLiteral(":Letters:Aunt May!!??apos;s:Attachments:photo.jpg"));
+    row("old attachment path",
+        old,
+        "attachmentpaths",
+        QStringLiteral(":Letters:Aunt May!!??apos;s:Attachments:photo.jpg"));
     row("old attachment kinds", old, "attachmentpathkinds", QStringLiteral("0"));
     row("old version", old, "version", QStringLiteral("121"));
     row("old note", old, "note", QStringLiteral("Dear May,\rThanks for the <lovely> card."));
@@ -230,10 +233,13 @@ void TestNoteFileParser::indexEntry_data()
 
     const QByteArray entry("<Quillmo><Title>a &amp;lt;b&amp;gt;</Title><Encryption_Method></Encryption_Method>"
                            "<Version>2.0.0</Version></Quillmo>");
-    QTest::newRow("old index decodes") << entry << NoteFileParser::EntityRule::Decode << "1" << "a <b>";
-    QTest::newRow("current index keeps") << entry << NoteFileParser::EntityRule::Keep << "1" << "a &lt;b&gt;";
+    QTest::newRow("old index decodes") << entry << NoteFileParser::EntityRule::Decode << "1"
+                                       << "a <b>";
+    QTest::newRow("current index keeps") << entry << NoteFileParser::EntityRule::Keep << "1"
+                                         << "a &lt;b&gt;";
     QTest::newRow("method as stored") << QByteArray("<Quillmo><Encryption_Method>-1</Encryption_Method></Quillmo>")
-                                      << NoteFileParser::EntityRule::Keep << "-1" << "";
+                                      << NoteFileParser::EntityRule::Keep << "-1"
+                                      << "";
 }
 
 void TestNoteFileParser::indexEntry()
@@ -263,9 +269,12 @@ void TestNoteFileParser::storedPathNormalised_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("colon form") << ":A:B:c.Quillmo" << ":A:B:c.Quillmo";
-    QTest::newRow("backslash form") << "\\A\\B\\c.brevix" << ":A:B:c.brevix";
-    QTest::newRow("backslash later only") << "A\\B" << "A\\B";
+    QTest::newRow("colon form") << ":A:B:c.Quillmo"
+                                << ":A:B:c.Quillmo";
+    QTest::newRow("backslash form") << "\\A\\B\\c.brevix"
+                                    << ":A:B:c.brevix";
+    QTest::newRow("backslash later only") << "A\\B"
+                                          << "A\\B";
 }
 
 void TestNoteFileParser::storedPathNormalised()

@@ -87,8 +87,8 @@ void TestNoteFileReader::movedFileNamesItsRealPlace()
     QVERIFY(item);
     QCOMPARE(item->Path, QStringLiteral(":Other:Moved.Quillmo"));
 
-    const QString old = put(QStringLiteral("Letters/Aunt May's/Reply.brevix"),
-                            fixture(QStringLiteral("earlier-edition.brevix")));
+    const QString old
+        = put(QStringLiteral("Letters/Aunt May's/Reply.brevix"), fixture(QStringLiteral("earlier-edition.brevix")));
     const auto letter = reader.MakeNoteItemFromXML(old);
     QVERIFY(letter);
     QCOMPARE(letter->Path, QStringLiteral(":Letters:Aunt May's:Reply.brevix"));

@@ -35,7 +35,7 @@ void TestNoteItem::keysIgnoreCase()
 {
     NoteItem item;
     item.Category = QStringLiteral("Work");
-    for (const char* key : {"Category", "CATEGORY", "category"}) {
+    for (const char* key : { "Category", "CATEGORY", "category" }) {
         QCOMPARE(item.GetValue(QString::fromLatin1(key)).toString(), QStringLiteral("Work"));
     }
 }
@@ -73,7 +73,7 @@ void TestNoteItem::listKeysRoundTrip()
 {
     NoteItem item;
     item.SetValue(QStringLiteral("attachmentpathkinds"), QStringLiteral("0:1:2"));
-    QCOMPARE(item.AttachmentPathKinds, (QStringList{"0", "1", "2"}));
+    QCOMPARE(item.AttachmentPathKinds, (QStringList { "0", "1", "2" }));
     QCOMPARE(item.GetValue(QStringLiteral("attachmentpathkinds")).toString(), QStringLiteral("0:1:2"));
 }
 
@@ -90,7 +90,9 @@ void TestNoteItem::unknownKeys()
 void TestNoteItem::scrubRemovesControlCharacters()
 {
     NoteItem item;
-    item.Note = QStringLiteral("a\x0c" "b\x1b" "c\td\ne\rf");
+    item.Note = QStringLiteral("a\x0c"
+                               "b\x1b"
+                               "c\td\ne\rf");
     item.Title = QStringLiteral("T\x01itle");
     item.Path = QStringLiteral(":A\x01:B");
     item.Kind = QStringLiteral("K\x02");
@@ -105,14 +107,22 @@ void TestNoteItem::abstract_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("only removed marks") << ".,\"..," << "";
-    QTest::newRow("case, digits, question mark") << "Buy 3 APPLES?" << "buy 3 apples?";
-    QTest::newRow("CRLF gives two blanks") << "one\r\ntwo" << "one  two";
-    QTest::newRow("tab") << "a\tb" << "a b";
-    QTest::newRow("repeats stay") << "go go go" << "go go go";
-    QTest::newRow("other punctuation stays") << "a;b:c!(d)-e'f" << "a;b:c!(d)-e'f";
-    QTest::newRow("non-ASCII lower-cased") << "ÉCOLE" << "école";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only removed marks") << ".,\"..,"
+                                        << "";
+    QTest::newRow("case, digits, question mark") << "Buy 3 APPLES?"
+                                                 << "buy 3 apples?";
+    QTest::newRow("CRLF gives two blanks") << "one\r\ntwo"
+                                           << "one  two";
+    QTest::newRow("tab") << "a\tb"
+                         << "a b";
+    QTest::newRow("repeats stay") << "go go go"
+                                  << "go go go";
+    QTest::newRow("other punctuation stays") << "a;b:c!(d)-e'f"
+                                             << "a;b:c!(d)-e'f";
+    QTest::newRow("non-ASCII lower-cased") << "ÉCOLE"
+                                           << "école";
 }
 
 void TestNoteItem::abstract()

@@ -99,10 +99,14 @@ void TestQuotedPrintable::decodeQuotedMore_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("both") << "a &lt;b&gt; c" << "a <b> c";
-    QTest::newRow("amp untouched") << "&amp;lt;" << "&amp;lt;";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("lt first, once") << "&&gt;lt;" << "&>lt;";
+    QTest::newRow("both") << "a &lt;b&gt; c"
+                          << "a <b> c";
+    QTest::newRow("amp untouched") << "&amp;lt;"
+                                   << "&amp;lt;";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("lt first, once") << "&&gt;lt;"
+                                    << "&>lt;";
 }
 
 void TestQuotedPrintable::decodeQuotedMore()

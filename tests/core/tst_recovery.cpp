@@ -111,10 +111,10 @@ void TestRecovery::interruptedOperationIsOffered_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("question");
-    QTest::newRow("one") << QStringList{"A.Quillmo"}
+    QTest::newRow("one") << QStringList { "A.Quillmo" }
                          << "The following file was found in the recovery folder.  Do you want to recover it?\n"
                             "A.Quillmo";
-    QTest::newRow("two") << QStringList{"A.Quillmo", "B.Quillmo"}
+    QTest::newRow("two") << QStringList { "A.Quillmo", "B.Quillmo" }
                          << "The following files were found in the recovery folder.  Do you want to recover "
                             "them?\nA.Quillmo\nB.Quillmo";
 }
@@ -146,8 +146,11 @@ void TestRecovery::cancelKeepsCopies()
 {
     write(doc(QStringLiteral("A.Quillmo")), "a");
     RecoveryCopies copies(home());
-    QVERIFY(copies.SaveRecoveryFile(
-        QStringLiteral("20260101-000000-000-left"), RecoveryCopies::Kind::Note, doc(QStringLiteral("A.Quillmo")), nullptr, nullptr));
+    QVERIFY(copies.SaveRecoveryFile(QStringLiteral("20260101-000000-000-left"),
+                                    RecoveryCopies::Kind::Note,
+                                    doc(QStringLiteral("A.Quillmo")),
+                                    nullptr,
+                                    nullptr));
     RecoveryOffer offer(copies, docs());
     for (int round = 0; round < 2; ++round) {
         ScriptedDialogs dialogs;
@@ -165,12 +168,16 @@ void TestRecovery::noDiscardsLeftCopiesOnly()
     RecoveryCopies copies(home());
     QVERIFY(copies.SaveRecoveryFile(
         QStringLiteral("old"), RecoveryCopies::Kind::Note, doc(QStringLiteral("A.Quillmo")), nullptr, nullptr));
-    QVERIFY(copies.SaveRecoveryFile(
-        QStringLiteral("old"), RecoveryCopies::Kind::Index, doc(QStringLiteral("Quillmar Index.xml")), nullptr, nullptr));
+    QVERIFY(copies.SaveRecoveryFile(QStringLiteral("old"),
+                                    RecoveryCopies::Kind::Index,
+                                    doc(QStringLiteral("Quillmar Index.xml")),
+                                    nullptr,
+                                    nullptr));
     // An operation of this run, still going on, is neither offered nor discarded.
     const QString running = copies.beginOperation();
     QString runningCopy;
-    QVERIFY(copies.SaveRecoveryFile(running, RecoveryCopies::Kind::Note, doc(QStringLiteral("A.Quillmo")), &runningCopy, nullptr));
+    QVERIFY(copies.SaveRecoveryFile(
+        running, RecoveryCopies::Kind::Note, doc(QStringLiteral("A.Quillmo")), &runningCopy, nullptr));
     // A folder of someone else's inside the recovery folder stays too.
     write(QDir(copies.noteFolder()).filePath(QStringLiteral("kept/deeper/x.txt")), "x");
 
@@ -189,8 +196,11 @@ void TestRecovery::indexCopiesAloneAreNotOffered()
 {
     write(doc(QStringLiteral("Quillmar Index.xml")), "<index/>");
     RecoveryCopies copies(home());
-    QVERIFY(copies.SaveRecoveryFile(
-        QStringLiteral("old"), RecoveryCopies::Kind::Index, doc(QStringLiteral("Quillmar Index.xml")), nullptr, nullptr));
+    QVERIFY(copies.SaveRecoveryFile(QStringLiteral("old"),
+                                    RecoveryCopies::Kind::Index,
+                                    doc(QStringLiteral("Quillmar Index.xml")),
+                                    nullptr,
+                                    nullptr));
     RecoveryOffer offer(copies, docs());
     ScriptedDialogs dialogs;
     QVERIFY(offer.CheckForRecoveredFiles(dialogs).isEmpty());
@@ -226,7 +236,7 @@ void TestRecovery::restore()
     dialogs.answerChoice(QStringLiteral("Yes"));
     const QStringList opened = offer.CheckForRecoveredFiles(dialogs);
     if (restored) {
-        QCOMPARE(opened, QStringList{place});
+        QCOMPARE(opened, QStringList { place });
         QCOMPARE(contents(place), saved);
         QVERIFY(!QFileInfo::exists(copy));
         QVERIFY(dialogs.notices.isEmpty());
@@ -255,7 +265,8 @@ void TestRecovery::keptCopySurvivesLaterSaves()
     write(place, "before the crash");
     NoteStore store(docs(), home());
     QString kept;
-    QVERIFY(store.recovery().SaveRecoveryFile(QStringLiteral("left-by-crash"), RecoveryCopies::Kind::Note, place, &kept, nullptr));
+    QVERIFY(store.recovery().SaveRecoveryFile(
+        QStringLiteral("left-by-crash"), RecoveryCopies::Kind::Note, place, &kept, nullptr));
     QVERIFY(store.writeNote(QStringLiteral(":A:A.Quillmo"), "after", nullptr));
     QVERIFY(store.deleteNote(QStringLiteral(":A:A.Quillmo"), nullptr));
     QCOMPARE(contents(kept), QByteArray("before the crash"));
@@ -280,7 +291,7 @@ void TestRecovery::storeMovesANote()
     // Grouped: the copies stay until the whole operation is over.
     store.beginOperation();
     QVERIFY(store.replaceNote(QStringLiteral(":Old:Old.Quillmo"), QStringLiteral(":New:New.Quillmo"), "new", nullptr));
-    QCOMPARE(filesBelow(store.recovery().noteFolder()), QStringList{"Old.Quillmo"});
+    QCOMPARE(filesBelow(store.recovery().noteFolder()), QStringList { "Old.Quillmo" });
     QVERIFY(store.endOperation(nullptr));
     QVERIFY(!QFileInfo::exists(doc(QStringLiteral("Old/Old.Quillmo"))));
     QCOMPARE(contents(doc(QStringLiteral("New/New.Quillmo"))), QByteArray("new"));

@@ -52,9 +52,8 @@ void TestStyleRunString::roundTrip_data()
                           "#FF0000,Helvetica,12,0,0,0,8,5");
     QTest::newRow("emoji inside a run") << QStringLiteral("a🌱b🌱c")
                                         << QStringLiteral("#000000,Mono,10,0,0,1,0,3;#0A0B0C,Mono,10,0,0,0,3,2");
-    QTest::newRow("styled line break")
-        << QStringLiteral("ab\rcd")
-        << QStringLiteral("#000000,Serif,12,0,0,0,0,2;#00FF00,Serif,12,0,0,0,2,1;#000000,Serif,12,0,0,0,3,2");
+    QTest::newRow("styled line break") << QStringLiteral(
+        "ab\rcd") << QStringLiteral("#000000,Serif,12,0,0,0,0,2;#00FF00,Serif,12,0,0,0,2,1;#000000,Serif,12,0,0,0,3,2");
     QTest::newRow("several lines") << QStringLiteral("one\rtwo\rthree")
                                    << QStringLiteral("#000000,Serif,12,1,1,1,0,13");
     QTest::newRow("empty text") << QString() << QString();
@@ -73,22 +72,38 @@ void TestStyleRunString::reading_data()
     QTest::addColumn<QString>("styles");
     QTest::addColumn<QString>("expected");
     const QString plain = QStringLiteral("#000000,Plainface,11,0,0,0,");
-    QTest::newRow("no runs keeps default") << "abc" << "" << plain + "0,3";
-    QTest::newRow("ampersand and lower case colour")
-        << "abc" << "&ff00aa,F,12,0,0,0,0,3" << "#FF00AA,F,12,0,0,0,0,3";
-    QTest::newRow("only the red pair") << "abc" << "#FF,F,12,0,0,0,0,3" << "#FF0000,F,12,0,0,0,0,3";
-    QTest::newRow("flag true is off") << "abc" << "#000000,F,12,true,1,0,0,3" << "#000000,F,12,0,1,0,0,3";
-    QTest::newRow("trailing semicolon") << "abc" << "#000000,F,12,1,0,0,0,3;" << "#000000,F,12,1,0,0,0,3";
-    QTest::newRow("short entry covers nothing") << "abc" << "#FF0000,F,12,1" << plain + "0,3";
-    QTest::newRow("range cut to the text") << "abc" << "#000000,F,12,1,0,0,1,99"
-                                           << plain + "0,1;#000000,F,12,1,0,0,1,2";
-    QTest::newRow("start past the end") << "abc" << "#000000,F,12,1,0,0,5,2" << plain + "0,3";
-    QTest::newRow("later entry wins") << "abcd" << "#000000,F,12,0,0,0,0,4;#FF0000,F,12,0,0,0,1,2"
+    QTest::newRow("no runs keeps default") << "abc"
+                                           << "" << plain + "0,3";
+    QTest::newRow("ampersand and lower case colour") << "abc"
+                                                     << "&ff00aa,F,12,0,0,0,0,3"
+                                                     << "#FF00AA,F,12,0,0,0,0,3";
+    QTest::newRow("only the red pair") << "abc"
+                                       << "#FF,F,12,0,0,0,0,3"
+                                       << "#FF0000,F,12,0,0,0,0,3";
+    QTest::newRow("flag true is off") << "abc"
+                                      << "#000000,F,12,true,1,0,0,3"
+                                      << "#000000,F,12,0,1,0,0,3";
+    QTest::newRow("trailing semicolon") << "abc"
+                                        << "#000000,F,12,1,0,0,0,3;"
+                                        << "#000000,F,12,1,0,0,0,3";
+    QTest::newRow("short entry covers nothing") << "abc"
+                                                << "#FF0000,F,12,1" << plain + "0,3";
+    QTest::newRow("range cut to the text") << "abc"
+                                           << "#000000,F,12,1,0,0,1,99" << plain + "0,1;#000000,F,12,1,0,0,1,2";
+    QTest::newRow("start past the end") << "abc"
+                                        << "#000000,F,12,1,0,0,5,2" << plain + "0,3";
+    QTest::newRow("later entry wins") << "abcd"
+                                      << "#000000,F,12,0,0,0,0,4;#FF0000,F,12,0,0,0,1,2"
                                       << "#000000,F,12,0,0,0,0,1;#FF0000,F,12,0,0,0,1,2;#000000,F,12,0,0,0,3,1";
-    QTest::newRow("adjacent same runs merge") << "abcd" << "#000000,F,12,0,0,0,0,2;#000000,F,12,0,0,0,2,2"
+    QTest::newRow("adjacent same runs merge") << "abcd"
+                                              << "#000000,F,12,0,0,0,0,2;#000000,F,12,0,0,0,2,2"
                                               << "#000000,F,12,0,0,0,0,4";
-    QTest::newRow("empty font and size keep default") << "ab" << "#FF0000,,0,0,0,0,0,2" << "#FF0000,Plainface,11,0,0,0,0,2";
-    QTest::newRow("extra fields ignored") << "ab" << "#000000,F,12,0,0,0,0,2,9,9" << "#000000,F,12,0,0,0,0,2";
+    QTest::newRow("empty font and size keep default") << "ab"
+                                                      << "#FF0000,,0,0,0,0,0,2"
+                                                      << "#FF0000,Plainface,11,0,0,0,0,2";
+    QTest::newRow("extra fields ignored") << "ab"
+                                          << "#000000,F,12,0,0,0,0,2,9,9"
+                                          << "#000000,F,12,0,0,0,0,2";
 }
 
 void TestStyleRunString::reading()
@@ -125,7 +140,7 @@ void TestStyleRunString::fontNamesLoseSeparators()
     QTextCursor cursor(&document);
     cursor.select(QTextCursor::Document);
     QTextCharFormat format;
-    format.setFontFamilies(QStringList{QStringLiteral("Odd, Name; Sans")});
+    format.setFontFamilies(QStringList { QStringLiteral("Odd, Name; Sans") });
     format.setFontPointSize(9);
     cursor.mergeCharFormat(format);
     QCOMPARE(StyleRunString::GetStyleString(document), QStringLiteral("#000000,Odd Name Sans,9,0,0,0,0,2"));

@@ -184,7 +184,8 @@ private:
     void checkToken()
     {
         if (m_xml.tokenType() == QXmlStreamReader::DTD) {
-            m_xml.raiseError(QCoreApplication::translate("NoteFileParser", "Document type declarations are not allowed."));
+            m_xml.raiseError(
+                QCoreApplication::translate("NoteFileParser", "Document type declarations are not allowed."));
         }
     }
 
@@ -243,18 +244,42 @@ private:
     {
         NoteItem& n = m_item;
         switch (field) {
-        case Field::Category: n.Category = qp(text); break;
-        case Field::Title: n.Title = qp(text); break;
-        case Field::Note: n.Note = qp(text); break;
-        case Field::TextStyleData: n.TextStyleData = qp(text); break;
-        case Field::DisplayName: n.DisplayName = qp(text); break;
-        case Field::SearchString: n.SearchString = qp(text); break;
-        case Field::Keyword: n.Keyword = qp(text); break;
-        case Field::FileName: n.FileName = qp(text); break;
-        case Field::AttachmentNames: n.AttachmentNames = qp(text); break;
-        case Field::Status: n.Status = has ? NoteItem::leadingNumber(text) : 2; break;
-        case Field::SaveCtr: n.SaveCtr = NoteItem::leadingNumber(text); break;
-        case Field::Version: n.Version = NoteItem::versionFromText(text); break;
+        case Field::Category:
+            n.Category = qp(text);
+            break;
+        case Field::Title:
+            n.Title = qp(text);
+            break;
+        case Field::Note:
+            n.Note = qp(text);
+            break;
+        case Field::TextStyleData:
+            n.TextStyleData = qp(text);
+            break;
+        case Field::DisplayName:
+            n.DisplayName = qp(text);
+            break;
+        case Field::SearchString:
+            n.SearchString = qp(text);
+            break;
+        case Field::Keyword:
+            n.Keyword = qp(text);
+            break;
+        case Field::FileName:
+            n.FileName = qp(text);
+            break;
+        case Field::AttachmentNames:
+            n.AttachmentNames = qp(text);
+            break;
+        case Field::Status:
+            n.Status = has ? NoteItem::leadingNumber(text) : 2;
+            break;
+        case Field::SaveCtr:
+            n.SaveCtr = NoteItem::leadingNumber(text);
+            break;
+        case Field::Version:
+            n.Version = NoteItem::versionFromText(text);
+            break;
         case Field::Encryption:
             if (has) {
                 n.Encryption = isTrue(text);
@@ -280,16 +305,33 @@ private:
             n.Path = NoteFileParser::normalizeStoredPath(path);
             break;
         }
-        case Field::TextStyleDataOS: n.TextStyleData_OS = text; break;
-        case Field::StyleString: n.StyleString = text; break;
-        case Field::Kind: n.Kind = text; break;
-        case Field::CreationDateNum: n.CreationDateNum = text; break;
-        case Field::DisplayCDate: n.DisplayCDate = text; break;
-        case Field::ModDateNum: n.ModDateNum = text; break;
-        case Field::DisplayMDate: n.DisplayMDate = text; break;
-        case Field::ToDoState: n.ToDoState = text; break;
+        case Field::TextStyleDataOS:
+            n.TextStyleData_OS = text;
+            break;
+        case Field::StyleString:
+            n.StyleString = text;
+            break;
+        case Field::Kind:
+            n.Kind = text;
+            break;
+        case Field::CreationDateNum:
+            n.CreationDateNum = text;
+            break;
+        case Field::DisplayCDate:
+            n.DisplayCDate = text;
+            break;
+        case Field::ModDateNum:
+            n.ModDateNum = text;
+            break;
+        case Field::DisplayMDate:
+            n.DisplayMDate = text;
+            break;
+        case Field::ToDoState:
+            n.ToDoState = text;
+            break;
         case Field::ToDoItems:
-        case Field::Attachments: break;
+        case Field::Attachments:
+            break;
         }
     }
 
@@ -311,9 +353,10 @@ private:
             QString* target = nullptr;
             ToDoObject* current = todos.isEmpty() ? nullptr : &todos.last();
             const QString text = readText(&has);
-            const bool known = sameName(name, QLatin1String("ToDoString")) || sameName(name, QLatin1String("ToDoDueDate"))
-                || sameName(name, QLatin1String("ToDoCompDate")) || sameName(name, QLatin1String("ToDoICalUID"))
-                || sameName(name, QLatin1String("ToDoPriority")) || sameName(name, QLatin1String("ToDoLastModDate"));
+            const bool known = sameName(name, QLatin1String("ToDoString"))
+                || sameName(name, QLatin1String("ToDoDueDate")) || sameName(name, QLatin1String("ToDoCompDate"))
+                || sameName(name, QLatin1String("ToDoICalUID")) || sameName(name, QLatin1String("ToDoPriority"))
+                || sameName(name, QLatin1String("ToDoLastModDate"));
             if (!known) {
                 continue;
             }
@@ -394,15 +437,15 @@ private:
         if (!decode) {
             return;
         }
-        for (QString* field : {&m_item.Category,
-                               &m_item.Title,
-                               &m_item.Note,
-                               &m_item.TextStyleData,
-                               &m_item.DisplayName,
-                               &m_item.SearchString,
-                               &m_item.Keyword,
-                               &m_item.FileName,
-                               &m_item.AttachmentNames}) {
+        for (QString* field : { &m_item.Category,
+                                &m_item.Title,
+                                &m_item.Note,
+                                &m_item.TextStyleData,
+                                &m_item.DisplayName,
+                                &m_item.SearchString,
+                                &m_item.Keyword,
+                                &m_item.FileName,
+                                &m_item.AttachmentNames }) {
             *field = DecodeQuotedMore(*field);
         }
     }

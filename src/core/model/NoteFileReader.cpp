@@ -123,7 +123,7 @@ std::optional<NoteItem> NoteFileReader::emptyFile(const QString& nativePath, boo
                           "delete it.");
     question.explanation = tr("Rebuilding will give you a maximum of ") + QString::number(kAbstractLength)
         + tr(" characters of the note.");
-    question.buttons = {tr("Rebuild"), tr("Delete"), tr("Cancel")};
+    question.buttons = { tr("Rebuild"), tr("Delete"), tr("Cancel") };
     question.cancelButton = tr("Cancel");
     question.icon = DialogIcon::Caution;
     const QString answer = m_dialogs.choose(question);

@@ -70,11 +70,8 @@ QString RecoveryCopies::beginOperation()
     return operation;
 }
 
-bool RecoveryCopies::SaveRecoveryFile(const QString& operation,
-                                      Kind kind,
-                                      const QString& filePath,
-                                      QString* copyPath,
-                                      QString* error)
+bool RecoveryCopies::SaveRecoveryFile(
+    const QString& operation, Kind kind, const QString& filePath, QString* copyPath, QString* error)
 {
     if (filePath.isEmpty() || operation.isEmpty()) {
         if (error) {
@@ -126,7 +123,7 @@ bool RecoveryCopies::discard(const QString& operation, QString* error)
         return true;
     }
     bool ok = true;
-    for (const Kind kind : {Kind::Note, Kind::Index}) {
+    for (const Kind kind : { Kind::Note, Kind::Index }) {
         const QString folder = QDir(folderFor(kind)).filePath(operation);
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo& file : files) {
@@ -152,7 +149,7 @@ QList<RecoveryCopies::Copy> RecoveryCopies::leftCopies(Kind kind) const
     }
     const auto add = [&copies](const QDir& dir) {
         for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-            copies.append({file.filePath(), file.fileName()});
+            copies.append({ file.filePath(), file.fileName() });
         }
     };
     add(folder);

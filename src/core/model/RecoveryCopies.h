@@ -39,11 +39,8 @@ public:
     // Copies the file aside for the operation and reads the copy back; only a
     // true result (a verified copy) allows the caller to touch the original.
     // No file given: false, and no folder is made.
-    bool SaveRecoveryFile(const QString& operation,
-                          Kind kind,
-                          const QString& filePath,
-                          QString* copyPath,
-                          QString* error);
+    bool
+    SaveRecoveryFile(const QString& operation, Kind kind, const QString& filePath, QString* copyPath, QString* error);
 
     // Removes the operation's own copies and folders, nothing else.
     bool discard(const QString& operation, QString* error);

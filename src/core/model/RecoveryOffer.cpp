@@ -37,12 +37,12 @@ QStringList RecoveryOffer::CheckForRecoveredFiles(DialogSeam& dialogs)
         names.append(copy.fileName);
     }
     ChoiceRequest question;
-    question.message = (copies.size() == 1
-                            ? tr("The following file was found in the recovery folder.  Do you want to recover it?")
-                            : tr("The following files were found in the recovery folder.  Do you want to recover "
-                                 "them?"))
+    question.message
+        = (copies.size() == 1 ? tr("The following file was found in the recovery folder.  Do you want to recover it?")
+                              : tr("The following files were found in the recovery folder.  Do you want to recover "
+                                   "them?"))
         + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
-    question.buttons = {tr("Yes"), tr("No"), tr("Cancel")};
+    question.buttons = { tr("Yes"), tr("No"), tr("Cancel") };
     question.cancelButton = tr("Cancel");
     question.icon = DialogIcon::Stop;
     const QString answer = dialogs.choose(question);
@@ -139,7 +139,7 @@ RecoveryOffer::Restore RecoveryOffer::restore(const QString& copyPath, QString* 
 
 void RecoveryOffer::discardAll()
 {
-    for (const RecoveryCopies::Kind kind : {RecoveryCopies::Kind::Note, RecoveryCopies::Kind::Index}) {
+    for (const RecoveryCopies::Kind kind : { RecoveryCopies::Kind::Note, RecoveryCopies::Kind::Index }) {
         for (const RecoveryCopies::Copy& copy : m_copies.leftCopies(kind)) {
             m_copies.removeCopy(copy, nullptr);
         }

@@ -30,10 +30,8 @@ public:
 
     // Writes the note at newStoredPath and then removes the file at
     // oldStoredPath, when that is another file (a renamed or refiled note).
-    bool replaceNote(const QString& oldStoredPath,
-                     const QString& newStoredPath,
-                     const QByteArray& bytes,
-                     QString* error);
+    bool
+    replaceNote(const QString& oldStoredPath, const QString& newStoredPath, const QByteArray& bytes, QString* error);
 
     bool deleteNote(const QString& storedPath, QString* error);
 

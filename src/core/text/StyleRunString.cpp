@@ -33,14 +33,14 @@ struct Run
 RunStyle styleOf(const QTextCharFormat& format, const QFont& defaultFont)
 {
     RunStyle style;
-    style.colour = ColorToString(format.foreground().style() == Qt::NoBrush ? QColor(Qt::black)
-                                                                               : format.foreground().color());
+    style.colour
+        = ColorToString(format.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : format.foreground().color());
     const QStringList families = format.fontFamilies().toStringList();
     style.font = families.isEmpty() || families.first().isEmpty() ? defaultFont.family() : families.first();
     style.font.remove(QLatin1Char(','));
     style.font.remove(QLatin1Char(';'));
-    const double points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
-                                                                          : defaultFont.pointSizeF();
+    const double points
+        = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : defaultFont.pointSizeF();
     style.size = points > 0 ? qRound(points) : 0;
     style.bold = format.fontWeight() > QFont::Medium;
     style.italic = format.fontItalic();
@@ -84,7 +84,7 @@ void addRun(QList<Run>& runs, const RunStyle& style, qsizetype length)
         return;
     }
     const qsizetype start = runs.isEmpty() ? 0 : runs.last().start + runs.last().length;
-    runs.append({style, start, length});
+    runs.append({ style, start, length });
 }
 
 QString field(const QStringList& fields, qsizetype index)
@@ -116,14 +116,14 @@ QString GetStyleString(const QTextDocument& document)
     entries.reserve(runs.size());
     for (const Run& run : runs) {
         const RunStyle& s = run.style;
-        entries.append(QStringList{s.colour,
-                                   s.font,
-                                   QString::number(s.size),
-                                   s.bold ? QStringLiteral("1") : QStringLiteral("0"),
-                                   s.italic ? QStringLiteral("1") : QStringLiteral("0"),
-                                   s.underline ? QStringLiteral("1") : QStringLiteral("0"),
-                                   QString::number(run.start),
-                                   QString::number(run.length)}
+        entries.append(QStringList { s.colour,
+                                     s.font,
+                                     QString::number(s.size),
+                                     s.bold ? QStringLiteral("1") : QStringLiteral("0"),
+                                     s.italic ? QStringLiteral("1") : QStringLiteral("0"),
+                                     s.underline ? QStringLiteral("1") : QStringLiteral("0"),
+                                     QString::number(run.start),
+                                     QString::number(run.length) }
                            .join(QLatin1Char(',')));
     }
     return entries.join(QLatin1Char(';'));
@@ -153,7 +153,7 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
         QTextCharFormat format;
         format.setForeground(StringToColor(field(fields, 0)));
         if (!field(fields, 1).isEmpty()) {
-            format.setFontFamilies(QStringList{field(fields, 1)});
+            format.setFontFamilies(QStringList { field(fields, 1) });
         }
         if (const int size = NoteItem::leadingNumber(field(fields, 2)); size > 0) {
             format.setFontPointSize(size);

@@ -10,7 +10,7 @@ QTextCharFormat withDefaults(QTextCharFormat format, const QString& defaultFont,
 {
     const QStringList families = format.fontFamilies().toStringList();
     if (families.isEmpty() || families.first().isEmpty()) {
-        format.setFontFamilies(QStringList{defaultFont});
+        format.setFontFamilies(QStringList { defaultFont });
     }
     if (!format.hasProperty(QTextFormat::FontPointSize) || format.fontPointSize() <= 0) {
         format.setFontPointSize(defaultSize);
@@ -33,11 +33,11 @@ void CopyStyleText(const QTextDocument& source, QTextDocument& target, const QSt
     for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            pieces.append({fragment.text(), withDefaults(fragment.charFormat(), defaultFont, defaultSize)});
+            pieces.append({ fragment.text(), withDefaults(fragment.charFormat(), defaultFont, defaultSize) });
         }
         const QTextBlock next = block.next();
         if (next.isValid()) {
-            pieces.append({QString(), withDefaults(next.charFormat(), defaultFont, defaultSize)});
+            pieces.append({ QString(), withDefaults(next.charFormat(), defaultFont, defaultSize) });
         }
     }
 
