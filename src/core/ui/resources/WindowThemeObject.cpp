@@ -1,0 +1,282 @@
+#include "core/ui/resources/WindowThemeObject.h"
+
+#include "core/app/AppSettings.h"
+
+#include <array>
+
+namespace {
+
+struct ColourSlot
+{
+    const char* name;
+    QColor WindowThemeObject::*member;
+};
+
+struct FlagSlot
+{
+    const char* name;
+    bool WindowThemeObject::*member;
+};
+
+// clang-format off
+const std::array<ColourSlot, 12> kColours = {{
+    {"AttTableBackColor", &WindowThemeObject::AttTableBackColor},
+    {"CategoryTableBackColor", &WindowThemeObject::CategoryTableBackColor},
+    {"DetailsTableBackColor", &WindowThemeObject::DetailsTableBackColor},
+    {"TitleTableBackColor", &WindowThemeObject::TitleTableBackColor},
+    {"ToDoTableBackColor", &WindowThemeObject::ToDoTableBackColor},
+    {"FlagColor", &WindowThemeObject::FlagColor},
+    {"NoteFieldBackColor", &WindowThemeObject::NoteFieldBackColor},
+    {"SearchHiliteColor", &WindowThemeObject::SearchHiliteColor},
+    {"ToDoStringBackColor", &WindowThemeObject::ToDoStringBackColor},
+    {"WindowBackColor", &WindowThemeObject::WindowBackColor},
+    {"WindowHiliteColorInFocus", &WindowThemeObject::WindowHiliteColorInFocus},
+    {"WindowHiliteColorNotInFocus", &WindowThemeObject::WindowHiliteColorNotInFocus},
+}};
+
+const std::array<FlagSlot, 5> kFlags = {{
+    {"AttAltBackColor", &WindowThemeObject::AttAltBackColor},
+    {"CategoryAltBackColor", &WindowThemeObject::CategoryAltBackColor},
+    {"DetailsAltBackColor", &WindowThemeObject::DetailsAltBackColor},
+    {"TitleAltBackColor", &WindowThemeObject::TitleAltBackColor},
+    {"ToDoAltBackColor", &WindowThemeObject::ToDoAltBackColor},
+}};
+
+// The order in which the preferences file writes a stored theme's values.
+const std::array<const char*, 17> kStoredOrder = {
+    "AttAltBackColor", "AttTableBackColor", "CategoryAltBackColor", "CategoryTableBackColor",
+    "DetailsAltBackColor", "DetailsTableBackColor", "TitleAltBackColor", "TitleTableBackColor",
+    "ToDoAltBackColor", "ToDoTableBackColor", "FlagColor", "NoteFieldBackColor", "SearchHiliteColor",
+    "ToDoStringBackColor", "WindowBackColor", "WindowHiliteColorInFocus", "WindowHiliteColorNotInFocus",
+};
+
+struct BuiltIn
+{
+    const char* name;
+    const char* att; bool attAlt;
+    const char* category; bool categoryAlt;
+    const char* details; bool detailsAlt;
+    const char* flag;
+    const char* search;
+    const char* title; bool titleAlt;
+    const char* toDo; bool toDoAlt;
+    const char* window;
+    const char* inFocus;
+    const char* notInFocus;
+    const char* noteField;
+    const char* toDoString;
+};
+
+const std::array<BuiltIn, 5> kBuiltIns = {{
+    {"Built-in Standard", "&FFFFFF", false, "&DFE5F1", false, "&DFE5F1", true, "&FFFF00", "&00CF00",
+     "&DFE5F1", false, "&DFE5F1", true, "&DFE5F1", "&4A6FFF", "&CACACA", "&FFFFFF", "&FFFFFF"},
+    {"Built-in Dark", "&DFE5F1", false, "&DFE5F1", false, "&DFE5F1", false, "&FFFF00", "&00CF00",
+     "&DFE5F1", false, "&DFE5F1", false, "&DFE5F1", "&4A6FFF", "&CACACA", "&DFE5F1", "&DFE5F1"},
+    {"Built-in Light", "&FFFFFF", false, "&DFE5F1", false, "&FFFFFF", false, "&FFFF00", "&00CF00",
+     "&DFE5F1", false, "&FFFFFF", false, "&DFE5F1", "&4A6FFF", "&CACACA", "&FFFFFF", "&FFFFFF"},
+    {"Built-in Cool", "&FEF9EA", false, "&DFE5F1", false, "&FEF9EA", false, "&FFFF00", "&00CF00",
+     "&DFE5F1", false, "&FEF9EA", false, "&DFE5F1", "&4A6FFF", "&CACACA", "&FEF9EA", "&FEF9EA"},
+    {"Built-in Classic", "&ECF0FF", true, "&ECF0FF", true, "&ECF0FF", true, "&FFFF00", "&00CF00",
+     "&ECF0FF", true, "&ECF0FF", true, "&ECF0FF", "&4A6FFF", "&CACACA", "&FFFFFF", "&FFFFFF"},
+}};
+// clang-format on
+
+const ColourSlot* colourSlot(const QString& name)
+{
+    for (const auto& slot : kColours) {
+        if (name.compare(QLatin1String(slot.name), Qt::CaseInsensitive) == 0) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+const FlagSlot* flagSlot(const QString& name)
+{
+    for (const auto& slot : kFlags) {
+        if (name.compare(QLatin1String(slot.name), Qt::CaseInsensitive) == 0) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+// The value of the hexadecimal digits a pair begins with; 0 when it begins with none.
+int leadingHex(QStringView pair)
+{
+    int value = 0;
+    for (const QChar c : pair) {
+        const qsizetype digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0) {
+            break;
+        }
+        value = value * 16 + int(digit);
+    }
+    return value;
+}
+
+int themeIndex(const AppSettings& settings, const QString& name)
+{
+    QString wanted = name;
+    if (wanted.isEmpty()) {
+        wanted = settings.WindowTheme.isEmpty() ? QStringLiteral("Built-in Standard") : settings.WindowTheme;
+    }
+    const QList<WindowThemeObject>& themes = settings.WindowThemes;
+    if (themes.isEmpty()) {
+        return -1;
+    }
+    for (qsizetype i = 0; i < themes.size(); ++i) {
+        if (themes.at(i).Name.toLower() == wanted.toLower()) {
+            return int(i);
+        }
+    }
+    return int(themes.size() - 1);
+}
+
+} // namespace
+
+QStringList WindowThemeObject::DefaultThemeNames()
+{
+    return {QStringLiteral("Built-in Standard"),
+            QStringLiteral("Built-in Cool"),
+            QStringLiteral("Built-in Dark"),
+            QStringLiteral("Built-in Light"),
+            QStringLiteral("Built-in Classic")};
+}
+
+bool WindowThemeObject::isBuiltIn() const
+{
+    return DefaultThemeNames().contains(Name, Qt::CaseInsensitive);
+}
+
+void WindowThemeObject::SetDefaultThemes(AppSettings& settings)
+{
+    settings.WindowThemes.clear();
+    for (const BuiltIn& b : kBuiltIns) {
+        WindowThemeObject theme;
+        theme.Name = QLatin1String(b.name);
+        theme.AttTableBackColor = StringToColor(QLatin1String(b.att));
+        theme.AttAltBackColor = b.attAlt;
+        theme.CategoryTableBackColor = StringToColor(QLatin1String(b.category));
+        theme.CategoryAltBackColor = b.categoryAlt;
+        theme.DetailsTableBackColor = StringToColor(QLatin1String(b.details));
+        theme.DetailsAltBackColor = b.detailsAlt;
+        theme.FlagColor = StringToColor(QLatin1String(b.flag));
+        theme.SearchHiliteColor = StringToColor(QLatin1String(b.search));
+        theme.TitleTableBackColor = StringToColor(QLatin1String(b.title));
+        theme.TitleAltBackColor = b.titleAlt;
+        theme.ToDoTableBackColor = StringToColor(QLatin1String(b.toDo));
+        theme.ToDoAltBackColor = b.toDoAlt;
+        theme.WindowBackColor = StringToColor(QLatin1String(b.window));
+        theme.WindowHiliteColorInFocus = StringToColor(QLatin1String(b.inFocus));
+        theme.WindowHiliteColorNotInFocus = StringToColor(QLatin1String(b.notInFocus));
+        theme.NoteFieldBackColor = StringToColor(QLatin1String(b.noteField));
+        theme.ToDoStringBackColor = StringToColor(QLatin1String(b.toDoString));
+        settings.WindowThemes.append(theme);
+    }
+}
+
+QStringList WindowThemeObject::GetThemeNames(const AppSettings& settings, int selector)
+{
+    QStringList names;
+    for (const WindowThemeObject& theme : settings.WindowThemes) {
+        const bool builtIn = theme.isBuiltIn();
+        if (selector == -1 ? builtIn : selector == 1 ? !builtIn : true) {
+            names.append(theme.Name);
+        }
+    }
+    return names;
+}
+
+WindowThemeObject* WindowThemeObject::GetTheme(AppSettings& settings, const QString& name)
+{
+    const int i = themeIndex(settings, name);
+    return i < 0 ? nullptr : &settings.WindowThemes[i];
+}
+
+const WindowThemeObject* WindowThemeObject::GetTheme(const AppSettings& settings, const QString& name)
+{
+    const int i = themeIndex(settings, name);
+    return i < 0 ? nullptr : &settings.WindowThemes.at(i);
+}
+
+QList<WindowThemeObject>& WindowThemeObject::DeleteTheme(AppSettings& settings, const QString& name)
+{
+    settings.WindowThemes.removeIf(
+        [&name](const WindowThemeObject& theme) { return theme.Name.toLower() == name.toLower(); });
+    return settings.WindowThemes;
+}
+
+WindowThemeObject* WindowThemeObject::DuplicateTheme(AppSettings& settings, const QString& newName)
+{
+    if (newName.isEmpty()) {
+        return nullptr;
+    }
+    for (const WindowThemeObject& theme : settings.WindowThemes) {
+        if (theme.Name.toLower() == newName.toLower()) {
+            return nullptr;
+        }
+    }
+    const WindowThemeObject* current = GetTheme(std::as_const(settings), QString());
+    WindowThemeObject copy = current ? *current : WindowThemeObject();
+    copy.Name = newName;
+    settings.WindowThemes.append(copy);
+    return &settings.WindowThemes.last();
+}
+
+QColor WindowThemeObject::StringToColor(const QString& text)
+{
+    const QStringView view(text);
+    return QColor(leadingHex(view.mid(1, 2)), leadingHex(view.mid(3, 2)), leadingHex(view.mid(5, 2)));
+}
+
+WindowThemeObject* WindowThemeObject::SetProperty(AppSettings& settings,
+                                                  const QString& propertyName,
+                                                  const QVariant& value,
+                                                  const QString& themeName)
+{
+    WindowThemeObject* theme = GetTheme(settings, themeName);
+    if (theme) {
+        theme->setPropertyValue(propertyName, value);
+    }
+    return theme;
+}
+
+QStringList WindowThemeObject::propertyNames()
+{
+    QStringList names;
+    for (const char* name : kStoredOrder) {
+        names.append(QLatin1String(name));
+    }
+    return names;
+}
+
+bool WindowThemeObject::isFlagProperty(const QString& propertyName) const
+{
+    return flagSlot(propertyName) != nullptr;
+}
+
+QVariant WindowThemeObject::property(const QString& propertyName) const
+{
+    if (const FlagSlot* slot = flagSlot(propertyName)) {
+        return this->*(slot->member);
+    }
+    if (const ColourSlot* slot = colourSlot(propertyName)) {
+        return this->*(slot->member);
+    }
+    return {};
+}
+
+bool WindowThemeObject::setPropertyValue(const QString& propertyName, const QVariant& value)
+{
+    if (const FlagSlot* slot = flagSlot(propertyName)) {
+        this->*(slot->member) = value.toBool();
+        return true;
+    }
+    if (const ColourSlot* slot = colourSlot(propertyName)) {
+        QColor colour = value.typeId() == QMetaType::QString ? StringToColor(value.toString()) : value.value<QColor>();
+        this->*(slot->member) = colour.isValid() ? colour.toRgb() : QColor(Qt::black);
+        return true;
+    }
+    return false;
+}
