@@ -2,6 +2,8 @@
 
 #include "core/app/AppSettings.h"
 #include "core/app/DialogSeam.h"
+#include "core/app/FilePaths.h"
+#include "core/app/PathResolver.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +24,28 @@ QString quoted(const char* caption)
     return QLatin1Char('"') + QLatin1String(caption) + QLatin1Char('"');
 }
 
-bool isUsableFolderName(const QString& name)
+bool makeLevel(const QString& path, QString* error)
 {
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
-        && !name.contains(QChar(0));
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return true;
+    }
+    if (!info.exists() && QDir().mkdir(path)) {
+        return true;
+    }
+    if (error) {
+        *error = info.exists() ? QObject::tr("\"%1\" is a file, not a folder.").arg(path)
+                               : QObject::tr("The folder \"%1\" could not be created.").arg(path);
+    }
+    return false;
 }
 
 } // namespace
+
+QString NotesFolder::documentsFolderName()
+{
+    return kDocumentsFolderName;
+}
 
 NotesFolder::NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations)
     : m_settings(settings)
@@ -90,27 +107,24 @@ QString NotesFolder::CheckFolderPath(const QStringList& folderNames, QString* er
         }
         return QString();
     }
-    QString path = home + documentsFolderName();
-    for (qsizetype level = -1; level < folderNames.size(); ++level) {
-        if (level >= 0) {
-            const QString& name = folderNames.at(level);
-            if (!isUsableFolderName(name)) {
-                if (error) {
-                    *error = QObject::tr("\"%1\" cannot be used as a folder name.").arg(name);
-                }
-                return QString();
-            }
-            path += QLatin1Char('/') + name;
-        }
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            continue;
-        }
-        if (info.exists() || !QDir().mkdir(path)) {
+    const QString docs = home + documentsFolderName();
+    if (!makeLevel(docs, error)) {
+        return QString();
+    }
+    QString path = docs;
+    QStringList parts;
+    for (const QString& name : folderNames) {
+        QString why;
+        if (!isValidFolderName(name, &why)) {
             if (error) {
-                *error = info.exists() ? QObject::tr("\"%1\" is a file, not a folder.").arg(path)
-                                       : QObject::tr("The folder \"%1\" could not be created.").arg(path);
+                *error = why;
             }
+            return QString();
+        }
+        parts.append(name);
+        // Checked level by level, so that no folder is ever made through a link that leads outside.
+        if (!resolveStoredPath(docs, kStoredPathSeparator + parts.join(kStoredPathSeparator), &path, error)
+            || !makeLevel(path, error)) {
             return QString();
         }
     }

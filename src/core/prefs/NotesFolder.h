@@ -18,7 +18,7 @@ class NotesFolder
 public:
     NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations);
 
-    static QString documentsFolderName() { return QStringLiteral("Quillmar Documents"); }
+    static QString documentsFolderName();
     static QString indexFileName() { return QStringLiteral("Quillmar Index.xml"); }
 
     // The home folder's path (ending with "/"), or empty when there is none.

@@ -1,6 +1,7 @@
 #include "core/prefs/PrefsReader.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/FilePaths.h"
 #include "core/prefs/PrefsValues.h"
 #include "core/prefs/PrefsXmlNode.h"
 #include "core/prefs/ThemePrefs.h"
@@ -135,7 +136,7 @@ void readStartupPrefs(const PrefsXmlNode& startup, AppSettings& s, PrefsReader::
             result.homePathEmpty = value.isEmpty();
             if (!value.isEmpty()) {
                 s.QuillmarFolderPath = withTrailingSlash(value);
-                s.QuillmarDocsPath = s.QuillmarFolderPath + QStringLiteral("Quillmar Documents");
+                s.QuillmarDocsPath = s.QuillmarFolderPath + kDocumentsFolderName;
             }
             continue;
         }

@@ -73,11 +73,6 @@ QString PrefsValues::doubleText(double value)
     return QString::number(value, 'g', 15);
 }
 
-QString PrefsValues::boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 bool PrefsValues::isTrue(const QString& text)
 {
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
@@ -106,25 +101,4 @@ int PrefsValues::compareVersions(const QString& a, const QString& b)
         }
     }
     return 0;
-}
-
-QString PrefsValues::xmlSafe(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out.append(c);
-            out.append(text.at(++i));
-            continue;
-        }
-        const char16_t u = c.unicode();
-        const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u > 0xDFFF && u < 0xFFFE);
-        if (allowed) {
-            out.append(c);
-        }
-    }
-    return out;
 }

@@ -16,7 +16,6 @@ public:
     static QList<int> numberList(const QString& text);
     static QString joinNumbers(const QList<int>& numbers);
     static QString doubleText(double value);
-    static QString boolText(bool value);
     // "true" in any letter case.
     static bool isTrue(const QString& text);
 
@@ -26,8 +25,4 @@ public:
     static int joinedVersion(const QString& text);
     // Part by part, numerically; a missing part counts as 0. <0, 0, >0.
     static int compareVersions(const QString& a, const QString& b);
-
-    // Drops the characters that XML 1.0 cannot hold, so that what we write
-    // can always be read back.
-    static QString xmlSafe(const QString& text);
 };

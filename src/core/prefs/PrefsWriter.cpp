@@ -1,14 +1,14 @@
 #include "core/prefs/PrefsWriter.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/FilePaths.h"
+#include "core/app/TextConversions.h"
 #include "core/prefs/PrefsValues.h"
 #include "core/prefs/ThemePrefs.h"
 
 #include <QXmlStreamWriter>
 
 namespace {
-
-const QString kDocumentsFolderName = QStringLiteral("Quillmar Documents");
 
 class Builder
 {
@@ -22,8 +22,8 @@ public:
         m_xml.writeStartElement(QStringLiteral("StartupPrefs"));
     }
 
-    void add(const char* name, const QString& text) { m_xml.writeTextElement(QLatin1String(name), PrefsValues::xmlSafe(text)); }
-    void add(const char* name, bool value) { add(name, PrefsValues::boolText(value)); }
+    void add(const char* name, const QString& text) { m_xml.writeTextElement(QLatin1String(name), CleanForXML(text)); }
+    void add(const char* name, bool value) { add(name, BooleanToString(value)); }
     void add(const char* name, int value) { add(name, QString::number(value)); }
     QXmlStreamWriter& xml() { return m_xml; }
 

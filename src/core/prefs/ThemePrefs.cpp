@@ -1,5 +1,6 @@
 #include "core/prefs/ThemePrefs.h"
 
+#include "core/app/TextConversions.h"
 #include "core/prefs/PrefsValues.h"
 #include "core/prefs/PrefsXmlNode.h"
 #include "core/ui/resources/WindowThemeObject.h"
@@ -20,10 +21,10 @@ void ThemePrefs::write(QXmlStreamWriter& xml, const QList<WindowThemeObject>& th
         for (const QString& name : WindowThemeObject::propertyNames()) {
             const QVariant value = theme.property(name);
             xml.writeTextElement(name,
-                                 theme.isFlagProperty(name) ? PrefsValues::boolText(value.toBool())
-                                                            : colorText(value.value<QColor>()));
+                                 theme.isFlagProperty(name) ? BooleanToString(value.toBool())
+                                                            : ColorToString(value.value<QColor>()));
         }
-        xml.writeTextElement(QStringLiteral("Name"), PrefsValues::xmlSafe(theme.Name));
+        xml.writeTextElement(QStringLiteral("Name"), CleanForXML(theme.Name));
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -56,14 +57,4 @@ void ThemePrefs::read(const PrefsXmlNode& element, QList<WindowThemeObject>& the
         }
         themes.append(theme);
     }
-}
-
-QString ThemePrefs::colorText(const QColor& colour)
-{
-    const QColor rgb = colour.toRgb();
-    return QStringLiteral("#%1%2%3")
-        .arg(rgb.red(), 2, 16, QLatin1Char('0'))
-        .arg(rgb.green(), 2, 16, QLatin1Char('0'))
-        .arg(rgb.blue(), 2, 16, QLatin1Char('0'))
-        .toUpper();
 }

@@ -2,8 +2,6 @@
 
 #include <QList>
 
-class QColor;
-class QString;
 class QXmlStreamWriter;
 struct PrefsXmlNode;
 struct WindowThemeObject;
@@ -18,6 +16,4 @@ public:
     static void write(QXmlStreamWriter& xml, const QList<WindowThemeObject>& themes, bool save);
     // Appends one theme per child of the element, in document order.
     static void read(const PrefsXmlNode& element, QList<WindowThemeObject>& themes);
-
-    static QString colorText(const QColor& colour);
 };

@@ -1,6 +1,7 @@
 #include "core/ui/resources/WindowThemeObject.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/TextConversions.h"
 
 #include <array>
 
@@ -99,20 +100,6 @@ const FlagSlot* flagSlot(const QString& name)
         }
     }
     return nullptr;
-}
-
-// The value of the hexadecimal digits a pair begins with; 0 when it begins with none.
-int leadingHex(QStringView pair)
-{
-    int value = 0;
-    for (const QChar c : pair) {
-        const qsizetype digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
-        if (digit < 0) {
-            break;
-        }
-        value = value * 16 + int(digit);
-    }
-    return value;
 }
 
 int themeIndex(const AppSettings& settings, const QString& name)
@@ -226,8 +213,7 @@ WindowThemeObject* WindowThemeObject::DuplicateTheme(AppSettings& settings, cons
 
 QColor WindowThemeObject::StringToColor(const QString& text)
 {
-    const QStringView view(text);
-    return QColor(leadingHex(view.mid(1, 2)), leadingHex(view.mid(3, 2)), leadingHex(view.mid(5, 2)));
+    return ::StringToColor(text);
 }
 
 WindowThemeObject* WindowThemeObject::SetProperty(AppSettings& settings,
