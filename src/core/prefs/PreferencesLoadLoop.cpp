@@ -93,6 +93,18 @@ bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const Prefs
     if (notesFolder.CheckForQuillmarFolder(false).isEmpty()) {
         return false;
     }
+    // The documents folder and the index file are made now, so that the
+    // first start leaves a complete notes folder behind.
+    QString error;
+    if (notesFolder.CheckFolderPath({}, &error).isEmpty() || notesFolder.CheckForIndexFolderItem(&error).isEmpty()) {
+        if (!notesFolder.quitRequested()) {
+            NoticeRequest notice;
+            notice.message = QObject::tr("The Quillmar folder could not be set up.");
+            notice.explanation = error;
+            dialogs.showNotice(notice);
+        }
+        return false;
+    }
     PrefsFile::UpdateUseICal(settings);
     return true;
 }

@@ -133,8 +133,9 @@ void readStartupPrefs(const PrefsXmlNode& startup, AppSettings& s, PrefsReader::
         }
         const QString value = child.firstValue();
         if (named(child.name, "DefaultPath")) {
-            result.homePathEmpty = value.isEmpty();
-            if (!value.isEmpty()) {
+            // Blanks alone name no folder.
+            result.homePathEmpty = value.trimmed().isEmpty();
+            if (!result.homePathEmpty) {
                 s.QuillmarFolderPath = withTrailingSlash(value);
                 s.QuillmarDocsPath = s.QuillmarFolderPath + kDocumentsFolderName;
             }
