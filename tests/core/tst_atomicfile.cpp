@@ -1,11 +1,9 @@
 #include "core/storage/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 class TestAtomicFile : public QObject
 {
@@ -47,16 +45,12 @@ void TestAtomicFile::failedFlushKeepsOldBytes()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
     QVERIFY(writeAtomically(path, "old", nullptr));
-    // Files may not grow past a few bytes: the buffered write fails only when flushed.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit small = before;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    const bool written = writeAtomically(path, QByteArray(2000, 'n'), &error);
-    setrlimit(RLIMIT_FSIZE, &before);
+    bool written = false;
+    {
+        const FileSizeLimit limit;
+        written = writeAtomically(path, QByteArray(2000, 'n'), &error);
+    }
     QVERIFY(!written);
     QVERIFY(error.contains(QStringLiteral("Could not save")));
     QFile file(path);

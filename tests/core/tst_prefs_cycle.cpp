@@ -4,14 +4,12 @@
 #include "core/prefs/PrefsFile.h"
 #include "core/prefs/PrefsWriter.h"
 #include "core/ui/resources/WindowThemeObject.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"
 
 #include <QFileInfo>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -43,14 +41,13 @@ namespace {
 
 const QByteArray kDamaged = "<QuillmarPrefs><StartupPrefs><DefaultStatus>2";
 
-QByteArray savedPrefs(const TempPrefsLocations& temp, const QString& homePath, int minutesToLock)
+QByteArray savedPrefs(const QString& homePath, int minutesToLock)
 {
     AppSettings settings;
     WindowThemeObject::SetDefaultThemes(settings);
     settings.MinutesToLock = minutesToLock;
     QDir().mkpath(homePath);
     return PrefsWriter::build(settings, true, homePath, {});
-    Q_UNUSED(temp);
 }
 
 } // namespace
@@ -89,7 +86,7 @@ void TestPrefsCycle::firstRunCreatesEverything()
 void TestPrefsCycle::laterRunReadsWithoutWriting()
 {
     TempPrefsLocations temp;
-    const QByteArray bytes = savedPrefs(temp, temp.defaultHome(), 42);
+    const QByteArray bytes = savedPrefs(temp.defaultHome(), 42);
     QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), bytes));
     ScriptedDialogs dialogs;
     AppSettings settings;
@@ -116,7 +113,7 @@ void TestPrefsCycle::userThemesSurviveRestart()
     }
     AppSettings next;
     QVERIFY(loadPreferencesLoop(next, dialogs, temp.places));
-    QCOMPARE(WindowThemeObject::GetThemeNames(next, 1), QStringList({"Sea & <Sky>"}));
+    QCOMPARE(WindowThemeObject::GetThemeNames(next, 1), QStringList({ "Sea & <Sky>" }));
     QCOMPARE(WindowThemeObject::GetTheme(next, QString())->FlagColor, QColor(1, 2, 3));
     QCOMPARE(next.WindowThemes.size(), 6);
     QVERIFY(dialogs.notices.isEmpty());
@@ -128,12 +125,12 @@ void TestPrefsCycle::damagedFile_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<bool>("keptAside");
-    QTest::newRow("use defaults") << kDamaged << QStringList({"Use Defaults"}) << true << true;
+    QTest::newRow("use defaults") << kDamaged << QStringList({ "Use Defaults" }) << true << true;
     QTest::newRow("try again, then use defaults")
-        << kDamaged << QStringList({"Try Again", "Try Again", "Use Defaults"}) << true << true;
-    QTest::newRow("cancel") << kDamaged << QStringList({"Cancel"}) << false << false;
-    QTest::newRow("try again, then cancel") << kDamaged << QStringList({"Try Again", "Cancel"}) << false << false;
-    QTest::newRow("empty file, use defaults") << QByteArray() << QStringList({"Use Defaults"}) << true << true;
+        << kDamaged << QStringList({ "Try Again", "Try Again", "Use Defaults" }) << true << true;
+    QTest::newRow("cancel") << kDamaged << QStringList({ "Cancel" }) << false << false;
+    QTest::newRow("try again, then cancel") << kDamaged << QStringList({ "Try Again", "Cancel" }) << false << false;
+    QTest::newRow("empty file, use defaults") << QByteArray() << QStringList({ "Use Defaults" }) << true << true;
 }
 
 void TestPrefsCycle::damagedFile()
@@ -170,8 +167,8 @@ void TestPrefsCycle::unwritablePrefsFolder_data()
 {
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<bool>("goesOn");
-    QTest::newRow("continue with defaults") << QStringList({"Continue"}) << true;
-    QTest::newRow("try again, then cancel") << QStringList({"Try Again", "Cancel"}) << false;
+    QTest::newRow("continue with defaults") << QStringList({ "Continue" }) << true;
+    QTest::newRow("try again, then cancel") << QStringList({ "Try Again", "Cancel" }) << false;
 }
 
 void TestPrefsCycle::unwritablePrefsFolder()
@@ -199,7 +196,7 @@ void TestPrefsCycle::unwritablePrefsFolder()
 void TestPrefsCycle::failedSaveKeepsOldFile()
 {
     TempPrefsLocations temp;
-    const QByteArray old = savedPrefs(temp, temp.defaultHome(), 33);
+    const QByteArray old = savedPrefs(temp.defaultHome(), 33);
     QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), old));
     ScriptedDialogs dialogs;
     AppSettings settings;
@@ -208,15 +205,11 @@ void TestPrefsCycle::failedSaveKeepsOldFile()
     NotesFolder folder(settings, dialogs, temp.places);
     PrefsFile prefs(settings, dialogs, temp.places, folder);
 
-    // A write that cannot be completed: files may not grow past a few bytes.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit small = before;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = prefs.savePreferences();
-    setrlimit(RLIMIT_FSIZE, &before);
+    bool saved = false;
+    {
+        const FileSizeLimit limit;
+        saved = prefs.savePreferences();
+    }
 
     QVERIFY(!saved);
     QCOMPARE(dialogs.notices.size(), 1);
@@ -238,12 +231,24 @@ void TestPrefsCycle::emptyHomePathAsks_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("chosen"); // relative to the temporary home; empty: chooser cancelled
     QTest::addColumn<QString>("expectedHome"); // empty: start-up ends
-    QTest::newRow("create new") << "Create New" << "elsewhere" << "elsewhere/Quillmar/";
-    QTest::newRow("create new where one exists") << "Create New" << "has" << "has/Quillmar/";
-    QTest::newRow("select the folder itself") << "Select" << "QUILLMAR" << "QUILLMAR/";
-    QTest::newRow("select its parent") << "Select" << "other" << "other/Quillmar/";
-    QTest::newRow("cancel") << "Cancel" << "" << "";
-    QTest::newRow("cancel the chooser") << "Create New" << "" << "";
+    QTest::newRow("create new") << "Create New"
+                                << "elsewhere"
+                                << "elsewhere/Quillmar/";
+    QTest::newRow("create new where one exists") << "Create New"
+                                                 << "has"
+                                                 << "has/Quillmar/";
+    QTest::newRow("select the folder itself") << "Select"
+                                              << "QUILLMAR"
+                                              << "QUILLMAR/";
+    QTest::newRow("select its parent") << "Select"
+                                       << "other"
+                                       << "other/Quillmar/";
+    QTest::newRow("cancel") << "Cancel"
+                            << ""
+                            << "";
+    QTest::newRow("cancel the chooser") << "Create New"
+                                        << ""
+                                        << "";
 }
 
 void TestPrefsCycle::emptyHomePathAsks()
@@ -252,7 +257,7 @@ void TestPrefsCycle::emptyHomePathAsks()
     QFETCH(QString, chosen);
     QFETCH(QString, expectedHome);
     TempPrefsLocations temp;
-    for (const char* folder : {"elsewhere", "has/Quillmar", "QUILLMAR", "other"}) {
+    for (const char* folder : { "elsewhere", "has/Quillmar", "QUILLMAR", "other" }) {
         QDir(temp.dir.path()).mkpath(QLatin1String(folder));
     }
     QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(),
@@ -262,8 +267,7 @@ void TestPrefsCycle::emptyHomePathAsks()
     ScriptedDialogs dialogs;
     dialogs.answerChoice(button);
     if (button != QLatin1String("Cancel")) {
-        dialogs.answer(Kind::Folder,
-                       chosen.isEmpty() ? std::nullopt : std::optional<QString>(temp.path(chosen)));
+        dialogs.answer(Kind::Folder, chosen.isEmpty() ? std::nullopt : std::optional<QString>(temp.path(chosen)));
     }
     AppSettings settings;
     QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), !expectedHome.isEmpty());
@@ -286,7 +290,7 @@ void TestPrefsCycle::deletedHomeIsMadeAgain()
 {
     TempPrefsLocations temp;
     const QString home = temp.path(QStringLiteral("notes/Quillmar/"));
-    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), savedPrefs(temp, home, 5)));
+    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), savedPrefs(home, 5)));
     QVERIFY(QDir(home).removeRecursively());
     ScriptedDialogs dialogs;
     AppSettings settings;
@@ -301,12 +305,14 @@ void TestPrefsCycle::unreachableHome_data()
     QTest::addColumn<QStringList>("choices");
     QTest::addColumn<QString>("chosenFolder");
     QTest::addColumn<QString>("expectedHome"); // empty: start-up ends, stored path kept
-    QTest::newRow("retry, then default place") << QStringList({"Retry", "Use Default"}) << ""
+    QTest::newRow("retry, then default place") << QStringList({ "Retry", "Use Default" }) << ""
                                                << "Documents/Quillmar/";
-    QTest::newRow("choose another folder")
-        << QStringList({"Choose Folder", "Create New"}) << "elsewhere" << "elsewhere/Quillmar/";
-    QTest::newRow("choose, then cancel") << QStringList({"Choose Folder", "Cancel"}) << "" << "";
-    QTest::newRow("cancel") << QStringList({"Cancel"}) << "" << "";
+    QTest::newRow("choose another folder") << QStringList({ "Choose Folder", "Create New" }) << "elsewhere"
+                                           << "elsewhere/Quillmar/";
+    QTest::newRow("choose, then cancel") << QStringList({ "Choose Folder", "Cancel" }) << ""
+                                         << "";
+    QTest::newRow("cancel") << QStringList({ "Cancel" }) << ""
+                            << "";
 }
 
 void TestPrefsCycle::unreachableHome()
@@ -317,7 +323,7 @@ void TestPrefsCycle::unreachableHome()
     TempPrefsLocations temp;
     QDir(temp.dir.path()).mkpath(QStringLiteral("elsewhere"));
     const QString lost = temp.path(QStringLiteral("media/drive/Quillmar/"));
-    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), savedPrefs(temp, lost, 5)));
+    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), savedPrefs(lost, 5)));
     QVERIFY(QDir(temp.path(QStringLiteral("media"))).removeRecursively());
     ScriptedDialogs dialogs;
     for (const QString& choice : choices) {
@@ -339,13 +345,13 @@ void TestPrefsCycle::folderPath_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("expected"); // below the documents folder; "!" + text: an error holding text
     QTest::newRow("documents folder itself") << QStringList() << "";
-    QTest::newRow("category and title") << QStringList({"Work", "Budget"}) << "/Work/Budget";
-    QTest::newRow("attachments level") << QStringList({"Work", "Budget", "Attachments"})
+    QTest::newRow("category and title") << QStringList({ "Work", "Budget" }) << "/Work/Budget";
+    QTest::newRow("attachments level") << QStringList({ "Work", "Budget", "Attachments" })
                                        << "/Work/Budget/Attachments";
-    QTest::newRow("a level that is a file") << QStringList({"AFile", "Budget"}) << "!is a file";
-    QTest::newRow("parent folder name") << QStringList({"Work", ".."}) << "!cannot be used";
-    QTest::newRow("separator in a name") << QStringList({"a/b"}) << "!/";
-    QTest::newRow("link leading outside") << QStringList({"Out", "Title"}) << "!outside";
+    QTest::newRow("a level that is a file") << QStringList({ "AFile", "Budget" }) << "!is a file";
+    QTest::newRow("parent folder name") << QStringList({ "Work", ".." }) << "!cannot be used";
+    QTest::newRow("separator in a name") << QStringList({ "a/b" }) << "!/";
+    QTest::newRow("link leading outside") << QStringList({ "Out", "Title" }) << "!outside";
 }
 
 void TestPrefsCycle::folderPath()

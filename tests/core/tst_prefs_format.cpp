@@ -52,7 +52,7 @@ QList<Element> startupElements(const QByteArray& bytes)
             ++depth;
             if (depth == 3) {
                 const QString name = xml.name().toString();
-                out.append({name, name == QLatin1String("WindowThemes") ? QString() : xml.readElementText()});
+                out.append({ name, name == QLatin1String("WindowThemes") ? QString() : xml.readElementText() });
                 if (name != QLatin1String("WindowThemes")) {
                     --depth;
                 }
@@ -80,48 +80,48 @@ QMap<QString, QString> snapshot(const AppSettings& s)
     auto list = [](const QList<int>& l) { return PrefsValues::joinNumbers(l); };
     auto b = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
     return {
-        {"DefaultPath", s.QuillmarFolderPath},
-        {"QuillmarDocsPath", s.QuillmarDocsPath},
-        {"DefaultStatus", QString::number(s.DefaultStatus)},
-        {"NoteWidth", QString::number(s.NoteWidth)},
-        {"DetailsHeight", QString::number(s.DetailsHeight)},
-        {"DetailsDateCol", QString::number(s.DetailsDateCol)},
-        {"UnlockOnStartup", b(s.UnlockOnStartup)},
-        {"MinutesToLock", QString::number(s.MinutesToLock)},
-        {"WindowDimensions", list(s.WindowDimensions)},
-        {"DetailsTableColumnWidths", list(s.DetailsTableColumnWidths)},
-        {"DetailsTableColumnWidthsForToDo", list(s.DetailsTableColumnWidthsForToDo)},
-        {"SaveButtonOption", b(s.SaveButtonOption)},
-        {"AbWinLoc", s.AbWinLoc},
-        {"HiddenPreview", b(s.HiddenPreview)},
-        {"DetailsTableTop", QString::number(s.DetailsTableTop)},
-        {"DetailsTableLeft", QString::number(s.DetailsTableLeft)},
-        {"DefaultStampAction", s.DefaultStampAction},
-        {"DefaultAttachOption", s.DefaultAttachOption},
-        {"DefaultAttachACopy", b(s.DefaultAttachACopy)},
-        {"DefaultAlwaysSearchAllStatuses", b(s.DefaultAlwaysSearchAllStatuses)},
-        {"DefaultSearchCatAndTitle", b(s.DefaultSearchCatAndTitle)},
-        {"DefaultCheckOnStartup", b(s.DefaultCheckOnStartup)},
-        {"VersionFromPrefs", QString::number(s.VersionFromPrefs)},
-        {"DefaultNoteFont", s.DefaultNoteFont},
-        {"DefaultNoteFontSize", QString::number(s.DefaultNoteFontSize)},
-        {"DefaultHistoryMax", QString::number(s.DefaultHistoryMax)},
-        {"DefaultHistoryMenuSort", s.DefaultHistoryMenuSort},
-        {"DefaultiPodPath", s.DefaultiPodPath},
-        {"DefaultiPodSyncOption", s.DefaultiPodSyncOption},
-        {"MainWinLoc", s.MainWinLoc},
-        {"DefaultNoteWindowToolbarHeaderState", s.DefaultNoteWindowToolbarHeaderState},
-        {"DefaultToDoShow", s.DefaultToDoShow},
-        {"DefaultToDoAppName", s.DefaultToDoAppName},
-        {"DefaultSyncCalName", s.DefaultSyncCalName},
-        {"DefaultToDoSyncStatus", b(s.DefaultToDoSyncStatus)},
-        {"DefaultAutoAddToDos", b(s.DefaultAutoAddToDos)},
-        {"DefaultToDoPrintFont", s.DefaultToDoPrintFont},
-        {"DefaultToDoPrintFontSize", s.DefaultToDoPrintFontSize},
-        {"DefaultShowCellHelpTag", b(s.DefaultShowCellHelpTag)},
-        {"WindowThemes", WindowThemeObject::GetThemeNames(s, 0).join(QLatin1Char('|'))},
-        {"WindowTheme", s.WindowTheme},
-        {"DefaultsAutoAttachmentField", b(s.DefaultsAutoAttachmentField)},
+        { "DefaultPath", s.QuillmarFolderPath },
+        { "QuillmarDocsPath", s.QuillmarDocsPath },
+        { "DefaultStatus", QString::number(s.DefaultStatus) },
+        { "NoteWidth", QString::number(s.NoteWidth) },
+        { "DetailsHeight", QString::number(s.DetailsHeight) },
+        { "DetailsDateCol", QString::number(s.DetailsDateCol) },
+        { "UnlockOnStartup", b(s.UnlockOnStartup) },
+        { "MinutesToLock", QString::number(s.MinutesToLock) },
+        { "WindowDimensions", list(s.WindowDimensions) },
+        { "DetailsTableColumnWidths", list(s.DetailsTableColumnWidths) },
+        { "DetailsTableColumnWidthsForToDo", list(s.DetailsTableColumnWidthsForToDo) },
+        { "SaveButtonOption", b(s.SaveButtonOption) },
+        { "AbWinLoc", s.AbWinLoc },
+        { "HiddenPreview", b(s.HiddenPreview) },
+        { "DetailsTableTop", QString::number(s.DetailsTableTop) },
+        { "DetailsTableLeft", QString::number(s.DetailsTableLeft) },
+        { "DefaultStampAction", s.DefaultStampAction },
+        { "DefaultAttachOption", s.DefaultAttachOption },
+        { "DefaultAttachACopy", b(s.DefaultAttachACopy) },
+        { "DefaultAlwaysSearchAllStatuses", b(s.DefaultAlwaysSearchAllStatuses) },
+        { "DefaultSearchCatAndTitle", b(s.DefaultSearchCatAndTitle) },
+        { "DefaultCheckOnStartup", b(s.DefaultCheckOnStartup) },
+        { "VersionFromPrefs", QString::number(s.VersionFromPrefs) },
+        { "DefaultNoteFont", s.DefaultNoteFont },
+        { "DefaultNoteFontSize", QString::number(s.DefaultNoteFontSize) },
+        { "DefaultHistoryMax", QString::number(s.DefaultHistoryMax) },
+        { "DefaultHistoryMenuSort", s.DefaultHistoryMenuSort },
+        { "DefaultiPodPath", s.DefaultiPodPath },
+        { "DefaultiPodSyncOption", s.DefaultiPodSyncOption },
+        { "MainWinLoc", s.MainWinLoc },
+        { "DefaultNoteWindowToolbarHeaderState", s.DefaultNoteWindowToolbarHeaderState },
+        { "DefaultToDoShow", s.DefaultToDoShow },
+        { "DefaultToDoAppName", s.DefaultToDoAppName },
+        { "DefaultSyncCalName", s.DefaultSyncCalName },
+        { "DefaultToDoSyncStatus", b(s.DefaultToDoSyncStatus) },
+        { "DefaultAutoAddToDos", b(s.DefaultAutoAddToDos) },
+        { "DefaultToDoPrintFont", s.DefaultToDoPrintFont },
+        { "DefaultToDoPrintFontSize", s.DefaultToDoPrintFontSize },
+        { "DefaultShowCellHelpTag", b(s.DefaultShowCellHelpTag) },
+        { "WindowThemes", WindowThemeObject::GetThemeNames(s, 0).join(QLatin1Char('|')) },
+        { "WindowTheme", s.WindowTheme },
+        { "DefaultsAutoAttachmentField", b(s.DefaultsAutoAttachmentField) },
     };
 }
 
@@ -136,9 +136,9 @@ AppSettings changedSettings()
     s.DetailsDateCol = 2;
     s.UnlockOnStartup = true;
     s.MinutesToLock = -5;
-    s.WindowDimensions = {1, 900, 600};
-    s.DetailsTableColumnWidths = {1, 2, 3};
-    s.DetailsTableColumnWidthsForToDo = {4, 5};
+    s.WindowDimensions = { 1, 900, 600 };
+    s.DetailsTableColumnWidths = { 1, 2, 3 };
+    s.DetailsTableColumnWidthsForToDo = { 4, 5 };
     s.SaveButtonOption = true;
     s.AbWinLoc = QStringLiteral("10;11;400;300");
     s.HiddenPreview = true;
@@ -181,39 +181,39 @@ void TestPrefsFormat::firstRunElementsInOrder()
     const QByteArray bytes = PrefsWriter::build(settings, false, kHome, {});
     QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     const QList<Element> expected = {
-        {"DefaultPath", kHome},
-        {"DefaultStatus", "0"},
-        {"NoteWidth", "0.4"},
-        {"DetailsHeight", "0.4"},
-        {"DetailsDateCol", "1"},
-        {"UnlockOnStartup", "false"},
-        {"MinutesToLock", "10"},
-        {"WindowDimensions", "0,785,478"},
-        {"DetailsTableColumnWidths", "20,0,20,75,350,75,75,0,0,0,0,0,0,0,0,0"},
-        {"DetailsTableColumnWidthsForToDo", "300,0,20,30,75,75,0,0,0,0,0,0,0,0,0,0"},
-        {"SaveButtonOption", "false"},
-        {"AbWinLoc", "20;20;353;319"},
-        {"HiddenPreview", "false"},
-        {"DetailsTableTop", "192"},
-        {"DetailsTableLeft", "288"},
-        {"DefaultStampAction", "1"},
-        {"DefaultAttachOption", "Alias"},
-        {"DefaultAttachACopy", "false"},
-        {"DefaultAlwaysSearchAllStatuses", "true"},
-        {"DefaultSearchCatAndTitle", "false"},
-        {"DefaultCheckOnStartup", "true"},
-        {"VersionFromPrefs", "2.0.0"},
-        {"DefaultNoteFontSize", "0"},
-        {"DefaultHistoryMax", "25"},
-        {"DefaultHistoryMenuSort", "c"},
-        {"DefaultiPodSyncOption", "All"},
-        {"MainWinLoc", "52,7"},
-        {"DefaultNoteWindowToolbarHeaderState", "1,1"},
-        {"DefaultToDoSyncStatus", "false"},
-        {"DefaultAutoAddToDos", "false"},
-        {"DefaultShowCellHelpTag", "false"},
-        {"WindowTheme", "Built-in Standard"},
-        {"DefaultsAutoAttachmentField", "false"},
+        { "DefaultPath", kHome },
+        { "DefaultStatus", "0" },
+        { "NoteWidth", "0.4" },
+        { "DetailsHeight", "0.4" },
+        { "DetailsDateCol", "1" },
+        { "UnlockOnStartup", "false" },
+        { "MinutesToLock", "10" },
+        { "WindowDimensions", "0,785,478" },
+        { "DetailsTableColumnWidths", "20,0,20,75,350,75,75,0,0,0,0,0,0,0,0,0" },
+        { "DetailsTableColumnWidthsForToDo", "300,0,20,30,75,75,0,0,0,0,0,0,0,0,0,0" },
+        { "SaveButtonOption", "false" },
+        { "AbWinLoc", "20;20;353;319" },
+        { "HiddenPreview", "false" },
+        { "DetailsTableTop", "192" },
+        { "DetailsTableLeft", "288" },
+        { "DefaultStampAction", "1" },
+        { "DefaultAttachOption", "Alias" },
+        { "DefaultAttachACopy", "false" },
+        { "DefaultAlwaysSearchAllStatuses", "true" },
+        { "DefaultSearchCatAndTitle", "false" },
+        { "DefaultCheckOnStartup", "true" },
+        { "VersionFromPrefs", "2.0.0" },
+        { "DefaultNoteFontSize", "0" },
+        { "DefaultHistoryMax", "25" },
+        { "DefaultHistoryMenuSort", "c" },
+        { "DefaultiPodSyncOption", "All" },
+        { "MainWinLoc", "52,7" },
+        { "DefaultNoteWindowToolbarHeaderState", "1,1" },
+        { "DefaultToDoSyncStatus", "false" },
+        { "DefaultAutoAddToDos", "false" },
+        { "DefaultShowCellHelpTag", "false" },
+        { "WindowTheme", "Built-in Standard" },
+        { "DefaultsAutoAttachmentField", "false" },
     };
     QCOMPARE(startupElements(bytes), expected);
 }
@@ -267,23 +267,34 @@ void TestPrefsFormat::savedText_data()
         PlacedWindow,
         EmptyStrings
     };
-    QTest::newRow("no window dimensions") << int(NoDimensions) << true << "WindowDimensions" << "0,785,478";
-    QTest::newRow("no dimensions: default widths")
-        << int(NoDimensions) << true << "DetailsTableColumnWidths" << "20,0,20,75,350,75,75,0,0,0,0,0,0,0,0,0";
-    QTest::newRow("no window open: default widths")
-        << int(None) << false << "DetailsTableColumnWidthsForToDo" << "300,0,20,30,75,75,0,0,0,0,0,0,0,0,0,0";
-    QTest::newRow("window open, empty widths") << int(EmptyWidths) << true << "DetailsTableColumnWidths" << "";
-    QTest::newRow("no note font: no print font") << int(NoNoteFont) << true << "DefaultToDoPrintFont" << "<absent>";
-    QTest::newRow("no note font: no print size")
-        << int(NoNoteFont) << true << "DefaultToDoPrintFontSize" << "<absent>";
-    QTest::newRow("hidden lists keep their width") << int(HiddenLists) << true << "NoteWidth" << "0.3";
-    QTest::newRow("hidden lists, never shown") << int(HiddenListsNeverShown) << true << "NoteWidth" << "0.4";
-    QTest::newRow("main window place") << int(PlacedWindow) << true << "MainWinLoc" << "61,21";
-    QTest::newRow("negative number") << int(None) << true << "MinutesToLock" << "-5";
-    QTest::newRow("empty sync option") << int(EmptyStrings) << true << "DefaultiPodSyncOption" << "";
-    QTest::newRow("empty stamp action") << int(EmptyStrings) << true << "DefaultStampAction" << "";
-    QTest::newRow("empty address window place") << int(EmptyStrings) << true << "AbWinLoc" << "20;20;353;319";
-    QTest::newRow("control characters dropped") << int(EmptyStrings) << true << "DefaultToDoShow" << "ab";
+    QTest::newRow("no window dimensions") << int(NoDimensions) << true << "WindowDimensions"
+                                          << "0,785,478";
+    QTest::newRow("no dimensions: default widths") << int(NoDimensions) << true << "DetailsTableColumnWidths"
+                                                   << "20,0,20,75,350,75,75,0,0,0,0,0,0,0,0,0";
+    QTest::newRow("no window open: default widths") << int(None) << false << "DetailsTableColumnWidthsForToDo"
+                                                    << "300,0,20,30,75,75,0,0,0,0,0,0,0,0,0,0";
+    QTest::newRow("window open, empty widths") << int(EmptyWidths) << true << "DetailsTableColumnWidths"
+                                               << "";
+    QTest::newRow("no note font: no print font") << int(NoNoteFont) << true << "DefaultToDoPrintFont"
+                                                 << "<absent>";
+    QTest::newRow("no note font: no print size") << int(NoNoteFont) << true << "DefaultToDoPrintFontSize"
+                                                 << "<absent>";
+    QTest::newRow("hidden lists keep their width") << int(HiddenLists) << true << "NoteWidth"
+                                                   << "0.3";
+    QTest::newRow("hidden lists, never shown") << int(HiddenListsNeverShown) << true << "NoteWidth"
+                                               << "0.4";
+    QTest::newRow("main window place") << int(PlacedWindow) << true << "MainWinLoc"
+                                       << "61,21";
+    QTest::newRow("negative number") << int(None) << true << "MinutesToLock"
+                                     << "-5";
+    QTest::newRow("empty sync option") << int(EmptyStrings) << true << "DefaultiPodSyncOption"
+                                       << "";
+    QTest::newRow("empty stamp action") << int(EmptyStrings) << true << "DefaultStampAction"
+                                        << "";
+    QTest::newRow("empty address window place") << int(EmptyStrings) << true << "AbWinLoc"
+                                                << "20;20;353;319";
+    QTest::newRow("control characters dropped") << int(EmptyStrings) << true << "DefaultToDoShow"
+                                                << "ab";
 }
 
 void TestPrefsFormat::savedText()
@@ -313,13 +324,14 @@ void TestPrefsFormat::savedText()
         s.NoteWidth = 1.0;
         break;
     case 6:
-        context.mainWindowPlace = PrefsWriteContext::Place{61, 21};
+        context.mainWindowPlace = PrefsWriteContext::Place { 61, 21 };
         break;
     case 7:
         s.DefaultiPodSyncOption.clear();
         s.DefaultStampAction.clear();
         s.AbWinLoc.clear();
-        s.DefaultToDoShow = QStringLiteral("a\x01" "b");
+        s.DefaultToDoShow = QStringLiteral("a\x01"
+                                           "b");
         break;
     default:
         break;
@@ -332,52 +344,98 @@ void TestPrefsFormat::reading_data()
     QTest::addColumn<QString>("elements");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("MainWinLoc below limits") << "<MainWinLoc>10,3</MainWinLoc>" << "MainWinLoc" << "52,7";
-    QTest::newRow("MainWinLoc kept") << "<MainWinLoc>60,20</MainWinLoc>" << "MainWinLoc" << "60,20";
-    QTest::newRow("MainWinLoc one field") << "<MainWinLoc>60</MainWinLoc>" << "MainWinLoc" << "60,7";
-    QTest::newRow("MainWinLoc third field dropped") << "<MainWinLoc>60,20,5</MainWinLoc>" << "MainWinLoc"
+    QTest::newRow("MainWinLoc below limits") << "<MainWinLoc>10,3</MainWinLoc>"
+                                             << "MainWinLoc"
+                                             << "52,7";
+    QTest::newRow("MainWinLoc kept") << "<MainWinLoc>60,20</MainWinLoc>"
+                                     << "MainWinLoc"
+                                     << "60,20";
+    QTest::newRow("MainWinLoc one field") << "<MainWinLoc>60</MainWinLoc>"
+                                          << "MainWinLoc"
+                                          << "60,7";
+    QTest::newRow("MainWinLoc third field dropped") << "<MainWinLoc>60,20,5</MainWinLoc>"
+                                                    << "MainWinLoc"
                                                     << "60,20";
-    QTest::newRow("MainWinLoc fraction") << "<MainWinLoc>51.5,8</MainWinLoc>" << "MainWinLoc" << "52,8";
-    QTest::newRow("history 0 is 25") << "<DefaultHistoryMax>0</DefaultHistoryMax>" << "DefaultHistoryMax" << "25";
-    QTest::newRow("history 00 is 0") << "<DefaultHistoryMax>00</DefaultHistoryMax>" << "DefaultHistoryMax" << "0";
-    QTest::newRow("history negative") << "<DefaultHistoryMax>-3</DefaultHistoryMax>" << "DefaultHistoryMax" << "-3";
-    QTest::newRow("list with empty field") << "<WindowDimensions>1,,2</WindowDimensions>" << "WindowDimensions"
+    QTest::newRow("MainWinLoc fraction") << "<MainWinLoc>51.5,8</MainWinLoc>"
+                                         << "MainWinLoc"
+                                         << "52,8";
+    QTest::newRow("history 0 is 25") << "<DefaultHistoryMax>0</DefaultHistoryMax>"
+                                     << "DefaultHistoryMax"
+                                     << "25";
+    QTest::newRow("history 00 is 0") << "<DefaultHistoryMax>00</DefaultHistoryMax>"
+                                     << "DefaultHistoryMax"
+                                     << "0";
+    QTest::newRow("history negative") << "<DefaultHistoryMax>-3</DefaultHistoryMax>"
+                                      << "DefaultHistoryMax"
+                                      << "-3";
+    QTest::newRow("list with empty field") << "<WindowDimensions>1,,2</WindowDimensions>"
+                                           << "WindowDimensions"
                                            << "1,0,2";
     QTest::newRow("second list replaces first")
         << "<WindowDimensions>0,785,478</WindowDimensions><WindowDimensions>9</WindowDimensions>"
-        << "WindowDimensions" << "9";
-    QTest::newRow("lower-case element name") << "<defaultstatus>2</defaultstatus>" << "DefaultStatus" << "2";
-    QTest::newRow("non-numeric number") << "<MinutesToLock>abc</MinutesToLock>" << "MinutesToLock" << "0";
-    QTest::newRow("number with trailing text") << "<MinutesToLock>12 min</MinutesToLock>" << "MinutesToLock"
+        << "WindowDimensions"
+        << "9";
+    QTest::newRow("lower-case element name") << "<defaultstatus>2</defaultstatus>"
+                                             << "DefaultStatus"
+                                             << "2";
+    QTest::newRow("non-numeric number") << "<MinutesToLock>abc</MinutesToLock>"
+                                        << "MinutesToLock"
+                                        << "0";
+    QTest::newRow("number with trailing text") << "<MinutesToLock>12 min</MinutesToLock>"
+                                               << "MinutesToLock"
                                                << "12";
-    QTest::newRow("huge number kept in range") << "<MinutesToLock>99999999999</MinutesToLock>" << "MinutesToLock"
+    QTest::newRow("huge number kept in range") << "<MinutesToLock>99999999999</MinutesToLock>"
+                                               << "MinutesToLock"
                                                << "2147483647";
-    QTest::newRow("non-numeric width falls back") << "<NoteWidth>abc</NoteWidth>" << "NoteWidth" << "0.4";
-    QTest::newRow("width read") << "<NoteWidth>0.35</NoteWidth>" << "NoteWidth" << "0.35";
-    QTest::newRow("missing date column falls back") << "" << "DetailsDateCol" << "1";
-    QTest::newRow("empty element keeps value")
-        << "<DefaultStatus>2</DefaultStatus><DefaultStatus></DefaultStatus>" << "DefaultStatus" << "2";
-    QTest::newRow("flag TRUE") << "<HiddenPreview>TRUE</HiddenPreview>" << "HiddenPreview" << "true";
-    QTest::newRow("flag yes") << "<UnlockOnStartup>yes</UnlockOnStartup>" << "UnlockOnStartup" << "false";
-    QTest::newRow("search all: no is true")
-        << "<DefaultAlwaysSearchAllStatuses>no</DefaultAlwaysSearchAllStatuses>"
-        << "DefaultAlwaysSearchAllStatuses" << "true";
-    QTest::newRow("search all: FALSE")
-        << "<DefaultAlwaysSearchAllStatuses>FALSE</DefaultAlwaysSearchAllStatuses>"
-        << "DefaultAlwaysSearchAllStatuses" << "false";
+    QTest::newRow("non-numeric width falls back") << "<NoteWidth>abc</NoteWidth>"
+                                                  << "NoteWidth"
+                                                  << "0.4";
+    QTest::newRow("width read") << "<NoteWidth>0.35</NoteWidth>"
+                                << "NoteWidth"
+                                << "0.35";
+    QTest::newRow("missing date column falls back") << ""
+                                                    << "DetailsDateCol"
+                                                    << "1";
+    QTest::newRow("empty element keeps value") << "<DefaultStatus>2</DefaultStatus><DefaultStatus></DefaultStatus>"
+                                               << "DefaultStatus"
+                                               << "2";
+    QTest::newRow("flag TRUE") << "<HiddenPreview>TRUE</HiddenPreview>"
+                               << "HiddenPreview"
+                               << "true";
+    QTest::newRow("flag yes") << "<UnlockOnStartup>yes</UnlockOnStartup>"
+                              << "UnlockOnStartup"
+                              << "false";
+    QTest::newRow("search all: no is true") << "<DefaultAlwaysSearchAllStatuses>no</DefaultAlwaysSearchAllStatuses>"
+                                            << "DefaultAlwaysSearchAllStatuses"
+                                            << "true";
+    QTest::newRow("search all: FALSE") << "<DefaultAlwaysSearchAllStatuses>FALSE</DefaultAlwaysSearchAllStatuses>"
+                                       << "DefaultAlwaysSearchAllStatuses"
+                                       << "false";
     QTest::newRow("sync stays on")
         << "<DefaultToDoSyncStatus>true</DefaultToDoSyncStatus><DefaultToDoSyncStatus>false</DefaultToDoSyncStatus>"
-        << "DefaultToDoSyncStatus" << "true";
-    QTest::newRow("older Version element") << "<Version>2.1.3</Version>" << "VersionFromPrefs" << "213";
-    QTest::newRow("one-part version") << "<Version>3</Version>" << "VersionFromPrefs" << "3";
-    QTest::newRow("written version") << "<VersionFromPrefs>2.0.0</VersionFromPrefs>" << "VersionFromPrefs"
+        << "DefaultToDoSyncStatus"
+        << "true";
+    QTest::newRow("older Version element") << "<Version>2.1.3</Version>"
+                                           << "VersionFromPrefs"
+                                           << "213";
+    QTest::newRow("one-part version") << "<Version>3</Version>"
+                                      << "VersionFromPrefs"
+                                      << "3";
+    QTest::newRow("written version") << "<VersionFromPrefs>2.0.0</VersionFromPrefs>"
+                                     << "VersionFromPrefs"
                                      << "200";
-    QTest::newRow("lower-case home path")
-        << "<defaultpath>/data/Quillmar</defaultpath>" << "QuillmarDocsPath" << "/data/Quillmar/Quillmar Documents";
-    QTest::newRow("unknown element ignored") << "<NoSuchSetting>1</NoSuchSetting>" << "DefaultStatus" << "0";
-    QTest::newRow("theme name read") << "<WindowTheme>Sea</WindowTheme>" << "WindowTheme" << "Sea";
+    QTest::newRow("lower-case home path") << "<defaultpath>/data/Quillmar</defaultpath>"
+                                          << "QuillmarDocsPath"
+                                          << "/data/Quillmar/Quillmar Documents";
+    QTest::newRow("unknown element ignored") << "<NoSuchSetting>1</NoSuchSetting>"
+                                             << "DefaultStatus"
+                                             << "0";
+    QTest::newRow("theme name read") << "<WindowTheme>Sea</WindowTheme>"
+                                     << "WindowTheme"
+                                     << "Sea";
     QTest::newRow("escaped text") << "<DefaultSyncCalName>A &amp; B &lt;x&gt;</DefaultSyncCalName>"
-                                  << "DefaultSyncCalName" << "A & B <x>";
+                                  << "DefaultSyncCalName"
+                                  << "A & B <x>";
 }
 
 void TestPrefsFormat::reading()
@@ -427,11 +485,16 @@ void TestPrefsFormat::versionsCompare_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("expected");
-    QTest::newRow("equal") << "2.0.0" << "2.0.0" << 0;
-    QTest::newRow("missing part is zero") << "2" << "2.0.0" << 0;
-    QTest::newRow("older patch") << "1.9.9" << "2.0.0" << -1;
-    QTest::newRow("two-digit minor is newer") << "2.10" << "2.9.9" << 1;
-    QTest::newRow("not confused by joining") << "2.1.0" << "2.10" << -1;
+    QTest::newRow("equal") << "2.0.0"
+                           << "2.0.0" << 0;
+    QTest::newRow("missing part is zero") << "2"
+                                          << "2.0.0" << 0;
+    QTest::newRow("older patch") << "1.9.9"
+                                 << "2.0.0" << -1;
+    QTest::newRow("two-digit minor is newer") << "2.10"
+                                              << "2.9.9" << 1;
+    QTest::newRow("not confused by joining") << "2.1.0"
+                                             << "2.10" << -1;
 }
 
 void TestPrefsFormat::versionsCompare()

@@ -72,17 +72,19 @@ void TestThemes::newThemeIsBlackAndPlain()
     for (const QString& line : describe(theme)) {
         QVERIFY2(line.endsWith(QLatin1String("=#000000")) || line.endsWith(QLatin1String("=false")), qPrintable(line));
     }
-    QCOMPARE(WindowThemeObject::DefaultThemeNames(),
-             QStringList({"Built-in Standard", "Built-in Cool", "Built-in Dark", "Built-in Light", "Built-in Classic"}));
+    QCOMPARE(
+        WindowThemeObject::DefaultThemeNames(),
+        QStringList({ "Built-in Standard", "Built-in Cool", "Built-in Dark", "Built-in Light", "Built-in Classic" }));
 }
 
 void TestThemes::builtInThemesInOrder()
 {
     AppSettings settings;
-    settings.WindowThemes.append(WindowThemeObject{QStringLiteral("Mine")});
+    settings.WindowThemes.append(WindowThemeObject { QStringLiteral("Mine") });
     WindowThemeObject::SetDefaultThemes(settings);
-    QCOMPARE(WindowThemeObject::GetThemeNames(settings, 0),
-             QStringList({"Built-in Standard", "Built-in Dark", "Built-in Light", "Built-in Cool", "Built-in Classic"}));
+    QCOMPARE(
+        WindowThemeObject::GetThemeNames(settings, 0),
+        QStringList({ "Built-in Standard", "Built-in Dark", "Built-in Light", "Built-in Cool", "Built-in Classic" }));
     QCOMPARE(settings.WindowTheme, QStringLiteral("3D"));
 }
 
@@ -91,12 +93,23 @@ void TestThemes::builtInColours_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("expected");
     auto row = [](const char* name, QStringList values) {
-        const QStringList order = {"AttAltBackColor", "AttTableBackColor", "CategoryAltBackColor",
-                                   "CategoryTableBackColor", "DetailsAltBackColor", "DetailsTableBackColor",
-                                   "TitleAltBackColor", "TitleTableBackColor", "ToDoAltBackColor",
-                                   "ToDoTableBackColor", "FlagColor", "NoteFieldBackColor", "SearchHiliteColor",
-                                   "ToDoStringBackColor", "WindowBackColor", "WindowHiliteColorInFocus",
-                                   "WindowHiliteColorNotInFocus"};
+        const QStringList order = { "AttAltBackColor",
+                                    "AttTableBackColor",
+                                    "CategoryAltBackColor",
+                                    "CategoryTableBackColor",
+                                    "DetailsAltBackColor",
+                                    "DetailsTableBackColor",
+                                    "TitleAltBackColor",
+                                    "TitleTableBackColor",
+                                    "ToDoAltBackColor",
+                                    "ToDoTableBackColor",
+                                    "FlagColor",
+                                    "NoteFieldBackColor",
+                                    "SearchHiliteColor",
+                                    "ToDoStringBackColor",
+                                    "WindowBackColor",
+                                    "WindowHiliteColorInFocus",
+                                    "WindowHiliteColorNotInFocus" };
         QStringList expected;
         for (qsizetype i = 0; i < order.size(); ++i) {
             expected.append(order.at(i) + QLatin1Char('=') + values.at(i));
@@ -105,21 +118,96 @@ void TestThemes::builtInColours_data()
     };
     // Att alt/colour, Category alt/colour, Details alt/colour, Title alt/colour, ToDo alt/colour,
     // Flag, NoteField, Search, ToDoString, Window, InFocus, NotInFocus.
-    row("Built-in Standard", {"false", "#FFFFFF", "false", "#DFE5F1", "true", "#DFE5F1", "false", "#DFE5F1",
-                              "true", "#DFE5F1", "#FFFF00", "#FFFFFF", "#00CF00", "#FFFFFF", "#DFE5F1",
-                              "#4A6FFF", "#CACACA"});
-    row("Built-in Dark", {"false", "#DFE5F1", "false", "#DFE5F1", "false", "#DFE5F1", "false", "#DFE5F1",
-                          "false", "#DFE5F1", "#FFFF00", "#DFE5F1", "#00CF00", "#DFE5F1", "#DFE5F1", "#4A6FFF",
-                          "#CACACA"});
-    row("Built-in Light", {"false", "#FFFFFF", "false", "#DFE5F1", "false", "#FFFFFF", "false", "#DFE5F1",
-                           "false", "#FFFFFF", "#FFFF00", "#FFFFFF", "#00CF00", "#FFFFFF", "#DFE5F1", "#4A6FFF",
-                           "#CACACA"});
-    row("Built-in Cool", {"false", "#FEF9EA", "false", "#DFE5F1", "false", "#FEF9EA", "false", "#DFE5F1",
-                          "false", "#FEF9EA", "#FFFF00", "#FEF9EA", "#00CF00", "#FEF9EA", "#DFE5F1", "#4A6FFF",
-                          "#CACACA"});
-    row("Built-in Classic", {"true", "#ECF0FF", "true", "#ECF0FF", "true", "#ECF0FF", "true", "#ECF0FF", "true",
-                             "#ECF0FF", "#FFFF00", "#FFFFFF", "#00CF00", "#FFFFFF", "#ECF0FF", "#4A6FFF",
-                             "#CACACA"});
+    row("Built-in Standard",
+        { "false",
+          "#FFFFFF",
+          "false",
+          "#DFE5F1",
+          "true",
+          "#DFE5F1",
+          "false",
+          "#DFE5F1",
+          "true",
+          "#DFE5F1",
+          "#FFFF00",
+          "#FFFFFF",
+          "#00CF00",
+          "#FFFFFF",
+          "#DFE5F1",
+          "#4A6FFF",
+          "#CACACA" });
+    row("Built-in Dark",
+        { "false",
+          "#DFE5F1",
+          "false",
+          "#DFE5F1",
+          "false",
+          "#DFE5F1",
+          "false",
+          "#DFE5F1",
+          "false",
+          "#DFE5F1",
+          "#FFFF00",
+          "#DFE5F1",
+          "#00CF00",
+          "#DFE5F1",
+          "#DFE5F1",
+          "#4A6FFF",
+          "#CACACA" });
+    row("Built-in Light",
+        { "false",
+          "#FFFFFF",
+          "false",
+          "#DFE5F1",
+          "false",
+          "#FFFFFF",
+          "false",
+          "#DFE5F1",
+          "false",
+          "#FFFFFF",
+          "#FFFF00",
+          "#FFFFFF",
+          "#00CF00",
+          "#FFFFFF",
+          "#DFE5F1",
+          "#4A6FFF",
+          "#CACACA" });
+    row("Built-in Cool",
+        { "false",
+          "#FEF9EA",
+          "false",
+          "#DFE5F1",
+          "false",
+          "#FEF9EA",
+          "false",
+          "#DFE5F1",
+          "false",
+          "#FEF9EA",
+          "#FFFF00",
+          "#FEF9EA",
+          "#00CF00",
+          "#FEF9EA",
+          "#DFE5F1",
+          "#4A6FFF",
+          "#CACACA" });
+    row("Built-in Classic",
+        { "true",
+          "#ECF0FF",
+          "true",
+          "#ECF0FF",
+          "true",
+          "#ECF0FF",
+          "true",
+          "#ECF0FF",
+          "true",
+          "#ECF0FF",
+          "#FFFF00",
+          "#FFFFFF",
+          "#00CF00",
+          "#FFFFFF",
+          "#ECF0FF",
+          "#4A6FFF",
+          "#CACACA" });
 }
 
 void TestThemes::builtInColours()
@@ -138,11 +226,21 @@ void TestThemes::getTheme_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty name, empty current") << "" << "" << "Built-in Standard";
-    QTest::newRow("empty name gives current") << "Built-in Cool" << "" << "Built-in Cool";
-    QTest::newRow("lower case") << "" << "built-in dark" << "Built-in Dark";
-    QTest::newRow("upper case") << "" << "BUILT-IN DARK" << "Built-in Dark";
-    QTest::newRow("unknown gives last") << "" << "Nothing Like It" << "Built-in Classic";
+    QTest::newRow("empty name, empty current") << ""
+                                               << ""
+                                               << "Built-in Standard";
+    QTest::newRow("empty name gives current") << "Built-in Cool"
+                                              << ""
+                                              << "Built-in Cool";
+    QTest::newRow("lower case") << ""
+                                << "built-in dark"
+                                << "Built-in Dark";
+    QTest::newRow("upper case") << ""
+                                << "BUILT-IN DARK"
+                                << "Built-in Dark";
+    QTest::newRow("unknown gives last") << ""
+                                        << "Nothing Like It"
+                                        << "Built-in Classic";
 }
 
 void TestThemes::getTheme()
@@ -166,12 +264,12 @@ void TestThemes::themeNames_data()
 {
     QTest::addColumn<int>("selector");
     QTest::addColumn<QStringList>("expected");
-    const QStringList builtIn = {"Built-in Standard", "Built-in Dark", "Built-in Light", "Built-in Cool",
-                                 "Built-in Classic"};
+    const QStringList builtIn
+        = { "Built-in Standard", "Built-in Dark", "Built-in Light", "Built-in Cool", "Built-in Classic" };
     QTest::newRow("built-in only") << -1 << builtIn;
-    QTest::newRow("user only") << 1 << QStringList({"Mine"});
-    QTest::newRow("all") << 0 << builtIn + QStringList({"Mine"});
-    QTest::newRow("any other selector") << 7 << builtIn + QStringList({"Mine"});
+    QTest::newRow("user only") << 1 << QStringList({ "Mine" });
+    QTest::newRow("all") << 0 << builtIn + QStringList({ "Mine" });
+    QTest::newRow("any other selector") << 7 << builtIn + QStringList({ "Mine" });
 }
 
 void TestThemes::themeNames()
@@ -255,7 +353,7 @@ void TestThemes::setProperty()
 void TestThemes::userThemesRoundTrip()
 {
     AppSettings settings = startedSettings();
-    const QStringList names = {"Sea & Sky", "<Night>", "Quote \" and ' apostrophe"};
+    const QStringList names = { "Sea & Sky", "<Night>", "Quote \" and ' apostrophe" };
     for (const QString& name : names) {
         WindowThemeObject* theme = WindowThemeObject::DuplicateTheme(settings, name);
         theme->FlagColor = QColor(0x1A, 0x2B, 0x3C);
@@ -278,24 +376,36 @@ void TestThemes::storedThemeReading_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("only a name: colours black")
-        << "<ThisTheme><Name>Plain</Name></ThisTheme>" << "Plain" << "WindowBackColor" << "#000000";
-    QTest::newRow("only a name: flags off")
-        << "<ThisTheme><Name>Plain</Name></ThisTheme>" << "Plain" << "TitleAltBackColor" << "false";
+    QTest::newRow("only a name: colours black") << "<ThisTheme><Name>Plain</Name></ThisTheme>"
+                                                << "Plain"
+                                                << "WindowBackColor"
+                                                << "#000000";
+    QTest::newRow("only a name: flags off") << "<ThisTheme><Name>Plain</Name></ThisTheme>"
+                                            << "Plain"
+                                            << "TitleAltBackColor"
+                                            << "false";
     QTest::newRow("empty colour reads white")
-        << "<ThisTheme><FlagColor><![CDATA[]]></FlagColor><Name>W</Name></ThisTheme>" << "W" << "FlagColor"
+        << "<ThisTheme><FlagColor><![CDATA[]]></FlagColor><Name>W</Name></ThisTheme>"
+        << "W"
+        << "FlagColor"
         << "#FFFFFF";
     QTest::newRow("flag TRUE in capitals")
-        << "<ThisTheme><ToDoAltBackColor>TRUE</ToDoAltBackColor><Name>F</Name></ThisTheme>" << "F"
-        << "ToDoAltBackColor" << "true";
-    QTest::newRow("flag yes is off")
-        << "<ThisTheme><ToDoAltBackColor>yes</ToDoAltBackColor><Name>F</Name></ThisTheme>" << "F"
-        << "ToDoAltBackColor" << "false";
-    QTest::newRow("six digits")
-        << "<ThisTheme><searchhilitecolor>#1A2B3C</searchhilitecolor><Name>D</Name></ThisTheme>" << "D"
-        << "SearchHiliteColor" << "#1A2B3C";
-    QTest::newRow("other child name still a theme")
-        << "<Other><Name>O</Name><Unknown>x</Unknown></Other>" << "O" << "FlagColor" << "#000000";
+        << "<ThisTheme><ToDoAltBackColor>TRUE</ToDoAltBackColor><Name>F</Name></ThisTheme>"
+        << "F"
+        << "ToDoAltBackColor"
+        << "true";
+    QTest::newRow("flag yes is off") << "<ThisTheme><ToDoAltBackColor>yes</ToDoAltBackColor><Name>F</Name></ThisTheme>"
+                                     << "F"
+                                     << "ToDoAltBackColor"
+                                     << "false";
+    QTest::newRow("six digits") << "<ThisTheme><searchhilitecolor>#1A2B3C</searchhilitecolor><Name>D</Name></ThisTheme>"
+                                << "D"
+                                << "SearchHiliteColor"
+                                << "#1A2B3C";
+    QTest::newRow("other child name still a theme") << "<Other><Name>O</Name><Unknown>x</Unknown></Other>"
+                                                    << "O"
+                                                    << "FlagColor"
+                                                    << "#000000";
 }
 
 void TestThemes::storedThemeReading()
@@ -318,9 +428,9 @@ void TestThemes::writtenThemeElement_data()
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("expected");
     QTest::newRow("five built-ins: no element") << QStringList() << true << "";
-    QTest::newRow("defaults never hold themes") << QStringList({"Mine"}) << false << "";
+    QTest::newRow("defaults never hold themes") << QStringList({ "Mine" }) << false << "";
     QTest::newRow("second built-in name: empty element")
-        << QStringList({"Built-in Dark"}) << true << "<WindowThemes/>";
+        << QStringList({ "Built-in Dark" }) << true << "<WindowThemes/>";
 }
 
 void TestThemes::writtenThemeElement()
@@ -330,7 +440,7 @@ void TestThemes::writtenThemeElement()
     QFETCH(QString, expected);
     AppSettings settings = startedSettings();
     for (const QString& name : extraThemes) {
-        settings.WindowThemes.append(WindowThemeObject{name});
+        settings.WindowThemes.append(WindowThemeObject { name });
     }
     const QString xml = QString::fromUtf8(PrefsWriter::build(settings, save, QStringLiteral("/q/"), {}));
     QCOMPARE(xml.contains(QLatin1String("<WindowThemes")), !expected.isEmpty());

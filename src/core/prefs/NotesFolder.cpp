@@ -193,10 +193,9 @@ QString NotesFolder::askForHomeFolder()
     choice.message = QStringLiteral("Quillmar Home Folder");
     choice.explanation = QStringLiteral("The ") + quoted("Create New")
         + QStringLiteral(" button will create a new folder to store all your notes. ") + QStringLiteral("  Use the ")
-        + quoted("Select")
-        + QStringLiteral(" button if you already have a folder with notes in it or press the ") + quoted("Cancel")
-        + QStringLiteral(" button.");
-    choice.buttons = {QStringLiteral("Create New"), QStringLiteral("Select"), QStringLiteral("Cancel")};
+        + quoted("Select") + QStringLiteral(" button if you already have a folder with notes in it or press the ")
+        + quoted("Cancel") + QStringLiteral(" button.");
+    choice.buttons = { QStringLiteral("Create New"), QStringLiteral("Select"), QStringLiteral("Cancel") };
     choice.cancelButton = QStringLiteral("Cancel");
     const QString button = m_dialogs.choose(choice);
     const bool select = button == QLatin1String("Select");
@@ -225,10 +224,10 @@ NotesFolder::LostChoice NotesFolder::askAboutLostFolder(const QString& path)
     choice.message = QObject::tr("The Quillmar folder \"%1\" cannot be reached.").arg(path);
     choice.explanation = QObject::tr("It may be on a drive that is not connected. Connect it and press \"Retry\", "
                                      "choose another folder, or start a new Quillmar folder in your Documents folder.");
-    choice.buttons = {QStringLiteral("Retry"),
-                      QStringLiteral("Choose Folder"),
-                      QStringLiteral("Use Default"),
-                      QStringLiteral("Cancel")};
+    choice.buttons = { QStringLiteral("Retry"),
+                       QStringLiteral("Choose Folder"),
+                       QStringLiteral("Use Default"),
+                       QStringLiteral("Cancel") };
     choice.cancelButton = QStringLiteral("Cancel");
     const QString button = m_dialogs.choose(choice);
     if (button == QLatin1String("Retry")) {

@@ -29,7 +29,7 @@ QString askAboutDamagedFile(DialogSeam& dialogs, const QString& error)
     if (!error.isEmpty()) {
         choice.explanation += QStringLiteral("\n\n") + error;
     }
-    choice.buttons = {QStringLiteral("Use Defaults"), QStringLiteral("Try Again"), QStringLiteral("Cancel")};
+    choice.buttons = { QStringLiteral("Use Defaults"), QStringLiteral("Try Again"), QStringLiteral("Cancel") };
     choice.cancelButton = QStringLiteral("Cancel");
     return dialogs.choose(choice);
 }
@@ -41,7 +41,7 @@ QString askAboutUnwritableFile(DialogSeam& dialogs, const QString& error)
     choice.message = QObject::tr("Your prefs file could not be created.");
     choice.explanation = error + QStringLiteral("\n\n")
         + QObject::tr("Quillmar can go on with the default settings, but changes to them will not be kept.");
-    choice.buttons = {QStringLiteral("Continue"), QStringLiteral("Try Again"), QStringLiteral("Cancel")};
+    choice.buttons = { QStringLiteral("Continue"), QStringLiteral("Try Again"), QStringLiteral("Cancel") };
     choice.cancelButton = QStringLiteral("Cancel");
     return dialogs.choose(choice);
 }

@@ -76,7 +76,7 @@ QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath
     b.add("MinutesToLock", save ? s.MinutesToLock : 10);
     b.add("WindowDimensions",
           save && !s.WindowDimensions.isEmpty() ? PrefsValues::joinNumbers(s.WindowDimensions)
-                                                 : QStringLiteral("0,785,478"));
+                                                : QStringLiteral("0,785,478"));
     b.add("DetailsTableColumnWidths",
           trustWidths ? PrefsValues::joinNumbers(s.DetailsTableColumnWidths) : widthsDefault);
     b.add("DetailsTableColumnWidthsForToDo",
@@ -110,8 +110,7 @@ QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath
         place = s.MainWinLoc;
     }
     b.add("MainWinLoc", place);
-    b.add("DefaultNoteWindowToolbarHeaderState",
-          save ? s.DefaultNoteWindowToolbarHeaderState : QStringLiteral("1,1"));
+    b.add("DefaultNoteWindowToolbarHeaderState", save ? s.DefaultNoteWindowToolbarHeaderState : QStringLiteral("1,1"));
     if (!s.DefaultToDoShow.isEmpty()) {
         b.add("DefaultToDoShow", s.DefaultToDoShow);
     }

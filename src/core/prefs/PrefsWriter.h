@@ -29,5 +29,6 @@ struct PrefsWriteContext
 class PrefsWriter
 {
 public:
-    static QByteArray build(AppSettings& settings, bool save, const QString& homePath, const PrefsWriteContext& context);
+    static QByteArray
+    build(AppSettings& settings, bool save, const QString& homePath, const PrefsWriteContext& context);
 };

@@ -51,34 +51,34 @@ const std::array<const char*, 17> kStoredOrder = {
     "ToDoStringBackColor", "WindowBackColor", "WindowHiliteColorInFocus", "WindowHiliteColorNotInFocus",
 };
 
-struct BuiltIn
+const std::array<const char*, 5> kBuiltInNames
+    = {"Built-in Standard", "Built-in Dark", "Built-in Light", "Built-in Cool", "Built-in Classic"};
+
+// The built-in themes: one row per property, one column per theme in kBuiltInNames' order.
+struct BuiltInRow
 {
-    const char* name;
-    const char* att; bool attAlt;
-    const char* category; bool categoryAlt;
-    const char* details; bool detailsAlt;
-    const char* flag;
-    const char* search;
-    const char* title; bool titleAlt;
-    const char* toDo; bool toDoAlt;
-    const char* window;
-    const char* inFocus;
-    const char* notInFocus;
-    const char* noteField;
-    const char* toDoString;
+    const char* property;
+    std::array<const char*, 5> values;
 };
 
-const std::array<BuiltIn, 5> kBuiltIns = {{
-    {"Built-in Standard", "&FFFFFF", false, "&DFE5F1", false, "&DFE5F1", true, "&FFFF00", "&00CF00",
-     "&DFE5F1", false, "&DFE5F1", true, "&DFE5F1", "&4A6FFF", "&CACACA", "&FFFFFF", "&FFFFFF"},
-    {"Built-in Dark", "&DFE5F1", false, "&DFE5F1", false, "&DFE5F1", false, "&FFFF00", "&00CF00",
-     "&DFE5F1", false, "&DFE5F1", false, "&DFE5F1", "&4A6FFF", "&CACACA", "&DFE5F1", "&DFE5F1"},
-    {"Built-in Light", "&FFFFFF", false, "&DFE5F1", false, "&FFFFFF", false, "&FFFF00", "&00CF00",
-     "&DFE5F1", false, "&FFFFFF", false, "&DFE5F1", "&4A6FFF", "&CACACA", "&FFFFFF", "&FFFFFF"},
-    {"Built-in Cool", "&FEF9EA", false, "&DFE5F1", false, "&FEF9EA", false, "&FFFF00", "&00CF00",
-     "&DFE5F1", false, "&FEF9EA", false, "&DFE5F1", "&4A6FFF", "&CACACA", "&FEF9EA", "&FEF9EA"},
-    {"Built-in Classic", "&ECF0FF", true, "&ECF0FF", true, "&ECF0FF", true, "&FFFF00", "&00CF00",
-     "&ECF0FF", true, "&ECF0FF", true, "&ECF0FF", "&4A6FFF", "&CACACA", "&FFFFFF", "&FFFFFF"},
+const std::array<BuiltInRow, 17> kBuiltIns = {{
+    {"AttTableBackColor",           {"&FFFFFF", "&DFE5F1", "&FFFFFF", "&FEF9EA", "&ECF0FF"}},
+    {"AttAltBackColor",             {"false",   "false",   "false",   "false",   "true"}},
+    {"CategoryTableBackColor",      {"&DFE5F1", "&DFE5F1", "&DFE5F1", "&DFE5F1", "&ECF0FF"}},
+    {"CategoryAltBackColor",        {"false",   "false",   "false",   "false",   "true"}},
+    {"DetailsTableBackColor",       {"&DFE5F1", "&DFE5F1", "&FFFFFF", "&FEF9EA", "&ECF0FF"}},
+    {"DetailsAltBackColor",         {"true",    "false",   "false",   "false",   "true"}},
+    {"FlagColor",                   {"&FFFF00", "&FFFF00", "&FFFF00", "&FFFF00", "&FFFF00"}},
+    {"SearchHiliteColor",           {"&00CF00", "&00CF00", "&00CF00", "&00CF00", "&00CF00"}},
+    {"TitleTableBackColor",         {"&DFE5F1", "&DFE5F1", "&DFE5F1", "&DFE5F1", "&ECF0FF"}},
+    {"TitleAltBackColor",           {"false",   "false",   "false",   "false",   "true"}},
+    {"ToDoTableBackColor",          {"&DFE5F1", "&DFE5F1", "&FFFFFF", "&FEF9EA", "&ECF0FF"}},
+    {"ToDoAltBackColor",            {"true",    "false",   "false",   "false",   "true"}},
+    {"WindowBackColor",             {"&DFE5F1", "&DFE5F1", "&DFE5F1", "&DFE5F1", "&ECF0FF"}},
+    {"WindowHiliteColorInFocus",    {"&4A6FFF", "&4A6FFF", "&4A6FFF", "&4A6FFF", "&4A6FFF"}},
+    {"WindowHiliteColorNotInFocus", {"&CACACA", "&CACACA", "&CACACA", "&CACACA", "&CACACA"}},
+    {"NoteFieldBackColor",          {"&FFFFFF", "&DFE5F1", "&FFFFFF", "&FEF9EA", "&FFFFFF"}},
+    {"ToDoStringBackColor",         {"&FFFFFF", "&DFE5F1", "&FFFFFF", "&FEF9EA", "&FFFFFF"}},
 }};
 // clang-format on
 
@@ -124,11 +124,11 @@ int themeIndex(const AppSettings& settings, const QString& name)
 
 QStringList WindowThemeObject::DefaultThemeNames()
 {
-    return {QStringLiteral("Built-in Standard"),
-            QStringLiteral("Built-in Cool"),
-            QStringLiteral("Built-in Dark"),
-            QStringLiteral("Built-in Light"),
-            QStringLiteral("Built-in Classic")};
+    return { QStringLiteral("Built-in Standard"),
+             QStringLiteral("Built-in Cool"),
+             QStringLiteral("Built-in Dark"),
+             QStringLiteral("Built-in Light"),
+             QStringLiteral("Built-in Classic") };
 }
 
 bool WindowThemeObject::isBuiltIn() const
@@ -139,26 +139,16 @@ bool WindowThemeObject::isBuiltIn() const
 void WindowThemeObject::SetDefaultThemes(AppSettings& settings)
 {
     settings.WindowThemes.clear();
-    for (const BuiltIn& b : kBuiltIns) {
+    for (std::size_t column = 0; column < kBuiltInNames.size(); ++column) {
         WindowThemeObject theme;
-        theme.Name = QLatin1String(b.name);
-        theme.AttTableBackColor = StringToColor(QLatin1String(b.att));
-        theme.AttAltBackColor = b.attAlt;
-        theme.CategoryTableBackColor = StringToColor(QLatin1String(b.category));
-        theme.CategoryAltBackColor = b.categoryAlt;
-        theme.DetailsTableBackColor = StringToColor(QLatin1String(b.details));
-        theme.DetailsAltBackColor = b.detailsAlt;
-        theme.FlagColor = StringToColor(QLatin1String(b.flag));
-        theme.SearchHiliteColor = StringToColor(QLatin1String(b.search));
-        theme.TitleTableBackColor = StringToColor(QLatin1String(b.title));
-        theme.TitleAltBackColor = b.titleAlt;
-        theme.ToDoTableBackColor = StringToColor(QLatin1String(b.toDo));
-        theme.ToDoAltBackColor = b.toDoAlt;
-        theme.WindowBackColor = StringToColor(QLatin1String(b.window));
-        theme.WindowHiliteColorInFocus = StringToColor(QLatin1String(b.inFocus));
-        theme.WindowHiliteColorNotInFocus = StringToColor(QLatin1String(b.notInFocus));
-        theme.NoteFieldBackColor = StringToColor(QLatin1String(b.noteField));
-        theme.ToDoStringBackColor = StringToColor(QLatin1String(b.toDoString));
+        theme.Name = QLatin1String(kBuiltInNames.at(column));
+        for (const BuiltInRow& row : kBuiltIns) {
+            const QString property = QLatin1String(row.property);
+            const QString value = QLatin1String(row.values.at(column));
+            theme.setPropertyValue(property,
+                                   theme.isFlagProperty(property) ? QVariant(value == QLatin1String("true"))
+                                                                  : QVariant(StringToColor(value)));
+        }
         settings.WindowThemes.append(theme);
     }
 }
