@@ -9,6 +9,7 @@
 #include "support/TempPrefsLocations.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 using Kind = ScriptedDialogs::Kind;
@@ -18,6 +19,7 @@ class TestPrefsCycle : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void standardPlaces();
     void firstRunCreatesEverything();
     void laterRunReadsWithoutWriting();
     void userThemesSurviveRestart();
@@ -51,6 +53,17 @@ QByteArray savedPrefs(const QString& homePath, int minutesToLock)
 }
 
 } // namespace
+
+void TestPrefsCycle::standardPlaces()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const PrefsLocations places = PrefsLocations::standard();
+    QCOMPARE(places.prefsFilePath(),
+             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                 + QStringLiteral("/Quillmar/Quillmar Prefs.xml"));
+    QCOMPARE(places.documentsFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QCOMPARE(places.backupFilePath(), places.prefsFilePath() + QStringLiteral(".bak"));
+}
 
 void TestPrefsCycle::firstRunCreatesEverything()
 {
