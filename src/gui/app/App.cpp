@@ -1,6 +1,9 @@
 #include "gui/app/App.h"
 
 #include "core/app/BuildInfo.h"
+#include "core/prefs/NotesFolder.h"
+#include "core/prefs/PreferencesLoadLoop.h"
+#include "core/prefs/PrefsFile.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/menus/MenuBar1.h"
 
@@ -76,13 +79,18 @@ QStringList App::itemsHiddenAtStartup()
             QStringLiteral("ViewHideDetails")};
 }
 
-void App::Event_Open()
+bool App::Event_Open()
 {
     OS_DIV = QStringLiteral(":");
     EOL = QStringLiteral("\r");
-    // The built-in colour themes, the preferences load loop, the splash window and
-    // the Font, Size and Window menus join this sequence as they are built.
-    WindowTheme = QStringLiteral("Built-in Standard");
+    // The built-in colour themes come first, then the settings from the file.
+    if (!loadPreferencesLoop(*this, dialogs(), prefsLocations)) {
+        Q_EMIT quitting();
+        return false;
+    }
+    m_preferencesLoaded = true;
+    // The splash window and the Font, Size and Window menus join this sequence
+    // as they are built.
     if (m_menuBar) {
         for (const QString& name : itemsHiddenAtStartup()) {
             if (QAction* item = m_menuBar->findItem(name)) {
@@ -90,7 +98,8 @@ void App::Event_Open()
             }
         }
     }
-    UseICal = DefaultToDoSyncStatus;
+    PrefsFile::UpdateUseICal(*this);
+    return true;
 }
 
 void App::Event_OpenDocument(const QString& path)
@@ -118,5 +127,16 @@ void App::quit()
             return;
         }
     }
+    // Settings never read must not overwrite the file with values at creation.
+    if (m_preferencesLoaded) {
+        savePreferences();
+    }
     Q_EMIT quitting();
+}
+
+bool App::savePreferences()
+{
+    NotesFolder folder(*this, dialogs(), prefsLocations);
+    PrefsFile file(*this, dialogs(), prefsLocations, folder);
+    return file.savePreferences();
 }

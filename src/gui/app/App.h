@@ -2,6 +2,7 @@
 
 #include "core/app/AppSettings.h"
 #include "core/app/DialogSeam.h"
+#include "core/prefs/PrefsLocations.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -53,8 +54,13 @@ public:
     // Fixed when the program is built; a new value on every call.
     static QDateTime BuildDate();
 
-    // The application's events.
-    void Event_Open();
+    // Where the preferences file and the notes home folder are; tests point it
+    // at a scratch folder before the Open event.
+    PrefsLocations prefsLocations = PrefsLocations::standard();
+
+    // The application's events. Event_Open returns false when the user chose
+    // to quit during start-up (the quitting signal has been sent).
+    bool Event_Open();
     void Event_OpenDocument(const QString& path);
     void Event_Activate();
 
@@ -64,6 +70,8 @@ public:
     // Ends the program the way the quit item does: each window is asked to
     // close, and the program quits only when all of them did.
     void quit();
+    // Writes the current settings; a failure has been reported to the user.
+    bool savePreferences();
 
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
@@ -77,5 +85,6 @@ Q_SIGNALS:
 private:
     std::unique_ptr<DialogSeam> m_dialogs;
     std::unique_ptr<MenuBar1> m_menuBar;
+    bool m_preferencesLoaded = false;
     static App* s_instance;
 };
