@@ -1,0 +1,191 @@
+#include "core/model/NoteDeletion.h"
+
+#include "core/model/IndexFileEntryRemover.h"
+#include "core/storage/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("NoteDeletion", text);
+}
+
+} // namespace
+
+NoteDeletion::NoteDeletion(const QString& indexFilePath)
+    : m_indexFilePath(indexFilePath)
+{
+}
+
+NoteDeletion::~NoteDeletion() = default;
+
+QString NoteDeletion::notInIndexMessage()
+{
+    return tr("The note could not be deleted because either the index file could not be found or this note is "
+              "missing from the index.  You should rebuild the index immediately by choosing File->Rebuild Index "
+              "File.");
+}
+
+NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options& options)
+{
+    Result result;
+    const QString plainPath = IndexFileEntryRemover::plainForm(path);
+
+    QString notePath;
+    if (!resolveNotePath(plainPath, &notePath, &result.error)) {
+        return result;
+    }
+
+    // Find the entry first: a note the index does not know is not touched.
+    QString newIndexText;
+    if (!options.indexRebuilding) {
+        QString indexText;
+        if (!readIndexFile(&indexText, &result.error)) {
+            return result;
+        }
+        QString damaged;
+        if (!IndexFileEntryRemover::removeEntry(indexText, plainPath, &newIndexText, &damaged)) {
+            result.outcome = Outcome::NotInIndex;
+            result.error = damaged.isEmpty() ? notInIndexMessage() : damaged;
+            return result;
+        }
+    }
+
+    const QFileInfo noteInfo(notePath);
+    const bool noteExists = noteInfo.exists();
+    if (options.truncateOnly && !noteExists) {
+        result.error = tr("The note file \"%1\" could not be emptied: it does not exist.").arg(notePath);
+        return result;
+    }
+    QString noteCopy;
+    if (noteExists && !keepRecoveryCopy(notePath, &noteCopy, &result.error)) {
+        return rollBack(result.error, notePath, noteCopy, QString());
+    }
+    QString indexCopy;
+    if (!options.indexRebuilding && QFileInfo::exists(m_indexFilePath)
+        && !keepRecoveryCopy(m_indexFilePath, &indexCopy, &result.error)) {
+        return rollBack(result.error, notePath, noteCopy, indexCopy);
+    }
+
+    if (noteExists) {
+        QString error;
+        const bool done =
+            options.truncateOnly ? truncateNoteFile(notePath, &error) : removeNoteFile(notePath, &error);
+        if (!done) {
+            return rollBack(error, notePath, noteCopy, indexCopy);
+        }
+    }
+
+    if (!options.indexRebuilding) {
+        QString error;
+        if (!writeIndexFile(newIndexText, &error)) {
+            return rollBack(error, notePath, noteCopy, indexCopy);
+        }
+    }
+
+    // Nothing below can fail the deletion, so the in-memory index changes
+    // only now and never needs to be put back.
+    if (!options.truncateOnly) {
+        if (noteExists) {
+            removeCalendarToDos(notePath);
+        }
+        removeEmptiedFolders(noteInfo.absolutePath());
+    }
+    removeFromMemoryIndex(plainPath);
+
+    QStringList copies;
+    for (const QString& copy : {noteCopy, indexCopy}) {
+        if (!copy.isEmpty()) {
+            copies.append(copy);
+        }
+    }
+    if (options.truncateOnly) {
+        result.keptCopies = copies;
+    } else {
+        discardRecoveryCopies(copies);
+    }
+    result.outcome = Outcome::Deleted;
+    result.error.clear();
+    return result;
+}
+
+NoteDeletion::Result NoteDeletion::rollBack(const QString& error,
+                                            const QString& notePath,
+                                            const QString& noteCopy,
+                                            const QString& indexCopy)
+{
+    Result result;
+    result.error = error;
+    QString restoreError;
+    if (!noteCopy.isEmpty() && !restoreRecoveryCopy(noteCopy, notePath, &restoreError)) {
+        // The copy stays where it is; the next start offers it back.
+        result.error += QLatin1Char('\n') + restoreError;
+        return result;
+    }
+    // The index file is rewritten atomically and last, so a failure never
+    // leaves it changed; its copy only guards against a crash in between.
+    QStringList copies;
+    for (const QString& copy : {noteCopy, indexCopy}) {
+        if (!copy.isEmpty()) {
+            copies.append(copy);
+        }
+    }
+    discardRecoveryCopies(copies);
+    return result;
+}
+
+void NoteDeletion::removeCalendarToDos(const QString&)
+{
+}
+
+bool NoteDeletion::readIndexFile(QString* text, QString* error)
+{
+    QFile file(m_indexFilePath);
+    if (!file.exists()) {
+        text->clear(); // a missing index file holds no entries
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = tr("Could not read the index file \"%1\": %2").arg(m_indexFilePath, file.errorString());
+        }
+        return false;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    *text = decoder.decode(file.readAll());
+    return true;
+}
+
+bool NoteDeletion::writeIndexFile(const QString& text, QString* error)
+{
+    return writeAtomically(m_indexFilePath, text.toUtf8(), error);
+}
+
+bool NoteDeletion::removeNoteFile(const QString& nativePath, QString* error)
+{
+    QFile file(nativePath);
+    if (file.remove()) {
+        return true;
+    }
+    if (error) {
+        *error = tr("Could not delete the note file \"%1\": %2").arg(nativePath, file.errorString());
+    }
+    return false;
+}
+
+bool NoteDeletion::truncateNoteFile(const QString& nativePath, QString* error)
+{
+    QFile file(nativePath);
+    if (file.open(QIODevice::ReadWrite) && file.resize(0)) {
+        return true;
+    }
+    if (error) {
+        *error = tr("Could not empty the note file \"%1\": %2").arg(nativePath, file.errorString());
+    }
+    return false;
+}
