@@ -72,8 +72,6 @@ private Q_SLOTS:
     void unwritableDestinationKeepsSource();
     void sourceThatCannotBeRemovedIsReported();
     void leftOverInTemporaryFolderIsReplaced();
-    void freeName_data();
-    void freeName();
 };
 
 void TestFileMover::moveCopy_data()
@@ -234,30 +232,6 @@ void TestFileMover::leftOverInTemporaryFolderIsReplaced()
              QStringLiteral("plan.pdf"));
     QCOMPARE(contentOf(root.filePath("dest/plan.pdf")), QByteArray("src/plan.pdf"));
     QVERIFY(!QFileInfo::exists(root.filePath("tmp/plan.pdf")));
-}
-
-void TestFileMover::freeName_data()
-{
-    QTest::addColumn<QStringList>("tree");
-    QTest::addColumn<QString>("base");
-    QTest::addColumn<QString>("extension");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("empty folder") << QStringList{"f/"} << "Report" << ".pdf" << "Report.pdf";
-    QTest::newRow("two taken") << QStringList{"f/Report.pdf", "f/Report 1.pdf"} << "Report" << ".pdf"
-                               << "Report 2.pdf";
-    QTest::newRow("no extension") << QStringList{"f/Report"} << "Report" << "" << "Report 1";
-    QTest::newRow("taken by a folder") << QStringList{"f/Report.pdf/"} << "Report" << ".pdf" << "Report 1.pdf";
-}
-
-void TestFileMover::freeName()
-{
-    QFETCH(QStringList, tree);
-    QFETCH(QString, base);
-    QFETCH(QString, extension);
-    QFETCH(QString, expected);
-    QTemporaryDir root;
-    makeTree(root.path(), tree);
-    QCOMPARE(FileTransfer::freeName(root.filePath("f"), base, extension), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFileMover)

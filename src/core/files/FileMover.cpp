@@ -1,5 +1,6 @@
 #include "core/files/FileMover.h"
 
+#include "core/app/FilePaths.h"
 #include "core/files/FileTransfer.h"
 
 #include <QCoreApplication>
@@ -68,9 +69,9 @@ QString FileMover::MoveCopyFile(const QString& source, const QString& destinatio
 QString FileMover::moveCopyFolder(const QString& source, const QString& destination, bool move)
 {
     const QString sourceName = QFileInfo(source).fileName();
-    const QString extension = FileTransfer::extensionOf(sourceName);
+    const QString extension = GetExt(sourceName, true);
     const QString base = sourceName.chopped(extension.size());
-    const QString newName = FileTransfer::freeName(destination, base, extension);
+    const QString newName = CheckFileName(destination, base, extension);
     const QString failed = tr("Error trying to copy %1 to %2 and renaming it %3 using the Finder")
                                .arg(shown(source), shown(destination), newName);
     if (!QFileInfo(destination).isDir()) {
@@ -92,8 +93,8 @@ QString FileMover::moveCopyPlainFile(const QString& source, const QString& desti
         return placingError(FileErrorCode::DestinationMissing, destination);
     }
     const QString sourceName = info.fileName();
-    const QString extension = FileTransfer::extensionOf(sourceName);
-    const QString newName = FileTransfer::freeName(destination, sourceName.chopped(extension.size()), extension);
+    const QString extension = GetExt(sourceName, true);
+    const QString newName = CheckFileName(destination, sourceName.chopped(extension.size()), extension);
     const QString target = QDir(destination).filePath(newName);
 
     // Same file system: one rename puts the file in place, nothing to clean up.

@@ -91,25 +91,6 @@ bool FileTransfer::removeEntry(const QString& path)
     return QFile::remove(path);
 }
 
-QString FileTransfer::freeName(const QString& folder, const QString& base, const QString& extension)
-{
-    const QDir dir(folder);
-    for (int n = 0;; ++n) {
-        const QString candidate =
-            n == 0 ? base + extension : base + QLatin1Char(' ') + QString::number(n) + extension;
-        const QFileInfo child(dir.filePath(candidate));
-        if (!child.exists() && !child.isSymLink()) {
-            return candidate;
-        }
-    }
-}
-
-QString FileTransfer::extensionOf(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
 bool FileTransfer::isValidName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")

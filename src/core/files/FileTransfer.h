@@ -27,12 +27,6 @@ public:
     // Removes a file, or a folder with everything in it.
     virtual bool removeEntry(const QString& path);
 
-    // "name.ext", then "name 1.ext", "name 2.ext"... whichever is free in folder.
-    static QString freeName(const QString& folder, const QString& base, const QString& extension);
-
-    // The last "."-part of a name with its dot; empty for a name without ".".
-    static QString extensionOf(const QString& name);
-
     // A single path component that the file system can take.
     static bool isValidName(const QString& name);
 

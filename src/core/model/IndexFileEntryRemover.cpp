@@ -53,13 +53,13 @@ bool IndexFileEntryRemover::removeExactEntry(const QString& indexText,
     QXmlStreamReader reader(indexText);
     qint64 entryStart = -1;
     bool matched = false;
-    qint64 before = 0;
     while (!reader.atEnd()) {
-        before = reader.characterOffset();
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("Quillmo")
             && reader.qualifiedName() == reader.name()) {
-            entryStart = before;
+            // The reader's offset lies just past the start tag, and a tag holds no
+            // "<" of its own, so the last "<" before it opens the entry.
+            entryStart = indexText.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
             matched = false;
         } else if (reader.isStartElement() && entryStart >= 0 && reader.name() == QLatin1String("Path")) {
             matched = reader.readElementText(QXmlStreamReader::IncludeChildElements) == storedPath;

@@ -1,9 +1,11 @@
 #include "core/model/NoteDeletion.h"
 
+#include "core/app/PathResolver.h"
 #include "core/model/IndexFileEntryRemover.h"
 #include "core/storage/AtomicFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -17,8 +19,9 @@ QString tr(const char* text)
 
 } // namespace
 
-NoteDeletion::NoteDeletion(const QString& indexFilePath)
-    : m_indexFilePath(indexFilePath)
+NoteDeletion::NoteDeletion(const QString& docsPath, const QString& indexFilePath)
+    : m_docsPath(docsPath)
+    , m_indexFilePath(indexFilePath)
 {
 }
 
@@ -58,6 +61,10 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
 
     const QFileInfo noteInfo(notePath);
     const bool noteExists = noteInfo.exists();
+    if (noteInfo.isDir()) {
+        result.error = tr("\"%1\" is a folder, not a note file.").arg(notePath);
+        return result;
+    }
     if (options.truncateOnly && !noteExists) {
         result.error = tr("The note file \"%1\" could not be emptied: it does not exist.").arg(notePath);
         return result;
@@ -141,6 +148,37 @@ NoteDeletion::Result NoteDeletion::rollBack(const QString& error,
 
 void NoteDeletion::removeCalendarToDos(const QString&)
 {
+}
+
+bool NoteDeletion::resolveNotePath(const QString& storedPath, QString* nativePath, QString* error)
+{
+    return resolveStoredPath(m_docsPath, storedPath, nativePath, error);
+}
+
+void NoteDeletion::removeEmptiedFolders(const QString& noteFolder)
+{
+    const QString docs = QFileInfo(m_docsPath).canonicalFilePath();
+    if (docs.isEmpty()) {
+        return;
+    }
+    const QString inside = docs + QLatin1Char('/');
+    QString folder = QFileInfo(noteFolder).canonicalFilePath();
+    bool first = true;
+    // Canonical paths, so neither a link nor ".." can lead the climb out.
+    while (folder.startsWith(inside)) {
+        QDir dir(folder);
+        const QFileInfoList items = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (first && items.size() == 1 && items.first().fileName() == QLatin1String("Attachments")
+            && items.first().isDir() && !items.first().isSymLink()) {
+            dir.rmdir(QStringLiteral("Attachments")); // only succeeds when it is empty
+        }
+        first = false;
+        const QString parent = QFileInfo(folder).path();
+        if (!QDir(parent).rmdir(QFileInfo(folder).fileName())) {
+            return; // not empty: everything above stays too
+        }
+        folder = parent;
+    }
 }
 
 bool NoteDeletion::readIndexFile(QString* text, QString* error)

@@ -40,7 +40,7 @@ public:
         QStringList keptCopies;
     };
 
-    explicit NoteDeletion(const QString& indexFilePath);
+    NoteDeletion(const QString& docsPath, const QString& indexFilePath);
     virtual ~NoteDeletion();
 
     // path: relative to the documents folder, ":" between parts; apostrophes
@@ -51,8 +51,6 @@ public:
     static QString notInIndexMessage();
 
 protected:
-    // The native path of a stored path, inside the documents folder only.
-    virtual bool resolveNotePath(const QString& storedPath, QString* nativePath, QString* error) = 0;
     // Copies file aside and answers the copy's path.
     virtual bool keepRecoveryCopy(const QString& filePath, QString* copyPath, QString* error) = 0;
     // Puts a copy back in place of the original.
@@ -61,12 +59,16 @@ protected:
     // Takes the note out of the in-memory index (which says so itself when it
     // does not hold it).
     virtual void removeFromMemoryIndex(const QString& path) = 0;
-    // Removes the note's title folder when the deletion left it empty (but for
-    // an empty "Attachments" folder), and its category folder after it.
-    virtual void removeEmptiedFolders(const QString& noteFolder) = 0;
     // The note's to-dos leave the calendar. Nothing until calendar exchange
     // exists.
     virtual void removeCalendarToDos(const QString& nativeNotePath);
+
+    // The native path of a stored path, inside the documents folder only.
+    virtual bool resolveNotePath(const QString& storedPath, QString* nativePath, QString* error);
+    // Removes the note's folder when the deletion left it empty (but for an
+    // empty "Attachments" folder), then each folder above it that is left
+    // empty, never the documents folder or anything outside it.
+    virtual void removeEmptiedFolders(const QString& noteFolder);
 
     // The file primitives, replaceable so tests can fail them.
     virtual bool readIndexFile(QString* text, QString* error);
@@ -80,5 +82,6 @@ private:
                     const QString& noteCopy,
                     const QString& indexCopy);
 
+    QString m_docsPath;
     QString m_indexFilePath;
 };
