@@ -1,5 +1,7 @@
 #include "core/app/DateParsing.h"
 
+#include "core/app/LeadingNumber.h"
+
 #include <QStringList>
 
 #include <array>
@@ -21,24 +23,6 @@ qsizetype fieldCount(const QString& text, QChar separator)
 qsizetype characterCount(const QString& text)
 {
     return text.toUcs4().size();
-}
-
-// The decimal whole number at the start of text (after white space), or 0.
-int leadingNumber(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    int value = 0;
-    for (const QChar c : trimmed) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            break;
-        }
-        if (value > 100000000) {
-            // Far out of any range a date field has; keep it out of range.
-            return 1000000000;
-        }
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
 }
 
 int monthFromName(const QString& name)

@@ -1,21 +1,11 @@
 #include "core/app/DateWording.h"
 
+#include "core/app/LeadingNumber.h"
+
 #include <QLocale>
 #include <QStringList>
 
 namespace {
-
-int leadingNumber(const QString& text)
-{
-    int value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9') || value > 100000000) {
-            break;
-        }
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
 
 // The long form cut to weekday, month and day, and year, for dates close ahead.
 QString shortenedLongForm(const QString& longForm)

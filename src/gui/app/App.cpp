@@ -1,7 +1,12 @@
 #include "gui/app/App.h"
 
+#include "core/app/BuildInfo.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/menus/MenuBar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
 
 App* App::s_instance = nullptr;
 
@@ -56,4 +61,62 @@ void App::ShowDialog(const QString& message, const QString& explanation)
 void App::setMenuBar(std::unique_ptr<MenuBar1> bar)
 {
     m_menuBar = std::move(bar);
+}
+
+QDateTime App::BuildDate()
+{
+    return QDateTime::fromString(QStringLiteral(QUILLMAR_BUILD_DATE), Qt::ISODate).toLocalTime();
+}
+
+QStringList App::itemsHiddenAtStartup()
+{
+    return {QStringLiteral("EditClearCache"),
+            QStringLiteral("FileUpdateExistingNote"),
+            QStringLiteral("FileCreateAttachment"),
+            QStringLiteral("ViewHideDetails")};
+}
+
+void App::Event_Open()
+{
+    OS_DIV = QStringLiteral(":");
+    EOL = QStringLiteral("\r");
+    // The built-in colour themes, the preferences load loop, the splash window and
+    // the Font, Size and Window menus join this sequence as they are built.
+    WindowTheme = QStringLiteral("Built-in Standard");
+    if (m_menuBar) {
+        for (const QString& name : itemsHiddenAtStartup()) {
+            if (QAction* item = m_menuBar->findItem(name)) {
+                item->setVisible(false);
+            }
+        }
+    }
+    UseICal = DefaultToDoSyncStatus;
+}
+
+void App::Event_OpenDocument(const QString& path)
+{
+    // Notes open in the main window once it can show them; until then only the
+    // last document handed over waits.
+    DoubleClickedDocPath = path;
+}
+
+void App::Event_Activate()
+{
+    for (auto it = MinimizedWindowList.crbegin(); it != MinimizedWindowList.crend(); ++it) {
+        QWidget* window = *it;
+        if (window && window->objectName() != QLatin1String("MainWindow")) {
+            window->showNormal();
+        }
+    }
+    MinimizedWindowList.clear();
+}
+
+void App::quit()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->close()) {
+            return;
+        }
+    }
+    Q_EMIT quitting();
 }

@@ -3,6 +3,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/DialogSeam.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
@@ -49,10 +50,29 @@ public:
     // The form nearly every caller uses: "OK", stop icon, no explanation.
     void ShowDialog(const QString& message, const QString& explanation = QString());
 
+    // Fixed when the program is built; a new value on every call.
+    static QDateTime BuildDate();
+
+    // The application's events.
+    void Event_Open();
+    void Event_OpenDocument(const QString& path);
+    void Event_Activate();
+
+    // Hidden items that nothing shows again.
+    static QStringList itemsHiddenAtStartup();
+
+    // Ends the program the way the quit item does: each window is asked to
+    // close, and the program quits only when all of them did.
+    void quit();
+
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
 
     static App* instance() { return s_instance; }
+
+Q_SIGNALS:
+    // The event loop should end; start-up connects this to the application's quit.
+    void quitting();
 
 private:
     std::unique_ptr<DialogSeam> m_dialogs;

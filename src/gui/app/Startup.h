@@ -1,4 +1,34 @@
 #pragma once
 
-// The whole start-up chain; returns the process exit status.
+#include <memory>
+
+class App;
+class MainWindow;
+
+// The path from the process entry to the event loop. It makes, in order, the
+// document file types, the application object with the main menu bar, the
+// application's menu handlers and the main window (not shown). The
+// application's Open event comes after it, as the loop's first event.
+class StartupChain
+{
+public:
+    StartupChain();
+    ~StartupChain();
+
+    void _Startup();
+
+    App* app() const { return m_app.get(); }
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
+
+private:
+    void _InitFileTypes();
+    void _NewAppInstance();
+    void _ApplicationAddMenuHandlers();
+    void _MakeDefaultView();
+
+    std::unique_ptr<App> m_app;
+    std::unique_ptr<MainWindow> m_mainWindow;
+};
+
+// The whole program; returns the process exit status.
 int quillmarMain(int argc, char** argv);

@@ -1,8 +1,72 @@
 #pragma once
 
-#include <QObject>
+#include "gui/menus/MenuItemSpec.h"
 
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// The main menu bar: one tree of menus and actions for the whole program. Every
+// window's QMenuBar shows these same menus, so a change to an item (caption,
+// enabled state, visibility) shows in all of them. It holds no command code:
+// items are routed by name to whoever answers them.
 class MenuBar1 : public QObject
 {
     Q_OBJECT
+
+public:
+    explicit MenuBar1(QObject* parent = nullptr);
+    ~MenuBar1() override;
+
+    // The builders, in top-level order. The Text to Help menus come later.
+    void Untitled0();
+    void Untitled1();
+
+    // Shows the bar's menus in a window's own menu bar.
+    void attachTo(QMenuBar* bar) const;
+
+    // The top-level menus in order (the Window menu is inserted at run time).
+    QList<QMenu*> topLevelMenus() const;
+    void insertTopLevelMenu(int position, QMenu* menu);
+
+    // The first item with that name, a menu's title item included; nullptr when
+    // there is none. Never ask for "UntitledItem".
+    QAction* findItem(const QString& name) const;
+    QMenu* findMenu(const QString& name) const;
+    QList<QAction*> allItems() const;
+    QString itemName(const QAction* action) const;
+
+    // The application's own handlers, by item name.
+    void addHandler(const QString& name, std::function<bool()> handler);
+
+    // Offers a chosen item to the focused control, the front window and the application.
+    bool dispatch(const QString& name);
+
+    // Brings the enabled state up to date: AutoEnable items are enabled when someone
+    // answers them; the others only when the front window's handler enables them.
+    void refreshEnabling();
+
+Q_SIGNALS:
+    // The quit item's own action.
+    void quitRequested();
+
+private:
+    void build(const QList<MenuItemSpec>& items);
+    bool isAnswered(const QString& name) const;
+    bool runStandardEdit(const QString& name) const;
+
+    std::vector<std::unique_ptr<QMenu>> m_menus;
+    QList<QMenu*> m_topLevel;
+    QList<QAction*> m_items; // build order
+    QHash<QString, QMenu*> m_menuByName;
+    QHash<QString, std::function<bool()>> m_handlers;
 };

@@ -1,0 +1,260 @@
+#include "gui/menus/MenuBar1.h"
+
+#include "gui/menus/MenuCommandTarget.h"
+#include "gui/menus/MenuShortcuts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+const char* const kNameProperty = "quillmarItemName";
+const char* const kAutoEnableProperty = "quillmarAutoEnable";
+
+bool isStandardEdit(const QString& name)
+{
+    static const QStringList names = {QStringLiteral("EditCut"),
+                                      QStringLiteral("EditCopy"),
+                                      QStringLiteral("EditPaste"),
+                                      QStringLiteral("EditClear"),
+                                      QStringLiteral("EditSelectAll")};
+    return names.contains(name);
+}
+
+// The focused control and its ancestors up to the window, nearest first.
+MenuCommandTarget* focusedTarget()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w->isWindow()) {
+            break;
+        }
+        if (auto* target = dynamic_cast<MenuCommandTarget*>(w)) {
+            return target;
+        }
+    }
+    return nullptr;
+}
+
+MenuCommandTarget* frontWindowTarget()
+{
+    return dynamic_cast<MenuCommandTarget*>(QApplication::activeWindow());
+}
+
+} // namespace
+
+MenuBar1::MenuBar1(QObject* parent)
+    : QObject(parent)
+{
+    Untitled0();
+    Untitled1();
+    // Shortcuts of items only fire while enabled, so keep up with focus moves too.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        connect(app, &QApplication::focusChanged, this, &MenuBar1::refreshEnabling);
+    }
+}
+
+MenuBar1::~MenuBar1() = default;
+
+void MenuBar1::Untitled0()
+{
+    build(fileMenuItems());
+}
+
+void MenuBar1::Untitled1()
+{
+    build(editMenuItems());
+}
+
+void MenuBar1::build(const QList<MenuItemSpec>& items)
+{
+    for (const MenuItemSpec& spec : items) {
+        const QString name = QString::fromUtf8(spec.name);
+        const QString text = QString::fromUtf8(spec.text);
+        QMenu* parentMenu = m_menuByName.value(QString::fromUtf8(spec.parent));
+        Q_ASSERT_X(parentMenu || !*spec.parent, "MenuBar1", "menu item placed before its menu");
+
+        const bool isMenu = items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemSpec& other) {
+                                return qstrcmp(other.parent, spec.name) == 0;
+                            });
+        QAction* action = nullptr;
+        if (isMenu || !*spec.parent) {
+            auto menu = std::make_unique<QMenu>(text);
+            menu->setObjectName(name);
+            connect(menu.get(), &QMenu::aboutToShow, this, &MenuBar1::refreshEnabling);
+            action = menu->menuAction();
+            m_menuByName.insert(name, menu.get());
+            if (parentMenu) {
+                parentMenu->addMenu(menu.get());
+            } else {
+                m_topLevel.append(menu.get());
+            }
+            m_menus.push_back(std::move(menu));
+        } else {
+            action = new QAction(text, this);
+            if (text == QLatin1String("-")) {
+                action->setSeparator(true);
+            }
+            action->setShortcut(shortcutFor(name, QString::fromUtf8(spec.shortcut)));
+            action->setShortcutContext(Qt::WindowShortcut);
+            switch (spec.kind) {
+            case MenuItemSpec::Quit:
+                action->setMenuRole(QAction::QuitRole);
+                connect(action, &QAction::triggered, this, &MenuBar1::quitRequested);
+                break;
+            case MenuItemSpec::Preferences:
+                action->setMenuRole(QAction::PreferencesRole);
+                connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
+                break;
+            case MenuItemSpec::About:
+                action->setMenuRole(QAction::AboutRole);
+                connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
+                break;
+            case MenuItemSpec::Plain:
+                action->setMenuRole(QAction::NoRole);
+                connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
+                break;
+            }
+            parentMenu->addAction(action);
+        }
+        action->setObjectName(name);
+        action->setProperty(kNameProperty, name);
+        action->setProperty(kAutoEnableProperty, spec.autoEnable);
+        m_items.append(action);
+    }
+    refreshEnabling();
+}
+
+void MenuBar1::attachTo(QMenuBar* bar) const
+{
+    bar->clear();
+    for (QMenu* menu : m_topLevel) {
+        bar->addMenu(menu);
+    }
+}
+
+QList<QMenu*> MenuBar1::topLevelMenus() const
+{
+    return m_topLevel;
+}
+
+void MenuBar1::insertTopLevelMenu(int position, QMenu* menu)
+{
+    m_topLevel.insert(qBound(0, position, int(m_topLevel.size())), menu);
+}
+
+QAction* MenuBar1::findItem(const QString& name) const
+{
+    for (QAction* action : m_items) {
+        if (action->objectName() == name) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+QMenu* MenuBar1::findMenu(const QString& name) const
+{
+    return m_menuByName.value(name);
+}
+
+QList<QAction*> MenuBar1::allItems() const
+{
+    return m_items;
+}
+
+QString MenuBar1::itemName(const QAction* action) const
+{
+    return action ? action->property(kNameProperty).toString() : QString();
+}
+
+void MenuBar1::addHandler(const QString& name, std::function<bool()> handler)
+{
+    m_handlers.insert(name, std::move(handler));
+    refreshEnabling();
+}
+
+bool MenuBar1::dispatch(const QString& name)
+{
+    if (MenuCommandTarget* control = focusedTarget(); control && control->handleMenuCommand(name)) {
+        return true;
+    }
+    if (MenuCommandTarget* window = frontWindowTarget(); window && window->handleMenuCommand(name)) {
+        return true;
+    }
+    if (const auto it = m_handlers.constFind(name); it != m_handlers.constEnd() && (*it)()) {
+        return true;
+    }
+    return isStandardEdit(name) && runStandardEdit(name);
+}
+
+bool MenuBar1::isAnswered(const QString& name) const
+{
+    if (m_handlers.contains(name)) {
+        return true;
+    }
+    if (MenuCommandTarget* control = focusedTarget(); control && control->answersMenuCommand(name)) {
+        return true;
+    }
+    if (MenuCommandTarget* window = frontWindowTarget(); window && window->answersMenuCommand(name)) {
+        return true;
+    }
+    if (isStandardEdit(name)) {
+        QWidget* focus = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)
+            || qobject_cast<QPlainTextEdit*>(focus);
+    }
+    return false;
+}
+
+bool MenuBar1::runStandardEdit(const QString& name) const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        return false;
+    }
+    if (name == QLatin1String("EditClear")) {
+        if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+            line->del();
+            return true;
+        }
+        if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+            text->textCursor().removeSelectedText();
+            return true;
+        }
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+            plain->textCursor().removeSelectedText();
+            return true;
+        }
+        return false;
+    }
+    static const QHash<QString, const char*> slots = {
+        {QStringLiteral("EditCut"), "cut"},
+        {QStringLiteral("EditCopy"), "copy"},
+        {QStringLiteral("EditPaste"), "paste"},
+        {QStringLiteral("EditSelectAll"), "selectAll"},
+    };
+    return QMetaObject::invokeMethod(focus, slots.value(name));
+}
+
+void MenuBar1::refreshEnabling()
+{
+    for (QAction* action : std::as_const(m_items)) {
+        if (action->isSeparator() || action->menu()) {
+            continue;
+        }
+        if (action->menuRole() == QAction::QuitRole) {
+            action->setEnabled(true);
+            continue;
+        }
+        const bool autoEnable = action->property(kAutoEnableProperty).toBool();
+        action->setEnabled(autoEnable && isAnswered(itemName(action)));
+    }
+    if (MenuCommandTarget* window = frontWindowTarget()) {
+        window->enableMenuItems(*this);
+    }
+}

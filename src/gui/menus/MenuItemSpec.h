@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+
+// One row of the menu bar's build table. Shortcuts are written the way the
+// menus are designed ("Cmd+Shift+N", "Option+Return") and translated when an
+// action is made (Cmd -> Ctrl, Option -> Alt).
+struct MenuItemSpec
+{
+    enum Kind
+    {
+        Plain,
+        Quit,
+        Preferences,
+        About,
+    };
+
+    const char* name;
+    const char* text;
+    const char* shortcut; // "" for none
+    const char* parent; // name of the menu or submenu it goes in; "" for the bar
+    bool autoEnable;
+    Kind kind;
+};
+
+QList<MenuItemSpec> fileMenuItems();
+QList<MenuItemSpec> editMenuItems();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+// Turns a designed shortcut ("Cmd+Shift+N", "Option+Return", "Option+d") into
+// the key sequence of this desktop. Letter case does not tell keys apart here,
+// so "Option+D" and "Option+d" are one key.
+QKeySequence toKeySequence(const QString& designed);
+
+// Qt fires neither of two actions that share a key in one window, so every key
+// that the menus give twice has one owner; the other item shows no shortcut.
+//   Cmd+;     Check Spelling (Preferences gets Ctrl+, the desktop's usual key)
+//   Cmd+T     Attach a File... (with Cmd+Shift+T for the alias form beside it)
+//   Cmd+I     Italic, the key every text editor gives it
+//   Option+D  Insert Date/Time Stamp ("Select Details Table" has Option+d)
+// Returns the sequence the named item really gets.
+QKeySequence shortcutFor(const QString& itemName, const QString& designed);

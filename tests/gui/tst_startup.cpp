@@ -1,0 +1,158 @@
+#include "core/app/FileTypes.h"
+#include "gui/app/App.h"
+#include "gui/app/Startup.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/menus/MenuBar1.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class StubbornWindow : public QWidget
+{
+public:
+    bool allowClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(allowClose); }
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void chainMakesAppMenusAndHiddenMainWindow();
+    void settingsStartAtCreationValues();
+    void openEventSetsSeparatorsAndHidesItems();
+    void quitAsksEveryWindow();
+    void eventLoopRunsOpenThenQuits();
+    void fileTypes();
+    void buildDateIsFixed();
+};
+
+void TestStartup::chainMakesAppMenusAndHiddenMainWindow()
+{
+    StartupChain chain;
+    chain._Startup();
+    QVERIFY(chain.app());
+    QCOMPARE(App::instance(), chain.app());
+    QVERIFY(chain.app()->menuBar());
+    QCOMPARE(MainWindow::instance(), chain.mainWindow());
+    QVERIFY(!chain.mainWindow()->isVisible());
+    QCOMPARE(chain.mainWindow()->size(), QSize(792, 503));
+    // The bar was complete before the window existed, so the window shows it.
+    const QList<QAction*> menus = chain.mainWindow()->menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.at(0)->menu()->objectName(), QStringLiteral("FileMenu"));
+    QCOMPARE(menus.at(1)->menu()->objectName(), QStringLiteral("EditMenu"));
+}
+
+void TestStartup::settingsStartAtCreationValues()
+{
+    App app;
+    QCOMPARE(app.QuillmarFolderPath, QString());
+    QCOMPARE(app.DefaultStatus, 0);
+    QCOMPARE(app.DefaultAlwaysSearchAllStatuses, true);
+    QCOMPARE(app.DefaultCheckOnStartup, true);
+    QCOMPARE(app.DefaultShowCellHelpTag, true);
+    QCOMPARE(app.DefaultHistoryMenuSort, QStringLiteral("c"));
+    QCOMPARE(app.DefaultNoteWindowToolbarHeaderState, QStringLiteral("1,1"));
+    QCOMPARE(app.WindowTheme, QStringLiteral("3D"));
+    QCOMPARE(app.DefaultPrintMarginTop, 26);
+    QCOMPARE(app.DefaultPrintMarginLeft, 36);
+    QCOMPARE(app.WindowTableColorAltRows, true);
+    QCOMPARE(app.kTesselVersion, false);
+    QVERIFY(app.WindowDimensions.isEmpty());
+    QCOMPARE(app.MinimizedWindowList.size() - 1, -1);
+    QCOMPARE(app.OS_DIV, QString());
+    QCOMPARE(app.WindowCtr, 0);
+}
+
+void TestStartup::openEventSetsSeparatorsAndHidesItems()
+{
+    StartupChain chain;
+    chain._Startup();
+    App* app = chain.app();
+    app->DefaultToDoSyncStatus = true;
+    app->Event_Open();
+    QCOMPARE(app->OS_DIV, QStringLiteral(":"));
+    QCOMPARE(app->EOL, QStringLiteral("\r"));
+    QCOMPARE(app->WindowTheme, QStringLiteral("Built-in Standard"));
+    QCOMPARE(app->UseICal, true);
+    for (const QString& name : {QStringLiteral("EditClearCache"),
+                                QStringLiteral("FileUpdateExistingNote"),
+                                QStringLiteral("FileCreateAttachment")}) {
+        QVERIFY2(!app->menuBar()->findItem(name)->isVisible(), qPrintable(name));
+    }
+    QVERIFY(app->menuBar()->findItem(QStringLiteral("FileSave"))->isVisible());
+
+    // Documents handed over before the main window can show them: only the last waits.
+    app->Event_OpenDocument(QStringLiteral("/tmp/a.Quillmo"));
+    app->Event_OpenDocument(QStringLiteral("/tmp/b.Quillmo"));
+    QCOMPARE(app->DoubleClickedDocPath, QStringLiteral("/tmp/b.Quillmo"));
+}
+
+void TestStartup::quitAsksEveryWindow()
+{
+    StartupChain chain;
+    chain._Startup();
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    chain.app()->setDialogs(std::move(dialogs));
+    QSignalSpy quitting(chain.app(), &App::quitting);
+
+    StubbornWindow note;
+    note.show();
+    QAction* quit = chain.app()->menuBar()->findItem(QStringLiteral("FileQuit"));
+    QVERIFY(quit->isEnabled());
+    quit->trigger();
+    QCOMPARE(quitting.count(), 0);
+    QVERIFY(note.isVisible());
+
+    note.allowClose = true;
+    quit->trigger();
+    QCOMPARE(quitting.count(), 1);
+    QVERIFY(!note.isVisible());
+}
+
+void TestStartup::eventLoopRunsOpenThenQuits()
+{
+    StartupChain chain;
+    chain._Startup();
+    App* app = chain.app();
+    connect(app, &App::quitting, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QTimer::singleShot(0, app, &App::Event_Open);
+    QTimer::singleShot(0, app, [app] { app->menuBar()->findItem(QStringLiteral("FileQuit"))->trigger(); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(app->OS_DIV, QStringLiteral(":"));
+}
+
+void TestStartup::fileTypes()
+{
+    FileTypes::_Initialize();
+    QCOMPARE(FileTypes::panything().Name, QStringLiteral("anything"));
+    QCOMPARE(FileTypes::panything().MacCreator, QStringLiteral("????"));
+    QCOMPARE(FileTypes::pQuillmarDocument().nameFilter(), QStringLiteral("Quillmar (*.Quillmo)"));
+    QCOMPARE(FileTypes::pQuillmarDocument().MacCreator, QStringLiteral("Qlmr"));
+    QCOMPARE(FileTypes::richtext().Name, QStringLiteral("RichText"));
+    QCOMPARE(FileTypes::richtext().nameFilter(), QStringLiteral("RichText (*.rtf)"));
+    QVERIFY(FileTypes::openDialogFilters().join(QString()).contains(QStringLiteral("*.Brevix")));
+}
+
+void TestStartup::buildDateIsFixed()
+{
+    const QDateTime first = App::BuildDate();
+    QVERIFY(first.isValid());
+    QCOMPARE(App::BuildDate(), first);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
