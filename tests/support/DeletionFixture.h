@@ -24,9 +24,8 @@ public:
     QString failStep; // "copy note", "copy index", "remove note", "truncate", "write index"
 
 protected:
-    bool keepRecoveryCopy(const QString& filePath, QString* copyPath, QString* error) override
+    bool keepRecoveryCopy(const QString& filePath, bool isIndex, QString* copyPath, QString* error) override
     {
-        const bool isIndex = filePath.endsWith(QLatin1String(".xml"));
         if (failStep == (isIndex ? QLatin1String("copy index") : QLatin1String("copy note"))) {
             *error = QStringLiteral("no copy");
             return false;
@@ -40,13 +39,20 @@ protected:
         QFile::remove(originalPath);
         return QFile::copy(copyPath, originalPath);
     }
-    void discardRecoveryCopies(const QStringList& copyPaths) override
+    void endRecovery(const QStringList& copyPaths, bool keep) override
     {
-        for (const QString& copy : copyPaths) {
+        for (const QString& copy : keep ? QStringList() : copyPaths) {
             QFile::remove(copy);
         }
     }
-    void removeFromMemoryIndex(const QString& path) override { memoryIndex.removeAll(path); }
+    bool removeFromMemoryIndex(const QString& path, QString* error) override
+    {
+        if (memoryIndex.removeAll(path) == 0) {
+            *error = QStringLiteral("not in memory: ") + path;
+            return false;
+        }
+        return true;
+    }
     bool removeNoteFile(const QString& nativePath, QString* error) override
     {
         return failStep == QLatin1String("remove note") ? fail(error) : NoteDeletion::removeNoteFile(nativePath, error);

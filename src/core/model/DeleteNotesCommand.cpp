@@ -85,6 +85,9 @@ bool DeleteNotesCommand::run(const Request& request)
         switch (result.outcome) {
         case NoteDeletion::Outcome::Deleted:
             lastSucceeded = true;
+            if (!result.warning.isEmpty()) {
+                notice(m_dialogs, result.warning);
+            }
             break;
         case NoteDeletion::Outcome::NotInIndex:
             lastSucceeded = m_dropListedRow && m_dropListedRow(IndexFileEntryRemover::plainForm(path));

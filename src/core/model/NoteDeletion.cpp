@@ -70,12 +70,12 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         return result;
     }
     QString noteCopy;
-    if (noteExists && !keepRecoveryCopy(notePath, &noteCopy, &result.error)) {
+    if (noteExists && !keepRecoveryCopy(notePath, false, &noteCopy, &result.error)) {
         return rollBack(result.error, notePath, noteCopy, QString());
     }
     QString indexCopy;
     if (!options.indexRebuilding && QFileInfo::exists(m_indexFilePath)
-        && !keepRecoveryCopy(m_indexFilePath, &indexCopy, &result.error)) {
+        && !keepRecoveryCopy(m_indexFilePath, true, &indexCopy, &result.error)) {
         return rollBack(result.error, notePath, noteCopy, indexCopy);
     }
 
@@ -103,7 +103,9 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         }
         removeEmptiedFolders(noteInfo.absolutePath());
     }
-    removeFromMemoryIndex(plainPath);
+    if (!removeFromMemoryIndex(plainPath, &result.warning) && result.warning.isEmpty()) {
+        result.warning = tr("The note was not in the loaded index.");
+    }
 
     QStringList copies;
     for (const QString& copy : {noteCopy, indexCopy}) {
@@ -113,9 +115,8 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
     if (options.truncateOnly) {
         result.keptCopies = copies;
-    } else {
-        discardRecoveryCopies(copies);
     }
+    endRecovery(copies, options.truncateOnly);
     result.outcome = Outcome::Deleted;
     result.error.clear();
     return result;
@@ -142,7 +143,7 @@ NoteDeletion::Result NoteDeletion::rollBack(const QString& error,
             copies.append(copy);
         }
     }
-    discardRecoveryCopies(copies);
+    endRecovery(copies, false);
     return result;
 }
 

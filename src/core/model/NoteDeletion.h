@@ -38,6 +38,9 @@ public:
         QString error;
         // With truncateOnly: the copies the caller discards once it has saved.
         QStringList keptCopies;
+        // Deleted, but with something the user should know (the in-memory
+        // index was out of step).
+        QString warning;
     };
 
     NoteDeletion(const QString& docsPath, const QString& indexFilePath);
@@ -51,14 +54,16 @@ public:
     static QString notInIndexMessage();
 
 protected:
-    // Copies file aside and answers the copy's path.
-    virtual bool keepRecoveryCopy(const QString& filePath, QString* copyPath, QString* error) = 0;
+    // Copies a file aside (the note file, or with isIndex the index file) and
+    // answers the copy's path; only a verified copy answers true.
+    virtual bool keepRecoveryCopy(const QString& filePath, bool isIndex, QString* copyPath, QString* error) = 0;
     // Puts a copy back in place of the original.
     virtual bool restoreRecoveryCopy(const QString& copyPath, const QString& originalPath, QString* error) = 0;
-    virtual void discardRecoveryCopies(const QStringList& copyPaths) = 0;
-    // Takes the note out of the in-memory index (which says so itself when it
-    // does not hold it).
-    virtual void removeFromMemoryIndex(const QString& path) = 0;
+    // The end of one deletion's copies: discarded, or kept for the caller.
+    virtual void endRecovery(const QStringList& copyPaths, bool keep) = 0;
+    // Takes the note out of the in-memory index; false with the message when
+    // the index did not hold it (the deletion still counts).
+    virtual bool removeFromMemoryIndex(const QString& path, QString* error) = 0;
     // The note's to-dos leave the calendar. Nothing until calendar exchange
     // exists.
     virtual void removeCalendarToDos(const QString& nativeNotePath);
