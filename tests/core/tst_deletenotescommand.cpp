@@ -44,9 +44,9 @@ void TestDeleteNotesCommand::init()
     m_fx = std::make_unique<DeletionFixture>();
     m_fx->writeNote(s_ideas);
     m_fx->writeNote(s_plans);
-    m_fx->writeIndex({IndexFileEntryRemover::storedForm(s_ideas), IndexFileEntryRemover::storedForm(s_plans)});
+    m_fx->writeIndex({ IndexFileEntryRemover::storedForm(s_ideas), IndexFileEntryRemover::storedForm(s_plans) });
     m_deletion = std::make_unique<TestNoteDeletion>(m_fx->docs, m_fx->index, m_fx->copies);
-    m_deletion->memoryIndex = {s_ideas, s_plans};
+    m_deletion->memoryIndex = { s_ideas, s_plans };
     m_dialogs = ScriptedDialogs();
     m_droppedRows.clear();
     m_rowListed = false;
@@ -89,7 +89,7 @@ void TestDeleteNotesCommand::refusals()
     QFETCH(QString, message);
     DeleteNotesCommand command(m_dialogs, *m_deletion);
     DeleteNotesCommand::Request request;
-    request.paths = {s_ideas};
+    request.paths = { s_ideas };
     request.indexLoading = loading;
     request.previewOpenInWindow = open;
     QVERIFY(!command.run(request));
@@ -103,8 +103,8 @@ void TestDeleteNotesCommand::asksNamingEveryNote_data()
 {
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QString>("question");
-    QTest::newRow("one") << QStringList{s_ideas} << "Are you sure you want to delete the current note?";
-    QTest::newRow("two") << QStringList{s_ideas, s_plans} << "Are you sure you want to delete the selected notes?";
+    QTest::newRow("one") << QStringList { s_ideas } << "Are you sure you want to delete the current note?";
+    QTest::newRow("two") << QStringList { s_ideas, s_plans } << "Are you sure you want to delete the selected notes?";
 }
 
 void TestDeleteNotesCommand::asksNamingEveryNote()
@@ -145,7 +145,7 @@ void TestDeleteNotesCommand::cancelDeletesNothing()
 {
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
     m_dialogs.answerChoice("Cancel");
-    QVERIFY(!run({s_ideas, s_plans}));
+    QVERIFY(!run({ s_ideas, s_plans }));
     QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
     QVERIFY(QFileInfo::exists(m_fx->native(s_plans)));
     QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
@@ -162,7 +162,7 @@ void TestDeleteNotesCommand::failureIsTold()
 {
     m_deletion->failStep = QStringLiteral("write index");
     m_dialogs.answerChoice("Yes");
-    QVERIFY(!run({s_ideas}));
+    QVERIFY(!run({ s_ideas }));
     QCOMPARE(m_dialogs.notices.size(), 1);
     QVERIFY(m_dialogs.notices.first().message.contains("Bob's Work/Ideas/Ideas.Quillmo"));
     QVERIFY(m_dialogs.notices.first().message.contains("injected failure"));
@@ -174,8 +174,8 @@ void TestDeleteNotesCommand::unknownNoteListedIsDroppedQuietly()
     m_fx->writeIndex({});
     m_rowListed = true;
     m_dialogs.answerChoice("Yes");
-    QVERIFY(run({s_ideas}));
-    QCOMPARE(m_droppedRows, QStringList{s_ideas});
+    QVERIFY(run({ s_ideas }));
+    QCOMPARE(m_droppedRows, QStringList { s_ideas });
     QVERIFY(m_dialogs.notices.isEmpty());
     QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
 }
@@ -184,7 +184,7 @@ void TestDeleteNotesCommand::unknownNoteNotListedIsTold()
 {
     m_fx->writeIndex({});
     m_dialogs.answerChoice("Yes");
-    QVERIFY(!run({s_ideas}));
+    QVERIFY(!run({ s_ideas }));
     QCOMPARE(m_dialogs.notices.size(), 1);
     QCOMPARE(m_dialogs.notices.first().message, NoteDeletion::notInIndexMessage());
 }

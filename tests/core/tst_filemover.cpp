@@ -52,10 +52,7 @@ public:
         }
         return FileTransfer::copyVerified(from, to);
     }
-    bool removeEntry(const QString& path) override
-    {
-        return path != refuseRemoving && FileTransfer::removeEntry(path);
-    }
+    bool removeEntry(const QString& path) override { return path != refuseRemoving && FileTransfer::removeEntry(path); }
 };
 
 } // namespace
@@ -69,8 +66,8 @@ private Q_SLOTS:
     void moveCopy();
     void crossDeviceMoveCopiesThenRemoves_data();
     void crossDeviceMoveCopiesThenRemoves();
-    void unwritableDestinationKeepsSource();
-    void sourceThatCannotBeRemovedIsReported();
+    void failuresKeepSource_data();
+    void failuresKeepSource();
     void leftOverInTemporaryFolderIsReplaced();
 };
 
@@ -83,8 +80,8 @@ void TestFileMover::moveCopy_data()
     QTest::addColumn<QString>("result"); // %ROOT% stands for the test folder
     QTest::addColumn<bool>("sourceStays");
 
-    const QString notFound =
-        QStringLiteral("Error: File not found. occurred when copying the original file to the temporary folder.");
+    const QString notFound
+        = QStringLiteral("Error: File not found. occurred when copying the original file to the temporary folder.");
     const QString noDestination = QStringLiteral(
         "Error: Destination does not exist. occurred when moving the file from the temporary folder to the "
         "destination folder (%ROOT%/%1).");
@@ -166,7 +163,7 @@ void TestFileMover::crossDeviceMoveCopiesThenRemoves()
 {
     QFETCH(QString, source);
     QTemporaryDir root;
-    makeTree(root.path(), {"src/plan.pdf", "src/Docs/a.txt", "src/Docs/sub/b.txt", "dest/plan.pdf"});
+    makeTree(root.path(), { "src/plan.pdf", "src/Docs/a.txt", "src/Docs/sub/b.txt", "dest/plan.pdf" });
     StubbornTransfer transfer;
     FileMover mover(root.filePath(QStringLiteral("tmp")), &transfer);
 
@@ -186,46 +183,47 @@ void TestFileMover::crossDeviceMoveCopiesThenRemoves()
     }
 }
 
-void TestFileMover::unwritableDestinationKeepsSource()
+void TestFileMover::failuresKeepSource_data()
 {
-    QTemporaryDir root;
-    makeTree(root.path(), {"src/plan.pdf", "dest/"});
-    StubbornTransfer transfer;
-    transfer.refuseCopiesInto = root.filePath("dest");
-    FileMover mover(root.filePath(QStringLiteral("tmp")), &transfer);
-
-    const QString answer = mover.MoveCopyFile(root.filePath("src/plan.pdf"), root.filePath("dest"), true);
-
-    QCOMPARE(answer,
-             QStringLiteral("Error: Access denied. occurred when moving the file from the temporary folder to the "
-                            "destination folder (%1).")
-                 .arg(root.filePath("dest")));
-    QCOMPARE(contentOf(root.filePath("src/plan.pdf")), QByteArray("src/plan.pdf"));
-    QVERIFY(QDir(root.filePath("dest")).isEmpty());
-    QVERIFY(QDir(root.filePath("tmp")).isEmpty());
+    QTest::addColumn<bool>("refuseDestination");
+    QTest::addColumn<bool>("refuseRemovingSource");
+    QTest::addColumn<QString>("result"); // %ROOT% stands for the test folder
+    QTest::addColumn<bool>("copyArrives");
+    QTest::newRow("destination refuses the copy")
+        << true << false
+        << "Error: Access denied. occurred when moving the file from the temporary folder to the destination folder "
+           "(%ROOT%/dest)."
+        << false;
+    QTest::newRow("source cannot be removed")
+        << false << true << "Error: File in use occurred when trying to delete the file  (%ROOT%/src/plan.pdf)."
+        << true;
 }
 
-void TestFileMover::sourceThatCannotBeRemovedIsReported()
+void TestFileMover::failuresKeepSource()
 {
+    QFETCH(bool, refuseDestination);
+    QFETCH(bool, refuseRemovingSource);
+    QFETCH(QString, result);
+    QFETCH(bool, copyArrives);
     QTemporaryDir root;
-    makeTree(root.path(), {"src/plan.pdf", "dest/"});
+    makeTree(root.path(), { "src/plan.pdf", "dest/" });
     StubbornTransfer transfer;
-    transfer.refuseRemoving = root.filePath("src/plan.pdf");
+    transfer.refuseCopiesInto = refuseDestination ? root.filePath("dest") : QString();
+    transfer.refuseRemoving = refuseRemovingSource ? root.filePath("src/plan.pdf") : QString();
     FileMover mover(root.filePath(QStringLiteral("tmp")), &transfer);
 
     const QString answer = mover.MoveCopyFile(root.filePath("src/plan.pdf"), root.filePath("dest"), true);
 
-    QCOMPARE(answer,
-             QStringLiteral("Error: File in use occurred when trying to delete the file  (%1).")
-                 .arg(root.filePath("src/plan.pdf")));
-    QVERIFY(QFileInfo::exists(root.filePath("src/plan.pdf")));
-    QCOMPARE(contentOf(root.filePath("dest/plan.pdf")), QByteArray("src/plan.pdf"));
+    QCOMPARE(answer, result.replace(QStringLiteral("%ROOT%"), root.path()));
+    QCOMPARE(contentOf(root.filePath("src/plan.pdf")), QByteArray("src/plan.pdf"));
+    QCOMPARE(QFileInfo::exists(root.filePath("dest/plan.pdf")), copyArrives);
+    QVERIFY(QDir(root.filePath("tmp")).isEmpty());
 }
 
 void TestFileMover::leftOverInTemporaryFolderIsReplaced()
 {
     QTemporaryDir root;
-    makeTree(root.path(), {"src/plan.pdf", "dest/", "tmp/plan.pdf"});
+    makeTree(root.path(), { "src/plan.pdf", "dest/", "tmp/plan.pdf" });
     FileMover mover(root.filePath(QStringLiteral("tmp")));
 
     QCOMPARE(mover.MoveCopyFile(root.filePath("src/plan.pdf"), root.filePath("dest"), false),

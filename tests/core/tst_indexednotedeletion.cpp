@@ -73,7 +73,7 @@ void TestIndexedNoteDeletion::init()
     m_fx = std::make_unique<DeletionFixture>();
     m_fx->writeNote(s_ideas);
     m_fx->writeNote(s_plans);
-    m_fx->writeIndex({IndexFileEntryRemover::storedForm(s_ideas), IndexFileEntryRemover::storedForm(s_plans)});
+    m_fx->writeIndex({ IndexFileEntryRemover::storedForm(s_ideas), IndexFileEntryRemover::storedForm(s_plans) });
     m_recovery = std::make_unique<RecoveryCopies>(m_fx->home);
     m_index = IndexObject();
     QString error;
@@ -97,7 +97,7 @@ void TestIndexedNoteDeletion::deletesEverywhereAndLeavesNoCopies()
     QVERIFY2(result.warning.isEmpty(), qPrintable(result.warning));
     QCOMPARE(m_index.GetPathIndex(s_ideas), -1);
     QVERIFY(m_index.GetPathIndex(s_plans) >= 0);
-    QCOMPARE(m_index.GetFamily(1, "Bob's Work"), QStringList{"Plans"});
+    QCOMPARE(m_index.GetFamily(1, "Bob's Work"), QStringList { "Plans" });
     QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
     QVERIFY(!QFileInfo::exists(QFileInfo(m_fx->native(s_ideas)).path()));
     QVERIFY(QFileInfo(m_fx->docs + "/Bob's Work").isDir());

@@ -49,9 +49,9 @@ void TestNoteDeletionSteps::init()
     m_fx->writeNote(s_ideas);
     m_fx->writeNote(s_plans);
     m_fx->writeNote(s_solo);
-    m_fx->writeIndex({stored(s_ideas), stored(s_plans), stored(s_solo)});
+    m_fx->writeIndex({ stored(s_ideas), stored(s_plans), stored(s_solo) });
     m_deletion = std::make_unique<TestNoteDeletion>(m_fx->docs, m_fx->index, m_fx->copies);
-    m_deletion->memoryIndex = {s_ideas, s_plans, s_solo};
+    m_deletion->memoryIndex = { s_ideas, s_plans, s_solo };
 }
 
 void TestNoteDeletionSteps::cleanup()
@@ -134,7 +134,7 @@ void TestNoteDeletionSteps::traversalDeletesNothing()
     QFETCH(QString, path);
     DeletionFixture::write(m_fx->root.filePath("x"), "outside");
     DeletionFixture::write(m_fx->home + "/x", "home");
-    m_fx->writeIndex({stored(s_ideas), path});
+    m_fx->writeIndex({ stored(s_ideas), path });
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
 
     const auto result = m_deletion->DeleteNote(path, {});
@@ -148,7 +148,7 @@ void TestNoteDeletionSteps::traversalDeletesNothing()
 
 void TestNoteDeletionSteps::noteMissingFromIndexIsLeftAlone()
 {
-    m_fx->writeIndex({stored(s_plans)});
+    m_fx->writeIndex({ stored(s_plans) });
     const auto result = m_deletion->DeleteNote(s_ideas, {});
     QCOMPARE(result.outcome, NoteDeletion::Outcome::NotInIndex);
     QCOMPARE(result.error, NoteDeletion::notInIndexMessage());
@@ -188,7 +188,7 @@ void TestNoteDeletionSteps::whileRebuildingIndexFileIsUntouched()
 
 void TestNoteDeletionSteps::backslashEntryIsFound()
 {
-    m_fx->writeIndex({stored(s_plans), stored(s_ideas).replace(':', '\\')});
+    m_fx->writeIndex({ stored(s_plans), stored(s_ideas).replace(':', '\\') });
     const auto result = m_deletion->DeleteNote(s_ideas, {});
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
     const QByteArray index = DeletionFixture::read(m_fx->index);
@@ -226,10 +226,11 @@ void TestNoteDeletionSteps::entryRemoval_data()
     QTest::newRow("first, after an emoji title") << head + a + b + tail << ":a" << true << head + b + tail;
     QTest::newRow("last") << head + a + b + tail << ":b" << true << head + a + tail;
     QTest::newRow("no such path") << head + a + tail << ":c" << false << "";
-    QTest::newRow("path of another element") << head + "<Other><Path>:c</Path></Other>" + tail << ":c" << false
-                                             << "";
-    QTest::newRow("empty file") << "" << ":a" << false << "";
-    QTest::newRow("damaged") << head + "<Quillmo><Path>:z</Quillmo>" << ":a" << false << "The index file is damaged";
+    QTest::newRow("path of another element") << head + "<Other><Path>:c</Path></Other>" + tail << ":c" << false << "";
+    QTest::newRow("empty file") << ""
+                                << ":a" << false << "";
+    QTest::newRow("damaged") << head + "<Quillmo><Path>:z</Quillmo>"
+                             << ":a" << false << "The index file is damaged";
 }
 
 void TestNoteDeletionSteps::entryRemoval()

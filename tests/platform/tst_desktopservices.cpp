@@ -58,9 +58,8 @@ void TestDesktopServices::urlFilter()
 
 void TestDesktopServices::mailtoIsPercentEncoded()
 {
-    const QUrl url = DesktopServices::mailtoUrl(QStringLiteral("ann@example.org"),
-                                                QStringLiteral("Q&A? #1 é"),
-                                                QStringLiteral("line 1\r\nline=2"));
+    const QUrl url = DesktopServices::mailtoUrl(
+        QStringLiteral("ann@example.org"), QStringLiteral("Q&A? #1 é"), QStringLiteral("line 1\r\nline=2"));
     QCOMPARE(url.toString(QUrl::FullyEncoded),
              QStringLiteral("mailto:ann@example.org?subject=Q%26A%3F%20%231%20%C3%A9&body=line%201%0D%0Aline%3D2"));
     QVERIFY(DesktopServices::isAllowedUrl(url));
@@ -73,11 +72,16 @@ void TestDesktopServices::webUrl_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected"); // empty: refused
-    QTest::newRow("bare host") << "example.org" << "http://example.org";
-    QTest::newRow("https kept") << "https://example.org/a b" << "https://example.org/a%20b";
-    QTest::newRow("file path") << "/etc/passwd" << "";
-    QTest::newRow("javascript") << "javascript:alert(1)" << "";
-    QTest::newRow("blank") << "  " << "";
+    QTest::newRow("bare host") << "example.org"
+                               << "http://example.org";
+    QTest::newRow("https kept") << "https://example.org/a b"
+                                << "https://example.org/a%20b";
+    QTest::newRow("file path") << "/etc/passwd"
+                               << "";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "";
+    QTest::newRow("blank") << "  "
+                           << "";
 }
 
 void TestDesktopServices::webUrl()
@@ -104,13 +108,13 @@ void TestDesktopServices::fakeRecordsCalls()
         seen.append(call.operation + QLatin1Char(' ') + call.arguments.join(QLatin1Char('|')));
     }
     QCOMPARE(seen,
-             QStringList({"open /n/a.pdf",
-                          "reveal /n/a.pdf",
-                          "launch /n/b",
-                          "copy /n/a.pdf|/m|a 1.pdf",
-                          "move /n/a.pdf|/m|a.pdf",
-                          "trash /n/c",
-                          "url https://example.org/"}));
+             QStringList({ "open /n/a.pdf",
+                           "reveal /n/a.pdf",
+                           "launch /n/b",
+                           "copy /n/a.pdf|/m|a 1.pdf",
+                           "move /n/a.pdf|/m|a.pdf",
+                           "trash /n/c",
+                           "url https://example.org/" }));
 }
 
 void TestDesktopServices::fakeFailsWhenTold()
@@ -128,7 +132,7 @@ void TestDesktopServices::launchableNeedsConfirmation()
     const QString program = dir.filePath("tool");
     const QString entry = dir.filePath("start.desktop");
     const QString document = dir.filePath("plan.pdf");
-    for (const QString& path : {program, entry, document}) {
+    for (const QString& path : { program, entry, document }) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -145,12 +149,18 @@ void TestDesktopServices::linuxCopyIntoFolder_data()
     QTest::addColumn<QString>("newName");
     QTest::addColumn<bool>("move");
     QTest::addColumn<QString>("error"); // empty: succeeds
-    QTest::newRow("copy") << "dest" << "Docs 1" << false << "";
-    QTest::newRow("move") << "dest" << "Docs" << true << "";
-    QTest::newRow("missing folder") << "none" << "Docs" << false << "Destination does not exist.";
-    QTest::newRow("name with slash") << "dest" << "a/b" << false << "Invalid name.";
-    QTest::newRow("dot dot") << "dest" << ".." << true << "Invalid name.";
-    QTest::newRow("name taken") << "dest" << "taken" << false << "File in use";
+    QTest::newRow("copy") << "dest"
+                          << "Docs 1" << false << "";
+    QTest::newRow("move") << "dest"
+                          << "Docs" << true << "";
+    QTest::newRow("missing folder") << "none"
+                                    << "Docs" << false << "Destination does not exist.";
+    QTest::newRow("name with slash") << "dest"
+                                     << "a/b" << false << "Invalid name.";
+    QTest::newRow("dot dot") << "dest"
+                             << ".." << true << "Invalid name.";
+    QTest::newRow("name taken") << "dest"
+                                << "taken" << false << "File in use";
 }
 
 void TestDesktopServices::linuxCopyIntoFolder()
@@ -206,7 +216,7 @@ void TestDesktopServices::otherFakes()
     QVERIFY(calendar.deleteToDo(uid, &error));
     QVERIFY(!calendar.toDo(uid, &error));
     QVERIFY(!calendar.deleteToDo(uid, &error));
-    QCOMPARE(calendar.deleted, QStringList({uid, uid}));
+    QCOMPARE(calendar.deleted, QStringList({ uid, uid }));
 
     FakeContactsStore contacts;
     QVERIFY(contacts.addContact("Ann", "Lee", "(555) 123-4567", "ann@example.org", "Work", &error));
@@ -219,7 +229,7 @@ void TestDesktopServices::otherFakes()
     QVERIFY(office.createSpreadsheet("/n/Budget", &error));
     office.failWith = QStringLiteral("no");
     QVERIFY(!office.createTextDocument("/n/Letter", &error));
-    QCOMPARE(office.spreadsheets, QStringList{"/n/Budget"});
+    QCOMPARE(office.spreadsheets, QStringList { "/n/Budget" });
     QVERIFY(office.textDocuments.isEmpty());
 }
 

@@ -78,8 +78,8 @@ QString FileMover::moveCopyFolder(const QString& source, const QString& destinat
         return failed;
     }
     const QString target = QDir(destination).filePath(newName);
-    const FileErrorCode code =
-        move ? m_transfer->moveVerified(source, target) : m_transfer->copyVerified(source, target);
+    const FileErrorCode code
+        = move ? m_transfer->moveVerified(source, target) : m_transfer->copyVerified(source, target);
     return code == FileErrorCode::None ? newName : failed;
 }
 

@@ -142,8 +142,8 @@ FileErrorCode FileTransfer::copyTree(const QString& from, const QString& to)
         return FileErrorCode::AccessDenied;
     }
     const QDir source(from);
-    const QFileInfoList entries =
-        source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString target = QDir(to).filePath(entry.fileName());
         const FileErrorCode code = entry.isDir() && !entry.isSymLink() ? copyTree(entry.filePath(), target)

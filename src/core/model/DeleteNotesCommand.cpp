@@ -69,8 +69,9 @@ bool DeleteNotesCommand::run(const Request& request)
     }
     ChoiceRequest question;
     question.message = questionFor(int(request.paths.size()));
-    question.explanation = tr("You cannot undo this deletion.") + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
-    question.buttons = {tr("Yes"), tr("Cancel")};
+    question.explanation
+        = tr("You cannot undo this deletion.") + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    question.buttons = { tr("Yes"), tr("Cancel") };
     question.cancelButton = tr("Cancel");
     question.icon = DialogIcon::Caution;
     if (m_dialogs.choose(question) != tr("Yes")) {
@@ -97,8 +98,8 @@ bool DeleteNotesCommand::run(const Request& request)
             break;
         case NoteDeletion::Outcome::Failed:
             lastSucceeded = false;
-            notice(m_dialogs, tr("The note \"%1\" could not be deleted.").arg(shownName(path)) + QLatin1Char('\n')
-                       + result.error);
+            notice(m_dialogs,
+                   tr("The note \"%1\" could not be deleted.").arg(shownName(path)) + QLatin1Char('\n') + result.error);
             break;
         }
     }

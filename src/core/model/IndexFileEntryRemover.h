@@ -20,8 +20,5 @@ public:
     static bool removeEntry(const QString& indexText, const QString& path, QString* result, QString* error);
 
 private:
-    static bool removeExactEntry(const QString& indexText,
-                                 const QString& storedPath,
-                                 QString* result,
-                                 QString* error);
+    static bool removeExactEntry(const QString& indexText, const QString& storedPath, QString* result, QString* error);
 };

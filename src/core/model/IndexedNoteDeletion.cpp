@@ -32,8 +32,8 @@ bool IndexedNoteDeletion::restoreRecoveryCopy(const QString& copyPath, const QSt
     QFile copy(copyPath);
     if (!copy.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = QCoreApplication::translate("IndexedNoteDeletion",
-                                                 "Could not read the recovery copy \"%1\"; it stays for the next start.")
+            *error = QCoreApplication::translate(
+                         "IndexedNoteDeletion", "Could not read the recovery copy \"%1\"; it stays for the next start.")
                          .arg(copyPath);
         }
         return false;

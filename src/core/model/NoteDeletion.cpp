@@ -81,8 +81,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
 
     if (noteExists) {
         QString error;
-        const bool done =
-            options.truncateOnly ? truncateNoteFile(notePath, &error) : removeNoteFile(notePath, &error);
+        const bool done = options.truncateOnly ? truncateNoteFile(notePath, &error) : removeNoteFile(notePath, &error);
         if (!done) {
             return rollBack(error, notePath, noteCopy, indexCopy);
         }
@@ -108,7 +107,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
 
     QStringList copies;
-    for (const QString& copy : {noteCopy, indexCopy}) {
+    for (const QString& copy : { noteCopy, indexCopy }) {
         if (!copy.isEmpty()) {
             copies.append(copy);
         }
@@ -122,10 +121,8 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     return result;
 }
 
-NoteDeletion::Result NoteDeletion::rollBack(const QString& error,
-                                            const QString& notePath,
-                                            const QString& noteCopy,
-                                            const QString& indexCopy)
+NoteDeletion::Result
+NoteDeletion::rollBack(const QString& error, const QString& notePath, const QString& noteCopy, const QString& indexCopy)
 {
     Result result;
     result.error = error;
@@ -138,7 +135,7 @@ NoteDeletion::Result NoteDeletion::rollBack(const QString& error,
     // The index file is rewritten atomically and last, so a failure never
     // leaves it changed; its copy only guards against a crash in between.
     QStringList copies;
-    for (const QString& copy : {noteCopy, indexCopy}) {
+    for (const QString& copy : { noteCopy, indexCopy }) {
         if (!copy.isEmpty()) {
             copies.append(copy);
         }
@@ -147,9 +144,7 @@ NoteDeletion::Result NoteDeletion::rollBack(const QString& error,
     return result;
 }
 
-void NoteDeletion::removeCalendarToDos(const QString&)
-{
-}
+void NoteDeletion::removeCalendarToDos(const QString&) { }
 
 bool NoteDeletion::resolveNotePath(const QString& storedPath, QString* nativePath, QString* error)
 {
@@ -168,7 +163,8 @@ void NoteDeletion::removeEmptiedFolders(const QString& noteFolder)
     // Canonical paths, so neither a link nor ".." can lead the climb out.
     while (folder.startsWith(inside)) {
         QDir dir(folder);
-        const QFileInfoList items = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList items
+            = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         if (first && items.size() == 1 && items.first().fileName() == QLatin1String("Attachments")
             && items.first().isDir() && !items.first().isSymLink()) {
             dir.rmdir(QStringLiteral("Attachments")); // only succeeds when it is empty

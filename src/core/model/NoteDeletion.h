@@ -82,10 +82,7 @@ protected:
     virtual bool truncateNoteFile(const QString& nativePath, QString* error);
 
 private:
-    Result rollBack(const QString& error,
-                    const QString& notePath,
-                    const QString& noteCopy,
-                    const QString& indexCopy);
+    Result rollBack(const QString& error, const QString& notePath, const QString& noteCopy, const QString& indexCopy);
 
     QString m_docsPath;
     QString m_indexFilePath;

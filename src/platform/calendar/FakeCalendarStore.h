@@ -8,7 +8,7 @@
 class FakeCalendarStore : public CalendarStore
 {
 public:
-    QStringList names{QStringLiteral("Home"), QStringLiteral("Work")};
+    QStringList names { QStringLiteral("Home"), QStringLiteral("Work") };
     QMap<QString, CalendarToDo> toDos;
     QStringList deleted;
     int nextUid = 1;

@@ -23,5 +23,6 @@ public:
                             const QString& phone,
                             const QString& email,
                             const QString& phoneLabel,
-                            QString* error) = 0;
+                            QString* error)
+        = 0;
 };

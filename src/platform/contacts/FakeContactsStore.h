@@ -43,10 +43,10 @@ public:
         contact.id = QStringLiteral("fake-%1").arg(contacts.size() + 1);
         contact.name = firstName + QLatin1Char(' ') + lastName;
         if (!phone.isEmpty()) {
-            contact.items.append({phoneLabel, phone});
+            contact.items.append({ phoneLabel, phone });
         }
         if (!email.isEmpty()) {
-            contact.items.append({QStringLiteral("Work"), email});
+            contact.items.append({ QStringLiteral("Work"), email });
         }
         contacts.append(contact);
         return true;

@@ -23,11 +23,9 @@ public:
     virtual bool launchPath(const QString& path, QString* error) = 0;
 
     // Copies (or moves) a file or folder into folder under newName.
-    virtual bool copyIntoFolder(const QString& source,
-                                const QString& folder,
-                                const QString& newName,
-                                bool move,
-                                QString* error) = 0;
+    virtual bool
+    copyIntoFolder(const QString& source, const QString& folder, const QString& newName, bool move, QString* error)
+        = 0;
 
     virtual bool moveToTrash(const QString& path, QString* error) = 0;
 

@@ -77,11 +77,8 @@ bool LinuxDesktopServices::launchPath(const QString& path, QString* error)
     return openPath(path, error);
 }
 
-bool LinuxDesktopServices::copyIntoFolder(const QString& source,
-                                          const QString& folder,
-                                          const QString& newName,
-                                          bool move,
-                                          QString* error)
+bool LinuxDesktopServices::copyIntoFolder(
+    const QString& source, const QString& folder, const QString& newName, bool move, QString* error)
 {
     FileErrorCode code = FileErrorCode::None;
     if (!FileTransfer::isValidName(newName)) {
@@ -101,7 +98,8 @@ bool LinuxDesktopServices::copyIntoFolder(const QString& source,
 bool LinuxDesktopServices::moveToTrash(const QString& path, QString* error)
 {
     if (!exists(path) && !QFileInfo(path).isSymLink()) {
-        return fail(error, tr("Could not move \"%1\" to the Trash: %2").arg(path, fileErrorText(FileErrorCode::NotFound)));
+        return fail(error,
+                    tr("Could not move \"%1\" to the Trash: %2").arg(path, fileErrorText(FileErrorCode::NotFound)));
     }
     if (!QFile::moveToTrash(path)) {
         return fail(error,

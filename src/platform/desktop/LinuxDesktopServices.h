@@ -18,11 +18,8 @@ public:
     bool openPath(const QString& path, QString* error) override;
     bool revealPath(const QString& path, QString* error) override;
     bool launchPath(const QString& path, QString* error) override;
-    bool copyIntoFolder(const QString& source,
-                        const QString& folder,
-                        const QString& newName,
-                        bool move,
-                        QString* error) override;
+    bool copyIntoFolder(
+        const QString& source, const QString& folder, const QString& newName, bool move, QString* error) override;
     bool moveToTrash(const QString& path, QString* error) override;
 
 protected:

@@ -13,14 +13,8 @@ public:
     QStringList textDocuments;
     QString failWith;
 
-    bool createSpreadsheet(const QString& path, QString* error) override
-    {
-        return record(spreadsheets, path, error);
-    }
-    bool createTextDocument(const QString& path, QString* error) override
-    {
-        return record(textDocuments, path, error);
-    }
+    bool createSpreadsheet(const QString& path, QString* error) override { return record(spreadsheets, path, error); }
+    bool createTextDocument(const QString& path, QString* error) override { return record(textDocuments, path, error); }
 
 private:
     bool record(QStringList& list, const QString& path, QString* error)
