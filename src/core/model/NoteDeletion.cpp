@@ -79,6 +79,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         return rollBack(result.error, notePath, noteCopy, indexCopy);
     }
 
+    const QStringList calendarUids = noteExists && !options.truncateOnly ? calendarToDosOf(notePath) : QStringList();
     if (noteExists) {
         QString error;
         const bool done = options.truncateOnly ? truncateNoteFile(notePath, &error) : removeNoteFile(notePath, &error);
@@ -97,8 +98,8 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     // Nothing below can fail the deletion, so the in-memory index changes
     // only now and never needs to be put back.
     if (!options.truncateOnly) {
-        if (noteExists) {
-            removeCalendarToDos(notePath);
+        if (!calendarUids.isEmpty()) {
+            removeCalendarToDos(calendarUids);
         }
         removeEmptiedFolders(noteInfo.absolutePath());
     }
@@ -144,7 +145,14 @@ NoteDeletion::rollBack(const QString& error, const QString& notePath, const QStr
     return result;
 }
 
-void NoteDeletion::removeCalendarToDos(const QString&) { }
+QStringList NoteDeletion::calendarToDosOf(const QString&)
+{
+    return QStringList();
+}
+
+void NoteDeletion::removeCalendarToDos(const QStringList&)
+{
+}
 
 bool NoteDeletion::resolveNotePath(const QString& storedPath, QString* nativePath, QString* error)
 {

@@ -64,9 +64,11 @@ protected:
     // Takes the note out of the in-memory index; false with the message when
     // the index did not hold it (the deletion still counts).
     virtual bool removeFromMemoryIndex(const QString& path, QString* error) = 0;
-    // The note's to-dos leave the calendar. Nothing until calendar exchange
-    // exists.
-    virtual void removeCalendarToDos(const QString& nativeNotePath);
+    // The calendar identifiers of the note's to-dos, read before the file
+    // goes; removeCalendarToDos gets them once the deletion has succeeded.
+    // Both do nothing until calendar exchange exists.
+    virtual QStringList calendarToDosOf(const QString& nativeNotePath);
+    virtual void removeCalendarToDos(const QStringList& calendarUids);
 
     // The native path of a stored path, inside the documents folder only.
     virtual bool resolveNotePath(const QString& storedPath, QString* nativePath, QString* error);
