@@ -1,10 +1,15 @@
 #include "gui/app/WidgetDialogs.h"
 
+#include "gui/security/PasswordWindow.h"
+#include "gui/security/PasswordWindowDouble.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -111,8 +116,15 @@ std::optional<QString> WidgetDialogs::promptText(const TextRequest& request)
 
 std::optional<QString> WidgetDialogs::promptPassword(const PasswordRequest& request)
 {
-    bool ok = false;
-    const QString text
-        = QInputDialog::getText(dialogParent(), request.title, request.message, QLineEdit::Password, QString(), &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    std::unique_ptr<PasswordPrompt> prompt;
+    if (request.confirm) {
+        prompt = std::make_unique<PasswordWindowDouble>(dialogParent());
+    } else {
+        prompt = std::make_unique<PasswordWindow>(dialogParent());
+    }
+    if (!request.title.isEmpty()) {
+        prompt->setWindowTitle(request.title);
+    }
+    const QString message = request.message.isEmpty() ? QObject::tr("Please enter your password.") : request.message;
+    return prompt->prompt(message, true);
 }
