@@ -39,7 +39,7 @@ public:
     virtual void writePassword(const QString& password, QObject* context, Callback done) = 0;
 
     static QString serviceName() { return QStringLiteral("Quillmar"); }
-    // The Secret Service's item attributes need an account; the note password
-    // is the only item, so one constant name serves.
-    static QString accountName() { return QStringLiteral("note password"); }
+    // The note password is the only item, so it has no account name; the
+    // Secret Service accepts an empty one.
+    static QString accountName() { return QString(); }
 };
