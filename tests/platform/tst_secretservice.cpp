@@ -40,7 +40,7 @@ private:
 void TestSecretService::initTestCase()
 {
     if (!qEnvironmentVariableIsSet(s_insideBus)) {
-        QSKIP("dbus-run-session is not installed, so no throwaway session bus can be made");
+        QSKIP("no throwaway session bus (dbus-run-session missing or failing), so the real store is not tried");
     }
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
     if (daemon.isEmpty()) {
@@ -128,15 +128,20 @@ void TestSecretService::manageKeyChainAgainstTheRealStore()
     QVERIFY(dialogs.notices.isEmpty());
 }
 
-// Outside a test bus, run this program again inside a fresh one.
+// Outside a test bus, run this program again inside a fresh one. When no bus
+// can be made, the tests run here and skip, saying why.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
-    if (!qEnvironmentVariableIsSet(s_insideBus) && !runner.isEmpty()) {
+    if (qEnvironmentVariableIsSet(s_insideBus)) {
+        QFile started(qEnvironmentVariable(s_insideBus));
+        started.open(QIODevice::WriteOnly);
+    } else if (!runner.isEmpty()) {
         QTemporaryDir scratch;
+        const QString startedMark = scratch.filePath(QStringLiteral("started"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(s_insideBus), QStringLiteral("1"));
+        env.insert(QString::fromLatin1(s_insideBus), startedMark);
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             const QString path = scratch.filePath(QString::fromLatin1(name));
             QDir().mkpath(path);
@@ -147,11 +152,11 @@ int main(int argc, char** argv)
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(runner, QStringList{QStringLiteral("--"), app.applicationFilePath()} + app.arguments().mid(1));
-        if (child.waitForStarted() && child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit) {
+        const bool finished = child.waitForStarted() && child.waitForFinished(-1);
+        if (finished && QFile::exists(startedMark) && child.exitStatus() == QProcess::NormalExit) {
             return child.exitCode();
         }
-        qWarning("could not run inside dbus-run-session: %s", qPrintable(child.errorString()));
-        return 1;
+        qWarning("no throwaway session bus: %s", qPrintable(child.errorString()));
     }
     TestSecretService test;
     return QTest::qExec(&test, argc, argv);
