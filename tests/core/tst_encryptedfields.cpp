@@ -32,8 +32,9 @@ NoteItem plainNote(qint32 version, const QString& attachmentNames)
     note.Note = QStringLiteral("Hello, World.\rSecond line 😀\r");
     note.Keyword = QStringLiteral("holiday");
     note.AttachmentNames = attachmentNames;
-    note.AttachmentPaths = {QStringLiteral("Travel:Trip:Attachments:map.pdf"), QStringLiteral("Travel:Trip:ticket.txt")};
-    note.ToDos = {toDo(QStringLiteral("Book hotel")), toDo(QStringLiteral("Pack"), true)};
+    note.AttachmentPaths
+        = { QStringLiteral("Travel:Trip:Attachments:map.pdf"), QStringLiteral("Travel:Trip:ticket.txt") };
+    note.ToDos = { toDo(QStringLiteral("Book hotel")), toDo(QStringLiteral("Pack"), true) };
     note.SearchString = QStringLiteral("[11]hello world  trip to kyōto 京都");
     note.Path = QStringLiteral("Encrypted Notes:Travel:Trip");
     return note;
@@ -65,7 +66,7 @@ private:
 
 void TestEncryptedFields::initTestCase()
 {
-    m_cipher.setNewSaltLimits({1, 8});
+    m_cipher.setNewSaltLimits({ 1, 8 });
     m_cipher.setSaltFilePath(m_dir.filePath(QStringLiteral("salt")));
     SecurityError error;
     QVERIFY2(m_cipher.unlock(s_password, &error), qPrintable(error.message));
@@ -97,8 +98,12 @@ void TestEncryptedFields::decodeOpensEveryField()
         stored.AttachmentNames = plain.AttachmentNames;
         stored.AttachmentPaths = plain.AttachmentPaths;
     }
-    for (const QString* field : {&stored.Category, &stored.Title, &stored.DisplayName, &stored.Note, &stored.Keyword,
-                                 &stored.ToDos.first().todoText}) {
+    for (const QString* field : { &stored.Category,
+                                  &stored.Title,
+                                  &stored.DisplayName,
+                                  &stored.Note,
+                                  &stored.Keyword,
+                                  &stored.ToDos.first().todoText }) {
         QVERIFY2(field->startsWith(QLatin1String("QM1.")), qPrintable(*field));
     }
     QCOMPARE(stored.AttachmentPaths.first().startsWith(QLatin1String("QM1.")), attachmentsProtected);
@@ -136,7 +141,7 @@ void TestEncryptedFields::failuresLeaveTheRecordUntouched()
 
     QTemporaryDir otherHome;
     NoteCipher other;
-    other.setNewSaltLimits({1, 8});
+    other.setNewSaltLimits({ 1, 8 });
     other.setSaltFilePath(otherHome.filePath(QStringLiteral("salt")));
     const NoteCipher* cipher = &m_cipher;
     if (damage == QLatin1String("locked")) {
@@ -207,10 +212,14 @@ void TestEncryptedFields::createSearchString_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("toDos");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("text and title") << "Hello, World." << "Trip" << QStringList() << "[11]hello world Trip   ";
-    QTest::newRow("two to-dos") << "" << "" << QStringList{"Buy", "Call"} << "[0]    Buy Call";
-    QTest::newRow("first to-do empty") << "" << "" << QStringList{"", "Call"} << "[0]    Call";
-    QTest::newRow("count in characters") << "Fête 😀" << "" << QStringList() << "[6]fête 😀    ";
+    QTest::newRow("text and title") << "Hello, World."
+                                    << "Trip" << QStringList() << "[11]hello world Trip   ";
+    QTest::newRow("two to-dos") << ""
+                                << "" << QStringList { "Buy", "Call" } << "[0]    Buy Call";
+    QTest::newRow("first to-do empty") << ""
+                                       << "" << QStringList { "", "Call" } << "[0]    Call";
+    QTest::newRow("count in characters") << "Fête 😀"
+                                         << "" << QStringList() << "[6]fête 😀    ";
 }
 
 void TestEncryptedFields::createSearchString()

@@ -17,7 +17,7 @@ namespace {
 
 // The smallest Argon2id limits keep the tests quick; the stored limits travel
 // with every field, so nothing else changes.
-const KdfParams s_fast{1, 8};
+const KdfParams s_fast { 1, 8 };
 const QString s_password = QStringLiteral("correct horse battery");
 
 std::unique_ptr<NoteCipher> unlocked(const QString& saltPath, const QString& password = s_password)
@@ -156,9 +156,9 @@ void TestNoteCipher::damagedFieldsAreRefused_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QList<SecurityFailure>>("expected");
-    const QList<SecurityFailure> tampered{SecurityFailure::Tampered};
-    const QList<SecurityFailure> corrupt{SecurityFailure::Corrupt};
-    const QList<SecurityFailure> either{SecurityFailure::Tampered, SecurityFailure::Corrupt};
+    const QList<SecurityFailure> tampered { SecurityFailure::Tampered };
+    const QList<SecurityFailure> corrupt { SecurityFailure::Corrupt };
+    const QList<SecurityFailure> either { SecurityFailure::Tampered, SecurityFailure::Corrupt };
     QTest::newRow("flipped ciphertext character") << "flip-ciphertext" << tampered;
     QTest::newRow("flipped nonce character") << "flip-nonce" << tampered;
     QTest::newRow("ciphertext cut by 4 characters") << "cut-4" << either;
@@ -439,8 +439,11 @@ void TestNoteCipher::searchTextWithoutPrefixIsRefused()
 {
     auto cipher = unlocked(saltPath());
     QVERIFY(cipher);
-    const QStringList bad{QStringLiteral("words only"), QStringLiteral("[]x"), QStringLiteral("[1a]x"),
-                          QStringLiteral(" [3]abc"), QStringLiteral("[12")};
+    const QStringList bad { QStringLiteral("words only"),
+                            QStringLiteral("[]x"),
+                            QStringLiteral("[1a]x"),
+                            QStringLiteral(" [3]abc"),
+                            QStringLiteral("[12") };
     for (const QString& text : bad) {
         QString result = QStringLiteral("untouched");
         SecurityError error;

@@ -87,7 +87,7 @@ void TestKeyChain::modes()
         store.setStoredPassword(s_stored);
     }
     NoteCipher cipher;
-    cipher.setNewSaltLimits({1, 8});
+    cipher.setNewSaltLimits({ 1, 8 });
     cipher.setSaltFilePath(m_dir.filePath(SaltFile::fileName()));
     if (startUnlocked) {
         QVERIFY(cipher.unlock(QStringLiteral("earlier password"), nullptr));
@@ -149,7 +149,7 @@ void TestKeyChain::storedPasswordOpensFieldsInANewSession()
     QString stored;
     {
         NoteCipher cipher;
-        cipher.setNewSaltLimits({1, 8});
+        cipher.setNewSaltLimits({ 1, 8 });
         cipher.setSaltFilePath(m_dir.filePath(QStringLiteral("first-salt")));
         KeyChainManager manager(store, cipher, dialogs);
         manager.ManageKeyChain(KeyChainManager::Store, QStringLiteral("Brand new pass"), [](const KeyChainResult&) {});
@@ -173,8 +173,8 @@ void TestKeyChain::secretServiceJobsNeverFallBackToPlainText()
 {
     const auto read = SecretServiceKeyStore::makeReadJob();
     const auto write = SecretServiceKeyStore::makeWriteJob();
-    for (const QKeychain::Job* job : {static_cast<const QKeychain::Job*>(read.get()),
-                                      static_cast<const QKeychain::Job*>(write.get())}) {
+    for (const QKeychain::Job* job :
+         { static_cast<const QKeychain::Job*>(read.get()), static_cast<const QKeychain::Job*>(write.get()) }) {
         QVERIFY(!job->insecureFallback());
         QCOMPARE(job->service(), QStringLiteral("Quillmar"));
         QCOMPARE(job->key(), KeyStore::accountName());

@@ -48,7 +48,7 @@ void TestSecretService::initTestCase()
     }
     // Without --foreground the launcher returns once the daemon serves the
     // bus; the daemon ends with the throwaway bus.
-    m_daemon.start(daemon, {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    m_daemon.start(daemon, { QStringLiteral("--unlock"), QStringLiteral("--components=secrets") });
     if (!m_daemon.waitForStarted(10000)) {
         QSKIP(qPrintable(QStringLiteral("gnome-keyring-daemon did not start: %1").arg(m_daemon.errorString())));
     }
@@ -99,7 +99,7 @@ void TestSecretService::manageKeyChainAgainstTheRealStore()
 {
     QTemporaryDir home;
     NoteCipher cipher;
-    cipher.setNewSaltLimits({1, 8});
+    cipher.setNewSaltLimits({ 1, 8 });
     cipher.setSaltFilePath(home.filePath(QStringLiteral("salt")));
     ScriptedDialogs dialogs;
     KeyChainManager manager(m_store, cipher, dialogs);
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         const QString startedMark = scratch.filePath(QStringLiteral("started"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(s_insideBus), startedMark);
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" }) {
             const QString path = scratch.filePath(QString::fromLatin1(name));
             QDir().mkpath(path);
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(runner, QStringList{QStringLiteral("--"), app.applicationFilePath()} + app.arguments().mid(1));
+        child.start(runner, QStringList { QStringLiteral("--"), app.applicationFilePath() } + app.arguments().mid(1));
         const bool finished = child.waitForStarted() && child.waitForFinished(-1);
         if (finished && QFile::exists(startedMark) && child.exitStatus() == QProcess::NormalExit) {
             return child.exitCode();

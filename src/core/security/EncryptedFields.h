@@ -33,5 +33,6 @@ public:
     // title, the category, the attachment names and the to-do texts, joined by
     // blanks; n counts the abstract's characters. A record whose fields are
     // still sealed (isEncoded) is read through the cipher.
-    static bool CreateSearchString(const NoteItem& note, const NoteCipher& cipher, QString* result, SecurityError* error);
+    static bool
+    CreateSearchString(const NoteItem& note, const NoteCipher& cipher, QString* result, SecurityError* error);
 };

@@ -6,7 +6,6 @@
 #include <QMutexLocker>
 
 #include <cstring>
-
 #include <sodium.h>
 
 namespace {

@@ -37,7 +37,8 @@ bool SaltFile::loadOrCreate(const QString& path, const KdfParams& limits, SaltRe
     QFile file(path);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
-            return setSecurityError(error, SecurityFailure::StorageError, QStringLiteral("\"%1\": %2").arg(path, file.errorString()));
+            return setSecurityError(
+                error, SecurityFailure::StorageError, QStringLiteral("\"%1\": %2").arg(path, file.errorString()));
         }
         if (parse(file.read(1024), out)) {
             return true;

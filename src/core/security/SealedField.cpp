@@ -33,8 +33,8 @@ bool corrupt(SecurityError* error, const char* what)
 
 KdfParams KdfParams::interactive()
 {
-    return {static_cast<quint32>(crypto_pwhash_OPSLIMIT_INTERACTIVE),
-            static_cast<quint32>(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)};
+    return { static_cast<quint32>(crypto_pwhash_OPSLIMIT_INTERACTIVE),
+             static_cast<quint32>(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) };
 }
 
 bool KdfParams::isAcceptable() const
@@ -51,8 +51,8 @@ QByteArray toBase64Url(const QByteArray& bytes)
 bool fromBase64Url(const QByteArray& text, int expectedLength, QByteArray* out)
 {
     for (const char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '_';
+        const bool ok
+            = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok) {
             return false;
         }
@@ -106,7 +106,8 @@ bool SealedField::parse(const QString& text, SealedField* out, SecurityError* er
         || !field.kdf.isAcceptable()) {
         return corrupt(error, "The field names unusable key derivation limits.");
     }
-    if (!fromBase64Url(parts.at(3), SaltBytes, &field.salt) || !fromBase64Url(parts.at(4), KeyCheckBytes, &field.keyCheck)
+    if (!fromBase64Url(parts.at(3), SaltBytes, &field.salt)
+        || !fromBase64Url(parts.at(4), KeyCheckBytes, &field.keyCheck)
         || !fromBase64Url(parts.at(5), NonceBytes, &field.nonce) || !fromBase64Url(parts.at(6), -1, &field.cipherText)
         || field.cipherText.size() < TagBytes) {
         return corrupt(error, "The field is incomplete.");

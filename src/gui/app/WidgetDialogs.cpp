@@ -59,8 +59,8 @@ QString WidgetDialogs::choose(const ChoiceRequest& request)
     box.setIcon(toIcon(request.icon));
     box.setText(request.message);
     box.setInformativeText(request.explanation);
-    const QString cancel = request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last()
-                                                                                          : request.cancelButton;
+    const QString cancel
+        = request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last() : request.cancelButton;
     QList<QAbstractButton*> buttons;
     for (const QString& caption : request.buttons) {
         const auto role = caption == cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
@@ -80,10 +80,8 @@ QString WidgetDialogs::choose(const ChoiceRequest& request)
 
 std::optional<QString> WidgetDialogs::openFile(const FileRequest& request)
 {
-    const QString path = QFileDialog::getOpenFileName(dialogParent(),
-                                                      request.caption,
-                                                      request.directory,
-                                                      request.nameFilters.join(QStringLiteral(";;")));
+    const QString path = QFileDialog::getOpenFileName(
+        dialogParent(), request.caption, request.directory, request.nameFilters.join(QStringLiteral(";;")));
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
@@ -93,10 +91,8 @@ std::optional<QString> WidgetDialogs::saveFile(const FileRequest& request)
     if (!request.suggestedName.isEmpty()) {
         start = start.isEmpty() ? request.suggestedName : start + QLatin1Char('/') + request.suggestedName;
     }
-    const QString path = QFileDialog::getSaveFileName(dialogParent(),
-                                                      request.caption,
-                                                      start,
-                                                      request.nameFilters.join(QStringLiteral(";;")));
+    const QString path = QFileDialog::getSaveFileName(
+        dialogParent(), request.caption, start, request.nameFilters.join(QStringLiteral(";;")));
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 

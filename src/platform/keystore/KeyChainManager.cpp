@@ -29,7 +29,7 @@ void KeyChainManager::ManageKeyChain(int mode, const QString& text, Callback don
                 done(unlockWith(text));
             } else {
                 m_cipher.lock();
-                done(KeyChainResult{KeyChainResult::Status::Mismatch, {}, {}});
+                done(KeyChainResult { KeyChainResult::Status::Mismatch, {}, {} });
             }
         });
         return;
@@ -38,13 +38,13 @@ void KeyChainManager::ManageKeyChain(int mode, const QString& text, Callback don
             if (read.status != KeyStoreStatus::Ok) {
                 done(failure(read, Read));
             } else {
-                done(KeyChainResult{KeyChainResult::Status::Ok, read.password, {}});
+                done(KeyChainResult { KeyChainResult::Status::Ok, read.password, {} });
             }
         });
         return;
     default:
         Q_ASSERT_X(false, "ManageKeyChain", "unknown mode");
-        done(KeyChainResult{KeyChainResult::Status::NotHandled, {}, {}});
+        done(KeyChainResult { KeyChainResult::Status::NotHandled, {}, {} });
     }
 }
 
@@ -53,14 +53,14 @@ KeyChainResult KeyChainManager::failure(const KeyStoreResult& result, int mode)
     using Status = KeyChainResult::Status;
     switch (result.status) {
     case KeyStoreStatus::NotFound:
-        return {Status::ItemNotFound, {}, {}};
+        return { Status::ItemNotFound, {}, {} };
     case KeyStoreStatus::UserCancelled:
-        return {Status::UserCancelled, {}, {}};
+        return { Status::UserCancelled, {}, {} };
     case KeyStoreStatus::AuthorizationFailed:
-        return {Status::AuthorizationFailed, {}, {}};
+        return { Status::AuthorizationFailed, {}, {} };
     case KeyStoreStatus::NoStore:
         if (mode == Store) {
-            return {Status::NoKeyStore, {}, {}};
+            return { Status::NoKeyStore, {}, {} };
         }
         break;
     case KeyStoreStatus::Ok:
@@ -72,7 +72,7 @@ KeyChainResult KeyChainManager::failure(const KeyStoreResult& result, int mode)
         + QStringLiteral(" (this is a not-handled KeyChain error.");
     notice.icon = DialogIcon::Stop;
     m_dialogs.showNotice(notice);
-    return {Status::NotHandled, {}, {}};
+    return { Status::NotHandled, {}, {} };
 }
 
 KeyChainResult KeyChainManager::unlockWith(const QString& password)

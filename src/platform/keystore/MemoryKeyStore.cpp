@@ -2,7 +2,7 @@
 
 void MemoryKeyStore::failNext(KeyStoreStatus status, int code, const QString& errorText)
 {
-    m_failures.push_back({status, QString(), code, errorText});
+    m_failures.push_back({ status, QString(), code, errorText });
 }
 
 bool MemoryKeyStore::takeFailure(KeyStoreResult* result)
