@@ -96,7 +96,7 @@ void TestKeyChain::modes()
         store.failNext(static_cast<KeyStoreStatus>(storeFailure), 7, QStringLiteral("broken"));
     }
     ScriptedDialogs dialogs;
-    KeyChainManager manager(store, cipher, dialogs);
+    KeyChainManager manager(store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
 
     std::optional<KeyChainResult> result;
     manager.ManageKeyChain(mode, text, [&result](const KeyChainResult& r) { result = r; });
@@ -130,7 +130,7 @@ void TestKeyChain::storedPasswordLikeFailureTextIsStillAPassword()
     store.setStoredPassword(QStringLiteral("Key Chain Item Not Found"));
     NoteCipher cipher;
     ScriptedDialogs dialogs;
-    KeyChainManager manager(store, cipher, dialogs);
+    KeyChainManager manager(store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
     std::optional<KeyChainResult> result;
     manager.ManageKeyChain(KeyChainManager::Read, QString(), [&result](const KeyChainResult& r) { result = r; });
     QVERIFY(result);
@@ -151,14 +151,14 @@ void TestKeyChain::storedPasswordOpensFieldsInANewSession()
         NoteCipher cipher;
         cipher.setNewSaltLimits({ 1, 8 });
         cipher.setSaltFilePath(m_dir.filePath(QStringLiteral("first-salt")));
-        KeyChainManager manager(store, cipher, dialogs);
+        KeyChainManager manager(store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
         manager.ManageKeyChain(KeyChainManager::Store, QStringLiteral("Brand new pass"), [](const KeyChainResult&) {});
         QVERIFY(cipher.isUnlocked());
         QVERIFY(cipher.Encryption(QStringLiteral("Diary"), NoteCipher::Seal, &stored, nullptr));
     }
     NoteCipher later;
     later.setSaltFilePath(m_dir.filePath(QStringLiteral("second-salt")));
-    KeyChainManager manager(store, later, dialogs);
+    KeyChainManager manager(store, later, [&dialogs]() -> DialogSeam& { return dialogs; });
     std::optional<KeyChainResult> result;
     manager.ManageKeyChain(
         KeyChainManager::Check, QStringLiteral("Brand new pass"), [&result](const KeyChainResult& r) { result = r; });

@@ -102,7 +102,7 @@ void TestSecretService::manageKeyChainAgainstTheRealStore()
     cipher.setNewSaltLimits({ 1, 8 });
     cipher.setSaltFilePath(home.filePath(QStringLiteral("salt")));
     ScriptedDialogs dialogs;
-    KeyChainManager manager(m_store, cipher, dialogs);
+    KeyChainManager manager(m_store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
 
     std::optional<KeyChainResult> result;
     auto keep = [&result](const KeyChainResult& r) { result = r; };

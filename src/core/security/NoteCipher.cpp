@@ -44,7 +44,12 @@ NoteCipher::~NoteCipher()
 
 void NoteCipher::setSaltFilePath(const QString& path)
 {
-    m_saltFilePath = path;
+    m_saltFileLocator = [path] { return path; };
+}
+
+void NoteCipher::setSaltFileLocator(std::function<QString()> locator)
+{
+    m_saltFileLocator = std::move(locator);
 }
 
 void NoteCipher::setNewSaltLimits(const KdfParams& limits)
@@ -65,12 +70,13 @@ bool NoteCipher::unlock(const QString& password, SecurityError* error)
     m_keys.clear();
     m_password.reset();
 
+    const QString saltFilePath = m_saltFileLocator ? m_saltFileLocator() : QString();
     SaltRecord salt;
-    if (m_saltFilePath.isEmpty()) {
+    if (saltFilePath.isEmpty()) {
         salt.kdf = m_newSaltLimits;
         salt.salt.resize(SealedField::SaltBytes);
         randombytes_buf(salt.salt.data(), static_cast<size_t>(salt.salt.size()));
-    } else if (!SaltFile::loadOrCreate(m_saltFilePath, m_newSaltLimits, &salt, error)) {
+    } else if (!SaltFile::loadOrCreate(saltFilePath, m_newSaltLimits, &salt, error)) {
         locker.unlock();
         if (wasUnlocked) {
             Q_EMIT unlockedChanged(false);

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -35,6 +36,8 @@ public:
     // Where the salt for new fields is kept (normally the notes home folder's
     // SaltFile::fileName()). Without one, each unlock uses a fresh salt.
     void setSaltFilePath(const QString& path);
+    // The same, asked at each unlock (the home folder is known only later).
+    void setSaltFileLocator(std::function<QString()> locator);
     // Work limits for a salt file made from now on.
     void setNewSaltLimits(const KdfParams& limits);
 
@@ -61,7 +64,7 @@ private:
     const SecretBytes* keyFor(const KdfParams& kdf, const QByteArray& salt, SecurityError* error) const;
     static QByteArray keyCheck(const SecretBytes& key);
 
-    QString m_saltFilePath;
+    std::function<QString()> m_saltFileLocator;
     KdfParams m_newSaltLimits;
 
     mutable QMutex m_mutex;

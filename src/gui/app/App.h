@@ -8,8 +8,11 @@
 
 #include <memory>
 
+class KeyChainManager;
+class KeyStore;
 class MainWindow;
 class MenuBar1;
+class NoteCipher;
 class QMenu;
 class QWidget;
 
@@ -49,6 +52,13 @@ public:
     // The form nearly every caller uses: "OK", stop icon, no explanation.
     void ShowDialog(const QString& message, const QString& explanation = QString());
 
+    // The note password store and the unlocked state of the encrypted notes.
+    // The application uses the desktop's key store; tests install the fake.
+    KeyStore& keyStore() const { return *m_keyStore; }
+    NoteCipher& noteCipher() const { return *m_noteCipher; }
+    KeyChainManager& keyChain() const { return *m_keyChain; }
+    void setKeyStore(std::unique_ptr<KeyStore> store);
+
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
 
@@ -57,5 +67,8 @@ public:
 private:
     std::unique_ptr<DialogSeam> m_dialogs;
     std::unique_ptr<MenuBar1> m_menuBar;
+    std::unique_ptr<KeyStore> m_keyStore;
+    std::unique_ptr<NoteCipher> m_noteCipher;
+    std::unique_ptr<KeyChainManager> m_keyChain; // uses the two above
     static App* s_instance;
 };

@@ -5,11 +5,14 @@
 
 #include <sodium.h>
 
-KeyChainManager::KeyChainManager(KeyStore& store, NoteCipher& cipher, DialogSeam& dialogs, QObject* parent)
+KeyChainManager::KeyChainManager(KeyStore& store,
+                                 NoteCipher& cipher,
+                                 std::function<DialogSeam&()> dialogs,
+                                 QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_cipher(cipher)
-    , m_dialogs(dialogs)
+    , m_dialogs(std::move(dialogs))
 {
 }
 
@@ -71,7 +74,7 @@ KeyChainResult KeyChainManager::failure(const KeyStoreResult& result, int mode)
     notice.message = QString::number(result.code) + QStringLiteral(" - ") + result.errorText
         + QStringLiteral(" (this is a not-handled KeyChain error.");
     notice.icon = DialogIcon::Stop;
-    m_dialogs.showNotice(notice);
+    m_dialogs().showNotice(notice);
     return { Status::NotHandled, {}, {} };
 }
 

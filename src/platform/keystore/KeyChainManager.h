@@ -27,7 +27,11 @@ public:
     };
     using Callback = std::function<void(const KeyChainResult&)>;
 
-    KeyChainManager(KeyStore& store, NoteCipher& cipher, DialogSeam& dialogs, QObject* parent = nullptr);
+    // dialogs is asked each time a message is needed, so a replaced seam is used.
+    KeyChainManager(KeyStore& store,
+                    NoteCipher& cipher,
+                    std::function<DialogSeam&()> dialogs,
+                    QObject* parent = nullptr);
 
     void ManageKeyChain(int mode, const QString& text, Callback done);
 
@@ -38,5 +42,5 @@ private:
 
     KeyStore& m_store;
     NoteCipher& m_cipher;
-    DialogSeam& m_dialogs;
+    std::function<DialogSeam&()> m_dialogs;
 };
