@@ -6,6 +6,7 @@
 #include "platform/keystore/SecretServiceKeyStore.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,23 @@ void TestAppKeyChain::storeUnlocksWithSaltInHomeFolder()
     QVERIFY(app.noteCipher().isUnlocked());
     QCOMPARE(fake->storedPassword(), std::optional<QString>(QStringLiteral("home password")));
     QVERIFY(QFile::exists(home.filePath(SaltFile::fileName())));
+
+    // Sealed fields written under the home folder: the password is in no file.
+    QString sealed;
+    QVERIFY(app.noteCipher().Encryption(QStringLiteral("home password"), NoteCipher::Seal, &sealed, nullptr));
+    QFile note(home.filePath(QStringLiteral("note.Quillmo")));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write(sealed.toLatin1());
+    note.close();
+    QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int seen = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("home password"));
+        ++seen;
+    }
+    QCOMPARE(seen, 2);
 }
 
 void TestAppKeyChain::notHandledErrorReachesTheCurrentSeam()

@@ -88,6 +88,10 @@ bool NoteCipher::unlock(const QString& password, SecurityError* error)
     auto secret = std::make_unique<SecretBytes>(static_cast<std::size_t>(utf8.size()));
     if (!secret->isValid()) {
         wipe(utf8);
+        locker.unlock();
+        if (wasUnlocked) {
+            Q_EMIT unlockedChanged(false);
+        }
         return setSecurityError(error, SecurityFailure::OutOfMemory);
     }
     std::memcpy(secret->data(), utf8.constData(), secret->size());
