@@ -85,26 +85,29 @@ private:
 
 } // namespace
 
-bool EncryptedFields::DecodeEncryptedFields(NoteItem& note, const NoteCipher& cipher, SecurityError* error)
+namespace {
+
+bool applyToAll(NoteItem& note, int direction, const NoteCipher& cipher, SecurityError* error)
 {
     NoteItem work = note;
-    if (!FieldPass(cipher, NoteCipher::Open, error).all(work)) {
+    if (!FieldPass(cipher, direction, error).all(work)) {
         return false;
     }
-    work.isEncoded = false;
+    work.isEncoded = direction == NoteCipher::Seal;
     note = std::move(work);
     return true;
 }
 
+} // namespace
+
+bool EncryptedFields::DecodeEncryptedFields(NoteItem& note, const NoteCipher& cipher, SecurityError* error)
+{
+    return applyToAll(note, NoteCipher::Open, cipher, error);
+}
+
 bool EncryptedFields::EncodeEncryptedFields(NoteItem& note, const NoteCipher& cipher, SecurityError* error)
 {
-    NoteItem work = note;
-    if (!FieldPass(cipher, NoteCipher::Seal, error).all(work)) {
-        return false;
-    }
-    work.isEncoded = true;
-    note = std::move(work);
-    return true;
+    return applyToAll(note, NoteCipher::Seal, cipher, error);
 }
 
 bool EncryptedFields::ToggleEncryptionToDos(int direction,

@@ -38,6 +38,23 @@ bool damaged(SecurityError* error)
                             QCoreApplication::translate("Security", "The search text has no \"[n]\" prefix."));
 }
 
+// Keeps the "[n]" prefix and passes the words through the cipher.
+bool applyToWords(
+    const QString& searchText, int direction, const NoteCipher& cipher, QString* result, SecurityError* error)
+{
+    QString count;
+    QString body;
+    if (!EncryptedSearchText::split(searchText, &count, &body)) {
+        return damaged(error);
+    }
+    QString words;
+    if (!cipher.Encryption(body, direction, &words, error)) {
+        return false;
+    }
+    *result = QLatin1Char('[') + count + QLatin1Char(']') + words;
+    return true;
+}
+
 } // namespace
 
 bool EncryptedSearchText::seal(const QString& plainSearchText,
@@ -45,17 +62,7 @@ bool EncryptedSearchText::seal(const QString& plainSearchText,
                                QString* result,
                                SecurityError* error)
 {
-    QString count;
-    QString body;
-    if (!split(plainSearchText, &count, &body)) {
-        return damaged(error);
-    }
-    QString sealed;
-    if (!cipher.Encryption(body, NoteCipher::Seal, &sealed, error)) {
-        return false;
-    }
-    *result = QLatin1Char('[') + count + QLatin1Char(']') + sealed;
-    return true;
+    return applyToWords(plainSearchText, NoteCipher::Seal, cipher, result, error);
 }
 
 bool EncryptedSearchText::open(const QString& storedSearchText,
@@ -63,15 +70,5 @@ bool EncryptedSearchText::open(const QString& storedSearchText,
                                QString* result,
                                SecurityError* error)
 {
-    QString count;
-    QString body;
-    if (!split(storedSearchText, &count, &body)) {
-        return damaged(error);
-    }
-    QString plain;
-    if (!cipher.Encryption(body, NoteCipher::Open, &plain, error)) {
-        return false;
-    }
-    *result = QLatin1Char('[') + count + QLatin1Char(']') + plain;
-    return true;
+    return applyToWords(storedSearchText, NoteCipher::Open, cipher, result, error);
 }
