@@ -4,11 +4,15 @@
 #include "core/prefs/NotesFolder.h"
 #include "core/prefs/PreferencesLoadLoop.h"
 #include "core/prefs/PrefsFile.h"
+#include "core/security/NoteCipher.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/menus/MenuBar1.h"
+#include "platform/keystore/KeyChainManager.h"
+#include "platform/keystore/SecretServiceKeyStore.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
 
 App* App::s_instance = nullptr;
@@ -16,13 +20,22 @@ App* App::s_instance = nullptr;
 App::App(QObject* parent)
     : QObject(parent)
     , m_dialogs(std::make_unique<WidgetDialogs>())
+    , m_noteCipher(std::make_unique<NoteCipher>())
 {
     Q_ASSERT_X(!s_instance, "App", "only one application object may exist");
     s_instance = this;
+    // The salt for new encrypted fields lives in the notes home folder, which
+    // is known only once the preferences are read.
+    m_noteCipher->setSaltFileLocator([this] {
+        return QuillmarFolderPath.isEmpty() ? QString() : QDir(QuillmarFolderPath).filePath(SaltFile::fileName());
+    });
+    setKeyStore(std::make_unique<SecretServiceKeyStore>());
 }
 
 App::~App()
 {
+    m_keyChain.reset();
+    m_noteCipher->lock();
     if (s_instance == this) {
         s_instance = nullptr;
     }
@@ -59,6 +72,15 @@ void App::ShowDialog(const QString& actionCaption,
 void App::ShowDialog(const QString& message, const QString& explanation)
 {
     ShowDialog(QStringLiteral("OK"), QString(), false, int(DialogIcon::Stop), message, explanation);
+}
+
+void App::setKeyStore(std::unique_ptr<KeyStore> store)
+{
+    Q_ASSERT(store);
+    m_keyChain.reset();
+    m_keyStore = std::move(store);
+    m_keyChain
+        = std::make_unique<KeyChainManager>(*m_keyStore, *m_noteCipher, [this]() -> DialogSeam& { return dialogs(); });
 }
 
 void App::setMenuBar(std::unique_ptr<MenuBar1> bar)

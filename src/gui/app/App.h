@@ -10,8 +10,11 @@
 
 #include <memory>
 
+class KeyChainManager;
+class KeyStore;
 class MainWindow;
 class MenuBar1;
+class NoteCipher;
 class QMenu;
 class QWidget;
 
@@ -73,6 +76,13 @@ public:
     // Writes the current settings; a failure has been reported to the user.
     bool savePreferences();
 
+    // The note password store and the unlocked state of the encrypted notes.
+    // The application uses the desktop's key store; tests install the fake.
+    KeyStore& keyStore() const { return *m_keyStore; }
+    NoteCipher& noteCipher() const { return *m_noteCipher; }
+    KeyChainManager& keyChain() const { return *m_keyChain; }
+    void setKeyStore(std::unique_ptr<KeyStore> store);
+
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
 
@@ -86,5 +96,8 @@ private:
     std::unique_ptr<DialogSeam> m_dialogs;
     std::unique_ptr<MenuBar1> m_menuBar;
     bool m_preferencesLoaded = false;
+    std::unique_ptr<KeyStore> m_keyStore;
+    std::unique_ptr<NoteCipher> m_noteCipher;
+    std::unique_ptr<KeyChainManager> m_keyChain; // uses the two above
     static App* s_instance;
 };
