@@ -64,6 +64,7 @@ private Q_SLOTS:
     void damaged_data();
     void damaged();
     void emptyIsNoEntries();
+    void commentsBetweenEntries();
     void append_data();
     void append();
     void appendRefusesDamagedFile();
@@ -176,6 +177,7 @@ void TestIndexFile::damaged_data()
     QTest::newRow("external entity") << QByteArray("<!DOCTYPE QuillmarIndex [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
                                                    "<QuillmarIndex><Quillmo><Title>&x;</Title></Quillmo></QuillmarIndex>");
     QTest::newRow("garbage")         << QByteArray("\x01\x02 not xml at all");
+    QTest::newRow("text after root") << QByteArray("<QuillmarIndex></QuillmarIndex><Quillmo/>");
     // clang-format on
 }
 
@@ -202,6 +204,17 @@ void TestIndexFile::emptyIsNoEntries()
     QTemporaryDir dir;
     QVERIFY(IndexFileReader::readFile(dir.filePath(QStringLiteral("missing.xml")), &contents, nullptr));
     QVERIFY(contents.notes.isEmpty());
+}
+
+void TestIndexFile::commentsBetweenEntries()
+{
+    QByteArray bytes = IndexFileWriter::document(sampleNotes(), QStringLiteral("200"));
+    bytes.replace("</Quillmo>", "</Quillmo><!-- kept by hand -->");
+    IndexFileReader::Contents contents;
+    QString error;
+    QVERIFY2(IndexFileReader::read(bytes, &contents, &error), qPrintable(error));
+    QCOMPARE(contents.notes.size(), sampleNotes().size());
+    QCOMPARE(contents.notes.first().Path, sampleNotes().first().Path);
 }
 
 void TestIndexFile::append_data()
