@@ -1,7 +1,6 @@
 #include "core/index/IndexFileReader.h"
 #include "core/index/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
-
 #include "support/IndexTestNotes.h"
 
 #include <QFile>
@@ -15,9 +14,21 @@ namespace {
 // The fields an index entry carries, one line each, for readable comparisons.
 QStringList carried(const NoteItem& n)
 {
-    QStringList lines { n.Category, n.Title, n.Flag ? "flag" : "-", QString::number(n.Status), n.CreationDateNum,
-                        n.DisplayCDate, n.ModDateNum, n.DisplayMDate, QString::number(n.SaveCtr), n.DisplayName,
-                        n.Encryption ? "enc" : "plain", n.Path, n.eMethod, n.SearchString, n.Keyword,
+    QStringList lines { n.Category,
+                        n.Title,
+                        n.Flag ? "flag" : "-",
+                        QString::number(n.Status),
+                        n.CreationDateNum,
+                        n.DisplayCDate,
+                        n.ModDateNum,
+                        n.DisplayMDate,
+                        QString::number(n.SaveCtr),
+                        n.DisplayName,
+                        n.Encryption ? "enc" : "plain",
+                        n.Path,
+                        n.eMethod,
+                        n.SearchString,
+                        n.Keyword,
                         n.AttachmentNames };
     for (const ToDoObject& t : n.ToDos) {
         lines.append(QStringLiteral("todo %1|%2|%3|%4|%5|%6")
@@ -40,7 +51,8 @@ QList<NoteItem> sampleNotes()
     apostrophe.Flag = true;
     apostrophe.SaveCtr = 7;
     apostrophe.ToDos = { toDo("buy seeds", true, "2023-03-20", "uid-1"), toDo("sow\rthen <water> & wait", false) };
-    NoteItem markup = note(1, QString::fromUtf8("Caf\u00e9 & <Bar>"), QString::fromUtf8("\U0001F600 emoji"), ":Cafe:x.Quillmo");
+    NoteItem markup
+        = note(1, QString::fromUtf8("Caf\u00e9 & <Bar>"), QString::fromUtf8("\U0001F600 emoji"), ":Cafe:x.Quillmo");
     markup.Keyword = QStringLiteral("a=b &lt; c");
     markup.AttachmentNames = QStringLiteral("a.pdf:b.doc");
     markup.SearchString = QStringLiteral("[3]x=y\ttab");
@@ -154,8 +166,14 @@ void TestIndexFile::displayNameLosesLineBreaks()
 
 void TestIndexFile::forbiddenCharactersDropped()
 {
-    NoteItem item = note(0, "Work", "Plans", QStringLiteral(":a\x01" "b"));
-    item.ToDos = { toDo(QStringLiteral("ring\x07" "bell"), false) };
+    NoteItem item = note(0,
+                         "Work",
+                         "Plans",
+                         QStringLiteral(":a\x01"
+                                        "b"));
+    item.ToDos = { toDo(QStringLiteral("ring\x07"
+                                       "bell"),
+                        false) };
     IndexFileReader::Contents contents;
     QString error;
     QVERIFY2(IndexFileReader::read(IndexFileWriter::document({ item }, QStringLiteral("200")), &contents, &error),

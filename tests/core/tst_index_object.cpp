@@ -1,5 +1,4 @@
 #include "core/index/IndexObject.h"
-
 #include "support/IndexTestNotes.h"
 
 #include <QTest>
@@ -8,25 +7,13 @@ using namespace IndexTestNotes;
 
 namespace {
 
-QString describe(const QList<ListFamily>& families)
-{
-    QStringList parts;
-    for (const ListFamily& family : families) {
-        QStringList children;
-        for (qsizetype i = 0; i < family.children.size(); ++i) {
-            children.append(family.children.at(i) + QLatin1Char('=') + QString::number(family.childrenCount.at(i)));
-        }
-        parts.append(family.parent + QStringLiteral(": ") + children.join(QLatin1Char(' ')));
-    }
-    return parts.join(QStringLiteral("; "));
-}
-
 // Shown order, each as "status/category/title".
 QString shown(const IndexObject& index)
 {
     QStringList parts;
     for (const dObjectPtr& entry : index.dList()) {
-        parts.append(QString::number(entry->Status) + QLatin1Char('/') + entry->cName + QLatin1Char('/') + entry->tName);
+        parts.append(QString::number(entry->Status) + QLatin1Char('/') + entry->cName + QLatin1Char('/')
+                     + entry->tName);
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -153,8 +140,8 @@ void TestIndexObject::indexRemoveReindex()
         checkConsistent(index);
     }
     QCOMPARE(shown(index), order);
-    QCOMPARE(describe(index.cFamilies()), categories);
-    QCOMPARE(describe(index.tFamilies()), titles);
+    QCOMPARE(describeFamilies(index.cFamilies()), categories);
+    QCOMPARE(describeFamilies(index.tFamilies()), titles);
 }
 
 void TestIndexObject::bulkEqualsOneByOne()
@@ -173,7 +160,7 @@ void TestIndexObject::bulkEqualsOneByOne()
     bulk.IndexNotes(notes, &errors);
     QVERIFY(errors.isEmpty());
     QCOMPARE(bulk.pathsList(), oneByOne.pathsList());
-    QCOMPARE(describe(bulk.cFamilies()), describe(oneByOne.cFamilies()));
+    QCOMPARE(describeFamilies(bulk.cFamilies()), describeFamilies(oneByOne.cFamilies()));
     QCOMPARE(bulk.SerialNumber(), 60);
     checkConsistent(bulk);
 }
@@ -185,16 +172,20 @@ void TestIndexObject::removeMissingPath()
     QVERIFY(index.RemoveNote(QStringLiteral(":Work:Plans:a.Quillmo"), nullptr));
     QString error;
     QVERIFY(!index.RemoveNote(QStringLiteral(":Work:Plans:note.Quillmo"), &error));
-    QCOMPARE(error,
-             QStringLiteral("RemoveNote could not find this note in the index to delete it "
-                            "(path=:Work:Plans:note.Quillmo).  Your index is out of sync.  Rebuild the index immediately."));
+    QCOMPARE(
+        error,
+        QStringLiteral("RemoveNote could not find this note in the index to delete it "
+                       "(path=:Work:Plans:note.Quillmo).  Your index is out of sync.  Rebuild the index immediately."));
 }
 
 void TestIndexObject::familyChildCount()
 {
     IndexObject index;
-    index.IndexNotes({ note(0, "ab", "c", ":1"), note(0, "a", "bc", ":2"), note(0, "ab", "C", ":3"),
-                       note(1, "ab", "c", ":4"), note(2, "AB", "c", ":5") },
+    index.IndexNotes({ note(0, "ab", "c", ":1"),
+                       note(0, "a", "bc", ":2"),
+                       note(0, "ab", "C", ":3"),
+                       note(1, "ab", "c", ":4"),
+                       note(2, "AB", "c", ":5") },
                      nullptr);
     QCOMPARE(index.GetFamilyChildCount(QStringLiteral("ab"), QStringLiteral("c"), 0), 2);
     QCOMPARE(index.GetFamilyChildCount(QStringLiteral("a"), QStringLiteral("bc"), 0), 1);
@@ -273,8 +264,7 @@ void TestIndexObject::searchTextOfPlainNote()
 void TestIndexObject::encryptedWhileLocked()
 {
     FakeCipher cipher;
-    IndexObject index;
-    index.setCipher(&cipher);
+    IndexObject index(&cipher);
     NoteItem item = encryptedNote(0, "Secret", "Plan", ":Secret:Plan:s.Quillmo");
     item.Keyword = seal(QStringLiteral("Hidden"));
     QVERIFY(index.IndexNote(item, nullptr));
@@ -294,10 +284,8 @@ void TestIndexObject::encryptedWhileLocked()
 
 void TestIndexObject::encryptedWhileUnlocked()
 {
-    FakeCipher cipher;
-    cipher.unlocked = true;
-    IndexObject index;
-    index.setCipher(&cipher);
+    FakeCipher cipher(true);
+    IndexObject index(&cipher);
     NoteItem item = encryptedNote(0, "Secret", "Plan", ":Secret:Plan:s.Quillmo");
     item.ToDos = { toDo(seal(QStringLiteral("hide it")), false) };
     QVERIFY(index.IndexNote(item, nullptr));
@@ -308,7 +296,7 @@ void TestIndexObject::encryptedWhileUnlocked()
     QCOMPARE(record->SearchString, QStringLiteral("secret Plan Secret"));
     QCOMPARE(record->GetVal(QStringLiteral("notes")), QStringLiteral("secret"));
     QCOMPARE(index.dList().first()->toDoStrings(), QStringList { QStringLiteral("hide it") });
-    QCOMPARE(describe(index.cFamilies()), QStringLiteral("Secret: Plan=1"));
+    QCOMPARE(describeFamilies(index.cFamilies()), QStringLiteral("Secret: Plan=1"));
 
     QVERIFY(index.RemoveNote(QStringLiteral(":secret:plan:S.quillmo"), nullptr));
     QVERIFY(index.ePaths().isEmpty());
@@ -317,10 +305,8 @@ void TestIndexObject::encryptedWhileUnlocked()
 
 void TestIndexObject::hideAndShow()
 {
-    FakeCipher cipher;
-    cipher.unlocked = true;
-    IndexObject index;
-    index.setCipher(&cipher);
+    FakeCipher cipher(true);
+    IndexObject index(&cipher);
     NoteItem secret = encryptedNote(0, "Work", "Plans", ":Work:Plans:s.Quillmo");
     secret.Keyword = seal(QStringLiteral("Private"));
     secret.ToDos = { toDo(seal(QStringLiteral("shred")), false) };
@@ -341,7 +327,7 @@ void TestIndexObject::hideAndShow()
     QCOMPARE(index.eSItems().first()->SearchString, QStringLiteral("enc:secret Plans Work"));
     QVERIFY(index.ePaths().isEmpty());
     QVERIFY(index.keywordList().isEmpty());
-    QCOMPARE(describe(index.cFamilies()), QStringLiteral("Work: Plans=1"));
+    QCOMPARE(describeFamilies(index.cFamilies()), QStringLiteral("Work: Plans=1"));
     checkConsistent(index);
     QVERIFY(index.ToggleCryption(1, &error)); // again: nothing moves
     QCOMPARE(index.eDItems().size(), 1);
@@ -355,15 +341,14 @@ void TestIndexObject::hideAndShow()
     QCOMPARE(back->Keyword, QStringLiteral("Private"));
     QCOMPARE(back->toDoStrings(), QStringList { QStringLiteral("shred") });
     QCOMPARE(index.keywordList(), QStringList { QStringLiteral("Private") });
-    QCOMPARE(describe(index.cFamilies()), QStringLiteral("Work: Plans=2"));
+    QCOMPARE(describeFamilies(index.cFamilies()), QStringLiteral("Work: Plans=2"));
     checkConsistent(index);
 }
 
 void TestIndexObject::showWithoutKey()
 {
     FakeCipher cipher;
-    IndexObject index;
-    index.setCipher(&cipher);
+    IndexObject index(&cipher);
     QVERIFY(index.IndexNote(encryptedNote(0, "Work", "Plans", ":s"), nullptr));
     QString error;
     QVERIFY(!index.ToggleCryption(-1, &error));
@@ -376,8 +361,7 @@ void TestIndexObject::showWithoutKey()
 void TestIndexObject::showWithDamagedField()
 {
     FakeCipher cipher;
-    IndexObject index;
-    index.setCipher(&cipher);
+    IndexObject index(&cipher);
     NoteItem damaged = encryptedNote(0, "Work", "Plans", ":bad");
     damaged.Title = QStringLiteral("tampered");
     QVERIFY(index.IndexNote(damaged, nullptr));
@@ -443,7 +427,8 @@ void TestIndexObject::toDoRows()
     QFETCH(QStringList, rows);
     IndexObject index;
     NoteItem first = note(0, "Work", "A", ":A");
-    first.ToDos = { toDo("buy", true, "2024-06-01", "uid-1"), toDo("call", false, "2024-06-02"), toDo("undated", false) };
+    first.ToDos
+        = { toDo("buy", true, "2024-06-01", "uid-1"), toDo("call", false, "2024-06-02"), toDo("undated", false) };
     NoteItem second = note(0, "Work", "B", ":B");
     second.ToDos = { toDo("plan", false, "2024-07-01"), toDo("ship", true) };
     QVERIFY(index.IndexNote(first, nullptr));

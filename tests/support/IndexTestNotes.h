@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/index/IndexCipher.h"
+#include "core/index/ListFamily.h"
 #include "core/model/NoteItem.h"
 
 #include <QObject>
@@ -55,9 +56,28 @@ inline NoteItem encryptedNote(int status, const QString& category, const QString
     return item;
 }
 
+// "Parent: child=count child=count; Parent: ..." in list order.
+inline QString describeFamilies(const QList<ListFamily>& families)
+{
+    QStringList parts;
+    for (const ListFamily& family : families) {
+        QStringList children;
+        for (qsizetype i = 0; i < family.children.size(); ++i) {
+            children.append(family.children.at(i) + QLatin1Char('=') + QString::number(family.childrenCount.at(i)));
+        }
+        parts.append(family.parent + QStringLiteral(": ") + children.join(QLatin1Char(' ')));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 class FakeCipher : public IndexCipher
 {
 public:
+    explicit FakeCipher(bool unlockedNow = false)
+        : unlocked(unlockedNow)
+    {
+    }
+
     bool unlocked = false;
 
     bool isUnlocked() const override { return unlocked; }

@@ -130,8 +130,9 @@ bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QSt
     }
     if (reader.hasError() || !seenRoot) {
         if (error) {
-            *error = damaged(reader.hasError() ? QObject::tr("%1, line %2").arg(reader.errorString()).arg(reader.lineNumber())
-                                               : QObject::tr("no index found"));
+            *error = damaged(reader.hasError()
+                                 ? QObject::tr("%1, line %2").arg(reader.errorString()).arg(reader.lineNumber())
+                                 : QObject::tr("no index found"));
         }
         return false;
     }
