@@ -13,6 +13,7 @@
 
 class IndexCipher;
 class NoteItem;
+class QDomNode;
 
 // The in-memory note index: every shown note's entry in sorted parallel arrays,
 // the category and title families, the keyword list, and the entries of
@@ -21,6 +22,13 @@ class NoteItem;
 class IndexObject
 {
 public:
+    // cipher decides, with isUnlocked(), whether encrypted notes are shown.
+    // Not owned; null means locked.
+    explicit IndexObject(const IndexCipher* cipher = nullptr)
+        : m_cipher(cipher)
+    {
+    }
+
     // The shown entries (positions count from 0).
     const QList<IndexKey>& sctIndex() const { return m_arrays.sctIndex(); }
     const QList<int>& statusList() const { return m_arrays.statusList(); }
@@ -38,8 +46,6 @@ public:
     const QStringList& TempXMLIndex() const { return m_tempXMLIndex; }
     int SerialNumber() const { return m_serialNumber; }
 
-    // Decides, with isUnlocked(), whether encrypted notes are shown. Not owned;
-    // null means locked.
     void setCipher(const IndexCipher* cipher) { m_cipher = cipher; }
     bool isUnlocked() const;
 
@@ -86,6 +92,9 @@ public:
 
     // One row per to-do: "1" open ones, "2" done ones, anything else all.
     static QList<dObjectPtr> BuildToDoArray(const QList<dObjectPtr>& entries, const QString& code);
+    // Text of the first child element with this name (case ignored); empty
+    // when there is none or it has no children.
+    static QString GetXMLValue(const QString& name, const QDomNode& node);
     // The base of a page file name for the page export.
     static QString ConvertHTML(const QString& name);
     // Page export: waits for the export subsystem; refuses with a message.
