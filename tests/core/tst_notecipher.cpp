@@ -66,6 +66,7 @@ private Q_SLOTS:
     void wrongPasswordIsRefused();
     void lockedCipherRefusesAndKeepsResult();
     void lockWipesKeys();
+    void indexSeesTheSameCipher();
     void anotherMachineReadsWithPassword();
     void saltFileIsKeptAndRepaired();
     void interactiveLimitsByDefault();
@@ -219,6 +220,26 @@ void TestNoteCipher::damagedFieldsAreRefused()
     QVERIFY2(expected.contains(error.failure), qPrintable(error.message));
     QVERIFY(!error.message.isEmpty());
     QCOMPARE(opened, QStringLiteral("untouched"));
+}
+
+void TestNoteCipher::indexSeesTheSameCipher()
+{
+    auto cipher = unlocked(saltPath(QStringLiteral("index")));
+    QVERIFY(cipher);
+    const IndexCipher& index = *cipher;
+    const QString stored = sealed(*cipher, QStringLiteral("Kitchen plans"));
+    QString plain;
+    QString error;
+    QVERIFY(index.isUnlocked());
+    QVERIFY(index.decryptField(stored, &plain, &error));
+    QCOMPARE(plain, QStringLiteral("Kitchen plans"));
+
+    cipher->lock();
+    plain = QStringLiteral("untouched");
+    QVERIFY(!index.isUnlocked());
+    QVERIFY(!index.decryptField(stored, &plain, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(plain, QStringLiteral("untouched"));
 }
 
 void TestNoteCipher::wrongPasswordIsRefused()

@@ -278,3 +278,15 @@ bool NoteCipher::open(const QString& text, QString* result, SecurityError* error
     wipe(plain);
     return true;
 }
+
+bool NoteCipher::decryptField(const QString& stored, QString* plain, QString* error) const
+{
+    SecurityError failure;
+    if (Encryption(stored, Open, plain, &failure)) {
+        return true;
+    }
+    if (error) {
+        *error = failure.message;
+    }
+    return false;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexCipher.h"
 #include "core/security/SaltFile.h"
 #include "core/security/SealedField.h"
 #include "core/security/SecurityError.h"
@@ -21,7 +22,7 @@ class SecretBytes;
 //
 // Each protected field is sealed with XChaCha20-Poly1305 under a fresh
 // random nonce and stored as a SealedField text.
-class NoteCipher : public QObject
+class NoteCipher : public QObject, public IndexCipher
 {
     Q_OBJECT
 
@@ -43,13 +44,16 @@ public:
 
     bool unlock(const QString& password, SecurityError* error);
     void lock();
-    bool isUnlocked() const;
+    bool isUnlocked() const override;
     int derivedKeyCount() const;
 
     // Direction 1 seals text, -1 opens a sealed text. On failure *result is
     // left untouched and *error says why; there is no empty stand-in result.
     // An empty stored text opens as empty text.
     bool Encryption(const QString& text, int direction, QString* result, SecurityError* error) const;
+
+    // The index's view of the same: one stored field opened.
+    bool decryptField(const QString& stored, QString* plain, QString* error) const override;
 
     // Whether a password is good enough to become the note password.
     static bool GenerateKey(const QString& password, QString* error);
