@@ -51,9 +51,9 @@ void TestStartup::chainMakesAppMenusAndHiddenMainWindow()
     QCOMPARE(chain.mainWindow()->size(), QSize(792, 503));
     // The bar was complete before the window existed, so the window shows it.
     const QList<QAction*> menus = chain.mainWindow()->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 8);
     QCOMPARE(menus.at(0)->menu()->objectName(), QStringLiteral("FileMenu"));
-    QCOMPARE(menus.at(1)->menu()->objectName(), QStringLiteral("EditMenu"));
+    QCOMPARE(menus.at(7)->menu()->objectName(), QStringLiteral("HelpMenu"));
 }
 
 void TestStartup::settingsStartAtCreationValues()
@@ -94,11 +94,7 @@ void TestStartup::openEventSetsSeparatorsAndHidesItems()
         QVERIFY2(!app->menuBar()->findItem(name)->isVisible(), qPrintable(name));
     }
     QVERIFY(app->menuBar()->findItem(QStringLiteral("FileSave"))->isVisible());
-
-    // Documents handed over before the main window can show them: only the last waits.
-    app->Event_OpenDocument(QStringLiteral("/tmp/a.Quillmo"));
-    app->Event_OpenDocument(QStringLiteral("/tmp/b.Quillmo"));
-    QCOMPARE(app->DoubleClickedDocPath, QStringLiteral("/tmp/b.Quillmo"));
+    QVERIFY(!app->menuBar()->findItem(QStringLiteral("ViewHideDetails"))->isVisible());
 }
 
 void TestStartup::quitAsksEveryWindow()

@@ -1,0 +1,117 @@
+#include "platform/instance/SingleInstance.h"
+
+#include "platform/instance/HandOverMessage.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 2000;
+const char* const kBufferProperty = "quillmarHandOver";
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& serverName, QObject* parent)
+    : QObject(parent)
+    , m_serverName(serverName)
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultServerName()
+{
+    const QString name = QStringLiteral("quillmar-%1").arg(::getuid());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists()) {
+        return QDir(runtime).filePath(name);
+    }
+    return name;
+}
+
+bool SingleInstance::sendToRunning(const QStringList& paths, QString* error) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        if (error) {
+            *error = socket.errorString();
+        }
+        return false;
+    }
+    const QByteArray message = HandOverMessage::encode(paths);
+    socket.write(message);
+    bool sent = true;
+    while (sent && socket.bytesToWrite() > 0) {
+        sent = socket.waitForBytesWritten(kConnectTimeoutMs);
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) {
+        socket.waitForDisconnected(kConnectTimeoutMs);
+    }
+    if (!sent && error) {
+        *error = socket.errorString();
+    }
+    return sent;
+}
+
+bool SingleInstance::listen(QString* error)
+{
+    delete m_server;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_serverName)) {
+        // Left over from a crash? Only a socket nobody answers on may go.
+        QLocalSocket probe;
+        probe.connectToServer(m_serverName);
+        const bool answered = probe.waitForConnected(kConnectTimeoutMs);
+        probe.abort();
+        if (answered || !QLocalServer::removeServer(m_serverName) || !m_server->listen(m_serverName)) {
+            if (error) {
+                *error = tr("Could not listen on \"%1\": %2").arg(m_serverName, m_server->errorString());
+            }
+            return false;
+        }
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return true;
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            read(socket);
+            const QByteArray message = socket->property(kBufferProperty).toByteArray();
+            socket->deleteLater();
+            if (socket->property("quillmarOverflow").toBool()) {
+                Q_EMIT messageRejected(tr("The documents handed over are too large a message."));
+                return;
+            }
+            QStringList paths;
+            QString error;
+            if (HandOverMessage::decode(message, &paths, &error)) {
+                Q_EMIT pathsReceived(paths);
+            } else {
+                Q_EMIT messageRejected(error);
+            }
+        });
+    }
+}
+
+void SingleInstance::read(QLocalSocket* socket)
+{
+    // Read no more than a message may hold; a sender that goes on is cut off.
+    QByteArray buffer = socket->property(kBufferProperty).toByteArray();
+    buffer += socket->read(HandOverMessage::kMaxBytes + 1 - buffer.size());
+    socket->setProperty(kBufferProperty, buffer);
+    if (buffer.size() > HandOverMessage::kMaxBytes) {
+        socket->setProperty("quillmarOverflow", true);
+        socket->abort();
+    }
+}
