@@ -99,18 +99,17 @@ SplashWindow::SplashWindow(QWidget* parent)
 
 SplashWindow::~SplashWindow() = default;
 
-QLabel* SplashWindow::makeLabel(QWidget* parent,
-                                const QString& name,
-                                const QRect& windowRect,
-                                int points,
-                                Qt::Alignment align)
+QLabel*
+SplashWindow::makeLabel(QWidget* parent, const QString& name, const QRect& windowRect, int points, Qt::Alignment align)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     const QPoint offset = parent == this ? QPoint() : kCanvasRect.topLeft();
     label->setGeometry(windowRect.translated(-offset));
+    // The layout is measured in pixels, its type sizes in points at 72 per
+    // inch: one point is one pixel here, whatever the screen's resolution.
     QFont font = label->font();
-    font.setPointSize(points);
+    font.setPixelSize(points);
     label->setFont(font);
     label->setAlignment(align | Qt::AlignVCenter);
     return label;

@@ -15,7 +15,9 @@ const char* const kShortcutTextProperty = "quillmarShortcutText";
 
 } // namespace
 
-WindowMenuController::WindowMenuController(WindowRegistry& registry, std::function<int()> nextCreationNumber, QObject* parent)
+WindowMenuController::WindowMenuController(WindowRegistry& registry,
+                                           std::function<int()> nextCreationNumber,
+                                           QObject* parent)
     : QObject(parent)
     , m_registry(registry)
     , m_nextCreationNumber(std::move(nextCreationNumber))
@@ -100,12 +102,12 @@ void WindowMenuController::fill()
         }
         entries.append({window->windowTitle(), number, window});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
 
     // Entries go later: the one being chosen may be what started this refill.
-    const QList<QAction*> old = m_menu->actions();
-    m_menu->clear();
-    for (QAction* action : old) {
+    for (QAction* action : m_menu->actions()) {
+        m_menu->removeAction(action);
         action->deleteLater();
     }
 

@@ -61,21 +61,28 @@ bool SingleInstance::sendToRunning(const QStringList& paths, QString* error) con
 
 bool SingleInstance::listen(QString* error)
 {
+    // With access options Qt binds aside and renames over the name, which would
+    // take the name from a live instance; so ask first whether one answers.
+    QLocalSocket probe;
+    probe.connectToServer(m_serverName);
+    const bool answered = probe.waitForConnected(kConnectTimeoutMs);
+    probe.abort();
+    if (answered) {
+        if (error) {
+            *error = tr("Another Quillmar already listens on \"%1\".").arg(m_serverName);
+        }
+        return false;
+    }
+    // What is left is a socket nobody answers on, left by a crash.
+    QLocalServer::removeServer(m_serverName);
     delete m_server;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_serverName)) {
-        // Left over from a crash? Only a socket nobody answers on may go.
-        QLocalSocket probe;
-        probe.connectToServer(m_serverName);
-        const bool answered = probe.waitForConnected(kConnectTimeoutMs);
-        probe.abort();
-        if (answered || !QLocalServer::removeServer(m_serverName) || !m_server->listen(m_serverName)) {
-            if (error) {
-                *error = tr("Could not listen on \"%1\": %2").arg(m_serverName, m_server->errorString());
-            }
-            return false;
+        if (error) {
+            *error = tr("Could not listen on \"%1\": %2").arg(m_serverName, m_server->errorString());
         }
+        return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     return true;
