@@ -8,4 +8,7 @@ if command -v ninja >/dev/null 2>&1 && [ ! -f "$build/CMakeCache.txt" ]; then
     generator=(-G Ninja)
 fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE="${QUILLMAR_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+# Automoc misses Q_OBJECT headers that a merge adds beside existing ones; a fresh
+# scan costs about a second.
+rm -f "$build"/src/*_autogen/timestamp
 cmake --build "$build" --parallel "$(nproc)" "$@"

@@ -1,4 +1,5 @@
 #include "core/storage/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@ class TestAtomicFile : public QObject
 private Q_SLOTS:
     void replacesWholeFile();
     void failureKeepsOldBytes();
+    void failedFlushKeepsOldBytes();
 };
 
 void TestAtomicFile::replacesWholeFile()
@@ -32,6 +34,24 @@ void TestAtomicFile::failureKeepsOldBytes()
     QVERIFY(writeAtomically(path, "old", nullptr));
     QString error;
     QVERIFY(!writeAtomically(path + QStringLiteral("/inside"), "new", &error));
+    QVERIFY(error.contains(QStringLiteral("Could not save")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
+}
+
+void TestAtomicFile::failedFlushKeepsOldBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("note.xml"));
+    QVERIFY(writeAtomically(path, "old", nullptr));
+    QString error;
+    bool written = false;
+    {
+        const FileSizeLimit limit;
+        written = writeAtomically(path, QByteArray(2000, 'n'), &error);
+    }
+    QVERIFY(!written);
     QVERIFY(error.contains(QStringLiteral("Could not save")));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempPrefsLocations.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,29 +33,36 @@ private Q_SLOTS:
 
 void TestAppEvents::openEventRunsItsStepsInOrder()
 {
+    TempPrefsLocations places;
     StartupChain chain;
     chain._Startup();
     App* app = chain.app();
+    app->prefsLocations = places.places;
+    app->setDialogs(std::make_unique<ScriptedDialogs>());
     QStringList seen;
-    connect(app, &App::openEventStep, this, [&seen](const QString& step) { seen << step; });
-    // The hooks record what the earlier steps have left behind when they run.
+    // Each step notes what the earlier ones have left behind when it starts.
+    connect(app, &App::openEventStep, this, [&seen, app](const QString& step) {
+        QString state = step;
+        if (step == QLatin1String("splash")) {
+            state += QStringLiteral(" themes=%1 home=%2")
+                         .arg(app->WindowThemes.isEmpty() ? "no" : "yes", app->QuillmarFolderPath.isEmpty() ? "no" : "yes");
+        } else if (step == QLatin1String("fontMenus")) {
+            state += QStringLiteral(" splash=%1").arg(app->SplashW ? "yes" : "no");
+        } else if (step == QLatin1String("windowMenu")) {
+            state += QStringLiteral(" fonts=%1").arg(app->FontList.isEmpty() ? "no" : "yes");
+        }
+        seen << state;
+    });
     OpenEventHooks hooks;
     hooks.initializeSpellChecker = [&] { seen << QStringLiteral("spell hook, OS_DIV=") + app->OS_DIV; };
-    hooks.loadBuiltInThemes = [&] { seen << QStringLiteral("themes hook, OS_DIV=") + app->OS_DIV; };
-    hooks.loadPreferences = [&] {
-        seen << QStringLiteral("preferences hook, splash=%1").arg(app->SplashW ? "yes" : "no");
-        app->DefaultToDoSyncStatus = true;
-        return true;
-    };
     app->setOpenEventHooks(hooks);
 
-    app->Event_Open();
+    QVERIFY(app->Event_Open());
     QCOMPARE(seen,
-             QStringList({"spellChecker", "spell hook, OS_DIV=", "separators", "themes", "themes hook, OS_DIV=:",
-                          "preferences", "preferences hook, splash=no", "splash", "fontMenus", "hideItems", "useICal",
-                          "windowMenu"}));
+             QStringList({"spellChecker", "spell hook, OS_DIV=", "separators", "preferences",
+                          "splash themes=yes home=yes", "fontMenus splash=yes", "hideItems", "useICal",
+                          "windowMenu fonts=yes"}));
     QCOMPARE(app->WindowTheme, QStringLiteral("Built-in Standard"));
-    QCOMPARE(app->UseICal, true);
 
     // The splash shows its start-up text over a busy bar, under the title the loader looks for.
     QVERIFY(app->SplashW);
@@ -76,14 +84,18 @@ void TestAppEvents::openEventRunsItsStepsInOrder()
 
 void TestAppEvents::cancelledPreferencesEndStartUp()
 {
+    TempPrefsLocations places;
+    QVERIFY(TempPrefsLocations::writeFile(places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")),
+                                          "<not a prefs file"));
     StartupChain chain;
     chain._Startup();
     App* app = chain.app();
+    app->prefsLocations = places.places;
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs->answerChoice(QStringLiteral("Cancel"));
+    app->setDialogs(std::move(dialogs));
     QSignalSpy quitting(app, &App::quitting);
-    OpenEventHooks hooks;
-    hooks.loadPreferences = [] { return false; };
-    app->setOpenEventHooks(hooks);
-    app->Event_Open();
+    QVERIFY(!app->Event_Open());
     QCOMPARE(quitting.count(), 1);
     QVERIFY(!app->SplashW);
     QVERIFY(!app->WindowMenu);

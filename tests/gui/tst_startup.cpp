@@ -4,9 +4,11 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempPrefsLocations.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,15 +81,21 @@ void TestStartup::settingsStartAtCreationValues()
 
 void TestStartup::openEventSetsSeparatorsAndHidesItems()
 {
+    TempPrefsLocations places;
     StartupChain chain;
     chain._Startup();
     App* app = chain.app();
-    app->DefaultToDoSyncStatus = true;
-    app->Event_Open();
+    app->prefsLocations = places.places;
+    app->setDialogs(std::make_unique<ScriptedDialogs>());
+    QVERIFY(app->Event_Open());
+    // A first run: the notes home and the preferences file are made silently.
+    QVERIFY(QFileInfo::exists(places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml"))));
+    QVERIFY(QFileInfo::exists(places.defaultHome() + QStringLiteral("Quillmar Index.xml")));
+    QCOMPARE(app->QuillmarFolderPath, places.defaultHome());
     QCOMPARE(app->OS_DIV, QStringLiteral(":"));
     QCOMPARE(app->EOL, QStringLiteral("\r"));
     QCOMPARE(app->WindowTheme, QStringLiteral("Built-in Standard"));
-    QCOMPARE(app->UseICal, true);
+    QCOMPARE(app->UseICal, app->DefaultToDoSyncStatus);
     for (const QString& name : {QStringLiteral("EditClearCache"),
                                 QStringLiteral("FileUpdateExistingNote"),
                                 QStringLiteral("FileCreateAttachment")}) {
@@ -121,14 +129,20 @@ void TestStartup::quitAsksEveryWindow()
 
 void TestStartup::eventLoopRunsOpenThenQuits()
 {
+    TempPrefsLocations places;
     StartupChain chain;
     chain._Startup();
     App* app = chain.app();
+    app->prefsLocations = places.places;
+    app->setDialogs(std::make_unique<ScriptedDialogs>());
     connect(app, &App::quitting, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     QTimer::singleShot(0, app, &App::Event_Open);
     QTimer::singleShot(0, app, [app] { app->menuBar()->findItem(QStringLiteral("FileQuit"))->trigger(); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(app->OS_DIV, QStringLiteral(":"));
+    // Quitting wrote the settings back.
+    QVERIFY(TempPrefsLocations::readAll(places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")))
+                .contains("DefaultPath"));
 }
 
 void TestStartup::fileTypes()

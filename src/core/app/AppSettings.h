@@ -33,6 +33,7 @@ struct AppSettings
     bool DefaultSearchCatAndTitle = false;
     bool DefaultCheckOnStartup = true;
     int VersionFromPrefs = 0;
+    QString VersionTextFromPrefs; // the stored version as written, for a part-by-part comparison
     QString DefaultNoteFont;
     int DefaultNoteFontSize = 0;
     int DefaultHistoryMax = 0;

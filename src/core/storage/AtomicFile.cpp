@@ -27,7 +27,9 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
 {
     QSaveFile file(path);
     QString reason;
-    if (file.open(QIODevice::WriteOnly) && writeAllTo(file, bytes, &reason) && file.commit()) {
+    // QSaveFile buffers small writes and, in this Qt, commits even when the
+    // final flush fails (a full disk): flush first so a short file never replaces the old one.
+    if (file.open(QIODevice::WriteOnly) && writeAllTo(file, bytes, &reason) && file.flush() && file.commit()) {
         return true;
     }
     if (reason.isEmpty()) {

@@ -1,15 +1,22 @@
 #include "gui/app/App.h"
 
 #include "core/app/BuildInfo.h"
+#include "core/prefs/NotesFolder.h"
+#include "core/prefs/PreferencesLoadLoop.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/security/NoteCipher.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/FontMenus.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/windows/WindowMenuController.h"
+#include "platform/keystore/KeyChainManager.h"
+#include "platform/keystore/SecretServiceKeyStore.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -21,9 +28,16 @@ App::App(QObject* parent)
     : QObject(parent)
     , m_dialogs(std::make_unique<WidgetDialogs>())
     , m_windowMenu(std::make_unique<WindowMenuController>(m_registry, [this] { return TakeWindowCreationNumber(); }))
+    , m_noteCipher(std::make_unique<NoteCipher>())
 {
     Q_ASSERT_X(!s_instance, "App", "only one application object may exist");
     s_instance = this;
+    // The salt for new encrypted fields lives in the notes home folder, which
+    // is known only once the preferences are read.
+    m_noteCipher->setSaltFileLocator([this] {
+        return QuillmarFolderPath.isEmpty() ? QString() : QDir(QuillmarFolderPath).filePath(SaltFile::fileName());
+    });
+    setKeyStore(std::make_unique<SecretServiceKeyStore>());
     connect(&m_registry, &WindowRegistry::windowMinimized, this, &App::recordMinimized);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -37,6 +51,8 @@ App::App(QObject* parent)
 App::~App()
 {
     delete SplashW;
+    m_keyChain.reset();
+    m_noteCipher->lock();
     if (s_instance == this) {
         s_instance = nullptr;
     }
@@ -75,6 +91,15 @@ void App::ShowDialog(const QString& message, const QString& explanation)
     ShowDialog(QStringLiteral("OK"), QString(), false, int(DialogIcon::Stop), message, explanation);
 }
 
+void App::setKeyStore(std::unique_ptr<KeyStore> store)
+{
+    Q_ASSERT(store);
+    m_keyChain.reset();
+    m_keyStore = std::move(store);
+    m_keyChain
+        = std::make_unique<KeyChainManager>(*m_keyStore, *m_noteCipher, [this]() -> DialogSeam& { return dialogs(); });
+}
+
 void App::setMenuBar(std::unique_ptr<MenuBar1> bar)
 {
     m_menuBar = std::move(bar);
@@ -98,7 +123,7 @@ void App::setOpenEventHooks(OpenEventHooks hooks)
     m_openHooks = std::move(hooks);
 }
 
-void App::Event_Open()
+bool App::Event_Open()
 {
     Q_EMIT openEventStep(QStringLiteral("spellChecker"));
     if (m_openHooks.initializeSpellChecker) {
@@ -109,18 +134,14 @@ void App::Event_Open()
     OS_DIV = QStringLiteral(":");
     EOL = QStringLiteral("\r");
 
-    Q_EMIT openEventStep(QStringLiteral("themes"));
-    if (m_openHooks.loadBuiltInThemes) {
-        m_openHooks.loadBuiltInThemes();
-    }
-    WindowTheme = QStringLiteral("Built-in Standard");
-
+    // The built-in colour themes come first, then the settings from the file.
     Q_EMIT openEventStep(QStringLiteral("preferences"));
-    if (m_openHooks.loadPreferences && !m_openHooks.loadPreferences()) {
+    if (!loadPreferencesLoop(*this, dialogs(), prefsLocations)) {
         // The user chose to quit; nothing more of start-up runs.
         Q_EMIT quitting();
-        return;
+        return false;
     }
+    m_preferencesLoaded = true;
 
     Q_EMIT openEventStep(QStringLiteral("splash"));
     SplashW = new SplashWindow;
@@ -144,10 +165,11 @@ void App::Event_Open()
     }
 
     Q_EMIT openEventStep(QStringLiteral("useICal"));
-    UseICal = DefaultToDoSyncStatus;
+    PrefsFile::UpdateUseICal(*this);
 
     Q_EMIT openEventStep(QStringLiteral("windowMenu"));
     RefreshWindowMenu(0);
+    return true;
 }
 
 void App::Event_OpenDocument(const QString& path)
@@ -250,5 +272,16 @@ void App::quit()
             return;
         }
     }
+    // Settings never read must not overwrite the file with values at creation.
+    if (m_preferencesLoaded) {
+        savePreferences();
+    }
     Q_EMIT quitting();
+}
+
+bool App::savePreferences()
+{
+    NotesFolder folder(*this, dialogs(), prefsLocations);
+    PrefsFile file(*this, dialogs(), prefsLocations, folder);
+    return file.savePreferences();
 }

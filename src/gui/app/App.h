@@ -3,6 +3,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/DialogSeam.h"
 #include "core/app/DocumentQueue.h"
+#include "core/prefs/PrefsLocations.h"
 #include "gui/windows/WindowRegistry.h"
 
 #include <QDateTime>
@@ -12,20 +13,21 @@
 #include <functional>
 #include <memory>
 
+class KeyChainManager;
+class KeyStore;
 class MainWindow;
 class MenuBar1;
+class NoteCipher;
 class QMenu;
 class QWidget;
 class SplashWindow;
 class WindowMenuController;
 
 // Steps of the Open event that other parts of the program supply. A hook left
-// empty does nothing; the preferences hook returns false to end the program.
+// empty does nothing.
 struct OpenEventHooks
 {
     std::function<void()> initializeSpellChecker;
-    std::function<void()> loadBuiltInThemes;
-    std::function<bool()> loadPreferences;
 };
 
 // The single application object: the settings, the shared run-time state and
@@ -68,8 +70,13 @@ public:
     // Fixed when the program is built; a new value on every call.
     static QDateTime BuildDate();
 
-    // The application's events.
-    void Event_Open();
+    // Where the preferences file and the notes home folder are; tests point it
+    // at a scratch folder before the Open event.
+    PrefsLocations prefsLocations = PrefsLocations::standard();
+
+    // The application's events. Event_Open returns false when the user chose
+    // to quit during start-up (the quitting signal has been sent).
+    bool Event_Open();
     void Event_OpenDocument(const QString& path);
     void Event_Activate();
 
@@ -128,6 +135,15 @@ public:
     // Ends the program the way the quit item does: each window is asked to
     // close, and the program quits only when all of them did.
     void quit();
+    // Writes the current settings; a failure has been reported to the user.
+    bool savePreferences();
+
+    // The note password store and the unlocked state of the encrypted notes.
+    // The application uses the desktop's key store; tests install the fake.
+    KeyStore& keyStore() const { return *m_keyStore; }
+    NoteCipher& noteCipher() const { return *m_noteCipher; }
+    KeyChainManager& keyChain() const { return *m_keyChain; }
+    void setKeyStore(std::unique_ptr<KeyStore> store);
 
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
@@ -150,5 +166,9 @@ private:
     std::function<void(const QString&)> m_openDocument;
     QPointer<QWidget> m_addressBook;
     std::unique_ptr<MenuBar1> m_menuBar;
+    bool m_preferencesLoaded = false;
+    std::unique_ptr<KeyStore> m_keyStore;
+    std::unique_ptr<NoteCipher> m_noteCipher;
+    std::unique_ptr<KeyChainManager> m_keyChain; // uses the two above
     static App* s_instance;
 };

@@ -118,7 +118,9 @@ int quillmarMain(int argc, char** argv)
         qWarning("Ignored documents handed over by another start: %s", qUtf8Printable(reason));
     });
     QTimer::singleShot(0, app, [app, documents] {
-        app->Event_Open();
+        if (!app->Event_Open()) {
+            return;
+        }
         for (const QString& path : documents) {
             app->Event_OpenDocument(path);
         }

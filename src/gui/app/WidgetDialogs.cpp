@@ -1,10 +1,15 @@
 #include "gui/app/WidgetDialogs.h"
 
+#include "gui/security/PasswordWindow.h"
+#include "gui/security/PasswordWindowDouble.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -54,8 +59,8 @@ QString WidgetDialogs::choose(const ChoiceRequest& request)
     box.setIcon(toIcon(request.icon));
     box.setText(request.message);
     box.setInformativeText(request.explanation);
-    const QString cancel = request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last()
-                                                                                          : request.cancelButton;
+    const QString cancel
+        = request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last() : request.cancelButton;
     QList<QAbstractButton*> buttons;
     for (const QString& caption : request.buttons) {
         const auto role = caption == cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
@@ -75,10 +80,8 @@ QString WidgetDialogs::choose(const ChoiceRequest& request)
 
 std::optional<QString> WidgetDialogs::openFile(const FileRequest& request)
 {
-    const QString path = QFileDialog::getOpenFileName(dialogParent(),
-                                                      request.caption,
-                                                      request.directory,
-                                                      request.nameFilters.join(QStringLiteral(";;")));
+    const QString path = QFileDialog::getOpenFileName(
+        dialogParent(), request.caption, request.directory, request.nameFilters.join(QStringLiteral(";;")));
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
@@ -88,10 +91,8 @@ std::optional<QString> WidgetDialogs::saveFile(const FileRequest& request)
     if (!request.suggestedName.isEmpty()) {
         start = start.isEmpty() ? request.suggestedName : start + QLatin1Char('/') + request.suggestedName;
     }
-    const QString path = QFileDialog::getSaveFileName(dialogParent(),
-                                                      request.caption,
-                                                      start,
-                                                      request.nameFilters.join(QStringLiteral(";;")));
+    const QString path = QFileDialog::getSaveFileName(
+        dialogParent(), request.caption, start, request.nameFilters.join(QStringLiteral(";;")));
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
@@ -111,8 +112,15 @@ std::optional<QString> WidgetDialogs::promptText(const TextRequest& request)
 
 std::optional<QString> WidgetDialogs::promptPassword(const PasswordRequest& request)
 {
-    bool ok = false;
-    const QString text
-        = QInputDialog::getText(dialogParent(), request.title, request.message, QLineEdit::Password, QString(), &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    std::unique_ptr<PasswordPrompt> prompt;
+    if (request.confirm) {
+        prompt = std::make_unique<PasswordWindowDouble>(dialogParent());
+    } else {
+        prompt = std::make_unique<PasswordWindow>(dialogParent());
+    }
+    if (!request.title.isEmpty()) {
+        prompt->setWindowTitle(request.title);
+    }
+    const QString message = request.message.isEmpty() ? QObject::tr("Please enter your password.") : request.message;
+    return prompt->prompt(message, true);
 }

@@ -1,0 +1,158 @@
+#include "core/app/FilePaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+QChar separatorOf(const QString& path)
+{
+    return path.startsWith(QLatin1Char('/')) ? QLatin1Char('/') : kStoredPathSeparator;
+}
+
+QString joinStored(const QStringList& parts, qsizetype from)
+{
+    return kStoredPathSeparator + parts.mid(from).join(kStoredPathSeparator);
+}
+
+// The stored relative path of nativePath when it lies in (or is) the folder root.
+bool relativeToFolder(const QString& root, const QString& nativePath, QString* relative)
+{
+    if (root.isEmpty() || nativePath.isEmpty()) {
+        return false;
+    }
+    if (nativePath == root) {
+        *relative = QString(kStoredPathSeparator);
+        return true;
+    }
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (!nativePath.startsWith(prefix)) {
+        return false;
+    }
+    const QStringList parts = nativePath.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    *relative = joinStored(parts, 0);
+    return true;
+}
+
+} // namespace
+
+QString GetAbPath(const QString& path)
+{
+    if (path.isEmpty()) {
+        return QString();
+    }
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString GetRelPath(const QString& docsPath, const QString& path)
+{
+    const QString absolute = GetAbPath(path);
+    QString relative;
+    if (!docsPath.isEmpty()) {
+        const QString docs = GetAbPath(docsPath);
+        if (relativeToFolder(docs, absolute, &relative)) {
+            return relative;
+        }
+        // The same folder reached through a symbolic link.
+        const QString canonicalDocs = QFileInfo(docs).canonicalFilePath();
+        const QString canonicalPath = QFileInfo(absolute).canonicalFilePath();
+        if (relativeToFolder(canonicalDocs, canonicalPath, &relative)) {
+            return relative;
+        }
+    }
+    return GetRelativeFrom(kDocumentsFolderName, absolute, true);
+}
+
+QString GetRelativeFrom(const QString& baseName, const QString& path, bool dropBase)
+{
+    if (baseName.isEmpty() || path.isEmpty()) {
+        return path;
+    }
+    const QStringList parts = path.split(separatorOf(path));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts.at(i).compare(baseName, Qt::CaseInsensitive) == 0) {
+            return joinStored(parts, dropBase ? i + 1 : i);
+        }
+    }
+    // Only a whole part counts: "Old Quillmar Documents" is no documents folder.
+    return path;
+}
+
+QString GetParentFolderPath(const QString& path)
+{
+    const QChar separator = separatorOf(path);
+    const qsizetype last = path.lastIndexOf(separator);
+    if (last < 0) {
+        return path;
+    }
+    return path.left(last + 1);
+}
+
+QString GetFileNameFromPath(const QString& path)
+{
+    return path.section(separatorOf(path), -1);
+}
+
+QString GetFileNameWithoutExt(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return QString();
+    }
+    return fileName.left(dot);
+}
+
+QString GetExt(const QString& path, bool withDot)
+{
+    const QString name = GetFileNameFromPath(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return QString();
+    }
+    return withDot ? name.mid(dot) : name.mid(dot + 1);
+}
+
+QString CheckFileName(const QString& folderPath, const QString& baseName, const QString& ext)
+{
+    // Names are taken without regard to case, so that the folder stays usable
+    // when it is synchronised to a file system that ignores case.
+    QSet<QString> taken;
+    const QDir folder(folderPath);
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        taken.insert(entry.toCaseFolded());
+    }
+    for (qint64 n = 0;; ++n) {
+        const QString candidate = n == 0 ? baseName + ext : baseName + QLatin1Char(' ') + QString::number(n) + ext;
+        if (!taken.contains(candidate.toCaseFolded())) {
+            return candidate;
+        }
+    }
+}
+
+bool isQuillmoDoc(const QString& path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QString ext = GetExt(path, false).toLower();
+    if (ext != QLatin1String("quillmo") && ext != QLatin1String("brevix")) {
+        return false;
+    }
+    return !QFileInfo(path).isDir();
+}
+
+QString CleanFileName(const QString& path)
+{
+    return path;
+}
+
+QString GetCleanFolderItem(const QString& absolutePath)
+{
+    if (absolutePath.isEmpty() || !QDir::isAbsolutePath(absolutePath)) {
+        return QString();
+    }
+    return CleanFileName(QDir::cleanPath(absolutePath));
+}

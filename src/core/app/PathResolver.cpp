@@ -1,0 +1,126 @@
+#include "core/app/PathResolver.h"
+
+#include "core/app/FilePaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QStringList>
+
+namespace {
+
+bool fail(QString* error, const QString& message)
+{
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+bool isInside(const QString& root, const QString& path)
+{
+    if (path == root) {
+        return true;
+    }
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.startsWith(prefix);
+}
+
+// The canonical form of path: its deepest existing ancestor resolved through
+// every symbolic link, with the parts that do not exist yet put back behind it.
+QString canonicalOrNearest(const QString& path)
+{
+    QString existing = path;
+    QStringList missing;
+    while (!existing.isEmpty()) {
+        const QFileInfo info(existing);
+        if (info.exists()) {
+            QString canonical = info.canonicalFilePath();
+            for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+                canonical += QLatin1Char('/') + *it;
+            }
+            return canonical;
+        }
+        if (info.isSymLink()) {
+            // A dangling link leads nowhere we can vouch for.
+            return QString();
+        }
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0) {
+            break;
+        }
+        missing.append(existing.mid(slash + 1));
+        existing.truncate(slash);
+    }
+    return path;
+}
+
+} // namespace
+
+bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QString* nativePath, QString* error)
+{
+    if (docsPath.isEmpty() || !QDir::isAbsolutePath(docsPath)) {
+        return fail(error,
+                    QObject::tr("The documents folder is not known, so \"%1\" cannot be found.").arg(storedPath));
+    }
+    if (storedPath.isEmpty()) {
+        return fail(error, QObject::tr("The stored path is empty."));
+    }
+    const QString docs = QDir::cleanPath(docsPath);
+    QString rest = storedPath;
+    if (rest.startsWith(kStoredPathSeparator)) {
+        rest.remove(0, 1);
+    }
+    QString result = docs;
+    if (!rest.isEmpty()) {
+        const QStringList parts = rest.split(kStoredPathSeparator);
+        for (const QString& part : parts) {
+            if (part.isEmpty()) {
+                return fail(error, QObject::tr("The stored path \"%1\" has an empty part.").arg(storedPath));
+            }
+            if (part == QLatin1String(".") || part == QLatin1String("..")) {
+                return fail(
+                    error,
+                    QObject::tr("The stored path \"%1\" leads out of its folder with \"%2\".").arg(storedPath, part));
+            }
+            if (part.contains(QLatin1Char('/')) || part.contains(QChar(0))) {
+                return fail(error, QObject::tr("The stored path \"%1\" holds a native path part.").arg(storedPath));
+            }
+            result += QLatin1Char('/') + part;
+        }
+    }
+    const QString canonicalDocs = canonicalOrNearest(docs);
+    const QString canonicalResult = canonicalOrNearest(result);
+    if (canonicalResult.isEmpty() || !isInside(canonicalDocs, canonicalResult)) {
+        return fail(error, QObject::tr("The stored path \"%1\" leads outside the documents folder.").arg(storedPath));
+    }
+    if (nativePath) {
+        *nativePath = result;
+    }
+    return true;
+}
+
+bool isValidFolderName(const QString& name, QString* why)
+{
+    QString reason;
+    if (name.isEmpty()) {
+        reason = QObject::tr("A folder name cannot be empty.");
+    } else if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        reason = QObject::tr("\"%1\" cannot be used as a folder name.").arg(name);
+    } else if (name.startsWith(QLatin1Char('.'))) {
+        reason = QObject::tr("A folder name cannot begin with \".\".");
+    } else if (name.contains(QLatin1Char('/'))) {
+        reason = QObject::tr("A folder name cannot hold \"/\".");
+    } else if (name.contains(kStoredPathSeparator)) {
+        reason = QObject::tr("A folder name cannot hold \":\".");
+    } else if (name.contains(QChar(0))) {
+        reason = QObject::tr("A folder name cannot hold a NUL character.");
+    }
+    if (reason.isEmpty()) {
+        return true;
+    }
+    if (why) {
+        *why = reason;
+    }
+    return false;
+}

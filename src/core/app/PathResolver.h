@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The one way from a stored path to the file system. storedPath is relative to
+// the documents folder with ":" between its parts (a leading ":" is expected and
+// ":" alone is the documents folder). Empty parts, "." and "..", and parts that
+// hold "/" or NUL are refused, and so is a result that lies outside the
+// documents folder, also when a symbolic link inside it points elsewhere.
+bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QString* nativePath, QString* error);
+
+// Whether a category or title can be used as a folder name as it stands. The
+// name is never rewritten: an empty name, "." and "..", a leading ".", "/",
+// ":" (the stored-path separator) and NUL are refused, with the reason in why.
+bool isValidFolderName(const QString& name, QString* why = nullptr);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The temporary folder "Temporary Items" in the notes home folder, its transfer
+// folder "xfer", and the housekeeping of note folders. None of these ever
+// removes the notes home folder or the documents folder, nor anything that is
+// not empty.
+
+// The temporary folder (or, with transfer, its "xfer" folder), made when
+// missing. The home folder itself is never made; empty when homePath is empty.
+QString GetTempFolder(const QString& homePath, bool transfer);
+
+// With mode 1, deletes every file directly in the temporary folder (or "xfer");
+// folders in it stay with their contents. Any other mode does nothing. A
+// temporary folder that is a link, or that is the home or documents folder,
+// is left alone.
+void ClearTempFolder(const QString& homePath, const QString& docsPath, int mode, bool transfer);
+
+// Appends every item of the folder tree to list, depth first in name order,
+// with the contents of each folder ahead of the folder. Linked folders are
+// listed but not entered. A missing folder or a file adds nothing.
+void GetFolderItems(const QString& folderPath, QStringList* list);
+
+// Whether the item is a bundle: a folder with an extension that holds
+// "Contents/PkgInfo".
+bool IsBundle(const QString& path);
+
+// Removes a note folder whose only item is an empty "Attachments" folder: that
+// folder, the note folder, and the folder above when nothing else is left in
+// it. Returns whether "Attachments" or the folder above went.
+bool DeleteEmptyNoteFolder(const QString& homePath, const QString& docsPath, const QString& folderPath);

@@ -1,0 +1,179 @@
+#include "core/index/IndexEntryBuilder.h"
+
+#include "core/index/CodePoints.h"
+#include "core/index/IndexCipher.h"
+#include "core/model/NoteItem.h"
+
+#include <QObject>
+
+namespace {
+
+constexpr int kVersionWithSealedAttachments = 152;
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Decrypts one stored field; an empty field stays empty.
+bool open(const IndexCipher& cipher, const QString& stored, QString* plain, QString* error)
+{
+    if (stored.isEmpty()) {
+        plain->clear();
+        return true;
+    }
+    return cipher.decryptField(stored, plain, error);
+}
+
+} // namespace
+
+bool IndexEntryBuilder::splitLengthPrefix(const QString& text, int* noteLen, QString* words)
+{
+    if (!text.startsWith(QLatin1Char('['))) {
+        return false;
+    }
+    const qsizetype close = text.indexOf(QLatin1Char(']'));
+    if (close < 2) {
+        return false;
+    }
+    const QStringView digits = QStringView(text).mid(1, close - 1);
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    if (!ok) {
+        return false;
+    }
+    *noteLen = n;
+    *words = text.mid(close + 1);
+    return true;
+}
+
+bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error)
+{
+    const bool unlocked = cipher && cipher->isUnlocked();
+    const QString encrypted = flagText(note.Encryption);
+    auto entry = std::make_shared<dObject>();
+    auto record = std::make_shared<ssObject>();
+
+    entry->cName = note.Category;
+    entry->tName = note.Title;
+    entry->DisplayName = note.DisplayName;
+    entry->Keyword = note.Keyword;
+    entry->Flag = note.Flag;
+    record->attNames = note.AttachmentNames;
+    record->attNames.replace(QLatin1Char(':'), QLatin1Char(' '));
+
+    QString searchText = note.SearchString;
+    if (!note.AttachmentNames.isEmpty() && !unlocked && !note.Encryption) {
+        searchText += record->attNames;
+    }
+    int noteLen = 0;
+    QString words;
+    const bool hasPrefix = splitLengthPrefix(searchText, &noteLen, &words);
+    if (hasPrefix) {
+        record->SearchString = words;
+        record->noteLen = noteLen;
+    } else {
+        record->SearchString = searchText;
+        record->noteLen = CodePoints::length(searchText);
+    }
+
+    entry->ID = serial;
+    entry->Path = QString(note.Path).replace(QLatin1String("!!??apos;"), QLatin1String("'"));
+    entry->CreationDateNum = note.CreationDateNum;
+    entry->ModDateNum = note.ModDateNum;
+    entry->Encrypted = encrypted;
+    entry->eState = encrypted;
+    entry->eMethod = note.eMethod;
+    entry->Status = note.Status;
+    entry->hasAttachments = !note.AttachmentNames.isEmpty();
+
+    IndexToDoLists& toDos = *entry->toDos;
+    bool anyOpen = false;
+    for (const ToDoObject& toDo : note.ToDos) {
+        toDos.toDoStatuses.append(toDo.status);
+        toDos.toDoExternalUIDs.append(toDo.iCalUID);
+        toDos.ToDoLastModDates.append(toDo.lastModDate);
+        toDos.toDoPriorities.append(toDo.priority);
+        toDos.toDoDueDates.append(toDo.dueDate);
+        toDos.toDoStrings.append(toDo.todoText);
+        anyOpen = anyOpen || !toDo.status;
+    }
+    if (!note.ToDos.isEmpty()) {
+        entry->toDoState = anyOpen ? QStringLiteral("1") : QStringLiteral("2");
+    }
+
+    record->ID = serial;
+    record->dID = serial;
+    record->Status = note.Status;
+    record->Path = entry->Path;
+    record->Encrypted = encrypted;
+    record->eState = encrypted;
+    record->eMethod = note.eMethod;
+    record->Flag = entry->Flag;
+    record->toDoState = entry->toDoState;
+    record->toDos = entry->toDos;
+    record->hasAttachments = entry->hasAttachments;
+
+    out->entry = entry;
+    out->record = record;
+    out->shown = !note.Encryption;
+
+    if (note.Encryption && unlocked) {
+        // Decrypt everything into copies first, so that a failure leaves the
+        // entry whole in its stored form instead of half decrypted or blank.
+        auto sealed = std::make_shared<SealedTexts>();
+        sealed->cName = entry->cName;
+        sealed->tName = entry->tName;
+        sealed->DisplayName = entry->DisplayName;
+        sealed->Keyword = entry->Keyword;
+        sealed->toDoStrings = toDos.toDoStrings;
+        sealed->SearchString = record->SearchString;
+
+        QString cName, tName, displayName, keyword, attNames, searchWords;
+        QStringList toDoTexts;
+        QString why;
+        bool ok = open(*cipher, sealed->cName, &cName, &why) && open(*cipher, sealed->tName, &tName, &why)
+            && open(*cipher, sealed->DisplayName, &displayName, &why) && open(*cipher, sealed->Keyword, &keyword, &why)
+            && open(*cipher, sealed->SearchString, &searchWords, &why);
+        if (ok && note.GetVersionNumner() >= kVersionWithSealedAttachments) {
+            ok = open(*cipher, note.AttachmentNames, &attNames, &why);
+        } else {
+            attNames = note.AttachmentNames;
+        }
+        for (qsizetype i = 0; ok && i < sealed->toDoStrings.size(); ++i) {
+            QString plain;
+            ok = open(*cipher, sealed->toDoStrings.at(i), &plain, &why);
+            toDoTexts.append(plain);
+        }
+        if (!ok) {
+            if (error) {
+                *error = QObject::tr("The encrypted note \"%1\" could not be decrypted and stays hidden: %2")
+                             .arg(entry->Path, why);
+            }
+            return false;
+        }
+        entry->cName = cName;
+        entry->tName = tName;
+        entry->DisplayName = displayName;
+        entry->Keyword = keyword;
+        toDos.toDoStrings = toDoTexts;
+        record->attNames = attNames;
+        if (!hasPrefix) {
+            record->noteLen = CodePoints::length(searchWords); // no prefix: the words are all of it
+        }
+        record->SearchString = searchWords;
+        entry->sealed = sealed;
+        out->shown = true;
+    }
+
+    entry->DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    record->cName = entry->cName;
+    record->tName = entry->tName;
+    record->Keyword = entry->Keyword;
+    return true;
+}

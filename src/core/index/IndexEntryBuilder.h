@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/index/dObject.h"
+#include "core/index/ssObject.h"
+
+class IndexCipher;
+class NoteItem;
+
+// Turns one note record into its index entry and search record. Pure work on
+// copies: nothing of the index is touched, so a loader may build on a worker.
+class IndexEntryBuilder
+{
+public:
+    struct Built
+    {
+        dObjectPtr entry;
+        ssObjectPtr record;
+        // False for an encrypted note while the notes are locked, or whose
+        // stored texts could not be decrypted: it waits among the hidden entries.
+        bool shown = false;
+    };
+
+    // serial becomes the ID of both records. cipher may be null (locked).
+    // Returns false, with the entry still built but hidden, when an encrypted
+    // note's field cannot be decrypted.
+    static bool build(const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error);
+
+    // Splits "[n]words" into n and the words; false (text unchanged) when the
+    // prefix is not "[", decimal digits and "]" at the very start.
+    static bool splitLengthPrefix(const QString& text, int* noteLen, QString* words);
+};

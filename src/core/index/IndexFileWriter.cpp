@@ -1,0 +1,236 @@
+#include "core/index/IndexFileWriter.h"
+
+#include "core/app/BuildInfo.h"
+#include "core/model/NoteItem.h"
+#include "core/storage/AtomicFile.h"
+#include "core/text/QuotedPrintable.h"
+
+#include <QFile>
+#include <QObject>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString kRoot = QStringLiteral("QuillmarIndex");
+
+void textElement(QXmlStreamWriter& xml, const QString& name, const QString& text)
+{
+    xml.writeTextElement(name, text);
+}
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString saveFailedMessage(const QString& path, const QString& detail)
+{
+    return QObject::tr("Couldn't save to index.  Copy the note and past it into a new note.  'UpdateIndex' tried "
+                       "to save this note but after the write command this path can't be found: %1\n%2")
+        .arg(path, detail);
+}
+
+} // namespace
+
+QString IndexFileWriter::currentVersion()
+{
+    return QString::number(QUILLMAR_VERSION_MAJOR) + QString::number(QUILLMAR_VERSION_MINOR)
+        + QString::number(QUILLMAR_VERSION_PATCH);
+}
+
+QString IndexFileWriter::escapePath(const QString& path)
+{
+    return QString(path).replace(QLatin1Char('\''), QLatin1String("!!??apos;"));
+}
+
+void IndexFileWriter::writeEntry(QXmlStreamWriter& xml, const NoteItem& note)
+{
+    using QuotedPrintable::encodeText;
+    QString displayName = note.DisplayName;
+    displayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    xml.writeStartElement(QStringLiteral("Quillmo"));
+    textElement(xml, QStringLiteral("Category"), encodeText(note.Category));
+    textElement(xml, QStringLiteral("Title"), encodeText(note.Title));
+    textElement(xml, QStringLiteral("Flag"), flagText(note.Flag));
+    textElement(xml, QStringLiteral("Status"), QString::number(note.Status));
+    textElement(xml, QStringLiteral("CreationDateNum"), note.CreationDateNum);
+    textElement(xml, QStringLiteral("DisplayCDate"), note.DisplayCDate);
+    textElement(xml, QStringLiteral("ModDateNum"), note.ModDateNum);
+    textElement(xml, QStringLiteral("DisplayMDate"), note.DisplayMDate);
+    textElement(xml, QStringLiteral("SaveCtr"), QString::number(note.SaveCtr));
+    textElement(xml, QStringLiteral("DisplayName"), encodeText(displayName));
+    textElement(xml, QStringLiteral("Encryption"), flagText(note.Encryption));
+    textElement(xml, QStringLiteral("Path"), escapePath(note.Path));
+    textElement(xml, QStringLiteral("Encryption_Method"), note.eMethod);
+    textElement(xml, QStringLiteral("SearchString"), encodeText(note.SearchString));
+    textElement(xml, QStringLiteral("Keyword"), encodeText(note.Keyword));
+    textElement(xml, QStringLiteral("AttachmentNames"), encodeText(note.AttachmentNames));
+    if (!note.ToDos.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("ToDoItems"));
+        for (const ToDoObject& toDo : note.ToDos) {
+            textElement(xml, QStringLiteral("ToDoStatus"), toDo.status ? QStringLiteral("1") : QStringLiteral("0"));
+            textElement(xml, QStringLiteral("ToDoString"), toDo.todoText);
+            textElement(xml, QStringLiteral("ToDoPriority"), toDo.priority);
+            textElement(xml, QStringLiteral("ToDoDueDate"), toDo.dueDate);
+            if (!toDo.iCalUID.isEmpty()) {
+                textElement(xml, QStringLiteral("ToDoICalUID"), toDo.iCalUID);
+            }
+            textElement(xml, QStringLiteral("ToDoLastModDate"), QString::number(toDo.lastModDate, 'g', 17));
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+QByteArray IndexFileWriter::document(const QList<NoteItem>& notes, const QString& lastRebuild)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(kRoot);
+    xml.writeAttribute(QStringLiteral("lastrebuild"), lastRebuild);
+    for (const NoteItem& note : notes) {
+        writeEntry(xml, note);
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+QString IndexFileWriter::chunk(const NoteItem& note)
+{
+    QString text;
+    QXmlStreamWriter xml(&text);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(kRoot);
+    writeEntry(xml, note);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text;
+}
+
+bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error)
+{
+    if (existing.trimmed().isEmpty()) {
+        *result = document({ note }, currentVersion());
+        return true;
+    }
+    // One streaming pass checks the file and finds where the root's start tag
+    // and end tag stand; the entries in between are kept byte for byte.
+    const QString text = QString::fromUtf8(existing);
+    QXmlStreamReader reader(text);
+    qsizetype rootStart = -1;
+    qsizetype rootContentStart = -1;
+    qsizetype rootContentEnd = -1;
+    QXmlStreamAttributes rootAttributes;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
+            reader.raiseError(QObject::tr("declarations are not allowed"));
+            break;
+        }
+        if (token == QXmlStreamReader::StartElement) {
+            if (depth++ == 0) {
+                if (reader.name() != kRoot) {
+                    reader.raiseError(QObject::tr("the document element is not \"%1\"").arg(kRoot));
+                    break;
+                }
+                rootContentStart = reader.characterOffset();
+                rootStart = text.lastIndexOf(QLatin1Char('<'), rootContentStart - 1);
+                rootAttributes = reader.attributes();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (--depth == 0) {
+                const qsizetype after = reader.characterOffset();
+                const qsizetype tagStart = text.lastIndexOf(QLatin1Char('<'), after - 1);
+                // A self-closing root reports its end at the same place as its start.
+                rootContentEnd = tagStart > rootStart ? tagStart : rootContentStart;
+            }
+        }
+    }
+    if (reader.hasError() || rootContentEnd < 0) {
+        if (error) {
+            const QString detail = reader.hasError() ? reader.errorString() : QObject::tr("no index found");
+            *error = QObject::tr("The index file is damaged (%1, line %2).  Rebuild the index.")
+                         .arg(detail)
+                         .arg(reader.lineNumber());
+        }
+        return false;
+    }
+    const bool selfClosing = rootContentEnd == rootContentStart && text.at(rootContentStart - 2) == QLatin1Char('/');
+
+    QString startTag;
+    QXmlStreamWriter tagWriter(&startTag);
+    tagWriter.writeStartElement(kRoot);
+    bool hasVersion = false;
+    for (const QXmlStreamAttribute& attribute : std::as_const(rootAttributes)) {
+        QString value = attribute.value().toString();
+        if (attribute.qualifiedName() == QLatin1String("lastrebuild")) {
+            hasVersion = true;
+            if (value.isEmpty()) {
+                value = currentVersion();
+            }
+        }
+        tagWriter.writeAttribute(attribute.qualifiedName().toString(), value);
+    }
+    if (!hasVersion) {
+        tagWriter.writeAttribute(QStringLiteral("lastrebuild"), currentVersion());
+    }
+    tagWriter.writeCharacters(QString()); // closes the start tag
+    // Written inside a root of its own so that it is indented as in a whole file;
+    // the writer puts white space only between tags, never into a text.
+    QString wrapped;
+    QXmlStreamWriter entryWriter(&wrapped);
+    entryWriter.setAutoFormatting(true);
+    entryWriter.writeStartElement(kRoot);
+    writeEntry(entryWriter, note);
+    entryWriter.writeEndElement();
+    const qsizetype entryFrom = wrapped.indexOf(QLatin1Char('>')) + 1;
+    const QString entry = wrapped.mid(entryFrom, wrapped.lastIndexOf(QLatin1Char('<')) - entryFrom);
+
+    QString content = selfClosing ? QString() : text.mid(rootContentStart, rootContentEnd - rootContentStart);
+    while (!content.isEmpty() && content.back().isSpace()) {
+        content.chop(1);
+    }
+    const QString joined = text.left(rootStart) + startTag + content + entry + QStringLiteral("</QuillmarIndex>\n");
+    *result = joined.toUtf8();
+    return true;
+}
+
+bool IndexFileWriter::appendEntry(const QString& path, const NoteItem& note, QString* error)
+{
+    QByteArray existing;
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error) {
+                *error = saveFailedMessage(escapePath(note.Path), file.errorString());
+            }
+            return false;
+        }
+        existing = file.readAll();
+        file.close();
+    }
+    QByteArray bytes;
+    QString why;
+    if (!appendEntry(existing, note, &bytes, &why) || !writeAtomically(path, bytes, &why)) {
+        if (error) {
+            *error = saveFailedMessage(escapePath(note.Path), why);
+        }
+        return false;
+    }
+    QFile check(path);
+    if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes) {
+        if (error) {
+            *error = saveFailedMessage(escapePath(note.Path), QObject::tr("the file reads back differently"));
+        }
+        return false;
+    }
+    return true;
+}

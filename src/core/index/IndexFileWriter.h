@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class NoteItem;
+class QXmlStreamWriter;
+
+// Writes the index file "Quillmar Index.xml": the root "QuillmarIndex" with its
+// "lastrebuild" attribute and one "Quillmo" element per note.
+class IndexFileWriter
+{
+public:
+    // This program's version as the index stores it ("200" for 2.0.0).
+    static QString currentVersion();
+
+    static void writeEntry(QXmlStreamWriter& xml, const NoteItem& note);
+
+    // A whole index file holding these notes, in order.
+    static QByteArray document(const QList<NoteItem>& notes, const QString& lastRebuild);
+
+    // A one-entry document for the rebuild's chunks; its root start tag reads
+    // exactly "<QuillmarIndex>".
+    static QString chunk(const NoteItem& note);
+
+    // The index file's bytes with the note's entry appended at the end. An
+    // empty file starts a new index; a root without "lastrebuild" gets the
+    // current version. False, with a message advising a rebuild, when the
+    // bytes are not a sound index file.
+    static bool appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error);
+
+    // Appends the note's entry to the file at path, atomically, and reads the
+    // file back once to verify it. On failure the old file is left as it was.
+    static bool appendEntry(const QString& path, const NoteItem& note, QString* error);
+
+    static QString escapePath(const QString& path);
+};

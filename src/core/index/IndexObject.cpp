@@ -1,0 +1,386 @@
+#include "core/index/IndexObject.h"
+
+#include "core/index/IndexCipher.h"
+#include "core/index/IndexEntryBuilder.h"
+#include "core/index/IndexFileWriter.h"
+#include "core/model/NoteItem.h"
+
+#include <QObject>
+
+#include <algorithm>
+
+namespace {
+
+bool keywordLess(const QString& a, const QString& b)
+{
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+} // namespace
+
+bool IndexObject::isUnlocked() const
+{
+    return m_cipher && m_cipher->isUnlocked();
+}
+
+void IndexObject::Initialize()
+{
+    m_serialNumber = -1;
+    m_arrays.clear();
+    m_ePaths.clear();
+    m_eDItems.clear();
+    m_eSItems.clear();
+}
+
+void IndexObject::addKeyword(const QString& keyword)
+{
+    if (!keyword.isEmpty() && !m_keywordSet.contains(keyword.toCaseFolded())) {
+        m_keywordSet.insert(keyword.toCaseFolded());
+        m_keywordList.append(keyword);
+    }
+}
+
+void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch)
+{
+    m_families.ManageNameLists(1, entry->cName, entry->tName);
+    if (batch) {
+        batch->append({ entry, record });
+    } else {
+        m_arrays.insert(entry, record);
+    }
+    addKeyword(entry->Keyword);
+    if (entry->isEncrypted()) {
+        m_ePaths.append(entry->Path);
+    }
+}
+
+bool IndexObject::IndexNote(const NoteItem& note, QString* error)
+{
+    IndexEntryBuilder::Built built;
+    const bool ok = IndexEntryBuilder::build(note, ++m_serialNumber, m_cipher, &built, error);
+    if (built.shown) {
+        fileShown(built.entry, built.record, nullptr);
+    } else {
+        m_eDItems.append(built.entry);
+        m_eSItems.append(built.record);
+    }
+    return ok;
+}
+
+void IndexObject::IndexNotes(const QList<NoteItem>& notes, QStringList* errors)
+{
+    QList<IndexingArrays::Item> batch;
+    batch.reserve(notes.size());
+    for (const NoteItem& note : notes) {
+        IndexEntryBuilder::Built built;
+        QString error;
+        if (!IndexEntryBuilder::build(note, ++m_serialNumber, m_cipher, &built, &error) && errors) {
+            errors->append(error);
+        }
+        if (built.shown) {
+            fileShown(built.entry, built.record, &batch);
+        } else {
+            m_eDItems.append(built.entry);
+            m_eSItems.append(built.record);
+        }
+    }
+    m_arrays.insertMany(batch);
+}
+
+bool IndexObject::UpdateIndex(NoteItem& note, bool writeFile, const QString& indexPath, QString* error)
+{
+    note.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    bool written = true;
+    QString writeError;
+    if (writeFile) {
+        written = IndexFileWriter::appendEntry(indexPath, note, &writeError);
+    } else {
+        m_tempXMLIndex.append(IndexFileWriter::chunk(note));
+    }
+    // Memory gains the note even when the file could not: the note file is the
+    // record of truth, and a rebuild brings the index file back in step.
+    QString indexError;
+    const bool indexed = IndexNote(note, &indexError);
+    if (error) {
+        *error = written ? indexError : writeError;
+    }
+    return written && indexed;
+}
+
+QString IndexObject::outOfSyncMessage(const QString& path)
+{
+    return QObject::tr("RemoveNote could not find this note in the index to delete it (path=%1).  "
+                       "Your index is out of sync.  Rebuild the index immediately.")
+        .arg(path);
+}
+
+bool IndexObject::RemoveNote(const QString& path, QString* error)
+{
+    const int position = m_arrays.pathIndex(path);
+    if (position < 0) {
+        if (error) {
+            *error = outOfSyncMessage(path);
+        }
+        return false;
+    }
+    const dObjectPtr entry = m_arrays.dList().at(position);
+    m_families.ManageNameLists(-1, entry->cName, entry->tName);
+    m_arrays.removeAt(position);
+    removeEPath(path);
+    return true;
+}
+
+void IndexObject::removeEPath(const QString& path)
+{
+    for (qsizetype i = 0; i < m_ePaths.size(); ++i) {
+        if (m_ePaths.at(i).compare(path, Qt::CaseInsensitive) == 0) {
+            m_ePaths.removeAt(i);
+            return;
+        }
+    }
+}
+
+void IndexObject::ManageNameLists(int mode, const QString& category, const QString& title)
+{
+    m_families.ManageNameLists(mode, category, title);
+}
+
+QStringList IndexObject::GetFamily(int kind, const QString& name) const
+{
+    return m_families.GetFamily(kind, name);
+}
+
+int IndexObject::GetFamilyChildCount(const QString& category, const QString& title, int status) const
+{
+    const QList<int> statuses = status == 3 ? QList<int> { 0, 1, 2 } : QList<int> { status };
+    int count = 0;
+    for (const int each : statuses) {
+        const auto [first, last] = m_arrays.keyRange(each, category, title);
+        if (first >= 0) {
+            count += last - first + 1;
+        }
+    }
+    return count;
+}
+
+void IndexObject::UpdateIndexingArrays(const dObjectPtr& entry, const ssObjectPtr& record)
+{
+    m_arrays.insert(entry, record);
+}
+
+void IndexObject::RemoveFromIndexingArray(int position)
+{
+    if (position >= 0 && position < m_arrays.size()) {
+        m_arrays.removeAt(position);
+    }
+}
+
+void IndexObject::SortWithIndexes()
+{
+    m_arrays.sortByKey();
+}
+
+int IndexObject::GetPathIndex(const QString& path) const
+{
+    return m_arrays.pathIndex(path);
+}
+
+void IndexObject::RebuildKeywordList()
+{
+    m_keywordList.clear();
+    m_keywordSet.clear();
+    for (const dObjectPtr& entry : m_arrays.dList()) {
+        addKeyword(entry->Keyword);
+    }
+    std::sort(m_keywordList.begin(), m_keywordList.end(), keywordLess);
+}
+
+bool IndexObject::ToggleCryption(int direction, QString* error)
+{
+    bool ok = true;
+    if (direction == -1) {
+        ok = showHidden(error);
+    } else if (direction == 1) {
+        ok = hideShown(error);
+    }
+    RebuildKeywordList();
+    return ok;
+}
+
+QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, const QString& code)
+{
+    const bool openOnly = code.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
+    const bool doneOnly = code.compare(QLatin1String("2"), Qt::CaseInsensitive) == 0;
+    QList<dObjectPtr> rows;
+    for (const dObjectPtr& entry : entries) {
+        const IndexToDoLists& toDos = *entry->toDos;
+        for (int j = 0; j < toDos.count(); ++j) {
+            const bool done = toDos.toDoStatuses.at(j);
+            if ((openOnly && done) || (doneOnly && !done)) {
+                continue;
+            }
+            dObjectPtr row = entry->Copy();
+            row->toDoDisplayName = toDos.toDoStrings.value(j);
+            row->toDoStatus = done;
+            row->toDoPriority = toDos.toDoPriorities.value(j);
+            row->toDoDueDate = toDos.toDoDueDates.value(j);
+            row->toDoExternalUID = toDos.toDoExternalUIDs.value(j);
+            row->toDoLastModDate = toDos.ToDoLastModDates.value(j);
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+QString IndexObject::ConvertHTML(const QString& name)
+{
+    QString result = name;
+    result.replace(QLatin1Char(' '), QLatin1Char('_'));
+    result.remove(QLatin1Char('/'));
+    result.remove(QLatin1Char('.'));
+    result.remove(QLatin1Char(','));
+    result.remove(QLatin1Char('&'));
+    result.replace(QChar(0x2022), QLatin1Char('-'));
+    result.replace(QLatin1Char('\t'), QLatin1Char('_'));
+    return result;
+}
+
+bool IndexObject::BuildHTMLIndex(QString* error) const
+{
+    if (error) {
+        *error = QObject::tr("Exporting the notes as linked pages is not available yet.");
+    }
+    return false;
+}
+
+namespace {
+
+bool openField(const IndexCipher& cipher, const QString& stored, QString* plain, QString* why)
+{
+    if (stored.isEmpty()) {
+        plain->clear();
+        return true;
+    }
+    return cipher.decryptField(stored, plain, why);
+}
+
+} // namespace
+
+bool IndexObject::showHidden(QString* error)
+{
+    if (m_eDItems.isEmpty()) {
+        return true;
+    }
+    if (!isUnlocked()) {
+        if (error) {
+            *error = QObject::tr("The encrypted notes cannot be shown while the notes are locked.");
+        }
+        return false;
+    }
+    QList<dObjectPtr> stillHidden;
+    QList<ssObjectPtr> stillHiddenRecords;
+    QStringList failed;
+    QList<IndexingArrays::Item> batch;
+    for (qsizetype i = 0; i < m_eDItems.size(); ++i) {
+        const dObjectPtr& entry = m_eDItems.at(i);
+        const ssObjectPtr& record = m_eSItems.at(i);
+        // Decrypt into copies; an entry moves only when every field opened.
+        auto sealed = std::make_shared<SealedTexts>();
+        sealed->cName = entry->cName;
+        sealed->tName = entry->tName;
+        sealed->DisplayName = entry->DisplayName;
+        sealed->toDoDisplayName = entry->toDoDisplayName;
+        sealed->Keyword = entry->Keyword;
+        sealed->toDoStrings = entry->toDoStrings();
+        sealed->SearchString = record->SearchString;
+        SealedTexts plain;
+        QString why;
+        bool ok = openField(*m_cipher, sealed->cName, &plain.cName, &why)
+            && openField(*m_cipher, sealed->tName, &plain.tName, &why)
+            && openField(*m_cipher, sealed->DisplayName, &plain.DisplayName, &why)
+            && openField(*m_cipher, sealed->toDoDisplayName, &plain.toDoDisplayName, &why)
+            && openField(*m_cipher, sealed->Keyword, &plain.Keyword, &why)
+            && openField(*m_cipher, sealed->SearchString, &plain.SearchString, &why);
+        for (qsizetype j = 0; ok && j < sealed->toDoStrings.size(); ++j) {
+            QString text;
+            ok = openField(*m_cipher, sealed->toDoStrings.at(j), &text, &why);
+            plain.toDoStrings.append(text);
+        }
+        if (!ok) {
+            stillHidden.append(entry);
+            stillHiddenRecords.append(record);
+            failed.append(entry->Path + QStringLiteral(": ") + why);
+            continue;
+        }
+        entry->cName = plain.cName;
+        entry->tName = plain.tName;
+        entry->DisplayName = plain.DisplayName;
+        entry->toDoDisplayName = plain.toDoDisplayName;
+        entry->Keyword = plain.Keyword;
+        entry->toDoStrings() = plain.toDoStrings;
+        entry->sealed = sealed;
+        record->cName = entry->cName;
+        record->tName = entry->tName;
+        record->Keyword = entry->Keyword;
+        record->SearchString = plain.SearchString;
+        fileShown(entry, record, &batch);
+    }
+    m_arrays.insertMany(batch);
+    m_eDItems = stillHidden;
+    m_eSItems = stillHiddenRecords;
+    if (!failed.isEmpty()) {
+        if (error) {
+            *error = QObject::tr("These encrypted notes could not be decrypted and stay hidden:\n%1")
+                         .arg(failed.join(QLatin1Char('\n')));
+        }
+        return false;
+    }
+    return true;
+}
+
+bool IndexObject::hideShown(QString* error)
+{
+    QList<int> positions;
+    QStringList kept;
+    for (const QString& path : std::as_const(m_ePaths)) {
+        const int position = m_arrays.pathIndex(path);
+        if (position < 0 || positions.contains(position)) {
+            continue; // no longer shown (or listed twice): nothing to hide
+        }
+        const dObjectPtr entry = m_arrays.dList().at(position);
+        const ssObjectPtr record = m_arrays.sList().at(position);
+        if (!entry->sealed) {
+            kept.append(path);
+            continue;
+        }
+        m_families.ManageNameLists(-1, entry->cName, entry->tName);
+        const SealedTexts& sealed = *entry->sealed;
+        entry->cName = sealed.cName;
+        entry->tName = sealed.tName;
+        entry->DisplayName = sealed.DisplayName;
+        entry->toDoDisplayName = sealed.toDoDisplayName;
+        entry->Keyword = sealed.Keyword;
+        entry->toDoStrings() = sealed.toDoStrings;
+        record->cName = entry->cName;
+        record->tName = entry->tName;
+        record->Keyword = entry->Keyword;
+        record->SearchString = sealed.SearchString;
+        entry->sealed.reset();
+        m_eDItems.append(entry);
+        m_eSItems.append(record);
+        positions.append(position);
+    }
+    m_arrays.removeMany(positions);
+    m_ePaths = kept;
+    if (!kept.isEmpty()) {
+        if (error) {
+            *error = QObject::tr("These encrypted notes have no stored form to hide and stay shown:\n%1")
+                         .arg(kept.join(QLatin1Char('\n')));
+        }
+        return false;
+    }
+    return true;
+}

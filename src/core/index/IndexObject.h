@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/index/IndexingArrays.h"
+#include "core/index/ListFamily.h"
+#include "core/index/NameFamilies.h"
+#include "core/index/dObject.h"
+#include "core/index/ssObject.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+class IndexCipher;
+class NoteItem;
+
+// The in-memory note index: every shown note's entry in sorted parallel arrays,
+// the category and title families, the keyword list, and the entries of
+// encrypted notes hidden while the notes are locked. Lives on the GUI thread;
+// loaders build records elsewhere and hand them over in batches.
+class IndexObject
+{
+public:
+    // The shown entries (positions count from 0).
+    const QList<IndexKey>& sctIndex() const { return m_arrays.sctIndex(); }
+    const QList<int>& statusList() const { return m_arrays.statusList(); }
+    const QList<dObjectPtr>& dList() const { return m_arrays.dList(); }
+    const QList<ssObjectPtr>& sList() const { return m_arrays.sList(); }
+    const QStringList& pathsList() const { return m_arrays.pathsList(); }
+    const IndexingArrays& arrays() const { return m_arrays; }
+
+    QList<ListFamily> cFamilies() const { return m_families.cFamilies(); }
+    QList<ListFamily> tFamilies() const { return m_families.tFamilies(); }
+    const QList<dObjectPtr>& eDItems() const { return m_eDItems; }
+    const QList<ssObjectPtr>& eSItems() const { return m_eSItems; }
+    const QStringList& ePaths() const { return m_ePaths; }
+    const QStringList& keywordList() const { return m_keywordList; }
+    const QStringList& TempXMLIndex() const { return m_tempXMLIndex; }
+    int SerialNumber() const { return m_serialNumber; }
+
+    // Decides, with isUnlocked(), whether encrypted notes are shown. Not owned;
+    // null means locked.
+    void setCipher(const IndexCipher* cipher) { m_cipher = cipher; }
+    bool isUnlocked() const;
+
+    // Highest shown position: the number of shown entries less one.
+    int GetCount() const { return m_arrays.size() - 1; }
+    bool CheckIndexIntegrity() const { return false; }
+    void RemoveCatAndTitleListings(const QString&, const QString&) { }
+    // Empties the entries for a reload; families, keywords and chunks stay.
+    void Initialize();
+
+    // Files one note as a shown or hidden entry. False, with a message, when an
+    // encrypted note's fields could not be decrypted (it is then kept hidden).
+    bool IndexNote(const NoteItem& note, QString* error);
+    // Files many notes, in order, with one sort at the end: the result equals
+    // calling IndexNote for each. Messages of notes that failed go to errors.
+    void IndexNotes(const QList<NoteItem>& notes, QStringList* errors);
+
+    // Adds a saved note: to the index file at indexPath (writeFile true) or to
+    // the rebuild's chunks, and always to memory. The record's display name
+    // loses its line breaks and tabs, as the file stores it.
+    bool UpdateIndex(NoteItem& note, bool writeFile, const QString& indexPath, QString* error);
+
+    // Takes a note out of memory (never the file). False, with the message the
+    // user sees outside a rebuild, when the path is not shown.
+    bool RemoveNote(const QString& path, QString* error);
+    static QString outOfSyncMessage(const QString& path);
+
+    void ManageNameLists(int mode, const QString& category, const QString& title);
+    QStringList GetFamily(int kind, const QString& name) const;
+    // Entries with this category and title under status 0, 1 or 2 (3: all three).
+    int GetFamilyChildCount(const QString& category, const QString& title, int status) const;
+
+    void UpdateIndexingArrays(const dObjectPtr& entry, const ssObjectPtr& record);
+    void RemoveFromIndexingArray(int position);
+    void SortWithIndexes();
+    int GetPathIndex(const QString& path) const;
+
+    // -1 shows the hidden encrypted entries (needs the key), 1 hides the shown
+    // ones (restores their stored texts; needs no key); the keyword list is
+    // rebuilt in every case. False with a message when something stayed put.
+    bool ToggleCryption(int direction, QString* error);
+
+    void RebuildKeywordList();
+
+    // One row per to-do: "1" open ones, "2" done ones, anything else all.
+    static QList<dObjectPtr> BuildToDoArray(const QList<dObjectPtr>& entries, const QString& code);
+    // The base of a page file name for the page export.
+    static QString ConvertHTML(const QString& name);
+    // Page export: waits for the export subsystem; refuses with a message.
+    bool BuildHTMLIndex(QString* error) const;
+
+private:
+    void fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch);
+    void addKeyword(const QString& keyword);
+    void removeEPath(const QString& path);
+    bool showHidden(QString* error);
+    bool hideShown(QString* error);
+
+    IndexingArrays m_arrays;
+    NameFamilies m_families;
+    QList<dObjectPtr> m_eDItems;
+    QList<ssObjectPtr> m_eSItems;
+    QStringList m_ePaths;
+    QStringList m_keywordList;
+    QSet<QString> m_keywordSet; // case-folded
+    QStringList m_tempXMLIndex;
+    int m_serialNumber = 0;
+    const IndexCipher* m_cipher = nullptr;
+};

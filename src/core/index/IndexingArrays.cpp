@@ -1,0 +1,256 @@
+#include "core/index/IndexingArrays.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+IndexKey IndexingArrays::keyOf(const dObject& entry)
+{
+    return IndexKey::make(entry.Status, entry.cName, entry.tName);
+}
+
+int IndexingArrays::insertionPlace(const IndexKey& key) const
+{
+    const auto lower = std::lower_bound(m_keys.cbegin(), m_keys.cend(), key);
+    const int place = int(lower - m_keys.cbegin());
+    // A status group of one entry at the very end, with an equal key: the new
+    // entry goes after it (the tie rule the stored order has always followed).
+    const int last = size() - 1;
+    if (place == last && m_keys.at(last) == key && (last == 0 || m_status.at(last - 1) != key.status)) {
+        return size();
+    }
+    return place;
+}
+
+void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
+{
+    m_byPath.insert(path.toCaseFolded(), entry.get());
+}
+
+int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)
+{
+    const IndexKey key = keyOf(*entry);
+    const int place = insertionPlace(key);
+    m_keys.insert(place, key);
+    m_status.insert(place, entry->Status);
+    m_d.insert(place, entry);
+    m_s.insert(place, record);
+    m_paths.insert(place, entry->Path);
+    hashInsert(entry, entry->Path);
+    return place;
+}
+
+void IndexingArrays::insertMany(const QList<Item>& items)
+{
+    if (items.isEmpty()) {
+        return;
+    }
+    // Replay the one-at-a-time placement without moving anything: among equal
+    // keys the later entry goes first (rank 0, latest first), entries already
+    // present keep their order after them (rank 1), and the end-of-arrays tie
+    // rule puts its entry after all of them (rank 2).
+    struct Row
+    {
+        IndexKey key;
+        int rank;
+        qsizetype order;
+        dObjectPtr d;
+        ssObjectPtr s;
+    };
+    QList<Row> rows;
+    rows.reserve(size() + items.size());
+    QHash<int, int> groupSize;
+    QHash<int, IndexKey> loneKey; // key of a group's first entry
+    int highestStatus = std::numeric_limits<int>::min();
+    for (int i = 0; i < size(); ++i) {
+        rows.append(Row { m_keys.at(i), 1, i, m_d.at(i), m_s.at(i) });
+        if (groupSize[m_status.at(i)]++ == 0) {
+            loneKey.insert(m_status.at(i), m_keys.at(i));
+        }
+        highestStatus = std::max(highestStatus, m_status.at(i));
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto& [entry, record] = items.at(i);
+        const IndexKey key = keyOf(*entry);
+        int& count = groupSize[key.status];
+        const bool afterLone = count == 1 && highestStatus <= key.status && loneKey.value(key.status) == key;
+        if (count++ == 0) {
+            loneKey.insert(key.status, key);
+        }
+        highestStatus = std::max(highestStatus, key.status);
+        rows.append(Row { key, afterLone ? 2 : 0, afterLone ? i : -i, entry, record });
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (const int byKey = IndexKey::compare(a.key, b.key); byKey != 0) {
+            return byKey < 0;
+        }
+        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
+    });
+    QList<IndexKey> keys;
+    QList<dObjectPtr> d;
+    QList<ssObjectPtr> s;
+    keys.reserve(rows.size());
+    d.reserve(rows.size());
+    s.reserve(rows.size());
+    for (const Row& row : rows) {
+        keys.append(row.key);
+        d.append(row.d);
+        s.append(row.s);
+    }
+    rebuildFrom(keys, d, s);
+}
+
+void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys, const QList<dObjectPtr>& d, const QList<ssObjectPtr>& s)
+{
+    m_keys = keys;
+    m_d = d;
+    m_s = s;
+    m_status.clear();
+    m_paths.clear();
+    m_byPath.clear();
+    m_status.reserve(d.size());
+    m_paths.reserve(d.size());
+    m_byPath.reserve(d.size());
+    for (const dObjectPtr& entry : d) {
+        m_status.append(entry->Status);
+        m_paths.append(entry->Path);
+        hashInsert(entry, entry->Path);
+    }
+}
+
+void IndexingArrays::removeAt(int position)
+{
+    m_byPath.remove(m_paths.at(position).toCaseFolded(), m_d.at(position).get());
+    m_keys.removeAt(position);
+    m_status.removeAt(position);
+    m_d.removeAt(position);
+    m_s.removeAt(position);
+    m_paths.removeAt(position);
+}
+
+void IndexingArrays::removeMany(QList<int> positions)
+{
+    if (positions.isEmpty()) {
+        return;
+    }
+    std::sort(positions.begin(), positions.end());
+    QList<IndexKey> keys;
+    QList<dObjectPtr> d;
+    QList<ssObjectPtr> s;
+    const int kept = size() - int(positions.size());
+    keys.reserve(kept);
+    d.reserve(kept);
+    s.reserve(kept);
+    qsizetype next = 0;
+    for (int i = 0; i < size(); ++i) {
+        if (next < positions.size() && positions.at(next) == i) {
+            ++next;
+            continue;
+        }
+        keys.append(m_keys.at(i));
+        d.append(m_d.at(i));
+        s.append(m_s.at(i));
+    }
+    rebuildFrom(keys, d, s);
+}
+
+void IndexingArrays::clear()
+{
+    m_keys.clear();
+    m_status.clear();
+    m_d.clear();
+    m_s.clear();
+    m_paths.clear();
+    m_byPath.clear();
+}
+
+void IndexingArrays::sortByKey()
+{
+    QList<int> order(size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return m_keys.at(a) < m_keys.at(b); });
+    QList<IndexKey> keys;
+    QList<dObjectPtr> d;
+    QList<ssObjectPtr> s;
+    for (int i : order) {
+        keys.append(m_keys.at(i));
+        d.append(m_d.at(i));
+        s.append(m_s.at(i));
+    }
+    rebuildFrom(keys, d, s);
+}
+
+int IndexingArrays::positionOf(const dObject* entry) const
+{
+    if (!entry) {
+        return -1;
+    }
+    const IndexKey key = keyOf(*entry);
+    const auto [from, to] = std::equal_range(m_keys.cbegin(), m_keys.cend(), key);
+    for (auto it = from; it != to; ++it) {
+        const int position = int(it - m_keys.cbegin());
+        if (m_d.at(position).get() == entry) {
+            return position;
+        }
+    }
+    // The entry's names changed after it was placed; find it the slow way.
+    for (int i = 0; i < size(); ++i) {
+        if (m_d.at(i).get() == entry) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int IndexingArrays::pathIndex(const QString& path) const
+{
+    int best = -1;
+    const auto candidates = m_byPath.values(path.toCaseFolded());
+    for (const dObject* entry : candidates) {
+        const int position = positionOf(entry);
+        if (position >= 0 && (best < 0 || position < best)) {
+            best = position;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+template<typename Less>
+std::pair<int, int> rangeWhere(const QList<IndexKey>& keys, const IndexKey& probe, Less less)
+{
+    const auto [from, to] = std::equal_range(keys.cbegin(), keys.cend(), probe, less);
+    if (from == to) {
+        return { -1, -1 };
+    }
+    return { int(from - keys.cbegin()), int(to - keys.cbegin()) - 1 };
+}
+
+} // namespace
+
+std::pair<int, int> IndexingArrays::statusRange(int status) const
+{
+    const auto from = std::lower_bound(m_status.cbegin(), m_status.cend(), status);
+    const auto to = std::upper_bound(m_status.cbegin(), m_status.cend(), status);
+    if (from == to) {
+        return { -1, -1 };
+    }
+    return { int(from - m_status.cbegin()), int(to - m_status.cbegin()) - 1 };
+}
+
+std::pair<int, int> IndexingArrays::categoryRange(int status, const QString& category) const
+{
+    return rangeWhere(m_keys, IndexKey::make(status, category, {}), [](const IndexKey& a, const IndexKey& b) {
+        return IndexKey::compareCategory(a, b) < 0;
+    });
+}
+
+std::pair<int, int> IndexingArrays::keyRange(int status, const QString& category, const QString& title) const
+{
+    return rangeWhere(m_keys, IndexKey::make(status, category, title), [](const IndexKey& a, const IndexKey& b) {
+        return IndexKey::compare(a, b) < 0;
+    });
+}

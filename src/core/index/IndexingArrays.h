@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/index/IndexKey.h"
+#include "core/index/dObject.h"
+#include "core/index/ssObject.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <utility>
+
+// The shown entries of the index in parallel arrays, ordered by the tuple key
+// (status, category, title). Position i of every array belongs to one note.
+//
+// Placing a single entry is a binary search. Among equal keys a new entry goes
+// before the ones already there, except that the second entry of a status group
+// that stands alone at the very end of the arrays goes after the first; a bulk
+// insert reproduces exactly the order that inserting one at a time would give.
+class IndexingArrays
+{
+public:
+    using Item = std::pair<dObjectPtr, ssObjectPtr>;
+
+    int size() const { return int(m_keys.size()); }
+    bool isEmpty() const { return m_keys.isEmpty(); }
+
+    const QList<IndexKey>& sctIndex() const { return m_keys; }
+    const QList<int>& statusList() const { return m_status; }
+    const QList<dObjectPtr>& dList() const { return m_d; }
+    const QList<ssObjectPtr>& sList() const { return m_s; }
+    const QStringList& pathsList() const { return m_paths; }
+
+    static IndexKey keyOf(const dObject& entry);
+
+    // Where insert() would put an entry with this key.
+    int insertionPlace(const IndexKey& key) const;
+    int insert(const dObjectPtr& entry, const ssObjectPtr& record);
+    // Inserts many entries in one sort; the result equals inserting them one by
+    // one in the given order.
+    void insertMany(const QList<Item>& items);
+
+    void removeAt(int position);
+    // Removes the given positions (any order, no duplicates) in one pass.
+    void removeMany(QList<int> positions);
+    void clear();
+
+    // Stable re-sort by key; equal keys keep their relative order.
+    void sortByKey();
+
+    // First position holding the path (case ignored), -1 when none.
+    int pathIndex(const QString& path) const;
+    // Position of this very entry, -1 when it is not shown.
+    int positionOf(const dObject* entry) const;
+
+    // First and last position (inclusive) of the entries with this status, of
+    // this status and category, or of the full key; {-1, -1} when none.
+    std::pair<int, int> statusRange(int status) const;
+    std::pair<int, int> categoryRange(int status, const QString& category) const;
+    std::pair<int, int> keyRange(int status, const QString& category, const QString& title) const;
+
+private:
+    void rebuildFrom(const QList<IndexKey>& keys, const QList<dObjectPtr>& d, const QList<ssObjectPtr>& s);
+    void hashInsert(const dObjectPtr& entry, const QString& path);
+
+    QList<IndexKey> m_keys;
+    QList<int> m_status;
+    QList<dObjectPtr> m_d;
+    QList<ssObjectPtr> m_s;
+    QStringList m_paths;
+    QMultiHash<QString, const dObject*> m_byPath; // case-folded path
+};

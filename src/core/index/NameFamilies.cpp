@@ -1,0 +1,156 @@
+#include "core/index/NameFamilies.h"
+
+#include <algorithm>
+
+namespace {
+
+// Children ascend by their case-folded form; letter case alone decides last,
+// so the order is total and a lookup by binary search finds a child whatever
+// its case.
+bool childLess(const QString& a, const QString& b)
+{
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+qsizetype findChild(const QStringList& children, const QString& child)
+{
+    const auto it = std::lower_bound(children.cbegin(), children.cend(), child, [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    if (it != children.cend() && QString::compare(*it, child, Qt::CaseInsensitive) == 0) {
+        return it - children.cbegin();
+    }
+    return -1;
+}
+
+} // namespace
+
+void NameFamilies::Side::change(int mode, const QString& parent, const QString& child)
+{
+    const QString key = parent.toCaseFolded();
+    const auto found = m_byParent.constFind(key);
+    if (mode == 1) {
+        if (found == m_byParent.cend()) {
+            auto family = std::make_shared<ListFamily>();
+            family->parent = parent;
+            family->children.append(child);
+            family->childrenCount.append(1);
+            m_byParent.insert(key, m_list.size());
+            m_list.append(family);
+            return;
+        }
+        ListFamily& family = *m_list.at(*found);
+        const qsizetype at = findChild(family.children, child);
+        if (at >= 0) {
+            ++family.childrenCount[at];
+            return;
+        }
+        const auto place = std::upper_bound(family.children.cbegin(), family.children.cend(), child, childLess);
+        const qsizetype position = place - family.children.cbegin();
+        family.children.insert(position, child);
+        family.childrenCount.insert(position, 1);
+        return;
+    }
+    if (mode != -1 || found == m_byParent.cend()) {
+        return;
+    }
+    const qsizetype slot = *found;
+    ListFamily& family = *m_list.at(slot);
+    const qsizetype at = findChild(family.children, child);
+    if (at < 0) {
+        return;
+    }
+    if (family.childrenCount.at(at) > 1) {
+        --family.childrenCount[at];
+        return;
+    }
+    family.children.removeAt(at);
+    family.childrenCount.removeAt(at);
+    if (family.children.isEmpty()) {
+        m_list[slot].reset();
+        m_byParent.remove(key);
+        if (++m_removed > 64 && m_removed * 2 > m_list.size()) {
+            compact();
+        }
+    }
+}
+
+void NameFamilies::Side::compact()
+{
+    QList<std::shared_ptr<ListFamily>> kept;
+    kept.reserve(m_list.size() - m_removed);
+    m_byParent.clear();
+    for (const auto& family : std::as_const(m_list)) {
+        if (family) {
+            m_byParent.insert(family->parent.toCaseFolded(), kept.size());
+            kept.append(family);
+        }
+    }
+    m_list = kept;
+    m_removed = 0;
+}
+
+const ListFamily* NameFamilies::Side::find(const QString& parent) const
+{
+    const auto found = m_byParent.constFind(parent.toCaseFolded());
+    return found == m_byParent.cend() ? nullptr : m_list.at(*found).get();
+}
+
+QList<ListFamily> NameFamilies::Side::families() const
+{
+    QList<ListFamily> result;
+    result.reserve(m_list.size() - m_removed);
+    for (const auto& family : m_list) {
+        if (family) {
+            result.append(*family);
+        }
+    }
+    return result;
+}
+
+QStringList NameFamilies::Side::parents() const
+{
+    QStringList result;
+    result.reserve(m_list.size() - m_removed);
+    for (const auto& family : m_list) {
+        if (family) {
+            result.append(family->parent);
+        }
+    }
+    return result;
+}
+
+void NameFamilies::ManageNameLists(int mode, const QString& category, const QString& title)
+{
+    m_categories.change(mode, category, title);
+    m_titles.change(mode, title, category);
+}
+
+QStringList NameFamilies::GetFamily(int kind, const QString& name) const
+{
+    const QString parent = name.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0 ? QString() : name;
+    switch (kind) {
+    case 1:
+    case 2: {
+        const ListFamily* family = (kind == 1 ? m_categories : m_titles).find(parent);
+        return family ? family->children : QStringList();
+    }
+    case 3:
+        return m_categories.parents();
+    case 4:
+        return m_titles.parents();
+    default:
+        return {};
+    }
+}
+
+int NameFamilies::pairCount(const QString& category, const QString& title) const
+{
+    const ListFamily* family = m_categories.find(category);
+    if (!family) {
+        return 0;
+    }
+    const qsizetype at = findChild(family->children, title);
+    return at < 0 ? 0 : family->childrenCount.at(at);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/index/ListFamily.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+// The category families (titles under each category) and the title families
+// (categories under each title), each with a note count per pair. Families stay
+// in the order their names were first counted; a hash finds them by name, and
+// children are found by binary search, so counting stays cheap with many notes.
+class NameFamilies
+{
+public:
+    // mode 1 counts one note under the pair, -1 takes one away, others do nothing.
+    void ManageNameLists(int mode, const QString& category, const QString& title);
+    // 1 titles of a category, 2 categories of a title, 3 all categories, 4 all titles.
+    QStringList GetFamily(int kind, const QString& name) const;
+
+    QList<ListFamily> cFamilies() const { return m_categories.families(); }
+    QList<ListFamily> tFamilies() const { return m_titles.families(); }
+    // Count under one pair, 0 when not counted.
+    int pairCount(const QString& category, const QString& title) const;
+
+private:
+    class Side
+    {
+    public:
+        void change(int mode, const QString& parent, const QString& child);
+        const ListFamily* find(const QString& parent) const;
+        QList<ListFamily> families() const;
+        QStringList parents() const;
+
+    private:
+        QList<std::shared_ptr<ListFamily>> m_list; // null where a family was removed
+        QHash<QString, qsizetype> m_byParent; // case-folded parent -> position in m_list
+        qsizetype m_removed = 0;
+        void compact();
+    };
+
+    Side m_categories;
+    Side m_titles;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/index/IndexToDoLists.h"
+#include "core/index/SealedTexts.h"
+
+#include <QString>
+
+#include <memory>
+
+class dObject;
+using dObjectPtr = std::shared_ptr<dObject>;
+
+// One note's index entry: a row of the details table, or, with the single
+// to-do fields set, one row of the to-do view.
+class dObject
+{
+public:
+    int ID = 0; // serial number given when indexed, not a position
+    int cID = 0;
+    int tID = 0;
+    QString Encrypted; // "true" or "false"
+    QString CreationDateNum;
+    QString cName;
+    QString DisplayName;
+    int Status = 0; // 0 Open, 1 Closed, 2 Other
+    QString tName;
+    QString ModDateNum;
+    QString eState;
+    QString Path;
+    QString eMethod;
+    bool Flag = false;
+    QString Keyword;
+    QString toDoState; // "", "1" some open, "2" all done
+
+    // Shared with the search record and with every copy.
+    std::shared_ptr<IndexToDoLists> toDos = std::make_shared<IndexToDoLists>();
+
+    QString toDoDisplayName;
+    bool toDoStatus = false;
+    bool hasAttachments = false;
+    QString toDoPriority;
+    QString toDoDueDate;
+    QString toDoExternalUID;
+    double toDoLastModDate = 0.0;
+
+    // Set only while an encrypted note's entry is shown in the clear.
+    std::shared_ptr<const SealedTexts> sealed;
+
+    QStringList& toDoStrings() { return toDos->toDoStrings; }
+    const QStringList& toDoStrings() const { return toDos->toDoStrings; }
+    const QList<bool>& toDoStatuses() const { return toDos->toDoStatuses; }
+    const QStringList& toDoExternalUIDs() const { return toDos->toDoExternalUIDs; }
+    const QStringList& toDoPriorities() const { return toDos->toDoPriorities; }
+    const QStringList& toDoDueDates() const { return toDos->toDoDueDates; }
+    const QList<double>& ToDoLastModDates() const { return toDos->ToDoLastModDates; }
+
+    bool isEncrypted() const { return Encrypted == QLatin1String("true"); }
+
+    // Every field by value, the to-do lists by reference.
+    dObjectPtr Copy() const { return std::make_shared<dObject>(*this); }
+};

@@ -1,0 +1,33 @@
+#include "core/index/ssObject.h"
+
+#include "core/index/CodePoints.h"
+
+QString ssObject::GetVal(const QString& word) const
+{
+    const QString scope = word.toLower();
+    if (scope == QLatin1String("title")) {
+        return tName;
+    }
+    if (scope == QLatin1String("category")) {
+        return cName;
+    }
+    if (scope == QLatin1String("notes") || scope == QLatin1String("note")) {
+        return CodePoints::left(SearchString, noteLen);
+    }
+    if (scope == QLatin1String("attachments") || scope == QLatin1String("att")) {
+        return attNames;
+    }
+    if (scope == QLatin1String("todos")) {
+        return toDoStrings().join(QLatin1Char(' '));
+    }
+    if (scope == QLatin1String("keyword")) {
+        return Keyword;
+    }
+    if (scope == QLatin1String("encrypted")) {
+        return Encrypted;
+    }
+    if (scope == QLatin1String("true_encrypted")) {
+        return Encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? SearchString : QString();
+    }
+    return {};
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/index/IndexToDoLists.h"
+
+#include <QString>
+
+#include <memory>
+
+class ssObject;
+using ssObjectPtr = std::shared_ptr<ssObject>;
+
+// One note's search record, kept beside its entry.
+class ssObject
+{
+public:
+    int cID = 0;
+    int tID = 0;
+    int dID = 0;
+    QString Encrypted;
+    QString eState;
+    QString SearchString; // without its "[n]" prefix
+    int ID = 0;
+    int Status = 0;
+    QString Path;
+    int dListID = 0;
+    QString cName;
+    QString tName;
+    QString eMethod;
+    bool Flag = false;
+    QString attNames;
+    QString Keyword;
+    QString toDoState;
+    std::shared_ptr<IndexToDoLists> toDos = std::make_shared<IndexToDoLists>(); // the entry's own lists
+    bool hasAttachments = false;
+    int noteLen = 0; // leading characters (code points) of SearchString that are the note's words
+
+    const QStringList& toDoStrings() const { return toDos->toDoStrings; }
+    const QList<bool>& toDoStatuses() const { return toDos->toDoStatuses; }
+
+    // The part of the record that a search scope word names.
+    QString GetVal(const QString& word) const;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class DialogSeam;
+class NoteDeletion;
+
+// The Delete command: refuses while the index loads or while the previewed
+// note is open in its own window, asks once naming every note it will delete,
+// then deletes exactly the notes it was given, telling the user of each one
+// that could not be deleted.
+class DeleteNotesCommand
+{
+public:
+    struct Request
+    {
+        QStringList paths; // the notes to delete, relative to the documents folder
+        bool indexLoading = false;
+        bool indexRebuilding = false;
+        bool previewOpenInWindow = false; // a note window shows the previewed note
+    };
+
+    // dropListedRow: given a path the index does not know, removes the row
+    // that lists it and answers whether there was one (then nothing is shown).
+    DeleteNotesCommand(DialogSeam& dialogs,
+                       NoteDeletion& deletion,
+                       std::function<bool(const QString&)> dropListedRow = {});
+
+    // True when the last deletion succeeded: the caller clears the preview and
+    // refills its lists. False when it was refused, cancelled or failed.
+    bool run(const Request& request);
+
+    static QString questionFor(int count);
+
+private:
+    DialogSeam& m_dialogs;
+    NoteDeletion& m_deletion;
+    std::function<bool(const QString&)> m_dropListedRow;
+};

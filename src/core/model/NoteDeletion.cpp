@@ -1,0 +1,234 @@
+#include "core/model/NoteDeletion.h"
+
+#include "core/app/PathResolver.h"
+#include "core/model/IndexFileEntryRemover.h"
+#include "core/storage/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("NoteDeletion", text);
+}
+
+} // namespace
+
+NoteDeletion::NoteDeletion(const QString& docsPath, const QString& indexFilePath)
+    : m_docsPath(docsPath)
+    , m_indexFilePath(indexFilePath)
+{
+}
+
+NoteDeletion::~NoteDeletion() = default;
+
+QString NoteDeletion::notInIndexMessage()
+{
+    return tr("The note could not be deleted because either the index file could not be found or this note is "
+              "missing from the index.  You should rebuild the index immediately by choosing File->Rebuild Index "
+              "File.");
+}
+
+NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options& options)
+{
+    Result result;
+    const QString plainPath = IndexFileEntryRemover::plainForm(path);
+
+    QString notePath;
+    if (!resolveNotePath(plainPath, &notePath, &result.error)) {
+        return result;
+    }
+
+    // Find the entry first: a note the index does not know is not touched.
+    QString newIndexText;
+    if (!options.indexRebuilding) {
+        QString indexText;
+        if (!readIndexFile(&indexText, &result.error)) {
+            return result;
+        }
+        QString damaged;
+        if (!IndexFileEntryRemover::removeEntry(indexText, plainPath, &newIndexText, &damaged)) {
+            result.outcome = Outcome::NotInIndex;
+            result.error = damaged.isEmpty() ? notInIndexMessage() : damaged;
+            return result;
+        }
+    }
+
+    const QFileInfo noteInfo(notePath);
+    const bool noteExists = noteInfo.exists();
+    if (noteInfo.isDir()) {
+        result.error = tr("\"%1\" is a folder, not a note file.").arg(notePath);
+        return result;
+    }
+    if (options.truncateOnly && !noteExists) {
+        result.error = tr("The note file \"%1\" could not be emptied: it does not exist.").arg(notePath);
+        return result;
+    }
+    QString noteCopy;
+    if (noteExists && !keepRecoveryCopy(notePath, false, &noteCopy, &result.error)) {
+        return rollBack(result.error, notePath, noteCopy, QString());
+    }
+    QString indexCopy;
+    if (!options.indexRebuilding && QFileInfo::exists(m_indexFilePath)
+        && !keepRecoveryCopy(m_indexFilePath, true, &indexCopy, &result.error)) {
+        return rollBack(result.error, notePath, noteCopy, indexCopy);
+    }
+
+    const QStringList calendarUids = noteExists && !options.truncateOnly ? calendarToDosOf(notePath) : QStringList();
+    if (noteExists) {
+        QString error;
+        const bool done = options.truncateOnly ? truncateNoteFile(notePath, &error) : removeNoteFile(notePath, &error);
+        if (!done) {
+            return rollBack(error, notePath, noteCopy, indexCopy);
+        }
+    }
+
+    if (!options.indexRebuilding) {
+        QString error;
+        if (!writeIndexFile(newIndexText, &error)) {
+            return rollBack(error, notePath, noteCopy, indexCopy);
+        }
+    }
+
+    // Nothing below can fail the deletion, so the in-memory index changes
+    // only now and never needs to be put back.
+    if (!options.truncateOnly) {
+        if (!calendarUids.isEmpty()) {
+            removeCalendarToDos(calendarUids);
+        }
+        removeEmptiedFolders(noteInfo.absolutePath());
+    }
+    if (!removeFromMemoryIndex(plainPath, &result.warning) && result.warning.isEmpty()) {
+        result.warning = tr("The note was not in the loaded index.");
+    }
+
+    QStringList copies;
+    for (const QString& copy : { noteCopy, indexCopy }) {
+        if (!copy.isEmpty()) {
+            copies.append(copy);
+        }
+    }
+    if (options.truncateOnly) {
+        result.keptCopies = copies;
+    }
+    endRecovery(copies, options.truncateOnly);
+    result.outcome = Outcome::Deleted;
+    result.error.clear();
+    return result;
+}
+
+NoteDeletion::Result
+NoteDeletion::rollBack(const QString& error, const QString& notePath, const QString& noteCopy, const QString& indexCopy)
+{
+    Result result;
+    result.error = error;
+    QString restoreError;
+    if (!noteCopy.isEmpty() && !restoreRecoveryCopy(noteCopy, notePath, &restoreError)) {
+        // The copy stays where it is; the next start offers it back.
+        result.error += QLatin1Char('\n') + restoreError;
+        return result;
+    }
+    // The index file is rewritten atomically and last, so a failure never
+    // leaves it changed; its copy only guards against a crash in between.
+    QStringList copies;
+    for (const QString& copy : { noteCopy, indexCopy }) {
+        if (!copy.isEmpty()) {
+            copies.append(copy);
+        }
+    }
+    endRecovery(copies, false);
+    return result;
+}
+
+QStringList NoteDeletion::calendarToDosOf(const QString&)
+{
+    return QStringList();
+}
+
+void NoteDeletion::removeCalendarToDos(const QStringList&)
+{
+}
+
+bool NoteDeletion::resolveNotePath(const QString& storedPath, QString* nativePath, QString* error)
+{
+    return resolveStoredPath(m_docsPath, storedPath, nativePath, error);
+}
+
+void NoteDeletion::removeEmptiedFolders(const QString& noteFolder)
+{
+    const QString docs = QFileInfo(m_docsPath).canonicalFilePath();
+    if (docs.isEmpty()) {
+        return;
+    }
+    const QString inside = docs + QLatin1Char('/');
+    QString folder = QFileInfo(noteFolder).canonicalFilePath();
+    bool first = true;
+    // Canonical paths, so neither a link nor ".." can lead the climb out.
+    while (folder.startsWith(inside)) {
+        QDir dir(folder);
+        const QFileInfoList items
+            = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (first && items.size() == 1 && items.first().fileName() == QLatin1String("Attachments")
+            && items.first().isDir() && !items.first().isSymLink()) {
+            dir.rmdir(QStringLiteral("Attachments")); // only succeeds when it is empty
+        }
+        first = false;
+        const QString parent = QFileInfo(folder).path();
+        if (!QDir(parent).rmdir(QFileInfo(folder).fileName())) {
+            return; // not empty: everything above stays too
+        }
+        folder = parent;
+    }
+}
+
+bool NoteDeletion::readIndexFile(QString* text, QString* error)
+{
+    QFile file(m_indexFilePath);
+    if (!file.exists()) {
+        text->clear(); // a missing index file holds no entries
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = tr("Could not read the index file \"%1\": %2").arg(m_indexFilePath, file.errorString());
+        }
+        return false;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    *text = decoder.decode(file.readAll());
+    return true;
+}
+
+bool NoteDeletion::writeIndexFile(const QString& text, QString* error)
+{
+    return writeAtomically(m_indexFilePath, text.toUtf8(), error);
+}
+
+bool NoteDeletion::removeNoteFile(const QString& nativePath, QString* error)
+{
+    QFile file(nativePath);
+    if (file.remove()) {
+        return true;
+    }
+    if (error) {
+        *error = tr("Could not delete the note file \"%1\": %2").arg(nativePath, file.errorString());
+    }
+    return false;
+}
+
+bool NoteDeletion::truncateNoteFile(const QString& nativePath, QString* error)
+{
+    QFile file(nativePath);
+    if (file.open(QIODevice::ReadWrite) && file.resize(0)) {
+        return true;
+    }
+    if (error) {
+        *error = tr("Could not empty the note file \"%1\": %2").arg(nativePath, file.errorString());
+    }
+    return false;
+}

@@ -1,0 +1,522 @@
+#include "core/model/NoteFileParser.h"
+
+#include "core/text/QuotedPrintable.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QXmlStreamReader>
+
+namespace {
+
+enum class Field
+{
+    Category,
+    Title,
+    Status,
+    Note,
+    Encryption,
+    Path,
+    TextStyleData,
+    TextStyleDataOS,
+    SaveCtr,
+    StyleString,
+    Flag,
+    DisplayName,
+    Kind,
+    CreationDateNum,
+    DisplayCDate,
+    SearchString,
+    Keyword,
+    FileName,
+    ModDateNum,
+    DisplayMDate,
+    EncryptionMethod,
+    Version,
+    AttachmentNames,
+    ToDoState,
+    ToDoItems,
+    Attachments,
+};
+
+const QHash<QString, Field>& fieldNames()
+{
+    // clang-format off
+    static const QHash<QString, Field> names = {
+        {QStringLiteral("category"), Field::Category},
+        {QStringLiteral("title"), Field::Title},
+        {QStringLiteral("status"), Field::Status},
+        {QStringLiteral("note"), Field::Note},
+        {QStringLiteral("encryption"), Field::Encryption},
+        {QStringLiteral("path"), Field::Path},
+        {QStringLiteral("textstyledata"), Field::TextStyleData},
+        {QStringLiteral("textstyledata_os"), Field::TextStyleDataOS},
+        {QStringLiteral("savectr"), Field::SaveCtr},
+        {QStringLiteral("stylestring"), Field::StyleString},
+        {QStringLiteral("flag"), Field::Flag},
+        {QStringLiteral("displayname"), Field::DisplayName},
+        {QStringLiteral("kind"), Field::Kind},
+        {QStringLiteral("creationdatenum"), Field::CreationDateNum},
+        {QStringLiteral("displaycdate"), Field::DisplayCDate},
+        {QStringLiteral("searchstring"), Field::SearchString},
+        {QStringLiteral("keyword"), Field::Keyword},
+        {QStringLiteral("filename"), Field::FileName},
+        {QStringLiteral("moddatenum"), Field::ModDateNum},
+        {QStringLiteral("displaymdate"), Field::DisplayMDate},
+        {QStringLiteral("encryption_method"), Field::EncryptionMethod},
+        {QStringLiteral("version"), Field::Version},
+        {QStringLiteral("attachmentnames"), Field::AttachmentNames},
+        {QStringLiteral("todostate"), Field::ToDoState},
+        {QStringLiteral("todoitems"), Field::ToDoItems},
+        {QStringLiteral("attachments"), Field::Attachments},
+    };
+    // clang-format on
+    return names;
+}
+
+bool sameName(QStringView name, QLatin1String expected)
+{
+    return name.compare(expected, Qt::CaseInsensitive) == 0;
+}
+
+bool isTrue(const QString& text)
+{
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+double leadingDouble(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    while (end < trimmed.size()
+           && (trimmed[end].isDigit() || trimmed[end] == QLatin1Char('.')
+               || ((trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+')) && end == 0))) {
+        ++end;
+    }
+    // The longest prefix that reads as a number wins: "12.5.3" gives 12.5.
+    for (; end > 0; --end) {
+        bool ok = false;
+        const double value = trimmed.left(end).toDouble(&ok);
+        if (ok) {
+            return value;
+        }
+    }
+    return 0.0;
+}
+
+// Control characters other than tab, LF and CR cannot stand in XML; old files
+// may hold them in their text. None of these bytes occurs inside a UTF-8
+// sequence, so they can go before decoding.
+QByteArray withoutControlBytes(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 || u == '\t' || u == '\n' || u == '\r') {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+class Reader
+{
+public:
+    Reader(const QByteArray& bytes, NoteFileParser::EntityRule rule)
+        : m_xml(withoutControlBytes(bytes))
+        , m_rule(rule)
+    {
+    }
+
+    NoteFileParser::Result run(bool entryIsDocumentElement)
+    {
+        NoteFileParser::Result result;
+        if (!nextStartElement(0)) {
+            return fail();
+        }
+        if (entryIsDocumentElement) {
+            if (sameName(m_xml.name(), QLatin1String("Quillmo"))) {
+                readEntry();
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        } else {
+            while (nextStartElement(1)) {
+                if (sameName(m_xml.name(), QLatin1String("Quillmo"))) {
+                    readEntry();
+                } else {
+                    m_xml.skipCurrentElement();
+                }
+            }
+        }
+        // Read to the end so that trailing garbage is noticed too.
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            checkToken();
+        }
+        if (m_xml.hasError()) {
+            return fail();
+        }
+        finish();
+        result.item = std::move(m_item);
+        return result;
+    }
+
+private:
+    // Moves to the next start element at the given depth below the current
+    // one; false at the end of the enclosing element or on an error.
+    bool nextStartElement(int level)
+    {
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            checkToken();
+            if (m_xml.isStartElement()) {
+                return true;
+            }
+            if (m_xml.isEndElement() && level > 0) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // A DTD could declare entities; note files never carry one.
+    void checkToken()
+    {
+        if (m_xml.tokenType() == QXmlStreamReader::DTD) {
+            m_xml.raiseError(
+                QCoreApplication::translate("NoteFileParser", "Document type declarations are not allowed."));
+        }
+    }
+
+    // The element's own text; nested elements are skipped. hasText tells an
+    // element without any text apart from an empty one.
+    QString readText(bool* hasText)
+    {
+        QString text;
+        *hasText = false;
+        int depth = 0;
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            checkToken();
+            if (m_xml.isCharacters()) {
+                if (depth == 0) {
+                    text += m_xml.text();
+                    *hasText = true;
+                }
+            } else if (m_xml.isStartElement()) {
+                ++depth;
+            } else if (m_xml.isEndElement()) {
+                if (depth == 0) {
+                    break;
+                }
+                --depth;
+            }
+        }
+        return text;
+    }
+
+    static QString qp(const QString& text) { return QuotedPrintable::decodeText(text); }
+
+    void readEntry()
+    {
+        while (nextStartElement(1)) {
+            const auto it = fieldNames().constFind(m_xml.name().toString().toLower());
+            if (it == fieldNames().constEnd()) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            if (*it == Field::ToDoItems) {
+                readToDos();
+                continue;
+            }
+            if (*it == Field::Attachments) {
+                readAttachments();
+                continue;
+            }
+            bool has = false;
+            const QString text = readText(&has);
+            setField(*it, text, has);
+        }
+    }
+
+    void setField(Field field, const QString& text, bool has)
+    {
+        NoteItem& n = m_item;
+        switch (field) {
+        case Field::Category:
+            n.Category = qp(text);
+            break;
+        case Field::Title:
+            n.Title = qp(text);
+            break;
+        case Field::Note:
+            n.Note = qp(text);
+            break;
+        case Field::TextStyleData:
+            n.TextStyleData = qp(text);
+            break;
+        case Field::DisplayName:
+            n.DisplayName = qp(text);
+            break;
+        case Field::SearchString:
+            n.SearchString = qp(text);
+            break;
+        case Field::Keyword:
+            n.Keyword = qp(text);
+            break;
+        case Field::FileName:
+            n.FileName = qp(text);
+            break;
+        case Field::AttachmentNames:
+            n.AttachmentNames = qp(text);
+            break;
+        case Field::Status:
+            n.Status = has ? NoteItem::leadingNumber(text) : 2;
+            break;
+        case Field::SaveCtr:
+            n.SaveCtr = NoteItem::leadingNumber(text);
+            break;
+        case Field::Version:
+            n.Version = NoteItem::versionFromText(text);
+            break;
+        case Field::Encryption:
+            if (has) {
+                n.Encryption = isTrue(text);
+            }
+            break;
+        case Field::Flag:
+            if (has) {
+                n.Flag = isTrue(text);
+            }
+            break;
+        case Field::EncryptionMethod:
+            if (has) {
+                n.eMethod = text;
+            }
+            if (n.eMethod.isEmpty()) {
+                n.eMethod = QStringLiteral("1");
+            }
+            break;
+        case Field::Path: {
+            // The index file writes an apostrophe as "!!??apos;".
+            QString path = text;
+            path.replace(QLatin1String("!!??apos;"), QLatin1String("'"));
+            n.Path = NoteFileParser::normalizeStoredPath(path);
+            break;
+        }
+        case Field::TextStyleDataOS:
+            n.TextStyleData_OS = text;
+            break;
+        case Field::StyleString:
+            n.StyleString = text;
+            break;
+        case Field::Kind:
+            n.Kind = text;
+            break;
+        case Field::CreationDateNum:
+            n.CreationDateNum = text;
+            break;
+        case Field::DisplayCDate:
+            n.DisplayCDate = text;
+            break;
+        case Field::ModDateNum:
+            n.ModDateNum = text;
+            break;
+        case Field::DisplayMDate:
+            n.DisplayMDate = text;
+            break;
+        case Field::ToDoState:
+            n.ToDoState = text;
+            break;
+        case Field::ToDoItems:
+        case Field::Attachments:
+            break;
+        }
+    }
+
+    void readToDos()
+    {
+        QList<ToDoObject> todos;
+        bool anyChild = false;
+        while (nextStartElement(1)) {
+            anyChild = true;
+            const QStringView name = m_xml.name();
+            bool has = false;
+            if (sameName(name, QLatin1String("ToDoStatus"))) {
+                const QString text = readText(&has);
+                ToDoObject todo;
+                todo.status = text == QLatin1String("1");
+                todos.append(todo);
+                continue;
+            }
+            QString* target = nullptr;
+            ToDoObject* current = todos.isEmpty() ? nullptr : &todos.last();
+            const QString text = readText(&has);
+            const bool known = sameName(name, QLatin1String("ToDoString"))
+                || sameName(name, QLatin1String("ToDoDueDate")) || sameName(name, QLatin1String("ToDoCompDate"))
+                || sameName(name, QLatin1String("ToDoICalUID")) || sameName(name, QLatin1String("ToDoPriority"))
+                || sameName(name, QLatin1String("ToDoLastModDate"));
+            if (!known) {
+                continue;
+            }
+            // A to-do whose status element is missing still counts, as open.
+            if (!current) {
+                todos.append(ToDoObject());
+                current = &todos.last();
+            }
+            if (sameName(name, QLatin1String("ToDoPriority"))) {
+                current->priority = has ? text : QStringLiteral("0");
+                continue;
+            }
+            if (sameName(name, QLatin1String("ToDoLastModDate"))) {
+                if (has) {
+                    current->lastModDate = leadingDouble(text);
+                }
+                continue;
+            }
+            if (sameName(name, QLatin1String("ToDoString"))) {
+                target = &current->todoText;
+            } else if (sameName(name, QLatin1String("ToDoDueDate"))) {
+                target = &current->dueDate;
+            } else if (sameName(name, QLatin1String("ToDoCompDate"))) {
+                target = &current->completedDate;
+            } else {
+                target = &current->iCalUID;
+            }
+            if (has) {
+                *target = text;
+            }
+        }
+        if (anyChild) {
+            m_item.ToDos = todos;
+        }
+    }
+
+    void readAttachments()
+    {
+        while (nextStartElement(1)) {
+            const QStringView name = m_xml.name();
+            bool has = false;
+            if (sameName(name, QLatin1String("AttPath"))) {
+                const QString text = readText(&has);
+                if (!has) {
+                    // An empty entry; what follows it belongs to no attachment.
+                    m_currentAttachment = -1;
+                    continue;
+                }
+                m_paths.append(NoteFileParser::normalizeStoredPath(text));
+                m_kinds.append(QStringLiteral("0"));
+                m_flags.append(QString());
+                m_currentAttachment = m_paths.size() - 1;
+            } else if (sameName(name, QLatin1String("AttPathKind"))) {
+                const QString text = readText(&has);
+                if (m_currentAttachment >= 0) {
+                    m_kinds[m_currentAttachment] = text.isEmpty() ? QStringLiteral("0") : text;
+                }
+            } else if (sameName(name, QLatin1String("AttFlag"))) {
+                const QString text = readText(&has);
+                if (m_currentAttachment >= 0) {
+                    m_flags[m_currentAttachment] = text;
+                }
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        m_item.AttachmentPaths = m_paths;
+        m_item.AttachmentPathKinds = m_kinds;
+        m_item.AttachmentFlags = m_flags;
+    }
+
+    void finish()
+    {
+        bool decode = m_rule == NoteFileParser::EntityRule::Decode;
+        if (m_rule == NoteFileParser::EntityRule::ByVersion) {
+            decode = m_item.Version < NoteFileParser::kCurrentVersion;
+        }
+        if (!decode) {
+            return;
+        }
+        for (QString* field : { &m_item.Category,
+                                &m_item.Title,
+                                &m_item.Note,
+                                &m_item.TextStyleData,
+                                &m_item.DisplayName,
+                                &m_item.SearchString,
+                                &m_item.Keyword,
+                                &m_item.FileName,
+                                &m_item.AttachmentNames }) {
+            *field = DecodeQuotedMore(*field);
+        }
+    }
+
+    NoteFileParser::Result fail()
+    {
+        NoteFileParser::Result result;
+        result.error = NoteFileParser::Error::NotWellFormed;
+        if (m_xml.hasError()) {
+            result.detail = QCoreApplication::translate("NoteFileParser", "%1 (line %2, column %3)")
+                                .arg(m_xml.errorString())
+                                .arg(m_xml.lineNumber())
+                                .arg(m_xml.columnNumber());
+        } else {
+            result.detail = QCoreApplication::translate("NoteFileParser", "The file holds no XML element.");
+        }
+        return result;
+    }
+
+    QXmlStreamReader m_xml;
+    NoteFileParser::EntityRule m_rule;
+    NoteItem m_item;
+    QStringList m_paths;
+    QStringList m_kinds;
+    QStringList m_flags;
+    qsizetype m_currentAttachment = -1;
+};
+
+} // namespace
+
+NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, EntityRule rule)
+{
+    if (bytes.isEmpty()) {
+        Result result;
+        result.error = Error::Empty;
+        result.detail = errorText(Error::Empty);
+        return result;
+    }
+    return Reader(bytes, rule).run(false);
+}
+
+NoteFileParser::Result NoteFileParser::parseIndexEntry(const QByteArray& bytes, EntityRule rule)
+{
+    if (bytes.isEmpty()) {
+        Result result;
+        result.error = Error::Empty;
+        result.detail = errorText(Error::Empty);
+        return result;
+    }
+    return Reader(bytes, rule).run(true);
+}
+
+QString NoteFileParser::normalizeStoredPath(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('\\'))) {
+        QString converted = path;
+        converted.replace(QLatin1Char('\\'), QLatin1Char(':'));
+        return converted;
+    }
+    return path;
+}
+
+QString NoteFileParser::errorText(Error error)
+{
+    switch (error) {
+    case Error::None:
+        return {};
+    case Error::Empty:
+        return QCoreApplication::translate("NoteFileParser", "The file is empty.");
+    case Error::NotWellFormed:
+        return QCoreApplication::translate("NoteFileParser", "The file is not a readable note.");
+    }
+    return {};
+}

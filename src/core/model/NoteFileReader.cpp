@@ -1,0 +1,165 @@
+#include "core/model/NoteFileReader.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/app/FilePaths.h"
+#include "core/app/PathResolver.h"
+#include "core/model/NoteFileParser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("NoteFileReader", text);
+}
+
+// Rebuilding from the index gives back at most this many characters.
+constexpr int kAbstractLength = 75;
+
+} // namespace
+
+NoteFileReader::NoteFileReader(const QString& docsPath, DialogSeam& dialogs, Hooks hooks)
+    : m_docsPath(docsPath)
+    , m_dialogs(dialogs)
+    , m_hooks(std::move(hooks))
+{
+}
+
+bool NoteFileReader::silent() const
+{
+    return m_hooks.isSilent && m_hooks.isSilent();
+}
+
+QString NoteFileReader::adjustedPath(const QString& path, QString* error) const
+{
+    const QString stored = NoteFileParser::normalizeStoredPath(path);
+    if (stored.startsWith(kStoredPathSeparator)) {
+        QString native;
+        if (!resolveStoredPath(m_docsPath, stored, &native, error)) {
+            return {};
+        }
+        return native;
+    }
+    if (!QFileInfo(stored).isAbsolute()) {
+        if (error) {
+            *error = tr("The path \"%1\" names no note file.").arg(path);
+        }
+        return {};
+    }
+    return QDir::cleanPath(stored);
+}
+
+QString NoteFileReader::storedPathOf(const QString& nativePath) const
+{
+    return GetRelPath(m_docsPath, nativePath);
+}
+
+std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path, bool quiet)
+{
+    const QString nativePath = adjustedPath(path);
+    const QFileInfo info(nativePath);
+    if (path.isEmpty() || nativePath.isEmpty() || !info.exists() || info.isDir()) {
+        if (!quiet) {
+            NoticeRequest notice;
+            notice.message = tr("The index is out of sync.  You should rebuild your index immedately "
+                                "(MakeNoteItemFromXML is returning nil for the folderitem at the path ")
+                + (nativePath.isEmpty() ? path : QDir::toNativeSeparators(nativePath)) + QStringLiteral(").");
+            notice.icon = DialogIcon::Stop;
+            m_dialogs.showNotice(notice);
+        }
+        return std::nullopt;
+    }
+
+    QFile file(nativePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportUnreadable(nativePath);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    if (bytes.isEmpty()) {
+        const QString stored = storedPathOf(nativePath);
+        const bool listed = !m_hooks.isListedInIndex || m_hooks.isListedInIndex(stored);
+        if (listed && !silent()) {
+            return emptyFile(nativePath, quiet);
+        }
+    }
+
+    NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes);
+    if (!parsed.item) {
+        reportUnreadable(nativePath);
+        return std::nullopt;
+    }
+
+    // A note moved or renamed on disk keeps a stale "Path"; the record names
+    // the file actually read.
+    NoteItem item = std::move(*parsed.item);
+    if (!item.Path.isEmpty()) {
+        QString storedTarget;
+        const bool same = resolveStoredPath(m_docsPath, item.Path, &storedTarget, nullptr)
+            && QDir::cleanPath(storedTarget) == QDir::cleanPath(nativePath) && QFileInfo::exists(storedTarget);
+        const QString actual = storedPathOf(nativePath);
+        // Outside the documents folder there is no relative form to give.
+        if (!same && actual.startsWith(kStoredPathSeparator)) {
+            item.Path = actual;
+        }
+    }
+    return item;
+}
+
+std::optional<NoteItem> NoteFileReader::emptyFile(const QString& nativePath, bool quiet)
+{
+    if (quiet) {
+        return std::nullopt;
+    }
+    const QString stored = storedPathOf(nativePath);
+    ChoiceRequest question;
+    question.message = tr("The file you selected is empty.  You can either attempt to rebuild it from the index or "
+                          "delete it.");
+    question.explanation = tr("Rebuilding will give you a maximum of ") + QString::number(kAbstractLength)
+        + tr(" characters of the note.");
+    question.buttons = { tr("Rebuild"), tr("Delete"), tr("Cancel") };
+    question.cancelButton = tr("Cancel");
+    question.icon = DialogIcon::Caution;
+    const QString answer = m_dialogs.choose(question);
+
+    if (answer == tr("Rebuild")) {
+        if (m_hooks.RebuildNoteItemFromIndex) {
+            return m_hooks.RebuildNoteItemFromIndex(stored);
+        }
+        NoticeRequest notice;
+        notice.message = tr("This note cannot be rebuilt from the index yet.");
+        notice.explanation = tr("The file was left as it is.");
+        m_dialogs.showNotice(notice);
+        return std::nullopt;
+    }
+    if (answer == tr("Delete")) {
+        if (m_hooks.deleteNote) {
+            m_hooks.deleteNote(stored);
+        } else {
+            NoticeRequest notice;
+            notice.message = tr("This note cannot be deleted from here yet.");
+            notice.explanation = tr("The file was left as it is.");
+            m_dialogs.showNotice(notice);
+        }
+    }
+    return std::nullopt;
+}
+
+void NoteFileReader::reportUnreadable(const QString& nativePath)
+{
+    if (silent()) {
+        return;
+    }
+    NoticeRequest notice;
+    notice.message = tr("There was a problem reading the note file:") + QDir::toNativeSeparators(GetAbPath(nativePath));
+    notice.explanation = tr("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening it "
+                            "in a text editor to salvage some text and then delete it.");
+    notice.icon = DialogIcon::Stop;
+    m_dialogs.showNotice(notice);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/model/NoteItem.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DialogSeam;
+
+// Reads one note file for the GUI thread: checks the file, parses it with
+// NoteFileParser and reports a failure once through the dialog seam. No
+// result means no note; the message, if any, has been shown.
+class NoteFileReader
+{
+public:
+    // What the reader needs of the index and the main window. Unset hooks
+    // stand for work that is not available: the answers that need them say so.
+    struct Hooks
+    {
+        // Whether the index lists the note (stored path, ":" form).
+        std::function<bool(const QString& storedPath)> isListedInIndex;
+        // A record rebuilt from the note's index entry, or none.
+        std::function<std::optional<NoteItem>(const QString& storedPath)> RebuildNoteItemFromIndex;
+        // The delete command for the note at this stored path.
+        std::function<void(const QString& storedPath)> deleteNote;
+        // True while failures must stay silent: the program is quitting during
+        // an index load, or a progress window is showing.
+        std::function<bool()> isSilent;
+    };
+
+    NoteFileReader(const QString& docsPath, DialogSeam& dialogs, Hooks hooks = {});
+
+    // path: a native absolute path, or a stored path relative to the documents
+    // folder beginning with ":" (backslash-separated earlier paths included).
+    // quiet suppresses the missing-file and empty-file dialogs only.
+    std::optional<NoteItem> MakeNoteItemFromXML(const QString& path, bool quiet = false);
+
+    // The native path a path argument names, or empty when it names none.
+    QString adjustedPath(const QString& path, QString* error = nullptr) const;
+
+private:
+    std::optional<NoteItem> emptyFile(const QString& nativePath, bool quiet);
+    void reportUnreadable(const QString& nativePath);
+    bool silent() const;
+    QString storedPathOf(const QString& nativePath) const;
+
+    QString m_docsPath;
+    DialogSeam& m_dialogs;
+    Hooks m_hooks;
+};

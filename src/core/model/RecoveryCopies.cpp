@@ -1,0 +1,178 @@
+#include "core/model/RecoveryCopies.h"
+
+#include "core/app/TempFolder.h"
+#include "core/storage/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("RecoveryCopies", text);
+}
+
+bool readAll(const QString& path, QByteArray* bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        }
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+void removeIfEmpty(const QString& folderPath)
+{
+    QDir folder(folderPath);
+    if (folder.exists() && folder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        folder.rmdir(folderPath);
+    }
+}
+
+} // namespace
+
+RecoveryCopies::RecoveryCopies(const QString& notesHomePath)
+    : m_homePath(notesHomePath)
+{
+}
+
+QString RecoveryCopies::noteFolder() const
+{
+    return folderFor(Kind::Note);
+}
+
+QString RecoveryCopies::indexFolder() const
+{
+    return folderFor(Kind::Index);
+}
+
+QString RecoveryCopies::folderFor(Kind kind) const
+{
+    const QString temp = QDir(m_homePath).filePath(QStringLiteral("Temporary Items"));
+    return QDir(temp).filePath(kind == Kind::Note ? QStringLiteral("Quillmar Recovery Files")
+                                                  : QStringLiteral("Quillmar Index Recovery"));
+}
+
+QString RecoveryCopies::beginOperation()
+{
+    const QString operation = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz-"))
+        + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    m_running.insert(operation);
+    return operation;
+}
+
+bool RecoveryCopies::SaveRecoveryFile(
+    const QString& operation, Kind kind, const QString& filePath, QString* copyPath, QString* error)
+{
+    if (filePath.isEmpty() || operation.isEmpty()) {
+        if (error) {
+            *error = tr("No file was given to keep a recovery copy of.");
+        }
+        return false;
+    }
+    QByteArray bytes;
+    if (!readAll(filePath, &bytes, error)) {
+        return false;
+    }
+    if (GetTempFolder(m_homePath, false).isEmpty()) {
+        if (error) {
+            *error = tr("The temporary folder in \"%1\" cannot be used.").arg(QDir::toNativeSeparators(m_homePath));
+        }
+        return false;
+    }
+    const QString folder = QDir(folderFor(kind)).filePath(operation);
+    if (!QDir().mkpath(folder)) {
+        if (error) {
+            *error = tr("Could not make the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+        }
+        return false;
+    }
+    const QString copy = QDir(folder).filePath(QFileInfo(filePath).fileName());
+    if (!writeAtomically(copy, bytes, error)) {
+        return false;
+    }
+    QByteArray written;
+    if (!readAll(copy, &written, error)) {
+        return false;
+    }
+    if (written != bytes) {
+        if (error) {
+            *error = tr("The recovery copy \"%1\" does not match its original.").arg(QDir::toNativeSeparators(copy));
+        }
+        return false;
+    }
+    if (copyPath) {
+        *copyPath = copy;
+    }
+    return true;
+}
+
+bool RecoveryCopies::discard(const QString& operation, QString* error)
+{
+    m_running.remove(operation);
+    if (operation.isEmpty()) {
+        return true;
+    }
+    bool ok = true;
+    for (const Kind kind : { Kind::Note, Kind::Index }) {
+        const QString folder = QDir(folderFor(kind)).filePath(operation);
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& file : files) {
+            if (!QFile::remove(file.filePath())) {
+                ok = false;
+                if (error) {
+                    *error = tr("Could not remove the recovery copy \"%1\".")
+                                 .arg(QDir::toNativeSeparators(file.filePath()));
+                }
+            }
+        }
+        removeIfEmpty(folder);
+    }
+    return ok;
+}
+
+QList<RecoveryCopies::Copy> RecoveryCopies::leftCopies(Kind kind) const
+{
+    QList<Copy> copies;
+    const QDir folder(folderFor(kind));
+    if (!folder.exists()) {
+        return copies;
+    }
+    const auto add = [&copies](const QDir& dir) {
+        for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            copies.append({ file.filePath(), file.fileName() });
+        }
+    };
+    add(folder);
+    for (const QString& operation : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!m_running.contains(operation)) {
+            add(QDir(folder.filePath(operation)));
+        }
+    }
+    return copies;
+}
+
+bool RecoveryCopies::removeCopy(const Copy& copy, QString* error)
+{
+    if (!QFile::remove(copy.copyPath)) {
+        if (error) {
+            *error = tr("Could not remove the recovery copy \"%1\".").arg(QDir::toNativeSeparators(copy.copyPath));
+        }
+        return false;
+    }
+    const QString parent = QFileInfo(copy.copyPath).absolutePath();
+    if (QDir::cleanPath(parent) != QDir::cleanPath(noteFolder())
+        && QDir::cleanPath(parent) != QDir::cleanPath(indexFolder())) {
+        removeIfEmpty(parent);
+    }
+    return true;
+}

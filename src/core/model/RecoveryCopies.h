@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// Copies of note files and of the index file, taken before an operation
+// touches them. Each operation gets a folder of its own (named after the
+// moment it began), so a copy keeps the file's name, two operations never
+// share a copy, and an operation discards only what it made. Copies left by
+// an operation that did not finish are offered again after the next index
+// load (RecoveryOffer).
+//
+//   <home>/Temporary Items/Quillmar Recovery Files/<operation>/<note file>
+//   <home>/Temporary Items/Quillmar Index Recovery/<operation>/<index file>
+class RecoveryCopies
+{
+public:
+    enum class Kind
+    {
+        Note = 1,
+        Index = 2,
+    };
+
+    struct Copy
+    {
+        QString copyPath;
+        QString fileName;
+    };
+
+    explicit RecoveryCopies(const QString& notesHomePath);
+
+    QString noteFolder() const;
+    QString indexFolder() const;
+
+    // A new operation; its copies live until discard().
+    QString beginOperation();
+
+    // Copies the file aside for the operation and reads the copy back; only a
+    // true result (a verified copy) allows the caller to touch the original.
+    // No file given: false, and no folder is made.
+    bool
+    SaveRecoveryFile(const QString& operation, Kind kind, const QString& filePath, QString* copyPath, QString* error);
+
+    // Removes the operation's own copies and folders, nothing else.
+    bool discard(const QString& operation, QString* error);
+
+    // Copies left behind by operations that are not running, in name order:
+    // loose files first, then each operation's folder.
+    QList<Copy> leftCopies(Kind kind) const;
+
+    // Removes a copy and its operation folder once that is empty.
+    bool removeCopy(const Copy& copy, QString* error);
+
+private:
+    QString folderFor(Kind kind) const;
+
+    QString m_homePath;
+    QSet<QString> m_running;
+};

@@ -1,0 +1,147 @@
+#include "core/model/RecoveryOffer.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/app/PathResolver.h"
+#include "core/model/NoteFileParser.h"
+#include "core/model/RecoveryCopies.h"
+#include "core/storage/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("RecoveryOffer", text);
+}
+
+} // namespace
+
+RecoveryOffer::RecoveryOffer(RecoveryCopies& copies, const QString& docsPath)
+    : m_copies(copies)
+    , m_docsPath(docsPath)
+{
+}
+
+QStringList RecoveryOffer::CheckForRecoveredFiles(DialogSeam& dialogs)
+{
+    const QList<RecoveryCopies::Copy> copies = m_copies.leftCopies(RecoveryCopies::Kind::Note);
+    if (copies.isEmpty()) {
+        return {};
+    }
+    QStringList names;
+    for (const RecoveryCopies::Copy& copy : copies) {
+        names.append(copy.fileName);
+    }
+    ChoiceRequest question;
+    question.message
+        = (copies.size() == 1 ? tr("The following file was found in the recovery folder.  Do you want to recover it?")
+                              : tr("The following files were found in the recovery folder.  Do you want to recover "
+                                   "them?"))
+        + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    question.buttons = { tr("Yes"), tr("No"), tr("Cancel") };
+    question.cancelButton = tr("Cancel");
+    question.icon = DialogIcon::Stop;
+    const QString answer = dialogs.choose(question);
+
+    if (answer == tr("No")) {
+        discardAll();
+        return {};
+    }
+    if (answer != tr("Yes")) {
+        return {};
+    }
+
+    QStringList restored;
+    QStringList problems;
+    for (const RecoveryCopies::Copy& copy : copies) {
+        QString place;
+        QString error;
+        switch (restore(copy.copyPath, &place, &error)) {
+        case Restore::Restored:
+            restored.append(place);
+            m_copies.removeCopy(copy, nullptr);
+            break;
+        case Restore::NewerFileThere:
+            problems.append(tr("\"%1\" was not put back because a newer file is in its place; both were kept. "
+                               "The recovered copy is at \"%2\".")
+                                .arg(QDir::toNativeSeparators(place), QDir::toNativeSeparators(copy.copyPath)));
+            break;
+        case Restore::NoPlace:
+        case Restore::Failed:
+            problems.append(tr("\"%1\" could not be put back: %2 The copy was kept at \"%3\".")
+                                .arg(copy.fileName, error, QDir::toNativeSeparators(copy.copyPath)));
+            break;
+        }
+    }
+    // Index copies of finished loads are of no further use.
+    for (const RecoveryCopies::Copy& copy : m_copies.leftCopies(RecoveryCopies::Kind::Index)) {
+        m_copies.removeCopy(copy, nullptr);
+    }
+    if (!problems.isEmpty()) {
+        NoticeRequest notice;
+        notice.message = tr("Some recovered files were kept aside.");
+        notice.explanation = problems.join(QLatin1Char('\n'));
+        notice.icon = DialogIcon::Caution;
+        dialogs.showNotice(notice);
+    }
+    return restored;
+}
+
+RecoveryOffer::Restore RecoveryOffer::restore(const QString& copyPath, QString* restoredPath, QString* error)
+{
+    QFile file(copyPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = tr("The copy cannot be read (%1).").arg(file.errorString());
+        }
+        return Restore::Failed;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes);
+    if (!parsed.item || parsed.item->Path.isEmpty()) {
+        if (error) {
+            *error = tr("The copy does not say where the note belongs.");
+        }
+        return Restore::NoPlace;
+    }
+    QString place;
+    QString why;
+    if (!resolveStoredPath(m_docsPath, parsed.item->Path, &place, &why)) {
+        if (error) {
+            *error = why;
+        }
+        return Restore::NoPlace;
+    }
+    if (restoredPath) {
+        *restoredPath = place;
+    }
+    const QFileInfo target(place);
+    if (target.exists() && (target.isDir() || target.size() > 0)) {
+        return Restore::NewerFileThere;
+    }
+    if (!QDir().mkpath(target.absolutePath())) {
+        if (error) {
+            *error = tr("The folder \"%1\" cannot be made.").arg(QDir::toNativeSeparators(target.absolutePath()));
+        }
+        return Restore::Failed;
+    }
+    if (!writeAtomically(place, bytes, error)) {
+        return Restore::Failed;
+    }
+    return Restore::Restored;
+}
+
+void RecoveryOffer::discardAll()
+{
+    for (const RecoveryCopies::Kind kind : { RecoveryCopies::Kind::Note, RecoveryCopies::Kind::Index }) {
+        for (const RecoveryCopies::Copy& copy : m_copies.leftCopies(kind)) {
+            m_copies.removeCopy(copy, nullptr);
+        }
+    }
+}

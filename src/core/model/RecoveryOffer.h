@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class DialogSeam;
+class RecoveryCopies;
+
+// The question after an index load about note copies that an interrupted
+// operation left behind, and the restore that follows "Yes".
+class RecoveryOffer
+{
+public:
+    RecoveryOffer(RecoveryCopies& copies, const QString& docsPath);
+
+    // Asks once when copies are there. "Yes" puts each copy back at the place
+    // its "Path" names, but only where that place is missing or empty; a
+    // newer file there is kept beside the copy and the user is told. "No"
+    // discards the copies, "Cancel" keeps them for the next load. Returns the
+    // native paths of the notes put back, for the caller to open.
+    QStringList CheckForRecoveredFiles(DialogSeam& dialogs);
+
+    enum class Restore
+    {
+        Restored,
+        NewerFileThere,
+        NoPlace,
+        Failed,
+    };
+    // Puts one copy back; restoredPath is its place when known.
+    Restore restore(const QString& copyPath, QString* restoredPath, QString* error);
+
+private:
+    void discardAll();
+
+    RecoveryCopies& m_copies;
+    QString m_docsPath;
+};

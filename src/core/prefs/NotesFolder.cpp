@@ -1,0 +1,268 @@
+#include "core/prefs/NotesFolder.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/DialogSeam.h"
+#include "core/app/FilePaths.h"
+#include "core/app/PathResolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+
+namespace {
+
+const QString kHomeName = QStringLiteral("Quillmar");
+
+QString withSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString quoted(const char* caption)
+{
+    return QLatin1Char('"') + QLatin1String(caption) + QLatin1Char('"');
+}
+
+bool makeLevel(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return true;
+    }
+    if (!info.exists() && QDir().mkdir(path)) {
+        return true;
+    }
+    if (error) {
+        *error = info.exists() ? QObject::tr("\"%1\" is a file, not a folder.").arg(path)
+                               : QObject::tr("The folder \"%1\" could not be created.").arg(path);
+    }
+    return false;
+}
+
+} // namespace
+
+QString NotesFolder::documentsFolderName()
+{
+    return kDocumentsFolderName;
+}
+
+NotesFolder::NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations)
+    : m_settings(settings)
+    , m_dialogs(dialogs)
+    , m_locations(std::move(locations))
+{
+}
+
+QString NotesFolder::CheckForQuillmarFolder(bool useDefaultPlace)
+{
+    while (!m_settings.QuillmarFolderPath.isEmpty()) {
+        const QString stored = withSlash(m_settings.QuillmarFolderPath);
+        if (QFileInfo(stored).isDir()) {
+            setHome(stored);
+            return stored;
+        }
+        // A folder deleted from a place that is still there is simply made again.
+        const QFileInfo parent(QFileInfo(QDir::cleanPath(stored)).absolutePath());
+        if (parent.isDir()) {
+            return settle(stored);
+        }
+        switch (askAboutLostFolder(stored)) {
+        case LostChoice::Retry:
+            continue;
+        case LostChoice::DefaultPlace:
+            return settle(defaultHomePath());
+        case LostChoice::Choose: {
+            const QString chosen = askForHomeFolder();
+            return chosen.isEmpty() ? QString() : settle(chosen);
+        }
+        case LostChoice::Cancel:
+            return QString();
+        }
+    }
+
+    const QString userHome = m_locations.userHomeFolder;
+    if (userHome.isEmpty() || !QFileInfo(userHome).isDir()) {
+        NoticeRequest notice;
+        notice.actionCaption = QStringLiteral("Quit");
+        notice.message = QStringLiteral("No home folder exists for this user.  Quillmar is being canceled.");
+        m_dialogs.showNotice(notice);
+        m_quitRequested = true;
+        return QString();
+    }
+    clearHome();
+    if (useDefaultPlace) {
+        return settle(defaultHomePath());
+    }
+    const QString chosen = askForHomeFolder();
+    return chosen.isEmpty() ? QString() : settle(chosen);
+}
+
+QString NotesFolder::CheckFolderPath(const QStringList& folderNames, QString* error)
+{
+    const QString home = CheckForQuillmarFolder(false);
+    if (home.isEmpty()) {
+        if (error) {
+            *error = QObject::tr("The Quillmar folder cannot be located.");
+        }
+        return QString();
+    }
+    const QString docs = home + documentsFolderName();
+    if (!makeLevel(docs, error)) {
+        return QString();
+    }
+    QString path = docs;
+    QStringList parts;
+    for (const QString& name : folderNames) {
+        QString why;
+        if (!isValidFolderName(name, &why)) {
+            if (error) {
+                *error = why;
+            }
+            return QString();
+        }
+        parts.append(name);
+        // Checked level by level, so that no folder is ever made through a link that leads outside.
+        if (!resolveStoredPath(docs, kStoredPathSeparator + parts.join(kStoredPathSeparator), &path, error)
+            || !makeLevel(path, error)) {
+            return QString();
+        }
+    }
+    return path;
+}
+
+QString NotesFolder::CheckForIndexFolderItem(QString* error)
+{
+    for (;;) {
+        const QString home = CheckForQuillmarFolder(false);
+        if (home.isEmpty()) {
+            if (error) {
+                *error = QObject::tr("The Quillmar folder cannot be located.");
+            }
+            return QString();
+        }
+        const QString path = home + indexFileName();
+        const QFileInfo info(path);
+        if (info.isFile()) {
+            return path;
+        }
+        if (!info.exists()) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                file.close();
+                return path;
+            }
+            if (error) {
+                *error = QObject::tr("The index file \"%1\" could not be created: %2").arg(path, file.errorString());
+            }
+            return QString();
+        }
+        // Something else stands where the index belongs: try the default place once.
+        clearHome();
+        CheckForQuillmarFolder(true);
+        if (++m_indexAttempts < 2) {
+            continue;
+        }
+        QString moveError;
+        NoticeRequest notice;
+        notice.message = QStringLiteral("The index file could not be created after multiple attempts.  You prefs "
+                                        "file has been deleted.  Please relauch and try again.");
+        notice.explanation = m_locations.movePrefsFileAside(&moveError)
+            ? QObject::tr("A copy of it was kept as \"%1\".").arg(m_locations.backupFilePath())
+            : moveError;
+        m_dialogs.showNotice(notice);
+        m_quitRequested = true;
+        if (error) {
+            *error = notice.message;
+        }
+        return QString();
+    }
+}
+
+QString NotesFolder::defaultHomePath() const
+{
+    const QString documents
+        = m_locations.documentsFolder.isEmpty() ? m_locations.userHomeFolder : m_locations.documentsFolder;
+    return withSlash(documents) + kHomeName + QLatin1Char('/');
+}
+
+QString NotesFolder::askForHomeFolder()
+{
+    ChoiceRequest choice;
+    choice.icon = DialogIcon::Caution;
+    choice.message = QStringLiteral("Quillmar Home Folder");
+    choice.explanation = QStringLiteral("The ") + quoted("Create New")
+        + QStringLiteral(" button will create a new folder to store all your notes. ") + QStringLiteral("  Use the ")
+        + quoted("Select") + QStringLiteral(" button if you already have a folder with notes in it or press the ")
+        + quoted("Cancel") + QStringLiteral(" button.");
+    choice.buttons = { QStringLiteral("Create New"), QStringLiteral("Select"), QStringLiteral("Cancel") };
+    choice.cancelButton = QStringLiteral("Cancel");
+    const QString button = m_dialogs.choose(choice);
+    const bool select = button == QLatin1String("Select");
+    if (!select && button != QLatin1String("Create New")) {
+        return QString();
+    }
+    FileRequest request;
+    request.caption = select ? QStringLiteral("Select Existing Quillmar Folder")
+                             : QStringLiteral("Select Location for Quillmar Folder");
+    request.directory = m_locations.userHomeFolder;
+    const std::optional<QString> folder = m_dialogs.chooseFolder(request);
+    if (!folder || folder->isEmpty()) {
+        return QString();
+    }
+    const QString chosen = QDir::cleanPath(*folder);
+    if (select && QFileInfo(chosen).fileName().compare(kHomeName, Qt::CaseInsensitive) == 0) {
+        return chosen + QLatin1Char('/');
+    }
+    return chosen + QLatin1Char('/') + kHomeName + QLatin1Char('/');
+}
+
+NotesFolder::LostChoice NotesFolder::askAboutLostFolder(const QString& path)
+{
+    ChoiceRequest choice;
+    choice.icon = DialogIcon::Caution;
+    choice.message = QObject::tr("The Quillmar folder \"%1\" cannot be reached.").arg(path);
+    choice.explanation = QObject::tr("It may be on a drive that is not connected. Connect it and press \"Retry\", "
+                                     "choose another folder, or start a new Quillmar folder in your Documents folder.");
+    choice.buttons = { QStringLiteral("Retry"),
+                       QStringLiteral("Choose Folder"),
+                       QStringLiteral("Use Default"),
+                       QStringLiteral("Cancel") };
+    choice.cancelButton = QStringLiteral("Cancel");
+    const QString button = m_dialogs.choose(choice);
+    if (button == QLatin1String("Retry")) {
+        return LostChoice::Retry;
+    }
+    if (button == QLatin1String("Choose Folder")) {
+        return LostChoice::Choose;
+    }
+    if (button == QLatin1String("Use Default")) {
+        return LostChoice::DefaultPlace;
+    }
+    return LostChoice::Cancel;
+}
+
+QString NotesFolder::settle(const QString& path)
+{
+    setHome(path);
+    if (QFileInfo(path).isDir() || (QDir().mkpath(path) && QFileInfo(path).isDir())) {
+        return path;
+    }
+    NoticeRequest notice;
+    notice.message = QStringLiteral("The ") + quoted("Quillmar") + QStringLiteral(" cannot be created.");
+    notice.explanation = QDir::toNativeSeparators(path);
+    m_dialogs.showNotice(notice);
+    return QString();
+}
+
+void NotesFolder::setHome(const QString& path)
+{
+    m_settings.QuillmarFolderPath = path;
+    m_settings.QuillmarDocsPath = path + documentsFolderName();
+}
+
+void NotesFolder::clearHome()
+{
+    m_settings.QuillmarFolderPath.clear();
+    m_settings.QuillmarDocsPath.clear();
+}

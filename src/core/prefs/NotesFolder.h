@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/prefs/PrefsLocations.h"
+
+#include <QString>
+#include <QStringList>
+
+class DialogSeam;
+struct AppSettings;
+
+// The notes home folder "Quillmar" with its documents folder "Quillmar
+// Documents" and index file "Quillmar Index.xml". Keeps QuillmarFolderPath
+// (always ending with "/") and QuillmarDocsPath in step. Every question goes
+// through the dialog seam; a fatal condition sets quitRequested() for the
+// caller to act on.
+class NotesFolder
+{
+public:
+    NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations);
+
+    static QString documentsFolderName();
+    static QString indexFileName() { return QStringLiteral("Quillmar Index.xml"); }
+
+    // The home folder's path (ending with "/"), or empty when there is none.
+    // With no home path known, useDefaultPlace puts it silently at "Quillmar"
+    // in the documents folder; otherwise the user creates or selects one.
+    // A stored folder on a folder that has gone (an unmounted drive) is
+    // not re-created silently: the user retries, chooses, or takes the default place.
+    QString CheckForQuillmarFolder(bool useDefaultPlace);
+
+    // The folder chain below the documents folder, created level by level;
+    // empty names give the documents folder. Returns the deepest folder (no
+    // trailing "/"), or empty with an error when a level is refused or cannot be made.
+    QString CheckFolderPath(const QStringList& folderNames, QString* error);
+
+    // The index file, created empty (zero bytes) when missing. When it cannot
+    // be placed in the home folder, the home folder moves to its default
+    // place once; a second failure in a run keeps the preferences file aside,
+    // tells the user and asks to quit.
+    QString CheckForIndexFolderItem(QString* error);
+
+    bool quitRequested() const { return m_quitRequested; }
+
+private:
+    enum class LostChoice
+    {
+        Retry,
+        Choose,
+        DefaultPlace,
+        Cancel,
+    };
+
+    QString defaultHomePath() const;
+    QString askForHomeFolder();
+    LostChoice askAboutLostFolder(const QString& path);
+    QString settle(const QString& path);
+    void setHome(const QString& path);
+    void clearHome();
+
+    AppSettings& m_settings;
+    DialogSeam& m_dialogs;
+    PrefsLocations m_locations;
+    int m_indexAttempts = 0;
+    bool m_quitRequested = false;
+};

@@ -1,0 +1,110 @@
+#include "core/prefs/PreferencesLoadLoop.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/DialogSeam.h"
+#include "core/prefs/NotesFolder.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/ui/resources/WindowThemeObject.h"
+
+#include <QObject>
+
+namespace {
+
+QString quoted(const char* caption)
+{
+    return QLatin1Char('"') + QLatin1String(caption) + QLatin1Char('"');
+}
+
+QString askAboutDamagedFile(DialogSeam& dialogs, const QString& error)
+{
+    ChoiceRequest choice;
+    choice.icon = DialogIcon::Caution;
+    choice.message = QStringLiteral("Your prefs file could not be loaded, it may be damaged.  Please select one of "
+                                    "the following actions.");
+    choice.explanation = QStringLiteral("Selecting ") + quoted("Use Defaults") + QLatin1Char(' ')
+        + QStringLiteral("will set your preferences to the way it was when you first launched Quillmar.  Selecting ")
+        + quoted("Try Again") + QLatin1Char(' ')
+        + QStringLiteral("will try to load your existing preferences in again.  Pressing ") + quoted("Cancel")
+        + QStringLiteral(" will shut down the program.");
+    if (!error.isEmpty()) {
+        choice.explanation += QStringLiteral("\n\n") + error;
+    }
+    choice.buttons = { QStringLiteral("Use Defaults"), QStringLiteral("Try Again"), QStringLiteral("Cancel") };
+    choice.cancelButton = QStringLiteral("Cancel");
+    return dialogs.choose(choice);
+}
+
+QString askAboutUnwritableFile(DialogSeam& dialogs, const QString& error)
+{
+    ChoiceRequest choice;
+    choice.icon = DialogIcon::Caution;
+    choice.message = QObject::tr("Your prefs file could not be created.");
+    choice.explanation = error + QStringLiteral("\n\n")
+        + QObject::tr("Quillmar can go on with the default settings, but changes to them will not be kept.");
+    choice.buttons = { QStringLiteral("Continue"), QStringLiteral("Try Again"), QStringLiteral("Cancel") };
+    choice.cancelButton = QStringLiteral("Cancel");
+    return dialogs.choose(choice);
+}
+
+} // namespace
+
+bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const PrefsLocations& locations)
+{
+    WindowThemeObject::SetDefaultThemes(settings);
+    settings.WindowTheme = QStringLiteral("Built-in Standard");
+
+    NotesFolder notesFolder(settings, dialogs, locations);
+    PrefsFile prefs(settings, dialogs, locations, notesFolder);
+    for (;;) {
+        QString error;
+        const PrefsFile::Status status = prefs.CheckForPrefs(false, &error);
+        if (status == PrefsFile::Status::Ok) {
+            break;
+        }
+        if (status == PrefsFile::Status::Quit) {
+            return false;
+        }
+        if (status == PrefsFile::Status::Unreadable) {
+            const QString button = askAboutDamagedFile(dialogs, error);
+            if (button == QLatin1String("Use Defaults")) {
+                QString moveError;
+                if (!locations.movePrefsFileAside(&moveError)) {
+                    NoticeRequest notice;
+                    notice.message = QObject::tr("The damaged prefs file could not be set aside.");
+                    notice.explanation = moveError;
+                    dialogs.showNotice(notice);
+                }
+            } else if (button != QLatin1String("Try Again")) {
+                return false;
+            }
+            continue;
+        }
+        const QString button = askAboutUnwritableFile(dialogs, error);
+        if (button == QLatin1String("Continue")) {
+            if (!prefs.applyFirstRunValues(&error)) {
+                return false;
+            }
+            break;
+        }
+        if (button != QLatin1String("Try Again")) {
+            return false;
+        }
+    }
+    if (notesFolder.CheckForQuillmarFolder(false).isEmpty()) {
+        return false;
+    }
+    // The documents folder and the index file are made now, so that the
+    // first start leaves a complete notes folder behind.
+    QString error;
+    if (notesFolder.CheckFolderPath({}, &error).isEmpty() || notesFolder.CheckForIndexFolderItem(&error).isEmpty()) {
+        if (!notesFolder.quitRequested()) {
+            NoticeRequest notice;
+            notice.message = QObject::tr("The Quillmar folder could not be set up.");
+            notice.explanation = error;
+            dialogs.showNotice(notice);
+        }
+        return false;
+    }
+    PrefsFile::UpdateUseICal(settings);
+    return true;
+}

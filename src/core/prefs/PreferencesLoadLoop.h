@@ -1,0 +1,13 @@
+#pragma once
+
+class DialogSeam;
+struct AppSettings;
+struct PrefsLocations;
+
+// The start-up load of the preferences: puts the built-in colour themes in
+// place, then loads "Quillmar Prefs.xml" (writing the first-run values when it
+// is missing) and makes sure the notes home folder is there. A file that
+// cannot be read is kept aside, never lost; the user chooses "Use Defaults",
+// "Try Again" or "Cancel", as often as needed. Returns whether start-up goes
+// on; false means quit.
+bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const PrefsLocations& locations);

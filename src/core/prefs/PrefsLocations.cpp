@@ -1,0 +1,49 @@
+#include "core/prefs/PrefsLocations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QStandardPaths>
+
+PrefsLocations PrefsLocations::standard()
+{
+    PrefsLocations places;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!config.isEmpty()) {
+        places.preferencesFolder = config + QStringLiteral("/Quillmar");
+    }
+    places.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    places.userHomeFolder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    return places;
+}
+
+QString PrefsLocations::prefsFilePath() const
+{
+    if (preferencesFolder.isEmpty()) {
+        return QString();
+    }
+    return QDir(preferencesFolder).filePath(prefsFileName());
+}
+
+bool PrefsLocations::movePrefsFileAside(QString* error) const
+{
+    const QString path = prefsFilePath();
+    if (path.isEmpty() || !QFile::exists(path)) {
+        return true;
+    }
+    const QString backup = backupFilePath();
+    if (QFile::exists(backup) && !QFile::remove(backup)) {
+        if (error) {
+            *error = QObject::tr("The old copy \"%1\" could not be removed.").arg(backup);
+        }
+        return false;
+    }
+    QFile file(path);
+    if (!file.rename(backup)) {
+        if (error) {
+            *error = QObject::tr("\"%1\" could not be kept as \"%2\": %3").arg(path, backup, file.errorString());
+        }
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,135 @@
+#include "core/prefs/PrefsWriter.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/FilePaths.h"
+#include "core/app/TextConversions.h"
+#include "core/prefs/PrefsValues.h"
+#include "core/prefs/ThemePrefs.h"
+
+#include <QXmlStreamWriter>
+
+namespace {
+
+class Builder
+{
+public:
+    explicit Builder(QByteArray* out)
+        : m_xml(out)
+    {
+        m_xml.setAutoFormatting(true);
+        m_xml.writeStartDocument();
+        m_xml.writeStartElement(QStringLiteral("QuillmarPrefs"));
+        m_xml.writeStartElement(QStringLiteral("StartupPrefs"));
+    }
+
+    void add(const char* name, const QString& text) { m_xml.writeTextElement(QLatin1String(name), CleanForXML(text)); }
+    void add(const char* name, bool value) { add(name, BooleanToString(value)); }
+    void add(const char* name, int value) { add(name, QString::number(value)); }
+    QXmlStreamWriter& xml() { return m_xml; }
+
+    void finish()
+    {
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEndDocument();
+    }
+
+private:
+    QXmlStreamWriter m_xml;
+};
+
+QString splitterText(double* value)
+{
+    if (*value == 0.0) {
+        *value = 0.4;
+    }
+    return PrefsValues::doubleText(*value);
+}
+
+} // namespace
+
+QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath, const PrefsWriteContext& context)
+{
+    const QString widthsDefault = QStringLiteral("20,0,20,75,350,75,75,0,0,0,0,0,0,0,0,0");
+    const QString toDoWidthsDefault = QStringLiteral("300,0,20,30,75,75,0,0,0,0,0,0,0,0,0,0");
+    const bool trustWidths = save && !s.WindowDimensions.isEmpty() && context.anyWindowOpen;
+
+    QByteArray bytes;
+    Builder b(&bytes);
+    b.add("DefaultPath", homePath);
+    s.QuillmarFolderPath = homePath;
+    s.QuillmarDocsPath = homePath + kDocumentsFolderName;
+    b.add("DefaultStatus", save ? s.DefaultStatus : 0);
+
+    // While the lists are hidden NoteWidth is 1; store the width they come back to.
+    if (s.NoteWidth == 1.0) {
+        b.add("NoteWidth", PrefsValues::doubleText(s.NoteWidthLast != 0.0 ? s.NoteWidthLast : 0.4));
+    } else {
+        b.add("NoteWidth", splitterText(&s.NoteWidth));
+    }
+    b.add("DetailsHeight", splitterText(&s.DetailsHeight));
+    if (s.DetailsDateCol == 0) {
+        s.DetailsDateCol = 1;
+    }
+    b.add("DetailsDateCol", s.DetailsDateCol);
+    b.add("UnlockOnStartup", save && s.UnlockOnStartup);
+    b.add("MinutesToLock", save ? s.MinutesToLock : 10);
+    b.add("WindowDimensions",
+          save && !s.WindowDimensions.isEmpty() ? PrefsValues::joinNumbers(s.WindowDimensions)
+                                                : QStringLiteral("0,785,478"));
+    b.add("DetailsTableColumnWidths",
+          trustWidths ? PrefsValues::joinNumbers(s.DetailsTableColumnWidths) : widthsDefault);
+    b.add("DetailsTableColumnWidthsForToDo",
+          trustWidths ? PrefsValues::joinNumbers(s.DetailsTableColumnWidthsForToDo) : toDoWidthsDefault);
+    b.add("SaveButtonOption", save && s.SaveButtonOption);
+    b.add("AbWinLoc", s.AbWinLoc.isEmpty() ? QStringLiteral("20;20;353;319") : s.AbWinLoc);
+    b.add("HiddenPreview", save && s.HiddenPreview);
+    b.add("DetailsTableTop", save ? s.DetailsTableTop : 192);
+    b.add("DetailsTableLeft", save ? s.DetailsTableLeft : 288);
+    b.add("DefaultStampAction", save ? s.DefaultStampAction : QStringLiteral("1"));
+    b.add("DefaultAttachOption", save ? s.DefaultAttachOption : QStringLiteral("Alias"));
+    b.add("DefaultAttachACopy", save && s.DefaultAttachACopy);
+    b.add("DefaultAlwaysSearchAllStatuses", save ? s.DefaultAlwaysSearchAllStatuses : true);
+    b.add("DefaultSearchCatAndTitle", save && s.DefaultSearchCatAndTitle);
+    b.add("DefaultCheckOnStartup", save ? s.DefaultCheckOnStartup : true);
+    b.add("VersionFromPrefs", PrefsValues::runningVersion());
+    if (!s.DefaultNoteFont.isEmpty()) {
+        b.add("DefaultNoteFont", save ? s.DefaultNoteFont : QStringLiteral("System"));
+    }
+    b.add("DefaultNoteFontSize", save ? s.DefaultNoteFontSize : 0);
+    b.add("DefaultHistoryMax", save ? s.DefaultHistoryMax : 25);
+    b.add("DefaultHistoryMenuSort", save ? s.DefaultHistoryMenuSort : QStringLiteral("c"));
+    if (!s.DefaultiPodPath.isEmpty()) {
+        b.add("DefaultiPodPath", s.DefaultiPodPath);
+    }
+    b.add("DefaultiPodSyncOption", save ? s.DefaultiPodSyncOption : QStringLiteral("All"));
+    QString place = QStringLiteral("52,7");
+    if (save && context.mainWindowPlace) {
+        place = QStringLiteral("%1,%2").arg(context.mainWindowPlace->top).arg(context.mainWindowPlace->left);
+    } else if (save && !s.MainWinLoc.isEmpty()) {
+        place = s.MainWinLoc;
+    }
+    b.add("MainWinLoc", place);
+    b.add("DefaultNoteWindowToolbarHeaderState", save ? s.DefaultNoteWindowToolbarHeaderState : QStringLiteral("1,1"));
+    if (!s.DefaultToDoShow.isEmpty()) {
+        b.add("DefaultToDoShow", s.DefaultToDoShow);
+    }
+    if (!s.DefaultToDoAppName.isEmpty()) {
+        b.add("DefaultToDoAppName", s.DefaultToDoAppName);
+    }
+    if (!s.DefaultSyncCalName.isEmpty()) {
+        b.add("DefaultSyncCalName", s.DefaultSyncCalName);
+    }
+    b.add("DefaultToDoSyncStatus", save && s.DefaultToDoSyncStatus);
+    b.add("DefaultAutoAddToDos", save && s.DefaultAutoAddToDos);
+    if (!s.DefaultNoteFont.isEmpty()) {
+        b.add("DefaultToDoPrintFont", save ? s.DefaultToDoPrintFont : QStringLiteral("System"));
+        b.add("DefaultToDoPrintFontSize", save ? s.DefaultToDoPrintFontSize : QStringLiteral("13"));
+    }
+    b.add("DefaultShowCellHelpTag", save && s.DefaultShowCellHelpTag);
+    ThemePrefs::write(b.xml(), s.WindowThemes, save);
+    b.add("WindowTheme", save ? s.WindowTheme : QStringLiteral("Built-in Standard"));
+    b.add("DefaultsAutoAttachmentField", save && s.DefaultsAutoAttachmentField);
+    b.finish();
+    return bytes;
+}

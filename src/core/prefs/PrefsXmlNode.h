@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A small element tree read from an untrusted file: elements and their text
+// nodes only. No DTD is honoured and no entity is resolved from outside.
+// Whitespace between elements (the writer's indentation) is not kept as a node.
+struct PrefsXmlNode
+{
+    bool isElement = true;
+    QString name; // element name; empty for text
+    QString text; // text of a text node
+    QList<PrefsXmlNode> children;
+
+    bool hasChildNodes() const { return !children.isEmpty(); }
+    // The value of the first child node: its text, or empty for an element.
+    QString firstValue() const;
+
+    // Parses a whole document; on success root is its document element.
+    static bool parse(const QByteArray& bytes, PrefsXmlNode* root, QString* error);
+};

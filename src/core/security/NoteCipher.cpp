@@ -1,0 +1,280 @@
+#include "core/security/NoteCipher.h"
+
+#include "core/security/SecretBytes.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+#include <cstring>
+#include <sodium.h>
+
+namespace {
+
+constexpr std::size_t s_keyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+
+QByteArray cacheKey(const KdfParams& kdf, const QByteArray& salt)
+{
+    return QByteArray::number(kdf.opsLimit) + '/' + QByteArray::number(kdf.memLimitKiB) + '/' + salt;
+}
+
+void wipe(QByteArray& bytes)
+{
+    if (!bytes.isEmpty()) {
+        sodium_memzero(bytes.data(), static_cast<size_t>(bytes.size()));
+    }
+}
+
+} // namespace
+
+NoteCipher::NoteCipher(QObject* parent)
+    : QObject(parent)
+    , m_newSaltLimits(KdfParams::interactive())
+{
+    if (auto* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, &NoteCipher::lock);
+    }
+}
+
+NoteCipher::~NoteCipher()
+{
+    QMutexLocker locker(&m_mutex);
+    m_keys.clear();
+    m_password.reset();
+}
+
+void NoteCipher::setSaltFilePath(const QString& path)
+{
+    m_saltFileLocator = [path] { return path; };
+}
+
+void NoteCipher::setSaltFileLocator(std::function<QString()> locator)
+{
+    m_saltFileLocator = std::move(locator);
+}
+
+void NoteCipher::setNewSaltLimits(const KdfParams& limits)
+{
+    m_newSaltLimits = limits;
+}
+
+bool NoteCipher::unlock(const QString& password, SecurityError* error)
+{
+    if (sodium_init() < 0) {
+        return setSecurityError(error, SecurityFailure::OutOfMemory);
+    }
+    if (password.isEmpty()) {
+        return setSecurityError(error, SecurityFailure::NoPassword);
+    }
+    const bool wasUnlocked = isUnlocked();
+    QMutexLocker locker(&m_mutex);
+    m_keys.clear();
+    m_password.reset();
+
+    const QString saltFilePath = m_saltFileLocator ? m_saltFileLocator() : QString();
+    SaltRecord salt;
+    if (saltFilePath.isEmpty()) {
+        salt.kdf = m_newSaltLimits;
+        salt.salt.resize(SealedField::SaltBytes);
+        randombytes_buf(salt.salt.data(), static_cast<size_t>(salt.salt.size()));
+    } else if (!SaltFile::loadOrCreate(saltFilePath, m_newSaltLimits, &salt, error)) {
+        locker.unlock();
+        if (wasUnlocked) {
+            Q_EMIT unlockedChanged(false);
+        }
+        return false;
+    }
+
+    QByteArray utf8 = password.toUtf8();
+    auto secret = std::make_unique<SecretBytes>(static_cast<std::size_t>(utf8.size()));
+    if (!secret->isValid()) {
+        wipe(utf8);
+        locker.unlock();
+        if (wasUnlocked) {
+            Q_EMIT unlockedChanged(false);
+        }
+        return setSecurityError(error, SecurityFailure::OutOfMemory);
+    }
+    std::memcpy(secret->data(), utf8.constData(), secret->size());
+    wipe(utf8);
+    m_password = std::move(secret);
+    m_salt = salt;
+
+    // Derive the home key now, so the first note shown pays nothing and a
+    // memory failure shows up here rather than per field.
+    if (!keyFor(m_salt.kdf, m_salt.salt, error)) {
+        m_keys.clear();
+        m_password.reset();
+        locker.unlock();
+        if (wasUnlocked) {
+            Q_EMIT unlockedChanged(false);
+        }
+        return false;
+    }
+    locker.unlock();
+    if (!wasUnlocked) {
+        Q_EMIT unlockedChanged(true);
+    }
+    return true;
+}
+
+void NoteCipher::lock()
+{
+    QMutexLocker locker(&m_mutex);
+    const bool wasUnlocked = m_password != nullptr;
+    for (auto& entry : m_keys) {
+        entry.second->wipe();
+    }
+    m_keys.clear();
+    if (m_password) {
+        m_password->wipe();
+    }
+    m_password.reset();
+    locker.unlock();
+    if (wasUnlocked) {
+        Q_EMIT unlockedChanged(false);
+    }
+}
+
+bool NoteCipher::isUnlocked() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_password != nullptr;
+}
+
+int NoteCipher::derivedKeyCount() const
+{
+    QMutexLocker locker(&m_mutex);
+    return static_cast<int>(m_keys.size());
+}
+
+bool NoteCipher::Encryption(const QString& text, int direction, QString* result, SecurityError* error) const
+{
+    Q_ASSERT(direction == Seal || direction == Open);
+    return direction == Seal ? seal(text, result, error) : open(text, result, error);
+}
+
+bool NoteCipher::GenerateKey(const QString& password, QString* error)
+{
+    const auto length = password.toUcs4().size();
+    if (length >= MinimumPasswordLength) {
+        return true;
+    }
+    if (error) {
+        *error = QCoreApplication::translate("Security", "The password must have at least %1 characters.")
+                     .arg(MinimumPasswordLength);
+    }
+    return false;
+}
+
+const SecretBytes* NoteCipher::keyFor(const KdfParams& kdf, const QByteArray& salt, SecurityError* error) const
+{
+    if (!m_password) {
+        setSecurityError(error, SecurityFailure::NoPassword);
+        return nullptr;
+    }
+    const QByteArray id = cacheKey(kdf, salt);
+    const auto found = m_keys.find(id);
+    if (found != m_keys.end()) {
+        return found->second.get();
+    }
+    auto key = std::make_unique<SecretBytes>(s_keyBytes);
+    if (!key->isValid()
+        || crypto_pwhash(key->data(),
+                         key->size(),
+                         reinterpret_cast<const char*>(m_password->data()),
+                         m_password->size(),
+                         reinterpret_cast<const unsigned char*>(salt.constData()),
+                         kdf.opsLimit,
+                         static_cast<size_t>(kdf.memLimitKiB) * 1024,
+                         crypto_pwhash_ALG_ARGON2ID13)
+            != 0) {
+        setSecurityError(error, SecurityFailure::OutOfMemory);
+        return nullptr;
+    }
+    return m_keys.emplace(id, std::move(key)).first->second.get();
+}
+
+QByteArray NoteCipher::keyCheck(const SecretBytes& key)
+{
+    static const QByteArray label = QByteArrayLiteral("Quillmar key check");
+    QByteArray check(SealedField::KeyCheckBytes, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(check.data()),
+                       static_cast<size_t>(check.size()),
+                       reinterpret_cast<const unsigned char*>(label.constData()),
+                       static_cast<unsigned long long>(label.size()),
+                       key.data(),
+                       key.size());
+    return check;
+}
+
+bool NoteCipher::seal(const QString& text, QString* result, SecurityError* error) const
+{
+    QMutexLocker locker(&m_mutex);
+    const SecretBytes* key = keyFor(m_salt.kdf, m_salt.salt, error);
+    if (!key) {
+        return false;
+    }
+    SealedField field;
+    field.kdf = m_salt.kdf;
+    field.salt = m_salt.salt;
+    field.keyCheck = keyCheck(*key);
+    field.nonce.resize(SealedField::NonceBytes);
+    randombytes_buf(field.nonce.data(), static_cast<size_t>(field.nonce.size()));
+
+    QByteArray plain = text.toUtf8();
+    const QByteArray header = field.header();
+    field.cipherText.resize(plain.size() + SealedField::TagBytes);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(field.cipherText.data()),
+                                               &written,
+                                               reinterpret_cast<const unsigned char*>(plain.constData()),
+                                               static_cast<unsigned long long>(plain.size()),
+                                               reinterpret_cast<const unsigned char*>(header.constData()),
+                                               static_cast<unsigned long long>(header.size()),
+                                               nullptr,
+                                               reinterpret_cast<const unsigned char*>(field.nonce.constData()),
+                                               key->data());
+    wipe(plain);
+    field.cipherText.resize(static_cast<qsizetype>(written));
+    *result = field.toText();
+    return true;
+}
+
+bool NoteCipher::open(const QString& text, QString* result, SecurityError* error) const
+{
+    if (text.isEmpty()) {
+        result->clear();
+        return true;
+    }
+    SealedField field;
+    if (!SealedField::parse(text, &field, error)) {
+        return false;
+    }
+    QMutexLocker locker(&m_mutex);
+    const SecretBytes* key = keyFor(field.kdf, field.salt, error);
+    if (!key) {
+        return false;
+    }
+    if (sodium_memcmp(keyCheck(*key).constData(), field.keyCheck.constData(), SealedField::KeyCheckBytes) != 0) {
+        return setSecurityError(error, SecurityFailure::WrongPassword);
+    }
+    const QByteArray header = field.header();
+    QByteArray plain(field.cipherText.size() - SealedField::TagBytes, Qt::Uninitialized);
+    unsigned long long length = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()),
+                                                   &length,
+                                                   nullptr,
+                                                   reinterpret_cast<const unsigned char*>(field.cipherText.constData()),
+                                                   static_cast<unsigned long long>(field.cipherText.size()),
+                                                   reinterpret_cast<const unsigned char*>(header.constData()),
+                                                   static_cast<unsigned long long>(header.size()),
+                                                   reinterpret_cast<const unsigned char*>(field.nonce.constData()),
+                                                   key->data())
+        != 0) {
+        return setSecurityError(error, SecurityFailure::Tampered);
+    }
+    plain.resize(static_cast<qsizetype>(length));
+    *result = QString::fromUtf8(plain);
+    wipe(plain);
+    return true;
+}

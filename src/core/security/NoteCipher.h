@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/security/SaltFile.h"
+#include "core/security/SealedField.h"
+#include "core/security/SecurityError.h"
+
+#include <QMutex>
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class SecretBytes;
+
+// The unlocked state of the encrypted notes. Unlocking derives the key for
+// the home salt once (Argon2id); fields sealed under another salt (a notes
+// folder from another machine) get their key derived once and cached too.
+// Keys and the password live only in sodium_malloc'ed memory and are wiped
+// on lock, on destruction and when the application quits.
+//
+// Each protected field is sealed with XChaCha20-Poly1305 under a fresh
+// random nonce and stored as a SealedField text.
+class NoteCipher : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Seal = 1;
+    static constexpr int Open = -1;
+    static constexpr int MinimumPasswordLength = 8;
+
+    explicit NoteCipher(QObject* parent = nullptr);
+    ~NoteCipher() override;
+
+    // Where the salt for new fields is kept (normally the notes home folder's
+    // SaltFile::fileName()). Without one, each unlock uses a fresh salt.
+    void setSaltFilePath(const QString& path);
+    // The same, asked at each unlock (the home folder is known only later).
+    void setSaltFileLocator(std::function<QString()> locator);
+    // Work limits for a salt file made from now on.
+    void setNewSaltLimits(const KdfParams& limits);
+
+    bool unlock(const QString& password, SecurityError* error);
+    void lock();
+    bool isUnlocked() const;
+    int derivedKeyCount() const;
+
+    // Direction 1 seals text, -1 opens a sealed text. On failure *result is
+    // left untouched and *error says why; there is no empty stand-in result.
+    // An empty stored text opens as empty text.
+    bool Encryption(const QString& text, int direction, QString* result, SecurityError* error) const;
+
+    // Whether a password is good enough to become the note password.
+    static bool GenerateKey(const QString& password, QString* error);
+
+Q_SIGNALS:
+    void unlockedChanged(bool unlocked);
+
+private:
+    bool seal(const QString& text, QString* result, SecurityError* error) const;
+    bool open(const QString& text, QString* result, SecurityError* error) const;
+    // Caller holds m_mutex.
+    const SecretBytes* keyFor(const KdfParams& kdf, const QByteArray& salt, SecurityError* error) const;
+    static QByteArray keyCheck(const SecretBytes& key);
+
+    std::function<QString()> m_saltFileLocator;
+    KdfParams m_newSaltLimits;
+
+    mutable QMutex m_mutex;
+    std::unique_ptr<SecretBytes> m_password;
+    SaltRecord m_salt;
+    mutable std::map<QByteArray, std::unique_ptr<SecretBytes>> m_keys;
+};

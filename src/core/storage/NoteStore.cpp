@@ -1,0 +1,184 @@
+#include "core/storage/NoteStore.h"
+
+#include "core/app/PathResolver.h"
+#include "core/storage/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("NoteStore", text);
+}
+
+bool sameBytesOnDisk(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+} // namespace
+
+NoteStore::NoteStore(const QString& docsPath, const QString& notesHomePath)
+    : m_docsPath(docsPath)
+    , m_recovery(notesHomePath)
+{
+}
+
+void NoteStore::beginOperation()
+{
+    m_grouped = true;
+    operation();
+}
+
+bool NoteStore::endOperation(QString* error)
+{
+    m_grouped = false;
+    const bool ok = m_recovery.discard(m_operation, error);
+    m_operation.clear();
+    return ok;
+}
+
+QString NoteStore::operation()
+{
+    if (m_operation.isEmpty()) {
+        m_operation = m_recovery.beginOperation();
+    }
+    return m_operation;
+}
+
+// Ends a single-call operation. Copies are kept only when the original may be
+// lost without them.
+void NoteStore::finish(bool keepCopies)
+{
+    if (m_grouped) {
+        return;
+    }
+    if (!keepCopies) {
+        m_recovery.discard(m_operation, nullptr);
+    }
+    m_operation.clear();
+}
+
+bool NoteStore::resolve(const QString& storedPath, QString* nativePath, QString* error) const
+{
+    QString why;
+    if (resolveStoredPath(m_docsPath, storedPath, nativePath, &why)) {
+        return true;
+    }
+    if (error) {
+        *error = tr("The note path \"%1\" cannot be used: %2").arg(storedPath, why);
+    }
+    return false;
+}
+
+bool NoteStore::keepCopy(const QString& nativePath, QString* copyPath, QString* error)
+{
+    QString why;
+    if (m_recovery.SaveRecoveryFile(operation(), RecoveryCopies::Kind::Note, nativePath, copyPath, &why)) {
+        return true;
+    }
+    if (error) {
+        *error = tr("No recovery copy of \"%1\" could be made, so it was left unchanged: %2")
+                     .arg(QDir::toNativeSeparators(nativePath), why);
+    }
+    return false;
+}
+
+bool NoteStore::writeNote(const QString& storedPath, const QByteArray& bytes, QString* error)
+{
+    return replaceNote(storedPath, storedPath, bytes, error);
+}
+
+bool NoteStore::replaceNote(const QString& oldStoredPath,
+                            const QString& newStoredPath,
+                            const QByteArray& bytes,
+                            QString* error)
+{
+    QString target;
+    QString old;
+    if (!resolve(newStoredPath, &target, error)) {
+        return false;
+    }
+    if (!oldStoredPath.isEmpty() && !resolve(oldStoredPath, &old, error)) {
+        return false;
+    }
+    const bool moving = !old.isEmpty() && QDir::cleanPath(old) != QDir::cleanPath(target);
+
+    QString targetCopy;
+    if (QFileInfo(target).isFile() && !keepCopy(target, &targetCopy, error)) {
+        finish(false);
+        return false;
+    }
+    if (moving && QFileInfo(old).isFile() && !keepCopy(old, nullptr, error)) {
+        finish(false);
+        return false;
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error) {
+            *error = tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+        }
+        finish(false);
+        return false;
+    }
+    // An atomic write leaves the old file whole when it fails.
+    if (!writeAtomically(target, bytes, error)) {
+        finish(false);
+        return false;
+    }
+    if (!sameBytesOnDisk(target, bytes)) {
+        bool putBack = targetCopy.isEmpty();
+        if (!targetCopy.isEmpty()) {
+            QFile copy(targetCopy);
+            putBack = copy.open(QIODevice::ReadOnly) && writeAtomically(target, copy.readAll(), nullptr);
+        }
+        if (error) {
+            *error = tr("\"%1\" did not read back as written; no changes were saved.")
+                         .arg(QDir::toNativeSeparators(target));
+        }
+        finish(!putBack);
+        return false;
+    }
+    if (moving && QFileInfo(old).isFile() && !QFile::remove(old)) {
+        if (error) {
+            *error = tr("The note was saved, but its old file \"%1\" could not be removed.")
+                         .arg(QDir::toNativeSeparators(old));
+        }
+        finish(false);
+        return false;
+    }
+    finish(false);
+    return true;
+}
+
+bool NoteStore::deleteNote(const QString& storedPath, QString* error)
+{
+    QString target;
+    if (!resolve(storedPath, &target, error)) {
+        return false;
+    }
+    if (!QFileInfo(target).isFile()) {
+        if (error) {
+            *error = tr("File not found.");
+        }
+        return false;
+    }
+    if (!keepCopy(target, nullptr, error)) {
+        finish(false);
+        return false;
+    }
+    if (!QFile::remove(target)) {
+        if (error) {
+            *error = tr("Could not delete \"%1\".").arg(QDir::toNativeSeparators(target));
+        }
+        finish(false);
+        return false;
+    }
+    finish(false);
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/model/RecoveryCopies.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The one place that writes to the notes folder, on the GUI thread, one
+// operation after another: note files, their recovery copies and deletions.
+// Paths are stored paths (":Category:Title:Name.Quillmo"), resolved inside the
+// documents folder. Before a file is replaced or removed, a copy of it is
+// taken and verified; the copy goes once the operation has finished, and
+// stays for the recovery offer if the program stops half-way.
+class NoteStore
+{
+public:
+    NoteStore(const QString& docsPath, const QString& notesHomePath);
+
+    const QString& docsPath() const { return m_docsPath; }
+    RecoveryCopies& recovery() { return m_recovery; }
+
+    // Groups several writes into one operation whose copies are kept until
+    // endOperation(); without it each call is an operation of its own.
+    void beginOperation();
+    bool endOperation(QString* error);
+
+    // Writes (or rewrites) the note file at the stored path, making its
+    // folders, and reads it back.
+    bool writeNote(const QString& storedPath, const QByteArray& bytes, QString* error);
+
+    // Writes the note at newStoredPath and then removes the file at
+    // oldStoredPath, when that is another file (a renamed or refiled note).
+    bool
+    replaceNote(const QString& oldStoredPath, const QString& newStoredPath, const QByteArray& bytes, QString* error);
+
+    bool deleteNote(const QString& storedPath, QString* error);
+
+private:
+    bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
+    bool keepCopy(const QString& nativePath, QString* copyPath, QString* error);
+    QString operation();
+    void finish(bool keepCopies);
+
+    QString m_docsPath;
+    RecoveryCopies m_recovery;
+    QString m_operation;
+    bool m_grouped = false;
+};

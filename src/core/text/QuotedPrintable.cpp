@@ -1,0 +1,128 @@
+#include "core/text/QuotedPrintable.h"
+
+namespace {
+
+// RFC 2045 allows 76 characters per encoded line, the "=" of a soft break
+// included.
+constexpr int kMaxLine = 76;
+
+bool needsEscape(unsigned char c, bool last)
+{
+    if (c == '=' || c < 32 || c > 126) {
+        return true;
+    }
+    // A blank at the very end could be stripped by a transport.
+    return last && c == ' ';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// Length of the soft line break that starts after the "=" at pos, 0 when there
+// is none. Blanks before the line end are transport padding.
+qsizetype softBreakLength(const QByteArray& in, qsizetype pos)
+{
+    qsizetype i = pos;
+    while (i < in.size() && (in[i] == ' ' || in[i] == '\t')) {
+        ++i;
+    }
+    if (i >= in.size()) {
+        return 0;
+    }
+    if (in[i] == '\n') {
+        return i + 1 - pos;
+    }
+    if (in[i] == '\r') {
+        return (i + 1 < in.size() && in[i + 1] == '\n') ? i + 2 - pos : i + 1 - pos;
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace QuotedPrintable {
+
+QByteArray encode(const QByteArray& bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    int lineLength = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool escape = needsEscape(c, i + 1 == bytes.size());
+        const int width = escape ? 3 : 1;
+        // Keep room for the "=" of a soft break unless this is the last byte.
+        const int room = (i + 1 == bytes.size()) ? kMaxLine : kMaxLine - 1;
+        if (lineLength + width > room) {
+            out.append("=\r\n");
+            lineLength = 0;
+        }
+        if (escape) {
+            out.append('=');
+            out.append(hex[c >> 4]);
+            out.append(hex[c & 0x0F]);
+        } else {
+            out.append(static_cast<char>(c));
+        }
+        lineLength += width;
+    }
+    return out;
+}
+
+QByteArray decode(const QByteArray& encoded)
+{
+    QByteArray out;
+    out.reserve(encoded.size());
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const char c = encoded[i];
+        if (c != '=') {
+            out.append(c);
+            continue;
+        }
+        if (const qsizetype soft = softBreakLength(encoded, i + 1)) {
+            i += soft;
+            continue;
+        }
+        if (i + 2 < encoded.size() && hexValue(encoded[i + 1]) >= 0 && hexValue(encoded[i + 2]) >= 0) {
+            out.append(static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2])));
+            i += 2;
+            continue;
+        }
+        // Not a valid escape: kept as written rather than dropped.
+        out.append(c);
+    }
+    return out;
+}
+
+QString encodeText(const QString& text)
+{
+    return QString::fromLatin1(encode(text.toUtf8()));
+}
+
+QString decodeText(const QString& encoded)
+{
+    // Encoded text is ASCII; anything else a file holds is kept as UTF-8.
+    return QString::fromUtf8(decode(encoded.toUtf8()));
+}
+
+} // namespace QuotedPrintable
+
+QString DecodeQuotedMore(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    result.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    return result;
+}

@@ -1,0 +1,91 @@
+#include "gui/ui/dialogs/ScrollingTextDialog.h"
+
+#include "core/storage/AtomicFile.h"
+#include "gui/app/App.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+ScrollingTextDialog::ScrollingTextDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ScrollingTextDialog"));
+    setWindowTitle(tr("Untitled"));
+    setMinimumSize(64, 64);
+    resize(600, 367);
+
+    m_msgText = new QLabel(tr("Untitled"), this);
+    m_msgText->setObjectName(QStringLiteral("msgText"));
+    m_msgText->setWordWrap(true);
+    m_msgText->setFixedHeight(48);
+    m_msgText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_textFld = new QTextEdit(this);
+    m_textFld->setObjectName(QStringLiteral("TextFld"));
+    m_textFld->setReadOnly(true);
+    m_textFld->setLineWrapMode(QTextEdit::NoWrap);
+
+    auto* saveBtn = new QPushButton(tr("Save as Text"), this);
+    saveBtn->setObjectName(QStringLiteral("SaveBtn"));
+    saveBtn->setFixedSize(119, 20);
+    saveBtn->setAutoDefault(false);
+
+    auto* okBtn = new QPushButton(tr("OK"), this);
+    okBtn->setObjectName(QStringLiteral("OKBtn"));
+    okBtn->setFixedSize(80, 20);
+    okBtn->setAutoDefault(false);
+
+    // Prompt pinned to the top, text growing with the window, buttons kept at
+    // the bottom right corner.
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(20, 12, 20, 12);
+    layout->addWidget(m_msgText, 0, 0, 1, 3);
+    layout->addWidget(m_textFld, 1, 0, 1, 3);
+    layout->addWidget(saveBtn, 2, 1);
+    layout->addWidget(okBtn, 2, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(1, 1);
+
+    connect(okBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(saveBtn, &QPushButton::clicked, this, &ScrollingTextDialog::SaveBtn_Action);
+}
+
+void ScrollingTextDialog::setPrompt(const QString& prompt)
+{
+    m_msgText->setText(prompt);
+}
+
+void ScrollingTextDialog::setText(const QString& text)
+{
+    m_text = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_textFld->setPlainText(shown);
+}
+
+bool ScrollingTextDialog::SaveBtn_Action()
+{
+    App* app = App::instance();
+    Q_ASSERT(app);
+    FileRequest request;
+    request.caption = tr("Save as Text");
+    request.suggestedName = QStringLiteral("Bad Files.txt");
+    request.nameFilters = { tr("Text (*.txt)") };
+    std::optional<QString> path = app->dialogs().saveFile(request);
+    if (!path) {
+        return false;
+    }
+    // What is written is plain text, so the name says so.
+    if (!path->endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+        path->append(QStringLiteral(".txt"));
+    }
+    QString error;
+    if (!writeAtomically(*path, m_text.toUtf8(), &error)) {
+        app->ShowDialog(tr("Save failed"), error);
+        return false;
+    }
+    return true;
+}

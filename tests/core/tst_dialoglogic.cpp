@@ -1,0 +1,197 @@
+#include "core/ui/CancelToken.h"
+#include "core/ui/ColorText.h"
+#include "core/ui/DialogPlacement.h"
+#include "core/ui/ProgressUpdate.h"
+
+#include <QTest>
+
+#include <thread>
+
+class TestDialogLogic : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void centring_data();
+    void centring();
+    void progressPlan_data();
+    void progressPlan();
+    void colorText_data();
+    void colorText();
+    void colorRoundTrip();
+    void sameColorIgnoresCaseAndLead_data();
+    void sameColorIgnoresCaseAndLead();
+    void replaceLastField();
+    void cancelTokensAreSeparate();
+    void cancelTokenAcrossThreads();
+};
+
+void TestDialogLogic::centring_data()
+{
+    QTest::addColumn<int>("screens");
+    QTest::addColumn<bool>("anchorVisible");
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("own");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<QPoint>("topLeft");
+
+    // clang-format off
+    QTest::newRow("progress window, two screens") << 2 << true << QRect(200, 100, 792, 503) << QSize(353, 143) << true << QPoint(420, 280);
+    QTest::newRow("cancel dialog halves truncate") << 2 << true << QRect(0, 50, 792, 503) << QSize(405, 123) << true << QPoint(194, 240);
+    QTest::newRow("one screen keeps placement") << 1 << true << QRect(200, 100, 792, 503) << QSize(353, 143) << false << QPoint();
+    QTest::newRow("hidden main window") << 2 << false << QRect(200, 100, 792, 503) << QSize(353, 143) << false << QPoint();
+    QTest::newRow("negative anchor") << 3 << true << QRect(-1000, -7, 801, 501) << QSize(452, 112) << true << QPoint(-826, 187);
+    // clang-format on
+}
+
+void TestDialogLogic::centring()
+{
+    QFETCH(int, screens);
+    QFETCH(bool, anchorVisible);
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, own);
+    QFETCH(bool, moves);
+    QFETCH(QPoint, topLeft);
+    const auto result = centredTopLeft(screens, anchorVisible, anchor, own);
+    QCOMPARE(result.has_value(), moves);
+    if (moves) {
+        QCOMPARE(*result, topLeft);
+    }
+}
+
+void TestDialogLogic::progressPlan_data()
+{
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("subMessage");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("newValue");
+    QTest::addColumn<int>("newMaximum");
+    QTest::addColumn<bool>("setsMessage");
+    QTest::addColumn<bool>("setsSub");
+    QTest::addColumn<bool>("setsMaximum");
+    QTest::addColumn<bool>("hides");
+
+    // clang-format off
+    QTest::newRow("hidden window takes nothing") << false << "a" << "b" << 10 << 5 << 20 << false << false << false << false;
+    QTest::newRow("same texts and maximum") << true << "Rebuilding" << " " << 10 << 5 << 10 << false << false << false << false;
+    QTest::newRow("new sub-message only") << true << "Rebuilding" << "other" << 10 << 5 << 10 << false << true << false << false;
+    QTest::newRow("new maximum") << true << "Rebuilding" << " " << 0 << 0 << 50 << false << false << true << false;
+    QTest::newRow("end of job") << true << "x" << "y" << 10 << 3 << -1 << false << false << true << true;
+    // clang-format on
+}
+
+void TestDialogLogic::progressPlan()
+{
+    QFETCH(bool, visible);
+    QFETCH(QString, message);
+    QFETCH(QString, subMessage);
+    QFETCH(int, maximum);
+    QFETCH(int, newValue);
+    QFETCH(int, newMaximum);
+    QFETCH(bool, setsMessage);
+    QFETCH(bool, setsSub);
+    QFETCH(bool, setsMaximum);
+    QFETCH(bool, hides);
+
+    const ProgressView view { visible, message, subMessage, maximum };
+    const ProgressRequest request { QStringLiteral("Rebuilding"), QStringLiteral(" "), newValue, newMaximum };
+    const ProgressChanges changes = planProgressUpdate(view, request);
+    QCOMPARE(changes.message.has_value(), setsMessage);
+    QCOMPARE(changes.subMessage.has_value(), setsSub);
+    QCOMPARE(changes.maximum.has_value(), setsMaximum);
+    QCOMPARE(changes.hide, hides);
+    if (!visible) {
+        QVERIFY(changes.isEmpty());
+    } else if (hides) {
+        QCOMPARE(*changes.value, 1);
+        QCOMPARE(*changes.maximum, 1);
+    } else {
+        QCOMPARE(*changes.value, newValue);
+    }
+}
+
+void TestDialogLogic::colorText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("color");
+
+    // clang-format off
+    QTest::newRow("number sign") << "#0A00FF" << QColor(10, 0, 255);
+    QTest::newRow("ampersand, lower case") << "&ff8000" << QColor(255, 128, 0);
+    QTest::newRow("lead not examined") << "x102030" << QColor(16, 32, 48);
+    QTest::newRow("short text") << "#FF" << QColor(255, 0, 0);
+    QTest::newRow("pair starting with non-digit") << "#zz1g05" << QColor(0, 1, 5);
+    QTest::newRow("empty") << "" << QColor(0, 0, 0);
+    // clang-format on
+}
+
+void TestDialogLogic::colorText()
+{
+    QFETCH(QString, text);
+    QFETCH(QColor, color);
+    QCOMPARE(ColorText::toColor(text), color);
+}
+
+void TestDialogLogic::colorRoundTrip()
+{
+    QCOMPARE(ColorText::fromColor(QColor(10, 0, 255)), QStringLiteral("#0A00FF"));
+    for (int v = 0; v < 256; v += 17) {
+        const QColor color(v, 255 - v, (v * 7) % 256);
+        QCOMPARE(ColorText::toColor(ColorText::fromColor(color)), color);
+    }
+}
+
+void TestDialogLogic::sameColorIgnoresCaseAndLead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("upper case") << "#0A00FF" << true;
+    QTest::newRow("lower case") << "#0a00ff" << true;
+    QTest::newRow("ampersand") << "&0a00FF" << true;
+    QTest::newRow("other colour") << "#0A00FE" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestDialogLogic::sameColorIgnoresCaseAndLead()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, same);
+    QCOMPARE(ColorText::sameColor(QColor(10, 0, 255), text), same);
+}
+
+void TestDialogLogic::replaceLastField()
+{
+    QCOMPARE(ColorText::replaceLastField(QStringLiteral("#000000,,#FFFFFF"), QStringLiteral("#123456")),
+             QStringLiteral("#000000,,#123456"));
+    QCOMPARE(ColorText::replaceLastField(QString(), QStringLiteral("#123456")), QStringLiteral("#123456"));
+}
+
+void TestDialogLogic::cancelTokensAreSeparate()
+{
+    CancelToken first;
+    CancelToken second;
+    first.cancel();
+    QVERIFY(first.isCanceled());
+    QVERIFY(!second.isCanceled());
+    first.reset();
+    QVERIFY(!first.isCanceled());
+}
+
+void TestDialogLogic::cancelTokenAcrossThreads()
+{
+    CancelToken token;
+    int steps = 0;
+    std::thread worker([&] {
+        while (!token.isCanceled()) {
+            ++steps;
+        }
+    });
+    token.cancel();
+    worker.join();
+    QVERIFY(token.isCanceled());
+}
+
+QTEST_GUILESS_MAIN(TestDialogLogic)
+#include "tst_dialoglogic.moc"

@@ -1,0 +1,153 @@
+#include "core/index/IndexObject.h"
+#include "core/model/IndexFileEntryRemover.h"
+#include "core/model/IndexedNoteDeletion.h"
+#include "core/model/NoteItem.h"
+#include "core/model/RecoveryCopies.h"
+#include "support/DeletionFixture.h"
+
+#include <QDirIterator>
+#include <QTest>
+
+namespace {
+
+const QString s_ideas = QStringLiteral(":Bob's Work:Ideas:Ideas.Quillmo");
+const QString s_plans = QStringLiteral(":Bob's Work:Plans:Plans.Quillmo");
+
+NoteItem noteAt(const QString& path, const QString& title)
+{
+    NoteItem note;
+    note.Category = QStringLiteral("Bob's Work");
+    note.Title = title;
+    note.Path = path;
+    note.CreationDateNum = QStringLiteral("2024-01-02 03:04:05");
+    note.ModDateNum = note.CreationDateNum;
+    return note;
+}
+
+// Files left anywhere under a folder.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(it.next());
+    }
+    return files;
+}
+
+class UnwritableIndexDeletion : public IndexedNoteDeletion
+{
+public:
+    using IndexedNoteDeletion::IndexedNoteDeletion;
+
+protected:
+    bool writeIndexFile(const QString&, QString* error) override
+    {
+        *error = QStringLiteral("Could not save \"Quillmar Index.xml\": disk full");
+        return false;
+    }
+};
+
+} // namespace
+
+class TestIndexedNoteDeletion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void deletesEverywhereAndLeavesNoCopies();
+    void unwritableIndexBringsEverythingBack();
+    void truncateKeepsItsOperation();
+    void unknownToMemoryIsAWarning();
+
+private:
+    std::unique_ptr<DeletionFixture> m_fx;
+    std::unique_ptr<RecoveryCopies> m_recovery;
+    IndexObject m_index;
+};
+
+void TestIndexedNoteDeletion::init()
+{
+    m_fx = std::make_unique<DeletionFixture>();
+    m_fx->writeNote(s_ideas);
+    m_fx->writeNote(s_plans);
+    m_fx->writeIndex({ IndexFileEntryRemover::storedForm(s_ideas), IndexFileEntryRemover::storedForm(s_plans) });
+    m_recovery = std::make_unique<RecoveryCopies>(m_fx->home);
+    m_index = IndexObject();
+    QString error;
+    QVERIFY(m_index.IndexNote(noteAt(s_ideas, "Ideas"), &error));
+    QVERIFY(m_index.IndexNote(noteAt(IndexFileEntryRemover::storedForm(s_plans), "Plans"), &error));
+    QCOMPARE(m_index.GetPathIndex(s_ideas) >= 0, true);
+}
+
+void TestIndexedNoteDeletion::cleanup()
+{
+    m_recovery.reset();
+    m_fx.reset();
+}
+
+void TestIndexedNoteDeletion::deletesEverywhereAndLeavesNoCopies()
+{
+    IndexedNoteDeletion deletion(m_fx->docs, m_fx->index, *m_recovery, &m_index);
+    const auto result = deletion.DeleteNote(IndexFileEntryRemover::storedForm(s_ideas), {});
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QVERIFY2(result.warning.isEmpty(), qPrintable(result.warning));
+    QCOMPARE(m_index.GetPathIndex(s_ideas), -1);
+    QVERIFY(m_index.GetPathIndex(s_plans) >= 0);
+    QCOMPARE(m_index.GetFamily(1, "Bob's Work"), QStringList { "Plans" });
+    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
+    QVERIFY(!QFileInfo::exists(QFileInfo(m_fx->native(s_ideas)).path()));
+    QVERIFY(QFileInfo(m_fx->docs + "/Bob's Work").isDir());
+    QCOMPARE(filesUnder(m_recovery->noteFolder()), QStringList());
+    QCOMPARE(filesUnder(m_recovery->indexFolder()), QStringList());
+}
+
+void TestIndexedNoteDeletion::unwritableIndexBringsEverythingBack()
+{
+    const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
+    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    UnwritableIndexDeletion deletion(m_fx->docs, m_fx->index, *m_recovery, &m_index);
+
+    const auto result = deletion.DeleteNote(s_ideas, {});
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
+    QVERIFY(result.error.contains("disk full"));
+    QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);
+    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QVERIFY(m_index.GetPathIndex(s_ideas) >= 0);
+    QCOMPARE(filesUnder(m_recovery->noteFolder()), QStringList());
+    QCOMPARE(filesUnder(m_recovery->indexFolder()), QStringList());
+}
+
+void TestIndexedNoteDeletion::truncateKeepsItsOperation()
+{
+    IndexedNoteDeletion deletion(m_fx->docs, m_fx->index, *m_recovery, &m_index);
+    NoteDeletion::Options options;
+    options.truncateOnly = true;
+    const auto result = deletion.DeleteNote(s_ideas, options);
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QCOMPARE(QFileInfo(m_fx->native(s_ideas)).size(), 0);
+    QVERIFY(!deletion.keptOperation().isEmpty());
+    QCOMPARE(filesUnder(m_recovery->noteFolder()).size(), 1);
+    QCOMPARE(filesUnder(m_recovery->indexFolder()).size(), 1);
+    QVERIFY(m_recovery->discard(deletion.keptOperation(), nullptr));
+    QCOMPARE(filesUnder(m_recovery->noteFolder()), QStringList());
+}
+
+void TestIndexedNoteDeletion::unknownToMemoryIsAWarning()
+{
+    QString error;
+    QVERIFY(m_index.RemoveNote(s_ideas, &error));
+    IndexedNoteDeletion deletion(m_fx->docs, m_fx->index, *m_recovery, &m_index);
+    const auto result = deletion.DeleteNote(s_ideas, {});
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QCOMPARE(result.warning, IndexObject::outOfSyncMessage(s_ideas));
+    QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
+}
+
+QTEST_GUILESS_MAIN(TestIndexedNoteDeletion)
+#include "tst_indexednotedeletion.moc"

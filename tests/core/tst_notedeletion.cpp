@@ -1,0 +1,253 @@
+#include "core/model/IndexFileEntryRemover.h"
+#include "support/DeletionFixture.h"
+
+#include <QTest>
+
+namespace {
+
+const QString s_ideas = QStringLiteral(":Bob's Work:Ideas:Ideas.Quillmo");
+const QString s_plans = QStringLiteral(":Bob's Work:Plans:Plans.Quillmo");
+const QString s_solo = QStringLiteral(":Home:Garden:Garden.Quillmo");
+
+QString stored(const QString& path)
+{
+    return IndexFileEntryRemover::storedForm(path);
+}
+
+} // namespace
+
+class TestNoteDeletionSteps : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void deletes_data();
+    void deletes();
+    void failureRestoresNoteAndIndex_data();
+    void failureRestoresNoteAndIndex();
+    void traversalDeletesNothing_data();
+    void traversalDeletesNothing();
+    void noteMissingFromIndexIsLeftAlone();
+    void truncateKeepsFileAndCopies();
+    void whileRebuildingIndexFileIsUntouched();
+    void backslashEntryIsFound();
+    void attachmentsKeepTheFolder();
+    void missingNoteFileStillLeavesTheIndex();
+    void entryRemoval_data();
+    void entryRemoval();
+
+private:
+    std::unique_ptr<DeletionFixture> m_fx;
+    std::unique_ptr<TestNoteDeletion> m_deletion;
+};
+
+void TestNoteDeletionSteps::init()
+{
+    m_fx = std::make_unique<DeletionFixture>();
+    m_fx->writeNote(s_ideas);
+    m_fx->writeNote(s_plans);
+    m_fx->writeNote(s_solo);
+    m_fx->writeIndex({ stored(s_ideas), stored(s_plans), stored(s_solo) });
+    m_deletion = std::make_unique<TestNoteDeletion>(m_fx->docs, m_fx->index, m_fx->copies);
+    m_deletion->memoryIndex = { s_ideas, s_plans, s_solo };
+}
+
+void TestNoteDeletionSteps::cleanup()
+{
+    m_deletion.reset();
+    m_fx.reset();
+}
+
+void TestNoteDeletionSteps::deletes_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folderLeft"); // the nearest folder that stays
+    QTest::newRow("apostrophe, plain") << s_ideas << s_ideas << "/Bob's Work";
+    QTest::newRow("apostrophe, stored form") << stored(s_ideas) << s_ideas << "/Bob's Work";
+    QTest::newRow("only note of its category") << s_solo << s_solo << "";
+}
+
+void TestNoteDeletionSteps::deletes()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, path);
+    QFETCH(QString, folderLeft);
+
+    const auto result = m_deletion->DeleteNote(given, {});
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QVERIFY(result.error.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_fx->native(path)));
+    QVERIFY(!QFileInfo::exists(QFileInfo(m_fx->native(path)).path()));
+    QVERIFY(QFileInfo(m_fx->docs + folderLeft).isDir());
+    QVERIFY(QFileInfo(m_fx->docs).isDir());
+    const QByteArray index = DeletionFixture::read(m_fx->index);
+    QVERIFY(!index.contains(stored(path).toUtf8()));
+    QCOMPARE(index.count("<Quillmo>"), 2);
+    QVERIFY(index.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillmarIndex lastrebuild=\"200\">\n  "));
+    QVERIFY(!m_deletion->memoryIndex.contains(path));
+    QCOMPARE(m_deletion->memoryIndex.size(), 2);
+    QVERIFY(QDir(m_fx->copies).isEmpty());
+}
+
+void TestNoteDeletionSteps::failureRestoresNoteAndIndex_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("index file cannot be written") << "write index";
+    QTest::newRow("note file cannot be removed") << "remove note";
+    QTest::newRow("no copy of the note") << "copy note";
+    QTest::newRow("no copy of the index") << "copy index";
+}
+
+void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
+{
+    QFETCH(QString, step);
+    const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
+    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QStringList memoryBefore = m_deletion->memoryIndex;
+    m_deletion->failStep = step;
+
+    const auto result = m_deletion->DeleteNote(s_ideas, {});
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);
+    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_deletion->memoryIndex, memoryBefore);
+    QVERIFY(QFileInfo(QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments").isDir());
+    QVERIFY(QDir(m_fx->copies).isEmpty());
+}
+
+void TestNoteDeletionSteps::traversalDeletesNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("climbs out") << "..:..:x";
+    QTest::newRow("climbs out after a colon") << ":..:x";
+    QTest::newRow("empty part") << ":Bob's Work::x";
+}
+
+void TestNoteDeletionSteps::traversalDeletesNothing()
+{
+    QFETCH(QString, path);
+    DeletionFixture::write(m_fx->root.filePath("x"), "outside");
+    DeletionFixture::write(m_fx->home + "/x", "home");
+    m_fx->writeIndex({ stored(s_ideas), path });
+    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+
+    const auto result = m_deletion->DeleteNote(path, {});
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
+    QCOMPARE(DeletionFixture::read(m_fx->root.filePath("x")), QByteArray("outside"));
+    QCOMPARE(DeletionFixture::read(m_fx->home + "/x"), QByteArray("home"));
+    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_deletion->memoryIndex.size(), 3);
+}
+
+void TestNoteDeletionSteps::noteMissingFromIndexIsLeftAlone()
+{
+    m_fx->writeIndex({ stored(s_plans) });
+    const auto result = m_deletion->DeleteNote(s_ideas, {});
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::NotInIndex);
+    QCOMPARE(result.error, NoteDeletion::notInIndexMessage());
+    QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
+    QCOMPARE(m_deletion->memoryIndex.size(), 3);
+}
+
+void TestNoteDeletionSteps::truncateKeepsFileAndCopies()
+{
+    NoteDeletion::Options options;
+    options.truncateOnly = true;
+    const auto result = m_deletion->DeleteNote(s_ideas, options);
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
+    QCOMPARE(QFileInfo(m_fx->native(s_ideas)).size(), 0);
+    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
+    QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
+    QCOMPARE(result.keptCopies.size(), 2);
+    for (const QString& copy : result.keptCopies) {
+        QVERIFY(QFileInfo::exists(copy));
+    }
+}
+
+void TestNoteDeletionSteps::whileRebuildingIndexFileIsUntouched()
+{
+    m_fx->writeIndex({});
+    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    NoteDeletion::Options options;
+    options.indexRebuilding = true;
+    const auto result = m_deletion->DeleteNote(s_ideas, options);
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
+    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
+}
+
+void TestNoteDeletionSteps::backslashEntryIsFound()
+{
+    m_fx->writeIndex({ stored(s_plans), stored(s_ideas).replace(':', '\\') });
+    const auto result = m_deletion->DeleteNote(s_ideas, {});
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    const QByteArray index = DeletionFixture::read(m_fx->index);
+    QCOMPARE(index.count("<Quillmo>"), 1);
+    QVERIFY(index.contains("Plans"));
+    QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
+}
+
+void TestNoteDeletionSteps::attachmentsKeepTheFolder()
+{
+    const QString attachments = QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments";
+    DeletionFixture::write(attachments + "/plan.pdf", "pdf");
+    QCOMPARE(m_deletion->DeleteNote(s_ideas, {}).outcome, NoteDeletion::Outcome::Deleted);
+    QCOMPARE(DeletionFixture::read(attachments + "/plan.pdf"), QByteArray("pdf"));
+}
+
+void TestNoteDeletionSteps::missingNoteFileStillLeavesTheIndex()
+{
+    QVERIFY(QFile::remove(m_fx->native(s_ideas)));
+    QCOMPARE(m_deletion->DeleteNote(s_ideas, {}).outcome, NoteDeletion::Outcome::Deleted);
+    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
+    QVERIFY(!QFileInfo::exists(QFileInfo(m_fx->native(s_ideas)).path()));
+}
+
+void TestNoteDeletionSteps::entryRemoval_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("expected"); // or the start of the error
+    const QString head = QStringLiteral("<?xml version=\"1.0\"?>\n<QuillmarIndex>");
+    const QString a = QStringLiteral("\n  <Quillmo><Title>\U0001F600</Title><Path>:a</Path></Quillmo>");
+    const QString b = QStringLiteral("\n  <Quillmo>\n    <Path>:b</Path>\n  </Quillmo>");
+    const QString tail = QStringLiteral("\n</QuillmarIndex>\n");
+    QTest::newRow("first, after an emoji title") << head + a + b + tail << ":a" << true << head + b + tail;
+    QTest::newRow("last") << head + a + b + tail << ":b" << true << head + a + tail;
+    QTest::newRow("no such path") << head + a + tail << ":c" << false << "";
+    QTest::newRow("path of another element") << head + "<Other><Path>:c</Path></Other>" + tail << ":c" << false << "";
+    QTest::newRow("empty file") << ""
+                                << ":a" << false << "";
+    QTest::newRow("damaged") << head + "<Quillmo><Path>:z</Quillmo>"
+                             << ":a" << false << "The index file is damaged";
+}
+
+void TestNoteDeletionSteps::entryRemoval()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    QFETCH(bool, found);
+    QFETCH(QString, expected);
+    QString result;
+    QString error;
+    QCOMPARE(IndexFileEntryRemover::removeEntry(text, path, &result, &error), found);
+    if (found) {
+        QCOMPARE(result, expected);
+    } else {
+        QVERIFY2(expected.isEmpty() ? error.isEmpty() : error.startsWith(expected), qPrintable(error));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNoteDeletionSteps)
+#include "tst_notedeletion.moc"

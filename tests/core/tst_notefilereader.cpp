@@ -1,0 +1,247 @@
+#include "core/model/NoteFileReader.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    return TestFiles::fixture(QStringLiteral("notes/") + name);
+}
+
+using TestFiles::contents;
+
+} // namespace
+
+class TestNoteFileReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void readsByAnyPathForm_data();
+    void readsByAnyPathForm();
+    void movedFileNamesItsRealPlace();
+    void missingFile_data();
+    void missingFile();
+    void emptyFile_data();
+    void emptyFile();
+    void emptyFileNotInIndex();
+    void damagedFile_data();
+    void damagedFile();
+    void encryptedNoteStaysAsStored();
+
+private:
+    QString put(const QString& relative, const QByteArray& bytes);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_docs;
+};
+
+void TestNoteFileReader::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_docs = m_dir->filePath(QStringLiteral("Quillmar/Quillmar Documents"));
+    QVERIFY(QDir().mkpath(m_docs));
+}
+
+QString TestNoteFileReader::put(const QString& relative, const QByteArray& bytes)
+{
+    const QString path = QDir(m_docs).filePath(relative);
+    TestFiles::write(path, bytes);
+    return path;
+}
+
+void TestNoteFileReader::readsByAnyPathForm_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("absolute") << QString();
+    QTest::newRow("stored") << QStringLiteral(":Work:Plans:Plan.Quillmo");
+    QTest::newRow("backslash stored") << QStringLiteral("\\Work\\Plans\\Plan.Quillmo");
+}
+
+void TestNoteFileReader::readsByAnyPathForm()
+{
+    QFETCH(QString, argument);
+    const QString path = put(QStringLiteral("Work/Plans/Plan.Quillmo"), fixture(QStringLiteral("plain-note.Quillmo")));
+    ScriptedDialogs dialogs;
+    NoteFileReader reader(m_docs, dialogs);
+    const auto item = reader.MakeNoteItemFromXML(argument.isEmpty() ? path : argument);
+    QVERIFY(item);
+    QCOMPARE(item->Title, QStringLiteral("Plans"));
+    QCOMPARE(item->Path, QStringLiteral(":Work:Plans:Plan.Quillmo"));
+    QVERIFY(dialogs.notices.isEmpty());
+}
+
+void TestNoteFileReader::movedFileNamesItsRealPlace()
+{
+    const QString path = put(QStringLiteral("Other/Moved.Quillmo"), fixture(QStringLiteral("plain-note.Quillmo")));
+    ScriptedDialogs dialogs;
+    NoteFileReader reader(m_docs, dialogs);
+    const auto item = reader.MakeNoteItemFromXML(path);
+    QVERIFY(item);
+    QCOMPARE(item->Path, QStringLiteral(":Other:Moved.Quillmo"));
+
+    const QString old
+        = put(QStringLiteral("Letters/Aunt May's/Reply.brevix"), fixture(QStringLiteral("earlier-edition.brevix")));
+    const auto letter = reader.MakeNoteItemFromXML(old);
+    QVERIFY(letter);
+    QCOMPARE(letter->Path, QStringLiteral(":Letters:Aunt May's:Reply.brevix"));
+}
+
+void TestNoteFileReader::missingFile_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("quiet") << ":Gone:Gone.Quillmo" << true << false;
+    QTest::newRow("shown") << ":Gone:Gone.Quillmo" << false << true;
+    QTest::newRow("escaping path") << ":..:..:etc:passwd" << false << true;
+    QTest::newRow("empty path") << "" << false << true;
+}
+
+void TestNoteFileReader::missingFile()
+{
+    QFETCH(QString, argument);
+    QFETCH(bool, quiet);
+    QFETCH(bool, told);
+    ScriptedDialogs dialogs;
+    NoteFileReader reader(m_docs, dialogs);
+    QVERIFY(!reader.MakeNoteItemFromXML(argument, quiet));
+    QCOMPARE(dialogs.notices.size(), told ? 1 : 0);
+    if (told) {
+        QVERIFY(dialogs.notices[0].message.startsWith(
+            QStringLiteral("The index is out of sync.  You should rebuild your index immedately (MakeNoteItemFromXML "
+                           "is returning nil for the folderitem at the path ")));
+        QVERIFY(dialogs.notices[0].message.endsWith(QStringLiteral(").")));
+    }
+}
+
+void TestNoteFileReader::emptyFile_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("withHooks");
+    QTest::addColumn<bool>("expectItem");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("cancel") << "Cancel" << true << false << "";
+    QTest::newRow("rebuild") << "Rebuild" << true << true << "";
+    QTest::newRow("rebuild not yet available") << "Rebuild" << false << false << "cannot be rebuilt";
+    QTest::newRow("delete") << "Delete" << true << false << "";
+    QTest::newRow("delete not yet available") << "Delete" << false << false << "cannot be deleted";
+}
+
+void TestNoteFileReader::emptyFile()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, withHooks);
+    QFETCH(bool, expectItem);
+    QFETCH(QString, notice);
+    const QString path = put(QStringLiteral("Work/Empty/Empty.Quillmo"), QByteArray());
+    ScriptedDialogs dialogs;
+    dialogs.answerChoice(answer);
+    QString deleted;
+    NoteFileReader::Hooks hooks;
+    hooks.isListedInIndex = [](const QString& stored) { return stored == u":Work:Empty:Empty.Quillmo"; };
+    if (withHooks) {
+        hooks.RebuildNoteItemFromIndex = [](const QString& stored) {
+            NoteItem item;
+            item.Path = stored;
+            item.Note = QStringLiteral("abstract");
+            item.SaveImmediate = true;
+            return std::optional<NoteItem>(item);
+        };
+        hooks.deleteNote = [&deleted](const QString& stored) { deleted = stored; };
+    }
+    NoteFileReader reader(m_docs, dialogs, hooks);
+    const auto item = reader.MakeNoteItemFromXML(path);
+    QCOMPARE(bool(item), expectItem);
+    QVERIFY(dialogs.allAnswersUsed());
+    QCOMPARE(dialogs.asked.size(), 1);
+    QVERIFY(dialogs.asked[0].message.startsWith(QStringLiteral("The file you selected is empty.")));
+    if (item) {
+        QVERIFY(item->SaveImmediate);
+        QCOMPARE(item->Note, QStringLiteral("abstract"));
+    }
+    QCOMPARE(deleted.isEmpty(), !(answer == u"Delete" && withHooks));
+    QCOMPARE(dialogs.notices.size(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty()) {
+        QVERIFY(dialogs.notices[0].message.contains(notice));
+    }
+    QVERIFY(QFileInfo::exists(path));
+
+    // Quiet: no question at all.
+    ScriptedDialogs quietDialogs;
+    NoteFileReader quietReader(m_docs, quietDialogs, hooks);
+    QVERIFY(!quietReader.MakeNoteItemFromXML(path, true));
+    QVERIFY(quietDialogs.asked.isEmpty() && quietDialogs.notices.isEmpty());
+}
+
+void TestNoteFileReader::emptyFileNotInIndex()
+{
+    const QString path = put(QStringLiteral("Loose.Quillmo"), QByteArray());
+    ScriptedDialogs dialogs;
+    NoteFileReader::Hooks hooks;
+    hooks.isListedInIndex = [](const QString&) { return false; };
+    NoteFileReader reader(m_docs, dialogs, hooks);
+    QVERIFY(!reader.MakeNoteItemFromXML(path));
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(dialogs.notices.size(), 1);
+    QCOMPARE(dialogs.notices[0].message, QStringLiteral("There was a problem reading the note file:") + path);
+}
+
+void TestNoteFileReader::damagedFile_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("broken") << "broken.Quillmo" << false << false << true;
+    QTest::newRow("broken, quiet still tells") << "broken.Quillmo" << true << false << true;
+    QTest::newRow("broken while silent") << "broken.Quillmo" << false << true << false;
+    QTest::newRow("declares entities") << "with-dtd.Quillmo" << false << false << true;
+}
+
+void TestNoteFileReader::damagedFile()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, quiet);
+    QFETCH(bool, silent);
+    QFETCH(bool, told);
+    const QByteArray bytes = ::fixture(fixture);
+    const QString path = put(QStringLiteral("Bad/Bad.Quillmo"), bytes);
+    ScriptedDialogs dialogs;
+    NoteFileReader::Hooks hooks;
+    hooks.isSilent = [silent] { return silent; };
+    NoteFileReader reader(m_docs, dialogs, hooks);
+    QVERIFY(!reader.MakeNoteItemFromXML(path, quiet));
+    QCOMPARE(dialogs.notices.size(), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(dialogs.notices[0].message, QStringLiteral("There was a problem reading the note file:") + path);
+        QCOMPARE(dialogs.notices[0].explanation,
+                 QStringLiteral("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening "
+                                "it in a text editor to salvage some text and then delete it."));
+    }
+    QCOMPARE(contents(path), bytes);
+}
+
+void TestNoteFileReader::encryptedNoteStaysAsStored()
+{
+    const QByteArray bytes("<Quillmar><Quillmo><Encryption>true</Encryption><Title>qx1:AbCd</Title>"
+                           "<Note>qx1:EfGh</Note><Version>2.0.0</Version></Quillmo></Quillmar>");
+    const QString path = put(QStringLiteral("Encrypted Notes/Secret.Quillmo"), bytes);
+    ScriptedDialogs dialogs;
+    NoteFileReader reader(m_docs, dialogs);
+    const auto item = reader.MakeNoteItemFromXML(path);
+    QVERIFY(item);
+    QVERIFY(item->Encryption);
+    QCOMPARE(item->Title, QStringLiteral("qx1:AbCd"));
+    QCOMPARE(item->Note, QStringLiteral("qx1:EfGh"));
+}
+
+QTEST_GUILESS_MAIN(TestNoteFileReader)
+#include "tst_notefilereader.moc"

@@ -1,0 +1,435 @@
+#include "core/app/AppSettings.h"
+#include "core/prefs/NotesFolder.h"
+#include "core/prefs/PreferencesLoadLoop.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsWriter.h"
+#include "core/ui/resources/WindowThemeObject.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempPrefsLocations.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+using Kind = ScriptedDialogs::Kind;
+
+class TestPrefsCycle : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void standardPlaces();
+    void firstRunCreatesEverything();
+    void laterRunReadsWithoutWriting();
+    void userThemesSurviveRestart();
+    void damagedFile_data();
+    void damagedFile();
+    void unwritablePrefsFolder_data();
+    void unwritablePrefsFolder();
+    void failedSaveKeepsOldFile();
+    void emptyHomePathAsks_data();
+    void emptyHomePathAsks();
+    void deletedHomeIsMadeAgain();
+    void unreachableHome_data();
+    void unreachableHome();
+    void folderPath_data();
+    void folderPath();
+    void indexFileCreatedOnceAndKept();
+    void indexThatCannotBePlacedEndsTheRun();
+};
+
+namespace {
+
+const QByteArray kDamaged = "<QuillmarPrefs><StartupPrefs><DefaultStatus>2";
+
+QByteArray savedPrefs(const QString& homePath, int minutesToLock)
+{
+    AppSettings settings;
+    WindowThemeObject::SetDefaultThemes(settings);
+    settings.MinutesToLock = minutesToLock;
+    QDir().mkpath(homePath);
+    return PrefsWriter::build(settings, true, homePath, {});
+}
+
+} // namespace
+
+void TestPrefsCycle::standardPlaces()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const PrefsLocations places = PrefsLocations::standard();
+    QCOMPARE(places.prefsFilePath(),
+             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                 + QStringLiteral("/Quillmar/Quillmar Prefs.xml"));
+    QCOMPARE(places.documentsFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QCOMPARE(places.backupFilePath(), places.prefsFilePath() + QStringLiteral(".bak"));
+}
+
+void TestPrefsCycle::firstRunCreatesEverything()
+{
+    TempPrefsLocations temp;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    QVERIFY(dialogs.asked.isEmpty());
+    QVERIFY(dialogs.notices.isEmpty());
+
+    const QString home = temp.defaultHome();
+    QCOMPARE(settings.QuillmarFolderPath, home);
+    QCOMPARE(settings.QuillmarDocsPath, home + QStringLiteral("Quillmar Documents"));
+    QVERIFY(QFileInfo(home + QStringLiteral("Quillmar Documents")).isDir());
+    const QFileInfo index(home + QStringLiteral("Quillmar Index.xml"));
+    QVERIFY(index.isFile());
+    QCOMPARE(index.size(), 0);
+    QVERIFY(QFileInfo(temp.places.prefsFilePath()).isFile());
+    QCOMPARE(temp.places.prefsFilePath(), temp.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")));
+
+    // The first-run values were read back.
+    QCOMPARE(settings.MinutesToLock, 10);
+    QCOMPARE(settings.DefaultHistoryMax, 25);
+    QCOMPARE(settings.DetailsTableTop, 192);
+    QCOMPARE(settings.DefaultShowCellHelpTag, false);
+    QCOMPARE(settings.MainWinLoc, QStringLiteral("52,7"));
+    QCOMPARE(settings.VersionFromPrefs, 200);
+    QCOMPARE(settings.WindowTheme, QStringLiteral("Built-in Standard"));
+    QCOMPARE(settings.WindowThemes.size(), 5);
+    QVERIFY(!PrefsFile::storedVersionIsOlder(settings));
+}
+
+void TestPrefsCycle::laterRunReadsWithoutWriting()
+{
+    TempPrefsLocations temp;
+    const QByteArray bytes = savedPrefs(temp.defaultHome(), 42);
+    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), bytes));
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    settings.DefaultToDoSyncStatus = true;
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    QCOMPARE(settings.MinutesToLock, 42);
+    QCOMPARE(TempPrefsLocations::readAll(temp.places.prefsFilePath()), bytes);
+    QVERIFY(settings.UseICal);
+}
+
+void TestPrefsCycle::userThemesSurviveRestart()
+{
+    TempPrefsLocations temp;
+    ScriptedDialogs dialogs;
+    {
+        AppSettings settings;
+        QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+        WindowThemeObject::DuplicateTheme(settings, QStringLiteral("Sea & <Sky>"));
+        WindowThemeObject::SetProperty(settings, QStringLiteral("FlagColor"), QColor(1, 2, 3), "Sea & <Sky>");
+        settings.WindowTheme = QStringLiteral("Sea & <Sky>");
+        NotesFolder folder(settings, dialogs, temp.places);
+        PrefsFile prefs(settings, dialogs, temp.places, folder);
+        QVERIFY(prefs.savePreferences());
+    }
+    AppSettings next;
+    QVERIFY(loadPreferencesLoop(next, dialogs, temp.places));
+    QCOMPARE(WindowThemeObject::GetThemeNames(next, 1), QStringList({ "Sea & <Sky>" }));
+    QCOMPARE(WindowThemeObject::GetTheme(next, QString())->FlagColor, QColor(1, 2, 3));
+    QCOMPARE(next.WindowThemes.size(), 6);
+    QVERIFY(dialogs.notices.isEmpty());
+}
+
+void TestPrefsCycle::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("keptAside");
+    QTest::newRow("use defaults") << kDamaged << QStringList({ "Use Defaults" }) << true << true;
+    QTest::newRow("try again, then use defaults")
+        << kDamaged << QStringList({ "Try Again", "Try Again", "Use Defaults" }) << true << true;
+    QTest::newRow("cancel") << kDamaged << QStringList({ "Cancel" }) << false << false;
+    QTest::newRow("try again, then cancel") << kDamaged << QStringList({ "Try Again", "Cancel" }) << false << false;
+    QTest::newRow("empty file, use defaults") << QByteArray() << QStringList({ "Use Defaults" }) << true << true;
+}
+
+void TestPrefsCycle::damagedFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, keptAside);
+    TempPrefsLocations temp;
+    const QString path = temp.places.prefsFilePath();
+    QVERIFY(TempPrefsLocations::writeFile(path, bytes));
+    ScriptedDialogs dialogs;
+    for (const QString& answer : answers) {
+        dialogs.answerChoice(answer);
+    }
+    AppSettings settings;
+    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), goesOn);
+    QVERIFY(dialogs.allAnswersUsed());
+    QCOMPARE(dialogs.asked.size(), answers.size());
+    QVERIFY(dialogs.asked.first().message.startsWith(
+        QLatin1String("Your prefs file could not be loaded, it may be damaged.  Please select")));
+    QCOMPARE(QFileInfo::exists(temp.places.backupFilePath()), keptAside);
+    if (keptAside) {
+        QCOMPARE(TempPrefsLocations::readAll(temp.places.backupFilePath()), bytes);
+        QCOMPARE(settings.MinutesToLock, 10);
+        QVERIFY(TempPrefsLocations::readAll(path).contains("<MinutesToLock>10</MinutesToLock>"));
+    } else {
+        QCOMPARE(TempPrefsLocations::readAll(path), bytes);
+        QCOMPARE(settings.DefaultStatus, 0);
+    }
+}
+
+void TestPrefsCycle::unwritablePrefsFolder_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("continue with defaults") << QStringList({ "Continue" }) << true;
+    QTest::newRow("try again, then cancel") << QStringList({ "Try Again", "Cancel" }) << false;
+}
+
+void TestPrefsCycle::unwritablePrefsFolder()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, goesOn);
+    TempPrefsLocations temp;
+    QVERIFY(TempPrefsLocations::writeFile(temp.path(QStringLiteral("plain-file")), "x"));
+    temp.places.preferencesFolder = temp.path(QStringLiteral("plain-file/Quillmar"));
+    ScriptedDialogs dialogs;
+    for (const QString& answer : answers) {
+        dialogs.answerChoice(answer);
+    }
+    AppSettings settings;
+    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), goesOn);
+    QVERIFY(dialogs.allAnswersUsed());
+    QCOMPARE(dialogs.asked.first().message, QStringLiteral("Your prefs file could not be created."));
+    QCOMPARE(TempPrefsLocations::readAll(temp.path(QStringLiteral("plain-file"))), QByteArray("x"));
+    if (goesOn) {
+        QCOMPARE(settings.MinutesToLock, 10);
+        QCOMPARE(settings.QuillmarFolderPath, temp.defaultHome());
+    }
+}
+
+void TestPrefsCycle::failedSaveKeepsOldFile()
+{
+    TempPrefsLocations temp;
+    const QByteArray old = savedPrefs(temp.defaultHome(), 33);
+    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), old));
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    settings.MinutesToLock = 1;
+    NotesFolder folder(settings, dialogs, temp.places);
+    PrefsFile prefs(settings, dialogs, temp.places, folder);
+
+    bool saved = false;
+    {
+        const FileSizeLimit limit;
+        saved = prefs.savePreferences();
+    }
+
+    QVERIFY(!saved);
+    QCOMPARE(dialogs.notices.size(), 1);
+    QCOMPARE(dialogs.notices.first().message, QStringLiteral("Your preferences could not be saved."));
+    QVERIFY(dialogs.notices.first().explanation.contains(QLatin1String("Quillmar Prefs.xml")));
+    QCOMPARE(TempPrefsLocations::readAll(temp.places.prefsFilePath()), old);
+
+    // The same through a folder that cannot exist.
+    temp.places.preferencesFolder = temp.places.prefsFilePath() + QStringLiteral("/inside");
+    PrefsFile misplaced(settings, dialogs, temp.places, folder);
+    QString error;
+    QCOMPARE(misplaced.CheckForPrefs(true, &error), PrefsFile::Status::NotWritten);
+    QVERIFY(error.contains(QLatin1String("could not be created")));
+    QCOMPARE(TempPrefsLocations::readAll(temp.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml"))), old);
+}
+
+void TestPrefsCycle::emptyHomePathAsks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("chosen"); // relative to the temporary home; empty: chooser cancelled
+    QTest::addColumn<QString>("expectedHome"); // empty: start-up ends
+    QTest::newRow("create new") << "Create New"
+                                << "elsewhere"
+                                << "elsewhere/Quillmar/";
+    QTest::newRow("create new where one exists") << "Create New"
+                                                 << "has"
+                                                 << "has/Quillmar/";
+    QTest::newRow("select the folder itself") << "Select"
+                                              << "QUILLMAR"
+                                              << "QUILLMAR/";
+    QTest::newRow("select its parent") << "Select"
+                                       << "other"
+                                       << "other/Quillmar/";
+    QTest::newRow("cancel") << "Cancel"
+                            << ""
+                            << "";
+    QTest::newRow("cancel the chooser") << "Create New"
+                                        << ""
+                                        << "";
+}
+
+void TestPrefsCycle::emptyHomePathAsks()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expectedHome);
+    TempPrefsLocations temp;
+    for (const char* folder : { "elsewhere", "has/Quillmar", "QUILLMAR", "other" }) {
+        QDir(temp.dir.path()).mkpath(QLatin1String(folder));
+    }
+    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(),
+                                          "<QuillmarPrefs><StartupPrefs><DefaultPath></DefaultPath>"
+                                          "<DefaultPath>\n</DefaultPath><MinutesToLock>7</MinutesToLock>"
+                                          "</StartupPrefs></QuillmarPrefs>"));
+    ScriptedDialogs dialogs;
+    dialogs.answerChoice(button);
+    if (button != QLatin1String("Cancel")) {
+        dialogs.answer(Kind::Folder, chosen.isEmpty() ? std::nullopt : std::optional<QString>(temp.path(chosen)));
+    }
+    AppSettings settings;
+    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), !expectedHome.isEmpty());
+    QVERIFY(dialogs.allAnswersUsed());
+    QCOMPARE(dialogs.asked.first().message, QStringLiteral("Quillmar Home Folder"));
+    if (expectedHome.isEmpty()) {
+        QVERIFY(settings.QuillmarFolderPath.isEmpty());
+        QVERIFY(settings.QuillmarDocsPath.isEmpty());
+        return;
+    }
+    QCOMPARE(dialogs.asked.at(1).message,
+             button == QLatin1String("Select") ? QStringLiteral("Select Existing Quillmar Folder")
+                                               : QStringLiteral("Select Location for Quillmar Folder"));
+    QCOMPARE(settings.QuillmarFolderPath, temp.path(expectedHome));
+    QVERIFY(QFileInfo(temp.path(expectedHome) + QStringLiteral("Quillmar Documents")).isDir());
+    QCOMPARE(settings.MinutesToLock, 7);
+}
+
+void TestPrefsCycle::deletedHomeIsMadeAgain()
+{
+    TempPrefsLocations temp;
+    const QString home = temp.path(QStringLiteral("notes/Quillmar/"));
+    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), savedPrefs(home, 5)));
+    QVERIFY(QDir(home).removeRecursively());
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(settings.QuillmarFolderPath, home);
+    QVERIFY(QFileInfo(home + QStringLiteral("Quillmar Index.xml")).isFile());
+}
+
+void TestPrefsCycle::unreachableHome_data()
+{
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QString>("chosenFolder");
+    QTest::addColumn<QString>("expectedHome"); // empty: start-up ends, stored path kept
+    QTest::newRow("retry, then default place") << QStringList({ "Retry", "Use Default" }) << ""
+                                               << "Documents/Quillmar/";
+    QTest::newRow("choose another folder") << QStringList({ "Choose Folder", "Create New" }) << "elsewhere"
+                                           << "elsewhere/Quillmar/";
+    QTest::newRow("choose, then cancel") << QStringList({ "Choose Folder", "Cancel" }) << ""
+                                         << "";
+    QTest::newRow("cancel") << QStringList({ "Cancel" }) << ""
+                            << "";
+}
+
+void TestPrefsCycle::unreachableHome()
+{
+    QFETCH(QStringList, choices);
+    QFETCH(QString, chosenFolder);
+    QFETCH(QString, expectedHome);
+    TempPrefsLocations temp;
+    QDir(temp.dir.path()).mkpath(QStringLiteral("elsewhere"));
+    const QString lost = temp.path(QStringLiteral("media/drive/Quillmar/"));
+    QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), savedPrefs(lost, 5)));
+    QVERIFY(QDir(temp.path(QStringLiteral("media"))).removeRecursively());
+    ScriptedDialogs dialogs;
+    for (const QString& choice : choices) {
+        dialogs.answerChoice(choice);
+    }
+    if (!chosenFolder.isEmpty()) {
+        dialogs.answer(Kind::Folder, temp.path(chosenFolder));
+    }
+    AppSettings settings;
+    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), !expectedHome.isEmpty());
+    QVERIFY(dialogs.allAnswersUsed());
+    QVERIFY(dialogs.asked.first().message.contains(QLatin1String("cannot be reached")));
+    QVERIFY(!QFileInfo::exists(temp.path(QStringLiteral("media"))));
+    QCOMPARE(settings.QuillmarFolderPath, expectedHome.isEmpty() ? lost : temp.path(expectedHome));
+}
+
+void TestPrefsCycle::folderPath_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("expected"); // below the documents folder; "!" + text: an error holding text
+    QTest::newRow("documents folder itself") << QStringList() << "";
+    QTest::newRow("category and title") << QStringList({ "Work", "Budget" }) << "/Work/Budget";
+    QTest::newRow("attachments level") << QStringList({ "Work", "Budget", "Attachments" })
+                                       << "/Work/Budget/Attachments";
+    QTest::newRow("a level that is a file") << QStringList({ "AFile", "Budget" }) << "!is a file";
+    QTest::newRow("parent folder name") << QStringList({ "Work", ".." }) << "!cannot be used";
+    QTest::newRow("separator in a name") << QStringList({ "a/b" }) << "!/";
+    QTest::newRow("link leading outside") << QStringList({ "Out", "Title" }) << "!outside";
+}
+
+void TestPrefsCycle::folderPath()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, expected);
+    TempPrefsLocations temp;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    NotesFolder folder(settings, dialogs, temp.places);
+    QVERIFY(!folder.CheckForQuillmarFolder(true).isEmpty());
+    const QString docs = settings.QuillmarDocsPath;
+    QVERIFY(TempPrefsLocations::writeFile(docs + QStringLiteral("/AFile"), "x"));
+    QVERIFY(QFile::link(temp.dir.path(), docs + QStringLiteral("/Out")));
+    QString error;
+    const QString path = folder.CheckFolderPath(names, &error);
+    if (expected.startsWith(QLatin1Char('!'))) {
+        QVERIFY(path.isEmpty());
+        QVERIFY2(error.contains(expected.mid(1)), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(temp.path(QStringLiteral("Title"))));
+        return;
+    }
+    QCOMPARE(path, docs + expected);
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestPrefsCycle::indexFileCreatedOnceAndKept()
+{
+    TempPrefsLocations temp;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    NotesFolder folder(settings, dialogs, temp.places);
+    QVERIFY(!folder.CheckForQuillmarFolder(true).isEmpty());
+    QString error;
+    const QString index = folder.CheckForIndexFolderItem(&error);
+    QCOMPARE(index, temp.defaultHome() + QStringLiteral("Quillmar Index.xml"));
+    QCOMPARE(QFileInfo(index).size(), 0);
+    QVERIFY(TempPrefsLocations::writeFile(index, "not xml at all"));
+    QCOMPARE(folder.CheckForIndexFolderItem(&error), index);
+    QCOMPARE(TempPrefsLocations::readAll(index), QByteArray("not xml at all"));
+}
+
+void TestPrefsCycle::indexThatCannotBePlacedEndsTheRun()
+{
+    TempPrefsLocations temp;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    const QByteArray prefs = TempPrefsLocations::readAll(temp.places.prefsFilePath());
+    // Something that is not a file stands where the index belongs, at the default place too.
+    const QString index = temp.defaultHome() + QStringLiteral("Quillmar Index.xml");
+    QVERIFY(QFile::remove(index));
+    QVERIFY(QDir().mkpath(index));
+
+    NotesFolder folder(settings, dialogs, temp.places);
+    QString error;
+    QVERIFY(folder.CheckForIndexFolderItem(&error).isEmpty());
+    QVERIFY(folder.quitRequested());
+    QCOMPARE(dialogs.notices.size(), 1);
+    QCOMPARE(dialogs.notices.first().message,
+             QStringLiteral("The index file could not be created after multiple attempts.  You prefs file has been "
+                            "deleted.  Please relauch and try again."));
+    QVERIFY(!QFileInfo::exists(temp.places.prefsFilePath()));
+    QCOMPARE(TempPrefsLocations::readAll(temp.places.backupFilePath()), prefs);
+}
+
+QTEST_GUILESS_MAIN(TestPrefsCycle)
+#include "tst_prefs_cycle.moc"

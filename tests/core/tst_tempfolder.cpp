@@ -1,0 +1,296 @@
+#include "core/app/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestTempFolder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void tempFolderIsMade();
+    void transferFolderIsMade();
+    void missingHomeIsNotMade();
+    void clearKeepsFolders();
+    void clearTransfer();
+    void otherModesChangeNothing_data();
+    void otherModesChangeNothing();
+    void clearLeavesLinkedTempFolder();
+    void folderItems();
+    void folderItemsOfNoFolder_data();
+    void folderItemsOfNoFolder();
+    void bundle_data();
+    void bundle();
+    void deleteEmptyNoteFolder_data();
+    void deleteEmptyNoteFolder();
+    void keepsDocumentsFolder();
+    void keepsHomeFolder();
+
+private:
+    void makeFile(const QString& relative);
+    void makeFolder(const QString& relative);
+    bool exists(const QString& relative) const;
+    QStringList allItems() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_home;
+    QString m_docs;
+};
+
+void TestTempFolder::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_home = m_dir->filePath(QStringLiteral("Quillmar"));
+    m_docs = m_home + QStringLiteral("/Quillmar Documents");
+    QVERIFY(QDir().mkpath(m_docs));
+}
+
+void TestTempFolder::makeFile(const QString& relative)
+{
+    const QString path = m_home + QLatin1Char('/') + relative;
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("x") == 1);
+}
+
+void TestTempFolder::makeFolder(const QString& relative)
+{
+    QVERIFY(QDir().mkpath(m_home + QLatin1Char('/') + relative));
+}
+
+bool TestTempFolder::exists(const QString& relative) const
+{
+    return QFileInfo::exists(m_home + QLatin1Char('/') + relative);
+}
+
+QStringList TestTempFolder::allItems() const
+{
+    QStringList items;
+    GetFolderItems(m_dir->path(), &items);
+    return items;
+}
+
+void TestTempFolder::tempFolderIsMade()
+{
+    const QString folder = GetTempFolder(m_home, false);
+    QCOMPARE(folder, m_home + QStringLiteral("/Temporary Items"));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(GetTempFolder(m_home, false), folder);
+}
+
+void TestTempFolder::transferFolderIsMade()
+{
+    const QString folder = GetTempFolder(m_home, true);
+    QCOMPARE(folder, m_home + QStringLiteral("/Temporary Items/xfer"));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestTempFolder::missingHomeIsNotMade()
+{
+    const QString home = m_dir->filePath(QStringLiteral("gone"));
+    QCOMPARE(GetTempFolder(home, true), home + QStringLiteral("/Temporary Items/xfer"));
+    QVERIFY(!QFileInfo::exists(home));
+    QCOMPARE(GetTempFolder(QString(), false), QString());
+}
+
+void TestTempFolder::clearKeepsFolders()
+{
+    makeFile(QStringLiteral("Temporary Items/a"));
+    makeFile(QStringLiteral("Temporary Items/b"));
+    makeFile(QStringLiteral("Temporary Items/.c"));
+    makeFile(QStringLiteral("Temporary Items/xfer/d"));
+    makeFile(QStringLiteral("Temporary Items/Quillmar Recovery Files/e"));
+    makeFile(QStringLiteral("outside"));
+    QVERIFY(QFile::link(m_home + QStringLiteral("/outside"), m_home + QStringLiteral("/Temporary Items/link")));
+    ClearTempFolder(m_home, m_docs, 1, false);
+    QVERIFY(!exists(QStringLiteral("Temporary Items/a")));
+    QVERIFY(!exists(QStringLiteral("Temporary Items/b")));
+    QVERIFY(!exists(QStringLiteral("Temporary Items/.c")));
+    QVERIFY(!QFileInfo(m_home + QStringLiteral("/Temporary Items/link")).isSymLink());
+    QVERIFY(exists(QStringLiteral("outside")));
+    QVERIFY(exists(QStringLiteral("Temporary Items/xfer/d")));
+    QVERIFY(exists(QStringLiteral("Temporary Items/Quillmar Recovery Files/e")));
+}
+
+void TestTempFolder::clearTransfer()
+{
+    makeFile(QStringLiteral("Temporary Items/a"));
+    ClearTempFolder(m_home, m_docs, 1, true);
+    QVERIFY(QFileInfo(m_home + QStringLiteral("/Temporary Items/xfer")).isDir());
+    QVERIFY(QDir(m_home + QStringLiteral("/Temporary Items/xfer")).isEmpty());
+    QVERIFY(exists(QStringLiteral("Temporary Items/a")));
+    makeFile(QStringLiteral("Temporary Items/xfer/d"));
+    ClearTempFolder(m_home, m_docs, 1, true);
+    QVERIFY(!exists(QStringLiteral("Temporary Items/xfer/d")));
+}
+
+void TestTempFolder::otherModesChangeNothing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("transfer");
+    QTest::newRow("mode 0") << 0 << false;
+    QTest::newRow("mode 2") << 2 << false;
+    QTest::newRow("mode 2, transfer") << 2 << true;
+}
+
+void TestTempFolder::otherModesChangeNothing()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, transfer);
+    makeFile(QStringLiteral("Temporary Items/a"));
+    const QStringList before = allItems();
+    ClearTempFolder(m_home, m_docs, mode, transfer);
+    QCOMPARE(allItems(), before);
+}
+
+void TestTempFolder::clearLeavesLinkedTempFolder()
+{
+    // A temporary folder that leads to the home folder must not empty it.
+    makeFile(QStringLiteral("Preferences.xml"));
+    QVERIFY(QFile::link(m_home, m_home + QStringLiteral("/Temporary Items")));
+    ClearTempFolder(m_home, m_docs, 1, false);
+    QVERIFY(exists(QStringLiteral("Preferences.xml")));
+}
+
+void TestTempFolder::folderItems()
+{
+    makeFile(QStringLiteral("help/B/g"));
+    makeFile(QStringLiteral("help/f"));
+    QStringList items { QStringLiteral("kept") };
+    GetFolderItems(m_home + QStringLiteral("/help"), &items);
+    const QString help = m_home + QStringLiteral("/help/");
+    QCOMPARE(items, (QStringList { QStringLiteral("kept"), help + "B/g", help + "B", help + "f" }));
+}
+
+void TestTempFolder::folderItemsOfNoFolder_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("a file") << "file";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("no item") << "";
+}
+
+void TestTempFolder::folderItemsOfNoFolder()
+{
+    QFETCH(QString, relative);
+    makeFile(QStringLiteral("file"));
+    QStringList items { QStringLiteral("kept") };
+    GetFolderItems(relative.isEmpty() ? QString() : m_home + QLatin1Char('/') + relative, &items);
+    QCOMPARE(items, QStringList { QStringLiteral("kept") });
+}
+
+void TestTempFolder::bundle_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("expected");
+    // clang-format off
+    QTest::newRow("bundle")             << "Tool.app/Contents/PkgInfo" << "Tool.app" << true;
+    QTest::newRow("no extension")       << "Tool/Contents/PkgInfo"     << "Tool"     << false;
+    QTest::newRow("no PkgInfo")         << "Tool.app/Contents/Info"    << "Tool.app" << false;
+    QTest::newRow("a file")             << "Tool.app"                  << "Tool.app" << false;
+    // clang-format on
+}
+
+void TestTempFolder::bundle()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, item);
+    QFETCH(bool, expected);
+    makeFile(make);
+    QCOMPARE(IsBundle(m_home + QLatin1Char('/') + item), expected);
+}
+
+void TestTempFolder::deleteEmptyNoteFolder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("gone");
+    QTest::addColumn<QStringList>("kept");
+    const QString cat = QStringLiteral("Quillmar Documents/Work");
+    const QString title = cat + QStringLiteral("/Budget");
+    // clang-format off
+    QTest::newRow("only empty Attachments")
+        << QStringList{} << QStringList{title + "/Attachments"} << true
+        << QStringList{title + "/Attachments", title, cat} << QStringList{"Quillmar Documents"};
+    QTest::newRow("attachments in lower case")
+        << QStringList{} << QStringList{title + "/attachments"} << true
+        << QStringList{title, cat} << QStringList{"Quillmar Documents"};
+    QTest::newRow("category keeps another title")
+        << QStringList{cat + "/Other/x.Quillmo"} << QStringList{title + "/Attachments"} << true
+        << QStringList{title} << QStringList{cat, cat + "/Other/x.Quillmo"};
+    QTest::newRow("Attachments with files")
+        << QStringList{title + "/Attachments/plan.pdf"} << QStringList{} << false
+        << QStringList{} << QStringList{title + "/Attachments/plan.pdf"};
+    QTest::newRow("only a file")
+        << QStringList{title + "/Budget.Quillmo"} << QStringList{} << false
+        << QStringList{} << QStringList{title + "/Budget.Quillmo"};
+    QTest::newRow("empty note folder")
+        << QStringList{} << QStringList{title} << false
+        << QStringList{} << QStringList{title};
+    QTest::newRow("two items")
+        << QStringList{title + "/Budget.Quillmo"} << QStringList{title + "/Attachments"} << false
+        << QStringList{} << QStringList{title + "/Budget.Quillmo", title + "/Attachments"};
+    // clang-format on
+}
+
+void TestTempFolder::deleteEmptyNoteFolder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, folders);
+    QFETCH(bool, result);
+    QFETCH(QStringList, gone);
+    QFETCH(QStringList, kept);
+    for (const QString& file : files) {
+        makeFile(file);
+    }
+    for (const QString& folder : folders) {
+        makeFolder(folder);
+    }
+    QCOMPARE(DeleteEmptyNoteFolder(m_home, m_docs, m_docs + QStringLiteral("/Work/Budget")), result);
+    for (const QString& item : gone) {
+        QVERIFY2(!exists(item), qPrintable(item));
+    }
+    for (const QString& item : kept) {
+        QVERIFY2(exists(item), qPrintable(item));
+    }
+}
+
+void TestTempFolder::keepsDocumentsFolder()
+{
+    // The last encrypted note is gone: its folder goes, the documents folder stays.
+    makeFolder(QStringLiteral("Quillmar Documents/Encrypted Notes/Attachments"));
+    QVERIFY(DeleteEmptyNoteFolder(m_home, m_docs, m_docs + QStringLiteral("/Encrypted Notes")));
+    QVERIFY(!exists(QStringLiteral("Quillmar Documents/Encrypted Notes")));
+    QVERIFY(QFileInfo(m_docs).isDir());
+
+    // The documents folder itself, holding only an empty "Attachments".
+    makeFolder(QStringLiteral("Quillmar Documents/Attachments"));
+    QVERIFY(DeleteEmptyNoteFolder(m_home, m_docs, m_docs));
+    QVERIFY(QFileInfo(m_docs).isDir());
+    QVERIFY(QFileInfo(m_home).isDir());
+}
+
+void TestTempFolder::keepsHomeFolder()
+{
+    // Reached through a link, the home folder is still the home folder.
+    const QString link = m_dir->filePath(QStringLiteral("home-link"));
+    QVERIFY(QFile::link(m_home, link));
+    QVERIFY(QDir(m_docs).removeRecursively());
+    makeFolder(QStringLiteral("Notes/Attachments"));
+    QVERIFY(DeleteEmptyNoteFolder(link, m_docs, m_home + QStringLiteral("/Notes")));
+    QVERIFY(!exists(QStringLiteral("Notes")));
+    QVERIFY(QFileInfo(m_home).isDir());
+}
+
+QTEST_GUILESS_MAIN(TestTempFolder)
+#include "tst_tempfolder.moc"

@@ -1,0 +1,186 @@
+#include "core/security/NoteCipher.h"
+#include "core/security/SaltFile.h"
+#include "platform/keystore/KeyChainManager.h"
+#include "platform/keystore/MemoryKeyStore.h"
+#include "platform/keystore/SecretServiceKeyStore.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <qt6keychain/keychain.h>
+
+#include <optional>
+
+Q_DECLARE_METATYPE(KeyChainResult::Status)
+Q_DECLARE_METATYPE(KeyStoreStatus)
+
+namespace {
+
+const QString s_stored = QStringLiteral("Stored password");
+
+} // namespace
+
+class TestKeyChain : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void modes_data();
+    void modes();
+    void storedPasswordLikeFailureTextIsStillAPassword();
+    void storedPasswordOpensFieldsInANewSession();
+    void secretServiceJobsNeverFallBackToPlainText();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestKeyChain::modes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("hasStored");
+    QTest::addColumn<int>("storeFailure"); // -1: none, else a KeyStoreStatus
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("startUnlocked");
+    QTest::addColumn<KeyChainResult::Status>("status");
+    QTest::addColumn<QString>("resultText");
+    QTest::addColumn<bool>("endUnlocked");
+    QTest::addColumn<bool>("notice");
+
+    using S = KeyChainResult::Status;
+    const int none = -1;
+    const auto fail = [](KeyStoreStatus status) { return static_cast<int>(status); };
+    // clang-format off
+    QTest::newRow("store") << 2 << false << none << "New password" << false << S::Ok << "true" << true << false;
+    QTest::newRow("store, no key store") << 2 << false << fail(KeyStoreStatus::NoStore) << "New password" << false << S::NoKeyStore << "false" << false << false;
+    QTest::newRow("store, other error") << 2 << false << fail(KeyStoreStatus::OtherError) << "New password" << false << S::NotHandled << "false" << false << true;
+    QTest::newRow("store, cancelled") << 2 << false << fail(KeyStoreStatus::UserCancelled) << "New password" << true << S::UserCancelled << "User Cancelled" << true << false;
+    QTest::newRow("check, right") << 3 << true << none << "Stored password" << false << S::Ok << "true" << true << false;
+    QTest::newRow("check, wrong") << 3 << true << none << "Other password" << true << S::Mismatch << "false" << false << false;
+    QTest::newRow("check, letter case") << 3 << true << none << "stored password" << true << S::Mismatch << "false" << false << false;
+    QTest::newRow("check, trailing blank") << 3 << true << none << "Stored password " << false << S::Mismatch << "false" << false << false;
+    QTest::newRow("check, missing") << 3 << false << none << "Stored password" << true << S::ItemNotFound << "Key Chain Item Not Found" << true << false;
+    QTest::newRow("check, not authorised") << 3 << true << fail(KeyStoreStatus::AuthorizationFailed) << "Stored password" << false << S::AuthorizationFailed << "Key Chain Authorization Failed" << false << false;
+    QTest::newRow("check, no key store") << 3 << true << fail(KeyStoreStatus::NoStore) << "Stored password" << true << S::NotHandled << "false" << true << true;
+    QTest::newRow("read, present") << 4 << true << none << "" << false << S::Ok << "true" << false << false;
+    QTest::newRow("read, missing, locked") << 4 << false << none << "" << false << S::ItemNotFound << "Key Chain Item Not Found" << false << false;
+    QTest::newRow("read, missing, unlocked") << 4 << false << none << "" << true << S::ItemNotFound << "Key Chain Item Not Found" << true << false;
+    QTest::newRow("read, cancelled") << 4 << true << fail(KeyStoreStatus::UserCancelled) << "" << true << S::UserCancelled << "User Cancelled" << true << false;
+    QTest::newRow("read, other error") << 4 << true << fail(KeyStoreStatus::OtherError) << "" << false << S::NotHandled << "false" << false << true;
+    // clang-format on
+}
+
+void TestKeyChain::modes()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, hasStored);
+    QFETCH(int, storeFailure);
+    QFETCH(QString, text);
+    QFETCH(bool, startUnlocked);
+    QFETCH(KeyChainResult::Status, status);
+    QFETCH(QString, resultText);
+    QFETCH(bool, endUnlocked);
+    QFETCH(bool, notice);
+
+    MemoryKeyStore store;
+    if (hasStored) {
+        store.setStoredPassword(s_stored);
+    }
+    NoteCipher cipher;
+    cipher.setNewSaltLimits({ 1, 8 });
+    cipher.setSaltFilePath(m_dir.filePath(SaltFile::fileName()));
+    if (startUnlocked) {
+        QVERIFY(cipher.unlock(QStringLiteral("earlier password"), nullptr));
+    }
+    if (storeFailure >= 0) {
+        store.failNext(static_cast<KeyStoreStatus>(storeFailure), 7, QStringLiteral("broken"));
+    }
+    ScriptedDialogs dialogs;
+    KeyChainManager manager(store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
+
+    std::optional<KeyChainResult> result;
+    manager.ManageKeyChain(mode, text, [&result](const KeyChainResult& r) { result = r; });
+    QVERIFY(result);
+    QCOMPARE(result->status, status);
+    QCOMPARE(result->text(), resultText);
+    QCOMPARE(cipher.isUnlocked(), endUnlocked);
+    QCOMPARE(result->ok(), status == KeyChainResult::Status::Ok);
+    QCOMPARE(result->securityFailure() == SecurityFailure::None, result->ok());
+    if (mode == KeyChainManager::Read && result->ok()) {
+        QCOMPARE(result->password, s_stored);
+    } else {
+        QVERIFY(result->password.isEmpty());
+    }
+    if (mode == KeyChainManager::Store && result->ok()) {
+        QCOMPARE(store.storedPassword(), std::optional<QString>(text));
+    }
+    QCOMPARE(dialogs.notices.size(), notice ? 1 : 0);
+    if (notice) {
+        QCOMPARE(dialogs.notices.first().message, QStringLiteral("7 - broken (this is a not-handled KeyChain error."));
+        QCOMPARE(dialogs.notices.first().actionCaption, QStringLiteral("OK"));
+        QVERIFY(!dialogs.notices.first().showCancel);
+        QCOMPARE(dialogs.notices.first().icon, DialogIcon::Stop);
+        QVERIFY(dialogs.notices.first().explanation.isEmpty());
+    }
+}
+
+void TestKeyChain::storedPasswordLikeFailureTextIsStillAPassword()
+{
+    MemoryKeyStore store;
+    store.setStoredPassword(QStringLiteral("Key Chain Item Not Found"));
+    NoteCipher cipher;
+    ScriptedDialogs dialogs;
+    KeyChainManager manager(store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
+    std::optional<KeyChainResult> result;
+    manager.ManageKeyChain(KeyChainManager::Read, QString(), [&result](const KeyChainResult& r) { result = r; });
+    QVERIFY(result);
+    QVERIFY(result->ok());
+    QCOMPARE(result->password, QStringLiteral("Key Chain Item Not Found"));
+
+    store.setStoredPassword(QStringLiteral("  padded  "));
+    manager.ManageKeyChain(KeyChainManager::Read, QString(), [&result](const KeyChainResult& r) { result = r; });
+    QCOMPARE(result->password, QStringLiteral("  padded  "));
+}
+
+void TestKeyChain::storedPasswordOpensFieldsInANewSession()
+{
+    MemoryKeyStore store;
+    ScriptedDialogs dialogs;
+    QString stored;
+    {
+        NoteCipher cipher;
+        cipher.setNewSaltLimits({ 1, 8 });
+        cipher.setSaltFilePath(m_dir.filePath(QStringLiteral("first-salt")));
+        KeyChainManager manager(store, cipher, [&dialogs]() -> DialogSeam& { return dialogs; });
+        manager.ManageKeyChain(KeyChainManager::Store, QStringLiteral("Brand new pass"), [](const KeyChainResult&) {});
+        QVERIFY(cipher.isUnlocked());
+        QVERIFY(cipher.Encryption(QStringLiteral("Diary"), NoteCipher::Seal, &stored, nullptr));
+    }
+    NoteCipher later;
+    later.setSaltFilePath(m_dir.filePath(QStringLiteral("second-salt")));
+    KeyChainManager manager(store, later, [&dialogs]() -> DialogSeam& { return dialogs; });
+    std::optional<KeyChainResult> result;
+    manager.ManageKeyChain(
+        KeyChainManager::Check, QStringLiteral("Brand new pass"), [&result](const KeyChainResult& r) { result = r; });
+    QVERIFY(result && result->ok());
+    QString opened;
+    SecurityError error;
+    QVERIFY2(later.Encryption(stored, NoteCipher::Open, &opened, &error), qPrintable(error.message));
+    QCOMPARE(opened, QStringLiteral("Diary"));
+}
+
+void TestKeyChain::secretServiceJobsNeverFallBackToPlainText()
+{
+    const auto read = SecretServiceKeyStore::makeReadJob();
+    const auto write = SecretServiceKeyStore::makeWriteJob();
+    for (const QKeychain::Job* job :
+         { static_cast<const QKeychain::Job*>(read.get()), static_cast<const QKeychain::Job*>(write.get()) }) {
+        QVERIFY(!job->insecureFallback());
+        QCOMPARE(job->service(), QStringLiteral("Quillmar"));
+        QCOMPARE(job->key(), KeyStore::accountName());
+        QVERIFY(!job->autoDelete());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKeyChain)
+#include "tst_keychain.moc"
