@@ -3,6 +3,7 @@
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "support/ScratchStartup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"
 
@@ -33,12 +34,8 @@ private Q_SLOTS:
 
 void TestAppEvents::openEventRunsItsStepsInOrder()
 {
-    TempPrefsLocations places;
-    StartupChain chain;
-    chain._Startup();
-    App* app = chain.app();
-    app->prefsLocations = places.places;
-    app->setDialogs(std::make_unique<ScriptedDialogs>());
+    ScratchStartup scratch;
+    App* app = scratch.app();
     QStringList seen;
     // Each step notes what the earlier ones have left behind when it starts.
     connect(app, &App::openEventStep, this, [&seen, app](const QString& step) {
@@ -84,22 +81,18 @@ void TestAppEvents::openEventRunsItsStepsInOrder()
 
 void TestAppEvents::cancelledPreferencesEndStartUp()
 {
-    TempPrefsLocations places;
-    QVERIFY(TempPrefsLocations::writeFile(places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")),
+    ScratchStartup scratch;
+    App* app = scratch.app();
+    QVERIFY(TempPrefsLocations::writeFile(scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")),
                                           "<not a prefs file"));
-    StartupChain chain;
-    chain._Startup();
-    App* app = chain.app();
-    app->prefsLocations = places.places;
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    dialogs->answerChoice(QStringLiteral("Cancel"));
-    app->setDialogs(std::move(dialogs));
+    scratch.dialogs->answerChoice(QStringLiteral("Cancel"));
     QSignalSpy quitting(app, &App::quitting);
     QVERIFY(!app->Event_Open());
     QCOMPARE(quitting.count(), 1);
     QVERIFY(!app->SplashW);
     QVERIFY(!app->WindowMenu);
     QVERIFY(app->menuBar()->findItem(QStringLiteral("ViewHideDetails"))->isVisible());
+    QVERIFY(scratch.dialogs->allAnswersUsed());
 }
 
 void TestAppEvents::fontAndSizeMenus()

@@ -3,6 +3,7 @@
 #include "gui/app/Startup.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "support/ScratchStartup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"
 
@@ -81,17 +82,13 @@ void TestStartup::settingsStartAtCreationValues()
 
 void TestStartup::openEventSetsSeparatorsAndHidesItems()
 {
-    TempPrefsLocations places;
-    StartupChain chain;
-    chain._Startup();
-    App* app = chain.app();
-    app->prefsLocations = places.places;
-    app->setDialogs(std::make_unique<ScriptedDialogs>());
+    ScratchStartup scratch;
+    App* app = scratch.app();
     QVERIFY(app->Event_Open());
     // A first run: the notes home and the preferences file are made silently.
-    QVERIFY(QFileInfo::exists(places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml"))));
-    QVERIFY(QFileInfo::exists(places.defaultHome() + QStringLiteral("Quillmar Index.xml")));
-    QCOMPARE(app->QuillmarFolderPath, places.defaultHome());
+    QVERIFY(QFileInfo::exists(scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml"))));
+    QVERIFY(QFileInfo::exists(scratch.places.defaultHome() + QStringLiteral("Quillmar Index.xml")));
+    QCOMPARE(app->QuillmarFolderPath, scratch.places.defaultHome());
     QCOMPARE(app->OS_DIV, QStringLiteral(":"));
     QCOMPARE(app->EOL, QStringLiteral("\r"));
     QCOMPARE(app->WindowTheme, QStringLiteral("Built-in Standard"));
@@ -129,19 +126,15 @@ void TestStartup::quitAsksEveryWindow()
 
 void TestStartup::eventLoopRunsOpenThenQuits()
 {
-    TempPrefsLocations places;
-    StartupChain chain;
-    chain._Startup();
-    App* app = chain.app();
-    app->prefsLocations = places.places;
-    app->setDialogs(std::make_unique<ScriptedDialogs>());
+    ScratchStartup scratch;
+    App* app = scratch.app();
     connect(app, &App::quitting, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     QTimer::singleShot(0, app, &App::Event_Open);
     QTimer::singleShot(0, app, [app] { app->menuBar()->findItem(QStringLiteral("FileQuit"))->trigger(); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(app->OS_DIV, QStringLiteral(":"));
     // Quitting wrote the settings back.
-    QVERIFY(TempPrefsLocations::readAll(places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")))
+    QVERIFY(TempPrefsLocations::readAll(scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")))
                 .contains("DefaultPath"));
 }
 
