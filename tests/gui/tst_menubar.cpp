@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // What a menu shows, one "Name|Text" entry per item, submenus as "Name|Text>" followed by their items.
@@ -72,6 +74,8 @@ class TestMenuBar : public QObject
 
 private Q_SLOTS:
     void fileAndEditMenusAreExact();
+    void laterMenusAreExact_data();
+    void laterMenusAreExact();
     void submenuSizes();
     void namesAreUniqueButSeparators();
     void shortcutTranslation_data();
@@ -86,7 +90,13 @@ void TestMenuBar::fileAndEditMenusAreExact()
 {
     MenuBar1 bar;
     const QList<QMenu*> menus = bar.topLevelMenus();
-    QCOMPARE(menus.size(), 2);
+    QStringList order;
+    for (const QMenu* menu : menus) {
+        order << menu->objectName();
+    }
+    QCOMPARE(order,
+             QStringList({"FileMenu", "EditMenu", "TextMenu", "HistoryMenu", "BookmarksMenu", "ViewMenu", "DebugMenu",
+                          "HelpMenu"}));
     QCOMPARE(menus.at(0)->objectName(), QStringLiteral("FileMenu"));
     QCOMPARE(menus.at(0)->title(), QStringLiteral("&File"));
     QCOMPARE(menus.at(1)->objectName(), QStringLiteral("EditMenu"));
@@ -133,6 +143,111 @@ void TestMenuBar::fileAndEditMenusAreExact()
     QCOMPARE(shown, edit);
 }
 
+// One row per menu: its title, then "Name|Text|key" per item in order, where key
+// is the key the item really gets (after the owner table), submenus as
+// "Name|Text>" ... "<" and separators as "Name|-".
+void TestMenuBar::laterMenusAreExact_data()
+{
+    QTest::addColumn<QString>("menuName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("Text") << "TextMenu" << "Text"
+                          << QStringList{"TextUseDefaultFormatforLastPaste|Set Last Paste to Default Style|",
+                                         "UntitledSeparator6|-",
+                                         "TextStylesPlain|Plain|",
+                                         "TextStylesBold|Bold|Ctrl+B",
+                                         "TextStylesUnderline|Underline|Ctrl+U",
+                                         "TextStylesItalic|Italic|Ctrl+I",
+                                         "UntitledItem|-",
+                                         "TextStylesFont|Font>",
+                                         "<",
+                                         "TextStylesSize|Size>",
+                                         "<",
+                                         "TextColor|Color|",
+                                         "TextStylesBigger|Bigger|Ctrl+=",
+                                         "TextStylesSmaller|Smaller|Ctrl+-",
+                                         "TextSetSelectiontoDefaultStyle|Set Selection to Default Style|",
+                                         "UntitledItem|-",
+                                         "TextStylesInsertBullet|Insert Bullet|Alt+B",
+                                         "TextInsertReturnBullet|Insert Return-Bullet|Alt+Return",
+                                         "TextDateTimeStamp|Insert Date/Time Stamp|Alt+D",
+                                         "TextInsertReturnDateTimeStamp|Insert Return-Date/Time Stamp|Alt+Shift+Return"};
+    QTest::newRow("History") << "HistoryMenu" << "History"
+                             << QStringList{"HistoryBackward|Backward|Ctrl+[",
+                                            "HistoryForward|Forward|Ctrl+]",
+                                            "HistoryTopSep|-",
+                                            "HistoryBotSep|-",
+                                            "HistorySort|Sort>",
+                                            "SortChronologically|Reverse Chronologically|",
+                                            "SortAlphabetically|Alphabetically|",
+                                            "<",
+                                            "HistoryClearHistory|Clear History|"};
+    QTest::newRow("Bookmarks") << "BookmarksMenu" << "Bookmarks"
+                               << QStringList{"BookmarksAddBookmark|Add Bookmark...|",
+                                              "BookmarksEditBookmarks|Edit Bookmarks...|",
+                                              "BookmarksKeywords|Keywords>",
+                                              "<",
+                                              "UntitledSeparator5|-"};
+    QTest::newRow("View") << "ViewMenu" << "View"
+                          << QStringList{"DebugSetDefaultPanePositions|Set Default Pane Positions|",
+                                         "ViewHidePreview|Hide Preview Pane|",
+                                         "ViewHideDetails|Hide Details|",
+                                         "UntitledItem|-",
+                                         "ViewToggleToDos|Toggle To-Dos|", // Ctrl+T belongs to Attach a File...
+                                         "ViewExpandAllToDos|Expand All To-Dos|Alt+=",
+                                         "ViewCollapseAllToDos|Collapse All To-Dos|Alt+-",
+                                         "UntitledSeparator4|-",
+                                         "ViewSortDetails|Show Date Created in Details|",
+                                         "UntitledSeparator3|-",
+                                         "ViewSelectCategoryTable|Select Category Table|Alt+C",
+                                         "ViewSelectTitleTable|Select Title Table|Alt+T",
+                                         "ViewSelectDetailsTable|Select Details Table|", // Alt+D is the date stamp's
+                                         "UntitledSeparator8|-",
+                                         "ViewOpenStatus|Show Open Status|Alt+1",
+                                         "ViewClosedStatus|Show Closed Status|Alt+2",
+                                         "ViewOtherStatus|Show Other Status|Alt+3",
+                                         "ViewAllStatus|Show All Status|Alt+4",
+                                         "UntitledSeparator7|-",
+                                         "ViewToggleToolbar|Toggle Toolbar|Ctrl+Shift+H",
+                                         "ViewToggleNoteWindowHeader|Toggle Header|Ctrl+H",
+                                         "ViewSetWindowStyle|Make this Window Style Default|",
+                                         "UntitledItem|-",
+                                         "ViewAddressBook|Address Book|Ctrl+Shift+A"};
+    QTest::newRow("Debug") << "DebugMenu" << "Debug" << QStringList{"DebugScreen|Color Picker|"};
+    QTest::newRow("Help") << "HelpMenu" << "Help"
+                          << QStringList{"EditAboutQuillmar|About Quillmar...|",
+                                         "HelpCheckforUpdate|Check for Update...|",
+                                         "HelpQuillmarHelp|Quillmar Help|Ctrl+?"};
+}
+
+void TestMenuBar::laterMenusAreExact()
+{
+    QFETCH(QString, menuName);
+    QFETCH(QString, title);
+    QFETCH(QStringList, items);
+    MenuBar1 bar;
+    const QMenu* menu = bar.findMenu(menuName);
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), title);
+    QStringList shown;
+    std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
+        for (QAction* action : m->actions()) {
+            if (QMenu* sub = action->menu()) {
+                shown << sub->objectName() + QLatin1Char('|') + sub->title() + QLatin1Char('>');
+                walk(sub);
+                shown << QStringLiteral("<");
+            } else if (action->isSeparator()) {
+                shown << action->objectName() + QStringLiteral("|-");
+            } else {
+                shown << action->objectName() + QLatin1Char('|') + action->text() + QLatin1Char('|')
+                        + action->shortcut().toString(QKeySequence::PortableText);
+            }
+        }
+    };
+    walk(menu);
+    QCOMPARE(shown, items);
+}
+
 void TestMenuBar::submenuSizes()
 {
     MenuBar1 bar;
@@ -143,6 +258,16 @@ void TestMenuBar::submenuSizes()
     QCOMPARE(bar.findMenu(QStringLiteral("FileCreateAttachment"))->actions().size(), 2);
     QCOMPARE(bar.findMenu(QStringLiteral("EditMenu"))->actions().size(), 24);
     QCOMPARE(bar.findMenu(QStringLiteral("EditChangeStatusTo"))->actions().size(), 3);
+    QCOMPARE(bar.findMenu(QStringLiteral("TextMenu"))->actions().size(), 18);
+    QCOMPARE(bar.findMenu(QStringLiteral("HistoryMenu"))->actions().size(), 6);
+    QCOMPARE(bar.findMenu(QStringLiteral("HistorySort"))->actions().size(), 2);
+    QCOMPARE(bar.findMenu(QStringLiteral("BookmarksMenu"))->actions().size(), 4);
+    QCOMPARE(bar.findMenu(QStringLiteral("ViewMenu"))->actions().size(), 24);
+    QCOMPARE(bar.findMenu(QStringLiteral("DebugMenu"))->actions().size(), 1);
+    QCOMPARE(bar.findMenu(QStringLiteral("HelpMenu"))->actions().size(), 3);
+    for (const char* empty : {"TextStylesFont", "TextStylesSize", "BookmarksKeywords"}) {
+        QVERIFY2(bar.findMenu(QString::fromLatin1(empty))->actions().isEmpty(), empty);
+    }
 }
 
 void TestMenuBar::namesAreUniqueButSeparators()
@@ -157,7 +282,7 @@ void TestMenuBar::namesAreUniqueButSeparators()
             QVERIFY2(it.value() == 1, qPrintable(it.key()));
         }
     }
-    QCOMPARE(counts.value(QStringLiteral("UntitledItem")), 7);
+    QCOMPARE(counts.value(QStringLiteral("UntitledItem")), 11);
     QCOMPARE(bar.findItem(QStringLiteral("FileSave"))->text(), QStringLiteral("Save"));
     QCOMPARE(bar.findItem(QStringLiteral("NoSuchItem")), nullptr);
 }
@@ -201,7 +326,11 @@ void TestMenuBar::noSharedShortcutInAWindow()
     // The keys given twice have one owner each.
     QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_Semicolon)), QStringLiteral("EditCheckSpelling"));
     QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_T)), QStringLiteral("FileAttachDel"));
-    QVERIFY(bar.findItem(QStringLiteral("FileGetInfo"))->shortcut().isEmpty());
+    QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_I)), QStringLiteral("TextStylesItalic"));
+    QCOMPARE(owners.value(QKeySequence(Qt::ALT | Qt::Key_D)), QStringLiteral("TextDateTimeStamp"));
+    for (const char* keyless : {"FileGetInfo", "ViewToggleToDos", "ViewSelectDetailsTable"}) {
+        QVERIFY2(bar.findItem(QString::fromLatin1(keyless))->shortcut().isEmpty(), keyless);
+    }
     QCOMPARE(bar.findItem(QStringLiteral("EditPreferences"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     QCOMPARE(bar.findItem(QStringLiteral("FileQuit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -271,13 +400,19 @@ void TestMenuBar::oneBarShowsInEveryWindow()
     QMainWindow second;
     bar.attachTo(first.menuBar());
     bar.attachTo(second.menuBar());
-    QCOMPARE(first.menuBar()->actions().size(), 2);
-    QCOMPARE(second.menuBar()->actions().size(), 2);
+    QCOMPARE(first.menuBar()->actions().size(), 8);
+    QCOMPARE(second.menuBar()->actions().size(), 8);
     // Both bars show the very same menus, so a caption rewritten once shows in both.
     QCOMPARE(first.menuBar()->actions().at(1)->menu(), bar.findMenu(QStringLiteral("EditMenu")));
     QCOMPARE(second.menuBar()->actions().at(1)->menu(), bar.findMenu(QStringLiteral("EditMenu")));
     bar.findItem(QStringLiteral("EditToggleFlag"))->setText(QStringLiteral("Toggle Flags"));
     QCOMPARE(second.menuBar()->actions().at(1)->menu()->actions().at(14)->text(), QStringLiteral("Toggle Flags"));
+
+    // A menu inserted later shows in the windows made before.
+    QMenu window(QStringLiteral("Window"));
+    bar.insertTopLevelMenu(6, &window);
+    QCOMPARE(first.menuBar()->actions().size(), 9);
+    QCOMPARE(second.menuBar()->actions().at(6)->menu(), &window);
 }
 
 QTEST_MAIN(TestMenuBar)

@@ -3,6 +3,7 @@
 #include "gui/app/Startup.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "support/ScratchStartup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"
 
@@ -53,9 +54,9 @@ void TestStartup::chainMakesAppMenusAndHiddenMainWindow()
     QCOMPARE(chain.mainWindow()->size(), QSize(792, 503));
     // The bar was complete before the window existed, so the window shows it.
     const QList<QAction*> menus = chain.mainWindow()->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 8);
     QCOMPARE(menus.at(0)->menu()->objectName(), QStringLiteral("FileMenu"));
-    QCOMPARE(menus.at(1)->menu()->objectName(), QStringLiteral("EditMenu"));
+    QCOMPARE(menus.at(7)->menu()->objectName(), QStringLiteral("HelpMenu"));
 }
 
 void TestStartup::settingsStartAtCreationValues()
@@ -81,17 +82,13 @@ void TestStartup::settingsStartAtCreationValues()
 
 void TestStartup::openEventSetsSeparatorsAndHidesItems()
 {
-    TempPrefsLocations places;
-    StartupChain chain;
-    chain._Startup();
-    App* app = chain.app();
-    app->prefsLocations = places.places;
-    app->setDialogs(std::make_unique<ScriptedDialogs>());
+    ScratchStartup scratch;
+    App* app = scratch.app();
     QVERIFY(app->Event_Open());
     // A first run: the notes home and the preferences file are made silently.
-    QVERIFY(QFileInfo::exists(places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml"))));
-    QVERIFY(QFileInfo::exists(places.defaultHome() + QStringLiteral("Quillmar Index.xml")));
-    QCOMPARE(app->QuillmarFolderPath, places.defaultHome());
+    QVERIFY(QFileInfo::exists(scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml"))));
+    QVERIFY(QFileInfo::exists(scratch.places.defaultHome() + QStringLiteral("Quillmar Index.xml")));
+    QCOMPARE(app->QuillmarFolderPath, scratch.places.defaultHome());
     QCOMPARE(app->OS_DIV, QStringLiteral(":"));
     QCOMPARE(app->EOL, QStringLiteral("\r"));
     QCOMPARE(app->WindowTheme, QStringLiteral("Built-in Standard"));
@@ -102,11 +99,7 @@ void TestStartup::openEventSetsSeparatorsAndHidesItems()
         QVERIFY2(!app->menuBar()->findItem(name)->isVisible(), qPrintable(name));
     }
     QVERIFY(app->menuBar()->findItem(QStringLiteral("FileSave"))->isVisible());
-
-    // Documents handed over before the main window can show them: only the last waits.
-    app->Event_OpenDocument(QStringLiteral("/tmp/a.Quillmo"));
-    app->Event_OpenDocument(QStringLiteral("/tmp/b.Quillmo"));
-    QCOMPARE(app->DoubleClickedDocPath, QStringLiteral("/tmp/b.Quillmo"));
+    QVERIFY(!app->menuBar()->findItem(QStringLiteral("ViewHideDetails"))->isVisible());
 }
 
 void TestStartup::quitAsksEveryWindow()
@@ -133,19 +126,15 @@ void TestStartup::quitAsksEveryWindow()
 
 void TestStartup::eventLoopRunsOpenThenQuits()
 {
-    TempPrefsLocations places;
-    StartupChain chain;
-    chain._Startup();
-    App* app = chain.app();
-    app->prefsLocations = places.places;
-    app->setDialogs(std::make_unique<ScriptedDialogs>());
+    ScratchStartup scratch;
+    App* app = scratch.app();
     connect(app, &App::quitting, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     QTimer::singleShot(0, app, &App::Event_Open);
     QTimer::singleShot(0, app, [app] { app->menuBar()->findItem(QStringLiteral("FileQuit"))->trigger(); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(app->OS_DIV, QStringLiteral(":"));
     // Quitting wrote the settings back.
-    QVERIFY(TempPrefsLocations::readAll(places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")))
+    QVERIFY(TempPrefsLocations::readAll(scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")))
                 .contains("DefaultPath"));
 }
 

@@ -6,13 +6,20 @@
 #include "core/prefs/PrefsFile.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/WidgetDialogs.h"
+#include "gui/help/SplashWindow.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/menus/FontMenus.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/windows/WindowMenuController.h"
 #include "platform/keystore/KeyChainManager.h"
 #include "platform/keystore/SecretServiceKeyStore.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
 #include <QWidget>
 
 App* App::s_instance = nullptr;
@@ -20,6 +27,7 @@ App* App::s_instance = nullptr;
 App::App(QObject* parent)
     : QObject(parent)
     , m_dialogs(std::make_unique<WidgetDialogs>())
+    , m_windowMenu(std::make_unique<WindowMenuController>(m_registry, [this] { return TakeWindowCreationNumber(); }))
     , m_noteCipher(std::make_unique<NoteCipher>())
 {
     Q_ASSERT_X(!s_instance, "App", "only one application object may exist");
@@ -30,10 +38,19 @@ App::App(QObject* parent)
         return QuillmarFolderPath.isEmpty() ? QString() : QDir(QuillmarFolderPath).filePath(SaltFile::fileName());
     });
     setKeyStore(std::make_unique<SecretServiceKeyStore>());
+    connect(&m_registry, &WindowRegistry::windowMinimized, this, &App::recordMinimized);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) {
+                Event_Activate();
+            }
+        });
+    }
 }
 
 App::~App()
 {
+    delete SplashW;
     m_keyChain.reset();
     m_noteCipher->lock();
     if (s_instance == this) {
@@ -101,18 +118,44 @@ QStringList App::itemsHiddenAtStartup()
             QStringLiteral("ViewHideDetails")};
 }
 
+void App::setOpenEventHooks(OpenEventHooks hooks)
+{
+    m_openHooks = std::move(hooks);
+}
+
 bool App::Event_Open()
 {
+    Q_EMIT openEventStep(QStringLiteral("spellChecker"));
+    if (m_openHooks.initializeSpellChecker) {
+        m_openHooks.initializeSpellChecker();
+    }
+
+    Q_EMIT openEventStep(QStringLiteral("separators"));
     OS_DIV = QStringLiteral(":");
     EOL = QStringLiteral("\r");
+
     // The built-in colour themes come first, then the settings from the file.
+    Q_EMIT openEventStep(QStringLiteral("preferences"));
     if (!loadPreferencesLoop(*this, dialogs(), prefsLocations)) {
+        // The user chose to quit; nothing more of start-up runs.
         Q_EMIT quitting();
         return false;
     }
     m_preferencesLoaded = true;
-    // The splash window and the Font, Size and Window menus join this sequence
-    // as they are built.
+
+    Q_EMIT openEventStep(QStringLiteral("splash"));
+    SplashW = new SplashWindow;
+    SplashW->pBar()->setMaximum(0);
+    SplashW->setWindowTitle(QStringLiteral("SplashWindow"));
+    SplashW->pBarText()->setText(QStringLiteral("Loading fonts..."));
+    SplashW->show();
+    SplashW->repaint();
+
+    Q_EMIT openEventStep(QStringLiteral("fontMenus"));
+    BuildFontMenu();
+    BuildSizeMenu();
+
+    Q_EMIT openEventStep(QStringLiteral("hideItems"));
     if (m_menuBar) {
         for (const QString& name : itemsHiddenAtStartup()) {
             if (QAction* item = m_menuBar->findItem(name)) {
@@ -120,26 +163,106 @@ bool App::Event_Open()
             }
         }
     }
+
+    Q_EMIT openEventStep(QStringLiteral("useICal"));
     PrefsFile::UpdateUseICal(*this);
+
+    Q_EMIT openEventStep(QStringLiteral("windowMenu"));
+    RefreshWindowMenu(0);
     return true;
 }
 
 void App::Event_OpenDocument(const QString& path)
 {
-    // Notes open in the main window once it can show them; until then only the
-    // last document handed over waits.
-    DoubleClickedDocPath = path;
+    const MainWindow* main = MainWindow::instance();
+    if (main && main->MainWindowOpen && m_openDocument) {
+        m_openDocument(path);
+        return;
+    }
+    // Kept, with every other document handed over meanwhile, until the main
+    // window can show notes.
+    PendingDocuments.enqueue(path);
+    if (main && main->MainWindowOpen) {
+        qInfo("Opening handed-over notes is not available yet; \"%s\" waits.", qUtf8Printable(path));
+    }
+}
+
+void App::setDocumentOpener(std::function<void(const QString&)> opener)
+{
+    m_openDocument = std::move(opener);
+    if (m_menuBar) {
+        m_menuBar->refreshEnabling();
+    }
+}
+
+bool App::openPendingDocuments()
+{
+    if (!m_openDocument) {
+        return false;
+    }
+    for (const QString& path : PendingDocuments.takeAll()) {
+        m_openDocument(path);
+    }
+    return true;
+}
+
+void App::setAddressBookWindow(QWidget* window)
+{
+    m_addressBook = window;
+    if (m_menuBar) {
+        m_menuBar->refreshEnabling();
+    }
 }
 
 void App::Event_Activate()
 {
-    for (auto it = MinimizedWindowList.crbegin(); it != MinimizedWindowList.crend(); ++it) {
+    const QList<QPointer<QWidget>> minimized = MinimizedWindowList;
+    MinimizedWindowList.clear();
+    for (auto it = minimized.crbegin(); it != minimized.crend(); ++it) {
         QWidget* window = *it;
-        if (window && window->objectName() != QLatin1String("MainWindow")) {
+        if (window && !WindowRegistry::isListedAs(window, ListedWindow::Kind::Main)) {
             window->showNormal();
         }
     }
-    MinimizedWindowList.clear();
+}
+
+void App::recordMinimized(QWidget* window)
+{
+    const bool isMain = WindowRegistry::isListedAs(window, ListedWindow::Kind::Main);
+    if (!isMain && !WindowRegistry::isListedAs(window, ListedWindow::Kind::Note)) {
+        return;
+    }
+    if (isMain && window->y() < 0) {
+        window->move(window->x(), 1);
+    }
+    MinimizedWindowList.append(window);
+}
+
+void App::RefreshWindowMenu(int mode)
+{
+    m_windowMenu->refresh(mode, m_menuBar.get());
+    WindowMenu = m_windowMenu->menu();
+}
+
+QWidget* App::GetWindowByOrderNumber(int number) const
+{
+    return m_windowMenu->GetWindowByOrderNumber(number);
+}
+
+void App::BuildFontMenu()
+{
+    if (!m_menuBar) {
+        return;
+    }
+    FontList = FontMenus::BuildFontMenu(*m_menuBar, [this] { return GetFrontWindow(); });
+    FontMenu = m_menuBar->findMenu(QStringLiteral("TextStylesFont"));
+}
+
+void App::BuildSizeMenu()
+{
+    if (m_menuBar) {
+        FontMenus::BuildSizeMenu(*m_menuBar, [this] { return GetFrontWindow(); });
+    }
 }
 
 void App::quit()

@@ -2,12 +2,15 @@
 
 #include "core/app/AppSettings.h"
 #include "core/app/DialogSeam.h"
+#include "core/app/DocumentQueue.h"
 #include "core/prefs/PrefsLocations.h"
+#include "gui/windows/WindowRegistry.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class KeyChainManager;
@@ -17,6 +20,15 @@ class MenuBar1;
 class NoteCipher;
 class QMenu;
 class QWidget;
+class SplashWindow;
+class WindowMenuController;
+
+// Steps of the Open event that other parts of the program supply. A hook left
+// empty does nothing.
+struct OpenEventHooks
+{
+    std::function<void()> initializeSpellChecker;
+};
 
 // The single application object: the settings, the shared run-time state and
 // the one dialog seam. Reached from everywhere through App::instance().
@@ -31,8 +43,9 @@ public:
     // Run-time state.
     QString OS_DIV;
     QString EOL;
-    QString DoubleClickedDocPath;
-    QPointer<QWidget> SplashW;
+    // Documents handed over before the main window could show them, in order.
+    DocumentQueue PendingDocuments;
+    QPointer<SplashWindow> SplashW;
     QPointer<QMenu> WindowMenu;
     int WindowCtr = 0;
     QList<QPointer<QWidget>> MinimizedWindowList;
@@ -67,6 +80,55 @@ public:
     void Event_OpenDocument(const QString& path);
     void Event_Activate();
 
+    void setOpenEventHooks(OpenEventHooks hooks);
+    // Opens a note file in the main window (MainWindow::OpenThisFile); until one
+    // is set, handed-over documents wait and File > Open stays disabled.
+    void setDocumentOpener(std::function<void(const QString&)> opener);
+    bool canOpenDocuments() const { return bool(m_openDocument); }
+    // Called once the main window shows the loaded index: opens every waiting
+    // document in order, then documents open as they arrive. False while no
+    // opener exists; the documents then keep waiting.
+    bool openPendingDocuments();
+
+    // The Address Book window (MainWindow::CurrentABWindow) once it exists.
+    void setAddressBookWindow(QWidget* window);
+    QWidget* addressBookWindow() const { return m_addressBook; }
+
+    // The application-level menu commands; each returns false.
+    bool _FileOpen_Action();
+    bool _EditAboutQuillmar_Action();
+    bool _WindowMinimize_Action();
+    bool _WindowZoom_Action();
+    bool _WindowShowAB_Action();
+    bool _WindowShowQuillmar_Action();
+    bool _FileClose_Action();
+    bool _WindowMain_Action();
+
+    // Window registry; see WindowRegistry.
+    WindowRegistry& windowRegistry() { return m_registry; }
+    bool IsWindowOpen(const QString& title) const { return m_registry.IsWindowOpen(title); }
+    void BringWindowFront(const QString& title) { m_registry.BringWindowFront(title); }
+    QWidget* GetFrontWindow() const { return m_registry.GetFrontWindow(); }
+    QWidget* CheckForThisNoteWindow(const QString& path) const { return m_registry.CheckForThisNoteWindow(path); }
+    void MinimizeFrontWindow() { m_registry.MinimizeFrontWindow(); }
+    void ZoomFrontWindow() { m_registry.ZoomFrontWindow(); }
+    QWidget* GetWindowByTitle(const QString& title, bool visibleOnly) const
+    {
+        return m_registry.GetWindowByTitle(title, visibleOnly);
+    }
+    QList<QWidget*> GetAllOpenNoteWindodws() const { return m_registry.GetAllOpenNoteWindodws(); }
+    int GetCountOfNoteWindows() const { return m_registry.GetCountOfNoteWindows(); }
+    QWidget* GetLastNoteWindow() const { return m_registry.GetLastNoteWindow(); }
+
+    // Window menu: 0 builds it into the bar, 1 refills it, 2 moves the check marks.
+    void RefreshWindowMenu(int mode);
+    QWidget* GetWindowByOrderNumber(int number) const;
+    // The next creation number for the Window menu's order (WindowCtr, then adds 1).
+    int TakeWindowCreationNumber() { return WindowCtr++; }
+
+    void BuildFontMenu();
+    void BuildSizeMenu();
+
     // Hidden items that nothing shows again.
     static QStringList itemsHiddenAtStartup();
 
@@ -91,9 +153,18 @@ public:
 Q_SIGNALS:
     // The event loop should end; start-up connects this to the application's quit.
     void quitting();
+    // Each step of the Open event as it starts, by name.
+    void openEventStep(const QString& step);
 
 private:
+    void recordMinimized(QWidget* window);
+
     std::unique_ptr<DialogSeam> m_dialogs;
+    WindowRegistry m_registry;
+    std::unique_ptr<WindowMenuController> m_windowMenu;
+    OpenEventHooks m_openHooks;
+    std::function<void(const QString&)> m_openDocument;
+    QPointer<QWidget> m_addressBook;
     std::unique_ptr<MenuBar1> m_menuBar;
     bool m_preferencesLoaded = false;
     std::unique_ptr<KeyStore> m_keyStore;

@@ -4,8 +4,11 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QTimer>
 
 StartupChain::StartupChain() = default;
@@ -39,15 +42,41 @@ void StartupChain::_NewAppInstance()
 
 void StartupChain::_ApplicationAddMenuHandlers()
 {
-    // The application answers FileOpen, EditAboutQuillmar, WindowMinimize,
-    // WindowZoom, WindowShowAB, WindowShowQuillmar, FileClose and WindowMain once
-    // the windows they act on exist. Until a handler is registered its item
-    // stays disabled rather than doing nothing.
+    MenuBar1* bar = m_app->menuBar();
+    App* app = m_app.get();
+    const auto always = std::function<bool()>();
+    // What a command needs may come later; until then its item stays disabled.
+    const auto canOpen = [app] { return app->canOpenDocuments(); };
+    const auto hasAddressBook = [app] { return app->addressBookWindow() != nullptr; };
+    const auto hasMainWindow = [] { return MainWindow::instance() != nullptr; };
+    bar->addHandler(QStringLiteral("FileOpen"), [app] { return app->_FileOpen_Action(); }, canOpen);
+    bar->addHandler(QStringLiteral("EditAboutQuillmar"), [app] { return app->_EditAboutQuillmar_Action(); }, always);
+    bar->addHandler(QStringLiteral("WindowMinimize"), [app] { return app->_WindowMinimize_Action(); }, always);
+    bar->addHandler(QStringLiteral("WindowZoom"), [app] { return app->_WindowZoom_Action(); }, always);
+    bar->addHandler(QStringLiteral("WindowShowAB"), [app] { return app->_WindowShowAB_Action(); }, hasAddressBook);
+    bar->addHandler(
+        QStringLiteral("WindowShowQuillmar"), [app] { return app->_WindowShowQuillmar_Action(); }, hasMainWindow);
+    bar->addHandler(QStringLiteral("FileClose"), [app] { return app->_FileClose_Action(); }, hasAddressBook);
+    bar->addHandler(QStringLiteral("WindowMain"), [app] { return app->_WindowMain_Action(); }, hasMainWindow);
 }
 
 void StartupChain::_MakeDefaultView()
 {
     m_mainWindow = std::make_unique<MainWindow>();
+}
+
+QStringList documentArguments(const QStringList& arguments, const QString& workingFolder)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Notes to open."));
+    parser.parse(arguments);
+    QStringList paths;
+    for (const QString& argument : parser.positionalArguments()) {
+        if (!argument.isEmpty()) {
+            paths.append(QDir::cleanPath(QDir(workingFolder).absoluteFilePath(argument)));
+        }
+    }
+    return paths;
 }
 
 int quillmarMain(int argc, char** argv)
@@ -61,9 +90,40 @@ int quillmarMain(int argc, char** argv)
     // window must not end the program behind the application's back.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // One Quillmar per user: a second start hands its documents over and ends.
+    const QStringList documents = documentArguments(QApplication::arguments(), QDir::currentPath());
+    SingleInstance instance;
+    QString error;
+    if (instance.sendToRunning(documents, &error)) {
+        return 0;
+    }
+    if (!instance.listen(&error)) {
+        // Lost a race with another start that is listening now.
+        if (instance.sendToRunning(documents, &error)) {
+            return 0;
+        }
+        qWarning("Quillmar runs without accepting documents from other starts: %s", qUtf8Printable(error));
+    }
+
     StartupChain chain;
     chain._Startup();
-    QObject::connect(chain.app(), &App::quitting, &application, &QCoreApplication::quit, Qt::QueuedConnection);
-    QTimer::singleShot(0, chain.app(), &App::Event_Open);
+    App* app = chain.app();
+    QObject::connect(app, &App::quitting, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&instance, &SingleInstance::pathsReceived, app, [app](const QStringList& paths) {
+        for (const QString& path : paths) {
+            app->Event_OpenDocument(path);
+        }
+    });
+    QObject::connect(&instance, &SingleInstance::messageRejected, app, [](const QString& reason) {
+        qWarning("Ignored documents handed over by another start: %s", qUtf8Printable(reason));
+    });
+    QTimer::singleShot(0, app, [app, documents] {
+        if (!app->Event_Open()) {
+            return;
+        }
+        for (const QString& path : documents) {
+            app->Event_OpenDocument(path);
+        }
+    });
     return QApplication::exec();
 }

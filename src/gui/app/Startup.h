@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <memory>
 
 class App;
@@ -29,6 +31,9 @@ private:
     std::unique_ptr<App> m_app;
     std::unique_ptr<MainWindow> m_mainWindow;
 };
+
+// The documents named on a command line, as absolute paths.
+QStringList documentArguments(const QStringList& arguments, const QString& workingFolder);
 
 // The whole program; returns the process exit status.
 int quillmarMain(int argc, char** argv);

@@ -16,8 +16,12 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Quillmar"));
     setMinimumSize(780, 400);
     resize(792, 503);
-    if (App* app = App::instance(); app && app->menuBar()) {
-        app->menuBar()->attachTo(menuBar());
+    if (App* app = App::instance()) {
+        // The main window opens first, so it is first in the Window menu.
+        WindowCreationOrder = app->TakeWindowCreationNumber();
+        if (app->menuBar()) {
+            app->menuBar()->attachTo(menuBar());
+        }
     }
 }
 

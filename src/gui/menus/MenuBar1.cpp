@@ -52,6 +52,12 @@ MenuBar1::MenuBar1(QObject* parent)
 {
     Untitled0();
     Untitled1();
+    Untitled2();
+    Untitled3();
+    Untitled4();
+    Untitled5();
+    Untitled6();
+    Untitled7();
     // Shortcuts of items only fire while enabled, so keep up with focus moves too.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         connect(app, &QApplication::focusChanged, this, &MenuBar1::refreshEnabling);
@@ -70,6 +76,36 @@ void MenuBar1::Untitled1()
     build(editMenuItems());
 }
 
+void MenuBar1::Untitled2()
+{
+    build(textMenuItems());
+}
+
+void MenuBar1::Untitled3()
+{
+    build(historyMenuItems());
+}
+
+void MenuBar1::Untitled4()
+{
+    build(bookmarksMenuItems());
+}
+
+void MenuBar1::Untitled5()
+{
+    build(viewMenuItems());
+}
+
+void MenuBar1::Untitled6()
+{
+    build(debugMenuItems());
+}
+
+void MenuBar1::Untitled7()
+{
+    build(helpMenuItems());
+}
+
 void MenuBar1::build(const QList<MenuItemSpec>& items)
 {
     for (const MenuItemSpec& spec : items) {
@@ -78,7 +114,8 @@ void MenuBar1::build(const QList<MenuItemSpec>& items)
         QMenu* parentMenu = m_menuByName.value(QString::fromUtf8(spec.parent));
         Q_ASSERT_X(parentMenu || !*spec.parent, "MenuBar1", "menu item placed before its menu");
 
-        const bool isMenu = items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemSpec& other) {
+        const bool isMenu = spec.kind == MenuItemSpec::Submenu
+            || items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemSpec& other) {
                                 return qstrcmp(other.parent, spec.name) == 0;
                             });
         QAction* action = nullptr;
@@ -115,6 +152,7 @@ void MenuBar1::build(const QList<MenuItemSpec>& items)
                 connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
                 break;
             case MenuItemSpec::Plain:
+            case MenuItemSpec::Submenu:
                 action->setMenuRole(QAction::NoRole);
                 connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
                 break;
@@ -129,8 +167,11 @@ void MenuBar1::build(const QList<MenuItemSpec>& items)
     refreshEnabling();
 }
 
-void MenuBar1::attachTo(QMenuBar* bar) const
+void MenuBar1::attachTo(QMenuBar* bar)
 {
+    if (!m_attached.contains(bar)) {
+        m_attached.append(bar);
+    }
     bar->clear();
     for (QMenu* menu : m_topLevel) {
         bar->addMenu(menu);
@@ -145,6 +186,11 @@ QList<QMenu*> MenuBar1::topLevelMenus() const
 void MenuBar1::insertTopLevelMenu(int position, QMenu* menu)
 {
     m_topLevel.insert(qBound(0, position, int(m_topLevel.size())), menu);
+    // Windows made before the insertion show the new menu as well.
+    m_attached.removeAll(nullptr);
+    for (const QPointer<QMenuBar>& bar : std::as_const(m_attached)) {
+        attachTo(bar);
+    }
 }
 
 QAction* MenuBar1::findItem(const QString& name) const
@@ -172,9 +218,9 @@ QString MenuBar1::itemName(const QAction* action) const
     return action ? action->property(kNameProperty).toString() : QString();
 }
 
-void MenuBar1::addHandler(const QString& name, std::function<bool()> handler)
+void MenuBar1::addHandler(const QString& name, std::function<bool()> handler, std::function<bool()> available)
 {
-    m_handlers.insert(name, std::move(handler));
+    m_handlers.insert(name, {std::move(handler), std::move(available)});
     refreshEnabling();
 }
 
@@ -186,7 +232,7 @@ bool MenuBar1::dispatch(const QString& name)
     if (MenuCommandTarget* window = frontWindowTarget(); window && window->handleMenuCommand(name)) {
         return true;
     }
-    if (const auto it = m_handlers.constFind(name); it != m_handlers.constEnd() && (*it)()) {
+    if (const auto it = m_handlers.constFind(name); it != m_handlers.constEnd() && it->isAvailable() && it->run()) {
         return true;
     }
     return isStandardEdit(name) && runStandardEdit(name);
@@ -194,7 +240,7 @@ bool MenuBar1::dispatch(const QString& name)
 
 bool MenuBar1::isAnswered(const QString& name) const
 {
-    if (m_handlers.contains(name)) {
+    if (const auto it = m_handlers.constFind(name); it != m_handlers.constEnd() && it->isAvailable()) {
         return true;
     }
     if (MenuCommandTarget* control = focusedTarget(); control && control->answersMenuCommand(name)) {

@@ -27,12 +27,20 @@ public:
     explicit MenuBar1(QObject* parent = nullptr);
     ~MenuBar1() override;
 
-    // The builders, in top-level order. The Text to Help menus come later.
+    // The builders, in top-level order: File, Edit, Text, History, Bookmarks,
+    // View, Debug and Help.
     void Untitled0();
     void Untitled1();
+    void Untitled2();
+    void Untitled3();
+    void Untitled4();
+    void Untitled5();
+    void Untitled6();
+    void Untitled7();
 
-    // Shows the bar's menus in a window's own menu bar.
-    void attachTo(QMenuBar* bar) const;
+    // Shows the bar's menus in a window's own menu bar, and keeps showing them
+    // when a menu is inserted later.
+    void attachTo(QMenuBar* bar);
 
     // The top-level menus in order (the Window menu is inserted at run time).
     QList<QMenu*> topLevelMenus() const;
@@ -45,8 +53,11 @@ public:
     QList<QAction*> allItems() const;
     QString itemName(const QAction* action) const;
 
-    // The application's own handlers, by item name.
-    void addHandler(const QString& name, std::function<bool()> handler);
+    // The application's own handlers, by item name. `available` tells whether the
+    // handler can act now (what it needs may come later); without it, always.
+    void addHandler(const QString& name,
+                    std::function<bool()> handler,
+                    std::function<bool()> available = {});
 
     // Offers a chosen item to the focused control, the front window and the application.
     bool dispatch(const QString& name);
@@ -64,9 +75,17 @@ private:
     bool isAnswered(const QString& name) const;
     bool runStandardEdit(const QString& name) const;
 
+    struct Handler
+    {
+        std::function<bool()> run;
+        std::function<bool()> available;
+        bool isAvailable() const { return !available || available(); }
+    };
+
     std::vector<std::unique_ptr<QMenu>> m_menus;
+    QList<QPointer<QMenuBar>> m_attached;
     QList<QMenu*> m_topLevel;
     QList<QAction*> m_items; // build order
     QHash<QString, QMenu*> m_menuByName;
-    QHash<QString, std::function<bool()>> m_handlers;
+    QHash<QString, Handler> m_handlers;
 };

@@ -13,6 +13,7 @@ struct MenuItemSpec
         Quit,
         Preferences,
         About,
+        Submenu, // a submenu title whose entries other code fills at run time
     };
 
     const char* name;
@@ -25,3 +26,9 @@ struct MenuItemSpec
 
 QList<MenuItemSpec> fileMenuItems();
 QList<MenuItemSpec> editMenuItems();
+QList<MenuItemSpec> textMenuItems();
+QList<MenuItemSpec> historyMenuItems();
+QList<MenuItemSpec> bookmarksMenuItems();
+QList<MenuItemSpec> viewMenuItems();
+QList<MenuItemSpec> debugMenuItems();
+QList<MenuItemSpec> helpMenuItems();

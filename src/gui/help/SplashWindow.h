@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QDate;
+class QLabel;
+class QProgressBar;
+class QUrl;
+
+// The splash window at start-up and, with its bar hidden, the about box. Users
+// drive the bar `pBar` and the text `pBarText` from outside; with the bar
+// hidden a click anywhere closes the window.
+class SplashWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SplashWindow(QWidget* parent = nullptr);
+    ~SplashWindow() override;
+
+    QProgressBar* pBar() const { return m_bar; }
+    QLabel* pBarText() const { return m_barText; }
+
+    // The maker's web address shown by the link.
+    static QString webAddress();
+
+    // "Version: 2.0 (build 7)" and the like; stage 0 development to 3 final.
+    static QString versionText(int major, int minor, int bug, int stage, int nonRelease);
+    static QString buildStampText(const QDateTime& built);
+    static QString copyrightText(const QDate& today);
+
+    // Opens the link; tests replace it.
+    void setLinkOpener(std::function<void(const QUrl&)> opener);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& windowRect, int points, Qt::Alignment align);
+    void placeOverParent();
+
+    QLabel* m_canvas = nullptr;
+    QLabel* m_link = nullptr;
+    QLabel* m_barText = nullptr;
+    QProgressBar* m_bar = nullptr;
+    std::function<void(const QUrl&)> m_openLink;
+};

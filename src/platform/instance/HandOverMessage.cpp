@@ -1,0 +1,54 @@
+#include "platform/instance/HandOverMessage.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QObject>
+
+namespace HandOverMessage {
+
+QByteArray encode(const QStringList& paths)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("open"), QJsonArray::fromStringList(paths)}})
+        .toJson(QJsonDocument::Compact);
+}
+
+bool decode(const QByteArray& bytes, QStringList* paths, QString* error)
+{
+    auto fail = [error](const QString& reason) {
+        if (error) {
+            *error = reason;
+        }
+        return false;
+    };
+    if (bytes.size() > kMaxBytes) {
+        return fail(QObject::tr("The documents handed over are too large a message (%1 bytes).").arg(bytes.size()));
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        return fail(QObject::tr("The documents handed over are not a readable message."));
+    }
+    const QJsonValue open = document.object().value(QStringLiteral("open"));
+    if (!open.isArray()) {
+        return fail(QObject::tr("The documents handed over are not a list."));
+    }
+    const QJsonArray list = open.toArray();
+    if (list.size() > kMaxPaths) {
+        return fail(QObject::tr("Too many documents were handed over at once (%1).").arg(list.size()));
+    }
+    QStringList result;
+    for (const QJsonValue& value : list) {
+        const QString path = value.toString();
+        if (!value.isString() || path.isEmpty() || path.size() > kMaxPathLength || path.contains(QChar(0))
+            || !QDir::isAbsolutePath(path)) {
+            return fail(QObject::tr("A document handed over is not an absolute path."));
+        }
+        result.append(path);
+    }
+    *paths = result;
+    return true;
+}
+
+} // namespace HandOverMessage
