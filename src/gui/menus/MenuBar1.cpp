@@ -106,16 +106,16 @@ void MenuBar1::Untitled7()
     build(helpMenuItems());
 }
 
-void MenuBar1::build(const QList<MenuItemSpec>& items)
+void MenuBar1::build(const QList<MenuItemDef>& items)
 {
-    for (const MenuItemSpec& spec : items) {
+    for (const MenuItemDef& spec : items) {
         const QString name = QString::fromUtf8(spec.name);
         const QString text = QString::fromUtf8(spec.text);
         QMenu* parentMenu = m_menuByName.value(QString::fromUtf8(spec.parent));
         Q_ASSERT_X(parentMenu || !*spec.parent, "MenuBar1", "menu item placed before its menu");
 
-        const bool isMenu = spec.kind == MenuItemSpec::Submenu
-            || items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemSpec& other) {
+        const bool isMenu = spec.kind == MenuItemDef::Submenu
+            || items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemDef& other) {
                                 return qstrcmp(other.parent, spec.name) == 0;
                             });
         QAction* action = nullptr;
@@ -139,20 +139,20 @@ void MenuBar1::build(const QList<MenuItemSpec>& items)
             action->setShortcut(shortcutFor(name, QString::fromUtf8(spec.shortcut)));
             action->setShortcutContext(Qt::WindowShortcut);
             switch (spec.kind) {
-            case MenuItemSpec::Quit:
+            case MenuItemDef::Quit:
                 action->setMenuRole(QAction::QuitRole);
                 connect(action, &QAction::triggered, this, &MenuBar1::quitRequested);
                 break;
-            case MenuItemSpec::Preferences:
+            case MenuItemDef::Preferences:
                 action->setMenuRole(QAction::PreferencesRole);
                 connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
                 break;
-            case MenuItemSpec::About:
+            case MenuItemDef::About:
                 action->setMenuRole(QAction::AboutRole);
                 connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
                 break;
-            case MenuItemSpec::Plain:
-            case MenuItemSpec::Submenu:
+            case MenuItemDef::Plain:
+            case MenuItemDef::Submenu:
                 action->setMenuRole(QAction::NoRole);
                 connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
                 break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/menus/MenuItemSpec.h"
+#include "gui/menus/MenuItemDef.h"
 
 #include <QHash>
 #include <QObject>
@@ -71,7 +71,7 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
-    void build(const QList<MenuItemSpec>& items);
+    void build(const QList<MenuItemDef>& items);
     bool isAnswered(const QString& name) const;
     bool runStandardEdit(const QString& name) const;
 

@@ -1,9 +1,9 @@
-#include "gui/menus/MenuItemSpec.h"
+#include "gui/menus/MenuItemDef.h"
 
 // clang-format off
-QList<MenuItemSpec> fileMenuItems()
+QList<MenuItemDef> fileMenuItems()
 {
-    using K = MenuItemSpec;
+    using K = MenuItemDef;
     return {
         {"FileMenu", "&File", "", "", true, K::Plain},
         {"FileNew", "New Note", "Cmd+N", "FileMenu", true, K::Plain},
@@ -47,9 +47,9 @@ QList<MenuItemSpec> fileMenuItems()
     };
 }
 
-QList<MenuItemSpec> editMenuItems()
+QList<MenuItemDef> editMenuItems()
 {
-    using K = MenuItemSpec;
+    using K = MenuItemDef;
     return {
         {"EditMenu", "&Edit", "", "", true, K::Plain},
         {"EditEditNote", "Edit Note...", "Cmd+E", "EditMenu", true, K::Plain},

@@ -1,12 +1,12 @@
-#include "gui/menus/MenuItemSpec.h"
+#include "gui/menus/MenuItemDef.h"
 
 // The Text, History, Bookmarks, View, Debug and Help menus. Every item here is
 // AutoEnable; shortcuts are written as designed and mapped by shortcutFor.
 
 // clang-format off
-QList<MenuItemSpec> textMenuItems()
+QList<MenuItemDef> textMenuItems()
 {
-    using K = MenuItemSpec;
+    using K = MenuItemDef;
     return {
         {"TextMenu", "Text", "", "", true, K::Plain},
         {"TextUseDefaultFormatforLastPaste", "Set Last Paste to Default Style", "", "TextMenu", true, K::Plain},
@@ -30,9 +30,9 @@ QList<MenuItemSpec> textMenuItems()
     };
 }
 
-QList<MenuItemSpec> historyMenuItems()
+QList<MenuItemDef> historyMenuItems()
 {
-    using K = MenuItemSpec;
+    using K = MenuItemDef;
     return {
         {"HistoryMenu", "History", "", "", true, K::Plain},
         {"HistoryBackward", "Backward", "Cmd+[", "HistoryMenu", true, K::Plain},
@@ -46,9 +46,9 @@ QList<MenuItemSpec> historyMenuItems()
     };
 }
 
-QList<MenuItemSpec> bookmarksMenuItems()
+QList<MenuItemDef> bookmarksMenuItems()
 {
-    using K = MenuItemSpec;
+    using K = MenuItemDef;
     return {
         {"BookmarksMenu", "Bookmarks", "", "", true, K::Plain},
         {"BookmarksAddBookmark", "Add Bookmark...", "", "BookmarksMenu", true, K::Plain},
@@ -58,9 +58,9 @@ QList<MenuItemSpec> bookmarksMenuItems()
     };
 }
 
-QList<MenuItemSpec> viewMenuItems()
+QList<MenuItemDef> viewMenuItems()
 {
-    using K = MenuItemSpec;
+    using K = MenuItemDef;
     return {
         {"ViewMenu", "View", "", "", true, K::Plain},
         {"DebugSetDefaultPanePositions", "Set Default Pane Positions", "", "ViewMenu", true, K::Plain},
@@ -90,18 +90,18 @@ QList<MenuItemSpec> viewMenuItems()
     };
 }
 
-QList<MenuItemSpec> debugMenuItems()
+QList<MenuItemDef> debugMenuItems()
 {
-    using K = MenuItemSpec;
+    using K = MenuItemDef;
     return {
         {"DebugMenu", "Debug", "", "", true, K::Plain},
         {"DebugScreen", "Color Picker", "", "DebugMenu", true, K::Plain},
     };
 }
 
-QList<MenuItemSpec> helpMenuItems()
+QList<MenuItemDef> helpMenuItems()
 {
-    using K = MenuItemSpec;
+    using K = MenuItemDef;
     return {
         {"HelpMenu", "Help", "", "", true, K::Plain},
         {"EditAboutQuillmar", "About Quillmar...", "", "HelpMenu", true, K::About},

@@ -5,7 +5,7 @@
 // One row of the menu bar's build table. Shortcuts are written the way the
 // menus are designed ("Cmd+Shift+N", "Option+Return") and translated when an
 // action is made (Cmd -> Ctrl, Option -> Alt).
-struct MenuItemSpec
+struct MenuItemDef
 {
     enum Kind
     {
@@ -24,11 +24,11 @@ struct MenuItemSpec
     Kind kind;
 };
 
-QList<MenuItemSpec> fileMenuItems();
-QList<MenuItemSpec> editMenuItems();
-QList<MenuItemSpec> textMenuItems();
-QList<MenuItemSpec> historyMenuItems();
-QList<MenuItemSpec> bookmarksMenuItems();
-QList<MenuItemSpec> viewMenuItems();
-QList<MenuItemSpec> debugMenuItems();
-QList<MenuItemSpec> helpMenuItems();
+QList<MenuItemDef> fileMenuItems();
+QList<MenuItemDef> editMenuItems();
+QList<MenuItemDef> textMenuItems();
+QList<MenuItemDef> historyMenuItems();
+QList<MenuItemDef> bookmarksMenuItems();
+QList<MenuItemDef> viewMenuItems();
+QList<MenuItemDef> debugMenuItems();
+QList<MenuItemDef> helpMenuItems();
