@@ -108,18 +108,18 @@ void MenuBar1::Untitled7()
 
 void MenuBar1::build(const QList<MenuItemDef>& items)
 {
-    for (const MenuItemDef& spec : items) {
-        const QString name = QString::fromUtf8(spec.name);
-        const QString text = QString::fromUtf8(spec.text);
-        QMenu* parentMenu = m_menuByName.value(QString::fromUtf8(spec.parent));
-        Q_ASSERT_X(parentMenu || !*spec.parent, "MenuBar1", "menu item placed before its menu");
+    for (const MenuItemDef& row : items) {
+        const QString name = QString::fromUtf8(row.name);
+        const QString text = QString::fromUtf8(row.text);
+        QMenu* parentMenu = m_menuByName.value(QString::fromUtf8(row.parent));
+        Q_ASSERT_X(parentMenu || !*row.parent, "MenuBar1", "menu item placed before its menu");
 
-        const bool isMenu = spec.kind == MenuItemDef::Submenu
+        const bool isMenu = row.kind == MenuItemDef::Submenu
             || items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemDef& other) {
-                                return qstrcmp(other.parent, spec.name) == 0;
+                                return qstrcmp(other.parent, row.name) == 0;
                             });
         QAction* action = nullptr;
-        if (isMenu || !*spec.parent) {
+        if (isMenu || !*row.parent) {
             auto menu = std::make_unique<QMenu>(text);
             menu->setObjectName(name);
             connect(menu.get(), &QMenu::aboutToShow, this, &MenuBar1::refreshEnabling);
@@ -136,9 +136,9 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
             if (text == QLatin1String("-")) {
                 action->setSeparator(true);
             }
-            action->setShortcut(shortcutFor(name, QString::fromUtf8(spec.shortcut)));
+            action->setShortcut(shortcutFor(name, QString::fromUtf8(row.shortcut)));
             action->setShortcutContext(Qt::WindowShortcut);
-            switch (spec.kind) {
+            switch (row.kind) {
             case MenuItemDef::Quit:
                 action->setMenuRole(QAction::QuitRole);
                 connect(action, &QAction::triggered, this, &MenuBar1::quitRequested);
@@ -161,7 +161,7 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
         }
         action->setObjectName(name);
         action->setProperty(kNameProperty, name);
-        action->setProperty(kAutoEnableProperty, spec.autoEnable);
+        action->setProperty(kAutoEnableProperty, row.autoEnable);
         m_items.append(action);
     }
     refreshEnabling();
