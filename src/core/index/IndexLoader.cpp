@@ -154,7 +154,9 @@ void IndexLoader::step()
         if (done) {
             showOpenNotes();
         }
-        m_stepTimer.start();
+        if (m_running) {
+            m_stepTimer.start();
+        }
         return;
     }
     if (m_restStatus <= 2) {
@@ -179,11 +181,12 @@ void IndexLoader::showOpenNotes()
     m_view.populateInitialState();
     m_view.closeSplash();
     m_view.showMainWindow();
-    Q_EMIT openNotesLoaded();
     m_phase = Phase::Rest;
     m_restStatus = 1;
     m_restLoaded = 0;
     m_view.showLoadBar(int(m_batches.batches[1].size() + m_batches.batches[2].size()));
+    // Last, so that a receiver may stop the load here.
+    Q_EMIT openNotesLoaded();
 }
 
 void IndexLoader::finishLoad()
