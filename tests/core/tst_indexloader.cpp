@@ -152,8 +152,16 @@ private Q_SLOTS:
 
         QCOMPARE(openAtSignal, QStringLiteral("00"));
         QCOMPARE(m_view.log,
-                 (QStringList { "loading:1", "install:0", "install:2", "populate:00", "closeSplash", "show", "loadBar:3",
-                                "hideLoadBar", "followUps", "loading:0" }));
+                 (QStringList { "loading:1",
+                                "install:0",
+                                "install:2",
+                                "populate:00",
+                                "closeSplash",
+                                "show",
+                                "loadBar:3",
+                                "hideLoadBar",
+                                "followUps",
+                                "loading:0" }));
         QCOMPARE(m_view.statuses(), QStringLiteral("00112"));
         QCOMPARE(m_view.index.get(), loader.index().get());
         QCOMPARE(m_view.loadBarValue, 3);
@@ -248,8 +256,8 @@ private Q_SLOTS:
             // Follow-ups first, guards cleared, then the question; the window shows after the answer.
             const QStringList tail = m_view.log.mid(m_view.log.indexOf(QStringLiteral("followUps")));
             QCOMPARE(tail,
-                     (QStringList { "followUps", "loading:0", "closeSplash", "ask:Your index is", "show",
-                                    "needsRebuild:1" }));
+                     (QStringList {
+                         "followUps", "loading:0", "closeSplash", "ask:Your index is", "show", "needsRebuild:1" }));
             QCOMPARE(m_view.index->dList().size(), 0);
             // "No" keeps the file as it was and the home folder in place.
             if (fixture != QLatin1String("-") && fixture != QLatin1String("unnamed")) {
@@ -429,8 +437,11 @@ private Q_SLOTS:
         QList<int> reported;
         QString error;
         QVERIFY2(WholeIndexLoad::LoadOldIndex(
-                     index, m_indexPath, [&](int loaded, int total, const QString&) { reported << loaded << total; },
-                     nullptr, &error),
+                     index,
+                     m_indexPath,
+                     [&](int loaded, int total, const QString&) { reported << loaded << total; },
+                     nullptr,
+                     &error),
                  qPrintable(error));
         QCOMPARE(index.statusList(), (QList<int> { 0, 0, 1, 1, 2 }));
         QCOMPARE(reported.mid(reported.size() - 2), (QList<int> { 5, 5 }));

@@ -26,9 +26,8 @@ struct Spec
 NoteItem make(const Spec& spec)
 {
     NoteItem item = note(spec.status, spec.category, spec.title, spec.path);
-    item.SearchString = QStringLiteral("[%1]%2 %3 %4")
-                            .arg(spec.words.size())
-                            .arg(spec.words, spec.title, spec.category);
+    item.SearchString
+        = QStringLiteral("[%1]%2 %3 %4").arg(spec.words.size()).arg(spec.words, spec.title, spec.category);
     item.Keyword = spec.keyword;
     item.AttachmentNames = spec.attachments;
     item.Flag = spec.flag;
@@ -197,8 +196,11 @@ private Q_SLOTS:
         IndexObject index;
         QList<NoteItem> notes;
         for (int i = 0; i < 5000; ++i) {
-            Spec spec { i % 3 == 0 ? 0 : 1, "Cat", QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0')),
-                        QStringLiteral("p%1").arg(i), i % 2 == 0 ? "a Needle here" : "hay" };
+            Spec spec { i % 3 == 0 ? 0 : 1,
+                        "Cat",
+                        QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0')),
+                        QStringLiteral("p%1").arg(i),
+                        i % 2 == 0 ? "a Needle here" : "hay" };
             notes.append(make(spec));
         }
         index.IndexNotes(notes, nullptr);

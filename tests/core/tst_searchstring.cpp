@@ -46,8 +46,9 @@ private Q_SLOTS:
 
     void fieldTextIsLowered()
     {
-        QCOMPARE(SearchString::GetParsedSearchString(SearchString::fieldText(QStringLiteral("  Apple PIE kind:Title  "))),
-                 (QStringList { "apple", "pie", "kind:title" }));
+        QCOMPARE(
+            SearchString::GetParsedSearchString(SearchString::fieldText(QStringLiteral("  Apple PIE kind:Title  "))),
+            (QStringList { "apple", "pie", "kind:title" }));
         QCOMPARE(SearchString::GetParsedSearchString(SearchString::fieldText(QString())), QStringList { QString() });
     }
 
@@ -72,7 +73,8 @@ private Q_SLOTS:
 
     void exactPhraseParsesToOnePhrase()
     {
-        QCOMPARE(SearchString::GetParsedSearchString(SearchString::applyExactPhrase(QStringLiteral("=apple pie kind:title"))),
+        QCOMPARE(SearchString::GetParsedSearchString(
+                     SearchString::applyExactPhrase(QStringLiteral("=apple pie kind:title"))),
                  (QStringList { "apple pie", "kind:title" }));
     }
 };

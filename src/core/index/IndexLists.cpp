@@ -58,7 +58,8 @@ IndexLists::GetIndexRange(const IndexObject& index, int status, const QString& c
     }
     int first = block.first;
     if (!isAll(category)) {
-        first = (isAll(title) ? arrays.categoryRange(status, category) : arrays.keyRange(status, category, title)).first;
+        first
+            = (isAll(title) ? arrays.categoryRange(status, category) : arrays.keyRange(status, category, title)).first;
     }
     if (first < 0) {
         return { -1, -1 };

@@ -114,9 +114,9 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
         if (request.flaggedOnly && !record.Flag) {
             return false;
         }
-        if (anyToDo ? record.toDoState.isEmpty()
-                    : !request.toDoCode.isEmpty()
-                    && request.toDoCode.compare(record.toDoState, Qt::CaseInsensitive) != 0) {
+        if (anyToDo
+                ? record.toDoState.isEmpty()
+                : !request.toDoCode.isEmpty() && request.toDoCode.compare(record.toDoState, Qt::CaseInsensitive) != 0) {
             return false;
         }
         return !terms.searches() || terms.matches(record);

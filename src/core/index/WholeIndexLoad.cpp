@@ -40,11 +40,8 @@ int WholeIndexLoad::secondsLeft(double elapsedSeconds, int loaded, int total)
     return int(elapsedSeconds / loaded * (total - loaded));
 }
 
-bool WholeIndexLoad::LoadOldIndex(IndexObject& index,
-                                  const QString& indexPath,
-                                  const Progress& progress,
-                                  const CancelToken* token,
-                                  QString* error)
+bool WholeIndexLoad::LoadOldIndex(
+    IndexObject& index, const QString& indexPath, const Progress& progress, const CancelToken* token, QString* error)
 {
     IndexFileReader::Contents contents;
     if (!IndexFileReader::readFile(indexPath, &contents, error)) {
