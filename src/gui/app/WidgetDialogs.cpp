@@ -33,15 +33,20 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
+void prepare(QMessageBox& box, DialogIcon icon, const QString& message, const QString& explanation)
+{
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(toIcon(icon));
+    box.setText(message);
+    box.setInformativeText(explanation);
+}
+
 } // namespace
 
 void WidgetDialogs::showNotice(const NoticeRequest& request)
 {
     QMessageBox box(dialogParent());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setIcon(toIcon(request.icon));
-    box.setText(request.message);
-    box.setInformativeText(request.explanation);
+    prepare(box, request.icon, request.message, request.explanation);
     box.addButton(request.actionCaption, QMessageBox::AcceptRole);
     if (!request.alternateCaption.isEmpty()) {
         box.addButton(request.alternateCaption, QMessageBox::ActionRole);
@@ -55,10 +60,7 @@ void WidgetDialogs::showNotice(const NoticeRequest& request)
 QString WidgetDialogs::choose(const ChoiceRequest& request)
 {
     QMessageBox box(dialogParent());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setIcon(toIcon(request.icon));
-    box.setText(request.message);
-    box.setInformativeText(request.explanation);
+    prepare(box, request.icon, request.message, request.explanation);
     const QString cancel
         = request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last() : request.cancelButton;
     QList<QAbstractButton*> buttons;
