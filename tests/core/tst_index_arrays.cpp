@@ -171,8 +171,8 @@ void TestIndexArrays::bulkIntoFilledArrays()
 void TestIndexArrays::ranges()
 {
     IndexingArrays arrays;
-    arrays.insertMany(parseItems(QStringLiteral(
-        "0/Work/Ideas/a,0/Work/Ideas/b,0/Work/Plans/c,0/WorkP/lans/d,1/Work/Plans/e,2/Home/Plans/f")));
+    arrays.insertMany(parseItems(
+        QStringLiteral("0/Work/Ideas/a,0/Work/Ideas/b,0/Work/Plans/c,0/WorkP/lans/d,1/Work/Plans/e,2/Home/Plans/f")));
     using Range = std::pair<int, int>;
     QCOMPARE(arrays.statusRange(0), Range(0, 3));
     QCOMPARE(arrays.statusRange(1), Range(4, 4));

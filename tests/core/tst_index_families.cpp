@@ -1,22 +1,11 @@
 #include "core/index/NameFamilies.h"
+#include "support/IndexTestNotes.h"
 
 #include <QTest>
 
-namespace {
+using IndexTestNotes::describeFamilies;
 
-// "Parent: child=count child=count; Parent: ..." in list order.
-QString describe(const QList<ListFamily>& families)
-{
-    QStringList parts;
-    for (const ListFamily& family : families) {
-        QStringList children;
-        for (qsizetype i = 0; i < family.children.size(); ++i) {
-            children.append(family.children.at(i) + QLatin1Char('=') + QString::number(family.childrenCount.at(i)));
-        }
-        parts.append(family.parent + QStringLiteral(": ") + children.join(QLatin1Char(' ')));
-    }
-    return parts.join(QStringLiteral("; "));
-}
+namespace {
 
 // "+Cat/Title" counts, "-Cat/Title" takes away, "," between steps.
 void apply(NameFamilies& families, const QString& steps)
@@ -94,8 +83,8 @@ void TestIndexFamilies::counts()
     QFETCH(QString, titles);
     NameFamilies families;
     apply(families, steps);
-    QCOMPARE(describe(families.cFamilies()), categories);
-    QCOMPARE(describe(families.tFamilies()), titles);
+    QCOMPARE(describeFamilies(families.cFamilies()), categories);
+    QCOMPARE(describeFamilies(families.tFamilies()), titles);
 }
 
 void TestIndexFamilies::getFamily_data()

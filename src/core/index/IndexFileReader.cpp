@@ -1,12 +1,16 @@
 #include "core/index/IndexFileReader.h"
 
+#include "core/index/IndexFileLayout.h"
 #include "core/model/NoteFileParser.h"
 
 #include <QFile>
 #include <QObject>
 #include <QXmlStreamReader>
+#include <QtConcurrent>
 
 namespace {
+
+using Rule = NoteFileParser::EntityRule;
 
 QString damaged(const QString& detail)
 {
@@ -14,26 +18,79 @@ QString damaged(const QString& detail)
 }
 
 // Files written before this version escaped "<" and ">" once more.
-NoteFileParser::EntityRule entityRuleFor(const QString& lastRebuild)
+Rule entityRuleFor(const QString& lastRebuild)
 {
     bool ok = false;
     const int version = lastRebuild.trimmed().toInt(&ok);
-    return ok && version >= NoteFileParser::kCurrentVersion ? NoteFileParser::EntityRule::Keep
-                                                            : NoteFileParser::EntityRule::Decode;
+    return ok && version >= NoteFileParser::kCurrentVersion ? Rule::Keep : Rule::Decode;
 }
 
-} // namespace
-
-bool IndexFileReader::read(const QByteArray& bytes, Contents* contents, QString* error)
+bool isBlank(char c)
 {
-    *contents = {};
-    if (bytes.trimmed().isEmpty()) {
-        return true;
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Cuts the root's content into the texts of its "Quillmo" entries. False when
+// anything but blanks stands between them (a comment, say): the caller then
+// takes the slower path that parses the whole document.
+bool cutEntries(const QByteArray& bytes, const IndexFileLayout& layout, QList<QByteArray>* entries)
+{
+    static const QByteArray open("<Quillmo");
+    static const QByteArray close("</Quillmo>");
+    qsizetype at = layout.contentStart;
+    while (true) {
+        while (at < layout.contentEnd && isBlank(bytes.at(at))) {
+            ++at;
+        }
+        if (at >= layout.contentEnd) {
+            return true;
+        }
+        if (!QByteArrayView(bytes).sliced(at).startsWith(open) || at + open.size() >= layout.contentEnd) {
+            return false;
+        }
+        const char next = bytes.at(at + open.size());
+        if (next != '>' && !isBlank(next)) {
+            return false;
+        }
+        const qsizetype end = bytes.indexOf(close, at);
+        if (end < 0 || end + close.size() > layout.contentEnd) {
+            return false;
+        }
+        entries->append(QByteArray::fromRawData(bytes.constData() + at, end + close.size() - at));
+        at = end + close.size();
     }
+}
+
+bool readByEntries(const QByteArray& bytes, IndexFileReader::Contents* contents)
+{
+    IndexFileLayout layout;
+    QList<QByteArray> entries;
+    if (!IndexFileLayout::locate(bytes, &layout, nullptr) || !cutEntries(bytes, layout, &entries)) {
+        return false;
+    }
+    contents->lastRebuild = layout.attributes.value(QLatin1String("lastrebuild")).toString();
+    const Rule rule = entityRuleFor(contents->lastRebuild);
+    // Entries parse independently, so they are spread over the cores.
+    const QList<NoteFileParser::Result> parsed = QtConcurrent::blockingMapped(
+        entries, [rule](const QByteArray& entry) { return NoteFileParser::parseIndexEntry(entry, rule); });
+    contents->notes.reserve(parsed.size());
+    for (const NoteFileParser::Result& result : parsed) {
+        if (!result.item) {
+            return false;
+        }
+        contents->notes.append(*result.item);
+    }
+    return true;
+}
+
+// The sure path: one pass over the whole document, each entry's own text then
+// read as the note parser reads it. Reports where the file is damaged.
+bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QString* error)
+{
     const QString text = QString::fromUtf8(bytes);
     QXmlStreamReader reader(text);
     bool seenRoot = false;
-    NoteFileParser::EntityRule rule = NoteFileParser::EntityRule::Decode;
+    Rule rule = Rule::Decode;
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
@@ -57,8 +114,6 @@ bool IndexFileReader::read(const QByteArray& bytes, Contents* contents, QString*
             reader.skipCurrentElement();
             continue;
         }
-        // Hand the entry's own text to the note parser, so entries read exactly
-        // as note files do.
         const qsizetype afterStartTag = reader.characterOffset();
         const qsizetype from = text.lastIndexOf(QLatin1Char('<'), afterStartTag - 1);
         reader.skipCurrentElement();
@@ -75,15 +130,32 @@ bool IndexFileReader::read(const QByteArray& bytes, Contents* contents, QString*
     }
     if (reader.hasError() || !seenRoot) {
         if (error) {
-            const QString detail = reader.hasError()
-                ? QObject::tr("%1, line %2").arg(reader.errorString()).arg(reader.lineNumber())
-                : QObject::tr("no index found");
-            *error = damaged(detail);
+            *error = damaged(reader.hasError()
+                                 ? QObject::tr("%1, line %2").arg(reader.errorString()).arg(reader.lineNumber())
+                                 : QObject::tr("no index found"));
         }
-        *contents = {};
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool IndexFileReader::read(const QByteArray& bytes, Contents* contents, QString* error)
+{
+    *contents = {};
+    if (bytes.trimmed().isEmpty()) {
+        return true;
+    }
+    if (readByEntries(bytes, contents)) {
+        return true;
+    }
+    *contents = {};
+    if (readWhole(bytes, contents, error)) {
+        return true;
+    }
+    *contents = {};
+    return false;
 }
 
 bool IndexFileReader::readFile(const QString& path, Contents* contents, QString* error)

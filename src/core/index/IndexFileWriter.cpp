@@ -1,27 +1,43 @@
 #include "core/index/IndexFileWriter.h"
 
 #include "core/app/BuildInfo.h"
+#include "core/app/TextConversions.h"
+#include "core/index/IndexFileLayout.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/QuotedPrintable.h"
 
 #include <QFile>
 #include <QObject>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
 
 const QString kRoot = QStringLiteral("QuillmarIndex");
 
+// Characters XML cannot hold would make the whole index unreadable, and a
+// parser turns a bare carriage return into a line feed, so it goes as "&#13;".
 void textElement(QXmlStreamWriter& xml, const QString& name, const QString& text)
 {
-    xml.writeTextElement(name, text);
+    const QString clean = CleanForXML(text);
+    if (!clean.contains(QLatin1Char('\r'))) {
+        xml.writeTextElement(name, clean);
+        return;
+    }
+    xml.writeStartElement(name);
+    const QStringList pieces = clean.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            xml.writeEntityReference(QStringLiteral("#13"));
+        }
+        xml.writeCharacters(pieces.at(i));
+    }
+    xml.writeEndElement();
 }
 
 QString flagText(bool value)
 {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
+    return BooleanToString(value);
 }
 
 QString saveFailedMessage(const QString& path, const QString& detail)
@@ -120,56 +136,22 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
         *result = document({ note }, currentVersion());
         return true;
     }
-    // One streaming pass checks the file and finds where the root's start tag
-    // and end tag stand; the entries in between are kept byte for byte.
-    const QString text = QString::fromUtf8(existing);
-    QXmlStreamReader reader(text);
-    qsizetype rootStart = -1;
-    qsizetype rootContentStart = -1;
-    qsizetype rootContentEnd = -1;
-    QXmlStreamAttributes rootAttributes;
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-            reader.raiseError(QObject::tr("declarations are not allowed"));
-            break;
-        }
-        if (token == QXmlStreamReader::StartElement) {
-            if (depth++ == 0) {
-                if (reader.name() != kRoot) {
-                    reader.raiseError(QObject::tr("the document element is not \"%1\"").arg(kRoot));
-                    break;
-                }
-                rootContentStart = reader.characterOffset();
-                rootStart = text.lastIndexOf(QLatin1Char('<'), rootContentStart - 1);
-                rootAttributes = reader.attributes();
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (--depth == 0) {
-                const qsizetype after = reader.characterOffset();
-                const qsizetype tagStart = text.lastIndexOf(QLatin1Char('<'), after - 1);
-                // A self-closing root reports its end at the same place as its start.
-                rootContentEnd = tagStart > rootStart ? tagStart : rootContentStart;
-            }
-        }
-    }
-    if (reader.hasError() || rootContentEnd < 0) {
+    // Only the root's tags are checked and rewritten; the entries in between
+    // are kept byte for byte, so a save costs little with many notes. A damage
+    // inside the entries is the loader's to report.
+    IndexFileLayout layout;
+    QString why;
+    if (!IndexFileLayout::locate(existing, &layout, &why)) {
         if (error) {
-            const QString detail = reader.hasError() ? reader.errorString() : QObject::tr("no index found");
-            *error = QObject::tr("The index file is damaged (%1, line %2).  Rebuild the index.")
-                         .arg(detail)
-                         .arg(reader.lineNumber());
+            *error = QObject::tr("The index file is damaged (%1).  Rebuild the index.").arg(why);
         }
         return false;
     }
-    const bool selfClosing = rootContentEnd == rootContentStart && text.at(rootContentStart - 2) == QLatin1Char('/');
-
     QString startTag;
     QXmlStreamWriter tagWriter(&startTag);
     tagWriter.writeStartElement(kRoot);
     bool hasVersion = false;
-    for (const QXmlStreamAttribute& attribute : std::as_const(rootAttributes)) {
+    for (const QXmlStreamAttribute& attribute : std::as_const(layout.attributes)) {
         QString value = attribute.value().toString();
         if (attribute.qualifiedName() == QLatin1String("lastrebuild")) {
             hasVersion = true;
@@ -183,6 +165,7 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
         tagWriter.writeAttribute(QStringLiteral("lastrebuild"), currentVersion());
     }
     tagWriter.writeCharacters(QString()); // closes the start tag
+
     // Written inside a root of its own so that it is indented as in a whole file;
     // the writer puts white space only between tags, never into a text.
     QString wrapped;
@@ -194,12 +177,18 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
     const qsizetype entryFrom = wrapped.indexOf(QLatin1Char('>')) + 1;
     const QString entry = wrapped.mid(entryFrom, wrapped.lastIndexOf(QLatin1Char('<')) - entryFrom);
 
-    QString content = selfClosing ? QString() : text.mid(rootContentStart, rootContentEnd - rootContentStart);
-    while (!content.isEmpty() && content.back().isSpace()) {
-        content.chop(1);
+    qsizetype contentEnd = layout.contentEnd;
+    while (contentEnd > layout.contentStart && QChar::isSpace(uchar(existing.at(contentEnd - 1)))) {
+        --contentEnd;
     }
-    const QString joined = text.left(rootStart) + startTag + content + entry + QStringLiteral("</QuillmarIndex>\n");
-    *result = joined.toUtf8();
+    QByteArray joined;
+    joined.reserve(existing.size() + entry.size() * 2 + 64);
+    joined += QByteArrayView(existing).first(layout.rootStart);
+    joined += startTag.toUtf8();
+    joined += QByteArrayView(existing).sliced(layout.contentStart, contentEnd - layout.contentStart);
+    joined += entry.toUtf8();
+    joined += "</QuillmarIndex>\n";
+    *result = joined;
     return true;
 }
 

@@ -21,6 +21,13 @@ class NoteItem;
 class IndexObject
 {
 public:
+    // cipher decides, with isUnlocked(), whether encrypted notes are shown.
+    // Not owned; null means locked.
+    explicit IndexObject(const IndexCipher* cipher = nullptr)
+        : m_cipher(cipher)
+    {
+    }
+
     // The shown entries (positions count from 0).
     const QList<IndexKey>& sctIndex() const { return m_arrays.sctIndex(); }
     const QList<int>& statusList() const { return m_arrays.statusList(); }
@@ -38,8 +45,6 @@ public:
     const QStringList& TempXMLIndex() const { return m_tempXMLIndex; }
     int SerialNumber() const { return m_serialNumber; }
 
-    // Decides, with isUnlocked(), whether encrypted notes are shown. Not owned;
-    // null means locked.
     void setCipher(const IndexCipher* cipher) { m_cipher = cipher; }
     bool isUnlocked() const;
 

@@ -219,8 +219,7 @@ int IndexingArrays::pathIndex(const QString& path) const
 
 namespace {
 
-template<typename Less>
-std::pair<int, int> rangeWhere(const QList<IndexKey>& keys, const IndexKey& probe, Less less)
+template <typename Less> std::pair<int, int> rangeWhere(const QList<IndexKey>& keys, const IndexKey& probe, Less less)
 {
     const auto [from, to] = std::equal_range(keys.cbegin(), keys.cend(), probe, less);
     if (from == to) {

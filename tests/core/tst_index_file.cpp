@@ -1,0 +1,327 @@
+#include "core/index/IndexFileReader.h"
+#include "core/index/IndexFileWriter.h"
+#include "core/index/IndexObject.h"
+#include "support/IndexTestNotes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace IndexTestNotes;
+
+namespace {
+
+// The fields an index entry carries, one line each, for readable comparisons.
+QStringList carried(const NoteItem& n)
+{
+    QStringList lines { n.Category,
+                        n.Title,
+                        n.Flag ? "flag" : "-",
+                        QString::number(n.Status),
+                        n.CreationDateNum,
+                        n.DisplayCDate,
+                        n.ModDateNum,
+                        n.DisplayMDate,
+                        QString::number(n.SaveCtr),
+                        n.DisplayName,
+                        n.Encryption ? "enc" : "plain",
+                        n.Path,
+                        n.eMethod,
+                        n.SearchString,
+                        n.Keyword,
+                        n.AttachmentNames };
+    for (const ToDoObject& t : n.ToDos) {
+        lines.append(QStringLiteral("todo %1|%2|%3|%4|%5|%6")
+                         .arg(t.status)
+                         .arg(t.todoText, t.priority, t.dueDate, t.iCalUID)
+                         .arg(t.lastModDate, 0, 'g', 17));
+    }
+    return lines;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<NoteItem> sampleNotes()
+{
+    NoteItem apostrophe = note(0, "Garden", "Seeds", ":Garden:Seeds:Grandma's list.Quillmo");
+    apostrophe.Flag = true;
+    apostrophe.SaveCtr = 7;
+    apostrophe.ToDos = { toDo("buy seeds", true, "2023-03-20", "uid-1"), toDo("sow\rthen <water> & wait", false) };
+    NoteItem markup
+        = note(1, QString::fromUtf8("Caf\u00e9 & <Bar>"), QString::fromUtf8("\U0001F600 emoji"), ":Cafe:x.Quillmo");
+    markup.Keyword = QStringLiteral("a=b &lt; c");
+    markup.AttachmentNames = QStringLiteral("a.pdf:b.doc");
+    markup.SearchString = QStringLiteral("[3]x=y\ttab");
+    NoteItem secret = encryptedNote(2, "Work", "Plans", ":Encrypted Notes:s.Quillmo");
+    secret.eMethod = QString();
+    return { apostrophe, markup, secret };
+}
+
+} // namespace
+
+class TestIndexFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsFixture();
+    void roundTrip();
+    void roundTripGivesEqualIndex();
+    void displayNameLosesLineBreaks();
+    void forbiddenCharactersDropped();
+    void damaged_data();
+    void damaged();
+    void emptyIsNoEntries();
+    void commentsBetweenEntries();
+    void append_data();
+    void append();
+    void appendRefusesDamagedFile();
+    void updateIndexWritesFile();
+    void updateIndexFailureStillIndexes();
+};
+
+void TestIndexFile::readsFixture()
+{
+    IndexFileReader::Contents contents;
+    QString error;
+    QVERIFY2(IndexFileReader::readFile(QStringLiteral(QUILLMAR_TEST_DATA "/index/index-small.xml"), &contents, &error),
+             qPrintable(error));
+    QCOMPARE(contents.lastRebuild, QStringLiteral("200"));
+    QCOMPARE(contents.notes.size(), 2);
+    const NoteItem& garden = contents.notes.at(0);
+    QCOMPARE(garden.Path, QStringLiteral(":Garden:Seeds:Grandma's list.Quillmo"));
+    QCOMPARE(garden.eMethod, QStringLiteral("1")); // an empty method reads as "1"
+    QVERIFY(garden.Flag);
+    QCOMPARE(garden.ToDos.size(), 2);
+    QCOMPARE(garden.ToDos.at(0).iCalUID, QStringLiteral("garden-uid-1"));
+    QVERIFY(garden.ToDos.at(0).status);
+    QCOMPARE(garden.ToDos.at(1).lastModDate, 3761827201.5);
+    const NoteItem& cafe = contents.notes.at(1);
+    QCOMPARE(cafe.Category, QString::fromUtf8("Caf\u00e9"));
+    QCOMPARE(cafe.Status, 1);
+
+    IndexObject index;
+    index.IndexNotes(contents.notes, nullptr);
+    QCOMPARE(index.GetCount(), 1);
+    QCOMPARE(index.sList().first()->noteLen, 18);
+    const QList<dObjectPtr> open = IndexObject::BuildToDoArray(index.dList(), QStringLiteral("1"));
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open.first()->toDoDisplayName, QStringLiteral("sow"));
+}
+
+void TestIndexFile::roundTrip()
+{
+    const QList<NoteItem> notes = sampleNotes();
+    const QByteArray bytes = IndexFileWriter::document(notes, IndexFileWriter::currentVersion());
+    QVERIFY(bytes.contains("!!??apos;"));
+    QVERIFY(!bytes.contains("Grandma's"));
+    IndexFileReader::Contents contents;
+    QString error;
+    QVERIFY2(IndexFileReader::read(bytes, &contents, &error), qPrintable(error));
+    QCOMPARE(contents.lastRebuild, QStringLiteral("200"));
+    QCOMPARE(contents.notes.size(), notes.size());
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        NoteItem expected = notes.at(i);
+        if (expected.eMethod.isEmpty()) {
+            expected.eMethod = QStringLiteral("1");
+        }
+        QCOMPARE(carried(contents.notes.at(i)), carried(expected));
+    }
+    QVERIFY(!bytes.contains("<ToDoICalUID></ToDoICalUID>"));
+    QCOMPARE(bytes.count("<ToDoICalUID>"), 1); // only the to-do that has one
+    QCOMPARE(bytes.count("<ToDoItems>"), 1); // only the note that has to-dos
+}
+
+void TestIndexFile::roundTripGivesEqualIndex()
+{
+    const QList<NoteItem> notes = sampleNotes();
+    IndexObject original;
+    original.IndexNotes(notes, nullptr);
+    IndexFileReader::Contents contents;
+    QVERIFY(IndexFileReader::read(IndexFileWriter::document(notes, QStringLiteral("200")), &contents, nullptr));
+    IndexObject reread;
+    reread.IndexNotes(contents.notes, nullptr);
+    QCOMPARE(reread.pathsList(), original.pathsList());
+    QCOMPARE(reread.GetFamily(3, {}), original.GetFamily(3, {}));
+    QCOMPARE(reread.keywordList(), original.keywordList());
+    QCOMPARE(reread.eDItems().size(), original.eDItems().size());
+    for (int i = 0; i < original.dList().size(); ++i) {
+        QCOMPARE(reread.sList().at(i)->SearchString, original.sList().at(i)->SearchString);
+        QCOMPARE(reread.dList().at(i)->toDoStrings(), original.dList().at(i)->toDoStrings());
+    }
+}
+
+void TestIndexFile::displayNameLosesLineBreaks()
+{
+    NoteItem item = note(0, "Work", "Plans", ":a");
+    item.DisplayName = QStringLiteral("one\rtwo\nthree\tfour");
+    IndexFileReader::Contents contents;
+    QVERIFY(IndexFileReader::read(IndexFileWriter::document({ item }, QStringLiteral("200")), &contents, nullptr));
+    QCOMPARE(contents.notes.first().DisplayName, QStringLiteral("one two three four"));
+}
+
+void TestIndexFile::forbiddenCharactersDropped()
+{
+    NoteItem item = note(0,
+                         "Work",
+                         "Plans",
+                         QStringLiteral(":a\x01"
+                                        "b"));
+    item.ToDos = { toDo(QStringLiteral("ring\x07"
+                                       "bell"),
+                        false) };
+    IndexFileReader::Contents contents;
+    QString error;
+    QVERIFY2(IndexFileReader::read(IndexFileWriter::document({ item }, QStringLiteral("200")), &contents, &error),
+             qPrintable(error));
+    QCOMPARE(contents.notes.first().Path, QStringLiteral(":ab"));
+    QCOMPARE(contents.notes.first().ToDos.first().todoText, QStringLiteral("ringbell"));
+}
+
+void TestIndexFile::damaged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // clang-format off
+    QTest::newRow("broken xml")      << QByteArray("<QuillmarIndex><Quillmo><Title>x</Quillmo>");
+    QTest::newRow("truncated")       << QByteArray("<QuillmarIndex lastrebuild=\"200\"><Quillmo><Title>x</Title>");
+    QTest::newRow("wrong root")      << QByteArray("<Notes><Quillmo><Title>x</Title></Quillmo></Notes>");
+    QTest::newRow("dtd entity")      << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE QuillmarIndex [<!ENTITY big \"boom\">]>"
+                                                   "<QuillmarIndex><Quillmo><Title>&big;</Title></Quillmo></QuillmarIndex>");
+    QTest::newRow("external entity") << QByteArray("<!DOCTYPE QuillmarIndex [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                                                   "<QuillmarIndex><Quillmo><Title>&x;</Title></Quillmo></QuillmarIndex>");
+    QTest::newRow("garbage")         << QByteArray("\x01\x02 not xml at all");
+    QTest::newRow("text after root") << QByteArray("<QuillmarIndex></QuillmarIndex><Quillmo/>");
+    // clang-format on
+}
+
+void TestIndexFile::damaged()
+{
+    QFETCH(QByteArray, bytes);
+    IndexFileReader::Contents contents;
+    contents.notes.append(NoteItem());
+    QString error;
+    QVERIFY(!IndexFileReader::read(bytes, &contents, &error));
+    QVERIFY2(error.contains(QStringLiteral("Rebuild the index")), qPrintable(error));
+    QVERIFY(contents.notes.isEmpty());
+
+    QByteArray appended;
+    QVERIFY(!IndexFileWriter::appendEntry(bytes, note(0, "A", "B", ":a"), &appended, &error));
+}
+
+void TestIndexFile::emptyIsNoEntries()
+{
+    IndexFileReader::Contents contents;
+    QVERIFY(IndexFileReader::read(QByteArray(), &contents, nullptr));
+    QVERIFY(IndexFileReader::read(QByteArray(" \n"), &contents, nullptr));
+    QVERIFY(contents.notes.isEmpty());
+    QTemporaryDir dir;
+    QVERIFY(IndexFileReader::readFile(dir.filePath(QStringLiteral("missing.xml")), &contents, nullptr));
+    QVERIFY(contents.notes.isEmpty());
+}
+
+void TestIndexFile::commentsBetweenEntries()
+{
+    QByteArray bytes = IndexFileWriter::document(sampleNotes(), QStringLiteral("200"));
+    bytes.replace("</Quillmo>", "</Quillmo><!-- kept by hand -->");
+    IndexFileReader::Contents contents;
+    QString error;
+    QVERIFY2(IndexFileReader::read(bytes, &contents, &error), qPrintable(error));
+    QCOMPARE(contents.notes.size(), sampleNotes().size());
+    QCOMPARE(contents.notes.first().Path, sampleNotes().first().Path);
+}
+
+void TestIndexFile::append_data()
+{
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<QString>("lastRebuild");
+    QTest::addColumn<int>("entries");
+
+    const QByteArray one = IndexFileWriter::document({ note(0, "Old", "One", ":old") }, QStringLiteral("150"));
+    // clang-format off
+    QTest::newRow("empty file")            << QByteArray()  << "200" << 1;
+    QTest::newRow("keeps lastrebuild")     << one           << "150" << 2;
+    QTest::newRow("no attribute")          << QByteArray("<QuillmarIndex>\n</QuillmarIndex>\n") << "200" << 1;
+    QTest::newRow("empty attribute")       << QByteArray("<?xml version=\"1.0\"?>\n<QuillmarIndex lastrebuild=\"\"></QuillmarIndex>") << "200" << 1;
+    QTest::newRow("self-closing root")     << QByteArray("<QuillmarIndex lastrebuild=\"180\"/>") << "180" << 1;
+    // clang-format on
+}
+
+void TestIndexFile::append()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(QString, lastRebuild);
+    QFETCH(int, entries);
+    QByteArray result;
+    QString error;
+    QVERIFY2(IndexFileWriter::appendEntry(existing, note(2, "New", "Entry", ":new'one"), &result, &error),
+             qPrintable(error));
+    IndexFileReader::Contents contents;
+    QVERIFY2(IndexFileReader::read(result, &contents, &error), qPrintable(error + "\n" + result));
+    QCOMPARE(contents.lastRebuild, lastRebuild);
+    QCOMPARE(contents.notes.size(), entries);
+    QCOMPARE(contents.notes.last().Path, QStringLiteral(":new'one")); // appended at the end
+    QCOMPARE(contents.notes.last().Status, 2);
+}
+
+void TestIndexFile::appendRefusesDamagedFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quillmar Index.xml"));
+    const QByteArray broken("<QuillmarIndex><Quillmo>");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    QString error;
+    QVERIFY(!IndexFileWriter::appendEntry(path, note(0, "A", "B", ":a"), &error));
+    QVERIFY(error.startsWith(QStringLiteral("Couldn't save to index.")));
+    QCOMPARE(readAll(path), broken);
+}
+
+void TestIndexFile::updateIndexWritesFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quillmar Index.xml"));
+    IndexObject index;
+    NoteItem first = note(0, "Work", "Plans", ":Work:Plans:Bob's.Quillmo");
+    NoteItem second = note(1, "Home", "List", ":Home:List:l.Quillmo");
+    QString error;
+    QVERIFY2(index.UpdateIndex(first, true, path, &error), qPrintable(error));
+    QVERIFY2(index.UpdateIndex(second, true, path, &error), qPrintable(error));
+    QVERIFY(index.TempXMLIndex().isEmpty());
+    QCOMPARE(index.GetCount(), 1);
+    IndexFileReader::Contents contents;
+    QVERIFY(IndexFileReader::readFile(path, &contents, &error));
+    QCOMPARE(contents.lastRebuild, QStringLiteral("200"));
+    QCOMPARE(contents.notes.size(), 2);
+    QCOMPARE(contents.notes.at(0).Path, QStringLiteral(":Work:Plans:Bob's.Quillmo"));
+    QCOMPARE(contents.notes.at(1).Path, QStringLiteral(":Home:List:l.Quillmo"));
+}
+
+void TestIndexFile::updateIndexFailureStillIndexes()
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("plain-file"));
+    {
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    IndexObject index;
+    NoteItem item = note(0, "Work", "Plans", ":a");
+    QString error;
+    QVERIFY(!index.UpdateIndex(item, true, blocker + QStringLiteral("/Quillmar Index.xml"), &error));
+    QVERIFY(error.startsWith(QStringLiteral("Couldn't save to index.")));
+    QVERIFY(error.contains(QStringLiteral(":a")));
+    QCOMPARE(index.GetCount(), 0); // memory has the note; a rebuild mends the file
+    QCOMPARE(readAll(blocker), QByteArray("x"));
+}
+
+QTEST_GUILESS_MAIN(TestIndexFile)
+#include "tst_index_file.moc"
