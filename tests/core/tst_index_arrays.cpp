@@ -18,10 +18,10 @@ IndexingArrays::Item makeItem(int status, const QString& category, const QString
 }
 
 // "status/category/title/path" per entry, "," between entries.
-QList<IndexingArrays::Item> parseItems(const QString& spec)
+QList<IndexingArrays::Item> parseItems(const QString& list)
 {
     QList<IndexingArrays::Item> items;
-    for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList f = part.split(QLatin1Char('/'));
         items.append(makeItem(f.at(0).toInt(), f.at(1), f.at(2), f.at(3)));
     }

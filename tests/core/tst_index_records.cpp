@@ -6,6 +6,7 @@
 #include "core/index/dObject.h"
 #include "core/index/ssObject.h"
 
+#include <QDomDocument>
 #include <QTest>
 
 class TestIndexRecords : public QObject
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void convertHtml_data();
     void convertHtml();
     void codePoints();
+    void xmlValue();
 };
 
 void TestIndexRecords::newRecordsAreEmpty()
@@ -167,6 +169,16 @@ void TestIndexRecords::codePoints()
     QCOMPARE(CodePoints::left(text, 2), QString::fromUtf8("a\U0001F600"));
     QCOMPARE(CodePoints::left(text, 9), text);
     QCOMPARE(CodePoints::left(text, 0), QString());
+}
+
+void TestIndexRecords::xmlValue()
+{
+    QDomDocument document;
+    QVERIFY(document.setContent(QStringLiteral("<Quillmo><Category>Work</Category><Title/></Quillmo>")));
+    const QDomElement entry = document.documentElement();
+    QCOMPARE(IndexObject::GetXMLValue(QStringLiteral("category"), entry), QStringLiteral("Work"));
+    QCOMPARE(IndexObject::GetXMLValue(QStringLiteral("Title"), entry), QString());
+    QCOMPARE(IndexObject::GetXMLValue(QStringLiteral("Keyword"), entry), QString());
 }
 
 QTEST_GUILESS_MAIN(TestIndexRecords)

@@ -5,6 +5,7 @@
 #include "core/index/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 
+#include <QDomNode>
 #include <QObject>
 
 #include <algorithm>
@@ -233,6 +234,16 @@ QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, 
         }
     }
     return rows;
+}
+
+QString IndexObject::GetXMLValue(const QString& name, const QDomNode& node)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.nodeName().compare(name, Qt::CaseInsensitive) == 0) {
+            return child.firstChild().nodeValue();
+        }
+    }
+    return {};
 }
 
 QString IndexObject::ConvertHTML(const QString& name)

@@ -13,6 +13,7 @@
 
 class IndexCipher;
 class NoteItem;
+class QDomNode;
 
 // The in-memory note index: every shown note's entry in sorted parallel arrays,
 // the category and title families, the keyword list, and the entries of
@@ -91,6 +92,9 @@ public:
 
     // One row per to-do: "1" open ones, "2" done ones, anything else all.
     static QList<dObjectPtr> BuildToDoArray(const QList<dObjectPtr>& entries, const QString& code);
+    // Text of the first child element with this name (case ignored); empty
+    // when there is none or it has no children.
+    static QString GetXMLValue(const QString& name, const QDomNode& node);
     // The base of a page file name for the page export.
     static QString ConvertHTML(const QString& name);
     // Page export: waits for the export subsystem; refuses with a message.
