@@ -1,7 +1,6 @@
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/NameFilter.h"
 #include "core/notewin_base/NoteWindowServices.h"
-
 #include "support/ScriptedDialogs.h"
 
 #include <QTest>
@@ -61,9 +60,8 @@ private Q_SLOTS:
         note.Category = QStringLiteral("Work");
         note.Title = QStringLiteral(" Plans\t");
         note.DisplayName = QStringLiteral("Budget");
-        const auto taken = [&](const QString& candidate) {
-            return openTitles.contains(candidate, Qt::CaseInsensitive);
-        };
+        const auto taken
+            = [&](const QString& candidate) { return openTitles.contains(candidate, Qt::CaseInsensitive); };
         QCOMPARE(NameFilter::CalculateWindowTitle(note, plain, taken), title);
     }
 

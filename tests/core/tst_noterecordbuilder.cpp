@@ -1,5 +1,4 @@
 #include "core/notewin_base/NoteRecordBuilder.h"
-
 #include "support/FakeNoteWindow.h"
 
 #include <QTest>
@@ -19,8 +18,8 @@ private Q_SLOTS:
         QTest::newRow("two lines") << QStringLiteral("Hello\rWorld") << QStringLiteral("Hello ");
         QTest::newRow("leading line end") << QStringLiteral("\rWorld") << QStringLiteral(" ");
         QTest::newRow("long line") << QString(80, u'a') << QString(75, u'a');
-        QTest::newRow("emoji count as one") << QString(80, u'a').prepend(QStringLiteral("😀"))
-                                            << QStringLiteral("😀") + QString(74, u'a');
+        QTest::newRow("emoji count as one")
+            << QString(80, u'a').prepend(QStringLiteral("😀")) << QStringLiteral("😀") + QString(74, u'a');
         QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b");
     }
     void displayName()

@@ -94,16 +94,22 @@ private Q_SLOTS:
         QTest::newRow("encrypted as sealed") << encrypted;
 
         NoteItem attachments = baseNote();
-        attachments.AttachmentPaths = { QStringLiteral(":Work:Meeting notes:Attachments:plan.pdf"),
-                                        QStringLiteral("Ym9va21hcms=") };
+        attachments.AttachmentPaths
+            = { QStringLiteral(":Work:Meeting notes:Attachments:plan.pdf"), QStringLiteral("Ym9va21hcms=") };
         attachments.AttachmentPathKinds = { QStringLiteral("0"), QStringLiteral("1") };
         attachments.AttachmentFlags = { QStringLiteral("true"), QString() };
         attachments.AttachmentNames = QStringLiteral("plan.pdf : bookmark");
         QTest::newRow("attachments as held") << attachments;
 
         NoteItem hostile = baseNote();
-        for (QString* field : { &hostile.Category, &hostile.Title, &hostile.DisplayName, &hostile.Note,
-                                &hostile.Keyword, &hostile.AttachmentNames, &hostile.FileName, &hostile.StyleString }) {
+        for (QString* field : { &hostile.Category,
+                                &hostile.Title,
+                                &hostile.DisplayName,
+                                &hostile.Note,
+                                &hostile.Keyword,
+                                &hostile.AttachmentNames,
+                                &hostile.FileName,
+                                &hostile.StyleString }) {
             *field += s_hostile;
         }
         hostile.ToDos = { toDo(s_hostile, false, QStringLiteral("Low")) };
@@ -163,11 +169,31 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!xml.hasError());
-        const QStringList expected = { "Category", "Title", "Flag", "Status", "DisplayName", "Encryption", "Version",
-                                       "Attachments", "AttachmentNames", "Kind", "SaveCtr", "Path", "FileName",
-                                       "CreationDateNum", "DisplayCDate", "ModDateNum", "DisplayMDate",
-                                       "SearchString", "Note", "Keyword", "TextStyleData", "TextStyleData_OS",
-                                       "StyleString", "ToDoState", "ToDoItems" };
+        const QStringList expected = { "Category",
+                                       "Title",
+                                       "Flag",
+                                       "Status",
+                                       "DisplayName",
+                                       "Encryption",
+                                       "Version",
+                                       "Attachments",
+                                       "AttachmentNames",
+                                       "Kind",
+                                       "SaveCtr",
+                                       "Path",
+                                       "FileName",
+                                       "CreationDateNum",
+                                       "DisplayCDate",
+                                       "ModDateNum",
+                                       "DisplayMDate",
+                                       "SearchString",
+                                       "Note",
+                                       "Keyword",
+                                       "TextStyleData",
+                                       "TextStyleData_OS",
+                                       "StyleString",
+                                       "ToDoState",
+                                       "ToDoItems" };
         QCOMPARE(names, expected);
         QVERIFY(texts.contains(QStringLiteral("Version=2.0.0")));
         QVERIFY(texts.contains(QStringLiteral("Flag=true")));

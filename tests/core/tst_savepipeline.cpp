@@ -5,7 +5,6 @@
 #include "core/notewin_base/NoteSaver.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
-
 #include "support/FakeNoteWindow.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
@@ -118,7 +117,8 @@ private:
 
     int indexEntriesFor(const QString& path) const
     {
-        return QString::fromUtf8(readAll(indexPath())).count(QStringLiteral("<Path>") + path + QStringLiteral("</Path>"));
+        return QString::fromUtf8(readAll(indexPath()))
+            .count(QStringLiteral("<Path>") + path + QStringLiteral("</Path>"));
     }
 
 private Q_SLOTS:
@@ -149,8 +149,8 @@ private Q_SLOTS:
 
     void newNoteIsFiledWrittenAndIndexed()
     {
-        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Meeting notes"),
-                                  QStringLiteral("Meeting notes\nSecond, line."));
+        FakeNoteWindow w = window(
+            QStringLiteral("Work"), QStringLiteral("Meeting notes"), QStringLiteral("Meeting notes\nSecond, line."));
         w.rows = { FakeNoteWindow::row(QStringLiteral("A"), QStringLiteral("true"), QStringLiteral("•")),
                    FakeNoteWindow::row(QStringLiteral("B"), QStringLiteral("false"), QStringLiteral("•••")),
                    FakeNoteWindow::row(QStringLiteral("C"), QStringLiteral("TRUE"), QStringLiteral("-")) };
@@ -336,15 +336,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("newTitle");
         QTest::addColumn<QString>("message");
         const QString failed = NoteSaver::failureMessage();
-        QTest::newRow("full disk while writing the note") << "full disk" << "Plans" << failed;
-        QTest::newRow("full disk while writing a moved note") << "full disk" << "Elsewhere" << failed;
+        QTest::newRow("full disk while writing the note") << "full disk"
+                                                          << "Plans" << failed;
+        QTest::newRow("full disk while writing a moved note") << "full disk"
+                                                              << "Elsewhere" << failed;
         QTest::newRow("folder's parent is a regular file")
-            << "parent file" << "Blocked" << "The sub folders of \"Work\" and \"Blocked\" could not be created.  "
-                                             "The saving of this note is being stopped.";
-        QTest::newRow("index write fails") << "index" << "Plans" << failed;
-        QTest::newRow("index write fails after a move") << "index" << "Elsewhere" << failed;
-        QTest::newRow("written file does not read back") << "note garbage" << "Plans" << failed;
-        QTest::newRow("moved file does not read back") << "note garbage" << "Elsewhere" << failed;
+            << "parent file"
+            << "Blocked"
+            << "The sub folders of \"Work\" and \"Blocked\" could not be created.  "
+               "The saving of this note is being stopped.";
+        QTest::newRow("index write fails") << "index"
+                                           << "Plans" << failed;
+        QTest::newRow("index write fails after a move") << "index"
+                                                        << "Elsewhere" << failed;
+        QTest::newRow("written file does not read back") << "note garbage"
+                                                         << "Plans" << failed;
+        QTest::newRow("moved file does not read back") << "note garbage"
+                                                       << "Elsewhere" << failed;
     }
     void failuresKeepThePreviousVersion()
     {

@@ -6,20 +6,20 @@ namespace NameFilter {
 
 namespace {
 
-constexpr int s_maxNameLength = 31;
+    constexpr int s_maxNameLength = 31;
 
-bool passes(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-';
-}
+    bool passes(char32_t c)
+    {
+        return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-';
+    }
 
-QString cleanPart(QString text)
-{
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return text.trimmed();
-}
+    QString cleanPart(QString text)
+    {
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+            .replace(QLatin1Char('\t'), QLatin1Char(' '));
+        return text.trimmed();
+    }
 
 } // namespace
 
@@ -55,9 +55,7 @@ QString bareWindowTitle(const NoteItem& note)
     return cleanPart(note.Category) + slash + cleanPart(note.Title) + slash + cleanPart(note.DisplayName);
 }
 
-QString CalculateWindowTitle(const NoteItem& note,
-                             bool plainTitle,
-                             const std::function<bool(const QString&)>& isTaken)
+QString CalculateWindowTitle(const NoteItem& note, bool plainTitle, const std::function<bool(const QString&)>& isTaken)
 {
     const QString bare = bareWindowTitle(note);
     if (plainTitle || !isTaken) {

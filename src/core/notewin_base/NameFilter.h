@@ -21,8 +21,6 @@ QString bareWindowTitle(const NoteItem& note);
 // With plainTitle the bare title; otherwise the first of the bare title,
 // "title 1", "title 2", ... that isTaken (a visible window's title, compared
 // without regard to case) does not claim.
-QString CalculateWindowTitle(const NoteItem& note,
-                             bool plainTitle,
-                             const std::function<bool(const QString&)>& isTaken);
+QString CalculateWindowTitle(const NoteItem& note, bool plainTitle, const std::function<bool(const QString&)>& isTaken);
 
 } // namespace NameFilter

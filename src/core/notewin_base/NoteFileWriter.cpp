@@ -5,6 +5,7 @@
 #include "core/model/NoteItem.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/QuotedPrintable.h"
+#include "core/text/XmlTextElement.h"
 
 #include <QXmlStreamWriter>
 
@@ -18,27 +19,7 @@ public:
     {
     }
 
-    void plain(const QString& name, const QString& value) const
-    {
-        const QString clean = CleanForXML(value);
-        if (clean.isEmpty()) {
-            m_xml.writeEmptyElement(name);
-            return;
-        }
-        // A parser turns a literal CR into LF; as a character reference it
-        // survives, so to-do texts and style strings keep their line ends.
-        m_xml.writeStartElement(name);
-        const QStringList pieces = clean.split(QLatin1Char('\r'));
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (i > 0) {
-                m_xml.writeEntityReference(QStringLiteral("#13"));
-            }
-            if (!pieces.at(i).isEmpty()) {
-                m_xml.writeCharacters(pieces.at(i));
-            }
-        }
-        m_xml.writeEndElement();
-    }
+    void plain(const QString& name, const QString& value) const { writeXmlTextElement(m_xml, name, value); }
 
     void quoted(const QString& name, const QString& value) const
     {
@@ -56,7 +37,10 @@ private:
 
 QString NoteFileWriter::versionText()
 {
-    return QStringLiteral("%1.%2.%3").arg(QUILLMAR_VERSION_MAJOR).arg(QUILLMAR_VERSION_MINOR).arg(QUILLMAR_VERSION_PATCH);
+    return QStringLiteral("%1.%2.%3")
+        .arg(QUILLMAR_VERSION_MAJOR)
+        .arg(QUILLMAR_VERSION_MINOR)
+        .arg(QUILLMAR_VERSION_PATCH);
 }
 
 qint64 NoteFileWriter::secondsSince1904(const QDateTime& moment)

@@ -15,10 +15,8 @@ class NoteRecordBuilder
 public:
     // A window-based record. createdText: the sortable creation date, empty
     // for now.
-    static NoteItem fromWindow(const NoteFieldSource& window,
-                               const QString& createdText,
-                               qint32 previousSaveCtr,
-                               const QDateTime& now);
+    static NoteItem
+    fromWindow(const NoteFieldSource& window, const QString& createdText, qint32 previousSaveCtr, const QDateTime& now);
 
     // A record-based copy of source, which must hold plain text.
     static NoteItem fromRecord(const NoteItem& source, qint32 previousSaveCtr, bool saveAsNewFromMenu);

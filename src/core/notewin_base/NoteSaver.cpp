@@ -104,7 +104,8 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
         return std::nullopt;
     }
     QString why;
-    if (!m_store.makeFolder(run.placement.noteFolder, &why) || !m_store.makeFolder(run.placement.attachmentsFolder, &why)) {
+    if (!m_store.makeFolder(run.placement.noteFolder, &why)
+        || !m_store.makeFolder(run.placement.attachmentsFolder, &why)) {
         const QChar quote(u'"');
         m_error = why;
         report(run,

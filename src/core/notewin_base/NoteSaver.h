@@ -58,10 +58,8 @@ public:
 
 protected:
     // The file steps, replaceable so tests can fail them.
-    virtual bool writeNoteFile(const QString& previousPath,
-                               const QString& targetPath,
-                               const QByteArray& bytes,
-                               QString* error);
+    virtual bool
+    writeNoteFile(const QString& previousPath, const QString& targetPath, const QByteArray& bytes, QString* error);
     virtual bool writeIndexFile(const QByteArray& bytes, QString* error);
 
 private:

@@ -10,13 +10,13 @@ namespace SaveScrambling {
 
 namespace {
 
-bool failed(const SecurityError& why, QString* error)
-{
-    if (error) {
-        *error = why.message.isEmpty() ? securityFailureText(why.failure) : why.message;
+    bool failed(const SecurityError& why, QString* error)
+    {
+        if (error) {
+            *error = why.message.isEmpty() ? securityFailureText(why.failure) : why.message;
+        }
+        return false;
     }
-    return false;
-}
 
 } // namespace
 
