@@ -31,6 +31,7 @@ private Q_SLOTS:
     void traversalDeletesNothing();
     void noteMissingFromIndexIsLeftAlone();
     void truncateKeepsFileAndCopies();
+    void keepFileLeavesItsBytes();
     void whileRebuildingIndexFileIsUntouched();
     void backslashEntryIsFound();
     void attachmentsKeepTheFolder();
@@ -171,6 +172,20 @@ void TestNoteDeletionSteps::truncateKeepsFileAndCopies()
     for (const QString& copy : result.keptCopies) {
         QVERIFY(QFileInfo::exists(copy));
     }
+}
+
+void TestNoteDeletionSteps::keepFileLeavesItsBytes()
+{
+    const QByteArray before = DeletionFixture::read(m_fx->native(s_ideas));
+    NoteDeletion::Options options;
+    options.keepFile = true;
+    const auto result = m_deletion->DeleteNote(s_ideas, options);
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), before);
+    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
+    QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
+    QCOMPARE(result.keptCopies.size(), 2);
 }
 
 void TestNoteDeletionSteps::whileRebuildingIndexFileIsUntouched()

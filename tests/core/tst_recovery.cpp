@@ -44,6 +44,7 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile();
     void noCopyNoDeletion();
     void pathsOutsideTheDocumentsFolderAreRefused();
+    void storeFoldersAndIndex();
 
 private:
     QString home() const { return m_dir->filePath(QStringLiteral("Quillmar")); }
@@ -332,6 +333,30 @@ void TestRecovery::pathsOutsideTheDocumentsFolderAreRefused()
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(home()).filePath(QStringLiteral("Escaped.Quillmo"))));
     QVERIFY(!store.deleteNote(QStringLiteral("::A.Quillmo"), &error));
+}
+
+void TestRecovery::storeFoldersAndIndex()
+{
+    NoteStore store(docs(), home());
+    QString error;
+    QVERIFY2(store.makeFolder(QStringLiteral(":Work:Plans:Attachments"), &error), qPrintable(error));
+    QVERIFY(QFileInfo(doc(QStringLiteral("Work/Plans/Attachments"))).isDir());
+    QVERIFY(!store.makeFolder(QStringLiteral(":..:Outside"), &error));
+    QVERIFY(!QFileInfo::exists(QDir(home()).filePath(QStringLiteral("Outside"))));
+
+    // A folder with nothing but an empty "Attachments" goes, and so does its
+    // parent once it is empty; the documents folder stays.
+    store.removeEmptiedFolders(QStringLiteral(":Work:Plans"));
+    QVERIFY(!QFileInfo::exists(doc(QStringLiteral("Work"))));
+    QVERIFY(QFileInfo(docs()).isDir());
+
+    QCOMPARE(store.indexFilePath(), QDir(home()).filePath(QStringLiteral("Quillmar Index.xml")));
+    QVERIFY2(store.writeIndex("<QuillmarIndex/>", &error), qPrintable(error));
+    QByteArray bytes;
+    QVERIFY(!store.readNote(QStringLiteral(":missing.Quillmo"), &bytes, &error));
+    QVERIFY(store.writeNote(QStringLiteral(":a.Quillmo"), "note", &error));
+    QVERIFY(store.readNote(QStringLiteral(":a.Quillmo"), &bytes, &error));
+    QCOMPARE(bytes, QByteArray("note"));
 }
 
 QTEST_GUILESS_MAIN(TestRecovery)

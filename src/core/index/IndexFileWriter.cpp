@@ -6,6 +6,7 @@
 #include "core/model/NoteItem.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/QuotedPrintable.h"
+#include "core/text/XmlTextElement.h"
 
 #include <QFile>
 #include <QObject>
@@ -15,24 +16,9 @@ namespace {
 
 const QString kRoot = QStringLiteral("QuillmarIndex");
 
-// Characters XML cannot hold would make the whole index unreadable, and a
-// parser turns a bare carriage return into a line feed, so it goes as "&#13;".
 void textElement(QXmlStreamWriter& xml, const QString& name, const QString& text)
 {
-    const QString clean = CleanForXML(text);
-    if (!clean.contains(QLatin1Char('\r'))) {
-        xml.writeTextElement(name, clean);
-        return;
-    }
-    xml.writeStartElement(name);
-    const QStringList pieces = clean.split(QLatin1Char('\r'));
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0) {
-            xml.writeEntityReference(QStringLiteral("#13"));
-        }
-        xml.writeCharacters(pieces.at(i));
-    }
-    xml.writeEndElement();
+    writeXmlTextElement(xml, name, text);
 }
 
 QString flagText(bool value)

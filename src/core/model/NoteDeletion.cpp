@@ -3,6 +3,7 @@
 #include "core/app/PathResolver.h"
 #include "core/model/IndexFileEntryRemover.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/EmptyNoteFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
 {
     Result result;
     const QString plainPath = IndexFileEntryRemover::plainForm(path);
+    const bool keepsFile = options.truncateOnly || options.keepFile;
 
     QString notePath;
     if (!resolveNotePath(plainPath, &notePath, &result.error)) {
@@ -65,7 +67,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         result.error = tr("\"%1\" is a folder, not a note file.").arg(notePath);
         return result;
     }
-    if (options.truncateOnly && !noteExists) {
+    if (keepsFile && !noteExists) {
         result.error = tr("The note file \"%1\" could not be emptied: it does not exist.").arg(notePath);
         return result;
     }
@@ -79,8 +81,8 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         return rollBack(result.error, notePath, noteCopy, indexCopy);
     }
 
-    const QStringList calendarUids = noteExists && !options.truncateOnly ? calendarToDosOf(notePath) : QStringList();
-    if (noteExists) {
+    const QStringList calendarUids = noteExists && !keepsFile ? calendarToDosOf(notePath) : QStringList();
+    if (noteExists && !options.keepFile) {
         QString error;
         const bool done = options.truncateOnly ? truncateNoteFile(notePath, &error) : removeNoteFile(notePath, &error);
         if (!done) {
@@ -97,7 +99,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
 
     // Nothing below can fail the deletion, so the in-memory index changes
     // only now and never needs to be put back.
-    if (!options.truncateOnly) {
+    if (!keepsFile) {
         if (!calendarUids.isEmpty()) {
             removeCalendarToDos(calendarUids);
         }
@@ -113,10 +115,10 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
             copies.append(copy);
         }
     }
-    if (options.truncateOnly) {
+    if (keepsFile) {
         result.keptCopies = copies;
     }
-    endRecovery(copies, options.truncateOnly);
+    endRecovery(copies, keepsFile);
     result.outcome = Outcome::Deleted;
     result.error.clear();
     return result;
@@ -161,29 +163,7 @@ bool NoteDeletion::resolveNotePath(const QString& storedPath, QString* nativePat
 
 void NoteDeletion::removeEmptiedFolders(const QString& noteFolder)
 {
-    const QString docs = QFileInfo(m_docsPath).canonicalFilePath();
-    if (docs.isEmpty()) {
-        return;
-    }
-    const QString inside = docs + QLatin1Char('/');
-    QString folder = QFileInfo(noteFolder).canonicalFilePath();
-    bool first = true;
-    // Canonical paths, so neither a link nor ".." can lead the climb out.
-    while (folder.startsWith(inside)) {
-        QDir dir(folder);
-        const QFileInfoList items
-            = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        if (first && items.size() == 1 && items.first().fileName() == QLatin1String("Attachments")
-            && items.first().isDir() && !items.first().isSymLink()) {
-            dir.rmdir(QStringLiteral("Attachments")); // only succeeds when it is empty
-        }
-        first = false;
-        const QString parent = QFileInfo(folder).path();
-        if (!QDir(parent).rmdir(QFileInfo(folder).fileName())) {
-            return; // not empty: everything above stays too
-        }
-        folder = parent;
-    }
+    removeEmptiedNoteFolders(m_docsPath, noteFolder);
 }
 
 bool NoteDeletion::readIndexFile(QString* text, QString* error)

@@ -28,6 +28,9 @@ public:
         // Empty the file to length 0 and leave it, its folders and the
         // recovery copies in place: the note writer replaces the note next.
         bool truncateOnly = false;
+        // Like truncateOnly, but the file keeps its bytes: the note writer
+        // replaces it atomically, so a crash in between loses nothing.
+        bool keepFile = false;
         // The index file is being rebuilt: neither read nor written.
         bool indexRebuilding = false;
     };

@@ -1,7 +1,9 @@
 #include "core/storage/NoteStore.h"
 
 #include "core/app/PathResolver.h"
+#include "core/prefs/NotesFolder.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/EmptyNoteFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +27,7 @@ bool sameBytesOnDisk(const QString& path, const QByteArray& bytes)
 
 NoteStore::NoteStore(const QString& docsPath, const QString& notesHomePath)
     : m_docsPath(docsPath)
+    , m_homePath(notesHomePath)
     , m_recovery(notesHomePath)
 {
 }
@@ -180,5 +183,65 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
         return false;
     }
     finish(false);
+    return true;
+}
+
+bool NoteStore::makeFolder(const QString& storedFolderPath, QString* error)
+{
+    QString folder;
+    if (!resolve(storedFolderPath, &folder, error)) {
+        return false;
+    }
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) {
+        return true;
+    }
+    if (error) {
+        *error = tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+    }
+    return false;
+}
+
+void NoteStore::removeEmptiedFolders(const QString& storedFolderPath)
+{
+    QString folder;
+    if (resolve(storedFolderPath, &folder, nullptr)) {
+        removeEmptiedNoteFolders(m_docsPath, folder);
+    }
+}
+
+QString NoteStore::indexFilePath() const
+{
+    return QDir(m_homePath).filePath(NotesFolder::indexFileName());
+}
+
+bool NoteStore::writeIndex(const QByteArray& bytes, QString* error)
+{
+    const QString path = indexFilePath();
+    if (!writeAtomically(path, bytes, error)) {
+        return false;
+    }
+    if (!sameBytesOnDisk(path, bytes)) {
+        if (error) {
+            *error = tr("\"%1\" did not read back as written.").arg(QDir::toNativeSeparators(path));
+        }
+        return false;
+    }
+    return true;
+}
+
+bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* error) const
+{
+    QString path;
+    if (!resolve(storedPath, &path, error)) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        }
+        return false;
+    }
+    *bytes = file.readAll();
     return true;
 }

@@ -35,6 +35,21 @@ public:
 
     bool deleteNote(const QString& storedPath, QString* error);
 
+    // Makes the folder at a stored path and every missing one above it.
+    bool makeFolder(const QString& storedFolderPath, QString* error);
+
+    // Removes a note folder left with nothing but an empty "Attachments"
+    // folder, and the folders above it that are left empty.
+    void removeEmptiedFolders(const QString& storedFolderPath);
+
+    // The index file "Quillmar Index.xml" in the notes home folder.
+    QString indexFilePath() const;
+    // Rewrites the index file atomically and reads it back.
+    bool writeIndex(const QByteArray& bytes, QString* error);
+
+    // The bytes of the note at a stored path; false when it cannot be read.
+    bool readNote(const QString& storedPath, QByteArray* bytes, QString* error) const;
+
 private:
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
     bool keepCopy(const QString& nativePath, QString* copyPath, QString* error);
@@ -42,6 +57,7 @@ private:
     void finish(bool keepCopies);
 
     QString m_docsPath;
+    QString m_homePath;
     RecoveryCopies m_recovery;
     QString m_operation;
     bool m_grouped = false;

@@ -1,0 +1,72 @@
+#include "core/notewin_base/NameFilter.h"
+
+#include "core/model/NoteItem.h"
+
+namespace NameFilter {
+
+namespace {
+
+    constexpr int s_maxNameLength = 31;
+
+    bool passes(char32_t c)
+    {
+        return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-';
+    }
+
+    QString cleanPart(QString text)
+    {
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+            .replace(QLatin1Char('\t'), QLatin1Char(' '));
+        return text.trimmed();
+    }
+
+} // namespace
+
+QString FilterForWindows(const QString& name)
+{
+    QString result;
+    QString previous;
+    // Whole code points, so a character outside the basic plane is dropped
+    // as one and never leaves half a pair behind.
+    for (const char32_t c : name.toUcs4()) {
+        QString outcome;
+        if (c == U' ') {
+            if (previous != QLatin1String(" ")) {
+                outcome = QStringLiteral(" ");
+            }
+            previous = QStringLiteral(" ");
+        } else {
+            if (passes(c)) {
+                outcome = QChar(static_cast<char16_t>(c));
+            } else if (c == U'&' || c == U'/' || c == U'\\') {
+                outcome = QStringLiteral("-");
+            }
+            previous = outcome;
+        }
+        result += outcome;
+    }
+    return result.left(s_maxNameLength).trimmed();
+}
+
+QString bareWindowTitle(const NoteItem& note)
+{
+    const QChar slash(u'/');
+    return cleanPart(note.Category) + slash + cleanPart(note.Title) + slash + cleanPart(note.DisplayName);
+}
+
+QString CalculateWindowTitle(const NoteItem& note, bool plainTitle, const std::function<bool(const QString&)>& isTaken)
+{
+    const QString bare = bareWindowTitle(note);
+    if (plainTitle || !isTaken) {
+        return bare;
+    }
+    for (qint64 counter = 0;; ++counter) {
+        const QString candidate = counter == 0 ? bare : bare + QLatin1Char(' ') + QString::number(counter);
+        if (!isTaken(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+} // namespace NameFilter

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class NoteItem;
+
+// Names made from note fields: folder and file names, and the titles of the
+// windows that show a note.
+namespace NameFilter {
+
+// Keeps ASCII letters, digits, "-" and single blanks; "&", "/" and "\" become
+// "-"; everything else goes. Cut to 31 characters, then trimmed.
+QString FilterForWindows(const QString& name);
+
+// "Category/Title/DisplayName" with line ends and tabs as blanks, each part
+// trimmed.
+QString bareWindowTitle(const NoteItem& note);
+
+// With plainTitle the bare title; otherwise the first of the bare title,
+// "title 1", "title 2", ... that isTaken (a visible window's title, compared
+// without regard to case) does not claim.
+QString CalculateWindowTitle(const NoteItem& note, bool plainTitle, const std::function<bool(const QString&)>& isTaken);
+
+} // namespace NameFilter

@@ -1,0 +1,177 @@
+#include "core/notewin_base/NoteRecordBuilder.h"
+
+#include "core/app/DateWording.h"
+#include "core/index/CodePoints.h"
+#include "core/notewin_base/NoteWindowServices.h"
+#include "core/text/TextAbstract.h"
+
+namespace {
+
+constexpr int s_maxNameLength = 99;
+constexpr qint32 s_firstVersionWithStyleData = 64;
+
+QString cell(const QStringList& row, int column)
+{
+    return column < row.size() ? row.at(column) : QString();
+}
+
+QString priorityOf(const QString& bullets)
+{
+    switch (CodePoints::length(bullets)) {
+    case 1:
+        return bullets == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("Low");
+    case 2:
+        return QStringLiteral("Medium");
+    case 3:
+        return QStringLiteral("High");
+    default:
+        return QString();
+    }
+}
+
+QString blanksFor(QString text, const QString& characters)
+{
+    for (const QChar c : characters) {
+        text.replace(c, QLatin1Char(' '));
+    }
+    return text;
+}
+
+} // namespace
+
+QString NoteRecordBuilder::sortableDate(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString NoteRecordBuilder::displayNameOf(const QString& noteText)
+{
+    const qsizetype end = noteText.indexOf(QLatin1Char('\r'));
+    const QString firstLine = end < 0 ? noteText : noteText.left(end + 1);
+    return blanksFor(CodePoints::left(firstLine, NoteWindowServices::GetFileNameLen()), QStringLiteral("\r\t"));
+}
+
+QList<ToDoObject> NoteRecordBuilder::toDosFromRows(const QList<QStringList>& rows)
+{
+    QList<ToDoObject> toDos;
+    for (const QStringList& row : rows) {
+        ToDoObject toDo;
+        toDo.status = cell(row, 3).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        toDo.todoText = cell(row, 2);
+        toDo.priority = priorityOf(cell(row, 5));
+        toDo.dueDate = cell(row, 6);
+        toDo.completedDate = cell(row, 12);
+        toDo.iCalUID = cell(row, 7);
+        toDos.append(toDo);
+    }
+    return toDos;
+}
+
+QString NoteRecordBuilder::toDoStateOf(const QList<ToDoObject>& toDos)
+{
+    if (toDos.isEmpty()) {
+        return QStringLiteral("0");
+    }
+    for (const ToDoObject& toDo : toDos) {
+        if (!toDo.status) {
+            return QStringLiteral("1");
+        }
+    }
+    return QStringLiteral("2");
+}
+
+bool NoteRecordBuilder::toDoStateMeansNone(const QString& state)
+{
+    return state.isEmpty() || state == QLatin1String("0") || state == QLatin1String("-1");
+}
+
+NoteItem NoteRecordBuilder::fromWindow(const NoteFieldSource& window,
+                                       const QString& createdText,
+                                       qint32 previousSaveCtr,
+                                       const QDateTime& now)
+{
+    const NoteItem* current = window.CurrentNoteItem();
+    const bool main = window.windowKind() == NoteFieldSource::WindowKind::MainWindow;
+
+    // The main window edits its current note's text in the preview and puts
+    // it into the note before saving; a note window's controls are the truth.
+    const QString text = main && current ? current->Note : window.notesText();
+    const QString givenStyleString = main && current ? current->StyleString : QString();
+    const QString keyword = main ? (current ? current->Keyword : QString()) : window.keywordText();
+
+    NoteItem note;
+    const int status = window.selectedStatus();
+    note.Status = status >= 0 && status <= 2 ? status : 0;
+    const QString nowText = sortableDate(now);
+    note.CreationDateNum = createdText.isEmpty() ? nowText : createdText;
+    note.SaveCtr = previousSaveCtr + 1;
+    note.Flag = window.isFlagged();
+    note.DisplayCDate = NoteWindowServices::GetDateName(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    note.ModDateNum = nowText;
+    note.DisplayMDate = note.DisplayCDate;
+    note.Category = CodePoints::left(window.categoryText(), s_maxNameLength);
+    note.Title = blanksFor(CodePoints::left(window.titleText(), s_maxNameLength), QStringLiteral("\r\t"));
+    note.Note = QString(text).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    note.Keyword = keyword;
+    note.StyleString = givenStyleString.isEmpty() ? window.styleStringOfText() : givenStyleString;
+    note.TextStyleData = QString::fromUtf8(window.styleData());
+    note.TextStyleData_OS = QStringLiteral("macos");
+    note.DisplayName = displayNameOf(note.Note);
+    note.Kind = QStringLiteral("Quillmar");
+    note.SearchString = Abstract(note.Note);
+    note.Encryption = window.isEncrypted();
+
+    // Attachments are carried as the shown note holds them; storing new ones
+    // is the attachment list's work.
+    if (current) {
+        note.AttachmentPaths = current->AttachmentPaths;
+        note.AttachmentPathKinds = current->AttachmentPathKinds;
+        note.AttachmentFlags = current->AttachmentFlags;
+        note.AttachmentNames = current->AttachmentNames;
+    }
+
+    if (current) {
+        note.ToDos = current->ToDos;
+    } else if (!main) {
+        note.ToDos = toDosFromRows(window.toDoRows());
+    }
+    note.ToDoState = toDoStateOf(note.ToDos);
+    NoteItem::ScrubProperties(note);
+    return note;
+}
+
+NoteItem NoteRecordBuilder::fromRecord(const NoteItem& source, qint32 previousSaveCtr, bool saveAsNewFromMenu)
+{
+    NoteItem note;
+    note.Status = source.Status;
+    if (source.Version >= s_firstVersionWithStyleData) {
+        note.TextStyleData = source.TextStyleData;
+        note.TextStyleData_OS = source.TextStyleData_OS;
+    }
+    note.StyleString = source.StyleString;
+    note.CreationDateNum = source.CreationDateNum;
+    note.Flag = source.Flag;
+    note.DisplayCDate = source.DisplayCDate;
+    note.ModDateNum = source.ModDateNum;
+    note.DisplayMDate = source.DisplayMDate;
+    note.Category = source.Category;
+    note.Title = source.Title;
+    note.Note = source.Note;
+    note.Keyword = source.Keyword;
+    note.DisplayName = source.DisplayName;
+    note.Kind = source.Kind;
+    note.SearchString = source.Note;
+    note.Encryption = source.Encryption;
+    note.SaveCtr = previousSaveCtr + 1;
+    note.AttachmentNames = source.AttachmentNames;
+    note.AttachmentPaths = source.AttachmentPaths;
+    note.AttachmentPathKinds = source.AttachmentPathKinds;
+    note.AttachmentFlags = source.AttachmentFlags;
+    note.Path = source.Path;
+    if (!saveAsNewFromMenu) {
+        note.ToDos = source.ToDos;
+    }
+    note.ToDoState = toDoStateOf(note.ToDos);
+    NoteItem::ScrubProperties(note);
+    return note;
+}

@@ -1,0 +1,377 @@
+#include "core/notewin_base/NoteSaver.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/app/PathResolver.h"
+#include "core/index/IndexFileWriter.h"
+#include "core/index/IndexObject.h"
+#include "core/model/IndexedNoteDeletion.h"
+#include "core/model/NoteFileReader.h"
+#include "core/notewin_base/NoteFieldSource.h"
+#include "core/notewin_base/NoteFileWriter.h"
+#include "core/notewin_base/NoteFiling.h"
+#include "core/notewin_base/NoteRecordBuilder.h"
+#include "core/notewin_base/NoteSearchText.h"
+#include "core/notewin_base/SaveScrambling.h"
+#include "core/storage/NoteStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("NoteSaver", text);
+}
+
+QByteArray fileBytes(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+struct NoteSaver::Run
+{
+    Request request;
+    bool recordBased = false;
+    bool fromMainWindow = true;
+    QString previousPath;
+    std::optional<NoteItem> storedVersion; // as its file holds it
+    NoteItem plain;
+    NoteFiling::Placement placement;
+    QByteArray bytes;
+
+    bool deleted = false; // the stored version's index entry is out
+    bool oldEntryRemoved = false; // ... from memory too
+    QString deletionOperation;
+    QString noteCopy;
+    QString earliestIndexCopy;
+    QString ownOperation;
+
+    bool targetExisted = false;
+    bool writeTried = false;
+    std::optional<NoteItem> readBack;
+    bool newEntryInMemory = false;
+};
+
+NoteSaver::NoteSaver(NoteStore& store, DialogSeam& dialogs, const NoteCipher* cipher, IndexObject* index)
+    : m_store(store)
+    , m_dialogs(dialogs)
+    , m_cipher(cipher)
+    , m_index(index)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+NoteSaver::~NoteSaver() = default;
+
+QString NoteSaver::failureMessage()
+{
+    return tr("An error was encountered when attempting to save this note.  No changes were saved.  You should try "
+              "saving again.");
+}
+
+QString NoteSaver::lockedMessage()
+{
+    QString message;
+    NoteItem encrypted;
+    encrypted.Encryption = true;
+    SaveScrambling::canSave(encrypted, nullptr, &message);
+    return message;
+}
+
+void NoteSaver::report(const Run& run, const QString& message, const QString& explanation)
+{
+    if (run.request.quiet) {
+        return;
+    }
+    NoticeRequest notice;
+    notice.message = message;
+    notice.explanation = explanation;
+    m_dialogs.showNotice(notice);
+}
+
+std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
+{
+    m_error.clear();
+    Run run;
+    run.request = request;
+    if (!prepare(request, run) || !takeOutStoredVersion(run)) {
+        return std::nullopt;
+    }
+    QString why;
+    if (!m_store.makeFolder(run.placement.noteFolder, &why)
+        || !m_store.makeFolder(run.placement.attachmentsFolder, &why)) {
+        const QChar quote(u'"');
+        m_error = why;
+        report(run,
+               tr("The sub folders of ") + quote + run.plain.Category + quote + tr(" and ") + quote + run.plain.Title
+                   + quote + tr(" could not be created.  The saving of this note is being stopped."),
+               why);
+        failurePath(run, false);
+        return std::nullopt;
+    }
+    if (!writeAndVerify(run) || !enterInIndex(run)) {
+        failurePath(run, true);
+        return std::nullopt;
+    }
+    finish(run);
+    return run.readBack;
+}
+
+// Everything that can be decided without touching a file: a refusal here
+// leaves the notes folder and the index exactly as they were.
+bool NoteSaver::prepare(const Request& request, Run& run)
+{
+    run.recordBased = request.sourceNote.has_value();
+    NoteFieldSource* window = request.window;
+    if (!run.recordBased && (!window || window->windowKind() == NoteFieldSource::WindowKind::Other)) {
+        m_error = tr("This window cannot save a note.");
+        report(run, failureMessage(), m_error);
+        return false;
+    }
+    run.fromMainWindow = !window || window->windowKind() == NoteFieldSource::WindowKind::MainWindow;
+    run.previousPath = run.recordBased ? request.sourceNote->Path : window->CurrentFilePath();
+    QString nativePrevious;
+    if (!run.previousPath.isEmpty()
+        && !resolveStoredPath(m_store.docsPath(), run.previousPath, &nativePrevious, &m_error)) {
+        report(run, failureMessage(), m_error);
+        return false;
+    }
+    // A note without a file yet is saved as a new one in every mode.
+    if (run.previousPath.isEmpty() || !QFileInfo(nativePrevious).isFile()) {
+        run.request.updateExisting = false;
+    }
+
+    const QDateTime now = m_clock();
+    if (run.recordBased) {
+        NoteItem source = *request.sourceNote;
+        if (!SaveScrambling::openGivenRecord(source, m_cipher, &m_error)) {
+            report(run, failureMessage(), m_error);
+            return false;
+        }
+        run.plain = NoteRecordBuilder::fromRecord(source, request.previousSaveCtr, request.saveAsNewFromMenu);
+    } else {
+        run.plain = NoteRecordBuilder::fromWindow(*window, request.createdText, request.previousSaveCtr, now);
+    }
+    if (request.saveAsNewFromMenu) {
+        // A copy carries no to-dos, and says so.
+        run.plain.ToDos.clear();
+        run.plain.ToDoState = NoteRecordBuilder::toDoStateOf(run.plain.ToDos);
+    }
+    if (!SaveScrambling::canSave(run.plain, m_cipher, &m_error)) {
+        report(run, m_error, QString());
+        return false;
+    }
+
+    if (!run.previousPath.isEmpty()) {
+        run.storedVersion = NoteFileReader(m_store.docsPath(), m_dialogs).MakeNoteItemFromXML(run.previousPath, true);
+    }
+    NoteFiling::Input filing;
+    filing.docsPath = m_store.docsPath();
+    filing.previousPath = run.request.updateExisting ? run.previousPath : QString();
+    filing.fromMainWindow = run.fromMainWindow;
+    filing.recordBased = run.recordBased;
+    if (!NoteFiling::place(run.plain, filing, &run.placement, &m_error)) {
+        report(run, failureMessage(), m_error);
+        return false;
+    }
+    run.plain.Path = run.placement.targetPath;
+    run.plain.FileName = run.placement.fileName;
+    run.plain.SearchString = NoteSearchText::build(run.plain);
+
+    NoteItem fileNote;
+    if (!SaveScrambling::sealForFile(run.plain, m_cipher, &fileNote, &m_error)) {
+        report(run, failureMessage(), m_error);
+        return false;
+    }
+    NoteFileWriter::Options options;
+    options.withToDos = !request.saveAsNewFromMenu;
+    options.writtenAt = now;
+    run.bytes = NoteFileWriter::document(fileNote, options);
+    return true;
+}
+
+bool NoteSaver::takeOutStoredVersion(Run& run)
+{
+    if (!run.request.updateExisting) {
+        return true;
+    }
+    IndexedNoteDeletion deletion(m_store.docsPath(), m_store.indexFilePath(), m_store.recovery(), m_index);
+    NoteDeletion::Options options;
+    options.keepFile = true;
+    options.indexRebuilding = m_indexRebuilding;
+    const NoteDeletion::Result result = deletion.DeleteNote(run.previousPath, options);
+    if (result.outcome != NoteDeletion::Outcome::Deleted) {
+        m_error = result.error;
+        report(run, tr("An error was encountered when attempting to save this note.  No changes were saved."), m_error);
+        return false;
+    }
+    run.deleted = true;
+    run.oldEntryRemoved = m_index && result.warning.isEmpty();
+    run.deletionOperation = deletion.keptOperation();
+    const QString indexFolder = m_store.recovery().indexFolder();
+    for (const QString& copy : result.keptCopies) {
+        if (copy.startsWith(indexFolder)) {
+            run.earliestIndexCopy = copy;
+        } else {
+            run.noteCopy = copy;
+        }
+    }
+    return true;
+}
+
+bool NoteSaver::writeAndVerify(Run& run)
+{
+    QString nativeTarget;
+    if (!resolveStoredPath(m_store.docsPath(), run.placement.targetPath, &nativeTarget, &m_error)) {
+        return false;
+    }
+    run.targetExisted = QFileInfo::exists(nativeTarget);
+    run.writeTried = true;
+    const QString previous = run.request.updateExisting ? run.previousPath : QString();
+    if (!writeNoteFile(previous, run.placement.targetPath, run.bytes, &m_error)) {
+        return false;
+    }
+    run.readBack = NoteFileReader(m_store.docsPath(), m_dialogs).MakeNoteItemFromXML(run.placement.targetPath, false);
+    if (!run.readBack) {
+        m_error = tr("The note file did not read back as a note.");
+        return false;
+    }
+    return true;
+}
+
+bool NoteSaver::enterInIndex(Run& run)
+{
+    if (m_indexRebuilding) {
+        return true; // the rebuild reads the file itself
+    }
+    const QString indexPath = m_store.indexFilePath();
+    bool exists = QFileInfo::exists(indexPath);
+    if (exists) {
+        run.ownOperation = m_store.recovery().beginOperation();
+        QString copy;
+        if (!m_store.recovery().SaveRecoveryFile(
+                run.ownOperation, RecoveryCopies::Kind::Index, indexPath, &copy, &m_error)) {
+            return false;
+        }
+        if (run.earliestIndexCopy.isEmpty()) {
+            run.earliestIndexCopy = copy;
+        }
+    }
+    const QByteArray existing = exists ? fileBytes(indexPath, &exists) : QByteArray();
+    NoteItem entry = *run.readBack;
+    entry.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    QByteArray bytes;
+    if (!IndexFileWriter::appendEntry(existing, entry, &bytes, &m_error) || !writeIndexFile(bytes, &m_error)) {
+        return false;
+    }
+    if (m_index) {
+        // A note whose fields cannot be opened waits among the hidden
+        // entries; its file and index entry are sound, so the save stands.
+        QString hidden;
+        m_index->IndexNote(entry, &hidden);
+        run.newEntryInMemory = true;
+    }
+    return true;
+}
+
+void NoteSaver::finish(Run& run)
+{
+    NoteFieldSource* window = run.request.window;
+    if (!run.recordBased && window && (!run.request.saveAsNewFromMenu || run.fromMainWindow)) {
+        window->Set_CurrentFilePath(run.readBack->Path);
+        window->noteSaved();
+    }
+    if (!run.placement.oldFolder.isEmpty()) {
+        m_store.removeEmptiedFolders(run.placement.oldFolder);
+    }
+    QString why;
+    SaveScrambling::plainForCaller(*run.readBack, m_cipher, &why);
+    for (const QString& operation : { run.deletionOperation, run.ownOperation }) {
+        if (!operation.isEmpty()) {
+            m_store.recovery().discard(operation, nullptr);
+        }
+    }
+}
+
+// Puts back what the save changed: the previous file's bytes, no stray new
+// file, the index file and the in-memory entries. Copies that could not be
+// put back stay for the recovery offer at the next start.
+void NoteSaver::failurePath(Run& run, bool showMessage)
+{
+    QStringList problems;
+    const QString target = run.placement.targetPath;
+    const bool sameFile = run.request.updateExisting && target == run.previousPath;
+    if (run.writeTried && !run.targetExisted && !sameFile) {
+        QString native;
+        QString why;
+        if (resolveStoredPath(m_store.docsPath(), target, &native, nullptr) && QFileInfo::exists(native)
+            && !m_store.deleteNote(target, &why)) {
+            problems.append(why);
+        }
+    }
+    if (run.deleted && !run.noteCopy.isEmpty()) {
+        bool ok = false;
+        const QByteArray original = fileBytes(run.noteCopy, &ok);
+        QByteArray now;
+        QString why;
+        if (!ok) {
+            problems.append(tr("The recovery copy \"%1\" could not be read.").arg(run.noteCopy));
+        } else if ((!m_store.readNote(run.previousPath, &now, nullptr) || now != original)
+                   && !m_store.writeNote(run.previousPath, original, &why)) {
+            problems.append(why);
+        }
+    }
+    if (!run.earliestIndexCopy.isEmpty()) {
+        bool ok = false;
+        const QByteArray original = fileBytes(run.earliestIndexCopy, &ok);
+        bool read = false;
+        const QByteArray now = fileBytes(m_store.indexFilePath(), &read);
+        QString why;
+        if (!ok) {
+            problems.append(tr("The recovery copy \"%1\" could not be read.").arg(run.earliestIndexCopy));
+        } else if ((!read || now != original) && !m_store.writeIndex(original, &why)) {
+            problems.append(why);
+        }
+    }
+    if (m_index) {
+        if (run.newEntryInMemory) {
+            m_index->RemoveNote(run.readBack->Path, nullptr);
+        }
+        if (run.oldEntryRemoved && run.storedVersion) {
+            m_index->IndexNote(*run.storedVersion, nullptr);
+        }
+    }
+    if (problems.isEmpty()) {
+        for (const QString& operation : { run.deletionOperation, run.ownOperation }) {
+            if (!operation.isEmpty()) {
+                m_store.recovery().discard(operation, nullptr);
+            }
+        }
+    } else {
+        m_error += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
+    }
+    if (showMessage) {
+        report(run, failureMessage(), m_error);
+    }
+}
+
+bool NoteSaver::writeNoteFile(const QString& previousPath,
+                              const QString& targetPath,
+                              const QByteArray& bytes,
+                              QString* error)
+{
+    return m_store.replaceNote(previousPath, targetPath, bytes, error);
+}
+
+bool NoteSaver::writeIndexFile(const QByteArray& bytes, QString* error)
+{
+    return m_store.writeIndex(bytes, error);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/model/NoteItem.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DialogSeam;
+class IndexObject;
+class NoteCipher;
+class NoteFieldSource;
+class NoteStore;
+
+// Saves one note: builds its record from a window or from a given record,
+// seals an encrypted note's fields, files it, writes the note file through
+// the note store, reads it back and enters it in the index. Only the record
+// read back reaches the caller and the index.
+//
+// An update first takes the stored version's index entry out (the deletion's
+// keep-the-file mode, with recovery copies of the note and the index file).
+// Whatever fails after that, the previous file's bytes, the index file and
+// the in-memory entry are put back and no second copy of the note is left.
+class NoteSaver
+{
+public:
+    struct Request
+    {
+        // The window that saves; null for a record-based save by a command.
+        NoteFieldSource* window = nullptr;
+        bool updateExisting = false;
+        QString createdText; // window-based: sortable creation date, empty for now
+        std::optional<NoteItem> sourceNote; // given: a record-based save
+        qint32 previousSaveCtr = 0;
+        bool saveAsNewFromMenu = false;
+        bool quiet = false; // no failure message
+    };
+
+    // cipher may be null (no encrypted note can then be saved); index may be
+    // null while none is loaded.
+    NoteSaver(NoteStore& store, DialogSeam& dialogs, const NoteCipher* cipher, IndexObject* index);
+    virtual ~NoteSaver();
+
+    // While the index is rebuilt, a save writes its note but leaves the index.
+    void setIndexRebuilding(bool rebuilding) { m_indexRebuilding = rebuilding; }
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    std::optional<NoteItem> SaveNote(const Request& request);
+
+    // What stopped the last save; empty after a save that completed.
+    const QString& errorString() const { return m_error; }
+
+    static QString failureMessage();
+    static QString lockedMessage();
+
+protected:
+    // The file steps, replaceable so tests can fail them.
+    virtual bool
+    writeNoteFile(const QString& previousPath, const QString& targetPath, const QByteArray& bytes, QString* error);
+    virtual bool writeIndexFile(const QByteArray& bytes, QString* error);
+
+private:
+    struct Run;
+
+    bool prepare(const Request& request, Run& run);
+    bool takeOutStoredVersion(Run& run);
+    bool writeAndVerify(Run& run);
+    bool enterInIndex(Run& run);
+    void finish(Run& run);
+    void failurePath(Run& run, bool showMessage);
+    void report(const Run& run, const QString& message, const QString& explanation);
+
+    NoteStore& m_store;
+    DialogSeam& m_dialogs;
+    const NoteCipher* m_cipher;
+    IndexObject* m_index;
+    bool m_indexRebuilding = false;
+    std::function<QDateTime()> m_clock;
+    QString m_error;
+};

@@ -1,0 +1,45 @@
+#include "core/notewin_base/NoteWindowServices.h"
+
+#include "core/app/DateWording.h"
+#include "core/app/DialogSeam.h"
+#include "core/app/FilePaths.h"
+
+#include <QCoreApplication>
+
+namespace NoteWindowServices {
+
+QString GetAppDiv()
+{
+    return QString(kStoredPathSeparator);
+}
+
+QString GetDateName(const QString& sortableDate)
+{
+    return ::GetDateName(sortableDate);
+}
+
+int IndexLoadingDialog(DialogSeam& dialogs)
+{
+    const QString cancelClose = QCoreApplication::translate("NoteWindowServices", "Cancel Close");
+    const QString closeWithout = QCoreApplication::translate("NoteWindowServices", "Close Without Saving");
+    ChoiceRequest request;
+    request.icon = DialogIcon::Caution;
+    request.message = QCoreApplication::translate("NoteWindowServices", "You cannot save while the index is loading.");
+    request.explanation = QCoreApplication::translate(
+        "NoteWindowServices",
+        "New notes or changes to existing notes cannot be saved while the index is loading.  You can cancel the close "
+        "and save the note when the index is loaded or close without saving and lose your changes.");
+    request.buttons = { cancelClose, closeWithout };
+    // Closing the box keeps the window open: nothing is lost by accident.
+    request.cancelButton = cancelClose;
+    const QString answer = dialogs.choose(request);
+    if (answer == cancelClose) {
+        return -1;
+    }
+    if (answer == closeWithout) {
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace NoteWindowServices
