@@ -182,3 +182,32 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
     finish(false);
     return true;
 }
+
+bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error)
+{
+    if (QFileInfo(indexPath).isFile()) {
+        QString why;
+        if (!m_recovery.SaveRecoveryFile(operation(), RecoveryCopies::Kind::Index, indexPath, nullptr, &why)) {
+            if (error) {
+                *error = tr("No recovery copy of the index file \"%1\" could be made, so it was left unchanged: %2")
+                             .arg(QDir::toNativeSeparators(indexPath), why);
+            }
+            finish(false);
+            return false;
+        }
+    }
+    if (!writeAtomically(indexPath, bytes, error)) {
+        finish(false);
+        return false;
+    }
+    if (!sameBytesOnDisk(indexPath, bytes)) {
+        if (error) {
+            *error = tr("The index file \"%1\" did not read back as written.").arg(QDir::toNativeSeparators(indexPath));
+        }
+        // The copy stays for the recovery offer.
+        finish(true);
+        return false;
+    }
+    finish(false);
+    return true;
+}

@@ -35,6 +35,11 @@ public:
 
     bool deleteNote(const QString& storedPath, QString* error);
 
+    // Replaces the index file at indexPath (a native path) with bytes in one
+    // atomic write and reads it back. A copy of the old file is kept while it
+    // is replaced; on any failure the old file stays as it was.
+    bool writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error);
+
 private:
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
     bool keepCopy(const QString& nativePath, QString* copyPath, QString* error);

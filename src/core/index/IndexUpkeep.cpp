@@ -1,0 +1,51 @@
+#include "core/index/IndexUpkeep.h"
+
+#include "core/index/IndexObject.h"
+#include "core/index/RebuildView.h"
+
+IndexUpkeep::IndexUpkeep(NoteStore& store, DialogSeam& dialogs, RebuildView& view, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_dialogs(dialogs)
+    , m_view(view)
+{
+}
+
+IndexUpkeep::~IndexUpkeep() = default;
+
+void IndexUpkeep::LoadIndexGlobal(std::unique_ptr<IndexObject> index)
+{
+    m_index = std::move(index);
+}
+
+bool IndexUpkeep::RebuildIndexFile(bool forceResave)
+{
+    if (m_rebuild) {
+        return false;
+    }
+    IndexRebuild::Settings settings = m_settings ? m_settings() : IndexRebuild::Settings();
+    settings.ForceNoteResave = forceResave;
+    m_rebuild = std::make_unique<IndexRebuild>(settings, m_hooks, m_store, m_dialogs, m_view, m_cipher);
+    connect(m_rebuild.get(), &IndexRebuild::indexReady, this, &IndexUpkeep::takeRebuiltIndex);
+    connect(m_rebuild.get(), &IndexRebuild::finished, this, &IndexUpkeep::rebuildDone);
+    m_rebuild->start();
+    return true;
+}
+
+void IndexUpkeep::takeRebuiltIndex()
+{
+    if (std::unique_ptr<IndexObject> rebuilt = m_rebuild->takeIndex()) {
+        // The old index goes only now that the new one is written.
+        m_index = std::move(rebuilt);
+        m_view.PopulateInitialState();
+        Q_EMIT indexReplaced();
+    }
+}
+
+void IndexUpkeep::rebuildDone(bool replaced)
+{
+    // The rebuild is still on the stack that emitted this signal.
+    IndexRebuild* finished = m_rebuild.release();
+    finished->deleteLater();
+    Q_EMIT rebuildFinished(replaced);
+}
