@@ -15,6 +15,21 @@
 
 using RebuildFixture::noteFile;
 
+// What one rebuild runs against: the note store, scripted dialogs, a
+// recording view and the index upkeep.
+struct Rig
+{
+    Rig(const QString& docs, const QString& home)
+        : store(docs, home)
+        , upkeep(store, dialogs, view)
+    {
+    }
+    NoteStore store;
+    ScriptedDialogs dialogs;
+    RebuildFixture::RecordingView view;
+    IndexUpkeep upkeep;
+};
+
 class TestRebuild : public QObject
 {
     Q_OBJECT
@@ -95,12 +110,9 @@ private Q_SLOTS:
     {
         writeFixture();
         TestFiles::write(m_indexPath, "old index");
-        NoteStore store(m_docs, m_home);
-        ScriptedDialogs dialogs;
-        RebuildFixture::RecordingView view;
-        IndexUpkeep upkeep(store, dialogs, view);
-        upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
-        QVERIFY(rebuild(upkeep));
+        Rig rig(m_docs, m_home);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
+        QVERIFY(rebuild(rig.upkeep));
 
         // The same index as reading the notes and indexing them one by one.
         IndexObject expected;
@@ -111,13 +123,13 @@ private Q_SLOTS:
             QString error;
             QVERIFY(expected.UpdateIndex(note, false, QString(), &error) || note.Encryption);
         }
-        IndexObject* rebuilt = upkeep.thisIndex();
+        IndexObject* rebuilt = rig.upkeep.thisIndex();
         QVERIFY(rebuilt);
         QCOMPARE(rebuilt->pathsList(), expected.pathsList());
         QCOMPARE(rebuilt->sctIndex(), expected.sctIndex());
         QCOMPARE(rebuilt->ePaths(), expected.ePaths());
         QCOMPARE(rebuilt->eDItems().size(), 1);
-        QCOMPARE(view.populated, 1);
+        QCOMPARE(rig.view.populated, 1);
 
         IndexFileReader::Contents contents;
         QString error;
@@ -148,7 +160,7 @@ private Q_SLOTS:
 
         // Reports: empty files, orphans, the unreadable note, the note not re-saved.
         QStringList messages;
-        for (const NoticeRequest& notice : std::as_const(dialogs.notices)) {
+        for (const NoticeRequest& notice : std::as_const(rig.dialogs.notices)) {
             messages.append(notice.message);
         }
         QCOMPARE(messages,
@@ -159,15 +171,15 @@ private Q_SLOTS:
                                "Some files could not be indexed (they may be damaged).",
                                "Some notes of an earlier version could not be brought up to date; they were indexed "
                                "as they are." }));
-        QCOMPARE(dialogs.notices.at(2).explanation,
+        QCOMPARE(rig.dialogs.notices.at(2).explanation,
                  "Try opening them in a text editor to salvage some text:\n\"" + doc("Work/Broken/Broken.Quillmo")
                      + '"');
-        QVERIFY(dialogs.notices.at(3).explanation.contains(doc("Home/Garden/Garden.Quillmo")));
+        QVERIFY(rig.dialogs.notices.at(3).explanation.contains(doc("Home/Garden/Garden.Quillmo")));
 
         // A second run the same day takes the next free folder name.
         TestFiles::write(doc("Work/Plans/Later.Quillmo"), QByteArray());
-        dialogs.notices.clear();
-        QVERIFY(rebuild(upkeep));
+        rig.dialogs.notices.clear();
+        QVERIFY(rebuild(rig.upkeep));
         QVERIFY(QFileInfo::exists(home("Zero Size Files/2026-03-01 1/Later.Quillmo")));
     }
 
@@ -187,10 +199,7 @@ private Q_SLOTS:
         TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
         TestFiles::write(doc("Home/Garden/Garden.Quillmo"),
                          noteFile("Home", "Garden", ":Home:Garden:Garden.Quillmo", "0.5.5"));
-        NoteStore store(m_docs, m_home);
-        ScriptedDialogs dialogs;
-        RebuildFixture::RecordingView view;
-        IndexUpkeep upkeep(store, dialogs, view);
+        Rig rig(m_docs, m_home);
         QStringList saved;
         int prefsWritten = 0;
         IndexRebuild::Hooks hooks;
@@ -204,41 +213,38 @@ private Q_SLOTS:
             ++prefsWritten;
             return true;
         };
-        upkeep.setRebuildHooks(hooks);
-        QVERIFY(rebuild(upkeep, force));
+        rig.upkeep.setRebuildHooks(hooks);
+        QVERIFY(rebuild(rig.upkeep, force));
         saved.sort();
         QCOMPARE(saved, resaved);
         QCOMPARE(prefsWritten, 1);
-        QVERIFY(dialogs.notices.isEmpty());
+        QVERIFY(rig.dialogs.notices.isEmpty());
     }
 
     void cancelKeepsTheOldIndex()
     {
         writeFixture();
         TestFiles::write(m_indexPath, "the old index, byte for byte");
-        NoteStore store(m_docs, m_home);
-        ScriptedDialogs dialogs;
-        RebuildFixture::RecordingView view;
-        view.cancelAt = 2;
-        IndexUpkeep upkeep(store, dialogs, view);
+        Rig rig(m_docs, m_home);
+        rig.view.cancelAt = 2;
         auto old = std::make_unique<IndexObject>();
         QString error;
         NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
         old->IndexNote(kept, &error);
         IndexObject* oldIndex = old.get();
-        upkeep.LoadIndexGlobal(std::move(old));
+        rig.upkeep.LoadIndexGlobal(std::move(old));
 
-        QVERIFY(!rebuild(upkeep));
-        QCOMPARE(upkeep.thisIndex(), oldIndex);
+        QVERIFY(!rebuild(rig.upkeep));
+        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
         QCOMPARE(oldIndex->pathsList(), QStringList { ":Kept:Kept:Kept.Quillmo" });
         QCOMPARE(TestFiles::contents(m_indexPath), QByteArray("the old index, byte for byte"));
-        QCOMPARE(view.populated, 0);
+        QCOMPARE(rig.view.populated, 0);
         // Nothing was moved or removed.
         QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
         QVERIFY(QFileInfo::exists(doc("Work/Plans/Attachments/old.pdf")));
         QVERIFY(QFileInfo::exists(doc("Old/Gone/Attachments")));
         QVERIFY(!QFileInfo::exists(home("Zero Size Files")));
-        QCOMPARE(dialogs.notices.first().message,
+        QCOMPARE(rig.dialogs.notices.first().message,
                  "The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring it up "
                  "to date.");
     }
@@ -261,57 +267,48 @@ private Q_SLOTS:
         } else {
             TestFiles::write(m_indexPath, oldBytes);
         }
-        NoteStore store(m_docs, m_home);
-        ScriptedDialogs dialogs;
-        RebuildFixture::RecordingView view;
-        IndexUpkeep upkeep(store, dialogs, view);
+        Rig rig(m_docs, m_home);
         auto old = std::make_unique<IndexObject>();
         IndexObject* oldIndex = old.get();
-        upkeep.LoadIndexGlobal(std::move(old));
+        rig.upkeep.LoadIndexGlobal(std::move(old));
         bool replaced = true;
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (!parentIsFile) {
                 limit = std::make_unique<FileSizeLimit>(64);
             }
-            replaced = rebuild(upkeep);
+            replaced = rebuild(rig.upkeep);
         }
         QVERIFY(!replaced);
-        QCOMPARE(upkeep.thisIndex(), oldIndex);
+        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
         if (!parentIsFile) {
             QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
         }
         QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
-        QCOMPARE(dialogs.notices.first().message,
+        QCOMPARE(rig.dialogs.notices.first().message,
                  QStringLiteral("The index file could not be written, so the previous index stays in use."));
     }
 
     void missingHomeFolderIsReported()
     {
         m_home = m_dir.path() + QStringLiteral("/nowhere");
-        NoteStore store(m_docs, m_home);
-        ScriptedDialogs dialogs;
-        RebuildFixture::RecordingView view;
-        IndexUpkeep upkeep(store, dialogs, view);
-        QVERIFY(!rebuild(upkeep));
-        QCOMPARE(dialogs.notices.size(), 1);
-        QCOMPARE(dialogs.notices.first().message,
+        Rig rig(m_docs, m_home);
+        QVERIFY(!rebuild(rig.upkeep));
+        QCOMPARE(rig.dialogs.notices.size(), 1);
+        QCOMPARE(rig.dialogs.notices.first().message,
                  QStringLiteral("Your Quillmar folder cannot be located.  Indexing cannot continute."));
     }
 
     void noNotesWritesAnEmptyIndex()
     {
-        NoteStore store(m_docs, m_home);
-        ScriptedDialogs dialogs;
-        RebuildFixture::RecordingView view;
-        IndexUpkeep upkeep(store, dialogs, view);
-        QVERIFY(rebuild(upkeep));
+        Rig rig(m_docs, m_home);
+        QVERIFY(rebuild(rig.upkeep));
         IndexFileReader::Contents contents;
         QVERIFY(IndexFileReader::readFile(m_indexPath, &contents, nullptr));
         QCOMPARE(contents.lastRebuild, IndexFileWriter::currentVersion());
         QVERIFY(contents.notes.isEmpty());
-        QCOMPARE(upkeep.thisIndex()->GetCount(), -1);
-        QVERIFY(dialogs.notices.isEmpty());
+        QCOMPARE(rig.upkeep.thisIndex()->GetCount(), -1);
+        QVERIFY(rig.dialogs.notices.isEmpty());
         QVERIFY(!QFileInfo::exists(home("Orphaned Attachments")));
     }
 };

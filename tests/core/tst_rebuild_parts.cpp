@@ -1,4 +1,5 @@
 #include "../support/RebuildFixture.h"
+#include "../support/ScriptedDialogs.h"
 #include "../support/TestFiles.h"
 #include "core/index/FolderContents.h"
 #include "core/index/IndexFileCombiner.h"
@@ -9,6 +10,7 @@
 #include "core/index/RebuildPathRepair.h"
 #include "core/index/ZeroSizeFiles.h"
 #include "core/model/NoteFileParser.h"
+#include "core/model/NoteFileReader.h"
 #include "core/model/NoteItem.h"
 
 #include <QTemporaryDir>
@@ -95,6 +97,21 @@ private Q_SLOTS:
         }
         RebuildPathRepair::MakeRelative(note, QStringLiteral("/home/me/Quillmar/Quillmar Documents"));
         QCOMPARE(kind.isEmpty() ? note.Path : note.AttachmentPaths.first(), expected);
+    }
+
+    void readerRepairsOldPaths()
+    {
+        TestFiles::write(doc("Home/Garden/Garden.Quillmo"),
+                         noteFile("Home",
+                                  "Garden",
+                                  ":Home:Garden:Garden.Quillmo",
+                                  "0.5.5",
+                                  { "Disk:Users:me:Quillmar:Quillmar Documents:Home:Garden:Attachments:seed.txt" }));
+        ScriptedDialogs dialogs;
+        NoteFileReader reader(m_docs, dialogs);
+        const std::optional<NoteItem> note = reader.MakeNoteItemFromXML(doc("Home/Garden/Garden.Quillmo"));
+        QVERIFY(note);
+        QCOMPARE(note->AttachmentPaths, QStringList { ":Home:Garden:Attachments:seed.txt" });
     }
 
     void updatesTheStoredPath()
