@@ -1,0 +1,58 @@
+#include "core/index/IndexLoadReader.h"
+
+#include "core/index/IndexFileReader.h"
+#include "core/ui/CancelToken.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+bool IndexLoadReader::versionNeedsRebuild(const QString& lastRebuild)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(?:\\.\\d+)?)"));
+    const QRegularExpressionMatch match = number.match(lastRebuild);
+    const double value = match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    return value <= 55.0;
+}
+
+bool IndexLoadReader::folderHoldsItems(const QString& path)
+{
+    const QDir folder(path);
+    return !path.isEmpty() && folder.exists()
+        && !folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+}
+
+IndexLoadReader::Outcome
+IndexLoadReader::read(const QString& indexPath, const QString& docsPath, std::shared_ptr<const CancelToken> token)
+{
+    Outcome outcome;
+    if (indexPath.isEmpty()) {
+        outcome.rebuildNeeded = true;
+        return outcome;
+    }
+    const QFileInfo file(indexPath);
+    if (!file.exists() || file.size() == 0) {
+        outcome.rebuildNeeded = folderHoldsItems(docsPath);
+        return outcome;
+    }
+    IndexFileReader::Contents contents;
+    if (!IndexFileReader::readFile(indexPath, &contents, &outcome.problem)) {
+        outcome.rebuildNeeded = true;
+        return outcome;
+    }
+    if (token && token->isCanceled()) {
+        outcome.canceled = true;
+        return outcome;
+    }
+    if (versionNeedsRebuild(contents.lastRebuild)) {
+        outcome.rebuildNeeded = true;
+        return outcome;
+    }
+    for (NoteItem& note : contents.notes) {
+        // An entry of another status belongs to no batch, as no view shows it.
+        if (note.Status >= 0 && note.Status <= 2) {
+            outcome.batches[note.Status].append(std::move(note));
+        }
+    }
+    return outcome;
+}

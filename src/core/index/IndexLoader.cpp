@@ -1,0 +1,258 @@
+#include "core/index/IndexLoader.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/index/IndexLoaderView.h"
+#include "core/index/IndexObject.h"
+#include "core/index/IndexRebuildHook.h"
+#include "core/model/RecoveryCopies.h"
+#include "core/model/RecoveryOffer.h"
+#include "core/ui/CancelToken.h"
+
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
+IndexLoader::IndexLoader(IndexLoaderView& view, DialogSeam& dialogs, IndexRebuildHook& rebuild, QObject* parent)
+    : QObject(parent)
+    , m_view(view)
+    , m_dialogs(dialogs)
+    , m_rebuild(rebuild)
+{
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, &IndexLoader::step);
+}
+
+IndexLoader::~IndexLoader()
+{
+    if (m_token) {
+        m_token->cancel();
+    }
+    waitForWorkers();
+}
+
+QString IndexLoader::rebuildQuestion()
+{
+    return tr("Your index is missing or is out of date, it needs to be rebuilt.  Do you want to do it now?");
+}
+
+bool IndexLoader::start(const Setup& setup)
+{
+    if (m_running) {
+        return false;
+    }
+    m_workers.removeIf([](const QFuture<IndexLoadReader::Outcome>& worker) { return worker.isFinished(); });
+    m_setup = setup;
+    m_token = std::make_shared<CancelToken>();
+    m_running = true;
+    m_rebuildNeeded = false;
+    m_problem.clear();
+    m_indexErrors.clear();
+    m_phase = Phase::Reading;
+    m_view.setIndexLoading(true);
+    // Every follow-up and every command finds an index, even an empty one.
+    m_index = std::make_shared<IndexObject>(setup.cipher);
+    m_view.installIndex(m_index);
+    m_view.setSplashProgress(tr("Loading OPEN notes"), 0, 0);
+
+    const std::shared_ptr<const CancelToken> token = m_token;
+    auto* watcher = new QFutureWatcher<IndexLoadReader::Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
+        watcher->deleteLater();
+        // A stopped run's late result is dropped; a newer run has its own token.
+        if (token == m_token && !token->isCanceled()) {
+            onRead(watcher->result());
+        }
+    });
+    const QFuture<IndexLoadReader::Outcome> future
+        = QtConcurrent::run(&IndexLoadReader::read, setup.indexPath, setup.docsPath, token);
+    m_workers.append(future);
+    watcher->setFuture(future);
+    return true;
+}
+
+void IndexLoader::cancel()
+{
+    if (!m_running) {
+        return;
+    }
+    m_token->cancel();
+    m_stepTimer.stop();
+    m_running = false;
+    if (m_phase == Phase::Rest) {
+        m_view.hideLoadBar();
+    }
+    m_view.setIndexLoading(false);
+    Q_EMIT finished(Outcome::Canceled);
+}
+
+void IndexLoader::waitForWorkers()
+{
+    for (QFuture<IndexLoadReader::Outcome>& worker : m_workers) {
+        worker.waitForFinished();
+    }
+    m_workers.clear();
+}
+
+bool IndexLoader::queueIfLoading(const QString& path)
+{
+    if (!m_running) {
+        return false;
+    }
+    if (!m_queued.contains(path)) {
+        m_queued.append(path);
+    }
+    return true;
+}
+
+void IndexLoader::onRead(const IndexLoadReader::Outcome& outcome)
+{
+    if (outcome.canceled) {
+        return;
+    }
+    if (outcome.rebuildNeeded) {
+        m_rebuildNeeded = true;
+        m_problem = outcome.problem;
+        finishLoad();
+        return;
+    }
+    m_batches = outcome;
+    m_building = std::make_shared<IndexObject>(m_setup.cipher);
+    m_nextInBatch = 0;
+    m_openLoaded = 0;
+    m_phase = Phase::Open;
+    m_view.setSplashProgress(tr("Loading OPEN notes"), 0, int(m_batches.batches[0].size()));
+    m_stepTimer.start();
+}
+
+int IndexLoader::addChunk(int status, IndexObject& index, bool* done)
+{
+    QList<NoteItem>& batch = m_batches.batches[status];
+    const int count = std::min<int>(kStepSize, int(batch.size()) - m_nextInBatch);
+    if (count > 0) {
+        index.IndexNotes(batch.mid(m_nextInBatch, count), &m_indexErrors);
+        m_nextInBatch += count;
+    }
+    *done = m_nextInBatch >= batch.size();
+    if (*done) {
+        batch.clear();
+        m_nextInBatch = 0;
+    }
+    return std::max(count, 0);
+}
+
+void IndexLoader::step()
+{
+    if (!m_running || m_token->isCanceled()) {
+        return;
+    }
+    bool done = false;
+    if (m_phase == Phase::Open) {
+        const int total = int(m_batches.batches[0].size());
+        m_openLoaded += addChunk(0, *m_building, &done);
+        m_view.setSplashProgress(tr("Loading OPEN notes"), m_openLoaded, total);
+        if (done) {
+            showOpenNotes();
+        }
+        if (m_running) {
+            m_stepTimer.start();
+        }
+        return;
+    }
+    if (m_restStatus <= 2) {
+        m_restLoaded += addChunk(m_restStatus, *m_index, &done);
+        m_view.setLoadBarValue(m_restLoaded);
+        if (done) {
+            ++m_restStatus;
+        }
+        if (m_restStatus <= 2) {
+            m_stepTimer.start();
+            return;
+        }
+    }
+    m_view.hideLoadBar();
+    finishLoad();
+}
+
+void IndexLoader::showOpenNotes()
+{
+    m_index = std::move(m_building);
+    m_view.installIndex(m_index);
+    m_view.populateInitialState();
+    m_view.closeSplash();
+    m_view.showMainWindow();
+    m_phase = Phase::Rest;
+    m_restStatus = 1;
+    m_restLoaded = 0;
+    m_view.showLoadBar(int(m_batches.batches[1].size() + m_batches.batches[2].size()));
+    // Last, so that a receiver may stop the load here.
+    Q_EMIT openNotesLoaded();
+}
+
+void IndexLoader::finishLoad()
+{
+    m_view.runStartupFollowUps();
+    m_running = false;
+    m_view.setIndexLoading(false);
+    bool rebuildStarted = false;
+    if (m_rebuildNeeded) {
+        askForRebuild();
+        rebuildStarted = !m_rebuildNeeded;
+    }
+    openQueuedDocuments(rebuildStarted);
+    offerRecoveryCopies();
+    Q_EMIT finished(m_rebuildNeeded || rebuildStarted ? Outcome::RebuildNeeded : Outcome::Loaded);
+}
+
+void IndexLoader::askForRebuild()
+{
+    m_view.closeSplash();
+    ChoiceRequest question;
+    question.message = rebuildQuestion();
+    question.explanation = m_problem;
+    question.buttons = { tr("Yes"), tr("No") };
+    question.cancelButton = tr("No");
+    question.icon = DialogIcon::Stop;
+    const QString answer = m_dialogs.choose(question);
+    m_view.showMainWindow();
+    // "No" keeps the old file untouched: the question comes again at the next
+    // load, and saves stay off so nothing is appended to an index we cannot read.
+    if (answer == tr("Yes")) {
+        QString error;
+        if (m_rebuild.RebuildIndexFile(false, &error)) {
+            m_rebuildNeeded = false;
+            m_view.setIndexNeedsRebuild(false);
+            return;
+        }
+        NoticeRequest notice;
+        notice.message = error;
+        m_dialogs.showNotice(notice);
+    }
+    m_view.setIndexNeedsRebuild(true);
+}
+
+void IndexLoader::openQueuedDocuments(bool rebuildStarted)
+{
+    const QStringList queued = std::exchange(m_queued, {});
+    if (rebuildStarted) {
+        m_rebuild.openAfterRebuild(queued);
+        return;
+    }
+    for (const QString& path : queued) {
+        if (QFileInfo::exists(path)) {
+            m_view.openDocument(path);
+        }
+    }
+}
+
+void IndexLoader::offerRecoveryCopies()
+{
+    if (m_setup.notesHomePath.isEmpty()) {
+        return;
+    }
+    RecoveryCopies copies(m_setup.notesHomePath);
+    RecoveryOffer offer(copies, m_setup.docsPath);
+    for (const QString& path : offer.CheckForRecoveredFiles(m_dialogs)) {
+        m_view.openDocument(path);
+    }
+}

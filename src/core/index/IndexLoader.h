@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/index/IndexLoadReader.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class CancelToken;
+class DialogSeam;
+class IndexCipher;
+class IndexLoaderView;
+class IndexObject;
+class IndexRebuildHook;
+
+// Loads the index file at start-up and on reload. A worker reads the file once
+// into per-status batches; the GUI thread then fills a new index with the Open
+// notes in timer-driven steps, installs it and shows the main window, and adds
+// the Closed and Other notes the same way while the program is already usable.
+// An unusable index file ends in the rebuild question, never in a stuck or
+// emptied program. Recovery copies are offered at the end of every load.
+class IndexLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Setup
+    {
+        QString indexPath; // empty when the index file could not be named
+        QString docsPath;
+        QString notesHomePath; // for the recovery copies; empty: none offered
+        const IndexCipher* cipher = nullptr;
+    };
+
+    enum class Outcome
+    {
+        Loaded,
+        RebuildNeeded,
+        Canceled,
+    };
+    Q_ENUM(Outcome)
+
+    IndexLoader(IndexLoaderView& view, DialogSeam& dialogs, IndexRebuildHook& rebuild, QObject* parent = nullptr);
+    ~IndexLoader() override;
+
+    // False when a load is already running.
+    bool start(const Setup& setup);
+    // Stops the running load; whatever was added stays, whole. A later start
+    // runs normally.
+    void cancel();
+    // Joins the worker threads; call before quitting.
+    void waitForWorkers();
+
+    bool isLoading() const { return m_running; }
+    // Keeps a document for after the load; false when no load runs (open it now).
+    bool queueIfLoading(const QString& path);
+    std::shared_ptr<IndexObject> index() const { return m_index; }
+    // Notes that could not be indexed (an encrypted field that did not open).
+    const QStringList& indexErrors() const { return m_indexErrors; }
+
+    static QString rebuildQuestion();
+    // Notes added per step of the GUI thread.
+    static constexpr int kStepSize = 500;
+
+Q_SIGNALS:
+    void openNotesLoaded();
+    void finished(IndexLoader::Outcome outcome);
+
+private:
+    enum class Phase
+    {
+        Reading,
+        Open,
+        Rest,
+    };
+
+    void onRead(const IndexLoadReader::Outcome& outcome);
+    void step();
+    // Indexes the next notes of the status's batch; returns how many.
+    int addChunk(int status, IndexObject& index, bool* done);
+    void showOpenNotes();
+    void finishLoad();
+    void askForRebuild();
+    void openQueuedDocuments(bool rebuildStarted);
+    void offerRecoveryCopies();
+
+    IndexLoaderView& m_view;
+    DialogSeam& m_dialogs;
+    IndexRebuildHook& m_rebuild;
+    Setup m_setup;
+    std::shared_ptr<CancelToken> m_token;
+    QList<QFuture<IndexLoadReader::Outcome>> m_workers;
+    QTimer m_stepTimer;
+    Phase m_phase = Phase::Reading;
+    bool m_running = false;
+    bool m_rebuildNeeded = false;
+    QString m_problem;
+    IndexLoadReader::Outcome m_batches;
+    int m_nextInBatch = 0;
+    int m_openLoaded = 0;
+    int m_restStatus = 1;
+    int m_restLoaded = 0;
+    std::shared_ptr<IndexObject> m_building;
+    std::shared_ptr<IndexObject> m_index;
+    QStringList m_queued;
+    QStringList m_indexErrors;
+};

@@ -1,0 +1,158 @@
+#include "core/index/IndexQuery.h"
+
+#include "core/index/DistinctNames.h"
+#include "core/index/IndexLists.h"
+#include "core/index/IndexObject.h"
+#include "core/ui/controls/SearchString.h"
+
+#include <QStringMatcher>
+#include <QtConcurrent>
+
+#include <utility>
+
+namespace {
+
+// Below this many positions a scan stays on the calling thread.
+constexpr qsizetype kParallelScan = 2048;
+
+// The terms and scope of one query, prepared once for every entry.
+class TermFilter
+{
+public:
+    TermFilter(const QString& searchText, const QString& defaultScope)
+    {
+        QStringList terms = SearchString::GetParsedSearchString(searchText);
+        m_scope = defaultScope.toLower();
+        if (!terms.isEmpty() && terms.last().startsWith(QLatin1String("kind:"), Qt::CaseInsensitive)) {
+            m_scope = SearchString::scopeOf(terms.takeLast());
+            if (m_scope == QLatin1String("encrypted")) {
+                m_scope = QStringLiteral("true_encrypted");
+            }
+        }
+        if (m_scope == QLatin1String("keyword")) {
+            const QString joined = terms.join(QLatin1Char(' '));
+            if (!joined.trimmed().isEmpty()) {
+                m_matchers.append(QStringMatcher(joined, Qt::CaseInsensitive));
+            }
+            return;
+        }
+        // An empty term (two blanks in a row) narrows nothing.
+        for (const QString& term : std::as_const(terms)) {
+            if (!term.isEmpty()) {
+                m_matchers.append(QStringMatcher(term, Qt::CaseInsensitive));
+            }
+        }
+        m_anyField = m_scope.isEmpty() || m_scope == QLatin1String("all");
+        m_knownScope = m_anyField || m_scope == QLatin1String("true_encrypted")
+            || (m_scope != QLatin1String("encrypted") && SearchString::scopeNames().contains(m_scope));
+    }
+
+    bool searches() const { return !m_matchers.isEmpty(); }
+
+    bool matches(const ssObject& record) const
+    {
+        if (m_scope == QLatin1String("keyword")) {
+            return holds(m_matchers.first(), record.Keyword);
+        }
+        if (!m_knownScope) {
+            return false;
+        }
+        const QString scoped = m_anyField ? QString() : record.GetVal(m_scope);
+        for (const QStringMatcher& term : m_matchers) {
+            const bool found = m_anyField ? holds(term, record.SearchString) || holds(term, record.cName)
+                    || holds(term, record.tName) || holds(term, record.attNames) || holds(term, record.Keyword)
+                                          : holds(term, scoped);
+            if (!found) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static bool holds(const QStringMatcher& term, const QString& text) { return term.indexIn(text) >= 0; }
+
+    QList<QStringMatcher> m_matchers;
+    QString m_scope;
+    bool m_anyField = true;
+    bool m_knownScope = true;
+};
+
+// The positions of one status that the category and title select.
+QList<int> positionsOf(const IndexObject& index, int status, const QString& category, const QString& title)
+{
+    QList<std::pair<int, int>> ranges;
+    const IndexingArrays& arrays = index.arrays();
+    if (!IndexLists::isAll(category)) {
+        ranges.append(IndexLists::isAll(title) ? arrays.categoryRange(status, category)
+                                               : arrays.keyRange(status, category, title));
+    } else if (!IndexLists::isAll(title)) {
+        for (const QString& familyCategory : index.GetFamily(2, title)) {
+            ranges.append(arrays.keyRange(status, familyCategory, title));
+        }
+    } else {
+        ranges.append(arrays.statusRange(status));
+    }
+    QList<int> positions;
+    for (const auto& [first, last] : std::as_const(ranges)) {
+        for (int i = first; first >= 0 && i <= last; ++i) {
+            positions.append(i);
+        }
+    }
+    return positions;
+}
+
+} // namespace
+
+IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& request)
+{
+    const TermFilter terms(request.searchText, request.defaultScope);
+    const bool anyToDo = request.toDoCode == QLatin1String("3");
+    const QList<ssObjectPtr>& records = index.sList();
+    const auto keep = [&](int i) {
+        const ssObject& record = *records.at(i);
+        if (request.flaggedOnly && !record.Flag) {
+            return false;
+        }
+        if (anyToDo
+                ? record.toDoState.isEmpty()
+                : !request.toDoCode.isEmpty() && request.toDoCode.compare(record.toDoState, Qt::CaseInsensitive) != 0) {
+            return false;
+        }
+        return !terms.searches() || terms.matches(record);
+    };
+
+    const QList<int> statuses = request.status == 3 ? QList<int> { 0, 1, 2 } : QList<int> { request.status };
+    QList<int> candidates;
+    for (int status : statuses) {
+        candidates.append(positionsOf(index, status, request.category, request.title));
+    }
+    // Filtering keeps the order of the candidates.
+    const QList<int> kept = candidates.size() >= kParallelScan && terms.searches()
+        ? QtConcurrent::blockingFiltered(candidates, keep)
+        : [&] {
+              QList<int> sequential;
+              for (int i : std::as_const(candidates)) {
+                  if (keep(i)) {
+                      sequential.append(i);
+                  }
+              }
+              return sequential;
+          }();
+
+    IndexQryResult result;
+    DistinctNames categories(&result.cNames);
+    DistinctNames titles(&result.tNames);
+    const QList<dObjectPtr>& entries = index.dList();
+    result.dItemList.reserve(kept.size());
+    for (int i : kept) {
+        const dObjectPtr& entry = entries.at(i);
+        result.dItemList.append(entry);
+        categories.add(entry->cName);
+        titles.add(entry->tName);
+    }
+    if (!request.toDoCode.isEmpty()) {
+        result.dItemList = IndexObject::BuildToDoArray(result.dItemList, request.toDoCode);
+    }
+    return result;
+}

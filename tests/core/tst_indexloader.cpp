@@ -1,0 +1,472 @@
+#include "core/index/IndexLoader.h"
+#include "core/index/IndexLoaderView.h"
+#include "core/index/IndexObject.h"
+#include "core/index/IndexRebuildHook.h"
+#include "core/index/WholeIndexLoad.h"
+#include "core/model/RecoveryCopies.h"
+#include "core/ui/CancelToken.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Records the window steps in order, with the size of the index installed.
+class RecordingView : public IndexLoaderView
+{
+public:
+    QStringList log;
+    std::shared_ptr<IndexObject> index;
+    bool loading = false;
+    bool needsRebuild = false;
+    int loadBarMaximum = -1;
+    int loadBarValue = -1;
+    QStringList opened;
+    std::function<void()> onFollowUps;
+
+    void setIndexLoading(bool on) override
+    {
+        loading = on;
+        log.append(QStringLiteral("loading:%1").arg(on));
+    }
+    void setSplashProgress(const QString&, int, int) override { }
+    void installIndex(std::shared_ptr<IndexObject> installed) override
+    {
+        index = std::move(installed);
+        log.append(QStringLiteral("install:%1").arg(index->dList().size()));
+    }
+    void populateInitialState() override { log.append(QStringLiteral("populate:%1").arg(statuses())); }
+    void closeSplash() override { log.append(QStringLiteral("closeSplash")); }
+    void showMainWindow() override { log.append(QStringLiteral("show")); }
+    void showLoadBar(int maximum) override
+    {
+        loadBarMaximum = maximum;
+        log.append(QStringLiteral("loadBar:%1").arg(maximum));
+    }
+    void setLoadBarValue(int value) override { loadBarValue = value; }
+    void hideLoadBar() override { log.append(QStringLiteral("hideLoadBar")); }
+    void runStartupFollowUps() override
+    {
+        QVERIFY(index);
+        log.append(QStringLiteral("followUps"));
+        if (onFollowUps) {
+            onFollowUps();
+        }
+    }
+    void setIndexNeedsRebuild(bool needed) override
+    {
+        needsRebuild = needed;
+        log.append(QStringLiteral("needsRebuild:%1").arg(needed));
+    }
+    void openDocument(const QString& path) override { opened.append(path); }
+
+    QString statuses() const
+    {
+        QString text;
+        for (int status : index->statusList()) {
+            text += QString::number(status);
+        }
+        return text;
+    }
+};
+
+class LoggingDialogs : public ScriptedDialogs
+{
+public:
+    QStringList* log = nullptr;
+    QString lastExplanation;
+    QString choose(const ChoiceRequest& request) override
+    {
+        lastExplanation = request.explanation;
+        log->append(QStringLiteral("ask:") + request.message.section(QLatin1Char(' '), 0, 2));
+        return ScriptedDialogs::choose(request);
+    }
+};
+
+class FakeRebuild : public IndexRebuildHook
+{
+public:
+    int started = 0;
+    QStringList toOpen;
+    bool RebuildIndexFile(bool, QString*) override
+    {
+        ++started;
+        return true;
+    }
+    void openAfterRebuild(const QStringList& paths) override { toOpen = paths; }
+};
+
+} // namespace
+
+class TestIndexLoader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_home;
+    QString m_docs;
+    QString m_indexPath;
+    RecordingView m_view;
+    LoggingDialogs m_dialogs;
+    UnavailableIndexRebuild m_unavailable;
+
+    IndexLoader::Setup setup() const { return { m_indexPath, m_docs, m_home, nullptr }; }
+
+    IndexLoader::Outcome runLoad(IndexLoader& loader)
+    {
+        QSignalSpy finished(&loader, &IndexLoader::finished);
+        if (!loader.start(setup())) {
+            qWarning("load did not start");
+        }
+        if (finished.isEmpty() && !finished.wait(10000)) {
+            qWarning("load did not finish");
+            return IndexLoader::Outcome::Canceled;
+        }
+        return finished.first().first().value<IndexLoader::Outcome>();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_home = m_dir.path() + QStringLiteral("/Quillmar/");
+        m_docs = m_home + QStringLiteral("Quillmar Documents");
+        m_indexPath = m_home + QStringLiteral("Quillmar Index.xml");
+        QDir(m_home).removeRecursively();
+        QVERIFY(QDir().mkpath(m_docs));
+        m_view = RecordingView();
+        m_dialogs = LoggingDialogs();
+        m_dialogs.log = &m_view.log;
+    }
+
+    void loadsOpenNotesFirst()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QString openAtSignal;
+        connect(&loader, &IndexLoader::openNotesLoaded, this, [&] { openAtSignal = m_view.statuses(); });
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+
+        QCOMPARE(openAtSignal, QStringLiteral("00"));
+        QCOMPARE(m_view.log,
+                 (QStringList { "loading:1",
+                                "install:0",
+                                "install:2",
+                                "populate:00",
+                                "closeSplash",
+                                "show",
+                                "loadBar:3",
+                                "hideLoadBar",
+                                "followUps",
+                                "loading:0" }));
+        QCOMPARE(m_view.statuses(), QStringLiteral("00112"));
+        QCOMPARE(m_view.index.get(), loader.index().get());
+        QCOMPARE(m_view.loadBarValue, 3);
+        QVERIFY(!loader.isLoading());
+        QVERIFY(m_dialogs.asked.isEmpty());
+    }
+
+    void manyNotesLoadInSteps()
+    {
+        QByteArray entries;
+        const QByteArray one = TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml"));
+        const qsizetype from = one.indexOf("<Quillmo>");
+        const qsizetype to = one.lastIndexOf("</QuillmarIndex>");
+        for (int i = 0; i < 250; ++i) {
+            entries += one.mid(from, to - from);
+        }
+        TestFiles::write(m_indexPath, one.left(from) + entries + "</QuillmarIndex>\n");
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        QCOMPARE(m_view.index->dList().size(), 1250);
+        QCOMPARE(m_view.loadBarMaximum, 750);
+        QCOMPARE(m_view.loadBarValue, 750);
+        QVERIFY(m_view.log.contains(QStringLiteral("install:500")));
+    }
+
+    void rebuildQuestion_data()
+    {
+        QTest::addColumn<QString>("fixture"); // "-" missing, "" empty, else a file or a version
+        QTest::addColumn<bool>("docsHoldNotes");
+        QTest::addColumn<bool>("asks");
+        // clang-format off
+        QTest::newRow("version 55") << "version:55" << true << true;
+        QTest::newRow("version 7") << "version:7" << true << true;
+        QTest::newRow("empty version") << "version:" << true << true;
+        QTest::newRow("version not a number") << "version:abc" << true << true;
+        QTest::newRow("no version attribute") << "noversion" << true << true;
+        QTest::newRow("version 56") << "version:56" << true << false;
+        QTest::newRow("version 55.5") << "version:55.5" << true << false;
+        QTest::newRow("version 412") << "version:412" << true << false;
+        QTest::newRow("damaged file") << "index/index-damaged.xml" << true << true;
+        QTest::newRow("missing file, notes there") << "-" << true << true;
+        QTest::newRow("missing file, first start") << "-" << false << false;
+        QTest::newRow("empty file, notes there") << "" << true << true;
+        QTest::newRow("empty file, no notes") << "" << false << false;
+        QTest::newRow("index cannot be named") << "unnamed" << true << true;
+        // clang-format on
+    }
+
+    void rebuildQuestion()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, docsHoldNotes);
+        QFETCH(bool, asks);
+        const QByteArray sound = TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml"));
+        QByteArray bytes;
+        if (fixture.startsWith(QLatin1String("version:"))) {
+            bytes = sound;
+            bytes.replace("lastrebuild=\"200\"", "lastrebuild=\"" + fixture.mid(8).toUtf8() + "\"");
+        } else if (fixture == QLatin1String("noversion")) {
+            bytes = sound;
+            bytes.replace(" lastrebuild=\"200\"", "");
+        } else if (fixture.startsWith(QLatin1String("index/"))) {
+            bytes = TestFiles::fixture(fixture);
+        }
+        if (fixture != QLatin1String("-") && fixture != QLatin1String("unnamed")) {
+            TestFiles::write(m_indexPath, bytes);
+        }
+        if (docsHoldNotes) {
+            TestFiles::write(m_docs + QStringLiteral("/Work/a.Quillmo"), "note");
+        }
+        IndexLoader::Setup where = setup();
+        if (fixture == QLatin1String("unnamed")) {
+            where.indexPath.clear();
+        }
+        if (asks) {
+            m_dialogs.answerChoice(QStringLiteral("No"));
+        }
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QSignalSpy finished(&loader, &IndexLoader::finished);
+        QVERIFY(loader.start(where));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(),
+                 asks ? IndexLoader::Outcome::RebuildNeeded : IndexLoader::Outcome::Loaded);
+
+        QVERIFY(m_dialogs.allAnswersUsed());
+        QCOMPARE(m_dialogs.asked.size(), asks ? 1 : 0);
+        QVERIFY(!m_view.loading);
+        QVERIFY(m_view.index);
+        QCOMPARE(m_view.needsRebuild, asks);
+        if (asks) {
+            QCOMPARE(m_dialogs.asked.first().message, IndexLoader::rebuildQuestion());
+            // Follow-ups first, guards cleared, then the question; the window shows after the answer.
+            const QStringList tail = m_view.log.mid(m_view.log.indexOf(QStringLiteral("followUps")));
+            QCOMPARE(tail,
+                     (QStringList {
+                         "followUps", "loading:0", "closeSplash", "ask:Your index is", "show", "needsRebuild:1" }));
+            QCOMPARE(m_view.index->dList().size(), 0);
+            // "No" keeps the file as it was and the home folder in place.
+            if (fixture != QLatin1String("-") && fixture != QLatin1String("unnamed")) {
+                QCOMPARE(TestFiles::contents(m_indexPath), bytes);
+            }
+            QVERIFY(QFileInfo::exists(m_docs + QStringLiteral("/Work/a.Quillmo")));
+        } else if (fixture.startsWith(QLatin1String("version:"))) {
+            QCOMPARE(m_view.statuses(), QStringLiteral("00112"));
+        }
+    }
+
+    void damagedFileExplainsWhy()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-damaged.xml")));
+        m_dialogs.answerChoice(QStringLiteral("No"));
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::RebuildNeeded);
+        QVERIFY2(m_dialogs.lastExplanation.contains(QLatin1String("Rebuild the index")),
+                 qPrintable(m_dialogs.lastExplanation));
+        QVERIFY(!m_view.loading);
+        // The program stays usable: a reload runs again and asks again.
+        m_dialogs.answerChoice(QStringLiteral("No"));
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::RebuildNeeded);
+        QCOMPARE(m_dialogs.asked.size(), 2);
+    }
+
+    void yesWithoutRebuildRefuses()
+    {
+        TestFiles::write(m_docs + QStringLiteral("/Work/a.Quillmo"), "note");
+        m_dialogs.answerChoice(QStringLiteral("Yes"));
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::RebuildNeeded);
+        QCOMPARE(m_dialogs.notices.size(), 1);
+        QString why;
+        QVERIFY(!m_unavailable.RebuildIndexFile(false, &why));
+        QCOMPARE(m_dialogs.notices.first().message, why);
+        QVERIFY(m_view.needsRebuild);
+    }
+
+    void yesStartsRebuildAndQueuesDocuments()
+    {
+        const QString document = m_docs + QStringLiteral("/Work/a.Quillmo");
+        TestFiles::write(document, "note");
+        FakeRebuild rebuild;
+        m_dialogs.answerChoice(QStringLiteral("Yes"));
+        IndexLoader loader(m_view, m_dialogs, rebuild);
+        QSignalSpy finished(&loader, &IndexLoader::finished);
+        QVERIFY(loader.start(setup()));
+        QVERIFY(loader.queueIfLoading(document));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(rebuild.started, 1);
+        QCOMPARE(rebuild.toOpen, QStringList { document });
+        QVERIFY(m_view.opened.isEmpty());
+        QVERIFY(!m_view.needsRebuild);
+        QVERIFY(m_dialogs.notices.isEmpty());
+    }
+
+    void queuedDocumentsOpenAfterLoad()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
+        const QString document = m_docs + QStringLiteral("/Work/a.Quillmo");
+        TestFiles::write(document, "note");
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QSignalSpy finished(&loader, &IndexLoader::finished);
+        QVERIFY(!loader.queueIfLoading(document));
+        QVERIFY(loader.start(setup()));
+        QVERIFY(!loader.start(setup()));
+        QVERIFY(loader.queueIfLoading(document));
+        QVERIFY(loader.queueIfLoading(m_docs + QStringLiteral("/gone.Quillmo")));
+        // The document handed over at start-up arrives during the follow-ups.
+        m_view.onFollowUps = [&] { QVERIFY(loader.queueIfLoading(document)); };
+        QVERIFY(m_view.opened.isEmpty());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(m_view.opened, QStringList { document });
+        QVERIFY(!loader.queueIfLoading(document));
+    }
+
+    void cancelBeforeRead()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QSignalSpy finished(&loader, &IndexLoader::finished);
+        QVERIFY(loader.start(setup()));
+        loader.cancel();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(), IndexLoader::Outcome::Canceled);
+        QVERIFY(!m_view.loading);
+        QVERIFY(m_view.index);
+        // A later load is not stopped by the earlier cancel, and the stale result is dropped.
+        finished.clear();
+        QVERIFY(loader.start(setup()));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(), IndexLoader::Outcome::Loaded);
+        QCOMPARE(m_view.statuses(), QStringLiteral("00112"));
+        loader.waitForWorkers();
+    }
+
+    void cancelAfterOpenNotes()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        connect(&loader, &IndexLoader::openNotesLoaded, &loader, &IndexLoader::cancel);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Canceled);
+        QCOMPARE(m_view.statuses(), QStringLiteral("00"));
+        QCOMPARE(m_view.log.mid(m_view.log.size() - 2), (QStringList { "hideLoadBar", "loading:0" }));
+        QVERIFY(!m_view.log.contains(QStringLiteral("followUps")));
+        const int entries = int(m_view.index->dList().size());
+        QTest::qWait(0);
+        QCOMPARE(int(m_view.index->dList().size()), entries);
+    }
+
+    void recoveryCopyOfferedOncePerLoad()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
+        const QString note = m_docs + QStringLiteral("/Work/Plans/open1.Quillmo");
+        TestFiles::write(note, "a note");
+        {
+            RecoveryCopies interrupted(m_home);
+            const QString operation = interrupted.beginOperation();
+            QString copy;
+            QString error;
+            QVERIFY2(interrupted.SaveRecoveryFile(operation, RecoveryCopies::Kind::Note, note, &copy, &error),
+                     qPrintable(error));
+        }
+        m_dialogs.answerChoice(QStringLiteral("Cancel"));
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        QCOMPARE(m_dialogs.asked.size(), 1);
+        QVERIFY(m_dialogs.asked.first().message.startsWith(QLatin1String("The following file was found")));
+        QCOMPARE(m_view.log.last(), QStringLiteral("ask:The following file"));
+
+        // Kept by "Cancel", so the next load asks again.
+        m_dialogs.answerChoice(QStringLiteral("No"));
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        QCOMPARE(m_dialogs.asked.size(), 2);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        QCOMPARE(m_dialogs.asked.size(), 2);
+    }
+
+    void estimate_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        // clang-format off
+        QTest::newRow("180") << 180 << "3 minutes remaining...";
+        QTest::newRow("179") << 179 << "2 minutes remaining...";
+        QTest::newRow("121") << 121 << "2 minutes remaining...";
+        QTest::newRow("120") << 120 << "2 minutes remaining...";
+        QTest::newRow("119") << 119 << "About a minute remaining...";
+        QTest::newRow("60") << 60 << "About a minute remaining...";
+        QTest::newRow("59") << 59 << "Less than a minute remaining...";
+        QTest::newRow("11") << 11 << "Less than a minute remaining...";
+        QTest::newRow("10") << 10 << "10 seconds remaining...";
+        QTest::newRow("0") << 0 << "0 seconds remaining...";
+        // clang-format on
+    }
+
+    void estimate()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(WholeIndexLoad::estimateText(seconds), text);
+    }
+
+    void secondsLeft()
+    {
+        QCOMPARE(WholeIndexLoad::secondsLeft(600.0, 50, 100), 600);
+        QCOMPARE(WholeIndexLoad::secondsLeft(3.0, 5, 5), 0);
+        QCOMPARE(WholeIndexLoad::secondsLeft(0.0, 0, 5), 0);
+    }
+
+    void wholeLoad()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
+        IndexObject index;
+        QList<int> reported;
+        QString error;
+        QVERIFY2(WholeIndexLoad::LoadOldIndex(
+                     index,
+                     m_indexPath,
+                     [&](int loaded, int total, const QString&) { reported << loaded << total; },
+                     nullptr,
+                     &error),
+                 qPrintable(error));
+        QCOMPARE(index.statusList(), (QList<int> { 0, 0, 1, 1, 2 }));
+        QCOMPARE(reported.mid(reported.size() - 2), (QList<int> { 5, 5 }));
+    }
+
+    void wholeLoadOfDamagedFileKeepsIndex()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
+        IndexObject index;
+        QVERIFY(WholeIndexLoad::LoadOldIndex(index, m_indexPath, {}, nullptr, nullptr));
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-damaged.xml")));
+        QString error;
+        QVERIFY(!WholeIndexLoad::LoadOldIndex(index, m_indexPath, {}, nullptr, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(index.dList().size(), 5);
+    }
+
+    void wholeLoadOfMissingFileIsEmpty()
+    {
+        IndexObject index;
+        CancelToken token;
+        QVERIFY(WholeIndexLoad::LoadOldIndex(index, m_indexPath, {}, &token, nullptr));
+        QCOMPARE(index.dList().size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIndexLoader)
+#include "tst_indexloader.moc"
