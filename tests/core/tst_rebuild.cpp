@@ -289,6 +289,23 @@ private Q_SLOTS:
                  QStringLiteral("The index file could not be written, so the previous index stays in use."));
     }
 
+    void loaderYesStartsTheRebuild()
+    {
+        Rig rig(m_docs, m_home);
+        rig.upkeep.setRebuildSettings([this] { return settings(); });
+        QSignalSpy done(&rig.upkeep, &IndexUpkeep::rebuildFinished);
+        QSignalSpy open(&rig.upkeep, &IndexUpkeep::documentsToOpen);
+        IndexRebuildHook& hook = rig.upkeep;
+        QString error;
+        QVERIFY(hook.RebuildIndexFile(false, &error));
+        hook.openAfterRebuild({ "/tmp/a.Quillmo" });
+        QVERIFY(!hook.RebuildIndexFile(false, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(done.wait(20000));
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first().first().toStringList(), QStringList { "/tmp/a.Quillmo" });
+    }
+
     void missingHomeFolderIsReported()
     {
         m_home = m_dir.path() + QStringLiteral("/nowhere");

@@ -32,6 +32,25 @@ bool IndexUpkeep::RebuildIndexFile(bool forceResave)
     return true;
 }
 
+bool IndexUpkeep::RebuildIndexFile(bool resaveNotes, QString* error)
+{
+    if (RebuildIndexFile(resaveNotes)) {
+        return true;
+    }
+    if (error) {
+        *error = tr("The index is being rebuilt already.");
+    }
+    return false;
+}
+
+void IndexUpkeep::openAfterRebuild(const QStringList& paths)
+{
+    m_openAfterRebuild += paths;
+    if (!m_rebuild) {
+        rebuildDone(false);
+    }
+}
+
 void IndexUpkeep::takeRebuiltIndex()
 {
     if (std::unique_ptr<IndexObject> rebuilt = m_rebuild->takeIndex()) {
@@ -44,8 +63,13 @@ void IndexUpkeep::takeRebuiltIndex()
 
 void IndexUpkeep::rebuildDone(bool replaced)
 {
-    // The rebuild is still on the stack that emitted this signal.
-    IndexRebuild* finished = m_rebuild.release();
-    finished->deleteLater();
-    Q_EMIT rebuildFinished(replaced);
+    if (m_rebuild) {
+        // The rebuild is still on the stack that emitted this signal.
+        m_rebuild.release()->deleteLater();
+        Q_EMIT rebuildFinished(replaced);
+    }
+    if (!m_openAfterRebuild.isEmpty()) {
+        const QStringList paths = std::exchange(m_openAfterRebuild, {});
+        Q_EMIT documentsToOpen(paths);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/index/IndexRebuild.h"
+#include "core/index/IndexRebuildHook.h"
 
 #include <QObject>
 
@@ -14,7 +15,7 @@ class IndexObject;
 // (RebuildIndexFile). A rebuilt index replaces the one in use only once its
 // file was written; until then, and after a cancelled or failed rebuild, the
 // old index stays.
-class IndexUpkeep : public QObject
+class IndexUpkeep : public QObject, public IndexRebuildHook
 {
     Q_OBJECT
 
@@ -34,6 +35,10 @@ public:
     // Starts a rebuild and returns at once; forceResave re-saves every note.
     // False when a rebuild is already running.
     bool RebuildIndexFile(bool forceResave);
+    // The loader's "Yes" to its rebuild question.
+    bool RebuildIndexFile(bool resaveNotes, QString* error) override;
+    // Kept until the rebuild ends, then handed on by documentsToOpen.
+    void openAfterRebuild(const QStringList& paths) override;
     bool isIndexRebuilding() const { return m_rebuild != nullptr; }
     // The running rebuild, or null.
     IndexRebuild* rebuild() const { return m_rebuild.get(); }
@@ -42,6 +47,8 @@ Q_SIGNALS:
     // thisIndex now holds a rebuilt index.
     void indexReplaced();
     void rebuildFinished(bool replaced);
+    // Documents handed over while the index was rebuilt, to open now.
+    void documentsToOpen(const QStringList& paths);
 
 private:
     void takeRebuiltIndex();
@@ -55,4 +62,5 @@ private:
     std::unique_ptr<IndexRebuild> m_rebuild;
     std::function<IndexRebuild::Settings()> m_settings;
     IndexRebuild::Hooks m_hooks;
+    QStringList m_openAfterRebuild;
 };
