@@ -92,6 +92,13 @@ void TestRecovery::copyIsVerifiedAndOwnedByItsOperation()
     QCOMPARE(contents(copyOne), QByteArray("first"));
     QCOMPARE(contents(copyTwo), QByteArray("second"));
 
+    // Within one operation the first copy is the state to go back to.
+    write(note, "third");
+    QString again;
+    QVERIFY(copies.SaveRecoveryFile(one, RecoveryCopies::Kind::Note, note, &again, nullptr));
+    QCOMPARE(again, copyOne);
+    QCOMPARE(contents(copyOne), QByteArray("first"));
+
     QVERIFY(copies.discard(one, nullptr));
     QVERIFY(!QFileInfo::exists(copyOne));
     QCOMPARE(contents(copyTwo), QByteArray("second"));

@@ -3,6 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
+#include "core/index/RebuildPathRepair.h"
 #include "core/model/NoteFileParser.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,8 @@ std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path,
     // A note moved or renamed on disk keeps a stale "Path"; the record names
     // the file actually read.
     NoteItem item = std::move(*parsed.item);
+    // Early notes stored full paths; the rest of the program expects relative ones.
+    RebuildPathRepair::MakeRelative(item, m_docsPath);
     if (!item.Path.isEmpty()) {
         QString storedTarget;
         const bool same = resolveStoredPath(m_docsPath, item.Path, &storedTarget, nullptr)

@@ -97,6 +97,14 @@ bool RecoveryCopies::SaveRecoveryFile(
         return false;
     }
     const QString copy = QDir(folder).filePath(QFileInfo(filePath).fileName());
+    // The first copy an operation takes is the state to go back to; a later
+    // write of the same file within the operation must not replace it.
+    if (QFileInfo::exists(copy)) {
+        if (copyPath) {
+            *copyPath = copy;
+        }
+        return true;
+    }
     if (!writeAtomically(copy, bytes, error)) {
         return false;
     }

@@ -216,17 +216,7 @@ QString NoteStore::indexFilePath() const
 
 bool NoteStore::writeIndex(const QByteArray& bytes, QString* error)
 {
-    const QString path = indexFilePath();
-    if (!writeAtomically(path, bytes, error)) {
-        return false;
-    }
-    if (!sameBytesOnDisk(path, bytes)) {
-        if (error) {
-            *error = tr("\"%1\" did not read back as written.").arg(QDir::toNativeSeparators(path));
-        }
-        return false;
-    }
-    return true;
+    return writeIndexFile(indexFilePath(), bytes, error);
 }
 
 bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* error) const
@@ -243,5 +233,34 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
         return false;
     }
     *bytes = file.readAll();
+    return true;
+}
+
+bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error)
+{
+    if (QFileInfo(indexPath).isFile()) {
+        QString why;
+        if (!m_recovery.SaveRecoveryFile(operation(), RecoveryCopies::Kind::Index, indexPath, nullptr, &why)) {
+            if (error) {
+                *error = tr("No recovery copy of the index file \"%1\" could be made, so it was left unchanged: %2")
+                             .arg(QDir::toNativeSeparators(indexPath), why);
+            }
+            finish(false);
+            return false;
+        }
+    }
+    if (!writeAtomically(indexPath, bytes, error)) {
+        finish(false);
+        return false;
+    }
+    if (!sameBytesOnDisk(indexPath, bytes)) {
+        if (error) {
+            *error = tr("The index file \"%1\" did not read back as written.").arg(QDir::toNativeSeparators(indexPath));
+        }
+        // The copy stays for the recovery offer.
+        finish(true);
+        return false;
+    }
+    finish(false);
     return true;
 }

@@ -44,11 +44,16 @@ public:
 
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;
-    // Rewrites the index file atomically and reads it back.
+    // Rewrites this store's index file; see writeIndexFile.
     bool writeIndex(const QByteArray& bytes, QString* error);
 
     // The bytes of the note at a stored path; false when it cannot be read.
     bool readNote(const QString& storedPath, QByteArray* bytes, QString* error) const;
+
+    // Replaces the index file at indexPath (a native path) with bytes in one
+    // atomic write and reads it back. A copy of the old file is kept while it
+    // is replaced; on any failure the old file stays as it was.
+    bool writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error);
 
 private:
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;

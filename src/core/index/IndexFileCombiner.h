@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Joins the rebuild's one-entry index documents into the whole index file by
+// splicing their text, never parsing it: the first piece's head, the root
+// start tag with "lastrebuild", every piece's entries in piece order, the
+// closing tag, and what followed each piece's closing tag (the last piece's
+// first). Linear in the total size, so a large index joins in one pass.
+class IndexFileCombiner
+{
+public:
+    // Each piece holds its root start tag exactly as "<QuillmarIndex>" and one
+    // "</QuillmarIndex>". No pieces give an index file without entries, so the
+    // loader finds a current index rather than asking for another rebuild.
+    static QByteArray CombineTempXMLIndexes(const QStringList& pieces, const QString& lastRebuild);
+};

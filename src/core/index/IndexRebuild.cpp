@@ -1,0 +1,281 @@
+#include "core/index/IndexRebuild.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/index/IndexFileCombiner.h"
+#include "core/index/IndexFileWriter.h"
+#include "core/index/IndexObject.h"
+#include "core/index/OrphanAttachments.h"
+#include "core/index/RebuildFolderHousekeeping.h"
+#include "core/index/RebuildPathRepair.h"
+#include "core/index/RebuildView.h"
+#include "core/index/ZeroSizeFiles.h"
+#include "core/storage/NoteStore.h"
+#include "core/ui/CancelToken.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QtConcurrent>
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+constexpr int kLastEarlyVersion = 55;
+
+QString quoted(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+QStringList distinctIgnoringCase(const QStringList& items)
+{
+    QStringList distinct;
+    QSet<QString> seen;
+    for (const QString& item : items) {
+        if (!seen.contains(item.toCaseFolded())) {
+            seen.insert(item.toCaseFolded());
+            distinct.append(item);
+        }
+    }
+    return distinct;
+}
+
+} // namespace
+
+IndexRebuild::IndexRebuild(Settings settings,
+                           Hooks hooks,
+                           NoteStore& store,
+                           DialogSeam& dialogs,
+                           RebuildView& view,
+                           const IndexCipher* cipher,
+                           QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_hooks(std::move(hooks))
+    , m_store(store)
+    , m_dialogs(dialogs)
+    , m_view(view)
+    , m_cipher(cipher)
+    , m_token(std::make_shared<CancelToken>())
+{
+    connect(&m_scanWatcher, &QFutureWatcher<RebuildNoteFiles::Scan>::finished, this, &IndexRebuild::scanned);
+    connect(&m_readWatcher, &QFutureWatcher<RebuildNoteFiles::Read>::finished, this, &IndexRebuild::read);
+}
+
+IndexRebuild::~IndexRebuild()
+{
+    m_token->cancel();
+    m_scanWatcher.waitForFinished();
+    m_readWatcher.waitForFinished();
+}
+
+QString IndexRebuild::notesFoundText(int count)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+}
+
+QDateTime IndexRebuild::now() const
+{
+    return m_settings.now ? m_settings.now() : QDateTime::currentDateTime();
+}
+
+void IndexRebuild::showNotice(const QString& message, const QString& explanation)
+{
+    NoticeRequest notice;
+    notice.message = message;
+    notice.explanation = explanation;
+    notice.icon = DialogIcon::Stop;
+    m_dialogs.showNotice(notice);
+}
+
+void IndexRebuild::start()
+{
+    if (m_running) {
+        return;
+    }
+    m_running = true;
+    m_token->reset();
+    m_view.showRebuildProgress(m_token);
+    if (m_settings.homePath.isEmpty() || !QFileInfo(m_settings.homePath).isDir()) {
+        showNotice(tr("Your Quillmar folder cannot be located.  Indexing cannot continute."));
+        end(false);
+        return;
+    }
+    if (!QFileInfo(m_settings.docsPath).isDir()) {
+        // Nothing to build from: the index in use stays.
+        end(false);
+        return;
+    }
+    m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
+    const QString docsPath = m_settings.docsPath;
+    m_scanWatcher.setFuture(QtConcurrent::run([docsPath] { return RebuildNoteFiles::scan(docsPath); }));
+}
+
+void IndexRebuild::scanned()
+{
+    m_scan = m_scanWatcher.result();
+    const QString docsPath = m_settings.docsPath;
+    const std::shared_ptr<CancelToken> token = m_token;
+    m_readWatcher.setFuture(QtConcurrent::mapped(m_scan.noteFiles, [docsPath, token](const QString& path) {
+        return RebuildNoteFiles::read(path, docsPath, token.get());
+    }));
+}
+
+void IndexRebuild::read()
+{
+    m_index = std::make_unique<IndexObject>(m_cipher);
+    m_index->Initialize();
+    QList<RebuildNoteFiles::Read> results = m_readWatcher.future().results();
+    const int lastPosition = int(results.size()) - 1;
+    for (int i = 0; i <= lastPosition && !m_token->isCanceled(); ++i) {
+        applyNote(results[i], i, lastPosition);
+    }
+    if (m_token->isCanceled()) {
+        m_index.reset();
+        showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
+                      "it up to date."));
+        end(false);
+        return;
+    }
+    QStringList errors;
+    m_index->IndexNotes(m_notes, &errors);
+    if (!writeIndex()) {
+        m_index.reset();
+        end(false);
+        return;
+    }
+    tidyUp();
+    end(true);
+}
+
+bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition)
+{
+    if (result.note && (result.note->Version <= kLastEarlyVersion || m_settings.ForceNoteResave)) {
+        if (!m_hooks.resaveNote) {
+            m_notResaved.append(result.filePath);
+        } else {
+            QString error;
+            std::optional<NoteItem> saved = m_hooks.resaveNote(*result.note, &error);
+            if (saved) {
+                RebuildPathRepair::MakeRelative(*saved, m_settings.docsPath);
+                result.chunk = RebuildNoteFiles::prepareForIndex(*saved);
+                m_resavedVersion = IndexFileWriter::currentVersion().toInt();
+            }
+            result.note = std::move(saved);
+        }
+    }
+    if (!result.note) {
+        m_unreadable.append(result.filePath);
+        // Its attachments are not known, so they are never taken for orphans.
+        m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
+        return false;
+    }
+    const NoteItem& note = *result.note;
+    if (note.Encryption && !note.AttachmentNames.isEmpty()) {
+        // Sealed attachment paths cannot be compared with the files.
+        m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
+    }
+    m_attachmentPaths += note.AttachmentPaths;
+    m_pieces.append(result.chunk);
+    m_notes.append(note);
+    m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
+                             notesFoundText(int(m_notes.size())) + tr(" notes found so far"),
+                             position,
+                             lastPosition * 2);
+    return true;
+}
+
+bool IndexRebuild::writeIndex()
+{
+    m_view.UpdateProgressBar(
+        tr("Building the index file..."), notesFoundText(int(m_notes.size())) + tr(" notes found"), 0, 0);
+    const QByteArray bytes = IndexFileCombiner::CombineTempXMLIndexes(m_pieces, IndexFileWriter::currentVersion());
+    m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
+    QString error;
+    if (!m_store.writeIndexFile(m_settings.indexPath, bytes, &error)) {
+        showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
+        return false;
+    }
+    return true;
+}
+
+void IndexRebuild::tidyUp()
+{
+    RebuildFolderHousekeeping housekeeping(m_settings.docsPath, m_settings.homePath, m_settings.seconds);
+    m_view.UpdateProgressBar(tr("Checking for orphaned attachments..."), kBlank, 0, 0);
+    const OrphanAttachments::Result orphans = OrphanAttachments::MoveOrphanAttachments(
+        m_attachmentPaths, m_keepFolders, m_settings.docsPath, m_settings.homePath, now(), housekeeping);
+    m_orphans = orphans.count;
+    m_orphanFolder = orphans.runFolder;
+    m_badFiles += orphans.notMoved;
+
+    if (!m_scan.emptyFiles.isEmpty()) {
+        m_view.UpdateProgressBar(tr("Moving empty files..."), kBlank, 0, 0);
+        QString error;
+        const QString runFolder
+            = ZeroSizeFiles::MoveZeroSizeFiles(m_scan.emptyFiles, m_settings.homePath, now(), &error);
+        if (runFolder.isEmpty()) {
+            showNotice(tr("The empty note files could not be moved aside."), error);
+        } else {
+            showNotice(QString::number(m_scan.emptyFiles.size())
+                       + tr(" files were moved of the folder Quillmar\\Zero Size Files\\") + runFolder
+                       + tr(" because the files were empty."));
+        }
+    }
+
+    m_view.UpdateProgressBar(tr("Loading the screen..."), kBlank, 0, 0);
+    Q_EMIT indexReady();
+    m_view.UpdateProgressBar(tr("Deleting any empty note folders..."), kBlank, 0, 0);
+    housekeeping.KillAllEmptyFolders();
+    m_badFiles += housekeeping.BadFilesToReport();
+}
+
+void IndexRebuild::report()
+{
+    if (m_orphans > 0) {
+        showNotice(QString::number(m_orphans) + tr(" files were moved of the folder Quillmar\\Orphaned Attachments\\")
+                   + m_orphanFolder + tr(" because they were not attached to any notes."));
+    }
+    if (!m_unreadable.isEmpty()) {
+        QStringList lines;
+        for (const QString& path : std::as_const(m_unreadable)) {
+            lines.append(quoted(path));
+        }
+        showNotice(tr("Some files could not be indexed (they may be damaged)."),
+                   tr("Try opening them in a text editor to salvage some text:") + QLatin1Char('\n')
+                       + lines.join(QLatin1Char('\n')));
+    }
+    if (!m_notResaved.isEmpty()) {
+        QStringList lines;
+        for (const QString& path : std::as_const(m_notResaved)) {
+            lines.append(quoted(path));
+        }
+        showNotice(tr("Some notes of an earlier version could not be brought up to date; they were indexed as they "
+                      "are."),
+                   tr("Open and save them again to update them:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    }
+    if (!m_badFiles.isEmpty()) {
+        showNotice(tr("These are the files that may need to be deleted or moved manually.  They may be bad aliases "
+                      "or shortcuts."),
+                   distinctIgnoringCase(m_badFiles).join(QLatin1Char('\n')));
+    }
+}
+
+void IndexRebuild::end(bool replaced)
+{
+    m_view.UpdateProgressBar(tr("Finished"), kBlank, 0, -1);
+    report();
+    if (m_settings.VersionFromPrefs < m_resavedVersion && m_hooks.savePreferences) {
+        QString error;
+        if (!m_hooks.savePreferences(&error)) {
+            showNotice(tr("The preferences file could not be written."), error);
+        }
+    }
+    m_running = false;
+    Q_EMIT finished(replaced);
+}
+
+std::unique_ptr<IndexObject> IndexRebuild::takeIndex()
+{
+    return std::move(m_index);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/index/RebuildNoteFiles.h"
+#include "core/model/NoteItem.h"
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CancelToken;
+class DialogSeam;
+class IndexCipher;
+class IndexObject;
+class NoteStore;
+class RebuildView;
+
+// Builds the note index again from the note files alone. Workers list the
+// documents folder and read the notes in parallel; this object, on the GUI
+// thread, re-saves notes of early versions, builds a new index object aside,
+// writes the index file once, and only then hands the new index over
+// (indexReady). A cancelled or failed run leaves the old index file and the
+// old in-memory index as they were. After a written index the notes folder
+// is tidied: empty note files and orphaned attachments are moved aside into
+// dated folders and empty note folders go; files that could not be read are
+// reported.
+class IndexRebuild : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Settings
+    {
+        QString homePath; // the notes home folder; empty when it cannot be found
+        QString docsPath;
+        QString indexPath;
+        bool ForceNoteResave = false; // re-save every readable note
+        int VersionFromPrefs = 0; // the version the preferences file records
+        std::function<QDateTime()> now; // names the dated folders; the clock when unset
+        std::function<qint64()> seconds; // times folder items; the clock when unset
+    };
+
+    struct Hooks
+    {
+        // Writes the note again in the current format through the note writer
+        // and gives the record read back, or none (error says why). Unset until
+        // the note writer exists: such notes are indexed as read and reported
+        // as not re-saved.
+        std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> resaveNote;
+        // Writes the preferences file (after notes were re-saved).
+        std::function<bool(QString* error)> savePreferences;
+    };
+
+    IndexRebuild(Settings settings,
+                 Hooks hooks,
+                 NoteStore& store,
+                 DialogSeam& dialogs,
+                 RebuildView& view,
+                 const IndexCipher* cipher,
+                 QObject* parent = nullptr);
+    // Cancels and joins the workers.
+    ~IndexRebuild() override;
+
+    void start();
+    bool isRunning() const { return m_running; }
+    std::shared_ptr<CancelToken> cancelToken() const { return m_token; }
+
+    // The new index, once indexReady was emitted.
+    std::unique_ptr<IndexObject> takeIndex();
+
+    // What the last run found, for its reports.
+    const QStringList& unreadableFiles() const { return m_unreadable; }
+    const QStringList& notResavedFiles() const { return m_notResaved; }
+    const QStringList& badFilesToReport() const { return m_badFiles; }
+
+    static QString notesFoundText(int count);
+
+Q_SIGNALS:
+    // The index file was written; takeIndex() gives the new index.
+    void indexReady();
+    // The run is over; replaced tells whether a new index was written.
+    void finished(bool replaced);
+
+private:
+    void scanned();
+    void read();
+    bool applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition);
+    bool writeIndex();
+    void tidyUp();
+    void report();
+    void end(bool replaced);
+    void showNotice(const QString& message, const QString& explanation = QString());
+    QDateTime now() const;
+
+    Settings m_settings;
+    Hooks m_hooks;
+    NoteStore& m_store;
+    DialogSeam& m_dialogs;
+    RebuildView& m_view;
+    const IndexCipher* m_cipher;
+    std::shared_ptr<CancelToken> m_token;
+    bool m_running = false;
+
+    QFutureWatcher<RebuildNoteFiles::Scan> m_scanWatcher;
+    QFutureWatcher<RebuildNoteFiles::Read> m_readWatcher;
+    RebuildNoteFiles::Scan m_scan;
+
+    std::unique_ptr<IndexObject> m_index;
+    QList<NoteItem> m_notes;
+    QStringList m_pieces;
+    QStringList m_attachmentPaths;
+    QSet<QString> m_keepFolders;
+    QStringList m_unreadable;
+    QStringList m_notResaved;
+    QStringList m_badFiles;
+    int m_resavedVersion = 0;
+    int m_orphans = 0;
+    QString m_orphanFolder;
+};

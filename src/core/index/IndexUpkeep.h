@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/index/IndexRebuild.h"
+#include "core/index/IndexRebuildHook.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class IndexObject;
+
+// The main window's hold on the in-memory index: the index in use
+// (thisIndex), the loader's hand-over (LoadIndexGlobal) and the rebuild
+// (RebuildIndexFile). A rebuilt index replaces the one in use only once its
+// file was written; until then, and after a cancelled or failed rebuild, the
+// old index stays.
+class IndexUpkeep : public QObject, public IndexRebuildHook
+{
+    Q_OBJECT
+
+public:
+    IndexUpkeep(NoteStore& store, DialogSeam& dialogs, RebuildView& view, QObject* parent = nullptr);
+    ~IndexUpkeep() override;
+
+    IndexObject* thisIndex() const { return m_index.get(); }
+    // Installs the index the loader built (null is stored as null).
+    void LoadIndexGlobal(std::unique_ptr<IndexObject> index);
+
+    // Where and how a rebuild works; asked at the start of each run.
+    void setRebuildSettings(std::function<IndexRebuild::Settings()> settings) { m_settings = std::move(settings); }
+    void setRebuildHooks(IndexRebuild::Hooks hooks) { m_hooks = std::move(hooks); }
+    void setCipher(const IndexCipher* cipher) { m_cipher = cipher; }
+
+    // Starts a rebuild and returns at once; forceResave re-saves every note.
+    // False when a rebuild is already running.
+    bool RebuildIndexFile(bool forceResave);
+    // The loader's "Yes" to its rebuild question.
+    bool RebuildIndexFile(bool resaveNotes, QString* error) override;
+    // Kept until the rebuild ends, then handed on by documentsToOpen.
+    void openAfterRebuild(const QStringList& paths) override;
+    bool isIndexRebuilding() const { return m_rebuild != nullptr; }
+    // The running rebuild, or null.
+    IndexRebuild* rebuild() const { return m_rebuild.get(); }
+
+Q_SIGNALS:
+    // thisIndex now holds a rebuilt index.
+    void indexReplaced();
+    void rebuildFinished(bool replaced);
+    // Documents handed over while the index was rebuilt, to open now.
+    void documentsToOpen(const QStringList& paths);
+
+private:
+    void takeRebuiltIndex();
+    void rebuildDone(bool replaced);
+
+    NoteStore& m_store;
+    DialogSeam& m_dialogs;
+    RebuildView& m_view;
+    const IndexCipher* m_cipher = nullptr;
+    std::unique_ptr<IndexObject> m_index;
+    std::unique_ptr<IndexRebuild> m_rebuild;
+    std::function<IndexRebuild::Settings()> m_settings;
+    IndexRebuild::Hooks m_hooks;
+    QStringList m_openAfterRebuild;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Tidies the documents folder after a rebuild: removes title folders that
+// hold nothing visible (or only an empty "Attachments" folder) and category
+// folders left empty. Only the two levels below the documents folder are
+// examined, and hidden folders there are left alone. Symbolic links are never entered, and a link is only ever removed
+// as the link itself; the documents and home folders are never removed, and
+// a folder that still holds anything stays.
+class RebuildFolderHousekeeping
+{
+public:
+    // seconds: the clock that times each item (for tests); the system clock
+    // when unset.
+    explicit RebuildFolderHousekeeping(const QString& docsPath,
+                                       const QString& homePath,
+                                       std::function<qint64()> seconds = {});
+
+    // Items that took more than five seconds to reach, as absolute paths.
+    const QStringList& BadFilesToReport() const { return m_badFiles; }
+
+    // The names of the folder's visible items in name order, with symbolic
+    // links left out when leaveAliases is true. Empty for a missing item, a
+    // file, or a link to a folder.
+    QStringList GetVisibleFileNames(const QString& folderPath, bool leaveAliases);
+
+    // Removes the hidden items of a real folder: files and links as
+    // themselves, hidden folders only when empty.
+    void DeleteInvisibleFiles(const QString& folderPath);
+
+    void KillAllEmptyFolders();
+
+private:
+    bool removeFolder(const QString& folderPath);
+
+    QString m_docsPath;
+    QString m_homePath;
+    std::function<qint64()> m_seconds;
+    QStringList m_badFiles;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/model/NoteItem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class CancelToken;
+
+// The rebuild's work on worker threads: finding the note files of the
+// documents folder and reading each one. Pure work on copies: nothing here
+// touches the index, the windows or the dialogs.
+class RebuildNoteFiles
+{
+public:
+    struct Scan
+    {
+        QStringList noteFiles; // to read, in listing order
+        QStringList emptyFiles; // note files of length 0, never read
+    };
+
+    struct Read
+    {
+        QString filePath;
+        std::optional<NoteItem> note; // none: the file could not be read as a note
+        QString chunk; // the note's one-entry index document
+        bool canceled = false; // not read because the rebuild was cancelled
+    };
+
+    // Lists the documents folder and sorts its files. Hidden files, symbolic
+    // links, files that are not note documents and note files inside a folder
+    // named "Attachments" (attached copies, not notes) are left out.
+    static Scan scan(const QString& docsPath);
+
+    // Reads and parses one note file. Its paths are made relative and its Path
+    // names the file where it lies; its display name loses line breaks and
+    // tabs, as the index stores it.
+    static Read read(const QString& filePath, const QString& docsPath, const CancelToken* token);
+
+    // Brings a record to the form the index stores and gives its entry.
+    static QString prepareForIndex(NoteItem& note);
+
+    static bool isAttachmentCopy(const QString& filePath);
+};

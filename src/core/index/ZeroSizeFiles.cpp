@@ -1,0 +1,71 @@
+#include "core/index/ZeroSizeFiles.h"
+
+#include "core/app/FilePaths.h"
+#include "core/storage/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+
+namespace {
+
+const QString kZeroSizeFiles = QStringLiteral("Zero Size Files");
+const QString kOriginalPaths = QStringLiteral("Original Paths");
+
+bool makeFolder(const QString& path, QString* error)
+{
+    if (QFileInfo(path).isDir() || QDir().mkpath(path)) {
+        return true;
+    }
+    if (error) {
+        *error = QObject::tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(path));
+    }
+    return false;
+}
+
+} // namespace
+
+QString ZeroSizeFiles::MoveZeroSizeFiles(const QStringList& files,
+                                         const QString& homePath,
+                                         const QDateTime& now,
+                                         QString* error)
+{
+    const QString base = QDir(homePath).filePath(kZeroSizeFiles);
+    if (!makeFolder(base, error)) {
+        return {};
+    }
+    const QString runName = CheckFileName(base, now.date().toString(QStringLiteral("yyyy-MM-dd")), QString());
+    const QString runFolder = QDir(base).filePath(runName);
+    if (!makeFolder(runFolder, error)) {
+        return {};
+    }
+    QStringList records;
+    for (const QString& path : files) {
+        QFileInfo info(path);
+        if (info.isSymLink() || !info.exists() || info.isDir()) {
+            continue;
+        }
+        const QString name = CheckFileName(runFolder, info.fileName(), QString());
+        QString current = info.absoluteFilePath();
+        // Renamed where it stands first, so the record names the file as it arrives.
+        if (name != info.fileName()) {
+            const QString renamed = QDir(info.absolutePath()).filePath(name);
+            if (!QFileInfo::exists(renamed) && QFile::rename(current, renamed)) {
+                current = renamed;
+            }
+        }
+        records.append(QDir::toNativeSeparators(current));
+        if (!QFile::rename(current, QDir(runFolder).filePath(name))) {
+            if (error && error->isEmpty()) {
+                *error = QObject::tr("Could not move \"%1\".").arg(QDir::toNativeSeparators(current));
+            }
+        }
+    }
+    QString why;
+    if (!writeAtomically(QDir(runFolder).filePath(kOriginalPaths), records.join(QLatin1Char('\r')).toUtf8(), &why)
+        && error && error->isEmpty()) {
+        *error = why;
+    }
+    return runName;
+}

@@ -1,0 +1,334 @@
+#include "../support/FileSizeLimit.h"
+#include "../support/RebuildFixture.h"
+#include "../support/ScriptedDialogs.h"
+#include "../support/TestFiles.h"
+#include "core/index/IndexFileReader.h"
+#include "core/index/IndexFileWriter.h"
+#include "core/index/IndexObject.h"
+#include "core/index/IndexUpkeep.h"
+#include "core/model/NoteFileParser.h"
+#include "core/storage/NoteStore.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using RebuildFixture::noteFile;
+
+// What one rebuild runs against: the note store, scripted dialogs, a
+// recording view and the index upkeep.
+struct Rig
+{
+    Rig(const QString& docs, const QString& home)
+        : store(docs, home)
+        , upkeep(store, dialogs, view)
+    {
+    }
+    NoteStore store;
+    ScriptedDialogs dialogs;
+    RebuildFixture::RecordingView view;
+    IndexUpkeep upkeep;
+};
+
+class TestRebuild : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_home;
+    QString m_docs;
+    QString m_indexPath;
+
+    QString doc(const QString& relative) const { return m_docs + QLatin1Char('/') + relative; }
+    QString home(const QString& relative) const { return m_home + QLatin1Char('/') + relative; }
+
+    IndexRebuild::Settings settings() const
+    {
+        IndexRebuild::Settings s;
+        s.homePath = m_home;
+        s.docsPath = m_docs;
+        s.indexPath = m_indexPath;
+        s.VersionFromPrefs = 152;
+        s.now = [] { return QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9)); };
+        return s;
+    }
+
+    // Runs one rebuild through the upkeep and waits for its end.
+    bool rebuild(IndexUpkeep& upkeep, bool force = false)
+    {
+        QSignalSpy done(&upkeep, &IndexUpkeep::rebuildFinished);
+        upkeep.setRebuildSettings([this] { return settings(); });
+        if (!upkeep.RebuildIndexFile(force)) {
+            return false;
+        }
+        if (done.isEmpty() && !done.wait(20000)) {
+            return false;
+        }
+        return done.first().first().toBool();
+    }
+
+    void writeFixture()
+    {
+        TestFiles::write(doc("Work/Plans/Plan.Quillmo"),
+                         noteFile("Work",
+                                  "Plans",
+                                  ":Work:Plans:Plan.Quillmo",
+                                  "2.0.0",
+                                  { ":Work:Plans:Attachments:plan.pdf", ":Work:Plans:Attachments:copy.Quillmo" }));
+        TestFiles::write(doc("Work/Plans/Attachments/plan.pdf"), "pdf");
+        TestFiles::write(doc("Work/Plans/Attachments/copy.Quillmo"), noteFile("Copy", "Copy", ":Copy:Copy:c.Quillmo"));
+        TestFiles::write(doc("Work/Plans/Attachments/old.pdf"), "orphan");
+        // An early note that stored full paths.
+        TestFiles::write(doc("Home/Garden/Garden.Quillmo"),
+                         noteFile("Home",
+                                  "Garden",
+                                  "Disk:Users:me:Quillmar:Quillmar Documents:Home:Garden:Garden.Quillmo",
+                                  "0.5.5",
+                                  { "Disk:Users:me:Quillmar:Quillmar Documents:Home:Garden:Attachments:seed.txt" }));
+        TestFiles::write(doc("Home/Garden/Attachments/seed.txt"), "seeds");
+        TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
+                         noteFile("enc:Private", "enc:Secret", ":Encrypted Notes:Secret.Quillmo", "2.0.0", {}, true));
+        TestFiles::write(doc("Work/Empty/Empty.Quillmo"), QByteArray());
+        TestFiles::write(doc("Work/Broken/Broken.Quillmo"), "this is no XML");
+        TestFiles::write(doc("Work/Broken/Attachments/keep.pdf"), "kept");
+        QDir().mkpath(doc("Old/Gone/Attachments"));
+        TestFiles::write(doc("Work/Plans/.hidden.Quillmo"), noteFile("Hidden", "Hidden", ":x"));
+        TestFiles::write(doc("Work/Plans/readme.txt"), "not a note");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_home = m_dir.path() + QStringLiteral("/run") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        m_docs = m_home + QStringLiteral("/Quillmar Documents");
+        m_indexPath = m_home + QStringLiteral("/Quillmar Index.xml");
+        QVERIFY(QDir().mkpath(m_docs));
+    }
+
+    void rebuildsFixtureFolder()
+    {
+        writeFixture();
+        TestFiles::write(m_indexPath, "old index");
+        Rig rig(m_docs, m_home);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
+        QVERIFY(rebuild(rig.upkeep));
+
+        // The same index as reading the notes and indexing them one by one.
+        IndexObject expected;
+        for (const QString& relative :
+             { "Encrypted Notes/Secret.Quillmo", "Home/Garden/Garden.Quillmo", "Work/Plans/Plan.Quillmo" }) {
+            NoteItem note = *NoteFileParser::parseNoteFile(TestFiles::contents(doc(relative))).item;
+            note.Path = QLatin1Char(':') + QString(relative).replace(QLatin1Char('/'), QLatin1Char(':'));
+            QString error;
+            QVERIFY(expected.UpdateIndex(note, false, QString(), &error) || note.Encryption);
+        }
+        IndexObject* rebuilt = rig.upkeep.thisIndex();
+        QVERIFY(rebuilt);
+        QCOMPARE(rebuilt->pathsList(), expected.pathsList());
+        QCOMPARE(rebuilt->sctIndex(), expected.sctIndex());
+        QCOMPARE(rebuilt->ePaths(), expected.ePaths());
+        QCOMPARE(rebuilt->eDItems().size(), 1);
+        QCOMPARE(rig.view.populated, 1);
+
+        IndexFileReader::Contents contents;
+        QString error;
+        QVERIFY2(IndexFileReader::readFile(m_indexPath, &contents, &error), qPrintable(error));
+        QCOMPARE(contents.lastRebuild, IndexFileWriter::currentVersion());
+        QStringList paths;
+        for (const NoteItem& note : contents.notes) {
+            paths.append(note.Path);
+        }
+        QCOMPARE(paths,
+                 QStringList(
+                     { ":Encrypted Notes:Secret.Quillmo", ":Home:Garden:Garden.Quillmo", ":Work:Plans:Plan.Quillmo" }));
+
+        // Housekeeping: empty file and orphan moved aside, empty folders gone.
+        QCOMPARE(TestFiles::contents(home("Zero Size Files/2026-03-01/Empty.Quillmo")), QByteArray());
+        QCOMPARE(TestFiles::contents(home("Zero Size Files/2026-03-01/Original Paths")),
+                 doc("Work/Empty/Empty.Quillmo").toUtf8());
+        QCOMPARE(TestFiles::contents(home("Orphaned Attachments/2026-03-01 14-05-09/Work/Plans/old.pdf")),
+                 QByteArray("orphan"));
+        QVERIFY(!QFileInfo::exists(doc("Work/Plans/Attachments/old.pdf")));
+        QVERIFY(QFileInfo::exists(doc("Work/Plans/Attachments/plan.pdf")));
+        QVERIFY(QFileInfo::exists(doc("Work/Plans/Attachments/copy.Quillmo")));
+        QVERIFY(QFileInfo::exists(doc("Home/Garden/Attachments/seed.txt")));
+        QVERIFY(QFileInfo::exists(doc("Work/Broken/Attachments/keep.pdf")));
+        QVERIFY(!QFileInfo::exists(doc("Old")));
+        QVERIFY(!QFileInfo::exists(doc("Work/Empty")));
+        QVERIFY(QFileInfo::exists(doc("Work/Plans/.hidden.Quillmo")));
+
+        // Reports: empty files, orphans, the unreadable note, the note not re-saved.
+        QStringList messages;
+        for (const NoticeRequest& notice : std::as_const(rig.dialogs.notices)) {
+            messages.append(notice.message);
+        }
+        QCOMPARE(messages,
+                 QStringList({ "1 files were moved of the folder Quillmar\\Zero Size Files\\2026-03-01 because the "
+                               "files were empty.",
+                               "1 files were moved of the folder Quillmar\\Orphaned Attachments\\2026-03-01 14-05-09 "
+                               "because they were not attached to any notes.",
+                               "Some files could not be indexed (they may be damaged).",
+                               "Some notes of an earlier version could not be brought up to date; they were indexed "
+                               "as they are." }));
+        QCOMPARE(rig.dialogs.notices.at(2).explanation,
+                 "Try opening them in a text editor to salvage some text:\n\"" + doc("Work/Broken/Broken.Quillmo")
+                     + '"');
+        QVERIFY(rig.dialogs.notices.at(3).explanation.contains(doc("Home/Garden/Garden.Quillmo")));
+
+        // A second run the same day takes the next free folder name.
+        TestFiles::write(doc("Work/Plans/Later.Quillmo"), QByteArray());
+        rig.dialogs.notices.clear();
+        QVERIFY(rebuild(rig.upkeep));
+        QVERIFY(QFileInfo::exists(home("Zero Size Files/2026-03-01 1/Later.Quillmo")));
+    }
+
+    void resavesEarlyNotesThroughTheWriter_data()
+    {
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QStringList>("resaved");
+        QTest::newRow("early notes only") << false << QStringList { ":Home:Garden:Garden.Quillmo" };
+        QTest::newRow("every note") << true
+                                    << QStringList { ":Home:Garden:Garden.Quillmo", ":Work:Plans:Plan.Quillmo" };
+    }
+
+    void resavesEarlyNotesThroughTheWriter()
+    {
+        QFETCH(bool, force);
+        QFETCH(QStringList, resaved);
+        TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
+        TestFiles::write(doc("Home/Garden/Garden.Quillmo"),
+                         noteFile("Home", "Garden", ":Home:Garden:Garden.Quillmo", "0.5.5"));
+        Rig rig(m_docs, m_home);
+        QStringList saved;
+        int prefsWritten = 0;
+        IndexRebuild::Hooks hooks;
+        hooks.resaveNote = [&saved](const NoteItem& note, QString*) -> std::optional<NoteItem> {
+            saved.append(note.Path);
+            NoteItem copy = note;
+            copy.Version = 200;
+            return copy;
+        };
+        hooks.savePreferences = [&prefsWritten](QString*) {
+            ++prefsWritten;
+            return true;
+        };
+        rig.upkeep.setRebuildHooks(hooks);
+        QVERIFY(rebuild(rig.upkeep, force));
+        saved.sort();
+        QCOMPARE(saved, resaved);
+        QCOMPARE(prefsWritten, 1);
+        QVERIFY(rig.dialogs.notices.isEmpty());
+    }
+
+    void cancelKeepsTheOldIndex()
+    {
+        writeFixture();
+        TestFiles::write(m_indexPath, "the old index, byte for byte");
+        Rig rig(m_docs, m_home);
+        rig.view.cancelAt = 2;
+        auto old = std::make_unique<IndexObject>();
+        QString error;
+        NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
+        old->IndexNote(kept, &error);
+        IndexObject* oldIndex = old.get();
+        rig.upkeep.LoadIndexGlobal(std::move(old));
+
+        QVERIFY(!rebuild(rig.upkeep));
+        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+        QCOMPARE(oldIndex->pathsList(), QStringList { ":Kept:Kept:Kept.Quillmo" });
+        QCOMPARE(TestFiles::contents(m_indexPath), QByteArray("the old index, byte for byte"));
+        QCOMPARE(rig.view.populated, 0);
+        // Nothing was moved or removed.
+        QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
+        QVERIFY(QFileInfo::exists(doc("Work/Plans/Attachments/old.pdf")));
+        QVERIFY(QFileInfo::exists(doc("Old/Gone/Attachments")));
+        QVERIFY(!QFileInfo::exists(home("Zero Size Files")));
+        QCOMPARE(rig.dialogs.notices.first().message,
+                 "The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring it up "
+                 "to date.");
+    }
+
+    void failedWriteKeepsTheOldIndex_data()
+    {
+        QTest::addColumn<bool>("parentIsFile");
+        QTest::newRow("index folder is a file") << true;
+        QTest::newRow("disk full") << false;
+    }
+
+    void failedWriteKeepsTheOldIndex()
+    {
+        QFETCH(bool, parentIsFile);
+        writeFixture();
+        const QByteArray oldBytes(200, 'x');
+        if (parentIsFile) {
+            TestFiles::write(home("blocker"), "a file");
+            m_indexPath = home("blocker/Quillmar Index.xml");
+        } else {
+            TestFiles::write(m_indexPath, oldBytes);
+        }
+        Rig rig(m_docs, m_home);
+        auto old = std::make_unique<IndexObject>();
+        IndexObject* oldIndex = old.get();
+        rig.upkeep.LoadIndexGlobal(std::move(old));
+        bool replaced = true;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (!parentIsFile) {
+                limit = std::make_unique<FileSizeLimit>(64);
+            }
+            replaced = rebuild(rig.upkeep);
+        }
+        QVERIFY(!replaced);
+        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+        if (!parentIsFile) {
+            QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+        }
+        QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
+        QCOMPARE(rig.dialogs.notices.first().message,
+                 QStringLiteral("The index file could not be written, so the previous index stays in use."));
+    }
+
+    void loaderYesStartsTheRebuild()
+    {
+        Rig rig(m_docs, m_home);
+        rig.upkeep.setRebuildSettings([this] { return settings(); });
+        QSignalSpy done(&rig.upkeep, &IndexUpkeep::rebuildFinished);
+        QSignalSpy open(&rig.upkeep, &IndexUpkeep::documentsToOpen);
+        IndexRebuildHook& hook = rig.upkeep;
+        QString error;
+        QVERIFY(hook.RebuildIndexFile(false, &error));
+        hook.openAfterRebuild({ "/tmp/a.Quillmo" });
+        QVERIFY(!hook.RebuildIndexFile(false, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(done.wait(20000));
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first().first().toStringList(), QStringList { "/tmp/a.Quillmo" });
+    }
+
+    void missingHomeFolderIsReported()
+    {
+        m_home = m_dir.path() + QStringLiteral("/nowhere");
+        Rig rig(m_docs, m_home);
+        QVERIFY(!rebuild(rig.upkeep));
+        QCOMPARE(rig.dialogs.notices.size(), 1);
+        QCOMPARE(rig.dialogs.notices.first().message,
+                 QStringLiteral("Your Quillmar folder cannot be located.  Indexing cannot continute."));
+    }
+
+    void noNotesWritesAnEmptyIndex()
+    {
+        Rig rig(m_docs, m_home);
+        QVERIFY(rebuild(rig.upkeep));
+        IndexFileReader::Contents contents;
+        QVERIFY(IndexFileReader::readFile(m_indexPath, &contents, nullptr));
+        QCOMPARE(contents.lastRebuild, IndexFileWriter::currentVersion());
+        QVERIFY(contents.notes.isEmpty());
+        QCOMPARE(rig.upkeep.thisIndex()->GetCount(), -1);
+        QVERIFY(rig.dialogs.notices.isEmpty());
+        QVERIFY(!QFileInfo::exists(home("Orphaned Attachments")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRebuild)
+#include "tst_rebuild.moc"

@@ -1,0 +1,271 @@
+#include "../support/RebuildFixture.h"
+#include "../support/ScriptedDialogs.h"
+#include "../support/TestFiles.h"
+#include "core/index/FolderContents.h"
+#include "core/index/IndexFileCombiner.h"
+#include "core/index/IndexFileReader.h"
+#include "core/index/IndexFileWriter.h"
+#include "core/index/OrphanAttachments.h"
+#include "core/index/RebuildFolderHousekeeping.h"
+#include "core/index/RebuildPathRepair.h"
+#include "core/index/ZeroSizeFiles.h"
+#include "core/model/NoteFileParser.h"
+#include "core/model/NoteFileReader.h"
+#include "core/model/NoteItem.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using RebuildFixture::noteFile;
+
+class TestRebuildParts : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_home;
+    QString m_docs;
+
+    QString doc(const QString& relative) const { return m_docs + QLatin1Char('/') + relative; }
+    QString home(const QString& relative) const { return m_home + QLatin1Char('/') + relative; }
+    bool exists(const QString& path) const { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_home = m_dir->path() + QStringLiteral("/Quillmar");
+        m_docs = m_home + QStringLiteral("/Quillmar Documents");
+        QVERIFY(QDir().mkpath(m_docs));
+    }
+
+    void listsFilesDepthFirst()
+    {
+        TestFiles::write(doc("F1"), "1");
+        TestFiles::write(doc("S/F2"), "2");
+        TestFiles::write(doc("S/F3"), "");
+        TestFiles::write(doc("T/.hidden"), "h");
+        TestFiles::write(home("Elsewhere/Inside"), "x");
+        QVERIFY(QFile::link(home("Elsewhere"), doc("U link")));
+        TestFiles::write(doc("Z"), "4");
+        QStringList list { "earlier" };
+        GetFolderContents(m_docs, &list);
+        QCOMPARE(
+            list,
+            QStringList({ "earlier", doc("F1"), doc("S/F2"), doc("S/F3"), doc("T/.hidden"), doc("U link"), doc("Z") }));
+        GetFolderContents(doc("missing"), &list);
+        QCOMPARE(list.size(), 7);
+    }
+
+    void makesPathsRelative_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        const QString docs = QStringLiteral("/home/me/Quillmar/Quillmar Documents");
+        QTest::newRow("note path under the folder")
+            << docs + "/Work/Budget/Budget.Quillmo" << QString() << ":Work:Budget:Budget.Quillmo";
+        QTest::newRow("note path already relative")
+            << ":Work:Budget:Budget.Quillmo" << QString() << ":Work:Budget:Budget.Quillmo";
+        QTest::newRow("note path elsewhere") << "/srv/other/Budget.Quillmo" << QString() << "/srv/other/Budget.Quillmo";
+        QTest::newRow("old copy") << "Disk:Users:me:Quillmar:Quillmar Documents:Work:Budget:Attachments:plan.pdf"
+                                  << "0"
+                                  << ":Work:Budget:Attachments:plan.pdf";
+        QTest::newRow("copy without the folder") << "Disk:Users:me:plan.pdf"
+                                                 << "0"
+                                                 << "Disk:Users:me:plan.pdf";
+        QTest::newRow("alias keeps its path") << "Disk:Quillmar Documents:x.pdf"
+                                              << "1"
+                                              << "Disk:Quillmar Documents:x.pdf";
+        QTest::newRow("note link keeps its path") << "Disk:Quillmar Documents:x.Quillmo"
+                                                  << "2"
+                                                  << "Disk:Quillmar Documents:x.Quillmo";
+    }
+
+    void makesPathsRelative()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        NoteItem note;
+        if (kind.isEmpty()) {
+            note.Path = path;
+        } else {
+            note.Path = QStringLiteral(":A:B:n.Quillmo");
+            note.AttachmentPaths = { path };
+            note.AttachmentPathKinds = { kind };
+        }
+        RebuildPathRepair::MakeRelative(note, QStringLiteral("/home/me/Quillmar/Quillmar Documents"));
+        QCOMPARE(kind.isEmpty() ? note.Path : note.AttachmentPaths.first(), expected);
+    }
+
+    void readerRepairsOldPaths()
+    {
+        TestFiles::write(doc("Home/Garden/Garden.Quillmo"),
+                         noteFile("Home",
+                                  "Garden",
+                                  ":Home:Garden:Garden.Quillmo",
+                                  "0.5.5",
+                                  { "Disk:Users:me:Quillmar:Quillmar Documents:Home:Garden:Attachments:seed.txt" }));
+        ScriptedDialogs dialogs;
+        NoteFileReader reader(m_docs, dialogs);
+        const std::optional<NoteItem> note = reader.MakeNoteItemFromXML(doc("Home/Garden/Garden.Quillmo"));
+        QVERIFY(note);
+        QCOMPARE(note->AttachmentPaths, QStringList { ":Home:Garden:Attachments:seed.txt" });
+    }
+
+    void updatesTheStoredPath()
+    {
+        const QString file = doc("Tom's/Plan & Co/Plan.Quillmo");
+        TestFiles::write(file, noteFile("Tom's", "Plan &amp; Co", "Disk:Old:Plan.Quillmo"));
+        QString error;
+        QVERIFY(RebuildPathRepair::UpdatePath(file, m_docs, &error));
+        const QByteArray rewritten = TestFiles::contents(file);
+        QVERIFY(rewritten.contains("<Path>:Tom!!??apos;s:Plan &amp; Co:Plan.Quillmo</Path>"));
+        QCOMPARE(NoteFileParser::parseNoteFile(rewritten).item->Path, ":Tom's:Plan & Co:Plan.Quillmo");
+        QVERIFY(!RebuildPathRepair::UpdatePath(file, m_docs, &error));
+        QCOMPARE(TestFiles::contents(file), rewritten);
+
+        TestFiles::write(doc("empty.Quillmo"), QByteArray());
+        error.clear();
+        QVERIFY(!RebuildPathRepair::UpdatePath(doc("empty.Quillmo"), m_docs, &error));
+        QVERIFY(error.isEmpty());
+        TestFiles::write(doc("bad.Quillmo"), "no xml");
+        QVERIFY(!RebuildPathRepair::UpdatePath(doc("bad.Quillmo"), m_docs, &error));
+        QVERIFY(error.startsWith("There was a problem reading the note file:"));
+        QCOMPARE(TestFiles::contents(doc("bad.Quillmo")), QByteArray("no xml"));
+    }
+
+    void combinesPiecesInOrder()
+    {
+        NoteItem a;
+        a.Path = QStringLiteral(":A:A:a.Quillmo");
+        NoteItem b;
+        b.Path = QStringLiteral(":B:B:b.Quillmo");
+        const QByteArray one = IndexFileCombiner::CombineTempXMLIndexes({ IndexFileWriter::chunk(a) }, "200");
+        QCOMPARE(QString::fromUtf8(one),
+                 IndexFileWriter::chunk(a).replace("<QuillmarIndex>", "<QuillmarIndex lastrebuild=\"200\">"));
+        const QByteArray both
+            = IndexFileCombiner::CombineTempXMLIndexes({ IndexFileWriter::chunk(a), IndexFileWriter::chunk(b) }, "200");
+        QCOMPARE(both.count("<?xml"), 1);
+        IndexFileReader::Contents contents;
+        QString error;
+        QVERIFY2(IndexFileReader::read(both, &contents, &error), qPrintable(error));
+        QCOMPARE(contents.notes.size(), 2);
+        QCOMPARE(contents.notes.at(0).Path, a.Path);
+        QCOMPARE(contents.notes.at(1).Path, b.Path);
+        QVERIFY(IndexFileReader::read(IndexFileCombiner::CombineTempXMLIndexes({}, "200"), &contents, &error));
+        QVERIFY(contents.notes.isEmpty());
+        QCOMPARE(contents.lastRebuild, QStringLiteral("200"));
+    }
+
+    void removesEmptyNoteFolders()
+    {
+        TestFiles::write(doc("Plain file"), "stays");
+        QDir().mkpath(doc("Gone/Title/Attachments"));
+        TestFiles::write(doc("Gone/Title/Attachments/.DS_Store"), "h");
+        TestFiles::write(doc("Kept/WithAttachment/Attachments/plan.pdf"), "p");
+        TestFiles::write(doc("Kept/WithNote/n.Quillmo"), "n");
+        QDir().mkpath(doc("Kept/WithNote/Attachments"));
+        TestFiles::write(doc("Kept/OnlyHidden/.hidden"), "h");
+        TestFiles::write(doc("Kept/Deep/Sub/Deeper/x"), "x");
+        TestFiles::write(doc("Kept/loose file"), "stays");
+        TestFiles::write(doc("HiddenOnly/.x"), "h");
+        TestFiles::write(home("Target/keep"), "target");
+        QDir().mkpath(doc("Linked"));
+        QVERIFY(QFile::link(home("Target"), doc("Linked/Title")));
+
+        RebuildFolderHousekeeping housekeeping(m_docs, m_home);
+        housekeeping.KillAllEmptyFolders();
+        QVERIFY(!exists(doc("Gone")));
+        QVERIFY(exists(doc("Plain file")));
+        QVERIFY(exists(doc("Kept/WithAttachment/Attachments/plan.pdf")));
+        QVERIFY(exists(doc("Kept/WithNote/Attachments")));
+        QVERIFY(!exists(doc("Kept/OnlyHidden")));
+        QVERIFY(exists(doc("Kept/Deep/Sub/Deeper/x")));
+        QVERIFY(exists(doc("Kept/loose file")));
+        QVERIFY(!exists(doc("HiddenOnly")));
+        QVERIFY(exists(doc("Linked/Title")));
+        QVERIFY(exists(home("Target/keep")));
+        QVERIFY(exists(m_docs));
+        QVERIFY(housekeeping.BadFilesToReport().isEmpty());
+    }
+
+    void reportsSlowItems()
+    {
+        TestFiles::write(doc("Folder/a"), "a");
+        TestFiles::write(doc("Folder/b"), "b");
+        QList<qint64> stamps { 0, 5, 11 };
+        RebuildFolderHousekeeping housekeeping(m_docs, m_home, [&stamps] { return stamps.takeFirst(); });
+        QCOMPARE(housekeeping.GetVisibleFileNames(doc("Folder"), false), QStringList({ "a", "b" }));
+        QCOMPARE(housekeeping.BadFilesToReport(), QStringList { doc("Folder/b") });
+        QVERIFY(housekeeping.GetVisibleFileNames(doc("Folder/a"), false).isEmpty());
+    }
+
+    void movesZeroSizeFiles()
+    {
+        TestFiles::write(doc("A/A/Note.Quillmo"), QByteArray());
+        TestFiles::write(doc("B/B/Note.Quillmo"), QByteArray());
+        QDir().mkpath(doc("C/Folder.Quillmo"));
+        const QDateTime day(QDate(2006, 3, 1), QTime(9, 0));
+        QString error;
+        QCOMPARE(ZeroSizeFiles::MoveZeroSizeFiles(
+                     { doc("A/A/Note.Quillmo"), doc("B/B/Note.Quillmo"), doc("C/Folder.Quillmo"), doc("gone") },
+                     m_home,
+                     day,
+                     &error),
+                 QStringLiteral("2006-03-01"));
+        QVERIFY(exists(home("Zero Size Files/2006-03-01/Note.Quillmo")));
+        QVERIFY(exists(home("Zero Size Files/2006-03-01/Note.Quillmo 1")));
+        QCOMPARE(TestFiles::contents(home("Zero Size Files/2006-03-01/Original Paths")),
+                 (doc("A/A/Note.Quillmo") + "\r" + doc("B/B/Note.Quillmo 1")).toUtf8());
+        QVERIFY(exists(doc("C/Folder.Quillmo")));
+        QCOMPARE(ZeroSizeFiles::MoveZeroSizeFiles({}, m_home, day, &error), QStringLiteral("2006-03-01 1"));
+        QCOMPARE(ZeroSizeFiles::MoveZeroSizeFiles({}, m_home, day, &error), QStringLiteral("2006-03-01 2"));
+    }
+
+    void movesOrphanedAttachments()
+    {
+        TestFiles::write(doc("Work/Plans/Attachments/budget.xls"), "kept");
+        TestFiles::write(doc("Work/Plans/Attachments/orphan.txt"), "o");
+        TestFiles::write(doc("Work/Plans/Attachments/Sub/inner.txt"), "i");
+        TestFiles::write(doc("Work/Plans/Attachments/.hidden"), "h");
+        TestFiles::write(home("target.txt"), "t");
+        QVERIFY(QFile::link(home("target.txt"), doc("Work/Plans/Attachments/alias.txt")));
+        TestFiles::write(doc("Work/Broken/Attachments/unknown.txt"), "u");
+        TestFiles::write(doc("Encrypted Notes/Attachments/sealed.txt"), "s");
+        RebuildFolderHousekeeping listing(m_docs, m_home);
+        const QDateTime when(QDate(2006, 3, 1), QTime(14, 5, 9));
+        const OrphanAttachments::Result result
+            = OrphanAttachments::MoveOrphanAttachments({ ":work:plans:attachments:Budget.xls", ":Alias:Elsewhere" },
+                                                       { QDir::cleanPath(doc("Work/Broken")) },
+                                                       m_docs,
+                                                       m_home,
+                                                       when,
+                                                       listing);
+        QCOMPARE(result.count, 2);
+        QCOMPARE(result.runFolder, QStringLiteral("2006-03-01 14-05-09"));
+        QVERIFY(result.notMoved.isEmpty());
+        const QString run = home("Orphaned Attachments/2006-03-01 14-05-09/Work/Plans/");
+        QVERIFY(exists(run + "orphan.txt"));
+        QVERIFY(exists(run + "Sub/inner.txt"));
+        QVERIFY(!exists(doc("Work/Plans/Attachments/orphan.txt")));
+        for (const char* stays : { "Work/Plans/Attachments/budget.xls",
+                                   "Work/Plans/Attachments/.hidden",
+                                   "Work/Plans/Attachments/alias.txt",
+                                   "Work/Broken/Attachments/unknown.txt",
+                                   "Encrypted Notes/Attachments/sealed.txt" }) {
+            QVERIFY2(exists(doc(stays)), stays);
+        }
+        QVERIFY(exists(home("target.txt")));
+
+        // Nothing orphaned: no folder is made.
+        QTemporaryDir other;
+        RebuildFolderHousekeeping none(other.path(), other.path());
+        QCOMPARE(OrphanAttachments::MoveOrphanAttachments({}, {}, other.path(), other.path(), when, none).count, 0);
+        QVERIFY(!exists(other.path() + "/Orphaned Attachments"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRebuildParts)
+#include "tst_rebuild_parts.moc"
