@@ -1,0 +1,20 @@
+#include "core/notewin_base/RebuildResave.h"
+
+#include "core/notewin_base/NoteSaver.h"
+
+std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> resaveThroughWriter(NoteSaver& saver)
+{
+    return [&saver](const NoteItem& note, QString* error) -> std::optional<NoteItem> {
+        saver.setIndexRebuilding(true);
+        NoteSaver::Request request;
+        request.sourceNote = note;
+        request.updateExisting = true;
+        request.quiet = true;
+        std::optional<NoteItem> saved = saver.SaveNote(request);
+        saver.setIndexRebuilding(false);
+        if (!saved && error) {
+            *error = saver.errorString();
+        }
+        return saved;
+    };
+}
