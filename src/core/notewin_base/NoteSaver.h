@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,10 @@ public:
 
     // What stopped the last save; empty after a save that completed.
     const QString& errorString() const { return m_error; }
+    // The attachments the last save could not store, one line each naming
+    // the attachment; empty when all were stored. Such a save completes, but
+    // a window keeps its note dirty.
+    const QStringList& attachmentProblems() const { return m_attachmentProblems; }
 
     static QString failureMessage();
     static QString lockedMessage();
@@ -67,6 +72,9 @@ private:
 
     bool prepare(const Request& request, Run& run);
     bool takeOutStoredVersion(Run& run);
+    void storeAttachments(Run& run);
+    bool buildDocument(Run& run);
+    void takeBackAttachments(Run& run, QStringList* problems);
     bool writeAndVerify(Run& run);
     bool enterInIndex(Run& run);
     void finish(Run& run);
@@ -80,4 +88,5 @@ private:
     bool m_indexRebuilding = false;
     std::function<QDateTime()> m_clock;
     QString m_error;
+    QStringList m_attachmentProblems;
 };
