@@ -47,10 +47,11 @@ AttachmentStorer::AttachmentStorer(NoteStore& store, const NoteCipher* cipher)
 QString AttachmentStorer::storedPathOf(const QString& docsPath, const QString& shownPath)
 {
     const QString docs = QDir::cleanPath(docsPath);
-    if (!shownPath.startsWith(docs, Qt::CaseInsensitive)) {
+    QString rest = shownPath.mid(docs.size());
+    if (!shownPath.startsWith(docs, Qt::CaseInsensitive)
+        || !(rest.startsWith(kStoredPathSeparator) || rest.startsWith(QLatin1Char('/')))) {
         return shownPath;
     }
-    QString rest = shownPath.mid(docs.size());
     if (rest.startsWith(QLatin1Char('/'))) {
         rest = GetRelPath(docs, shownPath);
     }

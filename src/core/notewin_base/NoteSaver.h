@@ -17,14 +17,16 @@ class NoteFieldSource;
 class NoteStore;
 
 // Saves one note: builds its record from a window or from a given record,
-// seals an encrypted note's fields, files it, writes the note file through
+// seals an encrypted note's fields, files it, stores its attachments beside
+// it (AttachmentStorer), writes the note file through
 // the note store, reads it back and enters it in the index. Only the record
 // read back reaches the caller and the index.
 //
 // An update first takes the stored version's index entry out (the deletion's
 // keep-the-file mode, with recovery copies of the note and the index file).
 // Whatever fails after that, the previous file's bytes, the index file and
-// the in-memory entry are put back and no second copy of the note is left.
+// the in-memory entry are put back, attachments moved or copied for this save
+// are taken back, and no second copy of the note is left.
 class NoteSaver
 {
 public:
