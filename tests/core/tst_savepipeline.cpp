@@ -79,29 +79,14 @@ private:
 
     FakeNoteWindow window(const QString& category, const QString& title, const QString& text)
     {
-        FakeNoteWindow w;
-        w.category = category;
-        w.title = title;
-        w.text = text;
-        return w;
+        return FakeNoteWindow::make(category, title, text);
     }
 
-    std::optional<NoteItem> saveNew(FakeNoteWindow& w)
-    {
-        NoteSaver::Request request;
-        request.window = &w;
-        return m_saver->SaveNote(request);
-    }
+    std::optional<NoteItem> saveNew(FakeNoteWindow& w) { return w.saveNewWith(*m_saver); }
 
     std::optional<NoteItem> update(FakeNoteWindow& w, const NoteItem& current)
     {
-        w.current = current;
-        w.path = current.Path;
-        NoteSaver::Request request;
-        request.window = &w;
-        request.updateExisting = true;
-        request.previousSaveCtr = current.SaveCtr;
-        return m_saver->SaveNote(request);
+        return w.updateWith(*m_saver, current);
     }
 
     int recoveryFileCount() const
@@ -269,10 +254,8 @@ private Q_SLOTS:
         w.encrypted = true;
         NoteItem current;
         current.Note = QStringLiteral("Dear diary");
-        current.AttachmentNames = QStringLiteral("photo.jpg");
-        current.AttachmentPaths = { QStringLiteral(":Encrypted Notes:Attachments:photo.jpg") };
-        current.AttachmentPathKinds = { QStringLiteral("0") };
-        current.AttachmentFlags = { QString() };
+        const QStringList attachmentPaths { QStringLiteral(":Encrypted Notes:Attachments:photo.jpg") };
+        w.attachments = { { QStringLiteral("photo.jpg"), m_docs + attachmentPaths.first() } };
         ToDoObject toDo;
         toDo.todoText = QStringLiteral("Burn it");
         current.ToDos = { toDo };
@@ -292,13 +275,13 @@ private Q_SLOTS:
         QCOMPARE(saved->Note, QStringLiteral("Dear diary"));
         QCOMPARE(saved->ToDos.first().todoText, QStringLiteral("Burn it"));
         QCOMPARE(saved->AttachmentNames, QStringLiteral("photo.jpg"));
-        QCOMPARE(saved->AttachmentPaths, current.AttachmentPaths);
+        QCOMPARE(saved->AttachmentPaths, attachmentPaths);
         QCOMPARE(saved->SearchString, QStringLiteral("[10]dear diary Diary Private photo.jpg Burn it"));
         QCOMPARE(saved->eMethod, QStringLiteral("1"));
         QVERIFY(!saved->isEncoded);
         // The window's own lists were never sealed.
         QCOMPARE(w.current->ToDos.first().todoText, QStringLiteral("Burn it"));
-        QCOMPARE(w.current->AttachmentPaths, current.AttachmentPaths);
+        QCOMPARE(w.attachments.first().at(1), m_docs + attachmentPaths.first());
 
         // Saved again from the record it returned: still sealed exactly once.
         NoteSaver::Request again;
@@ -307,7 +290,7 @@ private Q_SLOTS:
         const auto resaved = m_saver->SaveNote(again);
         QVERIFY2(resaved, qPrintable(m_saver->errorString()));
         QCOMPARE(resaved->AttachmentNames, QStringLiteral("photo.jpg"));
-        QCOMPARE(resaved->AttachmentPaths, current.AttachmentPaths);
+        QCOMPARE(resaved->AttachmentPaths, attachmentPaths);
         QCOMPARE(resaved->ToDos.first().todoText, QStringLiteral("Burn it"));
     }
 

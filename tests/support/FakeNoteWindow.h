@@ -2,6 +2,7 @@
 
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/NoteFieldSource.h"
+#include "core/notewin_base/NoteSaver.h"
 
 #include <optional>
 
@@ -22,6 +23,7 @@ public:
     QString styleString;
     QByteArray style;
     QList<QStringList> rows;
+    QList<QStringList> attachments;
     int savedCount = 0;
 
     WindowKind windowKind() const override { return kind; }
@@ -37,7 +39,9 @@ public:
     QString styleStringOfText() const override { return styleString; }
     QByteArray styleData() const override { return style; }
     QList<QStringList> toDoRows() const override { return rows; }
+    QList<QStringList> attachmentRows() const override { return attachments; }
     void Set_CurrentFilePath(const QString& storedPath) override { path = storedPath; }
+    void setAttachmentRows(const QList<QStringList>& stored) override { attachments = stored; }
     void noteSaved() override { ++savedCount; }
 
     // A to-do row with the cells the writer reads.
@@ -50,5 +54,34 @@ public:
         cells[6] = QStringLiteral("2026-12-24 00:00:00");
         cells[7] = QStringLiteral("uid");
         return cells;
+    }
+
+    static FakeNoteWindow make(const QString& category, const QString& title, const QString& text)
+    {
+        FakeNoteWindow w;
+        w.category = category;
+        w.title = title;
+        w.text = text;
+        return w;
+    }
+
+    // A window-based save of the window's note as a new one.
+    std::optional<NoteItem> saveNewWith(NoteSaver& saver)
+    {
+        NoteSaver::Request request;
+        request.window = this;
+        return saver.SaveNote(request);
+    }
+
+    // A window-based update of the note the window shows as current.
+    std::optional<NoteItem> updateWith(NoteSaver& saver, const NoteItem& shown)
+    {
+        current = shown;
+        path = shown.Path;
+        NoteSaver::Request request;
+        request.window = this;
+        request.updateExisting = true;
+        request.previousSaveCtr = shown.SaveCtr;
+        return saver.SaveNote(request);
     }
 };

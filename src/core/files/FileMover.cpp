@@ -57,18 +57,19 @@ bool FileMover::isError(const QString& result)
     return result.startsWith(QLatin1String("Error"));
 }
 
-QString FileMover::MoveCopyFile(const QString& source, const QString& destination, bool move)
+QString FileMover::MoveCopyFile(const QString& source, const QString& destination, bool move, const QString& wantedName)
 {
     const QFileInfo info(source);
+    const QString name = wantedName.isEmpty() ? info.fileName() : wantedName;
     if (info.isDir() && !info.isSymLink()) {
-        return moveCopyFolder(source, destination, move);
+        return moveCopyFolder(source, destination, move, name);
     }
-    return moveCopyPlainFile(source, destination, move);
+    return moveCopyPlainFile(source, destination, move, name);
 }
 
-QString FileMover::moveCopyFolder(const QString& source, const QString& destination, bool move)
+QString FileMover::moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name)
 {
-    const QString sourceName = QFileInfo(source).fileName();
+    const QString& sourceName = name;
     const QString extension = GetExt(sourceName, true);
     const QString base = sourceName.chopped(extension.size());
     const QString newName = CheckFileName(destination, base, extension);
@@ -83,7 +84,7 @@ QString FileMover::moveCopyFolder(const QString& source, const QString& destinat
     return code == FileErrorCode::None ? newName : failed;
 }
 
-QString FileMover::moveCopyPlainFile(const QString& source, const QString& destination, bool move)
+QString FileMover::moveCopyPlainFile(const QString& source, const QString& destination, bool move, const QString& name)
 {
     const QFileInfo info(source);
     if (!info.exists() && !info.isSymLink()) {
@@ -92,7 +93,7 @@ QString FileMover::moveCopyPlainFile(const QString& source, const QString& desti
     if (!QFileInfo(destination).isDir()) {
         return placingError(FileErrorCode::DestinationMissing, destination);
     }
-    const QString sourceName = info.fileName();
+    const QString& sourceName = name;
     const QString extension = GetExt(sourceName, true);
     const QString newName = CheckFileName(destination, sourceName.chopped(extension.size()), extension);
     const QString target = QDir(destination).filePath(newName);

@@ -18,13 +18,15 @@ public:
     explicit FileMover(const QString& tempFolder, FileTransfer* transfer = nullptr);
     ~FileMover();
 
-    QString MoveCopyFile(const QString& source, const QString& destination, bool move);
+    // wantedName: the name to give the item there (made free the same way);
+    // empty keeps the source's own name.
+    QString MoveCopyFile(const QString& source, const QString& destination, bool move, const QString& wantedName = {});
 
     static bool isError(const QString& result);
 
 private:
-    QString moveCopyFolder(const QString& source, const QString& destination, bool move);
-    QString moveCopyPlainFile(const QString& source, const QString& destination, bool move);
+    QString moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name);
+    QString moveCopyPlainFile(const QString& source, const QString& destination, bool move, const QString& name);
 
     QString m_tempFolder;
     FileTransfer* m_transfer;

@@ -43,8 +43,16 @@ public:
     // them: 2 text, 3 done ("true"), 5 priority bullets, 6 due date, 7
     // calendar id, 12 completion date.
     virtual QList<QStringList> toDoRows() const = 0;
+    // The rows of the attachment list, cells by AttachmentColumns; the
+    // window-based save stores these, not the shown note's lists.
+    virtual QList<QStringList> attachmentRows() const = 0;
 
     // After a save: the window shows the note at this path, unchanged.
     virtual void Set_CurrentFilePath(const QString& storedPath) = 0;
+    // After a save: the attachment rows as stored (names, paths and states
+    // of the copies brought in).
+    virtual void setAttachmentRows(const QList<QStringList>& rows) = 0;
+    // After a save that stored everything. A save in which an attachment
+    // failed does not call it, so the window keeps its unsaved edits.
     virtual void noteSaved() = 0;
 };

@@ -121,14 +121,8 @@ NoteItem NoteRecordBuilder::fromWindow(const NoteFieldSource& window,
     note.SearchString = Abstract(note.Note);
     note.Encryption = window.isEncrypted();
 
-    // Attachments are carried as the shown note holds them; storing new ones
-    // is the attachment list's work.
-    if (current) {
-        note.AttachmentPaths = current->AttachmentPaths;
-        note.AttachmentPathKinds = current->AttachmentPathKinds;
-        note.AttachmentFlags = current->AttachmentFlags;
-        note.AttachmentNames = current->AttachmentNames;
-    }
+    // The attachment lists and names stay empty: the save fills them from the
+    // window's attachment rows as it stores them.
 
     if (current) {
         note.ToDos = current->ToDos;

@@ -2,6 +2,8 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/app/PathResolver.h"
+#include "core/attachments/AttachmentNames.h"
+#include "core/attachments/AttachmentStorer.h"
 #include "core/index/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
 #include "core/model/IndexedNoteDeletion.h"
@@ -38,12 +40,16 @@ struct NoteSaver::Run
 {
     Request request;
     bool recordBased = false;
+    QDateTime now;
     bool fromMainWindow = true;
     QString previousPath;
     std::optional<NoteItem> storedVersion; // as its file holds it
     NoteItem plain;
     NoteFiling::Placement placement;
     QByteArray bytes;
+    QList<QStringList> attachmentRows; // window-based: as stored
+    QList<AttachmentStorer::Transfer> transfers;
+    QList<AttachmentStorer::Failure> attachmentFailures;
 
     bool deleted = false; // the stored version's index entry is out
     bool oldEntryRemoved = false; // ... from memory too
@@ -98,6 +104,7 @@ void NoteSaver::report(const Run& run, const QString& message, const QString& ex
 std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
 {
     m_error.clear();
+    m_attachmentProblems.clear();
     Run run;
     run.request = request;
     if (!prepare(request, run) || !takeOutStoredVersion(run)) {
@@ -115,7 +122,8 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
         failurePath(run, false);
         return std::nullopt;
     }
-    if (!writeAndVerify(run) || !enterInIndex(run)) {
+    storeAttachments(run);
+    if (!buildDocument(run) || !writeAndVerify(run) || !enterInIndex(run)) {
         failurePath(run, true);
         return std::nullopt;
     }
@@ -182,16 +190,41 @@ bool NoteSaver::prepare(const Request& request, Run& run)
     }
     run.plain.Path = run.placement.targetPath;
     run.plain.FileName = run.placement.fileName;
-    run.plain.SearchString = NoteSearchText::build(run.plain);
+    run.now = now;
+    return true;
+}
 
+// Brings the attachments into the note's attachments folder and fills the
+// record's lists and names from what was stored.
+void NoteSaver::storeAttachments(Run& run)
+{
+    AttachmentStorer storer(m_store, m_cipher);
+    AttachmentStorer::Input input;
+    input.attachmentsFolder = run.placement.attachmentsFolder;
+    input.excludedNotes = QStringList { run.previousPath, run.placement.targetPath };
+    if (run.recordBased) {
+        input.refile = run.placement.refileAttachments;
+        storer.storeEntries(run.plain, input);
+    } else {
+        input.refile = !run.placement.oldFolder.isEmpty();
+        run.attachmentRows = run.request.window->attachmentRows();
+        storer.storeRows(run.attachmentRows, input, run.plain);
+    }
+    AttachmentNames::fill(run.plain, m_store.homePath());
+    run.transfers = storer.transfers();
+    run.attachmentFailures = storer.failures();
+}
+
+bool NoteSaver::buildDocument(Run& run)
+{
+    run.plain.SearchString = NoteSearchText::build(run.plain);
     NoteItem fileNote;
     if (!SaveScrambling::sealForFile(run.plain, m_cipher, &fileNote, &m_error)) {
-        report(run, failureMessage(), m_error);
         return false;
     }
     NoteFileWriter::Options options;
-    options.withToDos = !request.saveAsNewFromMenu;
-    options.writtenAt = now;
+    options.withToDos = !run.request.saveAsNewFromMenu;
+    options.writtenAt = run.now;
     run.bytes = NoteFileWriter::document(fileNote, options);
     return true;
 }
@@ -285,9 +318,18 @@ bool NoteSaver::enterInIndex(Run& run)
 void NoteSaver::finish(Run& run)
 {
     NoteFieldSource* window = run.request.window;
+    for (const AttachmentStorer::Failure& failure : run.attachmentFailures) {
+        const QString line = tr("The attachment \"%1\" was not stored: %2").arg(failure.name, failure.reason);
+        m_attachmentProblems.append(line);
+        report(run, line, failure.explanation);
+    }
     if (!run.recordBased && window && (!run.request.saveAsNewFromMenu || run.fromMainWindow)) {
         window->Set_CurrentFilePath(run.readBack->Path);
-        window->noteSaved();
+        window->setAttachmentRows(run.attachmentRows);
+        // A failed attachment is an edit not saved yet: the window stays dirty.
+        if (run.attachmentFailures.isEmpty()) {
+            window->noteSaved();
+        }
     }
     if (!run.placement.oldFolder.isEmpty()) {
         m_store.removeEmptiedFolders(run.placement.oldFolder);
@@ -307,6 +349,7 @@ void NoteSaver::finish(Run& run)
 void NoteSaver::failurePath(Run& run, bool showMessage)
 {
     QStringList problems;
+    takeBackAttachments(run, &problems);
     const QString target = run.placement.targetPath;
     const bool sameFile = run.request.updateExisting && target == run.previousPath;
     if (run.writeTried && !run.targetExisted && !sameFile) {
@@ -361,6 +404,19 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
     if (showMessage) {
         report(run, failureMessage(), m_error);
     }
+}
+
+// The previous file lists the attachments where they were: moved ones go
+// back, copies made for this save go.
+void NoteSaver::takeBackAttachments(Run& run, QStringList* problems)
+{
+    for (auto it = run.transfers.crbegin(); it != run.transfers.crend(); ++it) {
+        QString why;
+        if (!m_store.takeBackAttachment(it->storedPath, it->originalPath, it->moved, &why)) {
+            problems->append(why);
+        }
+    }
+    run.transfers.clear();
 }
 
 bool NoteSaver::writeNoteFile(const QString& previousPath,

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -16,14 +17,16 @@ class NoteFieldSource;
 class NoteStore;
 
 // Saves one note: builds its record from a window or from a given record,
-// seals an encrypted note's fields, files it, writes the note file through
+// seals an encrypted note's fields, files it, stores its attachments beside
+// it (AttachmentStorer), writes the note file through
 // the note store, reads it back and enters it in the index. Only the record
 // read back reaches the caller and the index.
 //
 // An update first takes the stored version's index entry out (the deletion's
 // keep-the-file mode, with recovery copies of the note and the index file).
 // Whatever fails after that, the previous file's bytes, the index file and
-// the in-memory entry are put back and no second copy of the note is left.
+// the in-memory entry are put back, attachments moved or copied for this save
+// are taken back, and no second copy of the note is left.
 class NoteSaver
 {
 public:
@@ -52,6 +55,10 @@ public:
 
     // What stopped the last save; empty after a save that completed.
     const QString& errorString() const { return m_error; }
+    // The attachments the last save could not store, one line each naming
+    // the attachment; empty when all were stored. Such a save completes, but
+    // a window keeps its note dirty.
+    const QStringList& attachmentProblems() const { return m_attachmentProblems; }
 
     static QString failureMessage();
     static QString lockedMessage();
@@ -67,6 +74,9 @@ private:
 
     bool prepare(const Request& request, Run& run);
     bool takeOutStoredVersion(Run& run);
+    void storeAttachments(Run& run);
+    bool buildDocument(Run& run);
+    void takeBackAttachments(Run& run, QStringList* problems);
     bool writeAndVerify(Run& run);
     bool enterInIndex(Run& run);
     void finish(Run& run);
@@ -80,4 +90,5 @@ private:
     bool m_indexRebuilding = false;
     std::function<QDateTime()> m_clock;
     QString m_error;
+    QStringList m_attachmentProblems;
 };

@@ -1,6 +1,9 @@
 #include "core/storage/NoteStore.h"
 
 #include "core/app/PathResolver.h"
+#include "core/app/TempFolder.h"
+#include "core/files/FileMover.h"
+#include "core/files/FileTransfer.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/EmptyNoteFolders.h"
@@ -207,6 +210,35 @@ void NoteStore::removeEmptiedFolders(const QString& storedFolderPath)
     if (resolve(storedFolderPath, &folder, nullptr)) {
         removeEmptiedNoteFolders(m_docsPath, folder);
     }
+}
+
+QString NoteStore::storeAttachment(const QString& sourcePath, const QString& storedFolderPath, bool move)
+{
+    QString folder;
+    QString why;
+    if (!resolve(storedFolderPath, &folder, &why)) {
+        return tr("Error: %1").arg(why);
+    }
+    const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
+    FileMover mover(GetTempFolder(m_homePath, true));
+    return mover.MoveCopyFile(sourcePath, folder, move, name);
+}
+
+bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error)
+{
+    QString stored;
+    if (!resolve(storedPath, &stored, error)) {
+        return false;
+    }
+    FileTransfer transfer;
+    const bool ok
+        = moved ? transfer.moveVerified(stored, originalPath) == FileErrorCode::None : transfer.removeEntry(stored);
+    if (!ok && error) {
+        *error = moved ? tr("The attachment \"%1\" could not be put back to \"%2\".")
+                             .arg(QDir::toNativeSeparators(stored), QDir::toNativeSeparators(originalPath))
+                       : tr("The copy \"%1\" could not be removed.").arg(QDir::toNativeSeparators(stored));
+    }
+    return ok;
 }
 
 QString NoteStore::indexFilePath() const

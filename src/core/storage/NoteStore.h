@@ -17,6 +17,7 @@ public:
     NoteStore(const QString& docsPath, const QString& notesHomePath);
 
     const QString& docsPath() const { return m_docsPath; }
+    const QString& homePath() const { return m_homePath; }
     RecoveryCopies& recovery() { return m_recovery; }
 
     // Groups several writes into one operation whose copies are kept until
@@ -41,6 +42,16 @@ public:
     // Removes a note folder left with nothing but an empty "Attachments"
     // folder, and the folders above it that are left empty.
     void removeEmptiedFolders(const QString& storedFolderPath);
+
+    // Brings a file or folder (native path) into the folder at a stored path,
+    // moving it or copying it, under a free name in which every ":" (the
+    // stored-path separator) has become "-". Returns that name, or a text that
+    // begins with "Error" and says what failed; nothing is lost either way.
+    QString storeAttachment(const QString& sourcePath, const QString& storedFolderPath, bool move);
+
+    // Takes back what storeAttachment did: the item at the stored path goes
+    // back to originalPath when it was moved, and is removed when it was a copy.
+    bool takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error);
 
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;

@@ -1,0 +1,465 @@
+#include "core/attachments/AttachmentColumns.h"
+#include "core/attachments/AttachmentReference.h"
+#include "core/index/IndexObject.h"
+#include "core/model/NoteFileParser.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/storage/NoteStore.h"
+#include "support/FakeNoteWindow.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace AttachmentColumns;
+
+// A saver whose index write can be told to fail, so the save fails after the
+// attachments were stored.
+class FailingIndexSaver : public NoteSaver
+{
+public:
+    using NoteSaver::NoteSaver;
+    bool failIndex = false;
+
+protected:
+    bool writeIndexFile(const QByteArray& bytes, QString* error) override
+    {
+        if (failIndex) {
+            *error = QStringLiteral("injected index failure");
+            return false;
+        }
+        return NoteSaver::writeIndexFile(bytes, error);
+    }
+};
+
+class TestAttachments : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_home;
+    QString m_docs;
+    QString m_outside; // the user's own files
+    std::unique_ptr<NoteStore> m_store;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<IndexObject> m_index;
+    std::unique_ptr<FailingIndexSaver> m_saver;
+
+    QString native(const QString& stored) const
+    {
+        return m_docs + QString(stored).replace(QLatin1Char(':'), QLatin1Char('/'));
+    }
+
+    QString userFile(const QString& name, const QByteArray& bytes = "user bytes")
+    {
+        const QString path = m_outside + QLatin1Char('/') + name;
+        TestFiles::write(path, bytes);
+        return path;
+    }
+
+    static QStringList newCopy(const QString& path, const QString& moveIn = QString())
+    {
+        QStringList row(Count);
+        row[Name] = QFileInfo(path).fileName();
+        row[Path] = path;
+        row[State] = QStringLiteral("-1");
+        row[Kind] = QStringLiteral("0");
+        row[MoveIn] = moveIn;
+        return row;
+    }
+
+    static QStringList link(const QString& reference, const QString& kind = QStringLiteral("1"))
+    {
+        QStringList row(Count);
+        row[Name] = QStringLiteral("[link alias]");
+        row[Path] = reference;
+        row[State] = QStringLiteral("0");
+        row[Kind] = kind;
+        return row;
+    }
+
+    FakeNoteWindow window(const QString& category, const QString& title)
+    {
+        return FakeNoteWindow::make(category, title, title);
+    }
+
+    std::optional<NoteItem> save(FakeNoteWindow& w) { return w.saveNewWith(*m_saver); }
+
+    std::optional<NoteItem> update(FakeNoteWindow& w, const NoteItem& current)
+    {
+        return w.updateWith(*m_saver, current);
+    }
+
+    std::optional<NoteItem> saveRecord(const NoteItem& note, bool updateExisting)
+    {
+        NoteSaver::Request request;
+        request.sourceNote = note;
+        request.updateExisting = updateExisting;
+        request.previousSaveCtr = note.SaveCtr;
+        return m_saver->SaveNote(request);
+    }
+
+    // The attachment runs as the note file holds them.
+    NoteItem onDisk(const QString& storedPath) const
+    {
+        return *NoteFileParser::parseNoteFile(TestFiles::contents(native(storedPath))).item;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_home = m_dir->filePath(QStringLiteral("home"));
+        m_docs = m_home + QStringLiteral("/Quillmar Documents");
+        m_outside = m_dir->filePath(QStringLiteral("user"));
+        QVERIFY(QDir().mkpath(m_docs));
+        QVERIFY(QDir().mkpath(m_outside));
+        m_store = std::make_unique<NoteStore>(m_docs, m_home);
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_index = std::make_unique<IndexObject>();
+        m_saver = std::make_unique<FailingIndexSaver>(*m_store, *m_dialogs, nullptr, m_index.get());
+        m_saver->setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
+    }
+
+    void newCopies_data()
+    {
+        QTest::addColumn<QString>("sourceName");
+        QTest::addColumn<QString>("moveIn");
+        QTest::addColumn<QString>("alreadyStored"); // a file of that name in "Attachments"
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<bool>("sourceKept");
+        // clang-format off
+        QTest::newRow("copied")              << "Report.pdf" << ""  << ""           << "Report.pdf"   << true;
+        QTest::newRow("moved on request")    << "Report.pdf" << "1" << ""           << "Report.pdf"   << false;
+        QTest::newRow("other text copies")   << "Report.pdf" << "0" << ""           << "Report.pdf"   << true;
+        QTest::newRow("name clash")          << "Report.pdf" << ""  << "Report.pdf" << "Report 1.pdf" << true;
+        QTest::newRow("colon in the name")   << "Q1: plan.pdf" << "" << ""          << "Q1- plan.pdf" << true;
+        QTest::newRow("colon and a clash")   << "a:b.txt"    << "1" << "a-b.txt"    << "a-b 1.txt"    << false;
+        // clang-format on
+    }
+
+    void newCopies()
+    {
+        QFETCH(QString, sourceName);
+        QFETCH(QString, moveIn);
+        QFETCH(QString, alreadyStored);
+        QFETCH(QString, storedName);
+        QFETCH(bool, sourceKept);
+        const QString attachments = QStringLiteral(":Work:Plan:Attachments");
+        if (!alreadyStored.isEmpty()) {
+            TestFiles::write(native(attachments + QLatin1Char(':') + alreadyStored), "older");
+        }
+        const QString source = userFile(sourceName, "the report");
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plan"));
+        w.attachments = { newCopy(source, moveIn) };
+        const auto saved = save(w);
+        QVERIFY2(saved, qPrintable(m_saver->errorString()));
+
+        const QString stored = attachments + QLatin1Char(':') + storedName;
+        QCOMPARE(saved->AttachmentPaths, QStringList { stored });
+        QCOMPARE(saved->AttachmentPathKinds, QStringList { QStringLiteral("0") });
+        QCOMPARE(saved->AttachmentNames, storedName);
+        QVERIFY(saved->SearchString.contains(storedName));
+        QCOMPARE(TestFiles::contents(native(stored)), QByteArray("the report"));
+        QCOMPARE(QFileInfo::exists(source), sourceKept);
+        QCOMPARE(onDisk(saved->Path).AttachmentPaths, QStringList { stored });
+        // The row now shows the stored copy.
+        QCOMPARE(cell(w.attachments.first(), Name), storedName);
+        QCOMPARE(cell(w.attachments.first(), Path), native(stored));
+        QCOMPARE(cell(w.attachments.first(), State), QString());
+        QCOMPARE(w.savedCount, 1);
+        QVERIFY(m_dialogs->notices.isEmpty());
+    }
+
+    void copyAlreadyInAttachmentsFolderStays()
+    {
+        const QString inPlace = native(QStringLiteral(":Work:Plan:Attachments:Sheet.ods"));
+        TestFiles::write(inPlace, "sheet");
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plan"));
+        w.attachments = { newCopy(inPlace) };
+        const auto saved = save(w);
+        QVERIFY(saved);
+        QCOMPARE(saved->AttachmentPaths, QStringList { QStringLiteral(":Work:Plan:Attachments:Sheet.ods") });
+        QCOMPARE(QDir(QFileInfo(inPlace).absolutePath()).entryList(QDir::Files), QStringList { "Sheet.ods" });
+    }
+
+    void linksAreWrittenUnchanged_data()
+    {
+        QTest::addColumn<QString>("target"); // what the link leads to
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        // clang-format off
+        QTest::newRow("file")               << "file"      << "1" << "Budget.ods";
+        QTest::newRow("folder")             << "folder"    << "1" << "Projects";
+        QTest::newRow("plain note")         << "note"      << "1" << "Other.Quillmo";
+        QTest::newRow("encrypted note")     << "encrypted" << "2" << "Encrypted Note.Quillmo";
+        QTest::newRow("missing item")       << "missing"   << "1" << "Alias File Missing";
+        QTest::newRow("old platform alias") << "old"       << "1" << "Alias File Missing";
+        // clang-format on
+    }
+
+    void linksAreWrittenUnchanged()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QString reference;
+        if (target == QLatin1String("file")) {
+            reference = AttachmentReference::make(m_home, userFile(QStringLiteral("Budget.ods")));
+        } else if (target == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(m_outside + QStringLiteral("/Projects")));
+            reference = AttachmentReference::make(m_home, m_outside + QStringLiteral("/Projects"));
+        } else if (target == QLatin1String("note")) {
+            TestFiles::write(native(QStringLiteral(":A:B:Other.Quillmo")), "<Quillmar/>");
+            reference = AttachmentReference::make(m_home, native(QStringLiteral(":A:B:Other.Quillmo")));
+        } else if (target == QLatin1String("encrypted")) {
+            const QString note = native(QStringLiteral(":Encrypted Notes:Encrypted Note.Quillmo"));
+            TestFiles::write(note, "<Quillmar/>");
+            reference = AttachmentReference::make(m_home, note);
+        } else if (target == QLatin1String("missing")) {
+            reference = AttachmentReference::make(m_home, m_outside + QStringLiteral("/gone.pdf"));
+        } else {
+            reference = QStringLiteral("=00=00=00=00=01=12=00=02=00=00Macintosh HD");
+        }
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Links"));
+        w.attachments = { link(reference, kind) };
+        const auto saved = save(w);
+        QVERIFY(saved);
+        QCOMPARE(saved->AttachmentPaths, QStringList { reference });
+        QCOMPARE(saved->AttachmentPathKinds, QStringList { kind });
+        QCOMPARE(saved->AttachmentNames, name);
+        const NoteItem file = onDisk(saved->Path);
+        QCOMPARE(file.AttachmentPaths, QStringList { reference });
+        QCOMPARE(cell(w.attachments.first(), State), QString());
+        QCOMPARE(cell(w.attachments.first(), Path), reference);
+    }
+
+    void linkResolvesAfterNotesHomeMoves()
+    {
+        TestFiles::write(native(QStringLiteral(":A:B:Other.Quillmo")), "<Quillmar/>");
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Links"));
+        w.attachments = { link(AttachmentReference::make(m_home, native(QStringLiteral(":A:B:Other.Quillmo")))) };
+        const auto saved = save(w);
+        QVERIFY(saved);
+        const QString movedHome = m_dir->filePath(QStringLiteral("moved"));
+        QVERIFY(QDir().rename(m_home, movedHome));
+        const QString movedDocs = movedHome + QStringLiteral("/Quillmar Documents");
+        NoteStore store(movedDocs, movedHome);
+        NoteSaver saver(store, *m_dialogs, nullptr, nullptr);
+        NoteItem record = *saved;
+        record.AttachmentNames.clear(); // as a file that lacked the element
+        NoteSaver::Request request;
+        request.sourceNote = record;
+        request.updateExisting = true;
+        const auto resaved = saver.SaveNote(request);
+        QVERIFY2(resaved, qPrintable(saver.errorString()));
+        QCOMPARE(resaved->AttachmentNames, QStringLiteral("Other.Quillmo"));
+        QCOMPARE(AttachmentReference::resolve(movedHome, resaved->AttachmentPaths.first()),
+                 movedDocs + QStringLiteral("/A/B/Other.Quillmo"));
+    }
+
+    void mixedSaveWritesRunsAndNames()
+    {
+        QVERIFY(QDir().mkpath(m_outside + QStringLiteral("/Projects")));
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Mixed"));
+        QStringList flagged = newCopy(userFile(QStringLiteral("Report.pdf")));
+        flagged[Flag] = QStringLiteral("true");
+        w.attachments = { flagged,
+                          link(AttachmentReference::make(m_home, m_outside + QStringLiteral("/Projects"))),
+                          link(QStringLiteral("=00old")) };
+        const auto saved = save(w);
+        QVERIFY(saved);
+        const NoteItem file = onDisk(saved->Path);
+        QCOMPARE(file.AttachmentPathKinds, (QStringList { "0", "1", "1" }));
+        QCOMPARE(file.AttachmentFlags, (QStringList { "true", "", "" }));
+        QCOMPARE(file.AttachmentPaths.at(0), QStringLiteral(":Work:Mixed:Attachments:Report.pdf"));
+        QCOMPARE(file.AttachmentPaths.at(2), QStringLiteral("=00old"));
+        QCOMPARE(file.AttachmentNames, QStringLiteral("Report.pdf : Projects : Alias File Missing"));
+        QVERIFY(saved->SearchString.endsWith(QStringLiteral("Report.pdf : Projects : Alias File Missing ")));
+    }
+
+    void vanishedSourceKeepsNoteDirty()
+    {
+        QVERIFY(QDir().mkpath(m_outside + QStringLiteral("/Projects")));
+        const QString vanished = userFile(QStringLiteral("Vanished.doc"));
+        QVERIFY(QFile::remove(vanished));
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Dirty"));
+        w.attachments = { newCopy(vanished),
+                          link(AttachmentReference::make(m_home, m_outside + QStringLiteral("/Projects"))),
+                          newCopy(userFile(QStringLiteral("Kept.txt"))) };
+        const auto saved = save(w);
+        QVERIFY2(saved, qPrintable(m_saver->errorString()));
+        // The other attachments and their names are whole; the failed one is
+        // left out of the file only.
+        QCOMPARE(saved->AttachmentPaths.size(), 2);
+        QCOMPARE(saved->AttachmentPathKinds, (QStringList { "1", "0" }));
+        QCOMPARE(saved->AttachmentNames, QStringLiteral("Projects : Kept.txt"));
+        QCOMPARE(w.savedCount, 0); // still dirty
+        QCOMPARE(w.path, saved->Path);
+        QCOMPARE(w.attachments.size(), 3);
+        QCOMPARE(cell(w.attachments.first(), State), QStringLiteral("-1"));
+        QCOMPARE(cell(w.attachments.first(), Path), vanished);
+        QCOMPARE(m_saver->attachmentProblems().size(), 1);
+        QVERIFY(m_saver->attachmentProblems().first().contains(QStringLiteral("Vanished.doc")));
+        QCOMPARE(m_dialogs->notices.size(), 1);
+        QVERIFY(m_dialogs->notices.first().message.contains(QStringLiteral("Vanished.doc")));
+        QVERIFY(m_dialogs->notices.first().explanation.startsWith(QStringLiteral("The attachment was not saved.")));
+
+        // Once the file is back, the next save stores it and the note is clean.
+        TestFiles::write(vanished, "back");
+        const auto again = update(w, *saved);
+        QVERIFY(again);
+        QCOMPARE(again->AttachmentPaths.size(), 3);
+        QCOMPARE(again->AttachmentNames, QStringLiteral("Vanished.doc : Projects : Kept.txt"));
+        QCOMPARE(w.savedCount, 1);
+    }
+
+    void copyThatCannotBeWrittenIsReported()
+    {
+        const QString big = userFile(QStringLiteral("Big.bin"), QByteArray(4096, 'x'));
+        QVERIFY(m_store->makeFolder(QStringLiteral(":Work:Big:Attachments"), nullptr));
+        QString result;
+        {
+            FileSizeLimit limit(1024);
+            result = m_store->storeAttachment(big, QStringLiteral(":Work:Big:Attachments"), false);
+        }
+        QVERIFY2(result.startsWith(QLatin1String("Error")), qPrintable(result));
+        QCOMPARE(TestFiles::contents(big), QByteArray(4096, 'x'));
+        QVERIFY(QDir(native(QStringLiteral(":Work:Big:Attachments"))).isEmpty());
+    }
+
+    void storeIntoFolderBehindAFile()
+    {
+        TestFiles::write(native(QStringLiteral(":Work:Plain")), "a file where a folder should be");
+        const QString result = m_store->storeAttachment(
+            userFile(QStringLiteral("x.txt")), QStringLiteral(":Work:Plain:Attachments"), false);
+        QVERIFY(result.startsWith(QLatin1String("Error")));
+        QVERIFY(QFileInfo::exists(m_outside + QStringLiteral("/x.txt")));
+    }
+
+    void movingNoteKeepsCopiesReachable_data()
+    {
+        QTest::addColumn<bool>("recordBased");
+        QTest::addColumn<bool>("shared");
+        // clang-format off
+        QTest::newRow("window, own copy moves")        << false << false;
+        QTest::newRow("window, shared copy is copied") << false << true;
+        QTest::newRow("record, own copy moves")        << true  << false;
+        QTest::newRow("record, shared copy is copied") << true  << true;
+        // clang-format on
+    }
+
+    void movingNoteKeepsCopiesReachable()
+    {
+        QFETCH(bool, recordBased);
+        QFETCH(bool, shared);
+        FakeNoteWindow w = window(QStringLiteral("A"), QStringLiteral("T"));
+        w.attachments = { newCopy(userFile(QStringLiteral("x.pdf"), "shared bytes")) };
+        const auto first = save(w);
+        QVERIFY(first);
+        const QString oldCopy = QStringLiteral(":A:T:Attachments:x.pdf");
+        QCOMPARE(first->AttachmentPaths, QStringList { oldCopy });
+        if (shared) {
+            NoteItem other;
+            other.Category = QStringLiteral("A");
+            other.Title = QStringLiteral("T");
+            other.Note = QStringLiteral("Other note");
+            other.DisplayName = other.Note;
+            other.AttachmentPaths = { oldCopy };
+            other.AttachmentPathKinds = { QStringLiteral("0") };
+            QVERIFY(saveRecord(other, false));
+        }
+
+        std::optional<NoteItem> moved;
+        if (recordBased) {
+            NoteItem record = *first;
+            record.Category = QStringLiteral("B");
+            moved = saveRecord(record, true);
+        } else {
+            w.category = QStringLiteral("B");
+            moved = update(w, *first);
+        }
+        QVERIFY2(moved, qPrintable(m_saver->errorString()));
+        const QString newCopy = QStringLiteral(":B:T:Attachments:x.pdf");
+        QCOMPARE(moved->AttachmentPaths, QStringList { newCopy });
+        QCOMPARE(TestFiles::contents(native(newCopy)), QByteArray("shared bytes"));
+        QCOMPARE(QFileInfo::exists(native(oldCopy)), shared);
+        // Without another note the old folders are gone with the copy.
+        QCOMPARE(QFileInfo::exists(native(QStringLiteral(":A"))), shared);
+        if (!recordBased) {
+            QCOMPARE(cell(w.attachments.first(), State), QString());
+            QCOMPARE(cell(w.attachments.first(), Path), native(newCopy));
+        }
+        QVERIFY(m_dialogs->notices.isEmpty());
+    }
+
+    void storedCopyThatCannotFollowKeepsItsPath()
+    {
+        FakeNoteWindow w = window(QStringLiteral("A"), QStringLiteral("T"));
+        w.attachments = { newCopy(userFile(QStringLiteral("x.pdf"))) };
+        const auto first = save(w);
+        QVERIFY(first);
+        QVERIFY(QFile::remove(native(QStringLiteral(":A:T:Attachments:x.pdf"))));
+        w.category = QStringLiteral("B");
+        const auto moved = update(w, *first);
+        QVERIFY(moved);
+        // Nothing is dropped: the entry keeps its old path until it can follow.
+        QCOMPARE(moved->AttachmentPaths, QStringList { QStringLiteral(":A:T:Attachments:x.pdf") });
+        QCOMPARE(moved->AttachmentNames, QStringLiteral("x.pdf"));
+        QCOMPARE(cell(w.attachments.first(), State), QStringLiteral("-2"));
+        QCOMPARE(w.savedCount, 1); // only the first save was clean
+        QCOMPARE(m_dialogs->notices.size(), 1);
+        QVERIFY(m_dialogs->notices.first().message.contains(QStringLiteral("x.pdf")));
+    }
+
+    void recordRefileCopiesFilesOutsideAttachmentFolders()
+    {
+        // A stored path that is no note's attachments folder belongs to no one
+        // we know of: it is copied in, never taken away.
+        TestFiles::write(native(QStringLiteral(":Loose:keep.txt")), "loose");
+        NoteItem record;
+        record.Category = QStringLiteral("C");
+        record.Title = QStringLiteral("T");
+        record.Note = QStringLiteral("note");
+        record.DisplayName = record.Note;
+        record.AttachmentPaths = { QStringLiteral(":Loose:keep.txt"), QStringLiteral(":C:T:Attachments:gone.txt") };
+        record.AttachmentPathKinds = { QString(), QString() };
+        record.AttachmentFlags = { QStringLiteral("odd flag"), QString() };
+        const auto first = saveRecord(record, false);
+        QVERIFY(first);
+        NoteItem again = *first;
+        again.AttachmentNames.clear();
+        const auto saved = saveRecord(again, true);
+        QVERIFY(saved);
+        QCOMPARE(
+            saved->AttachmentPaths,
+            (QStringList { QStringLiteral(":C:T:Attachments:keep.txt"), QStringLiteral(":C:T:Attachments:gone.txt") }));
+        QCOMPARE(saved->AttachmentPathKinds, (QStringList { "0", "0" }));
+        QCOMPARE(saved->AttachmentFlags, (QStringList { "odd flag", "" }));
+        QCOMPARE(saved->AttachmentNames, QStringLiteral("keep.txt : gone.txt"));
+        QVERIFY(QFileInfo::exists(native(QStringLiteral(":Loose:keep.txt"))));
+    }
+
+    void failedSaveTakesAttachmentsBack()
+    {
+        const QString mine = userFile(QStringLiteral("mine.txt"), "mine");
+        const QString copied = userFile(QStringLiteral("copied.txt"), "copied");
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Fails"));
+        w.attachments = { newCopy(mine, QStringLiteral("1")), newCopy(copied) };
+        const QList<QStringList> rowsBefore = w.attachments;
+        m_saver->failIndex = true;
+        QVERIFY(!save(w));
+        QCOMPARE(TestFiles::contents(mine), QByteArray("mine"));
+        QCOMPARE(TestFiles::contents(copied), QByteArray("copied"));
+        QVERIFY(QDir(native(QStringLiteral(":Work:Fails:Attachments"))).isEmpty());
+        QCOMPARE(w.attachments, rowsBefore);
+        QCOMPARE(w.savedCount, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAttachments)
+#include "tst_attachments.moc"
