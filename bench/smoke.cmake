@@ -1,0 +1,20 @@
+# Generates 200 notes and runs the benchmark on them. The benchmark checks its
+# results against the generator's facts; its times are not looked at. The
+# reference tools (rg, xmllint) are used only where installed.
+file(REMOVE_RECURSE "${WORK_DIR}")
+execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}" 200 RESULT_VARIABLE generated OUTPUT_VARIABLE facts)
+if(NOT generated EQUAL 0)
+    message(FATAL_ERROR "bench_corpus failed (${generated})")
+endif()
+if(NOT facts MATCHES "notes=200\n")
+    message(FATAL_ERROR "bench_corpus reported: ${facts}")
+endif()
+execute_process(COMMAND "${BENCHMARK}" "${WORK_DIR}" RESULT_VARIABLE measured OUTPUT_VARIABLE table)
+if(NOT measured EQUAL 0)
+    message(FATAL_ERROR "bench_index failed (${measured}):\n${table}")
+endif()
+if(NOT table MATCHES "One save with its index update")
+    message(FATAL_ERROR "bench_index printed no full table:\n${table}")
+endif()
+message(STATUS "${table}")
+file(REMOVE_RECURSE "${WORK_DIR}")
