@@ -60,12 +60,28 @@ public:
     std::optional<QString> promptPassword(const PasswordRequest&) override { return std::nullopt; }
 };
 
-class SilentView : public RebuildView
+// Notes when each step of the rebuild began, from its progress messages.
+class PhaseView : public RebuildView
 {
 public:
-    void showRebuildProgress(std::shared_ptr<CancelToken>) override { }
-    void UpdateProgressBar(const QString&, const QString&, int, int) override { }
+    QList<std::pair<QString, qint64>> phases; // message, milliseconds since the start
+
+    void showRebuildProgress(std::shared_ptr<CancelToken>) override
+    {
+        phases.clear();
+        m_clock.start();
+    }
+    void UpdateProgressBar(const QString& message, const QString&, int, int) override
+    {
+        if (phases.isEmpty() || phases.last().first != message) {
+            phases.append({ message, m_clock.elapsed() });
+        }
+    }
     void PopulateInitialState() override { }
+    void finished() { phases.append({ QStringLiteral("done"), m_clock.elapsed() }); }
+
+private:
+    QElapsedTimer m_clock;
 };
 
 // Milliseconds of the median of runs (the first run warms the caches and is
@@ -225,9 +241,11 @@ public:
         const double loadMs = medianMs(3, [&] { load(); });
         malloc_trim(0);
         const qint64 before = rssKiB();
+        const size_t heapBefore = mallinfo2().uordblks;
         m_index = load();
         malloc_trim(0);
         const qint64 held = rssKiB() - before;
+        m_heapHeld = qint64(mallinfo2().uordblks - heapBefore);
         check(m_index->GetCount() + 1 == notes, QStringLiteral("loaded %1 notes").arg(m_index->GetCount() + 1));
         const double catMs = toolMs(m_references, QStringLiteral("cat"), { m_indexPath });
         const double xmllintMs
@@ -277,7 +295,10 @@ public:
         row(QStringLiteral("One save with its index update"), ms(saveMs), QStringLiteral("`cp` of the index: ") + ms(cpMs),
             ratio(saveMs, cpMs), QStringLiteral("≤ 2.5×"));
 
-        row(QStringLiteral("Memory of the loaded index (RSS %1 → %2 MiB)").arg(before / 1024).arg((before + held) / 1024),
+        row(QStringLiteral("Memory of the loaded index (RSS %1 → %2 MiB; allocated %3 MiB)")
+                .arg(before / 1024)
+                .arg((before + held) / 1024)
+                .arg(m_heapHeld / 1048576),
             QStringLiteral("%1 MiB").arg(held / 1024.0, 0, 'f', 1),
             QStringLiteral("index file: %1 MiB").arg(m_indexBytes / 1048576.0, 0, 'f', 1),
             ratio(held * 1024.0, double(m_indexBytes)), QStringLiteral("≤ 2.5×"));
@@ -302,6 +323,14 @@ public:
         if (rebuild.isRunning()) {
             loop.exec();
         }
+        m_view.finished();
+        QStringList steps;
+        for (qsizetype i = 0; i + 1 < m_view.phases.size(); ++i) {
+            steps.append(QStringLiteral("%1 %2 ms")
+                             .arg(m_view.phases.at(i).first)
+                             .arg(m_view.phases.at(i + 1).second - m_view.phases.at(i).second));
+        }
+        err() << "rebuild steps: " << steps.join(QStringLiteral("; ")) << '\n';
         const std::unique_ptr<IndexObject> index = rebuild.takeIndex();
         check(replaced && index && index->GetCount() + 1 == notes && rebuild.unreadableFiles().isEmpty(),
               QStringLiteral("rebuild: ") + m_dialogs.notices.join(u' '));
@@ -373,9 +402,10 @@ private:
     QHash<QString, QString> m_facts;
     NoteCipher m_cipher;
     qint64 m_indexBytes = 0;
+    qint64 m_heapHeld = 0; // bytes the allocator counts in use (all arenas)
     std::unique_ptr<IndexObject> m_index;
     SilentDialogs m_dialogs;
-    SilentView m_view;
+    PhaseView m_view;
     QStringList m_rows;
     bool m_failed = false;
 };

@@ -119,10 +119,13 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
 }
 
 // The candidates that keep accepts, in order: contiguous blocks scanned on
-// the pool's threads, each into its own list, joined at the end.
+// the pool's threads, each into its own list, joined at the end. Records lie
+// scattered in memory, so each thread asks for the records some steps ahead,
+// and then for their search texts, before it reaches them.
 template<typename Keep>
-QList<int> parallelFilter(const QList<int>& candidates, const Keep& keep)
+QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>& records, const Keep& keep)
 {
+    constexpr qsizetype kAhead = 16;
     const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
     QList<QList<int>> parts(blocks);
     QList<int> blockNumbers(blocks);
@@ -132,6 +135,12 @@ QList<int> parallelFilter(const QList<int>& candidates, const Keep& keep)
         const qsizetype end = count * (block + 1) / blocks;
         QList<int>& part = parts[block];
         for (qsizetype i = count * block / blocks; i < end; ++i) {
+            if (i + kAhead < end) {
+                __builtin_prefetch(records.at(candidates.at(i + kAhead)).get());
+            }
+            if (i + kAhead / 2 < end) {
+                __builtin_prefetch(records.at(candidates.at(i + kAhead / 2))->foldedText.constData());
+            }
             if (keep(candidates.at(i))) {
                 part.append(candidates.at(i));
             }
@@ -171,7 +180,7 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     }
     // Filtering keeps the order of the candidates.
     const QList<int> kept = candidates.size() >= kParallelScan && terms.searches()
-        ? parallelFilter(candidates, keep)
+        ? parallelFilter(candidates, records, keep)
         : [&] {
               QList<int> sequential;
               for (int i : std::as_const(candidates)) {
