@@ -194,14 +194,18 @@ public:
 
     std::unique_ptr<IndexObject> load()
     {
+        QElapsedTimer timer;
+        timer.start();
         const IndexLoadReader::Outcome outcome
             = IndexLoadReader::read(m_indexPath, m_docs, std::make_shared<const CancelToken>());
+        const qint64 readMs = timer.restart();
         auto index = std::make_unique<IndexObject>(&m_cipher);
         index->Initialize();
         QStringList errors;
         for (const QList<NoteItem>& batch : outcome.batches) {
             index->IndexNotes(batch, &errors);
         }
+        err() << "load steps: read and parse " << readMs << " ms; build the index " << timer.elapsed() << " ms\n";
         check(!outcome.rebuildNeeded && errors.isEmpty(), QStringLiteral("index load: ") + errors.join(u' '));
         return index;
     }

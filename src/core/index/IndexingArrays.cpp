@@ -59,13 +59,15 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         dObjectPtr d;
         ssObjectPtr s;
     };
-    QList<Row> rows;
-    rows.reserve(size() + items.size());
+    QList<Row> present;
+    QList<Row> added;
+    present.reserve(size());
+    added.reserve(items.size());
     QHash<int, int> groupSize;
     QHash<int, IndexKey> loneKey; // key of a group's first entry
     int highestStatus = std::numeric_limits<int>::min();
     for (int i = 0; i < size(); ++i) {
-        rows.append(Row { m_keys.at(i), 1, i, m_d.at(i), m_s.at(i) });
+        present.append(Row { m_keys.at(i), 1, i, m_d.at(i), m_s.at(i) });
         if (groupSize[m_status.at(i)]++ == 0) {
             loneKey.insert(m_status.at(i), m_keys.at(i));
         }
@@ -80,14 +82,24 @@ void IndexingArrays::insertMany(const QList<Item>& items)
             loneKey.insert(key.status, key);
         }
         highestStatus = std::max(highestStatus, key.status);
-        rows.append(Row { key, afterLone ? 2 : 0, afterLone ? i : -i, entry, record });
+        added.append(Row { key, afterLone ? 2 : 0, afterLone ? i : -i, entry, record });
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    const auto before = [](const Row& a, const Row& b) {
         if (const int byKey = IndexKey::compare(a.key, b.key); byKey != 0) {
             return byKey < 0;
         }
         return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
-    });
+    };
+    // The entries present are in this order already, and no two rows compare
+    // equal, so merging the sorted new rows in equals sorting everything.
+    std::sort(added.begin(), added.end(), before);
+    QList<Row> rows(present.size() + added.size());
+    std::merge(std::make_move_iterator(present.begin()),
+               std::make_move_iterator(present.end()),
+               std::make_move_iterator(added.begin()),
+               std::make_move_iterator(added.end()),
+               rows.begin(),
+               before);
     QList<IndexKey> keys;
     QList<dObjectPtr> d;
     QList<ssObjectPtr> s;
@@ -99,23 +111,37 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         d.append(row.d);
         s.append(row.s);
     }
-    rebuildFrom(keys, d, s);
+    rebuildFrom(keys, d, s, &items);
 }
 
-void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys, const QList<dObjectPtr>& d, const QList<ssObjectPtr>& s)
+void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
+                                 const QList<dObjectPtr>& d,
+                                 const QList<ssObjectPtr>& s,
+                                 const QList<Item>* added)
 {
     m_keys = keys;
     m_d = d;
     m_s = s;
     m_status.clear();
     m_paths.clear();
-    m_byPath.clear();
     m_status.reserve(d.size());
     m_paths.reserve(d.size());
-    m_byPath.reserve(d.size());
     for (const dObjectPtr& entry : d) {
         m_status.append(entry->Status);
         m_paths.append(entry->Path);
+    }
+    // The path lookup does not depend on positions: entries that stay keep
+    // their place in it.
+    if (added) {
+        m_byPath.reserve(d.size());
+        for (const Item& item : *added) {
+            hashInsert(item.first, item.first->Path);
+        }
+        return;
+    }
+    m_byPath.clear();
+    m_byPath.reserve(d.size());
+    for (const dObjectPtr& entry : d) {
         hashInsert(entry, entry->Path);
     }
 }

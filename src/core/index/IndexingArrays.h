@@ -60,7 +60,12 @@ public:
     std::pair<int, int> keyRange(int status, const QString& category, const QString& title) const;
 
 private:
-    void rebuildFrom(const QList<IndexKey>& keys, const QList<dObjectPtr>& d, const QList<ssObjectPtr>& s);
+    // Refills the positional arrays; added: only these entries are new, so the
+    // path lookup keeps what it holds and gains them.
+    void rebuildFrom(const QList<IndexKey>& keys,
+                     const QList<dObjectPtr>& d,
+                     const QList<ssObjectPtr>& s,
+                     const QList<Item>* added = nullptr);
     void hashInsert(const dObjectPtr& entry, const QString& path);
 
     QList<IndexKey> m_keys;
