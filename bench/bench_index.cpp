@@ -229,9 +229,7 @@ public:
                 IndexQuery::Request request;
                 request.status = 3;
                 request.searchText = BenchCorpus::markerOne();
-                for (int i = 0; i < 200; ++i) {
-                    query(request);
-                }
+                err() << "one-word search: " << medianMs(201, [&] { query(request); }) << " ms\n";
             }
             if (runs("rebuild")) {
                 rebuild(notes);

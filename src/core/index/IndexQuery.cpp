@@ -125,7 +125,7 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
 template<typename Keep>
 QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>& records, const Keep& keep)
 {
-    constexpr qsizetype kAhead = 16;
+    constexpr qsizetype kAhead = 32;
     const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
     QList<QList<int>> parts(blocks);
     QList<int> blockNumbers(blocks);
