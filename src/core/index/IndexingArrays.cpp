@@ -1,10 +1,18 @@
 #include "core/index/IndexingArrays.h"
 
 #include <QSet>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <limits>
 #include <numeric>
+
+namespace {
+
+// Batches of at least this many entries fold their paths on every core.
+constexpr qsizetype kParallelFold = 512;
+
+} // namespace
 
 IndexKey IndexingArrays::keyOf(const dObject& entry)
 {
@@ -24,6 +32,20 @@ int IndexingArrays::insertionPlace(const IndexKey& key) const
     return place;
 }
 
+QString IndexingArrays::foldedName(const QString& name)
+{
+    auto it = m_foldedNames.constFind(name);
+    if (it == m_foldedNames.cend()) {
+        it = m_foldedNames.insert(name, name.toCaseFolded());
+    }
+    return it.value();
+}
+
+IndexKey IndexingArrays::storedKey(const dObject& entry)
+{
+    return IndexKey { entry.Status, foldedName(entry.cName), foldedName(entry.tName) };
+}
+
 void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
 {
     m_byPath.insert(path.toCaseFolded(), entry.get());
@@ -31,7 +53,7 @@ void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
 
 int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)
 {
-    const IndexKey key = keyOf(*entry);
+    const IndexKey key = storedKey(*entry);
     const int place = insertionPlace(key);
     m_keys.insert(place, key);
     m_status.insert(place, entry->Status);
@@ -75,7 +97,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const auto& [entry, record] = items.at(i);
-        const IndexKey key = keyOf(*entry);
+        const IndexKey key = storedKey(*entry);
         int& count = groupSize[key.status];
         const bool afterLone = count == 1 && highestStatus <= key.status && loneKey.value(key.status) == key;
         if (count++ == 0) {
@@ -111,13 +133,27 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         d.append(row.d);
         s.append(row.s);
     }
-    rebuildFrom(keys, d, s, &items);
+    // Folding many paths for the lookup is spread over the cores.
+    const auto foldPath = [](const Item& item) { return item.first->Path.toCaseFolded(); };
+    const QStringList folded = items.size() >= kParallelFold ? QtConcurrent::blockingMapped<QStringList>(items, foldPath)
+                                                             : [&] {
+                                                                   QStringList list;
+                                                                   for (const Item& item : items) {
+                                                                       list.append(foldPath(item));
+                                                                   }
+                                                                   return list;
+                                                               }();
+    rebuildFrom(keys, d, s, true);
+    m_byPath.reserve(m_d.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        m_byPath.insert(folded.at(i), items.at(i).first.get());
+    }
 }
 
 void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
                                  const QList<dObjectPtr>& d,
                                  const QList<ssObjectPtr>& s,
-                                 const QList<Item>* added)
+                                 bool keepLookup)
 {
     m_keys = keys;
     m_d = d;
@@ -130,13 +166,7 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
         m_status.append(entry->Status);
         m_paths.append(entry->Path);
     }
-    // The path lookup does not depend on positions: entries that stay keep
-    // their place in it.
-    if (added) {
-        m_byPath.reserve(d.size());
-        for (const Item& item : *added) {
-            hashInsert(item.first, item.first->Path);
-        }
+    if (keepLookup) {
         return;
     }
     m_byPath.clear();
@@ -190,6 +220,7 @@ void IndexingArrays::clear()
     m_s.clear();
     m_paths.clear();
     m_byPath.clear();
+    m_foldedNames.clear();
 }
 
 void IndexingArrays::sortByKey()
