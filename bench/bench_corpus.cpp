@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-
 #include <sodium.h>
 
 namespace {
@@ -149,8 +148,7 @@ public:
     // Lines ending in CR, log-normal in length (median near 600 bytes).
     QString text(const QStringList& markers)
     {
-        const double target
-            = std::min(kMaxTextBytes, std::lognormal_distribution<double>(std::log(600.0), 0.9)(m_rng));
+        const double target = std::min(kMaxTextBytes, std::lognormal_distribution<double>(std::log(600.0), 0.9)(m_rng));
         QString body;
         QStringList pending = markers;
         while (body.size() < target || !pending.isEmpty()) {
@@ -268,7 +266,8 @@ int main(int argc, char** argv)
                 toDo.todoText = gen.words(gen.between(2, 8));
                 toDo.status = gen.uniform() < 0.4;
                 toDo.priority = QLatin1String(kPriorities[gen.between(0, 3)]);
-                toDo.dueDate = gen.uniform() < 0.5 ? sortable(created + 86400 * gen.between(1, 60)).left(10) : QString();
+                toDo.dueDate
+                    = gen.uniform() < 0.5 ? sortable(created + 86400 * gen.between(1, 60)).left(10) : QString();
                 source.ToDos.append(toDo);
             }
             ++withToDos;

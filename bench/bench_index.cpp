@@ -137,7 +137,12 @@ double toolMs(bool enabled, const QString& program, const QStringList& arguments
 QString ms(double value)
 {
     return value < 0 ? QStringLiteral("—")
-                     : QString::number(value, 'f', value < 10 ? 2 : value < 100 ? 1 : 0) + QStringLiteral(" ms");
+                     : QString::number(value,
+                                       'f',
+                                       value < 10        ? 2
+                                           : value < 100 ? 1
+                                                         : 0)
+            + QStringLiteral(" ms");
 }
 
 QString ratio(double ours, double reference)
@@ -250,31 +255,41 @@ public:
         m_heapHeld = qint64(mallinfo2().uordblks - heapBefore);
         check(m_index->GetCount() + 1 == notes, QStringLiteral("loaded %1 notes").arg(m_index->GetCount() + 1));
         const double catMs = toolMs(m_references, QStringLiteral("cat"), { m_indexPath });
-        const double xmllintMs
-            = toolMs(m_references, QStringLiteral("xmllint"), { QStringLiteral("--stream"), QStringLiteral("--noout"), m_indexPath });
+        const double xmllintMs = toolMs(m_references,
+                                        QStringLiteral("xmllint"),
+                                        { QStringLiteral("--stream"), QStringLiteral("--noout"), m_indexPath });
         row(QStringLiteral("Index load (parse + build `IndexObject`)"),
             ms(loadMs) + QStringLiteral(", %1 MB/s").arg(m_indexBytes / 1e3 / loadMs, 0, 'f', 0),
             QStringLiteral("`xmllint --stream`: ") + ms(xmllintMs),
             ratio(loadMs, xmllintMs),
             QStringLiteral("≤ 2×"));
-        row(QStringLiteral("Reading the index file"), QStringLiteral("—"), QStringLiteral("`cat`: ") + ms(catMs),
-            QStringLiteral("—"), QString());
+        row(QStringLiteral("Reading the index file"),
+            QStringLiteral("—"),
+            QStringLiteral("`cat`: ") + ms(catMs),
+            QStringLiteral("—"),
+            QString());
 
         IndexQuery::Request category;
         category.category = m_facts.value(QStringLiteral("category"));
         int found = 0;
         const double categoryMs = medianMs(21, [&] { found = query(category); });
         check(found == fact("categoryOpen"), QStringLiteral("category query found %1").arg(found));
-        row(QStringLiteral("Category query (Open, \"%1\": %2 notes)").arg(category.category).arg(found), ms(categoryMs),
-            QStringLiteral("—"), QStringLiteral("—"), QString());
+        row(QStringLiteral("Category query (Open, \"%1\": %2 notes)").arg(category.category).arg(found),
+            ms(categoryMs),
+            QStringLiteral("—"),
+            QStringLiteral("—"),
+            QString());
 
-        const double rgMs = toolMs(m_references, QStringLiteral("rg"), { QStringLiteral("-c"), QStringLiteral("-i"), BenchCorpus::markerOne(), m_docs });
+        const double rgMs = toolMs(m_references,
+                                   QStringLiteral("rg"),
+                                   { QStringLiteral("-c"), QStringLiteral("-i"), BenchCorpus::markerOne(), m_docs });
         IndexQuery::Request oneWord;
         oneWord.status = 3;
         oneWord.searchText = BenchCorpus::markerOne();
         const double oneMs = medianMs(21, [&] { found = query(oneWord); });
         check(found == fact("markerOne"), QStringLiteral("one-word search found %1").arg(found));
-        row(QStringLiteral("One-word search, all statuses (%1 found)").arg(found), ms(oneMs),
+        row(QStringLiteral("One-word search, all statuses (%1 found)").arg(found),
+            ms(oneMs),
             QStringLiteral("`rg -c -i`: ") + ms(rgMs),
             rgMs > 0 ? ratio(oneMs, rgMs) + QStringLiteral(" (%1× faster)").arg(rgMs / oneMs, 0, 'f', 0) : ratio(0, 0),
             QStringLiteral("< 20 ms, ≥ 50× faster"));
@@ -282,20 +297,30 @@ public:
         twoWords.searchText = BenchCorpus::markerOne() + QLatin1Char(' ') + BenchCorpus::markerTwo();
         const double twoMs = medianMs(21, [&] { found = query(twoWords); });
         check(found == fact("both"), QStringLiteral("two-word search found %1").arg(found));
-        row(QStringLiteral("Two-word search, all statuses (%1 found)").arg(found), ms(twoMs),
-            QStringLiteral("`rg -c -i` (one word): ") + ms(rgMs), ratio(twoMs, rgMs), QString());
+        row(QStringLiteral("Two-word search, all statuses (%1 found)").arg(found),
+            ms(twoMs),
+            QStringLiteral("`rg -c -i` (one word): ") + ms(rgMs),
+            ratio(twoMs, rgMs),
+            QString());
 
-        const double readAllMs = toolMs(m_references, QStringLiteral("rg"), { QStringLiteral("-c"), QString(), m_docs }, 3);
+        const double readAllMs
+            = toolMs(m_references, QStringLiteral("rg"), { QStringLiteral("-c"), QString(), m_docs }, 3);
         const double rebuildMs = medianMs(notes >= 50000 ? 1 : 3, [&] { rebuild(notes); });
-        row(QStringLiteral("Rebuild from the note files"), ms(rebuildMs), QStringLiteral("`rg -c ''`: ") + ms(readAllMs),
-            ratio(rebuildMs, readAllMs), QStringLiteral("≤ 3×"));
+        row(QStringLiteral("Rebuild from the note files"),
+            ms(rebuildMs),
+            QStringLiteral("`rg -c ''`: ") + ms(readAllMs),
+            ratio(rebuildMs, readAllMs),
+            QStringLiteral("≤ 3×"));
 
         const QString copyPath = m_home + QStringLiteral("/index-copy.xml");
         const double cpMs = toolMs(m_references, QStringLiteral("cp"), { m_indexPath, copyPath });
         QFile::remove(copyPath);
         const double saveMs = saveOnce();
-        row(QStringLiteral("One save with its index update"), ms(saveMs), QStringLiteral("`cp` of the index: ") + ms(cpMs),
-            ratio(saveMs, cpMs), QStringLiteral("≤ 2.5×"));
+        row(QStringLiteral("One save with its index update"),
+            ms(saveMs),
+            QStringLiteral("`cp` of the index: ") + ms(cpMs),
+            ratio(saveMs, cpMs),
+            QStringLiteral("≤ 2.5×"));
 
         row(QStringLiteral("Memory of the loaded index (RSS %1 → %2 MiB; allocated %3 MiB)")
                 .arg(before / 1024)
@@ -303,7 +328,8 @@ public:
                 .arg(m_heapHeld / 1048576),
             QStringLiteral("%1 MiB").arg(held / 1024.0, 0, 'f', 1),
             QStringLiteral("index file: %1 MiB").arg(m_indexBytes / 1048576.0, 0, 'f', 1),
-            ratio(held * 1024.0, double(m_indexBytes)), QStringLiteral("≤ 2.5×"));
+            ratio(held * 1024.0, double(m_indexBytes)),
+            QStringLiteral("≤ 2.5×"));
     }
 
     void rebuild(int notes)
@@ -379,7 +405,8 @@ public:
         return times.at(1);
     }
 
-    void row(const QString& figure, const QString& ours, const QString& reference, const QString& r, const QString& target)
+    void
+    row(const QString& figure, const QString& ours, const QString& reference, const QString& r, const QString& target)
     {
         m_rows.append(QStringLiteral("| %1 | %2 | %3 | %4 | %5 |").arg(figure, ours, reference, r, target));
     }

@@ -1,20 +1,17 @@
 # Generates 200 notes and runs the benchmark on them. The benchmark checks its
 # results against the generator's facts; its times are not looked at. The
 # reference tools (rg, xmllint) are used only where installed.
+
+# Runs a program; fails unless it exits with 0 and its output matches expect.
+function(run_checked name expect)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code EQUAL 0 OR NOT out MATCHES "${expect}")
+        message(FATAL_ERROR "${name} failed (${code}):\n${out}\n${err}")
+    endif()
+    message(STATUS "${out}")
+endfunction()
+
 file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}" 200 RESULT_VARIABLE generated OUTPUT_VARIABLE facts)
-if(NOT generated EQUAL 0)
-    message(FATAL_ERROR "bench_corpus failed (${generated})")
-endif()
-if(NOT facts MATCHES "notes=200\n")
-    message(FATAL_ERROR "bench_corpus reported: ${facts}")
-endif()
-execute_process(COMMAND "${BENCHMARK}" "${WORK_DIR}" RESULT_VARIABLE measured OUTPUT_VARIABLE table)
-if(NOT measured EQUAL 0)
-    message(FATAL_ERROR "bench_index failed (${measured}):\n${table}")
-endif()
-if(NOT table MATCHES "One save with its index update")
-    message(FATAL_ERROR "bench_index printed no full table:\n${table}")
-endif()
-message(STATUS "${table}")
+run_checked(bench_corpus "notes=200\n" "${GENERATOR}" "${WORK_DIR}" 200)
+run_checked(bench_index "One save with its index update" "${BENCHMARK}" "${WORK_DIR}")
 file(REMOVE_RECURSE "${WORK_DIR}")

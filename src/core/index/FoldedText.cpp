@@ -51,21 +51,21 @@ QByteArray fold(QStringView text)
 
 namespace {
 
-// How common a byte is in text, roughly: letters by their English frequency,
-// digits and punctuation as rare, blanks and bytes of accented letters common.
-int commonness(unsigned char byte)
-{
-    static constexpr char kByFrequency[] = "etaoinsrhldcumfpgwybvkxjqz";
-    if (byte == ' ' || byte >= 0x80) {
-        return 100;
-    }
-    for (int i = 0; kByFrequency[i]; ++i) {
-        if (byte == static_cast<unsigned char>(kByFrequency[i])) {
-            return 60 - i;
+    // How common a byte is in text, roughly: letters by their English frequency,
+    // digits and punctuation as rare, blanks and bytes of accented letters common.
+    int commonness(unsigned char byte)
+    {
+        static constexpr char kByFrequency[] = "etaoinsrhldcumfpgwybvkxjqz";
+        if (byte == ' ' || byte >= 0x80) {
+            return 100;
         }
+        for (int i = 0; kByFrequency[i]; ++i) {
+            if (byte == static_cast<unsigned char>(kByFrequency[i])) {
+                return 60 - i;
+            }
+        }
+        return 10;
     }
-    return 10;
-}
 
 } // namespace
 

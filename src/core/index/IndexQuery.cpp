@@ -122,7 +122,7 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
 // the pool's threads, each into its own list, joined at the end. Records lie
 // scattered in memory, so each thread asks for the records some steps ahead,
 // and then for their search texts, before it reaches them.
-template<typename Keep>
+template <typename Keep>
 QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>& records, const Keep& keep)
 {
     constexpr qsizetype kAhead = 32;
@@ -179,17 +179,16 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
         candidates.append(positionsOf(index, status, request.category, request.title));
     }
     // Filtering keeps the order of the candidates.
-    const QList<int> kept = candidates.size() >= kParallelScan && terms.searches()
-        ? parallelFilter(candidates, records, keep)
-        : [&] {
-              QList<int> sequential;
-              for (int i : std::as_const(candidates)) {
-                  if (keep(i)) {
-                      sequential.append(i);
-                  }
-              }
-              return sequential;
-          }();
+    QList<int> kept;
+    if (candidates.size() >= kParallelScan && terms.searches()) {
+        kept = parallelFilter(candidates, records, keep);
+    } else {
+        for (int i : std::as_const(candidates)) {
+            if (keep(i)) {
+                kept.append(i);
+            }
+        }
+    }
 
     IndexQryResult result;
     DistinctNames categories(&result.cNames);

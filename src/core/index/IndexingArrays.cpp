@@ -135,14 +135,14 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     }
     // Folding many paths for the lookup is spread over the cores.
     const auto foldPath = [](const Item& item) { return item.first->Path.toCaseFolded(); };
-    const QStringList folded = items.size() >= kParallelFold ? QtConcurrent::blockingMapped<QStringList>(items, foldPath)
-                                                             : [&] {
-                                                                   QStringList list;
-                                                                   for (const Item& item : items) {
-                                                                       list.append(foldPath(item));
-                                                                   }
-                                                                   return list;
-                                                               }();
+    QStringList folded;
+    if (items.size() >= kParallelFold) {
+        folded = QtConcurrent::blockingMapped<QStringList>(items, foldPath);
+    } else {
+        for (const Item& item : items) {
+            folded.append(foldPath(item));
+        }
+    }
     rebuildFrom(keys, d, s, true);
     m_byPath.reserve(m_d.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
