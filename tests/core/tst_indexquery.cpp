@@ -189,6 +189,59 @@ private Q_SLOTS:
         QCOMPARE(IndexQuery::QryIndex(index, request).dItemList.size(), 0);
     }
 
+    // Unscoped searches compare case-folded text kept with each record; a term
+    // must be found where a case-insensitive match of one field finds it.
+    void foldedSearch_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("expected");
+        // clang-format off
+        QTest::newRow("accented capitals") << QStringLiteral("CAFÉ") << "P";
+        QTest::newRow("accented small letters") << QStringLiteral("ærø") << "P";
+        QTest::newRow("outside the basic plane") << QStringLiteral("\U00010428bc") << "Q";
+        QTest::newRow("same case outside the plane") << QStringLiteral("\U00010400BC") << "Q";
+        QTest::newRow("greek final sigma folds") << QStringLiteral("ΟΔΟΣ") << "R";
+        QTest::newRow("across two fields") << QStringLiteral("pdfbig") << "";
+        QTest::newRow("attachment then keyword") << QStringLiteral("list.pdf") << "R";
+        QTest::newRow("NUL in a term") << QStringLiteral("caf") + QChar(0) << "";
+        QTest::newRow("title word") << QStringLiteral("TRIPS") << "R P Q";
+        // clang-format on
+    }
+
+    void foldedSearch()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, expected);
+        IndexObject index;
+        const QList<NoteItem> notes {
+            make({ 0, "Travel", "Trips", "P", QStringLiteral("Café in Ærø"), "", "", false, {} }),
+            make({ 0, "Travel", "Trips", "Q", QStringLiteral("\U00010400bc letters"), "", "", false, {} }),
+            make({ 0, "Travel", "Trips", "R", QStringLiteral("οδος"), "big", "list.pdf", false, {} }),
+        };
+        index.IndexNotes(notes, nullptr);
+        IndexQuery::Request request;
+        request.status = 3;
+        request.searchText = search;
+        QCOMPARE(paths(IndexQuery::QryIndex(index, request).dItemList), expected);
+    }
+
+    // Showing and hiding encrypted entries changes what a search sees.
+    void searchFollowsTheEncryptedEntries()
+    {
+        FakeCipher cipher(false);
+        IndexObject index(&cipher);
+        fill(&index);
+        IndexQuery::Request request;
+        request.status = 3;
+        request.searchText = QStringLiteral("SECRET");
+        QCOMPARE(paths(IndexQuery::QryIndex(index, request).dItemList), QString());
+        cipher.unlocked = true;
+        QVERIFY(index.ToggleCryption(-1, nullptr));
+        QCOMPARE(paths(IndexQuery::QryIndex(index, request).dItemList), QStringLiteral("G"));
+        QVERIFY(index.ToggleCryption(1, nullptr));
+        QCOMPARE(paths(IndexQuery::QryIndex(index, request).dItemList), QString());
+    }
+
     // Enough entries for the scan to be spread over threads; order and count
     // must be those of a plain scan.
     void longScanKeepsOrder()

@@ -32,6 +32,8 @@ void TestQuotedPrintable::roundTrip_data()
     QTest::newRow("long line") << QString(500, QLatin1Char('x'));
     QTest::newRow("long non-ASCII") << QString(120, QChar(0x00E9));
     QTest::newRow("markup") << QStringLiteral("<b>&lt;</b>");
+    QTest::newRow("every byte escaped, many lines") << QString(3000, QChar(0x20AC));
+    QTest::newRow("line ends only") << QString(2000, QLatin1Char('\r'));
 }
 
 void TestQuotedPrintable::roundTrip()

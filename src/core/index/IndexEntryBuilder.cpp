@@ -175,5 +175,6 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     record->cName = entry->cName;
     record->tName = entry->tName;
     record->Keyword = entry->Keyword;
+    record->foldSearchText();
     return true;
 }

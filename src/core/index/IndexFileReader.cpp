@@ -144,7 +144,7 @@ bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QSt
 bool IndexFileReader::read(const QByteArray& bytes, Contents* contents, QString* error)
 {
     *contents = {};
-    if (bytes.trimmed().isEmpty()) {
+    if (QByteArrayView(bytes).trimmed().isEmpty()) { // a view: no copy of a large file
         return true;
     }
     if (readByEntries(bytes, contents)) {

@@ -118,7 +118,7 @@ QString IndexFileWriter::chunk(const NoteItem& note)
 
 bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error)
 {
-    if (existing.trimmed().isEmpty()) {
+    if (QByteArrayView(existing).trimmed().isEmpty()) { // a view: no copy of a large file
         *result = document({ note }, currentVersion());
         return true;
     }

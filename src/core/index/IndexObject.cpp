@@ -7,10 +7,16 @@
 
 #include <QDomNode>
 #include <QObject>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
+
+// Batches of at least this many notes are built on every core.
+constexpr qsizetype kParallelBuild = 512;
 
 bool keywordLess(const QString& a, const QString& b)
 {
@@ -71,19 +77,45 @@ bool IndexObject::IndexNote(const NoteItem& note, QString* error)
 
 void IndexObject::IndexNotes(const QList<NoteItem>& notes, QStringList* errors)
 {
-    QList<IndexingArrays::Item> batch;
-    batch.reserve(notes.size());
-    for (const NoteItem& note : notes) {
+    // Building entries is pure work on copies, so a large batch is built on
+    // every core; filing them stays in order on this thread.
+    struct Made
+    {
         IndexEntryBuilder::Built built;
         QString error;
-        if (!IndexEntryBuilder::build(note, ++m_serialNumber, m_cipher, &built, &error) && errors) {
-            errors->append(error);
+        bool ok = true;
+    };
+    QList<Made> made(notes.size());
+    const int firstSerial = m_serialNumber + 1;
+    m_serialNumber += int(notes.size());
+    const auto build = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            Made& one = made[i];
+            one.ok = IndexEntryBuilder::build(notes.at(i), firstSerial + int(i), m_cipher, &one.built, &one.error);
         }
-        if (built.shown) {
-            fileShown(built.entry, built.record, &batch);
+    };
+    if (notes.size() < kParallelBuild) {
+        build(0, notes.size());
+    } else {
+        const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
+        QList<int> blockNumbers(blocks);
+        std::iota(blockNumbers.begin(), blockNumbers.end(), 0);
+        QtConcurrent::blockingMap(blockNumbers, [&](int block) {
+            build(notes.size() * block / blocks, notes.size() * (block + 1) / blocks);
+        });
+    }
+
+    QList<IndexingArrays::Item> batch;
+    batch.reserve(notes.size());
+    for (Made& one : made) {
+        if (!one.ok && errors) {
+            errors->append(one.error);
+        }
+        if (one.built.shown) {
+            fileShown(one.built.entry, one.built.record, &batch);
         } else {
-            m_eDItems.append(built.entry);
-            m_eSItems.append(built.record);
+            m_eDItems.append(one.built.entry);
+            m_eSItems.append(one.built.record);
         }
     }
     m_arrays.insertMany(batch);
@@ -337,6 +369,7 @@ bool IndexObject::showHidden(QString* error)
         record->tName = entry->tName;
         record->Keyword = entry->Keyword;
         record->SearchString = plain.SearchString;
+        record->foldSearchText();
         fileShown(entry, record, &batch);
     }
     m_arrays.insertMany(batch);
@@ -379,6 +412,7 @@ bool IndexObject::hideShown(QString* error)
         record->tName = entry->tName;
         record->Keyword = entry->Keyword;
         record->SearchString = sealed.SearchString;
+        record->foldSearchText();
         entry->sealed.reset();
         m_eDItems.append(entry);
         m_eSItems.append(record);

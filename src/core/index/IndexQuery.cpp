@@ -1,6 +1,7 @@
 #include "core/index/IndexQuery.h"
 
 #include "core/index/DistinctNames.h"
+#include "core/index/FoldedText.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
 #include "core/ui/controls/SearchString.h"
@@ -8,6 +9,7 @@
 #include <QStringMatcher>
 #include <QtConcurrent>
 
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -40,6 +42,9 @@ public:
         for (const QString& term : std::as_const(terms)) {
             if (!term.isEmpty()) {
                 m_matchers.append(QStringMatcher(term, Qt::CaseInsensitive));
+                m_folded.append(FoldedText::Needle(term));
+                // No field holds NUL, so such a term is found nowhere.
+                m_neverFound = m_neverFound || term.contains(QChar(0));
             }
         }
         m_anyField = m_scope.isEmpty() || m_scope == QLatin1String("all");
@@ -57,12 +62,21 @@ public:
         if (!m_knownScope) {
             return false;
         }
-        const QString scoped = m_anyField ? QString() : record.GetVal(m_scope);
+        if (m_anyField) {
+            // The record's fields, folded once when it was indexed.
+            if (m_neverFound) {
+                return false;
+            }
+            for (const FoldedText::Needle& term : m_folded) {
+                if (!term.foundIn(record.foldedText)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        const QString scoped = record.GetVal(m_scope);
         for (const QStringMatcher& term : m_matchers) {
-            const bool found = m_anyField ? holds(term, record.SearchString) || holds(term, record.cName)
-                    || holds(term, record.tName) || holds(term, record.attNames) || holds(term, record.Keyword)
-                                          : holds(term, scoped);
-            if (!found) {
+            if (!holds(term, scoped)) {
                 return false;
             }
         }
@@ -73,6 +87,8 @@ private:
     static bool holds(const QStringMatcher& term, const QString& text) { return term.indexIn(text) >= 0; }
 
     QList<QStringMatcher> m_matchers;
+    QList<FoldedText::Needle> m_folded;
+    bool m_neverFound = false;
     QString m_scope;
     bool m_anyField = true;
     bool m_knownScope = true;
@@ -102,6 +118,41 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
     return positions;
 }
 
+// The candidates that keep accepts, in order: contiguous blocks scanned on
+// the pool's threads, each into its own list, joined at the end. Records lie
+// scattered in memory, so each thread asks for the records some steps ahead,
+// and then for their search texts, before it reaches them.
+template <typename Keep>
+QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>& records, const Keep& keep)
+{
+    constexpr qsizetype kAhead = 32;
+    const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
+    QList<QList<int>> parts(blocks);
+    QList<int> blockNumbers(blocks);
+    std::iota(blockNumbers.begin(), blockNumbers.end(), 0);
+    const qsizetype count = candidates.size();
+    QtConcurrent::blockingMap(blockNumbers, [&](int block) {
+        const qsizetype end = count * (block + 1) / blocks;
+        QList<int>& part = parts[block];
+        for (qsizetype i = count * block / blocks; i < end; ++i) {
+            if (i + kAhead < end) {
+                __builtin_prefetch(records.at(candidates.at(i + kAhead)).get());
+            }
+            if (i + kAhead / 2 < end) {
+                __builtin_prefetch(records.at(candidates.at(i + kAhead / 2))->foldedText.constData());
+            }
+            if (keep(candidates.at(i))) {
+                part.append(candidates.at(i));
+            }
+        }
+    });
+    QList<int> kept;
+    for (const QList<int>& part : std::as_const(parts)) {
+        kept.append(part);
+    }
+    return kept;
+}
+
 } // namespace
 
 IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& request)
@@ -128,17 +179,16 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
         candidates.append(positionsOf(index, status, request.category, request.title));
     }
     // Filtering keeps the order of the candidates.
-    const QList<int> kept = candidates.size() >= kParallelScan && terms.searches()
-        ? QtConcurrent::blockingFiltered(candidates, keep)
-        : [&] {
-              QList<int> sequential;
-              for (int i : std::as_const(candidates)) {
-                  if (keep(i)) {
-                      sequential.append(i);
-                  }
-              }
-              return sequential;
-          }();
+    QList<int> kept;
+    if (candidates.size() >= kParallelScan && terms.searches()) {
+        kept = parallelFilter(candidates, records, keep);
+    } else {
+        for (int i : std::as_const(candidates)) {
+            if (keep(i)) {
+                kept.append(i);
+            }
+        }
+    }
 
     IndexQryResult result;
     DistinctNames categories(&result.cNames);

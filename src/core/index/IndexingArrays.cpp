@@ -1,10 +1,18 @@
 #include "core/index/IndexingArrays.h"
 
 #include <QSet>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <limits>
 #include <numeric>
+
+namespace {
+
+// Batches of at least this many entries fold their paths on every core.
+constexpr qsizetype kParallelFold = 512;
+
+} // namespace
 
 IndexKey IndexingArrays::keyOf(const dObject& entry)
 {
@@ -24,6 +32,20 @@ int IndexingArrays::insertionPlace(const IndexKey& key) const
     return place;
 }
 
+QString IndexingArrays::foldedName(const QString& name)
+{
+    auto it = m_foldedNames.constFind(name);
+    if (it == m_foldedNames.cend()) {
+        it = m_foldedNames.insert(name, name.toCaseFolded());
+    }
+    return it.value();
+}
+
+IndexKey IndexingArrays::storedKey(const dObject& entry)
+{
+    return IndexKey { entry.Status, foldedName(entry.cName), foldedName(entry.tName) };
+}
+
 void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
 {
     m_byPath.insert(path.toCaseFolded(), entry.get());
@@ -31,7 +53,7 @@ void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
 
 int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)
 {
-    const IndexKey key = keyOf(*entry);
+    const IndexKey key = storedKey(*entry);
     const int place = insertionPlace(key);
     m_keys.insert(place, key);
     m_status.insert(place, entry->Status);
@@ -59,13 +81,15 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         dObjectPtr d;
         ssObjectPtr s;
     };
-    QList<Row> rows;
-    rows.reserve(size() + items.size());
+    QList<Row> present;
+    QList<Row> added;
+    present.reserve(size());
+    added.reserve(items.size());
     QHash<int, int> groupSize;
     QHash<int, IndexKey> loneKey; // key of a group's first entry
     int highestStatus = std::numeric_limits<int>::min();
     for (int i = 0; i < size(); ++i) {
-        rows.append(Row { m_keys.at(i), 1, i, m_d.at(i), m_s.at(i) });
+        present.append(Row { m_keys.at(i), 1, i, m_d.at(i), m_s.at(i) });
         if (groupSize[m_status.at(i)]++ == 0) {
             loneKey.insert(m_status.at(i), m_keys.at(i));
         }
@@ -73,21 +97,31 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const auto& [entry, record] = items.at(i);
-        const IndexKey key = keyOf(*entry);
+        const IndexKey key = storedKey(*entry);
         int& count = groupSize[key.status];
         const bool afterLone = count == 1 && highestStatus <= key.status && loneKey.value(key.status) == key;
         if (count++ == 0) {
             loneKey.insert(key.status, key);
         }
         highestStatus = std::max(highestStatus, key.status);
-        rows.append(Row { key, afterLone ? 2 : 0, afterLone ? i : -i, entry, record });
+        added.append(Row { key, afterLone ? 2 : 0, afterLone ? i : -i, entry, record });
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    const auto before = [](const Row& a, const Row& b) {
         if (const int byKey = IndexKey::compare(a.key, b.key); byKey != 0) {
             return byKey < 0;
         }
         return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
-    });
+    };
+    // The entries present are in this order already, and no two rows compare
+    // equal, so merging the sorted new rows in equals sorting everything.
+    std::sort(added.begin(), added.end(), before);
+    QList<Row> rows(present.size() + added.size());
+    std::merge(std::make_move_iterator(present.begin()),
+               std::make_move_iterator(present.end()),
+               std::make_move_iterator(added.begin()),
+               std::make_move_iterator(added.end()),
+               rows.begin(),
+               before);
     QList<IndexKey> keys;
     QList<dObjectPtr> d;
     QList<ssObjectPtr> s;
@@ -99,23 +133,45 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         d.append(row.d);
         s.append(row.s);
     }
-    rebuildFrom(keys, d, s);
+    // Folding many paths for the lookup is spread over the cores.
+    const auto foldPath = [](const Item& item) { return item.first->Path.toCaseFolded(); };
+    QStringList folded;
+    if (items.size() >= kParallelFold) {
+        folded = QtConcurrent::blockingMapped<QStringList>(items, foldPath);
+    } else {
+        for (const Item& item : items) {
+            folded.append(foldPath(item));
+        }
+    }
+    rebuildFrom(keys, d, s, true);
+    m_byPath.reserve(m_d.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        m_byPath.insert(folded.at(i), items.at(i).first.get());
+    }
 }
 
-void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys, const QList<dObjectPtr>& d, const QList<ssObjectPtr>& s)
+void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
+                                 const QList<dObjectPtr>& d,
+                                 const QList<ssObjectPtr>& s,
+                                 bool keepLookup)
 {
     m_keys = keys;
     m_d = d;
     m_s = s;
     m_status.clear();
     m_paths.clear();
-    m_byPath.clear();
     m_status.reserve(d.size());
     m_paths.reserve(d.size());
-    m_byPath.reserve(d.size());
     for (const dObjectPtr& entry : d) {
         m_status.append(entry->Status);
         m_paths.append(entry->Path);
+    }
+    if (keepLookup) {
+        return;
+    }
+    m_byPath.clear();
+    m_byPath.reserve(d.size());
+    for (const dObjectPtr& entry : d) {
         hashInsert(entry, entry->Path);
     }
 }
@@ -164,6 +220,7 @@ void IndexingArrays::clear()
     m_s.clear();
     m_paths.clear();
     m_byPath.clear();
+    m_foldedNames.clear();
 }
 
 void IndexingArrays::sortByKey()

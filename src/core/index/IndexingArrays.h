@@ -60,7 +60,17 @@ public:
     std::pair<int, int> keyRange(int status, const QString& category, const QString& title) const;
 
 private:
-    void rebuildFrom(const QList<IndexKey>& keys, const QList<dObjectPtr>& d, const QList<ssObjectPtr>& s);
+    // Refills the positional arrays; keepLookup: the entries are those of
+    // before (moved about) plus new ones the caller adds to the path lookup,
+    // which does not depend on positions.
+    void rebuildFrom(const QList<IndexKey>& keys,
+                     const QList<dObjectPtr>& d,
+                     const QList<ssObjectPtr>& s,
+                     bool keepLookup = false);
+    // The key of an entry to store, its folded names shared with every
+    // other entry of the same category or title.
+    IndexKey storedKey(const dObject& entry);
+    QString foldedName(const QString& name);
     void hashInsert(const dObjectPtr& entry, const QString& path);
 
     QList<IndexKey> m_keys;
@@ -69,4 +79,5 @@ private:
     QList<ssObjectPtr> m_s;
     QStringList m_paths;
     QMultiHash<QString, const dObject*> m_byPath; // case-folded path
+    QHash<QString, QString> m_foldedNames; // name -> its case-folded form
 };

@@ -1,6 +1,7 @@
 #include "core/index/ssObject.h"
 
 #include "core/index/CodePoints.h"
+#include "core/index/FoldedText.h"
 
 QString ssObject::GetVal(const QString& word) const
 {
@@ -30,4 +31,18 @@ QString ssObject::GetVal(const QString& word) const
         return Encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? SearchString : QString();
     }
     return {};
+}
+
+void ssObject::foldSearchText()
+{
+    QByteArray folded;
+    folded.reserve(3 * (SearchString.size() + cName.size() + tName.size() + attNames.size() + Keyword.size()) + 4);
+    for (const QString* field : { &SearchString, &cName, &tName, &attNames, &Keyword }) {
+        if (field != &SearchString) {
+            folded.append('\0');
+        }
+        FoldedText::append(folded, *field);
+    }
+    folded.squeeze();
+    foldedText = std::move(folded);
 }

@@ -2,6 +2,7 @@
 
 #include "core/index/IndexToDoLists.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -33,6 +34,13 @@ public:
     std::shared_ptr<IndexToDoLists> toDos = std::make_shared<IndexToDoLists>(); // the entry's own lists
     bool hasAttachments = false;
     int noteLen = 0; // leading characters (code points) of SearchString that are the note's words
+
+    // The fields an unscoped search looks at (SearchString, cName, tName,
+    // attNames, Keyword), case-folded and joined by NUL, which no field holds.
+    // Made again by foldSearchText() whenever one of them changes.
+    QByteArray foldedText;
+
+    void foldSearchText();
 
     const QStringList& toDoStrings() const { return toDos->toDoStrings; }
     const QList<bool>& toDoStatuses() const { return toDos->toDoStatuses; }

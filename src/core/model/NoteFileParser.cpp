@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 enum class Field
@@ -108,14 +110,17 @@ double leadingDouble(const QString& text)
 // sequence, so they can go before decoding.
 QByteArray withoutControlBytes(const QByteArray& bytes)
 {
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
+    const auto unwanted = [](char c) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 32 || u == '\t' || u == '\n' || u == '\r') {
-            out.append(c);
-        }
+        return u < 32 && u != '\t' && u != '\n' && u != '\r';
+    };
+    const auto first = std::find_if(bytes.cbegin(), bytes.cend(), unwanted);
+    if (first == bytes.cend()) {
+        return bytes; // the usual case: shared, not copied
     }
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    const auto end = std::remove_copy_if(bytes.cbegin(), bytes.cend(), out.begin(), unwanted);
+    out.truncate(end - out.begin());
     return out;
 }
 

@@ -56,8 +56,11 @@ namespace QuotedPrintable {
 QByteArray encode(const QByteArray& bytes)
 {
     static const char hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 2);
+    // Written through a pointer into room for the worst case (every byte
+    // escaped, plus the soft breaks): one call per byte costs more than the
+    // coding itself on large indexes.
+    QByteArray out(bytes.size() * 3 + (bytes.size() * 3 / (kMaxLine - 4) + 1) * 3, Qt::Uninitialized);
+    char* p = out.data();
     int lineLength = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -66,29 +69,32 @@ QByteArray encode(const QByteArray& bytes)
         // Keep room for the "=" of a soft break unless this is the last byte.
         const int room = (i + 1 == bytes.size()) ? kMaxLine : kMaxLine - 1;
         if (lineLength + width > room) {
-            out.append("=\r\n");
+            *p++ = '=';
+            *p++ = '\r';
+            *p++ = '\n';
             lineLength = 0;
         }
         if (escape) {
-            out.append('=');
-            out.append(hex[c >> 4]);
-            out.append(hex[c & 0x0F]);
+            *p++ = '=';
+            *p++ = hex[c >> 4];
+            *p++ = hex[c & 0x0F];
         } else {
-            out.append(static_cast<char>(c));
+            *p++ = static_cast<char>(c);
         }
         lineLength += width;
     }
+    out.truncate(p - out.constData());
     return out;
 }
 
 QByteArray decode(const QByteArray& encoded)
 {
-    QByteArray out;
-    out.reserve(encoded.size());
+    QByteArray out(encoded.size(), Qt::Uninitialized);
+    char* p = out.data();
     for (qsizetype i = 0; i < encoded.size(); ++i) {
         const char c = encoded[i];
         if (c != '=') {
-            out.append(c);
+            *p++ = c;
             continue;
         }
         if (const qsizetype soft = softBreakLength(encoded, i + 1)) {
@@ -96,13 +102,14 @@ QByteArray decode(const QByteArray& encoded)
             continue;
         }
         if (i + 2 < encoded.size() && hexValue(encoded[i + 1]) >= 0 && hexValue(encoded[i + 2]) >= 0) {
-            out.append(static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2])));
+            *p++ = static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2]));
             i += 2;
             continue;
         }
         // Not a valid escape: kept as written rather than dropped.
-        out.append(c);
+        *p++ = c;
     }
+    out.truncate(p - out.constData());
     return out;
 }
 

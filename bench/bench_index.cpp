@@ -1,0 +1,465 @@
+// Measures the note index on a corpus made by bench_corpus: index load, a
+// category query, one- and two-word searches over all statuses, a rebuild
+// from the note files, one save with its index update and the memory the
+// loaded index holds. Each figure stands beside a reference measured in the
+// same run on the same files (cat, xmllint --stream, cp, rg), when the tool is
+// installed. Prints one Markdown table. Results are checked against the facts
+// the generator recorded; any mismatch ends with exit code 1.
+//
+//   bench_index <home folder> [--no-references] [--only=load|query|rebuild|save]
+// (--only times one step, for a profiler; it still loads the index first.)
+#include "BenchCorpus.h"
+#include "core/app/DialogSeam.h"
+#include "core/app/FilePaths.h"
+#include "core/index/IndexLoadReader.h"
+#include "core/index/IndexObject.h"
+#include "core/index/IndexQuery.h"
+#include "core/index/IndexRebuild.h"
+#include "core/index/RebuildView.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/prefs/NotesFolder.h"
+#include "core/security/NoteCipher.h"
+#include "core/security/SaltFile.h"
+#include "core/storage/AtomicFile.h"
+#include "core/storage/NoteStore.h"
+#include "core/ui/CancelToken.h"
+#include "platform/keystore/MemoryKeyStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <malloc.h>
+
+namespace {
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// Every dialog is a failure here: the benchmark runs on a sound corpus.
+class SilentDialogs : public DialogSeam
+{
+public:
+    QStringList notices;
+    void showNotice(const NoticeRequest& request) override { notices.append(request.message + request.explanation); }
+    QString choose(const ChoiceRequest& request) override { return request.cancelButton; }
+    std::optional<QString> openFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> promptText(const TextRequest&) override { return std::nullopt; }
+    std::optional<QString> promptPassword(const PasswordRequest&) override { return std::nullopt; }
+};
+
+// Notes when each step of the rebuild began, from its progress messages.
+class PhaseView : public RebuildView
+{
+public:
+    QList<std::pair<QString, qint64>> phases; // message, milliseconds since the start
+
+    void showRebuildProgress(std::shared_ptr<CancelToken>) override
+    {
+        phases.clear();
+        m_clock.start();
+    }
+    void UpdateProgressBar(const QString& message, const QString&, int, int) override
+    {
+        if (phases.isEmpty() || phases.last().first != message) {
+            phases.append({ message, m_clock.elapsed() });
+        }
+    }
+    void PopulateInitialState() override { }
+    void finished() { phases.append({ QStringLiteral("done"), m_clock.elapsed() }); }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+// Milliseconds of the median of runs (the first run warms the caches and is
+// not counted when there are more than two).
+double medianMs(int runs, const std::function<void()>& work)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    if (times.size() > 2) {
+        times.removeFirst();
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+qint64 rssKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return 0;
+}
+
+// A reference tool's median time, or a negative number when it is missing.
+double toolMs(bool enabled, const QString& program, const QStringList& arguments, int runs = 4)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (!enabled || path.isEmpty()) {
+        return -1;
+    }
+    bool ok = true;
+    const double ms = medianMs(runs, [&] {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(path, arguments);
+        ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && ok;
+    });
+    return ok ? ms : -1;
+}
+
+QString ms(double value)
+{
+    return value < 0 ? QStringLiteral("—")
+                     : QString::number(value,
+                                       'f',
+                                       value < 10        ? 2
+                                           : value < 100 ? 1
+                                                         : 0)
+            + QStringLiteral(" ms");
+}
+
+QString ratio(double ours, double reference)
+{
+    return reference <= 0 ? QStringLiteral("—") : QString::number(ours / reference, 'f', 2) + QStringLiteral("×");
+}
+
+class Bench
+{
+public:
+    Bench(const QString& home, bool references, const QString& only)
+        : m_home(home)
+        , m_docs(home + QLatin1Char('/') + QString(kDocumentsFolderName))
+        , m_indexPath(home + QLatin1Char('/') + NotesFolder::indexFileName())
+        , m_references(references)
+        , m_only(only)
+    {
+    }
+
+    bool prepare()
+    {
+        QFile file(m_home + QLatin1Char('/') + BenchCorpus::factsFileName());
+        if (!file.open(QIODevice::ReadOnly)) {
+            err() << "no corpus at " << m_home << " (run bench_corpus first)\n";
+            return false;
+        }
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0) {
+                m_facts.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+            }
+        }
+        MemoryKeyStore keyStore;
+        keyStore.setStoredPassword(BenchCorpus::password());
+        m_cipher.setSaltFilePath(m_home + QLatin1Char('/') + SaltFile::fileName());
+        SecurityError error;
+        if (!m_cipher.unlock(*keyStore.storedPassword(), &error)) {
+            err() << "could not unlock the test cipher\n";
+            return false;
+        }
+        m_indexBytes = QFileInfo(m_indexPath).size();
+        return true;
+    }
+
+    int fact(const char* name) const { return m_facts.value(QLatin1String(name)).toInt(); }
+
+    void check(bool ok, const QString& what)
+    {
+        if (!ok) {
+            err() << "result check failed: " << what << '\n';
+            m_failed = true;
+        }
+    }
+
+    std::unique_ptr<IndexObject> load()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const IndexLoadReader::Outcome outcome
+            = IndexLoadReader::read(m_indexPath, m_docs, std::make_shared<const CancelToken>());
+        const qint64 readMs = timer.restart();
+        auto index = std::make_unique<IndexObject>(&m_cipher);
+        index->Initialize();
+        QStringList errors;
+        for (const QList<NoteItem>& batch : outcome.batches) {
+            index->IndexNotes(batch, &errors);
+        }
+        err() << "load steps: read and parse " << readMs << " ms; build the index " << timer.elapsed() << " ms\n";
+        check(!outcome.rebuildNeeded && errors.isEmpty(), QStringLiteral("index load: ") + errors.join(u' '));
+        return index;
+    }
+
+    int query(const IndexQuery::Request& request) const
+    {
+        return int(IndexQuery::QryIndex(*m_index, request).dItemList.size());
+    }
+
+    bool runs(const char* step) const { return m_only.isEmpty() || m_only == QLatin1String(step); }
+
+    void run()
+    {
+        const int notes = fact("notes");
+        if (!m_only.isEmpty()) {
+            m_index = load();
+            if (runs("load")) {
+                m_index = load();
+            }
+            if (runs("query")) {
+                IndexQuery::Request request;
+                request.status = 3;
+                request.searchText = BenchCorpus::markerOne();
+                err() << "one-word search: " << medianMs(201, [&] { query(request); }) << " ms\n";
+            }
+            if (runs("rebuild")) {
+                rebuild(notes);
+            }
+            if (runs("save")) {
+                saveOnce();
+            }
+            return;
+        }
+        // Index load, then the memory of the index kept.
+        const double loadMs = medianMs(3, [&] { load(); });
+        malloc_trim(0);
+        const qint64 before = rssKiB();
+        const size_t heapBefore = mallinfo2().uordblks;
+        m_index = load();
+        malloc_trim(0);
+        const qint64 held = rssKiB() - before;
+        m_heapHeld = qint64(mallinfo2().uordblks - heapBefore);
+        check(m_index->GetCount() + 1 == notes, QStringLiteral("loaded %1 notes").arg(m_index->GetCount() + 1));
+        const double catMs = toolMs(m_references, QStringLiteral("cat"), { m_indexPath });
+        const double xmllintMs = toolMs(m_references,
+                                        QStringLiteral("xmllint"),
+                                        { QStringLiteral("--stream"), QStringLiteral("--noout"), m_indexPath });
+        row(QStringLiteral("Index load (parse + build `IndexObject`)"),
+            ms(loadMs) + QStringLiteral(", %1 MB/s").arg(m_indexBytes / 1e3 / loadMs, 0, 'f', 0),
+            QStringLiteral("`xmllint --stream`: ") + ms(xmllintMs),
+            ratio(loadMs, xmllintMs),
+            QStringLiteral("≤ 2×"));
+        row(QStringLiteral("Reading the index file"),
+            QStringLiteral("—"),
+            QStringLiteral("`cat`: ") + ms(catMs),
+            QStringLiteral("—"),
+            QString());
+
+        IndexQuery::Request category;
+        category.category = m_facts.value(QStringLiteral("category"));
+        int found = 0;
+        const double categoryMs = medianMs(21, [&] { found = query(category); });
+        check(found == fact("categoryOpen"), QStringLiteral("category query found %1").arg(found));
+        row(QStringLiteral("Category query (Open, \"%1\": %2 notes)").arg(category.category).arg(found),
+            ms(categoryMs),
+            QStringLiteral("—"),
+            QStringLiteral("—"),
+            QString());
+
+        const double rgMs = toolMs(m_references,
+                                   QStringLiteral("rg"),
+                                   { QStringLiteral("-c"), QStringLiteral("-i"), BenchCorpus::markerOne(), m_docs });
+        IndexQuery::Request oneWord;
+        oneWord.status = 3;
+        oneWord.searchText = BenchCorpus::markerOne();
+        const double oneMs = medianMs(21, [&] { found = query(oneWord); });
+        check(found == fact("markerOne"), QStringLiteral("one-word search found %1").arg(found));
+        row(QStringLiteral("One-word search, all statuses (%1 found)").arg(found),
+            ms(oneMs),
+            QStringLiteral("`rg -c -i`: ") + ms(rgMs),
+            rgMs > 0 ? ratio(oneMs, rgMs) + QStringLiteral(" (%1× faster)").arg(rgMs / oneMs, 0, 'f', 0) : ratio(0, 0),
+            QStringLiteral("< 20 ms, ≥ 50× faster"));
+        IndexQuery::Request twoWords = oneWord;
+        twoWords.searchText = BenchCorpus::markerOne() + QLatin1Char(' ') + BenchCorpus::markerTwo();
+        const double twoMs = medianMs(21, [&] { found = query(twoWords); });
+        check(found == fact("both"), QStringLiteral("two-word search found %1").arg(found));
+        row(QStringLiteral("Two-word search, all statuses (%1 found)").arg(found),
+            ms(twoMs),
+            QStringLiteral("`rg -c -i` (one word): ") + ms(rgMs),
+            ratio(twoMs, rgMs),
+            QString());
+
+        const double readAllMs
+            = toolMs(m_references, QStringLiteral("rg"), { QStringLiteral("-c"), QString(), m_docs }, 3);
+        const double rebuildMs = medianMs(notes >= 50000 ? 1 : 3, [&] { rebuild(notes); });
+        row(QStringLiteral("Rebuild from the note files"),
+            ms(rebuildMs),
+            QStringLiteral("`rg -c ''`: ") + ms(readAllMs),
+            ratio(rebuildMs, readAllMs),
+            QStringLiteral("≤ 3×"));
+
+        const QString copyPath = m_home + QStringLiteral("/index-copy.xml");
+        const double cpMs = toolMs(m_references, QStringLiteral("cp"), { m_indexPath, copyPath });
+        QFile::remove(copyPath);
+        const double saveMs = saveOnce();
+        row(QStringLiteral("One save with its index update"),
+            ms(saveMs),
+            QStringLiteral("`cp` of the index: ") + ms(cpMs),
+            ratio(saveMs, cpMs),
+            QStringLiteral("≤ 2.5×"));
+
+        row(QStringLiteral("Memory of the loaded index (RSS %1 → %2 MiB; allocated %3 MiB)")
+                .arg(before / 1024)
+                .arg((before + held) / 1024)
+                .arg(m_heapHeld / 1048576),
+            QStringLiteral("%1 MiB").arg(held / 1024.0, 0, 'f', 1),
+            QStringLiteral("index file: %1 MiB").arg(m_indexBytes / 1048576.0, 0, 'f', 1),
+            ratio(held * 1024.0, double(m_indexBytes)),
+            QStringLiteral("≤ 2.5×"));
+    }
+
+    void rebuild(int notes)
+    {
+        NoteStore store(m_docs, m_home);
+        IndexRebuild::Settings settings;
+        settings.homePath = m_home;
+        settings.docsPath = m_docs;
+        settings.indexPath = m_indexPath;
+        settings.VersionFromPrefs = 200;
+        IndexRebuild rebuild(settings, {}, store, m_dialogs, m_view, &m_cipher);
+        QEventLoop loop;
+        bool replaced = false;
+        QObject::connect(&rebuild, &IndexRebuild::finished, &loop, [&](bool done) {
+            replaced = done;
+            loop.quit();
+        });
+        rebuild.start();
+        if (rebuild.isRunning()) {
+            loop.exec();
+        }
+        m_view.finished();
+        QStringList steps;
+        for (qsizetype i = 0; i + 1 < m_view.phases.size(); ++i) {
+            steps.append(QStringLiteral("%1 %2 ms")
+                             .arg(m_view.phases.at(i).first)
+                             .arg(m_view.phases.at(i + 1).second - m_view.phases.at(i).second));
+        }
+        err() << "rebuild steps: " << steps.join(QStringLiteral("; ")) << '\n';
+        const std::unique_ptr<IndexObject> index = rebuild.takeIndex();
+        check(replaced && index && index->GetCount() + 1 == notes && rebuild.unreadableFiles().isEmpty(),
+              QStringLiteral("rebuild: ") + m_dialogs.notices.join(u' '));
+    }
+
+    // A new note saved into the loaded index; the corpus is put back afterwards
+    // so that the cached corpus stays as generated.
+    double saveOnce()
+    {
+        QFile indexFile(m_indexPath);
+        indexFile.open(QIODevice::ReadOnly);
+        const QByteArray original = indexFile.readAll();
+        indexFile.close();
+        NoteStore store(m_docs, m_home);
+        NoteSaver saver(store, m_dialogs, &m_cipher, m_index.get());
+        saver.setClock([] { return QDateTime(QDate(2026, 5, 2), QTime(9, 0)); });
+        const int before = m_index->GetCount();
+        QList<double> times;
+        for (int run = 0; run < 3; ++run) {
+            NoteItem note;
+            note.Category = m_facts.value(QStringLiteral("category"));
+            note.Title = QStringLiteral("Benchmark saves");
+            note.Note = QStringLiteral("A note saved by the benchmark.\rIt goes again at once.\r");
+            note.DisplayName = QStringLiteral("A note saved by the benchmark.");
+            note.Kind = QStringLiteral("Quillmar");
+            note.CreationDateNum = QStringLiteral("2026-05-02 09:00:00");
+            note.ModDateNum = note.CreationDateNum;
+            NoteSaver::Request request;
+            request.sourceNote = note;
+            QElapsedTimer timer;
+            timer.start();
+            const std::optional<NoteItem> saved = saver.SaveNote(request);
+            times.append(timer.nsecsElapsed() / 1e6);
+            check(saved && m_index->GetCount() == before + 1, QStringLiteral("save: ") + saver.errorString());
+            if (saved) {
+                QString error;
+                store.deleteNote(saved->Path, &error);
+                store.removeEmptiedFolders(saved->Path.section(QLatin1Char(':'), 0, -2));
+                m_index->RemoveNote(saved->Path, &error);
+            }
+            writeAtomically(m_indexPath, original, nullptr);
+        }
+        std::sort(times.begin(), times.end());
+        return times.at(1);
+    }
+
+    void
+    row(const QString& figure, const QString& ours, const QString& reference, const QString& r, const QString& target)
+    {
+        m_rows.append(QStringLiteral("| %1 | %2 | %3 | %4 | %5 |").arg(figure, ours, reference, r, target));
+    }
+
+    void print() const
+    {
+        QTextStream out(stdout);
+        out << "| Figure | Quillmar | Reference | Ratio | Target |\n|---|---:|---:|---:|---|\n";
+        for (const QString& line : m_rows) {
+            out << line << '\n';
+        }
+    }
+
+    bool failed() const { return m_failed || !m_dialogs.notices.isEmpty(); }
+
+private:
+    QString m_home;
+    QString m_docs;
+    QString m_indexPath;
+    bool m_references;
+    QString m_only; // empty: every step
+    QHash<QString, QString> m_facts;
+    NoteCipher m_cipher;
+    qint64 m_indexBytes = 0;
+    qint64 m_heapHeld = 0; // bytes the allocator counts in use (all arenas)
+    std::unique_ptr<IndexObject> m_index;
+    SilentDialogs m_dialogs;
+    PhaseView m_view;
+    QStringList m_rows;
+    bool m_failed = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        err() << "usage: bench_index <home folder> [--no-references]\n";
+        return 2;
+    }
+    QString only;
+    for (const QString& arg : args) {
+        if (arg.startsWith(QLatin1String("--only="))) {
+            only = arg.mid(7);
+        }
+    }
+    Bench bench(QDir(args.at(1)).absolutePath(), !args.contains(QStringLiteral("--no-references")), only);
+    if (!bench.prepare()) {
+        return 1;
+    }
+    bench.run();
+    bench.print();
+    return bench.failed() ? 1 : 0;
+}

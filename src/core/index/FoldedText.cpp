@@ -1,0 +1,110 @@
+#include "core/index/FoldedText.h"
+
+#include <QChar>
+
+#include <cstring>
+
+namespace FoldedText {
+
+void append(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    // UTF-8 takes at most three bytes per UTF-16 unit.
+    out.resize(start + text.size() * 3);
+    char* p = out.data() + start;
+    const char16_t* s = text.utf16();
+    const char16_t* end = s + text.size();
+    while (s < end) {
+        char32_t c = *s++;
+        if (c < 0x80) {
+            *p++ = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
+            c = QChar::surrogateToUcs4(char16_t(c), *s++);
+        }
+        c = QChar::toCaseFolded(c);
+        if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.truncate(p - out.data());
+}
+
+QByteArray fold(QStringView text)
+{
+    QByteArray out;
+    append(out, text);
+    out.squeeze();
+    return out;
+}
+
+namespace {
+
+    // How common a byte is in text, roughly: letters by their English frequency,
+    // digits and punctuation as rare, blanks and bytes of accented letters common.
+    int commonness(unsigned char byte)
+    {
+        static constexpr char kByFrequency[] = "etaoinsrhldcumfpgwybvkxjqz";
+        if (byte == ' ' || byte >= 0x80) {
+            return 100;
+        }
+        for (int i = 0; kByFrequency[i]; ++i) {
+            if (byte == static_cast<unsigned char>(kByFrequency[i])) {
+                return 60 - i;
+            }
+        }
+        return 10;
+    }
+
+} // namespace
+
+Needle::Needle(QStringView term)
+    : m_bytes(fold(term))
+{
+    for (qsizetype i = 1; i < m_bytes.size(); ++i) {
+        if (commonness(uchar(m_bytes.at(i))) < commonness(uchar(m_bytes.at(m_anchor)))) {
+            m_anchor = i;
+        }
+    }
+}
+
+bool Needle::foundIn(QByteArrayView haystack) const
+{
+    const qsizetype length = m_bytes.size();
+    if (length == 0) {
+        return true;
+    }
+    if (haystack.size() < length) {
+        return false;
+    }
+    const char* const first = haystack.data();
+    const char* const needle = m_bytes.constData();
+    const char anchor = needle[m_anchor];
+    // Positions where the anchor byte can stand with the whole term inside.
+    const char* from = first + m_anchor;
+    const char* const last = first + (haystack.size() - length) + m_anchor;
+    while (from <= last) {
+        const auto* hit = static_cast<const char*>(std::memchr(from, anchor, size_t(last - from + 1)));
+        if (!hit) {
+            return false;
+        }
+        if (std::memcmp(hit - m_anchor, needle, size_t(length)) == 0) {
+            return true;
+        }
+        from = hit + 1;
+    }
+    return false;
+}
+
+} // namespace FoldedText
