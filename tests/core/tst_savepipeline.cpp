@@ -31,7 +31,7 @@ class TestSaver : public NoteSaver
 public:
     using NoteSaver::NoteSaver;
 
-    QString failStep; // "index", "note garbage"
+    QString failStep; // "index", "index garbage", "note garbage"
     std::function<void()> beforeNoteWrite;
 
 protected:
@@ -49,6 +49,11 @@ protected:
     {
         if (failStep == QLatin1String("index")) {
             *error = QStringLiteral("injected index failure");
+            return false;
+        }
+        if (failStep == QLatin1String("index garbage")) {
+            NoteSaver::writeIndexFile("<QuillmarIndex><broken", error);
+            *error = QStringLiteral("injected: the index did not read back");
             return false;
         }
         return NoteSaver::writeIndexFile(bytes, error);
@@ -393,6 +398,30 @@ private Q_SLOTS:
         QVERIFY(m_index->pathsList().isEmpty());
         QVERIFY(w.path.isEmpty());
         QCOMPARE(w.savedCount, 0);
+    }
+
+    void newNoteLeavesTheIndexAsItWas_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("index write fails") << "index";
+        QTest::newRow("index changed but did not read back") << "index garbage";
+        QTest::newRow("written file does not read back") << "note garbage";
+    }
+    void newNoteLeavesTheIndexAsItWas()
+    {
+        QFETCH(QString, fault);
+        FakeNoteWindow first = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
+        QVERIFY(saveNew(first));
+        const QString indexPath = m_store->indexFilePath();
+        const QByteArray before = readAll(indexPath);
+        QVERIFY(!before.isEmpty());
+
+        m_saver->failStep = fault;
+        FakeNoteWindow second = window(QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Seeds"));
+        QVERIFY(!saveNew(second));
+        QCOMPARE(readAll(indexPath), before);
+        QCOMPARE(m_index->pathsList().size(), 1);
+        QCOMPARE(recoveryFileCount(), 0);
     }
 
     void aCrashBeforeTheWriteLeavesTheOldFileWhole()

@@ -79,10 +79,6 @@ bool RecoveryCopies::SaveRecoveryFile(
         }
         return false;
     }
-    QByteArray bytes;
-    if (!readAll(filePath, &bytes, error)) {
-        return false;
-    }
     if (GetTempFolder(m_homePath, false).isEmpty()) {
         if (error) {
             *error = tr("The temporary folder in \"%1\" cannot be used.").arg(QDir::toNativeSeparators(m_homePath));
@@ -104,6 +100,10 @@ bool RecoveryCopies::SaveRecoveryFile(
             *copyPath = copy;
         }
         return true;
+    }
+    QByteArray bytes;
+    if (!readAll(filePath, &bytes, error)) {
+        return false;
     }
     if (!writeAtomically(copy, bytes, error)) {
         return false;

@@ -56,7 +56,7 @@ struct NoteSaver::Run
     QString deletionOperation;
     QString noteCopy;
     QString earliestIndexCopy;
-    QString ownOperation;
+    std::optional<QByteArray> indexBefore; // a new note's index as it was
 
     bool targetExisted = false;
     bool writeTried = false;
@@ -285,18 +285,14 @@ bool NoteSaver::enterInIndex(Run& run)
     }
     const QString indexPath = m_store.indexFilePath();
     bool exists = QFileInfo::exists(indexPath);
-    if (exists) {
-        run.ownOperation = m_store.recovery().beginOperation();
-        QString copy;
-        if (!m_store.recovery().SaveRecoveryFile(
-                run.ownOperation, RecoveryCopies::Kind::Index, indexPath, &copy, &m_error)) {
-            return false;
-        }
-        if (run.earliestIndexCopy.isEmpty()) {
-            run.earliestIndexCopy = copy;
-        }
-    }
     const QByteArray existing = exists ? fileBytes(indexPath, &exists) : QByteArray();
+    // An update's deletion has already kept the index as it was. A new note
+    // changes the index in one atomic write, so its bytes held here are enough
+    // to go back; a second full copy on disk would only slow every save.
+    if (exists && run.earliestIndexCopy.isEmpty()) {
+        run.indexBefore = existing;
+    }
+    m_indexCopyHeld = exists;
     NoteItem entry = *run.readBack;
     entry.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '))
@@ -336,10 +332,8 @@ void NoteSaver::finish(Run& run)
     }
     QString why;
     SaveScrambling::plainForCaller(*run.readBack, m_cipher, &why);
-    for (const QString& operation : { run.deletionOperation, run.ownOperation }) {
-        if (!operation.isEmpty()) {
-            m_store.recovery().discard(operation, nullptr);
-        }
+    if (!run.deletionOperation.isEmpty()) {
+        m_store.recovery().discard(run.deletionOperation, nullptr);
     }
 }
 
@@ -372,15 +366,15 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
             problems.append(why);
         }
     }
-    if (!run.earliestIndexCopy.isEmpty()) {
-        bool ok = false;
-        const QByteArray original = fileBytes(run.earliestIndexCopy, &ok);
+    if (!run.earliestIndexCopy.isEmpty() || run.indexBefore) {
+        bool ok = true;
+        const QByteArray original = run.indexBefore ? *run.indexBefore : fileBytes(run.earliestIndexCopy, &ok);
         bool read = false;
         const QByteArray now = fileBytes(m_store.indexFilePath(), &read);
         QString why;
         if (!ok) {
             problems.append(tr("The recovery copy \"%1\" could not be read.").arg(run.earliestIndexCopy));
-        } else if ((!read || now != original) && !m_store.writeIndex(original, &why)) {
+        } else if ((!read || now != original) && !m_store.writeIndex(original, &why, true)) {
             problems.append(why);
         }
     }
@@ -393,10 +387,8 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
         }
     }
     if (problems.isEmpty()) {
-        for (const QString& operation : { run.deletionOperation, run.ownOperation }) {
-            if (!operation.isEmpty()) {
-                m_store.recovery().discard(operation, nullptr);
-            }
+        if (!run.deletionOperation.isEmpty()) {
+            m_store.recovery().discard(run.deletionOperation, nullptr);
         }
     } else {
         m_error += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
@@ -429,5 +421,6 @@ bool NoteSaver::writeNoteFile(const QString& previousPath,
 
 bool NoteSaver::writeIndexFile(const QByteArray& bytes, QString* error)
 {
-    return m_store.writeIndex(bytes, error);
+    // enterInIndex has kept the index as it was before anything changed.
+    return m_store.writeIndex(bytes, error, m_indexCopyHeld);
 }

@@ -87,6 +87,7 @@ private:
     DialogSeam& m_dialogs;
     const NoteCipher* m_cipher;
     IndexObject* m_index;
+    bool m_indexCopyHeld = false;
     bool m_indexRebuilding = false;
     std::function<QDateTime()> m_clock;
     QString m_error;

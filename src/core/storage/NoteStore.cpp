@@ -246,9 +246,9 @@ QString NoteStore::indexFilePath() const
     return QDir(m_homePath).filePath(NotesFolder::indexFileName());
 }
 
-bool NoteStore::writeIndex(const QByteArray& bytes, QString* error)
+bool NoteStore::writeIndex(const QByteArray& bytes, QString* error, bool copyHeldByCaller)
 {
-    return writeIndexFile(indexFilePath(), bytes, error);
+    return writeIndexFile(indexFilePath(), bytes, error, copyHeldByCaller);
 }
 
 bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* error) const
@@ -268,8 +268,24 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
     return true;
 }
 
-bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error)
+bool NoteStore::writeIndexFile(const QString& indexPath,
+                               const QByteArray& bytes,
+                               QString* error,
+                               bool copyHeldByCaller)
 {
+    if (copyHeldByCaller) {
+        if (!writeAtomically(indexPath, bytes, error)) {
+            return false;
+        }
+        if (!sameBytesOnDisk(indexPath, bytes)) {
+            if (error) {
+                *error = tr("The index file \"%1\" did not read back as written.")
+                             .arg(QDir::toNativeSeparators(indexPath));
+            }
+            return false;
+        }
+        return true;
+    }
     if (QFileInfo(indexPath).isFile()) {
         QString why;
         if (!m_recovery.SaveRecoveryFile(operation(), RecoveryCopies::Kind::Index, indexPath, nullptr, &why)) {

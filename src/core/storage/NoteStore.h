@@ -56,7 +56,7 @@ public:
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;
     // Rewrites this store's index file; see writeIndexFile.
-    bool writeIndex(const QByteArray& bytes, QString* error);
+    bool writeIndex(const QByteArray& bytes, QString* error, bool copyHeldByCaller = false);
 
     // The bytes of the note at a stored path; false when it cannot be read.
     bool readNote(const QString& storedPath, QByteArray* bytes, QString* error) const;
@@ -64,7 +64,12 @@ public:
     // Replaces the index file at indexPath (a native path) with bytes in one
     // atomic write and reads it back. A copy of the old file is kept while it
     // is replaced; on any failure the old file stays as it was.
-    bool writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error);
+    // copyHeldByCaller: the caller already keeps a recovery copy of the file
+    // as it was, so another full copy of a large index would only cost time.
+    bool writeIndexFile(const QString& indexPath,
+                        const QByteArray& bytes,
+                        QString* error,
+                        bool copyHeldByCaller = false);
 
 private:
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
