@@ -9,6 +9,7 @@
 //   bench_index <home folder> [--no-references] [--only=load|query|rebuild|save]
 // (--only times one step, for a profiler; it still loads the index first.)
 #include "BenchCorpus.h"
+#include "SilentDialogs.h"
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/index/IndexLoadReader.h"
@@ -45,20 +46,6 @@ QTextStream& err()
     static QTextStream stream(stderr);
     return stream;
 }
-
-// Every dialog is a failure here: the benchmark runs on a sound corpus.
-class SilentDialogs : public DialogSeam
-{
-public:
-    QStringList notices;
-    void showNotice(const NoticeRequest& request) override { notices.append(request.message + request.explanation); }
-    QString choose(const ChoiceRequest& request) override { return request.cancelButton; }
-    std::optional<QString> openFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const FileRequest&) override { return std::nullopt; }
-    std::optional<QString> promptText(const TextRequest&) override { return std::nullopt; }
-    std::optional<QString> promptPassword(const PasswordRequest&) override { return std::nullopt; }
-};
 
 // Notes when each step of the rebuild began, from its progress messages.
 class PhaseView : public RebuildView

@@ -26,6 +26,7 @@ public:
     int loadBarValue = -1;
     QStringList opened;
     std::function<void()> onFollowUps;
+    std::function<void()> onLoadBarValue;
 
     void setIndexLoading(bool on) override
     {
@@ -46,7 +47,13 @@ public:
         loadBarMaximum = maximum;
         log.append(QStringLiteral("loadBar:%1").arg(maximum));
     }
-    void setLoadBarValue(int value) override { loadBarValue = value; }
+    void setLoadBarValue(int value) override
+    {
+        loadBarValue = value;
+        if (onLoadBarValue) {
+            onLoadBarValue();
+        }
+    }
     void hideLoadBar() override { log.append(QStringLiteral("hideLoadBar")); }
     void runStartupFollowUps() override
     {
@@ -128,6 +135,19 @@ class TestIndexLoader : public QObject
         return finished.first().first().value<IndexLoader::Outcome>();
     }
 
+    // The five-note fixture repeated: 2 Open, 2 Closed and 1 Other note per copy.
+    void writeCopies(int copies)
+    {
+        const QByteArray one = TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml"));
+        const qsizetype from = one.indexOf("<Quillmo>");
+        const qsizetype to = one.lastIndexOf("</QuillmarIndex>");
+        QByteArray entries;
+        for (int i = 0; i < copies; ++i) {
+            entries += one.mid(from, to - from);
+        }
+        TestFiles::write(m_indexPath, one.left(from) + entries + "</QuillmarIndex>\n");
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -185,6 +205,45 @@ private Q_SLOTS:
         QCOMPARE(m_view.loadBarMaximum, 750);
         QCOMPARE(m_view.loadBarValue, 750);
         QVERIFY(m_view.log.contains(QStringLiteral("install:500")));
+    }
+
+    void stepsDoNotRescanTheIndex()
+    {
+        writeCopies(1000);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        const IndexObject& loaded = *m_view.index;
+        QCOMPARE(loaded.dList().size(), 5000);
+        QCOMPARE(m_view.loadBarValue, 3000);
+        // Ten steps, yet the bulk inserts walked the 2000 Open entries once when
+        // they were filed and all 5000 once more at the end: no pass per step.
+        QCOMPARE(loaded.arrays().rowsMerged(), qsizetype(2000 + 5000));
+
+        // Filing once gives the index that filing step by step gives.
+        IndexObject stepwise;
+        QVERIFY(WholeIndexLoad::LoadOldIndex(stepwise, m_indexPath, {}, nullptr, nullptr));
+        QVERIFY(stepwise.arrays().rowsMerged() > 3 * loaded.arrays().rowsMerged());
+        QCOMPARE(loaded.pathsList(), stepwise.pathsList());
+        QCOMPARE(loaded.statusList(), stepwise.statusList());
+        QCOMPARE(loaded.keywordList(), stepwise.keywordList());
+        QCOMPARE(loaded.GetFamily(3, {}), stepwise.GetFamily(3, {}));
+        QCOMPARE(loaded.GetFamily(4, {}), stepwise.GetFamily(4, {}));
+        const QString closed = QStringLiteral(":Work:Done:closed.Quillmo");
+        QCOMPARE(loaded.GetPathIndex(closed), stepwise.GetPathIndex(closed));
+    }
+
+    void cancelMidwayKeepsWholeSteps()
+    {
+        writeCopies(250);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        m_view.onLoadBarValue = [&] { loader.cancel(); };
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Canceled);
+        // The Open notes and the first step of Closed ones, all findable.
+        QCOMPARE(m_view.index->statusList(), QList<int>(500, 0) + QList<int>(500, 1));
+        QVERIFY(m_view.index->GetPathIndex(QStringLiteral(":Work:Done:closed.Quillmo")) >= 500);
+        QCOMPARE(m_view.log.mid(m_view.log.size() - 2), (QStringList { "hideLoadBar", "loading:0" }));
+        QTest::qWait(0);
+        QCOMPARE(m_view.index->dList().size(), 1000);
     }
 
     void rebuildQuestion_data()

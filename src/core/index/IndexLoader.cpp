@@ -80,8 +80,11 @@ void IndexLoader::cancel()
     m_stepTimer.stop();
     m_running = false;
     if (m_phase == Phase::Rest) {
+        // The steps already taken stay, whole.
+        fileBuilt(*m_index);
         m_view.hideLoadBar();
     }
+    m_pending.clear();
     m_view.setIndexLoading(false);
     Q_EMIT finished(Outcome::Canceled);
 }
@@ -118,6 +121,7 @@ void IndexLoader::onRead(const IndexLoadReader::Outcome& outcome)
     }
     m_batches = outcome;
     m_building = std::make_shared<IndexObject>(m_setup.cipher);
+    m_pending.clear();
     m_nextInBatch = 0;
     m_openLoaded = 0;
     m_phase = Phase::Open;
@@ -130,7 +134,7 @@ int IndexLoader::addChunk(int status, IndexObject& index, bool* done)
     QList<NoteItem>& batch = m_batches.batches[status];
     const int count = std::min<int>(kStepSize, int(batch.size()) - m_nextInBatch);
     if (count > 0) {
-        index.IndexNotes(batch.mid(m_nextInBatch, count), &m_indexErrors);
+        m_pending.append(index.BuildEntries(batch.mid(m_nextInBatch, count), &m_indexErrors));
         m_nextInBatch += count;
     }
     *done = m_nextInBatch >= batch.size();
@@ -152,6 +156,7 @@ void IndexLoader::step()
         m_openLoaded += addChunk(0, *m_building, &done);
         m_view.setSplashProgress(tr("Loading OPEN notes"), m_openLoaded, total);
         if (done) {
+            fileBuilt(*m_building);
             showOpenNotes();
         }
         if (m_running) {
@@ -165,13 +170,18 @@ void IndexLoader::step()
         if (done) {
             ++m_restStatus;
         }
-        if (m_restStatus <= 2) {
-            m_stepTimer.start();
-            return;
-        }
+        // Filing gets a turn of its own, after the bar showed the last step.
+        m_stepTimer.start();
+        return;
     }
+    fileBuilt(*m_index);
     m_view.hideLoadBar();
     finishLoad();
+}
+
+void IndexLoader::fileBuilt(IndexObject& index)
+{
+    index.FileBuiltEntries(std::exchange(m_pending, {}));
 }
 
 void IndexLoader::showOpenNotes()

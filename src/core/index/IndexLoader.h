@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexLoadReader.h"
 
 #include <QFuture>
@@ -21,6 +22,11 @@ class IndexRebuildHook;
 // into per-status batches; the GUI thread then fills a new index with the Open
 // notes in timer-driven steps, installs it and shows the main window, and adds
 // the Closed and Other notes the same way while the program is already usable.
+// Each phase's steps only build entries; they are filed into the index in one
+// sorted insert when the phase ends (or the load is stopped), because every
+// insert walks all the entries already there. Until then the installed index
+// holds the Open notes alone; while loading nothing else changes it, so the
+// entries may be numbered ahead of their filing.
 // An unusable index file ends in the rebuild question, never in a stuck or
 // emptied program. Recovery copies are offered at the end of every load.
 class IndexLoader : public QObject
@@ -80,8 +86,11 @@ private:
 
     void onRead(const IndexLoadReader::Outcome& outcome);
     void step();
-    // Indexes the next notes of the status's batch; returns how many.
+    // Builds the entries of the next notes of the status's batch; returns how
+    // many. They wait in m_pending until fileBuilt files them all at once, so
+    // that a step costs what its notes cost, not a pass over the whole index.
     int addChunk(int status, IndexObject& index, bool* done);
+    void fileBuilt(IndexObject& index);
     void showOpenNotes();
     void finishLoad();
     void askForRebuild();
@@ -105,6 +114,7 @@ private:
     int m_restStatus = 1;
     int m_restLoaded = 0;
     std::shared_ptr<IndexObject> m_building;
+    QList<IndexEntryBuilder::Built> m_pending;
     std::shared_ptr<IndexObject> m_index;
     QStringList m_queued;
     QStringList m_indexErrors;

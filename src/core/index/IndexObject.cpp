@@ -77,8 +77,13 @@ bool IndexObject::IndexNote(const NoteItem& note, QString* error)
 
 void IndexObject::IndexNotes(const QList<NoteItem>& notes, QStringList* errors)
 {
+    FileBuiltEntries(BuildEntries(notes, errors));
+}
+
+QList<IndexEntryBuilder::Built> IndexObject::BuildEntries(const QList<NoteItem>& notes, QStringList* errors)
+{
     // Building entries is pure work on copies, so a large batch is built on
-    // every core; filing them stays in order on this thread.
+    // every core; the results keep the notes' order.
     struct Made
     {
         IndexEntryBuilder::Built built;
@@ -104,18 +109,27 @@ void IndexObject::IndexNotes(const QList<NoteItem>& notes, QStringList* errors)
             build(notes.size() * block / blocks, notes.size() * (block + 1) / blocks);
         });
     }
-
-    QList<IndexingArrays::Item> batch;
-    batch.reserve(notes.size());
+    QList<IndexEntryBuilder::Built> built;
+    built.reserve(made.size());
     for (Made& one : made) {
         if (!one.ok && errors) {
             errors->append(one.error);
         }
-        if (one.built.shown) {
-            fileShown(one.built.entry, one.built.record, &batch);
+        built.append(std::move(one.built));
+    }
+    return built;
+}
+
+void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
+{
+    QList<IndexingArrays::Item> batch;
+    batch.reserve(built.size());
+    for (const IndexEntryBuilder::Built& one : built) {
+        if (one.shown) {
+            fileShown(one.entry, one.record, &batch);
         } else {
-            m_eDItems.append(one.built.entry);
-            m_eSItems.append(one.built.record);
+            m_eDItems.append(one.entry);
+            m_eSItems.append(one.record);
         }
     }
     m_arrays.insertMany(batch);

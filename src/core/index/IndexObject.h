@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexingArrays.h"
 #include "core/index/ListFamily.h"
 #include "core/index/NameFamilies.h"
@@ -62,6 +63,12 @@ public:
     // Files many notes, in order, with one sort at the end: the result equals
     // calling IndexNote for each. Messages of notes that failed go to errors.
     void IndexNotes(const QList<NoteItem>& notes, QStringList* errors);
+    // The two halves of IndexNotes, for a loader that builds in many small
+    // steps and files once: the bulk insert walks every entry already shown,
+    // so filing each step on its own would cost a pass over the index per step.
+    // BuildEntries numbers the entries on and touches nothing else.
+    QList<IndexEntryBuilder::Built> BuildEntries(const QList<NoteItem>& notes, QStringList* errors);
+    void FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built);
 
     // Adds a saved note: to the index file at indexPath (writeFile true) or to
     // the rebuild's chunks, and always to memory. The record's display name

@@ -116,6 +116,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     // equal, so merging the sorted new rows in equals sorting everything.
     std::sort(added.begin(), added.end(), before);
     QList<Row> rows(present.size() + added.size());
+    m_rowsMerged += rows.size();
     std::merge(std::make_move_iterator(present.begin()),
                std::make_move_iterator(present.end()),
                std::make_move_iterator(added.begin()),

@@ -39,6 +39,9 @@ public:
     // Inserts many entries in one sort; the result equals inserting them one by
     // one in the given order.
     void insertMany(const QList<Item>& items);
+    // Rows the bulk inserts have walked so far (entries present plus added), so
+    // that tests and benchmarks can see what loading costs.
+    qsizetype rowsMerged() const { return m_rowsMerged; }
 
     void removeAt(int position);
     // Removes the given positions (any order, no duplicates) in one pass.
@@ -80,4 +83,5 @@ private:
     QStringList m_paths;
     QMultiHash<QString, const dObject*> m_byPath; // case-folded path
     QHash<QString, QString> m_foldedNames; // name -> its case-folded form
+    qsizetype m_rowsMerged = 0;
 };
