@@ -373,49 +373,62 @@ public:
               QStringLiteral("rebuild: ") + m_dialogs.notices.join(u' '));
     }
 
-    // A new note saved into the loaded index; the corpus is put back afterwards
-    // so that the cached corpus stays as generated.
-    double saveOnce()
+    static QByteArray fileBytes(const QString& path)
     {
-        QFile indexFile(m_indexPath);
-        indexFile.open(QIODevice::ReadOnly);
-        const QByteArray original = indexFile.readAll();
-        indexFile.close();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Times three saves of the request and answers the median; after each,
+    // putBack undoes what the save changed, and the index file is put back,
+    // so that the cached corpus stays as generated.
+    double timeSaves(const NoteSaver::Request& request,
+                     const std::function<void(NoteStore&, const std::optional<NoteItem>&, const QString&)>& putBack)
+    {
+        const QByteArray original = fileBytes(m_indexPath);
         NoteStore store(m_docs, m_home);
         NoteSaver saver(store, m_dialogs, &m_cipher, m_index.get());
         saver.setClock([] { return QDateTime(QDate(2026, 5, 2), QTime(9, 0)); });
-        const int before = m_index->GetCount();
         QList<double> times;
         for (int run = 0; run < 3; ++run) {
-            NoteItem note;
-            note.Category = m_facts.value(QStringLiteral("category"));
-            note.Title = QStringLiteral("Benchmark saves");
-            note.Note = QStringLiteral("A note saved by the benchmark.\rIt goes again at once.\r");
-            note.DisplayName = QStringLiteral("A note saved by the benchmark.");
-            note.Kind = QStringLiteral("Quillmar");
-            note.CreationDateNum = QStringLiteral("2026-05-02 09:00:00");
-            note.ModDateNum = note.CreationDateNum;
-            NoteSaver::Request request;
-            request.sourceNote = note;
             QElapsedTimer timer;
             timer.start();
             const std::optional<NoteItem> saved = saver.SaveNote(request);
             times.append(timer.nsecsElapsed() / 1e6);
-            check(saved && m_index->GetCount() == before + 1, QStringLiteral("save: ") + saver.errorString());
-            if (saved) {
-                QString error;
-                store.deleteNote(saved->Path, &error);
-                store.removeEmptiedFolders(saved->Path.section(QLatin1Char(':'), 0, -2));
-                m_index->RemoveNote(saved->Path, &error);
-            }
+            putBack(store, saved, saver.errorString());
             writeAtomically(m_indexPath, original, nullptr);
         }
         std::sort(times.begin(), times.end());
         return times.at(1);
     }
 
-    // A stored plain note without attachments saved again in place; its file,
-    // the index file and its in-memory entry are put back afterwards.
+    // A new note saved into the loaded index.
+    double saveOnce()
+    {
+        NoteItem note;
+        note.Category = m_facts.value(QStringLiteral("category"));
+        note.Title = QStringLiteral("Benchmark saves");
+        note.Note = QStringLiteral("A note saved by the benchmark.\rIt goes again at once.\r");
+        note.DisplayName = QStringLiteral("A note saved by the benchmark.");
+        note.Kind = QStringLiteral("Quillmar");
+        note.CreationDateNum = QStringLiteral("2026-05-02 09:00:00");
+        note.ModDateNum = note.CreationDateNum;
+        NoteSaver::Request request;
+        request.sourceNote = note;
+        const int before = m_index->GetCount();
+        return timeSaves(request, [&](NoteStore& store, const std::optional<NoteItem>& saved, const QString& why) {
+            check(saved && m_index->GetCount() == before + 1, QStringLiteral("save: ") + why);
+            if (saved) {
+                QString error;
+                store.deleteNote(saved->Path, &error);
+                store.removeEmptiedFolders(saved->Path.section(QLatin1Char(':'), 0, -2));
+                m_index->RemoveNote(saved->Path, &error);
+            }
+        });
+    }
+
+    // A stored plain note without attachments saved again in place; its file
+    // and its in-memory entry are put back after each save.
     double updateOnce()
     {
         NoteFileReader reader(m_docs, m_dialogs);
@@ -433,28 +446,13 @@ public:
             return 0;
         }
         const QString notePath = m_docs + QString(stored->Path).replace(QLatin1Char(':'), QLatin1Char('/'));
-        QFile noteFile(notePath);
-        noteFile.open(QIODevice::ReadOnly);
-        const QByteArray noteBytes = noteFile.readAll();
-        noteFile.close();
-        QFile indexFile(m_indexPath);
-        indexFile.open(QIODevice::ReadOnly);
-        const QByteArray original = indexFile.readAll();
-        indexFile.close();
-        NoteStore store(m_docs, m_home);
-        NoteSaver saver(store, m_dialogs, &m_cipher, m_index.get());
-        saver.setClock([] { return QDateTime(QDate(2026, 5, 2), QTime(9, 0)); });
-        QList<double> times;
-        for (int run = 0; run < 3; ++run) {
-            NoteSaver::Request request;
-            request.sourceNote = *stored;
-            request.updateExisting = true;
-            request.previousSaveCtr = stored->SaveCtr;
-            QElapsedTimer timer;
-            timer.start();
-            const std::optional<NoteItem> saved = saver.SaveNote(request);
-            times.append(timer.nsecsElapsed() / 1e6);
-            check(saved && saved->Path == stored->Path, QStringLiteral("update: ") + saver.errorString());
+        const QByteArray noteBytes = fileBytes(notePath);
+        NoteSaver::Request request;
+        request.sourceNote = *stored;
+        request.updateExisting = true;
+        request.previousSaveCtr = stored->SaveCtr;
+        return timeSaves(request, [&](NoteStore& store, const std::optional<NoteItem>& saved, const QString& why) {
+            check(saved && saved->Path == stored->Path, QStringLiteral("update: ") + why);
             if (saved && saved->Path != stored->Path) {
                 QString error;
                 store.deleteNote(saved->Path, &error);
@@ -463,10 +461,7 @@ public:
             m_index->RemoveNote(stored->Path, nullptr);
             m_index->IndexNote(*stored, nullptr);
             writeAtomically(notePath, noteBytes, nullptr);
-            writeAtomically(m_indexPath, original, nullptr);
-        }
-        std::sort(times.begin(), times.end());
-        return times.at(1);
+        });
     }
 
     void
