@@ -1,6 +1,7 @@
 // Measures the note index on a corpus made by bench_corpus: index load, a
 // category query, one- and two-word searches over all statuses, a rebuild
-// from the note files, one save with its index update and the memory the
+// from the note files, one save of a new note and one update of a stored
+// note, each with its index update, and the memory the
 // loaded index holds. Each figure stands beside a reference measured in the
 // same run on the same files (cat, xmllint --stream, cp, rg), when the tool is
 // installed. Prints one Markdown table. Results are checked against the facts
@@ -17,6 +18,7 @@
 #include "core/index/IndexQuery.h"
 #include "core/index/IndexRebuild.h"
 #include "core/index/RebuildView.h"
+#include "core/model/NoteFileReader.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/security/NoteCipher.h"
@@ -228,6 +230,7 @@ public:
             }
             if (runs("save")) {
                 saveOnce();
+                updateOnce();
             }
             return;
         }
@@ -308,6 +311,12 @@ public:
             QStringLiteral("`cp` of the index: ") + ms(cpMs),
             ratio(saveMs, cpMs),
             QStringLiteral("≤ 2.5×"));
+        const double updateMs = updateOnce();
+        row(QStringLiteral("One update of a stored note with its index update"),
+            ms(updateMs),
+            QStringLiteral("`cp` of the index: ") + ms(cpMs),
+            ratio(updateMs, cpMs),
+            QString());
 
         row(QStringLiteral("Memory of the loaded index (RSS %1 → %2 MiB; allocated %3 MiB)")
                 .arg(before / 1024)
@@ -351,45 +360,95 @@ public:
               QStringLiteral("rebuild: ") + m_dialogs.notices.join(u' '));
     }
 
-    // A new note saved into the loaded index; the corpus is put back afterwards
-    // so that the cached corpus stays as generated.
-    double saveOnce()
+    static QByteArray fileBytes(const QString& path)
     {
-        QFile indexFile(m_indexPath);
-        indexFile.open(QIODevice::ReadOnly);
-        const QByteArray original = indexFile.readAll();
-        indexFile.close();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Times three saves of the request and answers the median; after each,
+    // putBack undoes what the save changed, and the index file is put back,
+    // so that the cached corpus stays as generated.
+    double timeSaves(const NoteSaver::Request& request,
+                     const std::function<void(NoteStore&, const std::optional<NoteItem>&, const QString&)>& putBack)
+    {
+        const QByteArray original = fileBytes(m_indexPath);
         NoteStore store(m_docs, m_home);
         NoteSaver saver(store, m_dialogs, &m_cipher, m_index.get());
         saver.setClock([] { return QDateTime(QDate(2026, 5, 2), QTime(9, 0)); });
-        const int before = m_index->GetCount();
         QList<double> times;
         for (int run = 0; run < 3; ++run) {
-            NoteItem note;
-            note.Category = m_facts.value(QStringLiteral("category"));
-            note.Title = QStringLiteral("Benchmark saves");
-            note.Note = QStringLiteral("A note saved by the benchmark.\rIt goes again at once.\r");
-            note.DisplayName = QStringLiteral("A note saved by the benchmark.");
-            note.Kind = QStringLiteral("Quillmar");
-            note.CreationDateNum = QStringLiteral("2026-05-02 09:00:00");
-            note.ModDateNum = note.CreationDateNum;
-            NoteSaver::Request request;
-            request.sourceNote = note;
             QElapsedTimer timer;
             timer.start();
             const std::optional<NoteItem> saved = saver.SaveNote(request);
             times.append(timer.nsecsElapsed() / 1e6);
-            check(saved && m_index->GetCount() == before + 1, QStringLiteral("save: ") + saver.errorString());
+            putBack(store, saved, saver.errorString());
+            writeAtomically(m_indexPath, original, nullptr);
+        }
+        std::sort(times.begin(), times.end());
+        return times.at(1);
+    }
+
+    // A new note saved into the loaded index.
+    double saveOnce()
+    {
+        NoteItem note;
+        note.Category = m_facts.value(QStringLiteral("category"));
+        note.Title = QStringLiteral("Benchmark saves");
+        note.Note = QStringLiteral("A note saved by the benchmark.\rIt goes again at once.\r");
+        note.DisplayName = QStringLiteral("A note saved by the benchmark.");
+        note.Kind = QStringLiteral("Quillmar");
+        note.CreationDateNum = QStringLiteral("2026-05-02 09:00:00");
+        note.ModDateNum = note.CreationDateNum;
+        NoteSaver::Request request;
+        request.sourceNote = note;
+        const int before = m_index->GetCount();
+        return timeSaves(request, [&](NoteStore& store, const std::optional<NoteItem>& saved, const QString& why) {
+            check(saved && m_index->GetCount() == before + 1, QStringLiteral("save: ") + why);
             if (saved) {
                 QString error;
                 store.deleteNote(saved->Path, &error);
                 store.removeEmptiedFolders(saved->Path.section(QLatin1Char(':'), 0, -2));
                 m_index->RemoveNote(saved->Path, &error);
             }
-            writeAtomically(m_indexPath, original, nullptr);
+        });
+    }
+
+    // A stored plain note without attachments saved again in place; its file
+    // and its in-memory entry are put back after each save.
+    double updateOnce()
+    {
+        NoteFileReader reader(m_docs, m_dialogs);
+        std::optional<NoteItem> stored;
+        for (const QString& path : m_index->pathsList()) {
+            stored = reader.MakeNoteItemFromXML(path, true);
+            if (stored && !stored->Encryption && stored->AttachmentPaths.isEmpty()) {
+                stored->Path = path;
+                break;
+            }
+            stored.reset();
         }
-        std::sort(times.begin(), times.end());
-        return times.at(1);
+        check(stored.has_value(), QStringLiteral("update: no plain note without attachments"));
+        if (!stored) {
+            return 0;
+        }
+        const QString notePath = m_docs + QString(stored->Path).replace(QLatin1Char(':'), QLatin1Char('/'));
+        const QByteArray noteBytes = fileBytes(notePath);
+        NoteSaver::Request request;
+        request.sourceNote = *stored;
+        request.updateExisting = true;
+        request.previousSaveCtr = stored->SaveCtr;
+        return timeSaves(request, [&](NoteStore& store, const std::optional<NoteItem>& saved, const QString& why) {
+            check(saved && saved->Path == stored->Path, QStringLiteral("update: ") + why);
+            if (saved && saved->Path != stored->Path) {
+                QString error;
+                store.deleteNote(saved->Path, &error);
+                m_index->RemoveNote(saved->Path, &error);
+            }
+            m_index->RemoveNote(stored->Path, nullptr);
+            m_index->IndexNote(*stored, nullptr);
+            writeAtomically(notePath, noteBytes, nullptr);
+        });
     }
 
     void

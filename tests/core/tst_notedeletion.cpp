@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString s_ideas = QStringLiteral(":Bob's Work:Ideas:Ideas.Quillmo");
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void noteMissingFromIndexIsLeftAlone();
     void truncateKeepsFileAndCopies();
     void keepFileLeavesItsBytes();
+    void deferredIndexWrite_data();
+    void deferredIndexWrite();
     void whileRebuildingIndexFileIsUntouched();
     void backslashEntryIsFound();
     void attachmentsKeepTheFolder();
@@ -186,6 +190,48 @@ void TestNoteDeletionSteps::keepFileLeavesItsBytes()
     QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
     QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
     QCOMPARE(result.keptCopies.size(), 2);
+}
+
+void TestNoteDeletionSteps::deferredIndexWrite_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("deferred");
+    QTest::newRow("keep the file: the caller writes the index") << "keep" << true;
+    QTest::newRow("truncate: written here") << "truncate" << false;
+    QTest::newRow("delete: written here") << "delete" << false;
+}
+
+void TestNoteDeletionSteps::deferredIndexWrite()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, deferred);
+    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    NoteDeletion::Options options;
+    options.keepFile = mode == QLatin1String("keep");
+    options.truncateOnly = mode == QLatin1String("truncate");
+    options.deferIndexWrite = true;
+    if (deferred) {
+        m_deletion->failStep = QStringLiteral("write index"); // any write would fail the deletion
+    }
+
+    const auto result = m_deletion->DeleteNote(s_ideas, options);
+
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
+    const QByteArray indexAfter = DeletionFixture::read(m_fx->index);
+    if (deferred) {
+        QCOMPARE(indexAfter, indexBefore);
+        QVERIFY(!result.indexWithoutEntry.contains("Ideas"));
+        QCOMPARE(result.indexWithoutEntry.count("<Quillmo>"), 2);
+        // The copy of the index as it was stays for the caller to go back to.
+        QCOMPARE(result.keptCopies.size(), 2);
+        QVERIFY(std::any_of(result.keptCopies.cbegin(), result.keptCopies.cend(), [&](const QString& copy) {
+            return DeletionFixture::read(copy) == indexBefore;
+        }));
+    } else {
+        QVERIFY(!indexAfter.contains("Ideas"));
+        QVERIFY(result.indexWithoutEntry.isEmpty());
+    }
 }
 
 void TestNoteDeletionSteps::whileRebuildingIndexFileIsUntouched()

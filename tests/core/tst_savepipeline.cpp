@@ -17,6 +17,8 @@
 
 namespace {
 
+const QDateTime s_longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -33,6 +35,7 @@ public:
 
     QString failStep; // "index", "index garbage", "note garbage"
     std::function<void()> beforeNoteWrite;
+    int indexWrites = 0;
 
 protected:
     bool writeNoteFile(const QString& previous, const QString& target, const QByteArray& bytes, QString* error) override
@@ -47,6 +50,7 @@ protected:
     }
     bool writeIndexFile(const QByteArray& bytes, QString* error) override
     {
+        ++indexWrites;
         if (failStep == QLatin1String("index")) {
             *error = QStringLiteral("injected index failure");
             return false;
@@ -109,6 +113,19 @@ private:
     {
         return QString::fromUtf8(readAll(indexPath()))
             .count(QStringLiteral("<Path>") + path + QStringLiteral("</Path>"));
+    }
+
+    // A rewrite of the index file gives it a new modification time, so an
+    // index file dated in the past shows whether anything wrote it.
+    void backdateIndex()
+    {
+        QFile file(indexPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(s_longAgo, QFileDevice::FileModificationTime));
+    }
+    QDateTime indexWrittenAt() const
+    {
+        return QFileInfo(indexPath()).fileTime(QFileDevice::FileModificationTime);
     }
 
 private Q_SLOTS:
@@ -442,6 +459,68 @@ private Q_SLOTS:
         w.current = first;
         QVERIFY(update(w, *first));
         QVERIFY(looked);
+    }
+
+    void updateWritesTheIndexOnce()
+    {
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
+        const auto first = saveNew(w);
+        QVERIFY(first);
+        FakeNoteWindow other = window(QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Seeds"));
+        QVERIFY(saveNew(other));
+        backdateIndex();
+        const QByteArray indexBefore = readAll(indexPath());
+        m_saver->indexWrites = 0;
+        bool looked = false;
+        m_saver->beforeNoteWrite = [&] {
+            // The old entry is out of memory, but the file is not rewritten
+            // for that: the new entry goes in with the only write.
+            looked = true;
+            QCOMPARE(m_index->pathsList().count(first->Path), 0);
+            QCOMPARE(indexWrittenAt(), s_longAgo);
+            QCOMPARE(readAll(indexPath()), indexBefore);
+        };
+        w.current = first;
+        w.text = QStringLiteral("Agenda\nmore");
+        const auto second = update(w, *first);
+        QVERIFY2(second, qPrintable(m_saver->errorString()));
+        QVERIFY(looked);
+        QCOMPARE(m_saver->indexWrites, 1);
+        QVERIFY(indexWrittenAt() != s_longAgo);
+        QCOMPARE(indexEntriesFor(first->Path), 1);
+        QCOMPARE(indexEntriesFor(QStringLiteral(":Home:Garden:Seeds.Quillmo")), 1);
+        QVERIFY(QString::fromUtf8(readAll(indexPath())).contains(QStringLiteral("[11]agenda more")));
+        QCOMPARE(m_index->pathsList().count(first->Path), 1);
+        QCOMPARE(recoveryFileCount(), 0);
+    }
+
+    void failedUpdateNeverRewritesTheIndex_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("writesTried");
+        QTest::newRow("index write fails") << "index" << 1;
+        QTest::newRow("written file does not read back") << "note garbage" << 0;
+    }
+    void failedUpdateNeverRewritesTheIndex()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, writesTried);
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
+        const auto first = saveNew(w);
+        QVERIFY(first);
+        backdateIndex();
+        const QByteArray indexBefore = readAll(indexPath());
+        const QStringList memoryBefore = m_index->pathsList();
+        m_saver->indexWrites = 0;
+        m_saver->failStep = fault;
+        w.current = first;
+        w.text = QStringLiteral("Agenda\nmore");
+        QVERIFY(!update(w, *first));
+        QCOMPARE(m_saver->indexWrites, writesTried);
+        QCOMPARE(readAll(indexPath()), indexBefore);
+        QCOMPARE(indexWrittenAt(), s_longAgo);
+        QCOMPARE(m_index->pathsList(), memoryBefore);
+        QCOMPARE(recoveryFileCount(), 0);
     }
 
     void pathsOutsideTheDocumentsFolderAreRefused()

@@ -90,7 +90,8 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         }
     }
 
-    if (!options.indexRebuilding) {
+    const bool defersIndex = options.keepFile && options.deferIndexWrite && !options.indexRebuilding;
+    if (!options.indexRebuilding && !defersIndex) {
         QString error;
         if (!writeIndexFile(newIndexText, &error)) {
             return rollBack(error, notePath, noteCopy, indexCopy);
@@ -119,6 +120,9 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         result.keptCopies = copies;
     }
     endRecovery(copies, keepsFile);
+    if (defersIndex) {
+        result.indexWithoutEntry = newIndexText.toUtf8();
+    }
     result.outcome = Outcome::Deleted;
     result.error.clear();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,10 @@ public:
         // Like truncateOnly, but the file keeps its bytes: the note writer
         // replaces it atomically, so a crash in between loses nothing.
         bool keepFile = false;
+        // With keepFile: the index file is left as it is and the text without
+        // the entry comes back in Result::indexWithoutEntry, so a caller that
+        // adds an entry next rewrites a large index once instead of twice.
+        bool deferIndexWrite = false;
         // The index file is being rebuilt: neither read nor written.
         bool indexRebuilding = false;
     };
@@ -41,6 +46,8 @@ public:
         QString error;
         // With truncateOnly: the copies the caller discards once it has saved.
         QStringList keptCopies;
+        // With deferIndexWrite: the index file's bytes without the entry.
+        QByteArray indexWithoutEntry;
         // Deleted, but with something the user should know (the in-memory
         // index was out of step).
         QString warning;

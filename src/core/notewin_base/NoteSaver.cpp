@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 QString tr(const char* text)
@@ -57,6 +59,9 @@ struct NoteSaver::Run
     QString noteCopy;
     QString earliestIndexCopy;
     std::optional<QByteArray> indexBefore; // a new note's index as it was
+    // An update's index without the stored version's entry: the deletion
+    // leaves the file alone, so the new entry goes in with a single write.
+    std::optional<QByteArray> indexWithoutOldEntry;
 
     bool targetExisted = false;
     bool writeTried = false;
@@ -237,6 +242,7 @@ bool NoteSaver::takeOutStoredVersion(Run& run)
     IndexedNoteDeletion deletion(m_store.docsPath(), m_store.indexFilePath(), m_store.recovery(), m_index);
     NoteDeletion::Options options;
     options.keepFile = true;
+    options.deferIndexWrite = true;
     options.indexRebuilding = m_indexRebuilding;
     const NoteDeletion::Result result = deletion.DeleteNote(run.previousPath, options);
     if (result.outcome != NoteDeletion::Outcome::Deleted) {
@@ -247,6 +253,9 @@ bool NoteSaver::takeOutStoredVersion(Run& run)
     run.deleted = true;
     run.oldEntryRemoved = m_index && result.warning.isEmpty();
     run.deletionOperation = deletion.keptOperation();
+    if (!m_indexRebuilding) {
+        run.indexWithoutOldEntry = result.indexWithoutEntry;
+    }
     const QString indexFolder = m_store.recovery().indexFolder();
     for (const QString& copy : result.keptCopies) {
         if (copy.startsWith(indexFolder)) {
@@ -283,16 +292,23 @@ bool NoteSaver::enterInIndex(Run& run)
     if (m_indexRebuilding) {
         return true; // the rebuild reads the file itself
     }
-    const QString indexPath = m_store.indexFilePath();
-    bool exists = QFileInfo::exists(indexPath);
-    const QByteArray existing = exists ? fileBytes(indexPath, &exists) : QByteArray();
-    // An update's deletion has already kept the index as it was. A new note
-    // changes the index in one atomic write, so its bytes held here are enough
-    // to go back; a second full copy on disk would only slow every save.
-    if (exists && run.earliestIndexCopy.isEmpty()) {
-        run.indexBefore = existing;
+    QByteArray existing;
+    if (run.indexWithoutOldEntry) {
+        // The deletion's recovery copy holds the index as it was.
+        existing = std::exchange(*run.indexWithoutOldEntry, QByteArray());
+        m_indexCopyHeld = !run.earliestIndexCopy.isEmpty();
+    } else {
+        const QString indexPath = m_store.indexFilePath();
+        bool exists = QFileInfo::exists(indexPath);
+        existing = exists ? fileBytes(indexPath, &exists) : QByteArray();
+        // A new note changes the index in one atomic write, so its bytes held
+        // here are enough to go back; a second full copy on disk would only
+        // slow every save.
+        if (exists && run.earliestIndexCopy.isEmpty()) {
+            run.indexBefore = existing;
+        }
+        m_indexCopyHeld = exists;
     }
-    m_indexCopyHeld = exists;
     NoteItem entry = *run.readBack;
     entry.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '))

@@ -23,7 +23,8 @@ class NoteStore;
 // read back reaches the caller and the index.
 //
 // An update first takes the stored version's index entry out (the deletion's
-// keep-the-file mode, with recovery copies of the note and the index file).
+// keep-the-file mode, with recovery copies of the note and the index file);
+// the index file itself is rewritten once, when the new entry goes in.
 // Whatever fails after that, the previous file's bytes, the index file and
 // the in-memory entry are put back, attachments moved or copied for this save
 // are taken back, and no second copy of the note is left.
