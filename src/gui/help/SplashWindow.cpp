@@ -2,6 +2,7 @@
 
 #include "core/app/BuildInfo.h"
 #include "gui/app/App.h"
+#include "gui/ui/resources/InterfacePictures.h"
 
 #include <QDate>
 #include <QDesktopServices>
@@ -9,10 +10,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QUrl>
 
 namespace {
@@ -24,21 +23,6 @@ const int kStageCode = 3;
 const int kNonReleaseVersion = 0;
 
 } // namespace
-
-static QPixmap splashPicture()
-{
-    // Loaded once and kept for every later splash and about box.
-    static const QPixmap picture = [] {
-        Q_INIT_RESOURCE(resources);
-        QPixmap pixmap(kCanvasRect.size());
-        pixmap.fill(Qt::transparent);
-        QSvgRenderer renderer(QStringLiteral(":/SplashPictureQuillmar.svg"));
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        return pixmap;
-    }();
-    return picture;
-}
 
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -57,7 +41,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     m_canvas = new QLabel(this);
     m_canvas->setObjectName(QStringLiteral("Canvas1"));
     m_canvas->setGeometry(kCanvasRect);
-    m_canvas->setPixmap(splashPicture());
+    m_canvas->setPixmap(InterfacePictures::SplashPictureQuillmar());
 
     const QDateTime now = QDateTime::currentDateTime();
     QLabel* copyright = makeLabel(m_canvas, QStringLiteral("StaticText3"), {243, 122, 213, 20}, 11, Qt::AlignRight);

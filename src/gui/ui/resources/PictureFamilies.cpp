@@ -4,6 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgRenderer>
+
+// Resources of a static library must be registered by name, outside any namespace.
+static void initPictureResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace PictureArt {
 
@@ -344,42 +351,10 @@ void syncArrows(QPainter& p, const QSizeF& size, SyncState state)
 
 void splash(QPainter& p, const QSizeF& size)
 {
-    const qreal w = size.width();
-    const qreal h = size.height();
-    QLinearGradient sky(0, 0, 0, h);
-    sky.setColorAt(0, QColor(38, 72, 130));
-    sky.setColorAt(1, QColor(86, 140, 210));
-    p.fillRect(QRectF(0, 0, w, h), sky);
-    // A loose stack of note cards behind the name.
-    const QColor cards[] = { QColor(255, 244, 170), QColor(210, 236, 255), QColor(255, 255, 255) };
-    for (int i = 0; i < 3; ++i) {
-        p.save();
-        p.translate(w * 0.2, h * 0.5);
-        p.rotate(-12 + i * 9);
-        p.setPen(QPen(QColor(0, 0, 0, 60), 1));
-        p.setBrush(cards[i]);
-        p.drawRoundedRect(QRectF(-50, -60, 100, 120), 6, 6);
-        p.setPen(QPen(QColor(120, 140, 170), 1.5));
-        for (int line = 0; line < 5; ++line) {
-            p.drawLine(QPointF(-36, -36 + line * 16), QPointF(36, -36 + line * 16));
-        }
-        p.restore();
-    }
-    glyph(p, Glyph::Pencil, QRectF(w * 0.2 - 10, h * 0.5 - 44, 64, 64), QColor(40, 40, 40), QColor(240, 170, 40));
-    QFont title(QStringLiteral("DejaVu Serif"));
-    title.setPixelSize(int(h * 0.2));
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(Qt::white);
-    p.drawText(
-        QRectF(w * 0.4, h * 0.22, w * 0.58, h * 0.3), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillmar"));
-    QFont sub(QStringLiteral("DejaVu Sans"));
-    sub.setPixelSize(int(h * 0.065));
-    p.setFont(sub);
-    p.setPen(QColor(220, 232, 250));
-    p.drawText(QRectF(w * 0.4, h * 0.52, w * 0.58, h * 0.12),
-               Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Notes, to-dos and ideas"));
+    // The one splash artwork, shared with the about box.
+    initPictureResources();
+    QSvgRenderer artwork(QStringLiteral(":/SplashPictureQuillmar.svg"));
+    artwork.render(&p, QRectF(QPointF(0, 0), size));
 }
 
 } // namespace PictureArt
