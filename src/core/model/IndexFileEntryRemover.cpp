@@ -1,11 +1,48 @@
 #include "core/model/IndexFileEntryRemover.h"
 
+#include "core/app/TextConversions.h"
+#include "core/index/IndexFileWriter.h"
+#include "core/text/XmlTextElement.h"
+
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace {
 
 const QString s_apostropheMarker = QStringLiteral("!!??apos;");
+
+constexpr QByteArrayView s_entryStart("<Quillmo>");
+constexpr QByteArrayView s_entryEnd("</Quillmo>");
+
+// The "Path" element exactly as the index writer writes it.
+QByteArray writtenPathElement(const QString& storedPath)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    writeXmlTextElement(xml, QStringLiteral("Path"), IndexFileWriter::escapePath(storedPath));
+    return bytes;
+}
+
+// Markup the byte search cannot see through: a comment, CDATA or doctype
+// ("<!") or a processing instruction ("<?") other than the leading
+// declaration could hide or fake an entry.
+bool hasOpaqueMarkup(QByteArrayView bytes)
+{
+    if (bytes.contains("<!")) {
+        return true;
+    }
+    qsizetype from = 0;
+    const qsizetype declaration = bytes.indexOf("<?xml");
+    if (declaration == 0 || (declaration == 3 && bytes.startsWith("\xEF\xBB\xBF"))) {
+        from = bytes.indexOf("?>", declaration);
+        if (from < 0) {
+            return true;
+        }
+    }
+    return bytes.indexOf("<?", from) >= 0;
+}
 
 } // namespace
 
@@ -40,6 +77,73 @@ bool IndexFileEntryRemover::removeEntry(const QString& indexText, const QString&
         return false;
     }
     return removeExactEntry(indexText, other, result, error);
+}
+
+bool IndexFileEntryRemover::removeEntry(const QByteArray& indexBytes,
+                                        const QString& path,
+                                        QByteArray* result,
+                                        QString* error)
+{
+    if (error) {
+        error->clear();
+    }
+    if (removeWrittenEntry(indexBytes, path, result)) {
+        return true;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text;
+    if (!removeEntry(QString(decoder.decode(indexBytes)), path, &text, error)) {
+        return false;
+    }
+    *result = text.toUtf8();
+    return true;
+}
+
+bool IndexFileEntryRemover::removeWrittenEntry(const QByteArray& indexBytes, const QString& path, QByteArray* result)
+{
+    const QString stored = storedForm(path);
+    if (CleanForXML(stored) != stored) {
+        return false; // the writer leaves such characters out, the parser does not
+    }
+    const QByteArray element = writtenPathElement(stored);
+    const QByteArrayView bytes(indexBytes);
+    const qsizetype match = bytes.indexOf(element);
+    if (match < 0) {
+        return false;
+    }
+    const qsizetype entryStart = bytes.first(match).lastIndexOf(s_entryStart);
+    if (entryStart < 0) {
+        return false;
+    }
+    const qsizetype afterMatch = match + element.size();
+    const qsizetype endTag = bytes.indexOf(s_entryEnd, afterMatch);
+    if (endTag < 0) {
+        return false;
+    }
+    const qsizetype entryEnd = endTag + s_entryEnd.size();
+    // The match must be this entry's only "Path": no entry boundary on
+    // either side of it, and no later "Path" that would decide instead.
+    const QByteArrayView before
+        = bytes.sliced(entryStart + s_entryStart.size(), match - entryStart - s_entryStart.size());
+    const QByteArrayView after = bytes.sliced(afterMatch, endTag - afterMatch);
+    if (before.contains("<Quillmo") || before.contains("</Quillmo") || after.contains("<Quillmo")
+        || after.contains("<Path") || hasOpaqueMarkup(bytes.first(entryEnd))) {
+        return false;
+    }
+    qsizetype start = entryStart;
+    // The line break and indent that led up to the entry go with it.
+    while (start > 0 && uchar(bytes.at(start - 1)) < 0x80 && QChar::isSpace(uchar(bytes.at(start - 1)))) {
+        --start;
+    }
+    if (start > 0 && uchar(bytes.at(start - 1)) >= 0x80) {
+        return false; // perhaps a space outside ASCII; the parser decides
+    }
+    QByteArray cut;
+    cut.reserve(bytes.size() - (entryEnd - start));
+    cut += bytes.first(start);
+    cut += bytes.sliced(entryEnd);
+    *result = cut;
+    return true;
 }
 
 bool IndexFileEntryRemover::removeExactEntry(const QString& indexText,
