@@ -85,8 +85,11 @@ void TestIndexEntryRemoval::byteSearchMatchesParser_data()
     QTest::newRow("earlier edition: second Path element decides")
         << head + "\n  <Quillmo><Path>:Work:One</Path><Path>:Work:Other</Path></Quillmo>" + one + tail << ":Work:One"
         << false;
-    QTest::newRow("earlier edition: entry in a comment first")
-        << head + "\n  <!-- <Quillmo><Path>:Work:One</Path></Quillmo> -->" + one + tail << ":Work:One" << false;
+    QTest::newRow("earlier edition: Path in a comment first")
+        << head + "\n  <Quillmo><!-- <Path>:Work:One</Path> --><Path>:Work:Old</Path></Quillmo>" + one + tail
+        << ":Work:One" << false;
+    QTest::newRow("earlier edition: Path as CDATA")
+        << head + "\n  <Quillmo><Path><![CDATA[:Work:Old]]></Path></Quillmo>" + one + tail << ":Work:Old" << false;
     QTest::newRow("with a byte order mark") << "\xEF\xBB\xBF" + written(three) << three.at(1) << true;
 }
 
@@ -103,7 +106,7 @@ void TestIndexEntryRemoval::byteSearchMatchesParser()
     QCOMPARE(parsed.count(QStringLiteral("</Quillmo>")), index.count("</Quillmo>") - 1);
 
     QByteArray searched;
-    QCOMPARE(IndexFileEntryRemover::removeWrittenEntry(index, path, &searched), byteSearchFinds);
+    QCOMPARE(IndexFileEntryRemover::removeWrittenEntry(QByteArray(index), path, &searched), byteSearchFinds);
     if (byteSearchFinds) {
         // The parser path drops a byte order mark; the byte search keeps every byte.
         const QByteArray bom = index.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
@@ -141,7 +144,7 @@ void TestIndexEntryRemoval::otherFilesGoToTheParser()
     QFETCH(QString, error);
 
     QByteArray result;
-    QVERIFY(!IndexFileEntryRemover::removeWrittenEntry(index, path, &result));
+    QVERIFY(!IndexFileEntryRemover::removeWrittenEntry(QByteArray(index), path, &result));
     QString why;
     QVERIFY(!IndexFileEntryRemover::removeEntry(index, path, &result, &why));
     QVERIFY2(error.isEmpty() ? why.isEmpty() : why.startsWith(error), qPrintable(why));

@@ -26,22 +26,12 @@ QByteArray writtenPathElement(const QString& storedPath)
 }
 
 // Markup the byte search cannot see through: a comment, CDATA or doctype
-// ("<!") or a processing instruction ("<?") other than the leading
-// declaration could hide or fake an entry.
+// ("<!") or a processing instruction ("<?") could hide or fake an entry. Only
+// the entry itself is looked at; the whole file would cost as much as the
+// search saves.
 bool hasOpaqueMarkup(QByteArrayView bytes)
 {
-    if (bytes.contains("<!")) {
-        return true;
-    }
-    qsizetype from = 0;
-    const qsizetype declaration = bytes.indexOf("<?xml");
-    if (declaration == 0 || (declaration == 3 && bytes.startsWith("\xEF\xBB\xBF"))) {
-        from = bytes.indexOf("?>", declaration);
-        if (from < 0) {
-            return true;
-        }
-    }
-    return bytes.indexOf("<?", from) >= 0;
+    return bytes.contains("<!") || bytes.contains("<?");
 }
 
 } // namespace
@@ -79,15 +69,12 @@ bool IndexFileEntryRemover::removeEntry(const QString& indexText, const QString&
     return removeExactEntry(indexText, other, result, error);
 }
 
-bool IndexFileEntryRemover::removeEntry(const QByteArray& indexBytes,
-                                        const QString& path,
-                                        QByteArray* result,
-                                        QString* error)
+bool IndexFileEntryRemover::removeEntry(QByteArray indexBytes, const QString& path, QByteArray* result, QString* error)
 {
     if (error) {
         error->clear();
     }
-    if (removeWrittenEntry(indexBytes, path, result)) {
+    if (removeWrittenEntry(std::move(indexBytes), path, result)) {
         return true;
     }
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -99,7 +86,7 @@ bool IndexFileEntryRemover::removeEntry(const QByteArray& indexBytes,
     return true;
 }
 
-bool IndexFileEntryRemover::removeWrittenEntry(const QByteArray& indexBytes, const QString& path, QByteArray* result)
+bool IndexFileEntryRemover::removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result)
 {
     const QString stored = storedForm(path);
     if (CleanForXML(stored) != stored) {
@@ -127,7 +114,7 @@ bool IndexFileEntryRemover::removeWrittenEntry(const QByteArray& indexBytes, con
         = bytes.sliced(entryStart + s_entryStart.size(), match - entryStart - s_entryStart.size());
     const QByteArrayView after = bytes.sliced(afterMatch, endTag - afterMatch);
     if (before.contains("<Quillmo") || before.contains("</Quillmo") || after.contains("<Quillmo")
-        || after.contains("<Path") || hasOpaqueMarkup(bytes.first(entryEnd))) {
+        || after.contains("<Path") || hasOpaqueMarkup(bytes.sliced(entryStart, entryEnd - entryStart))) {
         return false;
     }
     qsizetype start = entryStart;
@@ -138,11 +125,9 @@ bool IndexFileEntryRemover::removeWrittenEntry(const QByteArray& indexBytes, con
     if (start > 0 && uchar(bytes.at(start - 1)) >= 0x80) {
         return false; // perhaps a space outside ASCII; the parser decides
     }
-    QByteArray cut;
-    cut.reserve(bytes.size() - (entryEnd - start));
-    cut += bytes.first(start);
-    cut += bytes.sliced(entryEnd);
-    *result = cut;
+    // In place: a file the caller hands over is not copied a second time.
+    indexBytes.remove(start, entryEnd - start);
+    *result = std::move(indexBytes);
     return true;
 }
 

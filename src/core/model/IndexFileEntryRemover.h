@@ -24,10 +24,13 @@ public:
     // is found by a byte search, without parsing the file; anything else
     // (other escaping or spacing, the other separator) falls back to the
     // parser above.
-    static bool removeEntry(const QByteArray& indexBytes, const QString& path, QByteArray* result, QString* error);
+    // indexBytes is taken by value so that a caller that moves the file in
+    // has it cut in place.
+    static bool removeEntry(QByteArray indexBytes, const QString& path, QByteArray* result, QString* error);
 
     // The byte search alone: false whenever it cannot be sure, never an error.
-    static bool removeWrittenEntry(const QByteArray& indexBytes, const QString& path, QByteArray* result);
+    // indexBytes is left as it was unless the entry is found.
+    static bool removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result);
 
 private:
     static bool removeExactEntry(const QString& indexText, const QString& storedPath, QString* result, QString* error);

@@ -53,7 +53,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
             return result;
         }
         QString damaged;
-        if (!IndexFileEntryRemover::removeEntry(indexBytes, plainPath, &indexWithoutEntry, &damaged)) {
+        if (!IndexFileEntryRemover::removeEntry(std::move(indexBytes), plainPath, &indexWithoutEntry, &damaged)) {
             result.outcome = Outcome::NotInIndex;
             result.error = damaged.isEmpty() ? notInIndexMessage() : damaged;
             return result;
