@@ -120,7 +120,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
     endRecovery(copies, keepsFile);
     if (defersIndex) {
-        result.indexWithoutEntry = indexWithoutEntry;
+        result.indexWithoutEntry = std::move(indexWithoutEntry);
     }
     result.outcome = Outcome::Deleted;
     result.error.clear();
@@ -155,7 +155,9 @@ QStringList NoteDeletion::calendarToDosOf(const QString&)
     return QStringList();
 }
 
-void NoteDeletion::removeCalendarToDos(const QStringList&) { }
+void NoteDeletion::removeCalendarToDos(const QStringList&)
+{
+}
 
 bool NoteDeletion::resolveNotePath(const QString& storedPath, QString* nativePath, QString* error)
 {
