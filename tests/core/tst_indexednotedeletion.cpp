@@ -41,7 +41,7 @@ public:
     using IndexedNoteDeletion::IndexedNoteDeletion;
 
 protected:
-    bool writeIndexFile(const QString&, QString* error) override
+    bool writeIndexFile(const QByteArray&, QString* error) override
     {
         *error = QStringLiteral("Could not save \"Quillmar Index.xml\": disk full");
         return false;

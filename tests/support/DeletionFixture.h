@@ -61,9 +61,9 @@ protected:
     {
         return failStep == QLatin1String("truncate") ? fail(error) : NoteDeletion::truncateNoteFile(nativePath, error);
     }
-    bool writeIndexFile(const QString& text, QString* error) override
+    bool writeIndexFile(const QByteArray& bytes, QString* error) override
     {
-        return failStep == QLatin1String("write index") ? fail(error) : NoteDeletion::writeIndexFile(text, error);
+        return failStep == QLatin1String("write index") ? fail(error) : NoteDeletion::writeIndexFile(bytes, error);
     }
 
 private:

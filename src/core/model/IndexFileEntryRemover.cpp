@@ -1,11 +1,38 @@
 #include "core/model/IndexFileEntryRemover.h"
 
+#include "core/app/TextConversions.h"
+#include "core/index/IndexFileWriter.h"
+#include "core/text/XmlTextElement.h"
+
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace {
 
 const QString s_apostropheMarker = QStringLiteral("!!??apos;");
+
+constexpr QByteArrayView s_entryStart("<Quillmo>");
+constexpr QByteArrayView s_entryEnd("</Quillmo>");
+
+// The "Path" element exactly as the index writer writes it.
+QByteArray writtenPathElement(const QString& storedPath)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    writeXmlTextElement(xml, QStringLiteral("Path"), IndexFileWriter::escapePath(storedPath));
+    return bytes;
+}
+
+// Markup the byte search cannot see through: a comment, CDATA or doctype
+// ("<!") or a processing instruction ("<?") could hide or fake an entry. Only
+// the entry itself is looked at; the whole file would cost as much as the
+// search saves.
+bool hasOpaqueMarkup(QByteArrayView bytes)
+{
+    return bytes.contains("<!") || bytes.contains("<?");
+}
 
 } // namespace
 
@@ -40,6 +67,68 @@ bool IndexFileEntryRemover::removeEntry(const QString& indexText, const QString&
         return false;
     }
     return removeExactEntry(indexText, other, result, error);
+}
+
+bool IndexFileEntryRemover::removeEntry(QByteArray indexBytes, const QString& path, QByteArray* result, QString* error)
+{
+    if (error) {
+        error->clear();
+    }
+    if (removeWrittenEntry(std::move(indexBytes), path, result)) {
+        return true;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text;
+    if (!removeEntry(QString(decoder.decode(indexBytes)), path, &text, error)) {
+        return false;
+    }
+    *result = text.toUtf8();
+    return true;
+}
+
+bool IndexFileEntryRemover::removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result)
+{
+    const QString stored = storedForm(path);
+    if (CleanForXML(stored) != stored) {
+        return false; // the writer leaves such characters out, the parser does not
+    }
+    const QByteArray element = writtenPathElement(stored);
+    const QByteArrayView bytes(indexBytes);
+    const qsizetype match = bytes.indexOf(element);
+    if (match < 0) {
+        return false;
+    }
+    const qsizetype entryStart = bytes.first(match).lastIndexOf(s_entryStart);
+    if (entryStart < 0) {
+        return false;
+    }
+    const qsizetype afterMatch = match + element.size();
+    const qsizetype endTag = bytes.indexOf(s_entryEnd, afterMatch);
+    if (endTag < 0) {
+        return false;
+    }
+    const qsizetype entryEnd = endTag + s_entryEnd.size();
+    // The match must be this entry's only "Path": no entry boundary on
+    // either side of it, and no later "Path" that would decide instead.
+    const QByteArrayView before
+        = bytes.sliced(entryStart + s_entryStart.size(), match - entryStart - s_entryStart.size());
+    const QByteArrayView after = bytes.sliced(afterMatch, endTag - afterMatch);
+    if (before.contains("<Quillmo") || before.contains("</Quillmo") || after.contains("<Quillmo")
+        || after.contains("<Path") || hasOpaqueMarkup(bytes.sliced(entryStart, entryEnd - entryStart))) {
+        return false;
+    }
+    qsizetype start = entryStart;
+    // The line break and indent that led up to the entry go with it.
+    while (start > 0 && uchar(bytes.at(start - 1)) < 0x80 && QChar::isSpace(uchar(bytes.at(start - 1)))) {
+        --start;
+    }
+    if (start > 0 && uchar(bytes.at(start - 1)) >= 0x80) {
+        return false; // perhaps a space outside ASCII; the parser decides
+    }
+    // In place: a file the caller hands over is not copied a second time.
+    indexBytes.remove(start, entryEnd - start);
+    *result = std::move(indexBytes);
+    return true;
 }
 
 bool IndexFileEntryRemover::removeExactEntry(const QString& indexText,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Takes one note's "Quillmo" entry out of the text of the index file and
@@ -18,6 +19,18 @@ public:
     // files wrote them. False with an empty error: no such entry. False with an
     // error: the text is not a readable index.
     static bool removeEntry(const QString& indexText, const QString& path, QString* result, QString* error);
+
+    // The same on the file's UTF-8 bytes. An entry as this program writes it
+    // is found by a byte search, without parsing the file; anything else
+    // (other escaping or spacing, the other separator) falls back to the
+    // parser above.
+    // indexBytes is taken by value so that a caller that moves the file in
+    // has it cut in place.
+    static bool removeEntry(QByteArray indexBytes, const QString& path, QByteArray* result, QString* error);
+
+    // The byte search alone: false whenever it cannot be sure, never an error.
+    // indexBytes is left as it was unless the entry is found.
+    static bool removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result);
 
 private:
     static bool removeExactEntry(const QString& indexText, const QString& storedPath, QString* result, QString* error);

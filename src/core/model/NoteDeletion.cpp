@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
@@ -47,14 +46,14 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
 
     // Find the entry first: a note the index does not know is not touched.
-    QString newIndexText;
+    QByteArray indexWithoutEntry;
     if (!options.indexRebuilding) {
-        QString indexText;
-        if (!readIndexFile(&indexText, &result.error)) {
+        QByteArray indexBytes;
+        if (!readIndexFile(&indexBytes, &result.error)) {
             return result;
         }
         QString damaged;
-        if (!IndexFileEntryRemover::removeEntry(indexText, plainPath, &newIndexText, &damaged)) {
+        if (!IndexFileEntryRemover::removeEntry(std::move(indexBytes), plainPath, &indexWithoutEntry, &damaged)) {
             result.outcome = Outcome::NotInIndex;
             result.error = damaged.isEmpty() ? notInIndexMessage() : damaged;
             return result;
@@ -93,7 +92,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     const bool defersIndex = options.keepFile && options.deferIndexWrite && !options.indexRebuilding;
     if (!options.indexRebuilding && !defersIndex) {
         QString error;
-        if (!writeIndexFile(newIndexText, &error)) {
+        if (!writeIndexFile(indexWithoutEntry, &error)) {
             return rollBack(error, notePath, noteCopy, indexCopy);
         }
     }
@@ -121,7 +120,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
     endRecovery(copies, keepsFile);
     if (defersIndex) {
-        result.indexWithoutEntry = newIndexText.toUtf8();
+        result.indexWithoutEntry = std::move(indexWithoutEntry);
     }
     result.outcome = Outcome::Deleted;
     result.error.clear();
@@ -170,11 +169,11 @@ void NoteDeletion::removeEmptiedFolders(const QString& noteFolder)
     removeEmptiedNoteFolders(m_docsPath, noteFolder);
 }
 
-bool NoteDeletion::readIndexFile(QString* text, QString* error)
+bool NoteDeletion::readIndexFile(QByteArray* bytes, QString* error)
 {
     QFile file(m_indexFilePath);
     if (!file.exists()) {
-        text->clear(); // a missing index file holds no entries
+        bytes->clear(); // a missing index file holds no entries
         return true;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -183,14 +182,13 @@ bool NoteDeletion::readIndexFile(QString* text, QString* error)
         }
         return false;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    *text = decoder.decode(file.readAll());
+    *bytes = file.readAll();
     return true;
 }
 
-bool NoteDeletion::writeIndexFile(const QString& text, QString* error)
+bool NoteDeletion::writeIndexFile(const QByteArray& bytes, QString* error)
 {
-    return writeAtomically(m_indexFilePath, text.toUtf8(), error);
+    return writeAtomically(m_indexFilePath, bytes, error);
 }
 
 bool NoteDeletion::removeNoteFile(const QString& nativePath, QString* error)

@@ -88,8 +88,8 @@ protected:
     virtual void removeEmptiedFolders(const QString& noteFolder);
 
     // The file primitives, replaceable so tests can fail them.
-    virtual bool readIndexFile(QString* text, QString* error);
-    virtual bool writeIndexFile(const QString& text, QString* error);
+    virtual bool readIndexFile(QByteArray* bytes, QString* error);
+    virtual bool writeIndexFile(const QByteArray& bytes, QString* error);
     virtual bool removeNoteFile(const QString& nativePath, QString* error);
     virtual bool truncateNoteFile(const QString& nativePath, QString* error);
 
