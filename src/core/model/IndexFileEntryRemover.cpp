@@ -38,7 +38,7 @@ bool hasOpaqueMarkup(QByteArrayView bytes)
 
 QString IndexFileEntryRemover::storedForm(const QString& path)
 {
-    return plainForm(path).replace(QLatin1Char('\''), s_apostropheMarker);
+    return IndexFileWriter::escapePath(plainForm(path));
 }
 
 QString IndexFileEntryRemover::plainForm(const QString& path)
