@@ -189,7 +189,7 @@ void TestAppEvents::documentsOpenAtOnceWhenTheMainWindowIsOpen()
     app->setDocumentOpener([&opened](const QString& path) { opened << path; });
     app->Event_OpenDocument(QStringLiteral("/notes/early.Quillmo"));
     QVERIFY(opened.isEmpty());
-    chain.mainWindow()->MainWindowOpen = true;
+    chain.mainWindow()->state().MainWindowOpen = true;
     app->Event_OpenDocument(QStringLiteral("/notes/late.Quillmo"));
     QCOMPARE(opened, QStringList{"/notes/late.Quillmo"});
     QCOMPARE(app->PendingDocuments.paths(), QStringList{"/notes/early.Quillmo"});

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -51,7 +52,9 @@ void TestStartup::chainMakesAppMenusAndHiddenMainWindow()
     QVERIFY(chain.app()->menuBar());
     QCOMPARE(MainWindow::instance(), chain.mainWindow());
     QVERIFY(!chain.mainWindow()->isVisible());
-    QCOMPARE(chain.mainWindow()->size(), QSize(792, 503));
+    // The design size is the content's, below the window's own menu bar.
+    chain.mainWindow()->layout()->activate();
+    QCOMPARE(chain.mainWindow()->centralWidget()->size(), QSize(792, 503));
     // The bar was complete before the window existed, so the window shows it.
     const QList<QAction*> menus = chain.mainWindow()->menuBar()->actions();
     QCOMPARE(menus.size(), 8);

@@ -175,14 +175,14 @@ bool App::Event_Open()
 void App::Event_OpenDocument(const QString& path)
 {
     const MainWindow* main = MainWindow::instance();
-    if (main && main->MainWindowOpen && m_openDocument) {
+    if (main && main->state().MainWindowOpen && m_openDocument) {
         m_openDocument(path);
         return;
     }
     // Kept, with every other document handed over meanwhile, until the main
     // window can show notes.
     PendingDocuments.enqueue(path);
-    if (main && main->MainWindowOpen) {
+    if (main && main->state().MainWindowOpen) {
         qInfo("Opening handed-over notes is not available yet; \"%s\" waits.", qUtf8Printable(path));
     }
 }

@@ -62,7 +62,7 @@ void StartupChain::_ApplicationAddMenuHandlers()
 
 void StartupChain::_MakeDefaultView()
 {
-    m_mainWindow = std::make_unique<MainWindow>();
+    m_mainWindow = std::make_unique<MainWindow>(*m_app);
 }
 
 QStringList documentArguments(const QStringList& arguments, const QString& workingFolder)

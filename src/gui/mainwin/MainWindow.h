@@ -1,26 +1,92 @@
 #pragma once
 
-#include "gui/windows/ListedWindow.h"
+#include "core/mainwin/BrowserRestore.h"
+#include "core/mainwin/MainWindowState.h"
+#include "core/mainwin/PreviewSink.h"
+#include "gui/mainwin/MainWindowControls.h"
+#include "gui/menus/MenuCommandTarget.h"
+#include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 
-#include <QMainWindow>
+#include <QPointer>
 
-// The single main window. Its panes and controls come later; for now the
-// start-up chain creates it hidden and empty, with the shared menu bar.
-class MainWindow : public QMainWindow, public ListedWindow
+#include <memory>
+
+class ControlEvents;
+class LogWindow;
+class MainWindowFrame;
+class ProgressBarWindow;
+
+// The single main window: browser lists and details table on the right, the
+// preview pane on the left, the top strip and the bottom bar. It holds the
+// controls and their wiring; each part of the window (frame, browser,
+// preview, search, bottom bar) is a helper that takes its controls' events.
+class MainWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(App& app, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The open main window; null before it is built and once it has closed.
+    // Work that arrives after the close finds none and is dropped.
     static MainWindow* instance() { return s_instance; }
 
     Kind listedKind() const override { return Kind::Main; }
 
-    // False until the index has loaded and the window has been shown.
-    bool MainWindowOpen = false;
+    MainWindowState& state() { return m_state; }
+    const MainWindowState& state() const { return m_state; }
+    ShownNoteState* shownNote() override { return &m_shown; }
+    const MainWindowControls& controls() const { return m_controls; }
+    ControlEvents& controlEvents() const { return *m_events; }
+
+    // The preview and the browser as the other parts see them. Until the
+    // preview and the browser are built, a pane that shows nothing and a
+    // browser that restores nothing answer.
+    PreviewSink& preview() const { return *m_preview; }
+    void setPreview(PreviewSink* preview);
+    BrowserRestore& browser() const { return *m_browser; }
+    void setBrowser(BrowserRestore* browser);
+
+    // The long jobs' progress window and the log window, made when the window opens.
+    QPointer<ProgressBarWindow> CurrentProgressBarWindow;
+    QPointer<LogWindow> CurrentLogWindow;
+
+    // The window's design size and minimum, for its content below the menu bar.
+    static constexpr QSize designSize() { return { 792, 503 }; }
+    static constexpr QSize minimumContentSize() { return { 780, 400 }; }
+
+    // The menu commands of the main window come with their features; until
+    // then it answers none, so their items stay disabled.
+    bool answersMenuCommand(const QString& name) const override;
+    bool handleMenuCommand(const QString& name) override;
+
+    // What the note writer reads of the preview.
+    WindowKind windowKind() const override { return WindowKind::MainWindow; }
+    QString notesText() const override;
+    int selectedStatus() const override;
+    bool isFlagged() const override;
+    bool isEncrypted() const override;
+    QString categoryText() const override;
+    QString titleText() const override;
+    QString keywordText() const override;
+    QString styleStringOfText() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showFlagState(bool flagged) override;
 
 private:
+    void Layout();
+
+    MainWindowState m_state;
+    ShownNoteState m_shown;
+    MainWindowControls m_controls;
+    ControlEvents* m_events = nullptr;
+    std::unique_ptr<MainWindowFrame> m_frame;
+    NoPreview m_noPreview;
+    NoBrowser m_noBrowser;
+    PreviewSink* m_preview = &m_noPreview;
+    BrowserRestore* m_browser = &m_noBrowser;
     static MainWindow* s_instance;
 };

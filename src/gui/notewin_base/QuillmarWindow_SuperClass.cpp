@@ -1,0 +1,156 @@
+#include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+
+#include "core/notewin_base/NameFilter.h"
+#include "core/notewin_base/NoteWindowServices.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "core/text/QuotedPrintable.h"
+#include "core/text/StyleRunString.h"
+#include "core/text/StyledTextCopy.h"
+#include "core/text/TextAbstract.h"
+#include "gui/app/App.h"
+#include "platform/keystore/KeyChainManager.h"
+
+QuillmarWindow_SuperClass::QuillmarWindow_SuperClass(App& app, QWidget* parent)
+    : QMainWindow(parent)
+    , m_app(app)
+{
+}
+
+QuillmarWindow_SuperClass::~QuillmarWindow_SuperClass() = default;
+
+QString QuillmarWindow_SuperClass::CurrentFilePath() const
+{
+    const ShownNoteState* shown = shownNote();
+    return shown ? shown->CurrentFilePath : QString();
+}
+
+const NoteItem* QuillmarWindow_SuperClass::CurrentNoteItem() const
+{
+    const ShownNoteState* shown = shownNote();
+    return shown && shown->CurrentNoteItem ? &*shown->CurrentNoteItem : nullptr;
+}
+
+QString QuillmarWindow_SuperClass::Abstract(const QString& text)
+{
+    return ::Abstract(text);
+}
+
+QString QuillmarWindow_SuperClass::FilterForWindows(const QString& name)
+{
+    return NameFilter::FilterForWindows(name);
+}
+
+QString QuillmarWindow_SuperClass::CalculateWindowTitle(const NoteItem& note, bool plainTitle) const
+{
+    return NameFilter::CalculateWindowTitle(
+        note, plainTitle, [this](const QString& title) { return m_app.GetWindowByTitle(title, true) != nullptr; });
+}
+
+QString QuillmarWindow_SuperClass::DecodeQuotedMore(const QString& text)
+{
+    return ::DecodeQuotedMore(text);
+}
+
+QString QuillmarWindow_SuperClass::GetDateName(const QString& sortableDate)
+{
+    return NoteWindowServices::GetDateName(sortableDate);
+}
+
+int QuillmarWindow_SuperClass::GetFileNameLen()
+{
+    return NoteWindowServices::GetFileNameLen();
+}
+
+QString QuillmarWindow_SuperClass::GetAppDiv()
+{
+    return NoteWindowServices::GetAppDiv();
+}
+
+int QuillmarWindow_SuperClass::IndexLoadingDialog() const
+{
+    return NoteWindowServices::IndexLoadingDialog(m_app.dialogs());
+}
+
+bool QuillmarWindow_SuperClass::Encryption(const QString& text,
+                                           int direction,
+                                           QString* result,
+                                           SecurityError* error) const
+{
+    return m_app.noteCipher().Encryption(text, direction, result, error);
+}
+
+bool QuillmarWindow_SuperClass::GenerateKey(const QString& password, QString* error)
+{
+    return NoteCipher::GenerateKey(password, error);
+}
+
+bool QuillmarWindow_SuperClass::ToggleEncryptionToDos(int direction, NoteItem& note, SecurityError* error) const
+{
+    return EncryptedFields::ToggleEncryptionToDos(direction, note, m_app.noteCipher(), error);
+}
+
+void QuillmarWindow_SuperClass::ManageKeyChain(int mode,
+                                               const QString& text,
+                                               std::function<void(const KeyChainResult&)> done)
+{
+    m_app.keyChain().ManageKeyChain(mode, text, std::move(done));
+}
+
+std::optional<NoteItem> QuillmarWindow_SuperClass::SaveNote(NoteSaver& saver, NoteSaver::Request request)
+{
+    if (!request.sourceNote) {
+        request.window = this;
+    }
+    return saver.SaveNote(request);
+}
+
+QString QuillmarWindow_SuperClass::GetStyleString(const QTextDocument& document)
+{
+    return StyleRunString::GetStyleString(document);
+}
+
+void QuillmarWindow_SuperClass::SetStyleString(QTextDocument& document, const QString& text, const QString& styleString)
+{
+    StyleRunString::SetStyleString(document, text, styleString);
+}
+
+void QuillmarWindow_SuperClass::CopyStyleText(const QTextDocument& source, QTextDocument& target) const
+{
+    ::CopyStyleText(source, target, m_app.DefaultNoteFont, m_app.DefaultNoteFontSize);
+}
+
+void QuillmarWindow_SuperClass::Set_isNoteDirty(QuillmarWindow_SuperClass* window, bool dirty)
+{
+    if (ShownNoteState* shown = window ? window->shownNote() : nullptr) {
+        shown->isNoteDirty = dirty;
+    }
+}
+
+void QuillmarWindow_SuperClass::Set_ModFieldNames(QuillmarWindow_SuperClass* window, const QStringList& names)
+{
+    if (ShownNoteState* shown = window ? window->shownNote() : nullptr) {
+        shown->ModFieldNames = names;
+    }
+}
+
+void QuillmarWindow_SuperClass::Set_CurrentFilePath(QuillmarWindow_SuperClass* window, const QString& storedPath)
+{
+    if (ShownNoteState* shown = window ? window->shownNote() : nullptr) {
+        shown->CurrentFilePath = storedPath;
+    }
+}
+
+void QuillmarWindow_SuperClass::Set_theFlagged(QuillmarWindow_SuperClass* window, bool flagged)
+{
+    if (window && window->shownNote()) {
+        window->showFlagState(flagged);
+    }
+}
+
+void QuillmarWindow_SuperClass::Set_KillChangeEvent(QuillmarWindow_SuperClass* window, bool kill)
+{
+    if (window && window->shownNote()) {
+        window->KillChangeEvent = kill;
+    }
+}

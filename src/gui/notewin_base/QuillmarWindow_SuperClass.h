@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/notewin_base/NoteFieldSource.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/ShownNoteState.h"
+#include "gui/windows/ListedWindow.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <optional>
+
+class App;
+class QTextDocument;
+struct KeyChainResult;
+struct SecurityError;
+
+// The base of every window that shows a note: the main window (its preview)
+// and the note windows. It holds the note logic they share. What differs per
+// window it reaches through virtual accessors, never by testing the class.
+class QuillmarWindow_SuperClass : public QMainWindow, public ListedWindow, public NoteFieldSource
+{
+    Q_OBJECT
+
+public:
+    // The application's services (dialogs, cipher, key store, settings) come
+    // from app.
+    explicit QuillmarWindow_SuperClass(App& app, QWidget* parent = nullptr);
+    ~QuillmarWindow_SuperClass() override;
+
+    // The note this window shows; null for a window that shows none.
+    virtual ShownNoteState* shownNote() { return nullptr; }
+    const ShownNoteState* shownNote() const { return const_cast<QuillmarWindow_SuperClass*>(this)->shownNote(); }
+
+    // One answer for the Window menu and the note writer.
+    QString CurrentFilePath() const override;
+    const NoteItem* CurrentNoteItem() const override;
+
+    // What the note writer reads; windows that show fields override these.
+    WindowKind windowKind() const override { return WindowKind::Other; }
+    QString notesText() const override { return QString(); }
+    int selectedStatus() const override { return -1; }
+    bool isFlagged() const override { return false; }
+    bool isEncrypted() const override { return false; }
+    QString categoryText() const override { return QString(); }
+    QString titleText() const override { return QString(); }
+    QString keywordText() const override { return QString(); }
+    QString styleStringOfText() const override { return QString(); }
+    QByteArray styleData() const override { return QByteArray(); }
+    QList<QStringList> toDoRows() const override { return {}; }
+    QList<QStringList> attachmentRows() const override { return {}; }
+    void setAttachmentRows(const QList<QStringList>& rows) override { Q_UNUSED(rows); }
+    void noteSaved() override { }
+    void Set_CurrentFilePath(const QString& storedPath) override { Set_CurrentFilePath(this, storedPath); }
+
+    // Shared operations; each hands over to the one place that does it.
+    static QString Abstract(const QString& text);
+    static QString FilterForWindows(const QString& name);
+    QString CalculateWindowTitle(const NoteItem& note, bool plainTitle) const;
+    static QString DecodeQuotedMore(const QString& text);
+    static QString GetDateName(const QString& sortableDate);
+    static int GetFileNameLen();
+    static QString GetAppDiv();
+    int IndexLoadingDialog() const;
+    bool Encryption(const QString& text, int direction, QString* result, SecurityError* error) const;
+    static bool GenerateKey(const QString& password, QString* error);
+    bool ToggleEncryptionToDos(int direction, NoteItem& note, SecurityError* error) const;
+    void ManageKeyChain(int mode, const QString& text, std::function<void(const KeyChainResult&)> done);
+    // A save of this window's fields, unless the request names a record.
+    std::optional<NoteItem> SaveNote(NoteSaver& saver, NoteSaver::Request request);
+    static QString GetStyleString(const QTextDocument& document);
+    static void SetStyleString(QTextDocument& document, const QString& text, const QString& styleString);
+    void CopyStyleText(const QTextDocument& source, QTextDocument& target) const;
+
+protected:
+    // Each setter works on the window it is given, and leaves a window that
+    // shows no note alone.
+    static void Set_isNoteDirty(QuillmarWindow_SuperClass* window, bool dirty);
+    static void Set_ModFieldNames(QuillmarWindow_SuperClass* window, const QStringList& names);
+    static void Set_CurrentFilePath(QuillmarWindow_SuperClass* window, const QString& storedPath);
+    static void Set_theFlagged(QuillmarWindow_SuperClass* window, bool flagged);
+    static void Set_KillChangeEvent(QuillmarWindow_SuperClass* window, bool kill);
+
+    // Shows the flag state in the window's own control.
+    virtual void showFlagState(bool flagged) { Q_UNUSED(flagged); }
+
+    App& app() const { return m_app; }
+
+private:
+    App& m_app;
+};

@@ -1,0 +1,8 @@
+#include "gui/text/SpellCheckEditField.h"
+
+SpellCheckEditField::SpellCheckEditField(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    setTabChangesFocus(false);
+}
