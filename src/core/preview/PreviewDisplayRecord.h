@@ -13,6 +13,16 @@
 // Everything the preview pane shows, decided before any control is touched,
 // so the pane is filled in one pass or not at all and two notes' fields never
 // mix. Member names are the controls they go to.
+//
+// The widget applies a record with its change guard set, so that no
+// assignment counts as an edit: every text and label below, the radio of
+// `status` (none checked for -1), the icons (hidden when not visible), the
+// note text through StyleRunString::SetStyleString (its undo stack emptied
+// afterwards), the attachment rows, the label's text and, when given, its
+// colour; then AttDisclosure's Value when `attachmentsOpen` is given, which
+// lays the sections out. Only after that does `note` become the current note
+// and the dirty state clear. A failure from the builder applies noNote()
+// the same way before anything is said to the user.
 struct PreviewDisplayRecord
 {
     QString theCategoryDisplay;
