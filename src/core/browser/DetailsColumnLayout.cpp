@@ -146,7 +146,8 @@ QList<int> DetailsColumnLayout::pixelWidths(int availableWidth) const
     return widths;
 }
 
-QList<int> DetailsColumnLayout::withDraggedWidth(DetailsColumn::View view, const QList<int>& stored, int column, int width)
+QList<int>
+DetailsColumnLayout::withDraggedWidth(DetailsColumn::View view, const QList<int>& stored, int column, int width)
 {
     QList<int> widths;
     if (stored.size() == DetailsColumn::kDeclaredColumns) {

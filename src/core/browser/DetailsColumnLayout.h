@@ -43,8 +43,7 @@ public:
     // next fill and the next start keep it. A list that cannot be used starts
     // from the view's defaults; hidden columns stay 0; a shown column keeps at
     // least 10.
-    static QList<int>
-    withDraggedWidth(DetailsColumn::View view, const QList<int>& stored, int column, int width);
+    static QList<int> withDraggedWidth(DetailsColumn::View view, const QList<int>& stored, int column, int width);
 
 private:
     DetailsColumn::View m_view = DetailsColumn::View::Notes;
