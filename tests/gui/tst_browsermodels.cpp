@@ -373,11 +373,10 @@ void TestBrowserModels::columnsAndDraggedWidths()
         QCOMPARE(header->sectionSize(DetailsColumn::Title), 140);
     }
     // The next start reads the same settings.
-    const AppSettings restarted = settings;
-    AppSettings copy = restarted;
+    AppSettings restarted = settings;
     QTableView view;
     view.setModel(&model);
-    DetailsColumnSizer sizer(view.horizontalHeader(), &copy);
+    DetailsColumnSizer sizer(view.horizontalHeader(), &restarted);
     sizer.apply(DetailsColumn::View::Notes);
     QCOMPARE(view.horizontalHeader()->sectionSize(DetailsColumn::Title), 140);
     QCOMPARE(view.horizontalHeader()->sectionSize(DetailsColumn::Category), 10);
