@@ -1,0 +1,105 @@
+#include "gui/browser/BrowserTableDelegate.h"
+
+#include "core/app/AppSettings.h"
+#include "core/browser/BrowserCellLook.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/browser/ScrollPositions.h"
+#include "core/ui/resources/WindowThemeObject.h"
+#include "gui/browser/DetailsTableModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+const WindowThemeObject& currentTheme(const AppSettings* settings)
+{
+    static const WindowThemeObject s_fallback;
+    const WindowThemeObject* theme = settings ? WindowThemeObject::GetTheme(*settings, QString()) : nullptr;
+    return theme ? *theme : s_fallback;
+}
+
+// The list has the focus when it is its window's focused control.
+bool listHasFocus(const QWidget* widget)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+    if (!view) {
+        return false;
+    }
+    const QWidget* focused = view->window()->focusWidget();
+    return focused && (focused == view || focused == view->viewport());
+}
+
+} // namespace
+
+BrowserTableDelegate::BrowserTableDelegate(BrowserList list, const AppSettings* settings, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_list(list)
+    , m_settings(settings)
+{
+}
+
+int BrowserTableDelegate::rowHeightFor(const QFont& font)
+{
+    return ScrollPositions::rowHeight(QFontMetrics(font).height());
+}
+
+void BrowserTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    BrowserCellLook::Row row;
+    row.row = index.row();
+    row.selected = option.state.testFlag(QStyle::State_Selected);
+    row.listHasFocus = listHasFocus(option.widget);
+    if (m_list == BrowserList::DetailsTable) {
+        row.toDoView = index.data(DetailsTableModel::ToDoViewRole).toBool();
+        row.flagged = index.siblingAtColumn(DetailsColumn::FlagMark).data(DetailsTableModel::RawValueRole).toBool();
+        row.groupRow = row.toDoView && index.siblingAtColumn(DetailsColumn::Path).data().toString().isEmpty();
+    }
+    const BrowserCellLook look = BrowserCellLook::forCell(m_list, currentTheme(m_settings), row);
+    paintBackground(painter, option.rect, look);
+
+    QStyleOptionViewItem text = option;
+    initStyleOption(&text, index);
+    // The background is ours: the style draws no highlight, stripe or focus frame.
+    text.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    text.features &= ~QStyleOptionViewItem::Alternate;
+    text.backgroundBrush = QBrush();
+    text.palette.setColor(QPalette::Text, look.text);
+    text.palette.setColor(QPalette::HighlightedText, look.text);
+    text.font.setBold(look.bold);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+}
+
+void BrowserTableDelegate::paintBackground(QPainter* painter, const QRect& rect, const BrowserCellLook& look) const
+{
+    if (!look.gradient) {
+        painter->fillRect(rect, look.fill);
+        return;
+    }
+    for (int y = 0; y < rect.height(); ++y) {
+        painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1),
+                          BrowserCellLook::gradientColor(y, look.focusedGradient));
+    }
+}
+
+void BrowserTableDelegate::paintEmptyRows(
+    QPainter* painter, const QRect& area, int firstRow, int rowHeight, bool toDoView) const
+{
+    if (rowHeight <= 0) {
+        return;
+    }
+    const WindowThemeObject& theme = currentTheme(m_settings);
+    int row = firstRow;
+    for (int top = area.top(); top <= area.bottom(); top += rowHeight, ++row) {
+        BrowserCellLook::Row facts;
+        facts.row = row;
+        facts.exists = false;
+        facts.toDoView = toDoView;
+        const BrowserCellLook look = BrowserCellLook::forCell(m_list, theme, facts);
+        painter->fillRect(QRect(area.left(), top, area.width(), rowHeight), look.fill);
+    }
+}

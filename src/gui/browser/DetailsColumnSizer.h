@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/browser/DetailsColumn.h"
+
+#include <QObject>
+
+class QHeaderView;
+struct AppSettings;
+
+// Sets up the details table's header for a view (headings come from the
+// model): hidden columns, stored widths, the "*" column stretched, 10 pixels
+// at least. A width the user drags goes into the settings at once, so the
+// next fill and the next start keep it.
+class DetailsColumnSizer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Both not owned; the sizer lives as long as the header.
+    DetailsColumnSizer(QHeaderView* header, AppSettings* settings);
+
+    // The column set-up for the view, from the view's stored widths; the
+    // widths applied are stored back, a full list of 16.
+    void apply(DetailsColumn::View view);
+    DetailsColumn::View view() const { return m_view; }
+
+Q_SIGNALS:
+    void columnWidthStored(int column, int width);
+
+private:
+    void onSectionResized(int column, int oldWidth, int newWidth);
+    QList<int>& storedWidths();
+
+    QHeaderView* m_header;
+    AppSettings* m_settings;
+    DetailsColumn::View m_view = DetailsColumn::View::Notes;
+    int m_starColumn = -1;
+    bool m_applying = false;
+};

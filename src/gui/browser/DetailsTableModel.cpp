@@ -1,0 +1,305 @@
+#include "gui/browser/DetailsTableModel.h"
+
+#include "core/app/LeadingNumber.h"
+#include "core/browser/DetailsCells.h"
+#include "core/browser/DetailsColumnLayout.h"
+#include "gui/ui/resources/InterfacePictures.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+QDate dateOfSortable(const QString& sortableDate)
+{
+    const QStringList fields = sortableDate.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('-'));
+    return QDate(leadingNumber(fields.value(0)), leadingNumber(fields.value(1)), leadingNumber(fields.value(2)));
+}
+
+} // namespace
+
+DetailsTableModel::DetailsTableModel(QObject* parent)
+    : QAbstractItemModel(parent)
+    , m_today([] { return QDate::currentDate(); })
+{
+    updateHeadings();
+}
+
+void DetailsTableModel::updateHeadings()
+{
+    // Headings depend on the date setting only, not on the stored widths.
+    m_headings.clear();
+    const DetailsColumnLayout layout = DetailsColumnLayout::forView(DetailsColumn::View::Notes, {}, m_shownDateCol);
+    for (const DetailsColumnLayout::Column& column : layout.columns()) {
+        m_headings.append(column.heading);
+    }
+}
+
+void DetailsTableModel::setClock(std::function<QDate()> today)
+{
+    m_today = std::move(today);
+}
+
+void DetailsTableModel::setDetailsDateCol(int detailsDateCol)
+{
+    m_detailsDateCol = detailsDateCol;
+}
+
+QDate DetailsTableModel::today() const
+{
+    return m_today ? m_today() : QDate::currentDate();
+}
+
+void DetailsTableModel::fill(const QList<dObjectPtr>& entries, int sortDirection, int sortColumn)
+{
+    beginResetModel();
+    m_entries = entries;
+    m_order.resize(std::size_t(m_entries.size()));
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_rowOfEntry = m_order;
+    m_shownDateCol = m_detailsDateCol;
+    updateHeadings();
+    m_keyMapsBuilt = false;
+    m_entryOfPath.clear();
+    m_entryOfId.clear();
+    if (sortDirection == -1 || sortDirection == 1) {
+        m_directionOf.insert(sortColumn, sortDirection);
+    }
+    m_sortColumn = sortColumn;
+    m_sortDirection = m_directionOf.value(sortColumn, 1);
+    sortRows(m_sortColumn, m_sortDirection);
+    endResetModel();
+}
+
+bool DetailsTableModel::headingClicked(int column)
+{
+    if (column == DetailsColumn::Date) {
+        const int direction = m_directionOf.value(DetailsColumn::DateKey, 1) == -1 ? 1 : -1;
+        sort(DetailsColumn::DateKey, direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        return true;
+    }
+    if (!DetailsColumn::isShownColumn(column)) {
+        return false;
+    }
+    const int direction = m_sortColumn == column && m_sortDirection == 1 ? -1 : 1;
+    sort(column, direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    return false;
+}
+
+int DetailsTableModel::sortIndicatorColumn() const
+{
+    return m_sortColumn == DetailsColumn::DateKey ? int(DetailsColumn::Date) : m_sortColumn;
+}
+
+void DetailsTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= DetailsColumn::kCellCount) {
+        return;
+    }
+    // The shown date sorts by the sortable date behind it.
+    if (column == DetailsColumn::Date) {
+        column = DetailsColumn::DateKey;
+    }
+    const int direction = order == Qt::AscendingOrder ? 1 : -1;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<std::pair<int, int>> entryAndColumn;
+    entryAndColumn.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        entryAndColumn.append({ m_order.at(std::size_t(index.row())), index.column() });
+    }
+    m_directionOf.insert(column, direction);
+    m_sortColumn = column;
+    m_sortDirection = direction;
+    sortRows(column, direction);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto& [entry, indexColumn] : entryAndColumn) {
+        after.append(createIndex(m_rowOfEntry.at(std::size_t(entry)), indexColumn));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DetailsTableModel::sortRows(int column, int direction)
+{
+    const auto byDirection = [direction](const auto& keys) {
+        return [&keys, direction](int a, int b) {
+            return direction == -1 ? keys[std::size_t(b)] < keys[std::size_t(a)]
+                                   : keys[std::size_t(a)] < keys[std::size_t(b)];
+        };
+    };
+    const QDate now = today();
+    if (column == DetailsColumn::Id) {
+        std::vector<int> keys;
+        keys.reserve(std::size_t(m_entries.size()));
+        for (const dObjectPtr& entry : m_entries) {
+            keys.push_back(entry->ID);
+        }
+        std::stable_sort(m_order.begin(), m_order.end(), byDirection(keys));
+    } else {
+        std::vector<QString> keys;
+        keys.reserve(std::size_t(m_entries.size()));
+        for (const dObjectPtr& entry : m_entries) {
+            if (column == DetailsColumn::Paperclip) {
+                keys.push_back(entry->hasAttachments ? QStringLiteral("1") : QStringLiteral("0"));
+            } else if (column == DetailsColumn::DateKey) {
+                keys.push_back(DetailsCells::sortableDate(*entry, m_shownDateCol));
+            } else {
+                keys.push_back(DetailsCells::text(*entry, column, m_shownDateCol, now).toCaseFolded());
+            }
+        }
+        std::stable_sort(m_order.begin(), m_order.end(), byDirection(keys));
+    }
+    m_rowOfEntry.resize(m_order.size());
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        m_rowOfEntry[std::size_t(m_order[row])] = int(row);
+    }
+}
+
+dObjectPtr DetailsTableModel::entryAt(int row) const
+{
+    if (row < 0 || row >= int(m_order.size())) {
+        return nullptr;
+    }
+    return m_entries.at(m_order.at(std::size_t(row)));
+}
+
+QString DetailsTableModel::cellText(int row, int column) const
+{
+    const dObjectPtr entry = entryAt(row);
+    return entry ? DetailsCells::text(*entry, column, m_shownDateCol, today()) : QString();
+}
+
+void DetailsTableModel::buildKeyMaps() const
+{
+    if (m_keyMapsBuilt) {
+        return;
+    }
+    m_entryOfPath.reserve(m_entries.size());
+    m_entryOfId.reserve(m_entries.size());
+    for (int entry = 0; entry < m_entries.size(); ++entry) {
+        m_entryOfPath.insert(m_entries.at(entry)->Path.toCaseFolded(), entry);
+        m_entryOfId.insert(m_entries.at(entry)->ID, entry);
+    }
+    m_keyMapsBuilt = true;
+}
+
+int DetailsTableModel::rowOfPath(const QString& path) const
+{
+    buildKeyMaps();
+    int best = -1;
+    const QList<int> entries = m_entryOfPath.values(path.toCaseFolded());
+    for (int entry : entries) {
+        const int row = m_rowOfEntry.at(std::size_t(entry));
+        best = best < 0 ? row : std::min(best, row);
+    }
+    return best;
+}
+
+int DetailsTableModel::rowOfId(int id) const
+{
+    buildKeyMaps();
+    int best = -1;
+    const QList<int> entries = m_entryOfId.values(id);
+    for (int entry : entries) {
+        const int row = m_rowOfEntry.at(std::size_t(entry));
+        best = best < 0 ? row : std::min(best, row);
+    }
+    return best;
+}
+
+int DetailsTableModel::rowOfId(const QString& idText) const
+{
+    // The cell holds the ID as plain decimal text; "007" names no row.
+    bool ok = false;
+    const int id = idText.toInt(&ok);
+    return ok && QString::number(id) == idText ? rowOfId(id) : -1;
+}
+
+int DetailsTableModel::rowOfDisplayName(const QString& displayName) const
+{
+    for (int row = 0; row < int(m_order.size()); ++row) {
+        if (DetailsCells::displayName(*entryAt(row)).compare(displayName, Qt::CaseInsensitive) == 0) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QModelIndex DetailsTableModel::index(int row, int column, const QModelIndex& parent) const
+{
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex DetailsTableModel::parent(const QModelIndex&) const
+{
+    return QModelIndex();
+}
+
+int DetailsTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_order.size());
+}
+
+int DetailsTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : DetailsColumn::kCellCount;
+}
+
+QVariant DetailsTableModel::data(const QModelIndex& index, int role) const
+{
+    if (role == ToDoViewRole) {
+        return false;
+    }
+    const dObjectPtr entry = index.isValid() ? entryAt(index.row()) : nullptr;
+    if (!entry) {
+        return QVariant();
+    }
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == DetailsColumn::Paperclip ? QVariant() : QVariant(cellText(index.row(), column));
+    case Qt::DecorationRole:
+        if (column == DetailsColumn::Paperclip && entry->hasAttachments) {
+            return InterfacePictures::small_paperclip();
+        }
+        return QVariant();
+    case RawValueRole:
+        switch (column) {
+        case DetailsColumn::Paperclip:
+            return entry->hasAttachments;
+        case DetailsColumn::Date:
+            return dateOfSortable(DetailsCells::sortableDate(*entry, m_shownDateCol));
+        case DetailsColumn::Note:
+            return entry->DisplayName;
+        case DetailsColumn::FlagMark:
+            return entry->Flag;
+        case DetailsColumn::Id:
+            return entry->ID;
+        default:
+            return cellText(index.row(), column);
+        }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DetailsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= DetailsColumn::kCellCount) {
+        return QAbstractItemModel::headerData(section, orientation, role);
+    }
+    return m_headings.value(section, QStringLiteral(" "));
+}
+
+Qt::ItemFlags DetailsTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

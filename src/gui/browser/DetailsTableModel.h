@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/browser/DetailsColumn.h"
+#include "core/index/dObject.h"
+
+#include <QAbstractItemModel>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The details table's rows over the index entries of a query result. Cells
+// are worked out on request from the entries, which the model only reads. A
+// fill is one model reset; a sort moves rows in one layout change and is
+// stable, so a second flip gives back the first order.
+class DetailsTableModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        // The cell's value as data: 0 paperclip (bool), 1 sortable date, 3 the
+        // shown date (QDate), 4 the stored display name (may be empty), 9 the
+        // flag (bool), 14 the ID (int); other cells their text.
+        RawValueRole = Qt::UserRole + 1,
+        // Whether the table shows the to-do view (any index).
+        ToDoViewRole,
+    };
+
+    explicit DetailsTableModel(QObject* parent = nullptr);
+
+    // Today's date for the date cells; the current date unless replaced.
+    void setClock(std::function<QDate()> today);
+    // Which date cells 1 and 3 show: 2 the creation date, else the
+    // modification date. Takes effect at the next fill.
+    void setDetailsDateCol(int detailsDateCol);
+    int detailsDateCol() const { return m_detailsDateCol; }
+
+    // Replaces every row with one per entry, then sorts by sortColumn in
+    // sortDirection (-1 descending, 1 ascending; 0 or others keep the
+    // column's last direction). No row is selected afterwards.
+    void fill(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = DetailsColumn::DateKey);
+
+    // A click on a heading. The date heading flips the sort on the sortable
+    // date (returns true); any other shown column sorts by itself, ascending
+    // first and flipping on each further click (returns false).
+    bool headingClicked(int column);
+    int sortColumn() const { return m_sortColumn; }
+    // -1 descending, 1 ascending.
+    int sortDirection() const { return m_sortDirection; }
+    // The heading that carries the sort mark: the date heading for the date key.
+    int sortIndicatorColumn() const;
+
+    dObjectPtr entryAt(int row) const;
+    QString cellText(int row, int column) const;
+    // Rows by key, letter case ignored; -1 when no row holds it.
+    int rowOfPath(const QString& path) const;
+    int rowOfId(int id) const;
+    int rowOfId(const QString& idText) const;
+    int rowOfDisplayName(const QString& displayName) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    void sortRows(int column, int direction);
+    void buildKeyMaps() const;
+    QDate today() const;
+    void updateHeadings();
+
+    QList<dObjectPtr> m_entries; // in query order
+    std::vector<int> m_order; // row -> entry
+    std::vector<int> m_rowOfEntry; // entry -> row
+    int m_detailsDateCol = 1;
+    int m_shownDateCol = 1; // the setting the rows were filled under
+    int m_sortColumn = DetailsColumn::DateKey;
+    int m_sortDirection = -1;
+    QHash<int, int> m_directionOf; // column -> last direction
+    std::function<QDate()> m_today;
+    QStringList m_headings; // cells 0 to 15
+
+    // Built on the first look-up after a fill.
+    mutable bool m_keyMapsBuilt = false;
+    mutable QMultiHash<QString, int> m_entryOfPath; // case-folded path
+    mutable QMultiHash<int, int> m_entryOfId;
+};

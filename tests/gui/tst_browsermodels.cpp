@@ -1,0 +1,440 @@
+#include "core/app/AppSettings.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/browser/TypeAhead.h"
+#include "core/index/IndexLists.h"
+#include "core/index/IndexObject.h"
+#include "core/index/IndexQuery.h"
+#include "core/ui/resources/WindowThemeObject.h"
+#include "gui/browser/BrowserTableDelegate.h"
+#include "gui/browser/DetailsColumnSizer.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/NameListModel.h"
+#include "support/BrowserFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QStringList pathsInRows(const DetailsTableModel& model)
+{
+    QStringList paths;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        paths.append(model.cellText(row, DetailsColumn::Path).section(QLatin1Char(':'), -1).section('.', 0, 0));
+    }
+    return paths;
+}
+
+// Every field the browser could be tempted to write into.
+QStringList snapshot(const QList<dObjectPtr>& entries)
+{
+    QStringList fields;
+    for (const dObjectPtr& entry : entries) {
+        fields.append(QStringList { QString::number(entry->ID),
+                                    entry->CreationDateNum,
+                                    entry->ModDateNum,
+                                    entry->DisplayName,
+                                    entry->cName,
+                                    entry->tName,
+                                    entry->Path,
+                                    entry->Flag ? "1" : "0",
+                                    entry->toDoStrings().join('|') }
+                          .join(QLatin1Char(',')));
+    }
+    return fields;
+}
+
+} // namespace
+
+class TestBrowserModels : public QObject
+{
+    Q_OBJECT
+
+    IndexObject m_index;
+
+    IndexQryResult status(int status) const
+    {
+        return IndexLists::GetIndexList(m_index, QStringLiteral("details"), status, false, false);
+    }
+
+    void fillAt(DetailsTableModel* model, int statusCode) const
+    {
+        model->setClock([] { return BrowserFixture::kToday; });
+        model->fill(status(statusCode).dItemList, -1, DetailsColumn::DateKey);
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void fillNewestFirst_data();
+    void fillNewestFirst();
+    void cells();
+    void fillWritesNothingIntoTheIndex();
+    void creationDateSetting();
+    void dateHeadingFlipsTheSort();
+    void otherHeadingsSortByThemselves();
+    void keysFindRows();
+    void selectionFollowsASort();
+    void onlyARefillResets();
+    void typeAheadOverTheNoteColumn();
+    void nameLists_data();
+    void nameLists();
+    void columnsAndDraggedWidths();
+    void screenshot();
+};
+
+void TestBrowserModels::initTestCase()
+{
+    BrowserFixture::fill(&m_index);
+    QCOMPARE(m_index.dList().size(), 12);
+}
+
+void TestBrowserModels::fillNewestFirst_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("rows");
+    // clang-format off
+    QTest::newRow("open notes") << "All" << "All" << 0
+        << QStringList{"apple", "banana", "blank", "bar", "cherry", "dateless", "tart", "roses"};
+    QTest::newRow("closed notes") << "" << "" << 1 << QStringList{"done", "budget", "closed", "report"};
+    QTest::newRow("category A is not AB") << "A" << "" << 3 << QStringList{"apple", "bar", "closed"};
+    QTest::newRow("category AB is not A") << "AB" << "" << 3 << QStringList{"done", "banana", "dateless"};
+    QTest::newRow("title BD is not D") << "All" << "BD" << 3 << QStringList{"apple", "blank", "closed"};
+    QTest::newRow("title D") << "All" << "D" << 3 << QStringList{"done", "banana"};
+    QTest::newRow("nothing found") << "Garden" << "" << 3 << QStringList{};
+    // clang-format on
+}
+
+void TestBrowserModels::fillNewestFirst()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, title);
+    QFETCH(int, status);
+    QFETCH(QStringList, rows);
+    DetailsTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    IndexQuery::Request request;
+    request.category = category;
+    request.title = title;
+    request.status = status;
+    model.setClock([] { return BrowserFixture::kToday; });
+    model.fill(IndexQuery::QryIndex(m_index, request).dItemList);
+    QCOMPARE(pathsInRows(model), rows);
+    QCOMPARE(model.columnCount(), DetailsColumn::kCellCount);
+    QCOMPARE(model.sortColumn(), int(DetailsColumn::DateKey));
+    QCOMPARE(model.sortDirection(), -1);
+}
+
+void TestBrowserModels::cells()
+{
+    DetailsTableModel model;
+    fillAt(&model, 0);
+    const auto cell = [&model](const QString& path, int column, int role = Qt::DisplayRole) {
+        const int row = model.rowOfPath(path);
+        return model.index(row, column).data(role);
+    };
+    using namespace DetailsColumn;
+    QCOMPARE(cell("A:BD:apple.Quillmo", Date).toString(), QStringLiteral("Today"));
+    QCOMPARE(cell("AB:D:banana.Quillmo", Date).toString(), QStringLiteral("Yesterday"));
+    QCOMPARE(cell("A:Plans:bar.Quillmo", Date).toString(), QLocale().toString(QDate(2024, 4, 1), QLocale::ShortFormat));
+    QCOMPARE(cell("A:Plans:bar.Quillmo", Date, DetailsTableModel::RawValueRole).toDate(), QDate(2024, 4, 1));
+    QCOMPARE(cell("A:BD:apple.Quillmo", ToDoMark).toString(), QStringLiteral("\u221A"));
+    QCOMPARE(cell("AB:D:banana.Quillmo", ToDoMark).toString(), QStringLiteral(" "));
+    QCOMPARE(cell("A:Plans:bar.Quillmo", ToDoMark).toString(), QString());
+    QCOMPARE(cell("D:BD:blank.Quillmo", Note).toString(), QStringLiteral("<<this note is blank>>"));
+    QCOMPARE(cell("D:BD:blank.Quillmo", Note, DetailsTableModel::RawValueRole).toString(), QString());
+    QCOMPARE(cell("A:BD:apple.Quillmo", FlagMark).toString(), QStringLiteral("1"));
+    QCOMPARE(cell("A:BD:apple.Quillmo", FlagMark, DetailsTableModel::RawValueRole).toBool(), true);
+    QCOMPARE(cell("AB:D:banana.Quillmo", FlagMark).toString(), QStringLiteral("0"));
+    QCOMPARE(cell("AB:D:banana.Quillmo", Category).toString(), QStringLiteral("AB"));
+    QCOMPARE(cell("AB:D:banana.Quillmo", Title).toString(), QStringLiteral("D"));
+    QVERIFY(!cell("A:Plans:bar.Quillmo", Paperclip, Qt::DecorationRole).value<QPixmap>().isNull());
+    QVERIFY(!cell("AB:D:banana.Quillmo", Paperclip, Qt::DecorationRole).isValid());
+    QCOMPARE(cell("A:Plans:bar.Quillmo", Paperclip, DetailsTableModel::RawValueRole).toBool(), true);
+    const dObjectPtr apple = model.entryAt(model.rowOfPath("A:BD:apple.Quillmo"));
+    QCOMPARE(cell("A:BD:apple.Quillmo", Id).toString(), QString::number(apple->ID));
+    QCOMPARE(cell("A:BD:apple.Quillmo", Id, DetailsTableModel::RawValueRole).toInt(), apple->ID);
+    QCOMPARE(model.headerData(Date, Qt::Horizontal).toString(), QStringLiteral("Date (M)"));
+    QCOMPARE(model.headerData(Note, Qt::Horizontal).toString(), QStringLiteral("Note"));
+    QCOMPARE(model.headerData(16, Qt::Horizontal).toString(), QStringLiteral(" "));
+}
+
+void TestBrowserModels::fillWritesNothingIntoTheIndex()
+{
+    const QStringList before = snapshot(m_index.dList());
+    DetailsTableModel model;
+    model.setDetailsDateCol(2);
+    fillAt(&model, 3);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            model.index(row, column).data();
+            model.index(row, column).data(DetailsTableModel::RawValueRole);
+        }
+    }
+    model.headingClicked(DetailsColumn::Date);
+    QCOMPARE(snapshot(m_index.dList()), before);
+    const int dateless = model.rowOfPath("AB:Plans:dateless.Quillmo");
+    QCOMPARE(model.entryAt(dateless)->CreationDateNum, QStringLiteral("theCreationDate"));
+}
+
+void TestBrowserModels::creationDateSetting()
+{
+    DetailsTableModel model;
+    model.setDetailsDateCol(2);
+    fillAt(&model, 0);
+    QCOMPARE(model.headerData(DetailsColumn::Date, Qt::Horizontal).toString(), QStringLiteral("Date (C)"));
+    // The note without a creation date shows and sorts by its modification date.
+    QCOMPARE(pathsInRows(model),
+             (QStringList { "dateless", "cherry", "apple", "banana", "bar", "blank", "tart", "roses" }));
+    const int dateless = model.rowOfPath("AB:Plans:dateless.Quillmo");
+    QCOMPARE(model.cellText(dateless, DetailsColumn::DateKey), QStringLiteral("2024-03-03 07:00:00"));
+}
+
+void TestBrowserModels::dateHeadingFlipsTheSort()
+{
+    DetailsTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillAt(&model, 0);
+    const QStringList newestFirst = pathsInRows(model);
+    QVERIFY(model.headingClicked(DetailsColumn::Date));
+    QCOMPARE(model.sortDirection(), 1);
+    QCOMPARE(model.sortIndicatorColumn(), int(DetailsColumn::Date));
+    // bar and cherry share a date: the sort is stable, so they keep their order.
+    QCOMPARE(pathsInRows(model),
+             (QStringList { "roses", "tart", "dateless", "bar", "cherry", "blank", "banana", "apple" }));
+    QVERIFY(model.headingClicked(DetailsColumn::Date));
+    QCOMPARE(model.sortDirection(), -1);
+    QCOMPARE(pathsInRows(model), newestFirst);
+}
+
+void TestBrowserModels::otherHeadingsSortByThemselves()
+{
+    DetailsTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillAt(&model, 0);
+    QVERIFY(!model.headingClicked(DetailsColumn::Note));
+    QCOMPARE(model.sortColumn(), int(DetailsColumn::Note));
+    QCOMPARE(pathsInRows(model),
+             (QStringList { "blank", "apple", "banana", "bar", "cherry", "dateless", "roses", "tart" }));
+    QVERIFY(!model.headingClicked(DetailsColumn::Note));
+    QCOMPARE(model.sortDirection(), -1);
+    QCOMPARE(pathsInRows(model).first(), QStringLiteral("tart"));
+    QVERIFY(!model.headingClicked(DetailsColumn::Path)); // hidden: no sort
+    QCOMPARE(model.sortColumn(), int(DetailsColumn::Note));
+}
+
+void TestBrowserModels::keysFindRows()
+{
+    DetailsTableModel model;
+    fillAt(&model, 3);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const dObjectPtr entry = model.entryAt(row);
+            QCOMPARE(model.rowOfPath(entry->Path), row);
+            QCOMPARE(model.rowOfPath(entry->Path.toUpper()), row);
+            QCOMPARE(model.rowOfId(entry->ID), row);
+            QCOMPARE(model.rowOfId(QString::number(entry->ID)), row);
+        }
+        model.headingClicked(DetailsColumn::Date);
+    }
+    QCOMPARE(model.rowOfPath("Nowhere:at:all"), -1);
+    QCOMPARE(model.rowOfId(9999), -1);
+    QCOMPARE(model.rowOfId(QStringLiteral("0") + QString::number(model.entryAt(0)->ID)), -1);
+    QCOMPARE(model.rowOfDisplayName("<<THIS NOTE IS BLANK>>"), model.rowOfPath("D:BD:blank.Quillmo"));
+    QCOMPARE(model.rowOfDisplayName("banana"), model.rowOfPath("AB:D:banana.Quillmo"));
+}
+
+void TestBrowserModels::selectionFollowsASort()
+{
+    DetailsTableModel model;
+    fillAt(&model, 0);
+    QTableView view;
+    view.setModel(&model);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QString path = QStringLiteral("AB:Plans:dateless.Quillmo");
+    view.selectRow(model.rowOfPath(path));
+    model.headingClicked(DetailsColumn::Date);
+    const QModelIndexList selected = view.selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), model.rowOfPath(path));
+    QCOMPARE(model.rowOfPath(path), 2);
+}
+
+void TestBrowserModels::onlyARefillResets()
+{
+    DetailsTableModel model;
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    fillAt(&model, 0);
+    model.headingClicked(DetailsColumn::Date);
+    model.headingClicked(DetailsColumn::Date);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(layouts.count(), 2);
+    fillAt(&model, 1);
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(model.rowCount(), 4);
+    // A refill gives the default order back.
+    QCOMPARE(model.sortDirection(), -1);
+}
+
+void TestBrowserModels::typeAheadOverTheNoteColumn()
+{
+    DetailsTableModel model;
+    fillAt(&model, 0);
+    TypeAhead typeAhead;
+    const auto rowText = [&model](int row) { return model.cellText(row, DetailsColumn::Note); };
+    typeAhead.append(QStringLiteral("B"));
+    typeAhead.append(QStringLiteral("a"));
+    QCOMPARE(typeAhead.find(model.rowCount(), rowText).row, model.rowOfPath("AB:D:banana.Quillmo"));
+    typeAhead.append(QStringLiteral("r"));
+    QCOMPARE(typeAhead.find(model.rowCount(), rowText).row, model.rowOfPath("A:Plans:bar.Quillmo"));
+    typeAhead.clear();
+    typeAhead.append(QStringLiteral("<"));
+    typeAhead.append(QStringLiteral("z"));
+    QVERIFY(typeAhead.find(model.rowCount(), rowText).beep);
+}
+
+void TestBrowserModels::nameLists_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("categories");
+    QTest::addColumn<QStringList>("titles");
+    // clang-format off
+    QTest::newRow("open") << 0 << QStringList{"All", "A", "AB", "BD", "D", "Home"}
+        << QStringList{"All", "A", "BD", "D", "Garden", "Plans", "Recipes"};
+    QTest::newRow("closed") << 1 << QStringList{"All", "A", "AB", "Work"} << QStringList{"All", "BD", "Budget", "D", "Old"};
+    QTest::newRow("no notes") << 2 << QStringList{"All"} << QStringList{"All"};
+    // clang-format on
+}
+
+void TestBrowserModels::nameLists()
+{
+    QFETCH(int, status);
+    QFETCH(QStringList, categories);
+    QFETCH(QStringList, titles);
+    NameListModel categoryModel(QStringLiteral("Categories"));
+    NameListModel titleModel(QStringLiteral("Titles"));
+    QAbstractItemModelTester categoryTester(&categoryModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester titleTester(&titleModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const IndexQryResult result = this->status(status);
+    categoryModel.setNames(result.cNames);
+    titleModel.setNames(result.tNames);
+    QCOMPARE(categoryModel.rows(), categories);
+    QCOMPARE(titleModel.rows(), titles);
+    QCOMPARE(categoryModel.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Categories"));
+    QCOMPARE(titleModel.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Titles"));
+    QCOMPARE(categoryModel.rowOfName(QStringLiteral("all")), 0);
+    QCOMPARE(categoryModel.rowOfName(categories.last().toLower()), categories.size() - 1);
+    QCOMPARE(categoryModel.rowOfName(QStringLiteral("Nowhere")), -1);
+    QCOMPARE(categoryModel.index(0, 0).data(NameListModel::RawValueRole).toString(), QStringLiteral("All"));
+}
+
+void TestBrowserModels::columnsAndDraggedWidths()
+{
+    AppSettings settings;
+    settings.DetailsDateCol = 1;
+    DetailsTableModel model;
+    fillAt(&model, 0);
+    {
+        QTableView view;
+        view.resize(700, 300);
+        view.setModel(&model);
+        DetailsColumnSizer sizer(view.horizontalHeader(), &settings);
+        sizer.apply(DetailsColumn::View::Notes);
+        QHeaderView* header = view.horizontalHeader();
+        for (int column = 0; column < model.columnCount(); ++column) {
+            QCOMPARE(header->isSectionHidden(column), !DetailsColumn::isShownColumn(column));
+        }
+        QCOMPARE(header->sectionSize(DetailsColumn::Date), 75);
+        QCOMPARE(header->sectionResizeMode(DetailsColumn::Note), QHeaderView::Stretch);
+        QCOMPARE(settings.DetailsTableColumnWidths.size(), DetailsColumn::kDeclaredColumns);
+        QCOMPARE(settings.DetailsTableColumnWidths.at(1), 0);
+
+        QSignalSpy stored(&sizer, &DetailsColumnSizer::columnWidthStored);
+        header->resizeSection(DetailsColumn::Title, 140);
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(settings.DetailsTableColumnWidths.at(DetailsColumn::Title), 140);
+        header->resizeSection(DetailsColumn::Category, 3);
+        QCOMPARE(settings.DetailsTableColumnWidths.at(DetailsColumn::Category), 10);
+
+        // A refill runs the set-up again, which keeps the dragged width.
+        fillAt(&model, 1);
+        sizer.apply(DetailsColumn::View::Notes);
+        QCOMPARE(header->sectionSize(DetailsColumn::Title), 140);
+    }
+    // The next start reads the same settings.
+    AppSettings restarted = settings;
+    QTableView view;
+    view.setModel(&model);
+    DetailsColumnSizer sizer(view.horizontalHeader(), &restarted);
+    sizer.apply(DetailsColumn::View::Notes);
+    QCOMPARE(view.horizontalHeader()->sectionSize(DetailsColumn::Title), 140);
+    QCOMPARE(view.horizontalHeader()->sectionSize(DetailsColumn::Category), 10);
+}
+
+void TestBrowserModels::screenshot()
+{
+    AppSettings settings;
+    WindowThemeObject::SetDefaultThemes(settings);
+    settings.WindowTheme = QStringLiteral("Built-in Standard");
+    settings.DetailsDateCol = 1;
+    DetailsTableModel model;
+    fillAt(&model, 0);
+
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    QList<QTableView*> views;
+    for (const QString& name : { QStringLiteral("DetailsTable"), QStringLiteral("OtherTable") }) {
+        auto* view = new QTableView(&window);
+        view->setObjectName(name);
+        view->setModel(&model);
+        view->setItemDelegate(new BrowserTableDelegate(BrowserList::DetailsTable, &settings, view));
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setShowGrid(false);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setDefaultSectionSize(17);
+        auto* sizer = new DetailsColumnSizer(view->horizontalHeader(), &settings);
+        sizer->apply(DetailsColumn::View::Notes);
+        layout->addWidget(view);
+        views.append(view);
+    }
+    window.resize(1100, 220);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int selectedRow = model.rowOfPath("AB:D:banana.Quillmo");
+    for (QTableView* view : views) {
+        view->selectRow(selectedRow);
+    }
+    views.at(0)->setFocus();
+    QCOMPARE(window.focusWidget(), views.at(0));
+
+    const QImage image = window.grab().toImage();
+    const QString path
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("browser-details-table.png"));
+    QVERIFY(image.save(path));
+
+    const auto pixelAt = [&](QTableView* view, int row, int dy) {
+        const QRect cell = view->visualRect(model.index(row, DetailsColumn::Note));
+        const QPoint point = view->viewport()->mapTo(&window, QPoint(cell.right() - 2, cell.top() + dy));
+        return image.pixelColor(point * image.devicePixelRatio());
+    };
+    QCOMPARE(pixelAt(views.at(0), selectedRow, 0), QColor(76, 127, 197));
+    QCOMPARE(pixelAt(views.at(0), selectedRow, 16), QColor(35, 85, 170));
+    QCOMPARE(pixelAt(views.at(1), selectedRow, 0), QColor(147, 159, 191));
+    const WindowThemeObject* theme = WindowThemeObject::GetTheme(settings, QString());
+    QCOMPARE(pixelAt(views.at(0), model.rowOfPath("A:BD:apple.Quillmo"), 5), theme->FlagColor);
+    QCOMPARE(pixelAt(views.at(0), model.rowOfPath("D:BD:blank.Quillmo"), 5), theme->DetailsTableBackColor);
+}
+
+QTEST_MAIN(TestBrowserModels)
+#include "tst_browsermodels.moc"
