@@ -1,3 +1,4 @@
+#include "core/ui/controls/SearchString.h"
 #include "core/ui/resources/WindowThemeObject.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void fieldRules();
     void returnKey();
     void simulatedClicks();
+    void searchFieldOperations();
     void sliderClickGivesTheFocusBack();
     void pointer_data();
     void pointer();
@@ -473,6 +476,29 @@ void TestTopStrip::simulatedClicks()
     QCOMPARE(m_log, (QStringList { "LockChanged true", "FlagChanged false", "SearchFieldHitReturn " }));
     QVERIFY(m_strip->GetLockState());
     QVERIFY(!m_strip->GetFlagState());
+}
+
+void TestTopStrip::searchFieldOperations()
+{
+    showStrip(800);
+    m_host->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+    QSignalSpy focus(m_strip, &QuillmarControls::SearchFieldFocus);
+    m_strip->SetText(QStringLiteral("Plan \"Big Day\" kind:Title"));
+    // An empty text parses what the field holds, lower-cased and trimmed.
+    QCOMPARE(m_strip->GetParsedSearchString(QString()),
+             SearchString::GetParsedSearchString(QStringLiteral("plan \"big day\" kind:title")));
+    QCOMPARE(m_strip->GetParsedSearchString(QStringLiteral("one two")), (QStringList { "one", "two" }));
+    m_strip->EnterIntoSearchField(true);
+    QTRY_COMPARE(m_strip->HasFocus(), QStringLiteral("SearchField"));
+    QCOMPARE(focus.size(), 1);
+    QCOMPARE(m_strip->searchField()->selectedText(), m_strip->GetText());
+    QCOMPARE(m_strip->searchField()->palette().color(QPalette::Text), QColor(0, 0, 0));
+    m_host->findChild<QLineEdit*>(QStringLiteral("OtherField"))->setFocus();
+    QTRY_VERIFY(m_strip->HasFocus().isEmpty());
+    QCOMPARE(m_strip->searchField()->palette().color(QPalette::Text), QColor(127, 127, 155));
+    // The focus area keeps the value of the last drawing with the focus.
+    QCOMPARE(m_strip->SearchFieldRect(), QStringLiteral("477|22|302|30"));
 }
 
 // Whatever list had the focus has it again once the refill is done; with no

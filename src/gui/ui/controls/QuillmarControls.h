@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ui/resources/WindowThemeObject.h"
-
 #include <QColor>
 #include <QRect>
 #include <QStringList>
@@ -12,6 +10,7 @@
 
 class QLineEdit;
 class QPainter;
+struct WindowThemeObject;
 
 // The main window's top strip: the search field with its menu glyph and clear
 // button, the Open / Closed / Other / All status slider, the to-do, flag and
