@@ -77,7 +77,6 @@ QuillmarControls::QuillmarControls(QWidget* parent)
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(FieldName);
-    m_field->setGeometry(353, 26, 80, 18);
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     // The layout's coordinates are those of a 72-dpi screen, where a point is
