@@ -8,6 +8,8 @@
     X(flag_down) \
     X(lock_closed) \
     X(lock_open) \
+    X(lock_closed_dis) \
+    X(lock_open_dis) \
     X(SF_Left_Mask) \
     X(SF_Left) \
     X(SF_Right_Mask) \
@@ -29,6 +31,8 @@
     X(fwd_button_dis) \
     X(to_do_up) \
     X(to_do_down) \
+    X(to_do_up_dis) \
+    X(to_do_down_dis) \
     X(SF_Right_24) \
     X(SF_Right_X_24) \
     X(SF_Left_24_Mask) \
@@ -105,6 +109,7 @@
     X(bbar_edit_enabled) \
     X(bbar_left) \
     X(bbar_new_enabled) \
+    X(bbar_new_disabled) \
     X(bbar_print_disabled) \
     X(bbar_print_enabled) \
     X(bbar_right) \

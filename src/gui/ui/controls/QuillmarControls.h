@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLineEdit;
+class QPainter;
+struct WindowThemeObject;
+
+// The main window's top strip: the search field with its menu glyph and clear
+// button, the Open / Closed / Other / All status slider, the to-do, flag and
+// lock toggles and the back and forward arrows. Everything but the line edit
+// "SearchField" is drawn from the interface pictures; presses are hit-tested
+// against the rectangles the drawing leaves behind and come out as signals.
+//
+// Qt draws only in paint events: every Draw* call stores its state and
+// rectangle and repaints that element at once.
+class QuillmarControls : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The parts of the strip that can be switched off one by one. A disabled
+    // element draws greyed and a press on it raises nothing; the slider alone
+    // still raises MouseDownInStatusSlider and beeps, as it does while the
+    // index loads.
+    enum class Element
+    {
+        SearchFieldMenu,
+        StatusSlider,
+        ToDo,
+        Flag,
+        Lock,
+        Back,
+        Fwd,
+    };
+    Q_ENUM(Element)
+
+    explicit QuillmarControls(QWidget* parent = nullptr);
+    ~QuillmarControls() override;
+
+    QLineEdit* searchField() const { return m_field; }
+
+    // The colours of the current theme; the strip's backdrop takes its tint.
+    void setTheme(const WindowThemeObject& theme);
+
+    // The slider's enabled state is the one SetStatusSliderState sets. The
+    // arrows start disabled: there is no history until the window says so.
+    void setElementEnabled(Element element, bool enabled);
+    bool isElementEnabled(Element element) const;
+
+    // Runs around every simulated click with true, then false, so the window
+    // can hold back its change handlers (its KillChangeEvent).
+    void setChangeEventGuard(std::function<void(bool)> guard);
+    // The sound of a refused press; QApplication::beep unless replaced.
+    void setBeeper(std::function<void()> beeper);
+
+    // Status slider and toggles.
+    int GetStatus() const { return m_StatusSliderValue; }
+    void SetStatus(int value);
+    void SetStatusSliderState(bool enabled);
+    bool GetFlagState() const { return m_FlagState; }
+    void SetFlagState(bool state);
+    bool GetLockState() const { return m_LockState; }
+    void SetLockState(bool state);
+    bool GetToDoState() const { return m_ToDoState; }
+    void SetToDoState(bool state);
+    void SetBackState(bool pressed);
+    void SetFwdState(bool pressed);
+    // Both arrows released, each enabled when there is history that way.
+    void SetEnabledHistoryButtonState(bool canGoBack, bool canGoForward);
+    void RepaintAll();
+
+    // The search field.
+    QString GetText() const;
+    void SetText(const QString& text);
+    bool GetSearchFieldState() const { return m_InSearchMode; }
+    void setInSearchMode(bool inSearchMode) { m_InSearchMode = inSearchMode; }
+    bool GetSearchFieldXState() const { return m_HasXShowing; }
+    void SetSearchFieldFocus();
+    // Focus, with a non-empty text selected whole. The flag changes nothing.
+    void EnterIntoSearchField(bool flag);
+    // The search syntax's terms; an empty text parses what the field holds.
+    QStringList GetParsedSearchString(const QString& text) const;
+
+    // Drawing one element at once; each stores the state it draws.
+    void DrawStatusSlider(int value, bool knobOnly);
+    void DrawSearchField();
+    void DrawToDoButton(bool state);
+    void DrawFlagButton(bool state);
+    void DrawLockButton(bool state);
+    void DrawBackButton(bool pressed);
+    void DrawFwdButton(bool pressed);
+    // The full repaint: every element from the state, both arrows released.
+    void PaintEvent();
+
+    // Simulated clicks, as the menus and the window need them.
+    void CallEvent_HitReturn();
+    void CallEvent_SearchFieldCleared();
+    void CallEvent_FlagBtnClicked();
+    void CallEvent_ToDoClicked();
+    void CallEvent_LockBtnClicked();
+    // 1 Open, 2 Closed, 3 Other, 4 or more All; 0 or less does nothing.
+    void CallEvent_StatusSliderChanged(int position);
+
+    // The click and release routines behind the mouse events.
+    void MouseDownEvent(int x, int y, bool isContextual, int sliderPosition);
+    void MouseUpEvent(int x, int y);
+
+    // Element rectangles as "left|top|bottom|right" (empty until drawn), and
+    // the focus area as "left|top|width|height".
+    QString SearchFieldDropDownRect() const;
+    QString SearchFieldXLoc() const;
+    QString SearchFieldRect() const;
+    QString FlagRect() const;
+    QString LockRect() const;
+    QString ToDoRect() const;
+    QString BackRect() const;
+    QString FwdRect() const;
+    // The same hit rectangles as QRects: all edges inside, invalid until drawn.
+    QRect elementRect(Element element) const;
+    QRect clearButtonRect() const { return m_xLoc; }
+    QString HasFocus() const { return m_HasFocus; }
+
+Q_SIGNALS:
+    void StatusChanged(int value);
+    void SearchFieldFocus();
+    void SearchFieldCleared();
+    void LockChanged(bool unlocked);
+    void FlagChanged(bool previousState);
+    void SearchFieldTextChanged(const QString& text);
+    void SearchFieldKeyDown(const QString& key);
+    void SearchFieldHitReturn(const QString& text);
+    void SearchFieldMenuMouseDown();
+    void BackClicked();
+    void FwdClicked();
+    void ToDoChanged(bool previousState);
+    void MouseDownInStatusSlider();
+    void SearchFieldKeyUp();
+    void BackContextualClicked();
+    void FwdContextualClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void SearchField_TextChange();
+    bool SearchField_KeyDown(const QString& key);
+    void SearchField_GotFocus();
+    void SearchField_LostFocus();
+
+    void paintBackdrop(QPainter& p) const;
+    void paintSearchField(QPainter& p);
+    void paintStatusSlider(QPainter& p) const;
+    void paintButtons(QPainter& p);
+    void placeField();
+    void simulatePress(const QRect& element);
+    void pressSlider(int x, int sliderPosition);
+    bool hits(Element element, int x, int y) const;
+    bool pointsAt(const QPoint& point) const;
+
+    QLineEdit* m_field = nullptr;
+    std::array<bool, 7> m_enabled {};
+    std::function<void(bool)> m_guard;
+    std::function<void()> m_beep;
+    QColor m_themeTint;
+
+    int m_StatusSliderValue = 0;
+    bool m_StatusSliderDisabled = true;
+    bool m_FlagState = false;
+    bool m_LockState = false;
+    bool m_ToDoState = false;
+    bool m_InSearchMode = false;
+    bool m_HasXShowing = false;
+    bool m_ContextualClick = false;
+    bool m_backDown = false;
+    bool m_fwdDown = false;
+    QString m_HasFocus;
+    QString m_LastSearchFieldString;
+
+    QRect m_dropDownRect;
+    QRect m_xLoc;
+    QRect m_focusArea;
+    std::array<QRect, 5> m_buttonRects;
+};
