@@ -136,8 +136,8 @@ void TestMainWindow::inventory_data()
         {"PrintField", "QTextEdit", {375, 606, 20, 73}, false, true, ""},
         {"DefaultFontTextField", "QLineEdit", {375, 572, 20, 22}, false, false, ""},
         {"theNotesBuffer", "QTextEdit", {375, 691, 20, 79}, false, true, ""},
-        {"LeftThumbCanvas", "QWidget", {304, 12, 12, 471}, true, true, ""},
-        {"MiddleThumbCanvas", "QWidget", {318, 259, 448, 8}, true, true, ""},
+        {"LeftThumbCanvas", "KnobCanvasObject", {304, 12, 12, 471}, true, true, ""},
+        {"MiddleThumbCanvas", "KnobCanvasObject", {318, 259, 448, 8}, true, true, ""},
         {"CategoryTable", "QTreeView", {317, 86, 226, 173}, true, true, ""},
         {"TitleTable", "QTreeView", {546, 86, 226, 174}, true, true, ""},
         {"DetailsTable", "QTreeView", {317, 267, 455, 216}, true, true, ""},
@@ -149,7 +149,7 @@ void TestMainWindow::inventory_data()
         {"theStatus0", "QRadioButton", {94, 87, 55, 20}, true, true, "Open"},
         {"BottomBar", "QWidget", {560, 526, 100, 20}, true, true, ""},
         {"LoadBar", "QProgressBar", {672, 526, 100, 20}, false, true, ""},
-        {"TopControls", "QWidget", {317, 6, 463, 54}, true, true, ""},
+        {"TopControls", "QuillmarControls", {317, 6, 463, 54}, true, true, ""},
         {"StaticText3", "QLabel", {26, 88, 68, 20}, true, true, "Status:"},
         {"StaticText2", "QLabel", {26, 56, 68, 20}, true, true, "Title:"},
         {"StaticText1", "QLabel", {26, 8, 68, 20}, true, true, "Category:"},
@@ -221,7 +221,7 @@ void TestMainWindow::tabOrderRunsThroughTheListsAndTheText()
         }
         w = w->nextInFocusChain();
     } while (w != first);
-    QCOMPARE(order, QStringList({ "CategoryTable", "TitleTable", "DetailsTable", "theNotes" }));
+    QCOMPARE(order, QStringList({ "CategoryTable", "TitleTable", "DetailsTable", "theNotes", "SearchField" }));
 }
 
 void TestMainWindow::silentControlsRaiseNothing()
@@ -467,7 +467,11 @@ void TestMainWindow::accessorGivesOneWindowAndNothingAfterTheClose()
     QCOMPARE(MainWindow::instance(), &main);
     QCOMPARE(MainWindow::instance(), &main);
     main.show();
-    QVERIFY(main.close());
+    // The close box quits, through the application's one way of quitting.
+    QSignalSpy quitting(&f.app, &App::quitting);
+    main.close();
+    QTRY_COMPARE(quitting.count(), 1);
+    QVERIFY(!main.isVisible());
     QVERIFY(!MainWindow::instance());
 }
 

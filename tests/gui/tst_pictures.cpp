@@ -55,8 +55,8 @@ QStringList maskedNames()
 void TestPictures::catalogueShape()
 {
     const QStringList names = InterfacePictures::names();
-    QCOMPARE(names.size(), 123);
-    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 123);
+    QCOMPARE(names.size(), 128);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 128);
     QCOMPARE(maskedNames().size(), 30);
     QSet<QString> masks;
     for (const QString& name : maskedNames()) {

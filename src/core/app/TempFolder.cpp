@@ -74,7 +74,7 @@ QString GetTempFolder(const QString& homePath, bool transfer)
     return xfer;
 }
 
-void ClearTempFolder(const QString& homePath, const QString& docsPath, int mode, bool transfer)
+void ClearTempFolder(const QString& homePath, const QString& docsPath, int mode, bool transfer, bool emptyFoldersToo)
 {
     if (mode != 1) {
         return;
@@ -89,6 +89,8 @@ void ClearTempFolder(const QString& homePath, const QString& docsPath, int mode,
         // A link to a folder is removed as a link; its target is never entered.
         if (!entry.isDir() || entry.isSymLink()) {
             QFile::remove(entry.filePath());
+        } else if (emptyFoldersToo) {
+            QDir().rmdir(entry.filePath()); // fails, and keeps it, unless it is empty
         }
     }
 }

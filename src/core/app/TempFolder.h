@@ -15,8 +15,10 @@ QString GetTempFolder(const QString& homePath, bool transfer);
 // With mode 1, deletes every file directly in the temporary folder (or "xfer");
 // folders in it stay with their contents. Any other mode does nothing. A
 // temporary folder that is a link, or that is the home or documents folder,
-// is left alone.
-void ClearTempFolder(const QString& homePath, const QString& docsPath, int mode, bool transfer);
+// is left alone. With emptyFoldersToo, empty folders directly in it go too
+// (never a folder that holds anything, never a link's target).
+void ClearTempFolder(
+    const QString& homePath, const QString& docsPath, int mode, bool transfer, bool emptyFoldersToo = false);
 
 // Appends every item of the folder tree to list, depth first in name order,
 // with the contents of each folder ahead of the folder. Linked folders are

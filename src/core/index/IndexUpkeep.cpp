@@ -13,7 +13,7 @@ IndexUpkeep::IndexUpkeep(NoteStore& store, DialogSeam& dialogs, RebuildView& vie
 
 IndexUpkeep::~IndexUpkeep() = default;
 
-void IndexUpkeep::LoadIndexGlobal(std::unique_ptr<IndexObject> index)
+void IndexUpkeep::LoadIndexGlobal(std::shared_ptr<IndexObject> index)
 {
     m_index = std::move(index);
 }

@@ -24,8 +24,10 @@ public:
     ~IndexUpkeep() override;
 
     IndexObject* thisIndex() const { return m_index.get(); }
+    // The same object, shared with the loader while it still fills it.
+    std::shared_ptr<IndexObject> sharedIndex() const { return m_index; }
     // Installs the index the loader built (null is stored as null).
-    void LoadIndexGlobal(std::unique_ptr<IndexObject> index);
+    void LoadIndexGlobal(std::shared_ptr<IndexObject> index);
 
     // Where and how a rebuild works; asked at the start of each run.
     void setRebuildSettings(std::function<IndexRebuild::Settings()> settings) { m_settings = std::move(settings); }
@@ -58,7 +60,7 @@ private:
     DialogSeam& m_dialogs;
     RebuildView& m_view;
     const IndexCipher* m_cipher = nullptr;
-    std::unique_ptr<IndexObject> m_index;
+    std::shared_ptr<IndexObject> m_index;
     std::unique_ptr<IndexRebuild> m_rebuild;
     std::function<IndexRebuild::Settings()> m_settings;
     IndexRebuild::Hooks m_hooks;

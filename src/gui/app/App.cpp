@@ -8,6 +8,7 @@
 #include "gui/app/WidgetDialogs.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowFrame.h"
 #include "gui/menus/FontMenus.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/windows/WindowMenuController.h"
@@ -112,10 +113,10 @@ QDateTime App::BuildDate()
 
 QStringList App::itemsHiddenAtStartup()
 {
-    return {QStringLiteral("EditClearCache"),
-            QStringLiteral("FileUpdateExistingNote"),
-            QStringLiteral("FileCreateAttachment"),
-            QStringLiteral("ViewHideDetails")};
+    return { QStringLiteral("EditClearCache"),
+             QStringLiteral("FileUpdateExistingNote"),
+             QStringLiteral("FileCreateAttachment"),
+             QStringLiteral("ViewHideDetails") };
 }
 
 void App::setOpenEventHooks(OpenEventHooks hooks)
@@ -267,21 +268,52 @@ void App::BuildSizeMenu()
 
 void App::quit()
 {
+    MainWindow* main = MainWindow::instance();
+    // The preview's unsaved edits first: a Cancel there keeps everything open.
+    if (main && !PreviewSink::mayProceed(main->preview().flushPendingEdits())) {
+        return;
+    }
+    // Then every other window, note windows from the rearmost one; each may
+    // ask to save its note, and a refusal stops the quit.
+    QList<QWidget*> windows = m_registry.windows();
+    std::reverse(windows.begin(), windows.end());
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !window->close()) {
+        if (!windows.contains(window)) {
+            windows.append(window);
+        }
+    }
+    for (QWidget* window : std::as_const(windows)) {
+        if (window != main && window->isVisible() && !window->close()) {
+            return;
+        }
+    }
+    // Nothing running is cut short: a load stops at once, a rebuild is
+    // asked to stop and the quit comes back here when it has.
+    if (main) {
+        const MainWindow::JobsStop jobs = main->stopJobsForQuit();
+        if (jobs != MainWindow::JobsStop::Stopped) {
             return;
         }
     }
     // Settings never read must not overwrite the file with values at creation.
     if (m_preferencesLoaded) {
-        savePreferences();
+        PrefsWriteContext context;
+        if (main && main->isVisible()) {
+            const QPoint place = main->frame().contentTopLeft();
+            context.mainWindowPlace = PrefsWriteContext::Place { place.y(), place.x() };
+        }
+        savePreferences(context);
+    }
+    if (main) {
+        main->closeForQuit();
     }
     Q_EMIT quitting();
 }
 
-bool App::savePreferences()
+bool App::savePreferences(const PrefsWriteContext& context)
 {
     NotesFolder folder(*this, dialogs(), prefsLocations);
     PrefsFile file(*this, dialogs(), prefsLocations, folder);
+    file.setWriteContext(context);
     return file.savePreferences();
 }

@@ -4,6 +4,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/DocumentQueue.h"
 #include "core/prefs/PrefsLocations.h"
+#include "core/prefs/PrefsWriter.h"
 #include "gui/windows/WindowRegistry.h"
 
 #include <QDateTime>
@@ -132,11 +133,13 @@ public:
     // Hidden items that nothing shows again.
     static QStringList itemsHiddenAtStartup();
 
-    // Ends the program the way the quit item does: each window is asked to
-    // close, and the program quits only when all of them did.
+    // Ends the program; the quit item and the main window's close box come
+    // here. In order: the preview's edits, the other windows (note windows
+    // rearmost first), the running jobs, the settings, the main window.
+    // Any refusal keeps the program running.
     void quit();
     // Writes the current settings; a failure has been reported to the user.
-    bool savePreferences();
+    bool savePreferences(const PrefsWriteContext& context = {});
 
     // The note password store and the unlocked state of the encrypted notes.
     // The application uses the desktop's key store; tests install the fake.

@@ -117,10 +117,12 @@ int quillmarMain(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::messageRejected, app, [](const QString& reason) {
         qWarning("Ignored documents handed over by another start: %s", qUtf8Printable(reason));
     });
-    QTimer::singleShot(0, app, [app, documents] {
+    MainWindow* main = chain.mainWindow();
+    QTimer::singleShot(0, app, [app, main, documents] {
         if (!app->Event_Open()) {
             return;
         }
+        main->Event_Open();
         for (const QString& path : documents) {
             app->Event_OpenDocument(path);
         }

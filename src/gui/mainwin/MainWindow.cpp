@@ -1,17 +1,22 @@
 #include "gui/mainwin/MainWindow.h"
 
+#include "core/app/TempFolder.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/windows/ControlEvents.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTimer>
 
 MainWindow* MainWindow::s_instance = nullptr;
 
@@ -23,7 +28,9 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     s_instance = this;
     Layout();
     m_controls.CreateControls(centralWidget(), this, *m_events);
-    m_frame = std::make_unique<MainWindowFrame>(m_controls, app, *m_events);
+    m_loading = std::make_unique<MainWindowLoading>(*this, app);
+    m_frame = std::make_unique<MainWindowFrame>(*this, app, *m_events);
+    m_bottomBar = std::make_unique<MainWindowBottomBar>(*this, *m_events);
     m_events->raiseOpenEvents();
 }
 
@@ -51,9 +58,73 @@ void MainWindow::Layout()
     content->setPalette(palette);
     content->setMinimumSize(minimumContentSize());
     setCentralWidget(content);
+    resizeContent(designSize());
+}
+
+void MainWindow::resizeContent(const QSize& size)
+{
     // The design sizes are the content's; a menu bar inside the window adds its height.
     const int bar = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
-    resize(designSize() + QSize(0, bar));
+    resize(size + QSize(0, bar));
+    // A hidden window lays its content out only when shown; the panes are
+    // laid out before that.
+    if (layout()) {
+        layout()->setGeometry(rect());
+    }
+}
+
+void MainWindow::Event_Open()
+{
+    m_frame->Event_Open();
+}
+
+void MainWindow::showLaidOut()
+{
+    m_frame->ResizeWindowItems(0, QString());
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QuillmarWindow_SuperClass::resizeEvent(event);
+    if (isVisible()) {
+        m_frame->Event_Resized();
+    }
+}
+
+MainWindow::JobsStop MainWindow::stopJobsForQuit()
+{
+    // The load keeps whole batches only, so it can stop at once.
+    m_loading->stopLoad();
+    if (!m_loading->isRebuilding()) {
+        return JobsStop::Stopped;
+    }
+    ChoiceRequest question;
+    question.message = tr("Quillmar is rebuilding its index. Do you want to stop the rebuild and quit?");
+    question.explanation = tr("The index stays as it was before the rebuild started.");
+    question.buttons = { tr("Stop and Quit"), tr("Continue Rebuilding") };
+    question.cancelButton = tr("Continue Rebuilding");
+    if (app().dialogs().choose(question) != tr("Stop and Quit")) {
+        return JobsStop::Refused;
+    }
+    // The rebuild finishes its current step and leaves the old index and
+    // files as they were; the quit goes on once it has.
+    connect(
+        m_loading.get(),
+        &MainWindowLoading::rebuildFinished,
+        &app(),
+        [app = &app()] { app->quit(); },
+        Qt::SingleShotConnection);
+    m_loading->stopRebuild();
+    return JobsStop::Waiting;
+}
+
+void MainWindow::closeForQuit()
+{
+    m_quitting = true;
+    close();
 }
 
 void MainWindow::setPreview(PreviewSink* preview)
@@ -131,11 +202,21 @@ void MainWindow::showFlagState(bool flagged)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!m_quitting) {
+        // Closing the main window ends the program, through the one way of
+        // quitting: it asks, saves and waits as the Quit command does.
+        event->ignore();
+        QTimer::singleShot(0, &app(), [app = &app()] { app->quit(); });
+        return;
+    }
     QuillmarWindow_SuperClass::closeEvent(event);
-    if (event->isAccepted()) {
-        m_events->raiseCloseEvents();
-        if (s_instance == this) {
-            s_instance = nullptr;
-        }
+    if (!event->isAccepted()) {
+        m_quitting = false;
+        return;
+    }
+    m_events->raiseCloseEvents();
+    ClearTempFolder(app().QuillmarFolderPath, app().QuillmarDocsPath, 1, true, true);
+    if (s_instance == this) {
+        s_instance = nullptr;
     }
 }

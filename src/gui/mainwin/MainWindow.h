@@ -13,7 +13,9 @@
 
 class ControlEvents;
 class LogWindow;
+class MainWindowBottomBar;
 class MainWindowFrame;
+class MainWindowLoading;
 class ProgressBarWindow;
 
 // The single main window: browser lists and details table on the right, the
@@ -39,6 +41,28 @@ public:
     ShownNoteState* shownNote() override { return &m_shown; }
     const MainWindowControls& controls() const { return m_controls; }
     ControlEvents& controlEvents() const { return *m_events; }
+    MainWindowFrame& frame() const { return *m_frame; }
+    MainWindowBottomBar& bottomBar() const { return *m_bottomBar; }
+    // The notes folder's store and index; the index is loaded from Event_Open on.
+    MainWindowLoading& loading() const { return *m_loading; }
+
+    // Turns the built window into the browser and starts loading the index.
+    void Event_Open();
+    // The loader's call once the Open notes are in: laid out and shown.
+    void showLaidOut();
+    // Sizes the window so that its content below the menu bar has this size.
+    void resizeContent(const QSize& size);
+
+    // Steps of quitting, in the order the application runs them.
+    enum class JobsStop
+    {
+        Stopped, // nothing runs any more
+        Waiting, // a rebuild is stopping; the quit starts again when it has
+        Refused, // the user chose to go on working
+    };
+    JobsStop stopJobsForQuit();
+    // Closes the window as the last step of quitting.
+    void closeForQuit();
 
     // The preview and the browser as the other parts see them. Until the
     // preview and the browser are built, a pane that shows nothing and a
@@ -74,6 +98,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showFlagState(bool flagged) override;
 
 private:
@@ -83,7 +108,10 @@ private:
     ShownNoteState m_shown;
     MainWindowControls m_controls;
     ControlEvents* m_events = nullptr;
+    std::unique_ptr<MainWindowLoading> m_loading;
     std::unique_ptr<MainWindowFrame> m_frame;
+    std::unique_ptr<MainWindowBottomBar> m_bottomBar;
+    bool m_quitting = false;
     NoPreview m_noPreview;
     NoBrowser m_noBrowser;
     PreviewSink* m_preview = &m_noPreview;

@@ -2,6 +2,8 @@
 
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
+#include "gui/ui/controls/KnobCanvasObject.h"
+#include "gui/ui/controls/QuillmarControls.h"
 #include "gui/windows/ControlEvents.h"
 
 #include <QCheckBox>
@@ -274,6 +276,42 @@ struct Builder
     }
 };
 
+// The strip raises its own events, with their arguments.
+void wireTopControls(QuillmarControls* strip, ControlEvents& events)
+{
+    ControlEvents* e = &events;
+    const QString name = strip->objectName();
+    const auto plain = [strip, e, name](void (QuillmarControls::*signal)(), const char* event) {
+        QObject::connect(strip, signal, e, [e, name, event] { e->raise(name, QString::fromLatin1(event)); });
+    };
+    const auto flag = [strip, e, name](void (QuillmarControls::*signal)(bool), const char* event) {
+        QObject::connect(
+            strip, signal, e, [e, name, event](bool value) { e->raise(name, QString::fromLatin1(event), { value }); });
+    };
+    const auto text = [strip, e, name](void (QuillmarControls::*signal)(const QString&), const char* event) {
+        QObject::connect(strip, signal, e, [e, name, event](const QString& value) {
+            e->raise(name, QString::fromLatin1(event), { value });
+        });
+    };
+    flag(&QuillmarControls::FlagChanged, "FlagChanged");
+    flag(&QuillmarControls::LockChanged, "LockChanged");
+    text(&QuillmarControls::SearchFieldKeyDown, "SearchFieldKeyDown");
+    text(&QuillmarControls::SearchFieldHitReturn, "SearchFieldHitReturn");
+    plain(&QuillmarControls::SearchFieldCleared, "SearchFieldCleared");
+    plain(&QuillmarControls::SearchFieldMenuMouseDown, "SearchFieldMenuMouseDown");
+    flag(&QuillmarControls::ToDoChanged, "ToDoChanged");
+    plain(&QuillmarControls::FwdClicked, "FwdClicked");
+    plain(&QuillmarControls::BackClicked, "BackClicked");
+    plain(&QuillmarControls::MouseDownInStatusSlider, "MouseDownInStatusSlider");
+    text(&QuillmarControls::SearchFieldTextChanged, "SearchFieldTextChanged");
+    plain(&QuillmarControls::SearchFieldKeyUp, "SearchFieldKeyUp");
+    plain(&QuillmarControls::BackContextualClicked, "BackContextualClicked");
+    plain(&QuillmarControls::FwdContextualClicked, "FwdContextualClicked");
+    QObject::connect(strip, &QuillmarControls::StatusChanged, e, [e, name](int status) {
+        e->raise(name, QStringLiteral("StatusChanged"), { status });
+    });
+}
+
 } // namespace
 
 void MainWindowControls::CreateControls(QWidget* content, QObject* owner, ControlEvents& events)
@@ -302,8 +340,8 @@ void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner, Cont
                             static_cast<QWidget*>(theNotesBuffer)}) {
         hidden->setFocusPolicy(Qt::NoFocus);
     }
-    LeftThumbCanvas = b.canvas("LeftThumbCanvas", {304, 12, 12, 471}, Visible);
-    MiddleThumbCanvas = b.canvas("MiddleThumbCanvas", {318, 259, 448, 8}, Visible);
+    LeftThumbCanvas = b.place(new KnobCanvasObject, "LeftThumbCanvas", {304, 12, 12, 471}, Visible, Enabled);
+    MiddleThumbCanvas = b.place(new KnobCanvasObject, "MiddleThumbCanvas", {318, 259, 448, 8}, Visible, Enabled);
     CategoryTable = b.list("CategoryTable", {317, 86, 226, 173}, Visible, 1, true, false, QAbstractItemView::SingleSelection, 12);
     TitleTable = b.list("TitleTable", {546, 86, 226, 174}, Visible, 1, true, false, QAbstractItemView::SingleSelection, 12);
     DetailsTable = b.list("DetailsTable", {317, 267, 455, 216}, Visible, 1, true, true, QAbstractItemView::ExtendedSelection, 12);
@@ -324,7 +362,8 @@ void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner, Cont
     LoadBar->setRange(0, 0);
     LoadBar->setValue(0);
     LoadBar->setTextVisible(false);
-    TopControls = b.canvas("TopControls", {317, 6, 463, 54}, Visible);
+    TopControls = b.place(new QuillmarControls, "TopControls", {317, 6, 463, 54}, Visible, Enabled);
+    wireTopControls(TopControls, events);
     TCPSockTimer = b.timer("TCPSockTimer", 30000, false, false);
     SearchTimer = b.timer("SearchTimer", 500, false, false);
     StaticText3 = b.label("StaticText3", {26, 88, 68, 20}, "Status:", 12, Visible);
@@ -393,6 +432,10 @@ void MainWindowControls::setTabOrder() const
 {
     for (QWidget* list : { CategoryTable, TitleTable, DetailsTable }) {
         list->setFocusPolicy(Qt::StrongFocus);
+    }
+    // The strip's search field is a tab stop too, ahead of the lists.
+    if (QWidget* search = TopControls->findChild<QWidget*>(QStringLiteral("SearchField"))) {
+        QWidget::setTabOrder(search, CategoryTable);
     }
     QWidget::setTabOrder(CategoryTable, TitleTable);
     QWidget::setTabOrder(TitleTable, DetailsTable);

@@ -5,6 +5,8 @@
 
 class ControlEvents;
 class EdgeLocks;
+class KnobCanvasObject;
+class QuillmarControls;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,8 +30,8 @@ struct MainWindowControls
     QTextEdit* PrintField = nullptr;
     QLineEdit* DefaultFontTextField = nullptr;
     QTextEdit* theNotesBuffer = nullptr;
-    QWidget* LeftThumbCanvas = nullptr;
-    QWidget* MiddleThumbCanvas = nullptr;
+    KnobCanvasObject* LeftThumbCanvas = nullptr;
+    KnobCanvasObject* MiddleThumbCanvas = nullptr;
     QTreeView* CategoryTable = nullptr;
     QTreeView* TitleTable = nullptr;
     QTreeView* DetailsTable = nullptr;
@@ -42,7 +44,7 @@ struct MainWindowControls
     QRadioButton* theStatus0 = nullptr;
     QWidget* BottomBar = nullptr;
     QProgressBar* LoadBar = nullptr;
-    QWidget* TopControls = nullptr;
+    QuillmarControls* TopControls = nullptr;
     QTimer* TCPSockTimer = nullptr;
     QTimer* SearchTimer = nullptr;
     QLabel* StaticText3 = nullptr;

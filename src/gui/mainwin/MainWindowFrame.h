@@ -1,22 +1,75 @@
 #pragma once
 
+#include "core/mainwin/PreviewHidingView.h"
+
+#include <QObject>
+
+#include <memory>
+
 class App;
 class ControlEvents;
+class MainWindow;
+class PreviewHiding;
 struct MainWindowControls;
+struct PaneLayoutInput;
 
-// The main window's frame: its backdrop, and (as they are built) its opening,
-// pane layout, splitters, geometry events and closing.
-class MainWindowFrame
+// The main window's frame: its opening, the layout of its panes, the two
+// splitter grips, its geometry events, hiding a side, and its close.
+class MainWindowFrame : public QObject, public PreviewHidingView
 {
-public:
-    MainWindowFrame(MainWindowControls& controls, App& app, ControlEvents& events);
+    Q_OBJECT
 
+public:
+    MainWindowFrame(MainWindow& window, App& app, ControlEvents& events);
+    ~MainWindowFrame() override;
+
+    // Turns the built window into the browser and starts loading the index.
+    // The window stays hidden; the loader shows it.
+    void Event_Open();
     // Fills the backdrop box with the current theme's window colour.
     void BackBoxForMac_Open();
-    // The opening reads the system font through this field; opening it does nothing.
+    // The opening reads the system font itself; opening this field does nothing.
     void DefaultFontTextField_Open() { }
+    // -1 disables the top strip's status slider, any other value enables it.
+    void ToggleStatusSlider(int state);
+
+    // Lays the panes out for the window's size; mode 0 is the full layout,
+    // 1 the step of a left-splitter drag.
+    void ResizeWindowItems(int mode, const QString& unused);
+    // The content size changed: lay out and record it.
+    void Event_Resized();
+
+    void HidePreview(bool hide);
+    void HideDetails(bool hide);
+    PreviewHiding& hiding() const { return *m_hiding; }
+
+    // Where the window's content stands on the screen, for the settings.
+    QPoint contentTopLeft() const;
+
+    // PreviewHidingView
+    void setControlVisible(const QString& name, bool visible) override;
+    void setControlLeft(const QString& name, int left) override;
+    QRect controlGeometry(const QString& name) const override;
+    int windowWidth() const override;
+    void setWindowWidth(int width) override;
+    void ResizeWindowItems(int mode) override { ResizeWindowItems(mode, QString()); }
+    void setMenuItemText(const QString& itemName, const QString& text) override;
+    void reshowCurrentNote() override;
 
 private:
-    MainWindowControls& m_controls;
+    void makePreviewShowOnly();
+    void prepareTopStrip();
+    void restorePlace();
+    void probeDefaultFont();
+    void wireGrips(ControlEvents& events);
+    QWidget* control(const QString& name) const;
+    PaneLayoutInput layoutInput(int mode) const;
+
+    MainWindow& m_window;
+    const MainWindowControls& m_controls;
     App& m_app;
+    std::unique_ptr<PreviewHiding> m_hiding;
+    int m_grabOffset = 0; // where the press took hold of a grip
+    bool m_firstLayout = true;
+    bool m_applyingLayout = false;
 };

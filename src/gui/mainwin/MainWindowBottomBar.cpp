@@ -1,0 +1,51 @@
+#include "gui/mainwin/MainWindowBottomBar.h"
+
+#include "gui/mainwin/MainWindow.h"
+#include "gui/windows/ControlEvents.h"
+
+#include <QAbstractItemModel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTreeView>
+
+MainWindowBottomBar::MainWindowBottomBar(MainWindow& window, ControlEvents& events)
+    : m_window(window)
+{
+    events.setHandler(QStringLiteral("BottomBar_Paint"), [this](const QVariantList&, QEvent* event) {
+        BottomBar_Paint(static_cast<QPaintEvent*>(event));
+        return false;
+    });
+}
+
+BottomBarGeometry::Buttons MainWindowBottomBar::availableButtons() const
+{
+    // New and Edit come with note windows, Print with printing; Save with
+    // editing, while the shown note has unsaved edits.
+    return BottomBarGeometry::ButtonFlag::NoButton;
+}
+
+BottomBarPainter::Scene MainWindowBottomBar::scene() const
+{
+    const MainWindowControls& c = m_window.controls();
+    const auto rows = [](const QTreeView* view) { return view->model() ? view->model()->rowCount() : 0; };
+    BottomBarPainter::Scene scene;
+    scene.barSize = c.BottomBar->size();
+    scene.detailsVisible = !c.DetailsTable->isHidden();
+    scene.detailsLeft = c.DetailsTable->x() - c.BottomBar->x();
+    scene.detailsWidth = c.DetailsTable->width();
+    scene.categoryRows = rows(c.CategoryTable);
+    scene.titleRows = rows(c.TitleTable);
+    scene.detailRows = rows(c.DetailsTable);
+    scene.toDoView = m_window.state().ToDoFlag;
+    scene.notesVisible = !c.NotesCanvas->isHidden();
+    scene.notesWidth = c.NotesCanvas->width();
+    return scene;
+}
+
+void MainWindowBottomBar::BottomBar_Paint(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    m_painter.setScene(scene());
+    QPainter painter(m_window.controls().BottomBar);
+    m_painter.BottomBarPaint(painter, QString(), availableButtons());
+}

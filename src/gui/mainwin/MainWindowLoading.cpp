@@ -1,0 +1,186 @@
+#include "gui/mainwin/MainWindowLoading.h"
+
+#include "core/index/IndexLoader.h"
+#include "core/index/IndexUpkeep.h"
+#include "core/prefs/NotesFolder.h"
+#include "core/security/NoteCipher.h"
+#include "core/storage/NoteStore.h"
+#include "core/ui/CancelToken.h"
+#include "core/ui/LoadBarGeometry.h"
+#include "gui/app/App.h"
+#include "gui/help/SplashWindow.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowFrame.h"
+#include "gui/ui/dialogs/ProgressBarWindow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+
+MainWindowLoading::MainWindowLoading(MainWindow& window, App& app)
+    : m_window(window)
+    , m_app(app)
+{
+}
+
+MainWindowLoading::~MainWindowLoading()
+{
+    // Nothing may run on after the window's parts are gone.
+    stopLoad();
+}
+
+bool MainWindowLoading::startLoad()
+{
+    if (isLoading()) {
+        return false;
+    }
+    const QString home = m_app.QuillmarFolderPath;
+    const QString docs = m_app.QuillmarDocsPath;
+    m_store = std::make_unique<NoteStore>(docs, home);
+    m_upkeep = std::make_unique<IndexUpkeep>(*m_store, m_app.dialogs(), *this);
+    m_upkeep->setCipher(&m_app.noteCipher());
+    m_upkeep->setRebuildSettings([this] {
+        IndexRebuild::Settings settings;
+        settings.homePath = m_app.QuillmarFolderPath;
+        settings.docsPath = m_app.QuillmarDocsPath;
+        settings.indexPath = m_store->indexFilePath();
+        settings.VersionFromPrefs = m_app.VersionFromPrefs;
+        return settings;
+    });
+    connect(m_upkeep.get(), &IndexUpkeep::rebuildFinished, this, &MainWindowLoading::rebuildFinished);
+    connect(m_upkeep.get(), &IndexUpkeep::documentsToOpen, this, [this](const QStringList& paths) {
+        for (const QString& path : paths) {
+            openDocument(path);
+        }
+    });
+    m_loader = std::make_unique<IndexLoader>(*this, m_app.dialogs(), *m_upkeep);
+    IndexLoader::Setup setup;
+    setup.indexPath = home.isEmpty() ? QString() : m_store->indexFilePath();
+    setup.docsPath = docs;
+    setup.notesHomePath = home;
+    setup.cipher = &m_app.noteCipher();
+    return m_loader->start(setup);
+}
+
+IndexObject* MainWindowLoading::thisIndex() const
+{
+    return m_upkeep ? m_upkeep->thisIndex() : nullptr;
+}
+
+bool MainWindowLoading::isLoading() const
+{
+    return m_loader && m_loader->isLoading();
+}
+
+bool MainWindowLoading::isRebuilding() const
+{
+    return m_upkeep && m_upkeep->isIndexRebuilding();
+}
+
+void MainWindowLoading::stopLoad()
+{
+    if (m_loader) {
+        m_window.state().isIndexLoadingQuitting = m_loader->isLoading() || m_window.state().isIndexLoadingQuitting;
+        m_loader->cancel();
+        m_loader->waitForWorkers();
+    }
+}
+
+void MainWindowLoading::stopRebuild()
+{
+    if (IndexRebuild* rebuild = m_upkeep ? m_upkeep->rebuild() : nullptr) {
+        rebuild->cancelToken()->cancel();
+    }
+}
+
+void MainWindowLoading::setIndexLoading(bool loading)
+{
+    m_window.state().isIndexLoading = loading;
+    m_window.frame().ToggleStatusSlider(loading ? -1 : 1);
+}
+
+void MainWindowLoading::setSplashProgress(const QString& text, int value, int maximum)
+{
+    if (SplashWindow* splash = m_app.SplashW) {
+        splash->pBar()->setMaximum(maximum);
+        splash->pBar()->setValue(value);
+        splash->pBarText()->setText(text);
+    }
+}
+
+void MainWindowLoading::installIndex(std::shared_ptr<IndexObject> index)
+{
+    m_upkeep->LoadIndexGlobal(std::move(index));
+}
+
+void MainWindowLoading::closeSplash()
+{
+    if (SplashWindow* splash = m_app.SplashW) {
+        splash->close();
+        splash->deleteLater();
+    }
+}
+
+void MainWindowLoading::showMainWindow()
+{
+    m_window.showLaidOut();
+}
+
+void MainWindowLoading::showLoadBar(int maximum)
+{
+    QProgressBar* bar = m_window.controls().LoadBar;
+    bar->setRange(0, maximum);
+    bar->setValue(0);
+    bar->setGeometry(
+        LoadBarGeometry::place(m_window.centralWidget()->width(), m_window.controls().BottomBar->geometry()));
+    bar->show();
+    bar->raise();
+}
+
+void MainWindowLoading::setLoadBarValue(int value)
+{
+    m_window.controls().LoadBar->setValue(value);
+}
+
+void MainWindowLoading::hideLoadBar()
+{
+    m_window.controls().LoadBar->hide();
+}
+
+void MainWindowLoading::runStartupFollowUps()
+{
+    m_window.state().MainWindowOpen = true;
+    // The unlock prompt and the update check join here with their features.
+    m_app.openPendingDocuments();
+}
+
+void MainWindowLoading::openDocument(const QString& path)
+{
+    // Until the window can open note files, they wait with the application.
+    if (!m_app.canOpenDocuments()) {
+        m_app.PendingDocuments.enqueue(path);
+        return;
+    }
+    m_app.Event_OpenDocument(path);
+}
+
+void MainWindowLoading::showRebuildProgress(std::shared_ptr<CancelToken> token)
+{
+    if (ProgressBarWindow* progress = m_window.CurrentProgressBarWindow) {
+        progress->setCancelToken(std::move(token));
+        progress->UpdateProgressBar(tr("Rebuilding your index..."), QString(), 0, 0);
+        progress->show();
+    }
+}
+
+void MainWindowLoading::UpdateProgressBar(const QString& message, const QString& subMessage, int value, int maximum)
+{
+    if (ProgressBarWindow* progress = m_window.CurrentProgressBarWindow) {
+        progress->UpdateProgressBar(message, subMessage, value, maximum);
+    }
+}
+
+void MainWindowLoading::PopulateInitialState()
+{
+    Q_EMIT populateRequested();
+}

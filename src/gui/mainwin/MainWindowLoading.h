@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/index/IndexLoaderView.h"
+#include "core/index/RebuildView.h"
+
+#include <QObject>
+
+#include <memory>
+
+class App;
+class IndexLoader;
+class IndexObject;
+class IndexUpkeep;
+class MainWindow;
+class NoteStore;
+
+// The main window's hold on the notes folder and its index: the one note
+// store, the index in use (thisIndex), its loading at start-up and its
+// rebuild. It is what the loader and the rebuild see of the window.
+class MainWindowLoading : public QObject, public IndexLoaderView, public RebuildView
+{
+    Q_OBJECT
+
+public:
+    MainWindowLoading(MainWindow& window, App& app);
+    ~MainWindowLoading() override;
+
+    // Opens the store on the notes folder the preferences name and starts
+    // loading its index. False when a load runs already.
+    bool startLoad();
+
+    IndexObject* thisIndex() const;
+    NoteStore* store() const { return m_store.get(); }
+    IndexUpkeep* upkeep() const { return m_upkeep.get(); }
+    IndexLoader* loader() const { return m_loader.get(); }
+    bool isLoading() const;
+    bool isRebuilding() const;
+    bool indexNeedsRebuild() const { return m_needsRebuild; }
+
+    // Stops a running load and joins its workers; what was loaded stays.
+    void stopLoad();
+    // Asks a running rebuild to stop; rebuildFinished follows once it has.
+    void stopRebuild();
+
+    // IndexLoaderView
+    void setIndexLoading(bool loading) override;
+    void setSplashProgress(const QString& text, int value, int maximum) override;
+    void installIndex(std::shared_ptr<IndexObject> index) override;
+    void populateInitialState() override { PopulateInitialState(); }
+    void closeSplash() override;
+    void showMainWindow() override;
+    void showLoadBar(int maximum) override;
+    void setLoadBarValue(int value) override;
+    void hideLoadBar() override;
+    void runStartupFollowUps() override;
+    void setIndexNeedsRebuild(bool needed) override { m_needsRebuild = needed; }
+    void openDocument(const QString& path) override;
+
+    // RebuildView
+    void showRebuildProgress(std::shared_ptr<CancelToken> token) override;
+    void UpdateProgressBar(const QString& message, const QString& subMessage, int value, int maximum) override;
+    void PopulateInitialState() override;
+
+Q_SIGNALS:
+    // The whole index changed (loaded or rebuilt): the browser fills its lists again.
+    void populateRequested();
+    void rebuildFinished();
+
+private:
+    MainWindow& m_window;
+    App& m_app;
+    std::unique_ptr<NoteStore> m_store;
+    std::unique_ptr<IndexUpkeep> m_upkeep;
+    std::unique_ptr<IndexLoader> m_loader;
+    bool m_needsRebuild = false;
+};
