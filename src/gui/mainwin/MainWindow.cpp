@@ -25,6 +25,8 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     m_controls.CreateControls(centralWidget(), this, *m_events);
     m_frame = std::make_unique<MainWindowFrame>(m_controls, app, *m_events);
     m_events->raiseOpenEvents();
+    m_previewPane = std::make_unique<PreviewPane>(*this, app);
+    setPreview(m_previewPane.get());
 }
 
 MainWindow::~MainWindow()
