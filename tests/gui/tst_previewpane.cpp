@@ -285,9 +285,11 @@ void TestPreviewPane::showsStyledNoteWhole()
 void TestPreviewPane::shortKindArrayReadsEmpty()
 {
     Fixture f;
-    const NoteItem note = f.put(QStringLiteral("preview-short-kinds.Quillmo"), s_shortKindsPath);
+    // The reader pads the arrays of a file; a record made elsewhere may not be.
+    NoteItem note = f.put(QStringLiteral("preview-short-kinds.Quillmo"), s_shortKindsPath);
+    note.AttachmentPathKinds.resize(1);
+    note.AttachmentFlags.clear();
     QCOMPARE(note.AttachmentPaths.size(), 2);
-    QCOMPARE(note.AttachmentPathKinds.size(), 1);
     QVERIFY(f.pane->ShowNote(note));
     QCOMPARE(f.attachments()->model()->rowCount(), 2);
     QCOMPARE(f.cell(1, AttachmentColumns::Name), QStringLiteral("second.txt"));
