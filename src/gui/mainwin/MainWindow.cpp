@@ -32,6 +32,8 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     m_frame = std::make_unique<MainWindowFrame>(*this, app, *m_events);
     m_bottomBar = std::make_unique<MainWindowBottomBar>(*this, *m_events);
     m_events->raiseOpenEvents();
+    m_previewPane = std::make_unique<PreviewPane>(*this, app);
+    setPreview(m_previewPane.get());
 }
 
 MainWindow::~MainWindow()

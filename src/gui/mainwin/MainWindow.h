@@ -5,6 +5,7 @@
 #include "core/mainwin/PreviewSink.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/menus/MenuCommandTarget.h"
+#include "gui/mainwin/PreviewPane.h"
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 
 #include <QPointer>
@@ -71,6 +72,7 @@ public:
     void setPreview(PreviewSink* preview);
     BrowserRestore& browser() const { return *m_browser; }
     void setBrowser(BrowserRestore* browser);
+    PreviewPane* previewPane() const { return m_previewPane.get(); }
 
     // The long jobs' progress window and the log window, made when the window opens.
     QPointer<ProgressBarWindow> CurrentProgressBarWindow;
@@ -116,5 +118,6 @@ private:
     NoBrowser m_noBrowser;
     PreviewSink* m_preview = &m_noPreview;
     BrowserRestore* m_browser = &m_noBrowser;
+    std::unique_ptr<PreviewPane> m_previewPane;
     static MainWindow* s_instance;
 };

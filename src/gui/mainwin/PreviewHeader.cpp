@@ -1,0 +1,151 @@
+#include "gui/mainwin/PreviewHeader.h"
+
+#include "core/preview/PreviewEditGuard.h"
+#include "core/ui/resources/WindowThemeObject.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/resources/InterfacePictures.h"
+#include "gui/windows/ControlEvents.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// The header fields' colour until the theme's is first applied.
+const QColor s_fieldStartColor(0xDF, 0xE5, 0xF1);
+
+void setColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette palette = w->palette();
+    palette.setColor(role, color);
+    w->setPalette(palette);
+}
+
+void drawPicture(QWidget* canvas, const QPixmap& picture)
+{
+    if (!picture.isNull()) {
+        QPainter(canvas).drawPixmap(0, 0, picture);
+    }
+}
+
+} // namespace
+
+PreviewHeader::PreviewHeader(MainWindow& window, App& app, ControlEvents& events)
+    : m_window(window)
+    , m_controls(window.controls())
+    , m_app(app)
+{
+    wire(events);
+}
+
+void PreviewHeader::wire(ControlEvents& events)
+{
+    const auto on = [&events](const char* name, std::function<bool()> handler) {
+        events.setHandler(QString::fromLatin1(name),
+                          [handler = std::move(handler)](const QVariantList&, QEvent*) { return handler(); });
+    };
+    on("theCategoryDisplay_Open", [this] {
+        theCategoryDisplay_Open();
+        return false;
+    });
+    on("theTitleDisplay_Open", [this] {
+        theTitleDisplay_Open();
+        return false;
+    });
+    on("previewPanePath_Open", [this] {
+        previewPanePath_Open();
+        return false;
+    });
+    on("StaticText1_MouseDown", [this] {
+        QApplication::beep();
+        m_window.update();
+        return false;
+    });
+    // The icons show their pictures and nothing else.
+    on("theFlaggedCanvas_Paint", [flag = m_controls.theFlaggedCanvas] {
+        drawPicture(flag, InterfacePictures::flagIconForPreview());
+        return false;
+    });
+    on("theEncryptedCanvas_Paint", [lock = m_controls.theEncryptedCanvas] {
+        drawPicture(lock, InterfacePictures::lockIconForPreview());
+        return false;
+    });
+}
+
+void PreviewHeader::theCategoryDisplay_Open()
+{
+    setColor(m_controls.theCategoryDisplay, QPalette::Base, s_fieldStartColor);
+}
+
+void PreviewHeader::theTitleDisplay_Open()
+{
+    setColor(m_controls.theTitleDisplay, QPalette::Base, s_fieldStartColor);
+}
+
+void PreviewHeader::previewPanePath_Open()
+{
+    m_controls.previewPanePath->clear();
+}
+
+void PreviewHeader::ManagePreviewPaneAndColors(bool forceReadOnly, bool skipColors)
+{
+    const QString path = m_controls.previewPanePath->text();
+    PreviewEditGuard::Conditions conditions;
+    conditions.noNoteShown = path.isEmpty();
+    conditions.openInNoteWindow = !path.isEmpty() && m_app.CheckForThisNoteWindow(path);
+    conditions.indexLoading = m_window.state().isIndexLoading;
+    conditions.forceReadOnly = forceReadOnly;
+    // Editing in the pane is not built yet: the guard keeps it read-only.
+    conditions.editingAvailable = false;
+    const PreviewEditGuard::State state
+        = PreviewEditGuard::decide(conditions, WindowThemeObject::GetTheme(std::as_const(m_app), QString()));
+
+    SpellCheckEditField* notes = m_controls.theNotes;
+    setColor(notes, QPalette::Base, state.notesBackColor);
+    notes->setFrameShape(state.notesBorderShown ? QFrame::StyledPanel : QFrame::NoFrame);
+    notes->setReadOnly(state.readOnly);
+    for (QRadioButton* radio : { m_controls.theStatus0, m_controls.theStatus1, m_controls.theStatus2 }) {
+        radio->setEnabled(state.statusButtonsEnabled);
+    }
+    if (state.toDoDisplayBackColor) {
+        setColor(m_controls.ToDoDisplayField, QPalette::Base, *state.toDoDisplayBackColor);
+    }
+    if (!skipColors) {
+        recolour();
+    }
+}
+
+void PreviewHeader::recolour()
+{
+    const WindowThemeObject* theme = WindowThemeObject::GetTheme(std::as_const(m_app), QString());
+    if (!theme) {
+        return;
+    }
+    setColor(m_controls.BackBoxForMac, QPalette::Window, theme->WindowBackColor);
+    setColor(m_window.centralWidget(), QPalette::Window, theme->WindowBackColor);
+    setColor(m_controls.theCategoryDisplay, QPalette::Base, theme->WindowBackColor);
+    setColor(m_controls.theTitleDisplay, QPalette::Base, theme->WindowBackColor);
+    // Note windows repaint themselves in the theme once they are built.
+}
+
+void PreviewHeader::TogglePreviewPane(bool enabled)
+{
+    QWidget* const controls[]
+        = { m_controls.StaticText1,   m_controls.StaticText2, m_controls.StaticText3, m_controls.theCreatedLabel,
+            m_controls.theStatus0,    m_controls.theStatus1,  m_controls.theStatus2,  m_controls.AttDisclosure,
+            m_controls.AttLabelBlack, m_controls.theNotes };
+    for (QWidget* control : controls) {
+        control->setEnabled(enabled);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+class App;
+class ControlEvents;
+class MainWindow;
+struct MainWindowControls;
+
+// The preview's header and its edit guard: the category and title fields, the
+// "Category:" label, the flag and lock icons, and the one decision whether
+// the note text and the status buttons may be edited, with its colours.
+class PreviewHeader
+{
+public:
+    PreviewHeader(MainWindow& window, App& app, ControlEvents& events);
+
+    // Decides the edit state afresh; with skipColors false also repaints the
+    // window in the current theme's colours.
+    void ManagePreviewPaneAndColors(bool forceReadOnly, bool skipColors);
+    // Enables or disables the header labels, the status buttons, the
+    // Attachments heading and the note text together.
+    void TogglePreviewPane(bool enabled);
+
+    // What the window's opening does to the header fields.
+    void theCategoryDisplay_Open();
+    void theTitleDisplay_Open();
+    void previewPanePath_Open();
+
+private:
+    void wire(ControlEvents& events);
+    void recolour();
+
+    MainWindow& m_window;
+    const MainWindowControls& m_controls;
+    App& m_app;
+};

@@ -1,0 +1,354 @@
+#include "gui/mainwin/PreviewPane.h"
+
+#include "core/app/ScopedFlag.h"
+#include "core/attachments/AttachmentColumns.h"
+#include "core/model/DeleteNotesCommand.h"
+#include "core/model/NoteFileReader.h"
+#include "core/notewin_base/ShownNoteState.h"
+#include "core/preview/PreviewDisplayRecord.h"
+#include "core/text/StyleRunString.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/PreviewHeader.h"
+#include "gui/mainwin/PreviewKnobs.h"
+#include "gui/mainwin/PreviewSections.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/windows/ControlEvents.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette palette = w->palette();
+    palette.setColor(role, color);
+    w->setPalette(palette);
+}
+
+void removeAllRows(QTreeView* list)
+{
+    if (QAbstractItemModel* model = list->model(); model && model->rowCount() > 0) {
+        model->removeRows(0, model->rowCount());
+    }
+}
+
+} // namespace
+
+PreviewPane::PreviewPane(MainWindow& window, App& app)
+    : m_window(window)
+    , m_controls(window.controls())
+    , m_app(app)
+    , m_header(std::make_unique<PreviewHeader>(window, app, window.controlEvents()))
+    , m_sections(std::make_unique<PreviewSections>(m_controls, app, window.controlEvents()))
+{
+    connect(m_sections.get(), &PreviewSections::layoutAsked, this, &PreviewPane::layoutAsked);
+    m_knobs = std::make_unique<PreviewKnobs>(
+        m_controls, window.state(), window.controlEvents(), [this](const QString& name, bool flag, int position) {
+            HandlePreviewPaneControls(name, flag, position);
+        });
+    ControlEvents& events = window.controlEvents();
+    events.setHandler(QStringLiteral("AttDisclosure_Open"), [this](const QVariantList&, QEvent*) {
+        m_controls.AttDisclosure->setChecked(false);
+        return false;
+    });
+    events.setHandler(QStringLiteral("NotesDisclosure_Open"), [this](const QVariantList&, QEvent*) {
+        m_controls.NotesDisclosure->setChecked(true);
+        return false;
+    });
+}
+
+PreviewPane::~PreviewPane() = default;
+
+void PreviewPane::setHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+}
+
+const PreviewSectionLayout& PreviewPane::sectionLayout() const
+{
+    return m_sections->layout();
+}
+
+void PreviewPane::Open()
+{
+    m_header->theCategoryDisplay_Open();
+    m_header->theTitleDisplay_Open();
+    m_header->previewPanePath_Open();
+    m_controls.AttDisclosure->setChecked(false);
+    m_controls.NotesDisclosure->setChecked(true);
+    m_controls.ToDoDisclosure->setChecked(false);
+    apply(PreviewDisplayBuilder::noNote());
+    m_controls.displayDateWhite->clear();
+    m_header->ManagePreviewPaneAndColors(true, true);
+    HandlePreviewPaneControls(QString(), false, 0);
+    HandlePreviewPaneControls(QStringLiteral("Initialize"), false, 0);
+}
+
+void PreviewPane::setPaneRect(const QRect& pane)
+{
+    m_sections->setPaneRect(pane);
+}
+
+PreviewSink::FlushResult PreviewPane::flushPendingEdits()
+{
+    // Whether edits are saved never depends on the text being read-only at
+    // this moment (a deactivated window is read-only too).
+    return m_hooks.flushEdits ? m_hooks.flushEdits() : FlushResult::NothingToSave;
+}
+
+QDateTime PreviewPane::now() const
+{
+    return m_hooks.clock ? m_hooks.clock() : QDateTime::currentDateTime();
+}
+
+PreviewDisplayBuilder::Context PreviewPane::context() const
+{
+    PreviewDisplayBuilder::Context context;
+    context.docsPath = m_app.QuillmarDocsPath;
+    context.homePath = m_app.QuillmarFolderPath;
+    context.cipher = &m_app.noteCipher();
+    context.today = now().date();
+    context.inSearchMode = m_hooks.inSearchMode && m_hooks.inSearchMode();
+    context.autoFitAttachments = m_app.DefaultsAutoAttachmentField;
+    QWidget* content = m_window.centralWidget();
+    context.detailsTableLeft = m_controls.DetailsTable->mapTo(content, QPoint(0, 0)).x();
+    context.categoryLabelTop = m_controls.StaticText1->mapTo(content, QPoint(0, 0)).y();
+    return context;
+}
+
+bool PreviewPane::ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields fields)
+{
+    if (!mayProceed(flushPendingEdits())) {
+        return false;
+    }
+    const PreviewDisplayBuilder::Result result = PreviewDisplayBuilder::build(note, fields, context());
+    if (!result.ok()) {
+        clearToNoNoteState(result.reason);
+        // A locked note is the callers' to keep out; one that does not open is a problem with the note.
+        if (result.failure == PreviewDisplayBuilder::Failure::NotOpened) {
+            problemWithNote(note.Path);
+        }
+        return false;
+    }
+    const PreviewDisplayRecord& record = *result.record;
+    apply(record);
+    m_controls.ToDoDisclosure->setEnabled(true);
+    m_controls.ToDoLabelBlack->setEnabled(true);
+    m_controls.AttDisclosure->setEnabled(true);
+    m_controls.AttLabelBlack->setEnabled(true);
+    m_header->ManagePreviewPaneAndColors(false, false);
+    if (!m_controls.StaticText1->isEnabled()) {
+        TogglePreviewPane(true);
+    }
+    if (m_app.DefaultsAutoAttachmentField && m_controls.AttDisclosure->isChecked()) {
+        HandlePreviewPaneControls(QStringLiteral("AttDisclosure"), true, 0);
+    }
+    ShownNoteState& shown = *m_window.shownNote();
+    shown.CurrentNoteItem = record.note;
+    shown.CurrentFilePath = record.previewPanePath;
+    shown.ModFieldNames.clear();
+    shown.isNoteDirty = false;
+    shown.KeyDownByUser = false;
+    m_controls.DetailsTable->setFocus();
+    // Hooks: the note-info window, search marks on the labels and the
+    // SaveImmediate write-back come with their features.
+    return true;
+}
+
+bool PreviewPane::showNoteAt(const QString& storedPath)
+{
+    if (!mayProceed(flushPendingEdits())) {
+        return false;
+    }
+    NoteFileReader reader(m_app.QuillmarDocsPath, m_app.dialogs());
+    // Nothing of the note shown before may stay beside the reader's message.
+    clearToNoNoteState(QString());
+    const std::optional<NoteItem> note = reader.MakeNoteItemFromXML(storedPath);
+    return note && ShowNote(*note);
+}
+
+bool PreviewPane::ClearPreviewPane()
+{
+    if (!mayProceed(flushPendingEdits())) {
+        return false;
+    }
+    clearToNoNoteState(QString());
+    return true;
+}
+
+bool PreviewPane::NewNote()
+{
+    if (!mayProceed(flushPendingEdits())) {
+        return false;
+    }
+    const int stripStatus = m_hooks.stripStatus ? m_hooks.stripStatus() : 0;
+    apply(PreviewDisplayBuilder::newNote(stripStatus, now()));
+    ManageCurrentGlobals(-1, nullptr);
+    ShownNoteState& shown = *m_window.shownNote();
+    shown.isNoteDirty = false;
+    shown.KeyDownByUser = false;
+    m_controls.theNotes->setFocus();
+    QTextCursor caret = m_controls.theNotes->textCursor();
+    caret.setPosition(0);
+    m_controls.theNotes->setTextCursor(caret);
+    m_header->ManagePreviewPaneAndColors(true, false);
+    return true;
+}
+
+void PreviewPane::clearToNoNoteState(const QString& placeholder)
+{
+    apply(PreviewDisplayBuilder::noNote());
+    m_controls.displayDateWhite->clear();
+    m_controls.theNotes->setPlaceholderText(placeholder);
+    m_header->ManagePreviewPaneAndColors(false, false);
+    ManageCurrentGlobals(-1, nullptr);
+    ShownNoteState& shown = *m_window.shownNote();
+    shown.isNoteDirty = false;
+    shown.KeyDownByUser = false;
+}
+
+void PreviewPane::problemWithNote(const QString& storedPath)
+{
+    QApplication::beep();
+    ChoiceRequest problem;
+    problem.message = tr("There is a problem with the note you selected to display");
+    problem.explanation = tr("If you select Ignore note will be displayed if it's possible.  Once the note is "
+                             "displayed, saving it may correct the problem.");
+    problem.buttons = { tr("Delete"), tr("Ignore") };
+    problem.cancelButton = tr("Ignore");
+    problem.icon = DialogIcon::Stop;
+    if (m_app.dialogs().choose(problem) != tr("Delete")) {
+        return;
+    }
+    NoteDeletion* deletion = m_hooks.noteDeletion ? m_hooks.noteDeletion() : nullptr;
+    if (!deletion || storedPath.isEmpty()) {
+        return;
+    }
+    // Exactly the note that failed, never the rows selected in the browser.
+    DeleteNotesCommand::Request request;
+    request.paths = { storedPath };
+    request.indexLoading = m_window.state().isIndexLoading;
+    request.indexRebuilding = m_window.state().isIndexRebuilding;
+    request.previewOpenInWindow = m_app.CheckForThisNoteWindow(storedPath) != nullptr;
+    DeleteNotesCommand(m_app.dialogs(), *deletion).run(request);
+}
+
+void PreviewPane::ManageCurrentGlobals(int mode, const NoteItem* note)
+{
+    ShownNoteState& shown = *m_window.shownNote();
+    if (mode == -1) {
+        shown.CurrentFilePath.clear();
+        shown.CurrentNoteItem.reset();
+        m_controls.previewPanePath->clear();
+        shown.ModFieldNames.clear();
+    } else if (mode == 1 && note) {
+        shown.CurrentFilePath = note->Path;
+        shown.CurrentNoteItem = *note;
+    }
+}
+
+void PreviewPane::ManagePreviewPaneAndColors(bool forceReadOnly, bool skipColors)
+{
+    m_header->ManagePreviewPaneAndColors(forceReadOnly, skipColors);
+}
+
+void PreviewPane::TogglePreviewPane(bool enabled)
+{
+    m_header->TogglePreviewPane(enabled);
+}
+
+void PreviewPane::HandlePreviewPaneControls(const QString& name, bool flag, int position)
+{
+    m_sections->HandlePreviewPaneControls(name, flag, position);
+}
+
+void PreviewPane::apply(const PreviewDisplayRecord& record)
+{
+    // Code-made changes are never the user's edits.
+    ScopedFlag guard(m_window.KillChangeEvent);
+    const MainWindowControls& c = m_controls;
+    for (QLineEdit* field : { c.theCategoryDisplay, c.theTitleDisplay }) {
+        setTextColor(field, QPalette::Text, Qt::black);
+    }
+    c.theCategoryDisplay->setText(record.theCategoryDisplay);
+    c.theTitleDisplay->setText(record.theTitleDisplay);
+    c.theCreatedDisplay->setText(record.theCreatedDisplay);
+    c.theDateCreated->setText(record.theDateCreated);
+    c.displayDateWhite->setText(record.displayDate);
+    c.displayDateBlack->setText(record.displayDate);
+    c.previewPanePath->setText(record.previewPanePath);
+    c.theKeyword->setText(record.theKeyword);
+    selectStatus(record.status);
+
+    c.theFlaggedCanvas->setVisible(record.icons.flagVisible);
+    if (record.icons.flagVisible) {
+        c.theFlaggedCanvas->setGeometry(record.icons.flag);
+    }
+    c.theEncryptedCanvas->setVisible(record.icons.lockVisible);
+    if (record.icons.lockVisible) {
+        c.theEncryptedCanvas->setGeometry(record.icons.lock);
+    }
+
+    c.theNotes->setPlaceholderText(QString());
+    StyleRunString::SetStyleString(*c.theNotes->document(), record.noteText, record.styleString);
+    // An undo must never bring back another note's text.
+    c.theNotes->document()->clearUndoRedoStacks();
+
+    fillAttachments(record);
+    // The to-do list of the preview comes with the to-dos; until then it stays empty.
+    removeAllRows(c.ToDoListBox);
+    if (record.attachmentsOpen) {
+        m_sections->setSectionOpen(c.AttDisclosure, *record.attachmentsOpen);
+    }
+}
+
+void PreviewPane::fillAttachments(const PreviewDisplayRecord& record)
+{
+    const MainWindowControls& c = m_controls;
+    auto* model = qobject_cast<QStandardItemModel*>(c.AttListBox->model());
+    if (model) {
+        model->removeRows(0, model->rowCount());
+        model->setColumnCount(AttachmentColumns::Count);
+        for (const QStringList& cells : record.attachmentRows) {
+            QList<QStandardItem*> row;
+            for (int column = 0; column < AttachmentColumns::Count; ++column) {
+                auto* item = new QStandardItem(cells.value(column));
+                item->setEditable(false);
+                row.append(item);
+            }
+            model->appendRow(row);
+        }
+        // Only the name shows; the other cells are what saving reads.
+        for (int column = 1; column < AttachmentColumns::Count; ++column) {
+            c.AttListBox->setColumnHidden(column, true);
+        }
+    }
+    c.AttLabelBlack->setText(record.attachmentLabel);
+    if (record.attachmentLabelColor) {
+        setTextColor(c.AttLabelBlack, QPalette::WindowText, *record.attachmentLabelColor);
+    }
+}
+
+void PreviewPane::selectStatus(int radio)
+{
+    QRadioButton* const buttons[] = { m_controls.theStatus0, m_controls.theStatus1, m_controls.theStatus2 };
+    if (radio >= 0 && radio < 3) {
+        buttons[radio]->setChecked(true);
+        return;
+    }
+    // A group that is exclusive keeps one button on; none means none.
+    for (QRadioButton* button : buttons) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+}

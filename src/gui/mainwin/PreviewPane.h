@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/mainwin/PreviewSink.h"
+#include "core/preview/PreviewDisplayBuilder.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+
+class App;
+class MainWindow;
+class NoteDeletion;
+class PreviewHeader;
+class PreviewKnobs;
+class PreviewSections;
+class PreviewSectionLayout;
+class QToolButton;
+struct MainWindowControls;
+struct PreviewDisplayRecord;
+
+// The preview pane of the main window: shows the note selected in the
+// browser, keeps which note is current, empties itself for no note or a new
+// note, and lays out, folds and resizes its sections. A note is shown whole
+// or not at all: the display record is made first and applied in one pass
+// with the change guard set, and any failure leaves the clean, read-only
+// pane of no note before the user hears of it.
+class PreviewPane : public QObject, public PreviewSink
+{
+    Q_OBJECT
+
+public:
+    // What other parts supply. An unset hook answers as the pane would
+    // without that part: nothing to save, the system clock, the Open status,
+    // no search, no deletion.
+    struct Hooks
+    {
+        // Saves or drops the pane's edits, asking the user (editing).
+        std::function<FlushResult()> flushEdits;
+        std::function<QDateTime()> clock;
+        // The top strip's status slider: 0 Open, 1 Closed, 2 Other, 3 All.
+        std::function<int()> stripStatus;
+        // The top strip holds a search.
+        std::function<bool()> inSearchMode;
+        // The deletion behind "Delete" in the problem dialog.
+        std::function<NoteDeletion*()> noteDeletion;
+    };
+
+    PreviewPane(MainWindow& window, App& app);
+    ~PreviewPane() override;
+
+    void setHooks(Hooks hooks);
+
+    // The pane's share of the window's opening: empty header, sections in
+    // their first state (Attachments and To-Dos folded, Notes open), read-only.
+    void Open();
+    // The pane's column from the window's layout: Left 0, its width up to the
+    // splitter right of the pane, its bottom on the bottom bar. Lays the
+    // sections out again.
+    void setPaneRect(const QRect& pane);
+
+    // PreviewSink.
+    void showNote(const NoteItem& note) override { ShowNote(note); }
+    void clearToNoNote() override { ClearPreviewPane(); }
+    FlushResult flushPendingEdits() override;
+
+    // Shows a note as read from its file (fields AsRead) or as already opened.
+    // False when the shown note's edits were kept (the caller stops and puts
+    // its selection back) or the note could not be shown (the pane is empty).
+    bool ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields fields = PreviewDisplayBuilder::Fields::AsRead);
+    // Reads the note at a stored path and shows it; a file that cannot be read
+    // leaves the pane empty (the reader has told the user why).
+    bool showNoteAt(const QString& storedPath);
+    // Empties the pane to no note. False when the edits were kept.
+    bool ClearPreviewPane();
+    // Empties the pane for a new note: the top strip's status, the present
+    // moment as the date, read-only. False when the edits were kept.
+    bool NewNote();
+
+    // -1 forgets the current note (and the shown path); 1 makes note current.
+    void ManageCurrentGlobals(int mode, const NoteItem* note);
+    void ManagePreviewPaneAndColors(bool forceReadOnly, bool skipColors);
+    void TogglePreviewPane(bool enabled);
+    void HandlePreviewPaneControls(const QString& name, bool flag, int position);
+
+    const PreviewSectionLayout& sectionLayout() const;
+    PreviewSections& sections() const { return *m_sections; }
+
+Q_SIGNALS:
+    // Each section layout request, as asked.
+    void layoutAsked(const QString& name, bool flag, int position);
+
+private:
+    void apply(const PreviewDisplayRecord& record);
+    void fillAttachments(const PreviewDisplayRecord& record);
+    void selectStatus(int radio);
+    void clearToNoNoteState(const QString& placeholder);
+    void problemWithNote(const QString& storedPath);
+    PreviewDisplayBuilder::Context context() const;
+    QDateTime now() const;
+
+    MainWindow& m_window;
+    const MainWindowControls& m_controls;
+    App& m_app;
+    Hooks m_hooks;
+    std::unique_ptr<PreviewHeader> m_header;
+    std::unique_ptr<PreviewSections> m_sections;
+    std::unique_ptr<PreviewKnobs> m_knobs;
+};
