@@ -574,7 +574,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
         "EditPreferences", "FilePageSetup", "FilePrint", "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
         "FileEMailthisNote", "FileGetInfo", "EditCategoryTitleChange", "FileSaveAttachment", "EditCopy",
         "IndexExporttoHTML", "IndexReloadCurrentIndex", "CreateAttachmentNewExcelfile", "CreateAttachmentNewWordfile",
-        "FileShowAttachmentFolder", "ViewHidePreview", "ViewHideDetails", "ViewAddressBook", "ViewSortDetails",
+        "FileShowAttachmentFolder", "ViewAddressBook", "ViewSortDetails",
         "HistoryBackward", "HistoryForward", "FileUpdateiPod", "HelpQuillmarHelp", "ViewToggleToDos",
         "HistoryClearHistory", "FileAttachACopy", "FileAttachAnAlias", "EditEditNote", "RebuildIndexandNotes",
         "RebuildIndexFile", "FileAttachDel", "FileSave", "EditFindAgain", "FileDuplicate", "ChangeStatusToOpen",

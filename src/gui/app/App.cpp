@@ -299,7 +299,7 @@ void App::quit()
     if (m_preferencesLoaded) {
         PrefsWriteContext context;
         if (main && main->isVisible()) {
-            const QPoint place = main->frame().contentTopLeft();
+            const QPoint place = main->frame().windowPlace();
             context.mainWindowPlace = PrefsWriteContext::Place { place.y(), place.x() };
         }
         savePreferences(context);

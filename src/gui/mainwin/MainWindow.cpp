@@ -1,6 +1,7 @@
 #include "gui/mainwin/MainWindow.h"
 
 #include "core/app/TempFolder.h"
+#include "core/mainwin/PreviewHiding.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
@@ -8,8 +9,10 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/QuillmarControls.h"
 #include "gui/windows/ControlEvents.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +20,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 MainWindow* MainWindow::s_instance = nullptr;
 
@@ -38,6 +42,11 @@ MainWindow::MainWindow(App& app, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The load stops while every part it reports to still exists, and no
+    // control event reaches a part that is being destroyed.
+    m_loading.reset();
+    delete m_events;
+    m_events = nullptr;
     if (s_instance == this) {
         s_instance = nullptr;
     }
@@ -96,6 +105,35 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     }
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    QuillmarWindow_SuperClass::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            Event_Activate();
+        } else {
+            Event_Deactivate();
+        }
+    }
+}
+
+void MainWindow::Event_Activate()
+{
+    app().RefreshWindowMenu(2);
+    if (m_shown.CurrentNoteItem && !m_shown.CurrentNoteItem->AttachmentPaths.isEmpty()) {
+        m_controls.AttDisclosure->setEnabled(true);
+    }
+    if (!m_controls.TopControls->GetText().isEmpty()) {
+        m_controls.TopControls->update();
+    }
+    m_previewPane->ManagePreviewPaneAndColors(false, true);
+}
+
+void MainWindow::Event_Deactivate()
+{
+    m_previewPane->ManagePreviewPaneAndColors(true, true);
+}
+
 MainWindow::JobsStop MainWindow::stopJobsForQuit()
 {
     // The load keeps whole batches only, so it can stop at once.
@@ -141,13 +179,21 @@ void MainWindow::setBrowser(BrowserRestore* browser)
 
 bool MainWindow::answersMenuCommand(const QString& name) const
 {
-    Q_UNUSED(name);
-    return false;
+    // The rest of the window's commands come with their features.
+    return name == QLatin1String("ViewHidePreview") || name == QLatin1String("ViewHideDetails");
 }
 
 bool MainWindow::handleMenuCommand(const QString& name)
 {
-    Q_UNUSED(name);
+    if (name == QLatin1String("ViewHidePreview")) {
+        m_frame->HidePreview(!app().HiddenPreview);
+        return true;
+    }
+    if (name == QLatin1String("ViewHideDetails")) {
+        const QAction* item = app().menuBar() ? app().menuBar()->findItem(name) : nullptr;
+        m_frame->HideDetails(PreviewHiding::hidesDetails(item ? item->text() : QString()));
+        return true;
+    }
     return false;
 }
 

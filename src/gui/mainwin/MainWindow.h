@@ -4,8 +4,8 @@
 #include "core/mainwin/MainWindowState.h"
 #include "core/mainwin/PreviewSink.h"
 #include "gui/mainwin/MainWindowControls.h"
-#include "gui/menus/MenuCommandTarget.h"
 #include "gui/mainwin/PreviewPane.h"
+#include "gui/menus/MenuCommandTarget.h"
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 
 #include <QPointer>
@@ -101,10 +101,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showFlagState(bool flagged) override;
 
 private:
     void Layout();
+    void Event_Activate();
+    void Event_Deactivate();
 
     MainWindowState m_state;
     ShownNoteState m_shown;

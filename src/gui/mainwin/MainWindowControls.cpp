@@ -233,6 +233,8 @@ struct Builder
         w->setCheckable(true);
         w->setAutoRaise(true);
         w->setFocusPolicy(Qt::NoFocus);
+        // A triangle, not a button: no frame when it is checked.
+        w->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
         // The triangle points down while its section is open.
         QObject::connect(
             w, &QToolButton::toggled, w, [w](bool open) { w->setArrowType(open ? Qt::DownArrow : Qt::RightArrow); });

@@ -11,6 +11,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/PreviewPane.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/KnobCanvasObject.h"
@@ -123,6 +124,8 @@ void MainWindowFrame::Event_Open()
     if (m_app.DefaultNoteFont.isEmpty() || m_app.DefaultNoteFont == QLatin1String("System")) {
         probeDefaultFont();
     }
+    m_window.previewPane()->Open();
+    placePreviewPane();
     m_controls.CategoryTable->setFocus();
 }
 
@@ -159,7 +162,8 @@ void MainWindowFrame::restorePlace()
         = WindowPlacement::opening(m_app.MainWinLoc, m_app.WindowDimensions, screens);
     m_app.WindowDimensions = opening.sizeRecord;
     m_window.resizeContent(opening.size);
-    // Window managers that place windows themselves (Wayland) may ignore this.
+    // The place is the window's own, as the settings store it at quit.
+    // Window managers that place windows themselves (Wayland) may ignore it.
     m_window.move(opening.topLeft);
 }
 
@@ -237,6 +241,13 @@ void MainWindowFrame::ResizeWindowItems(int mode, const QString& unused)
         const bool inTodo = w->parentWidget() == m_controls.TodoCanvas;
         w->setGeometry(inTodo ? r : r.translated(-w->parentWidget()->mapTo(content, QPoint())));
     }
+    placePreviewPane();
+}
+
+void MainWindowFrame::placePreviewPane()
+{
+    // The preview's column: from the window's left edge to the splitter, down to the bar.
+    m_window.previewPane()->setPaneRect(QRect(0, 0, m_controls.LeftThumbCanvas->x(), m_controls.BottomBar->y()));
 }
 
 void MainWindowFrame::Event_Resized()
@@ -324,9 +335,9 @@ void MainWindowFrame::HideDetails(bool hide)
     m_hiding->HideDetails(hide);
 }
 
-QPoint MainWindowFrame::contentTopLeft() const
+QPoint MainWindowFrame::windowPlace() const
 {
-    return m_window.centralWidget()->mapToGlobal(QPoint());
+    return m_window.pos();
 }
 
 void MainWindowFrame::setControlVisible(const QString& name, bool visible)
@@ -368,5 +379,8 @@ void MainWindowFrame::setMenuItemText(const QString& itemName, const QString& te
 
 void MainWindowFrame::reshowCurrentNote()
 {
-    // The preview shows its note again once it can show notes at all.
+    const QString path = m_window.CurrentFilePath();
+    if (!path.isEmpty()) {
+        m_window.previewPane()->showNoteAt(path);
+    }
 }

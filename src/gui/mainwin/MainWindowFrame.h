@@ -43,8 +43,9 @@ public:
     void HideDetails(bool hide);
     PreviewHiding& hiding() const { return *m_hiding; }
 
-    // Where the window's content stands on the screen, for the settings.
-    QPoint contentTopLeft() const;
+    // Where the window stands on the screen, for the settings; the opening
+    // puts it back there.
+    QPoint windowPlace() const;
 
     // PreviewHidingView
     void setControlVisible(const QString& name, bool visible) override;
@@ -58,6 +59,7 @@ public:
 
 private:
     void makePreviewShowOnly();
+    void placePreviewPane();
     void prepareTopStrip();
     void restorePlace();
     void probeDefaultFont();

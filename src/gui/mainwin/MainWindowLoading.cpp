@@ -11,6 +11,7 @@
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/PreviewPane.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 
 #include <QDir>
@@ -97,6 +98,7 @@ void MainWindowLoading::setIndexLoading(bool loading)
 {
     m_window.state().isIndexLoading = loading;
     m_window.frame().ToggleStatusSlider(loading ? -1 : 1);
+    m_window.previewPane()->ManagePreviewPaneAndColors(false, false);
 }
 
 void MainWindowLoading::setSplashProgress(const QString& text, int value, int maximum)
@@ -129,6 +131,9 @@ void MainWindowLoading::showMainWindow()
 void MainWindowLoading::showLoadBar(int maximum)
 {
     QProgressBar* bar = m_window.controls().LoadBar;
+    if (maximum <= 0) {
+        return; // nothing more to load: no bar, and no busy bar either
+    }
     bar->setRange(0, maximum);
     bar->setValue(0);
     bar->setGeometry(

@@ -3,6 +3,7 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/KnobCanvasObject.h"
 #include "gui/windows/ControlEvents.h"
 
 #include <QCheckBox>

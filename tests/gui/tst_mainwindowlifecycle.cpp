@@ -1,0 +1,226 @@
+#include "core/index/IndexFileReader.h"
+#include "core/index/IndexUpkeep.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/menus/MenuBar1.h"
+#include "support/ScratchStartup.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+// A new user's start on a throwaway desktop, up to the shown main window.
+struct Started
+{
+    ScratchStartup scratch;
+    MainWindow* main = nullptr;
+
+    bool openWindow()
+    {
+        if (!scratch.app()->Event_Open()) {
+            return false;
+        }
+        main = scratch.chain.mainWindow();
+        main->Event_Open();
+        return true;
+    }
+    App& app() const { return *scratch.app(); }
+    QString home() const { return app().QuillmarFolderPath; }
+    QString prefsFile() const { return scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")); }
+};
+
+QRect placeOf(MainWindow& main, const char* name)
+{
+    auto* w = main.findChild<QWidget*>(QString::fromLatin1(name));
+    return QRect(w->mapTo(main.centralWidget(), QPoint()), w->size());
+}
+
+void drag(QWidget* grip, QPoint from, QPoint to)
+{
+    QTest::mousePress(grip, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), grip->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grip, &move);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+class TestMainWindowLifecycle : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newUserStartShowsTheWindowWithoutAQuestion();
+    void closingWhileLoadingStopsTheLoadWritesSettingsAndQuits();
+    void quitDuringARebuildAsksAndWaits_data();
+    void quitDuringARebuildAsksAndWaits();
+    void closingEmptiesTheTransferFolder();
+    void splittersMoveTheirPanesAndAreStored();
+    void hidingThePreviewTogglesItsMenuText();
+    void screenshots();
+};
+
+void TestMainWindowLifecycle::newUserStartShowsTheWindowWithoutAQuestion()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->isVisible());
+    QTRY_VERIFY(s.main->state().MainWindowOpen);
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QVERIFY(s.scratch.dialogs->asked.isEmpty());
+    QCOMPARE(s.main->centralWidget()->size(), QSize(785, 478));
+    QCOMPARE(s.main->pos(), QPoint(7, 52));
+    QCOMPARE(s.app().WindowDimensions, QList<int>({ 0, 785, 478 }));
+    QVERIFY(s.main->loading().thisIndex());
+    QVERIFY(!s.main->loading().isLoading());
+    // The preview is empty and read-only; the lists are shown.
+    QVERIFY(!placeOf(*s.main, "DetailsTable").isEmpty());
+    QCOMPARE(s.main->findChild<QWidget*>(QStringLiteral("DetailsTable"))->isVisible(), true);
+}
+
+void TestMainWindowLifecycle::closingWhileLoadingStopsTheLoadWritesSettingsAndQuits()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QVERIFY(s.main->loading().isLoading());
+    QFile::remove(s.prefsFile());
+    QSignalSpy quitting(&s.app(), &App::quitting);
+    s.main->close();
+    QTRY_COMPARE(quitting.count(), 1);
+    QVERIFY(!s.main->loading().isLoading());
+    QVERIFY(QFile::exists(s.prefsFile()));
+    QVERIFY(!MainWindow::instance());
+}
+
+void TestMainWindowLifecycle::quitDuringARebuildAsksAndWaits_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("stop and quit") << "Stop and Quit" << true;
+    QTest::newRow("go on rebuilding") << "Continue Rebuilding" << false;
+}
+
+void TestMainWindowLifecycle::quitDuringARebuildAsksAndWaits()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, quits);
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen);
+    const QString indexPath = QDir(s.home()).filePath(QStringLiteral("Quillmar Index.xml"));
+    const QByteArray before = TempPrefsLocations::readAll(indexPath);
+
+    QVERIFY(s.main->loading().upkeep()->RebuildIndexFile(false));
+    QVERIFY(s.main->loading().isRebuilding());
+    s.scratch.dialogs->answerChoice(answer);
+    QSignalSpy quitting(&s.app(), &App::quitting);
+    s.app().quit();
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    if (quits) {
+        QTRY_COMPARE(quitting.count(), 1);
+        QVERIFY(!s.main->loading().isRebuilding());
+        // Stopped or finished, the index file is the old one or a whole new one.
+        const QByteArray after = TempPrefsLocations::readAll(indexPath);
+        if (after != before) {
+            IndexFileReader::Contents contents;
+            QString error;
+            QVERIFY2(IndexFileReader::read(after, &contents, &error), qPrintable(error));
+        }
+    } else {
+        QCOMPARE(quitting.count(), 0);
+        QVERIFY(s.main->isVisible());
+        QTRY_VERIFY(!s.main->loading().isRebuilding());
+    }
+}
+
+void TestMainWindowLifecycle::closingEmptiesTheTransferFolder()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen);
+    QDir xfer(QDir(s.home()).filePath(QStringLiteral("Temporary Items/xfer")));
+    QVERIFY(xfer.mkpath(QStringLiteral("empty")));
+    QVERIFY(xfer.mkpath(QStringLiteral("full")));
+    QVERIFY(TempPrefsLocations::writeFile(xfer.filePath(QStringLiteral("a.txt")), "a"));
+    QVERIFY(TempPrefsLocations::writeFile(xfer.filePath(QStringLiteral("full/b.txt")), "b"));
+    QSignalSpy quitting(&s.app(), &App::quitting);
+    s.app().quit();
+    QCOMPARE(quitting.count(), 1);
+    QVERIFY(!QFile::exists(xfer.filePath(QStringLiteral("a.txt"))));
+    QVERIFY(!xfer.exists(QStringLiteral("empty")));
+    QVERIFY(QFile::exists(xfer.filePath(QStringLiteral("full/b.txt"))));
+}
+
+void TestMainWindowLifecycle::splittersMoveTheirPanesAndAreStored()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->isVisible());
+    MainWindow& main = *s.main;
+    // Room for the left splitter to move: it stays 500 short of the width.
+    main.resizeContent(QSize(1100, 600));
+    QTRY_COMPARE(main.centralWidget()->size(), QSize(1100, 600));
+    auto* left = main.findChild<QWidget*>(QStringLiteral("LeftThumbCanvas"));
+    auto* middle = main.findChild<QWidget*>(QStringLiteral("MiddleThumbCanvas"));
+    const QRect details = placeOf(main, "DetailsTable");
+    const QRect leftBefore = placeOf(main, "LeftThumbCanvas");
+
+    drag(left, QPoint(5, 100), QPoint(5 + 40, 100));
+    QCOMPARE(placeOf(main, "LeftThumbCanvas").left(), leftBefore.left() + 40);
+    QCOMPARE(placeOf(main, "DetailsTable").right(), details.right());
+    QVERIFY(s.app().DetailsTableLeft > 0);
+    QCOMPARE(s.app().DetailsTableLeft, placeOf(main, "DetailsTable").left());
+
+    const QRect middleBefore = placeOf(main, "MiddleThumbCanvas");
+    drag(middle, QPoint(100, 3), QPoint(100, 3 + 30));
+    QCOMPARE(placeOf(main, "MiddleThumbCanvas").top(), middleBefore.top() + 30);
+    QCOMPARE(s.app().DetailsTableTop, placeOf(main, "DetailsTable").top());
+    QCOMPARE(placeOf(main, "CategoryTable").bottom() + 1, placeOf(main, "MiddleThumbCanvas").top());
+
+    // The split goes into the settings file with the quit.
+    s.app().quit();
+    const QByteArray prefs = TempPrefsLocations::readAll(s.prefsFile());
+    QVERIFY(prefs.contains(QByteArray("<DetailsTableLeft>") + QByteArray::number(s.app().DetailsTableLeft)));
+    QVERIFY(prefs.contains(QByteArray("<DetailsTableTop>") + QByteArray::number(s.app().DetailsTableTop)));
+}
+
+void TestMainWindowLifecycle::hidingThePreviewTogglesItsMenuText()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->isVisible());
+    MenuBar1& bar = *s.app().menuBar();
+    QAction* item = bar.findItem(QStringLiteral("ViewHidePreview"));
+    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(s.app().HiddenPreview);
+    QCOMPARE(item->text(), QStringLiteral("Show Preview Pane"));
+    QVERIFY(!s.main->findChild<QWidget*>(QStringLiteral("NotesCanvas"))->isVisible());
+    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(!s.app().HiddenPreview);
+    QCOMPARE(item->text(), QStringLiteral("Hide Preview Pane"));
+    QVERIFY(s.main->findChild<QWidget*>(QStringLiteral("NotesCanvas"))->isVisible());
+    QVERIFY(!bar.findItem(QStringLiteral("ViewHideDetails"))->isVisible());
+}
+
+void TestMainWindowLifecycle::screenshots()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->isVisible());
+    QTRY_VERIFY(s.main->state().MainWindowOpen);
+    s.main->resizeContent(QSize(900, 600));
+    QTRY_COMPARE(s.main->centralWidget()->size(), QSize(900, 600));
+    const QString dir = QCoreApplication::applicationDirPath();
+    QVERIFY(s.main->grab().save(dir + QStringLiteral("/mainwindow-900x600.png")));
+    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(s.main->grab().save(dir + QStringLiteral("/mainwindow-preview-hidden.png")));
+}
+
+QTEST_MAIN(TestMainWindowLifecycle)
+#include "tst_mainwindowlifecycle.moc"
