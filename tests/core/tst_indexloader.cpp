@@ -85,9 +85,11 @@ class LoggingDialogs : public ScriptedDialogs
 public:
     QStringList* log = nullptr;
     QString lastExplanation;
+    QString lastTitle;
     QString choose(const ChoiceRequest& request) override
     {
         lastExplanation = request.explanation;
+        lastTitle = request.title;
         log->append(QStringLiteral("ask:") + request.message.section(QLatin1Char(' '), 0, 2));
         return ScriptedDialogs::choose(request);
     }
@@ -312,6 +314,7 @@ private Q_SLOTS:
         QCOMPARE(m_view.needsRebuild, asks);
         if (asks) {
             QCOMPARE(m_dialogs.asked.first().message, IndexLoader::rebuildQuestion());
+            QCOMPARE(m_dialogs.lastTitle, QStringLiteral("Rebuild Index"));
             // Follow-ups first, guards cleared, then the question; the window shows after the answer.
             const QStringList tail = m_view.log.mid(m_view.log.indexOf(QStringLiteral("followUps")));
             QCOMPARE(tail,

@@ -4,6 +4,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/QuillmarControls.h"
 #include "gui/windows/ControlEvents.h"
 
 #include <QAction>
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void settersChangeTheMainWindowOnly();
     void guardClearsTheFlagAtScopeEnd();
     void unansweredMenuItemsStayDisabled();
+    void greyedStripElementsRaiseNothing();
     void flushWithoutAPreviewLetsCallersGoOn();
     void screenshot();
 };
@@ -598,6 +600,27 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
         }
     }
     QVERIFY(found > 60);
+}
+
+void TestMainWindow::greyedStripElementsRaiseNothing()
+{
+    Fixture f;
+    MainWindow main(f.app);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* strip = main.findChild<QuillmarControls*>(QStringLiteral("TopControls"));
+    QVERIFY(strip);
+    QStringList reached;
+    connect(&main.controlEvents(), &ControlEvents::raised, this, [&reached](const QString& name) { reached << name; });
+    using E = QuillmarControls::Element;
+    for (const E element : {E::ToDo, E::Lock, E::Back, E::Fwd}) {
+        QVERIFY(!strip->isElementEnabled(element));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(element).center());
+    }
+    QVERIFY2(reached.isEmpty(), qPrintable(reached.join(QLatin1Char(' '))));
+    // The flag filter works: its press reaches the window.
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(E::Flag).center());
+    QCOMPARE(reached, QStringList({"TopControls_FlagChanged"}));
 }
 
 void TestMainWindow::flushWithoutAPreviewLetsCallersGoOn()

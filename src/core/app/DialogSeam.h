@@ -36,6 +36,7 @@ struct ChoiceRequest
     QStringList buttons; // first is the default button
     QString cancelButton; // pressed by Escape or closing; empty: the last button
     DialogIcon icon = DialogIcon::Caution;
+    QString title; // the window's title; empty: the application's name
 };
 
 struct FileRequest

@@ -223,6 +223,7 @@ void IndexLoader::askForRebuild()
     question.buttons = { tr("Yes"), tr("No") };
     question.cancelButton = tr("No");
     question.icon = DialogIcon::Stop;
+    question.title = tr("Rebuild Index");
     const QString answer = m_dialogs.choose(question);
     m_view.showMainWindow();
     // "No" keeps the old file untouched: the question comes again at the next

@@ -61,6 +61,9 @@ QString WidgetDialogs::choose(const ChoiceRequest& request)
 {
     QMessageBox box(dialogParent());
     prepare(box, request.icon, request.message, request.explanation);
+    if (!request.title.isEmpty()) {
+        box.setWindowTitle(request.title);
+    }
     const QString cancel
         = request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last() : request.cancelButton;
     QList<QAbstractButton*> buttons;
