@@ -2,6 +2,7 @@
 
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -25,6 +26,9 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     m_controls.CreateControls(centralWidget(), this, *m_events);
     m_frame = std::make_unique<MainWindowFrame>(m_controls, app, *m_events);
     m_events->raiseOpenEvents();
+    // index owner joins here
+    m_browserPane = std::make_unique<BrowserPane>(
+        m_controls, m_state, *this, *m_events, app, [] { return static_cast<IndexObject*>(nullptr); });
 }
 
 MainWindow::~MainWindow()

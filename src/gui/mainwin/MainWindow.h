@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class BrowserPane;
 class ControlEvents;
 class LogWindow;
 class MainWindowFrame;
@@ -47,6 +48,8 @@ public:
     void setPreview(PreviewSink* preview);
     BrowserRestore& browser() const { return *m_browser; }
     void setBrowser(BrowserRestore* browser);
+    // The category, title and details lists with their handlers.
+    BrowserPane* browserPane() const { return m_browserPane.get(); }
 
     // The long jobs' progress window and the log window, made when the window opens.
     QPointer<ProgressBarWindow> CurrentProgressBarWindow;
@@ -84,6 +87,7 @@ private:
     MainWindowControls m_controls;
     ControlEvents* m_events = nullptr;
     std::unique_ptr<MainWindowFrame> m_frame;
+    std::unique_ptr<BrowserPane> m_browserPane;
     NoPreview m_noPreview;
     NoBrowser m_noBrowser;
     PreviewSink* m_preview = &m_noPreview;
