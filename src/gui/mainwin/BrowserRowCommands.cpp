@@ -25,7 +25,8 @@ using BrowserViews::ListIndex;
 
 namespace {
 
-// The secondary button, or the primary one with Control held.
+// The secondary button, or the primary one with the Mac's Control key (Qt's
+// Meta). Control-click elsewhere adds a row to the selection, so it stays that.
 bool isContextualClick(const QEvent* event)
 {
     const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
@@ -33,7 +34,7 @@ bool isContextualClick(const QEvent* event)
         return false;
     }
     return mouse->button() == Qt::RightButton
-        || (mouse->button() == Qt::LeftButton && mouse->modifiers().testFlag(Qt::ControlModifier));
+        || (mouse->button() == Qt::LeftButton && mouse->modifiers().testFlag(Qt::MetaModifier));
 }
 
 } // namespace
