@@ -2,6 +2,7 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/MainWindowState.h"
 #include "gui/app/SelectedRows.h"
+#include "gui/browser/BrowserTableDelegate.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/NameListModel.h"
 #include "gui/mainwin/BrowserKeys.h"
@@ -74,10 +75,13 @@ private Q_SLOTS:
     void dateHeadingFlipsTheSort();
     void missingOrEmptyFile_data();
     void missingOrEmptyFile();
+    void readerDeletesAnEmptyNoteThroughTheBrowser();
     void flushThatDoesNotProceedPutsTheSelectionBack_data();
     void flushThatDoesNotProceedPutsTheSelectionBack();
     void rowOfTheShownNoteLoadsNothing();
     void typeAhead();
+    void typeAheadScrollsTheSearchedTable();
+    void scrollBelowZeroShowsTheFirstRow();
     void arrowsAndReturnMoveTheFocus_data();
     void arrowsAndReturnMoveTheFocus();
     void accessByName();
@@ -279,6 +283,32 @@ void TestBrowserPane::missingOrEmptyFile()
     QCOMPARE(BrowserPaneFixture::filesUnder(temporary), QStringList());
 }
 
+void TestBrowserPane::readerDeletesAnEmptyNoteThroughTheBrowser()
+{
+    BrowserPaneFixture f;
+    const QString banana = ":AB:D:banana.Quillmo";
+    BrowserPaneFixture::write(f.native(banana), QByteArray());
+    f.pane()->PopulateInitialState(true);
+    f.dialogs->answerChoice("Delete");
+    f.dialogs->answerChoice("Yes");
+    QVERIFY(!f.pane()->MakeNoteItemFromXML(banana, false));
+    QVERIFY(f.dialogs->allAnswersUsed());
+    QCOMPARE(f.dialogs->asked.value(0).message.left(27), QString("The file you selected is em"));
+    QVERIFY(f.dialogs->notices.isEmpty());
+    QCOMPARE(f.index.GetPathIndex(banana), -1);
+    QCOMPARE(f.pane()->GetListBoxIndex("DetailsTablePath", banana), -1);
+    QVERIFY(!QFileInfo::exists(f.native(banana)));
+
+    // Quiet reads and silent times ask nothing.
+    BrowserPaneFixture::write(f.native(":A:BD:apple.Quillmo"), QByteArray());
+    QVERIFY(!f.pane()->MakeNoteItemFromXML(":A:BD:apple.Quillmo", true));
+    f.main->state().isIndexLoadingQuitting = true;
+    QVERIFY(f.pane()->readerHooks().isSilent());
+    QVERIFY(f.pane()->readerHooks().isListedInIndex(":A:BD:apple.Quillmo"));
+    QVERIFY(!f.pane()->readerHooks().isListedInIndex(banana));
+    QCOMPARE(f.dialogs->asked.size(), 2);
+}
+
 void TestBrowserPane::flushThatDoesNotProceedPutsTheSelectionBack_data()
 {
     QTest::addColumn<int>("answer");
@@ -381,7 +411,65 @@ void TestBrowserPane::typeAhead()
     QTest::keyClick(titles, Qt::Key_G);
     QCOMPARE(f.pane()->selectedName(titles), QString("Garden"));
     QCOMPARE(rowsOf(details, DetailsColumn::Note), QStringList { "Roses" });
-    QCOMPARE(f.pane()->keys().LastTitleIndex(), titles->model()->rowCount() > 0 ? rowsOf(titles).indexOf("Garden") : -1);
+    QCOMPARE(f.pane()->keys().LastTitleIndex(),
+             titles->model()->rowCount() > 0 ? rowsOf(titles).indexOf("Garden") : -1);
+}
+
+void TestBrowserPane::typeAheadScrollsTheSearchedTable()
+{
+    BrowserPaneFixture f;
+    f.strip.SetStatus(3);
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    f.pane()->PopulateInitialState(true);
+    QTreeView* details = list(*f.main, "DetailsTable");
+    details->setFixedHeight(80);
+    QCOMPARE(f.pane()->GetRowHeight("detailstable"), BrowserTableDelegate::rowHeightFor(details->font()));
+    QVERIFY(f.pane()->GetRowHeight("DetailsTable") >= 10);
+    QCOMPARE(f.pane()->GetRowHeight("Elsewhere"), 0);
+    QTreeView* titles = list(*f.main, "TitleTable");
+    BrowserViews::setScrollPosition(titles, 2);
+    const int titleTop = BrowserViews::ScrollPosition(titles);
+    details->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), details);
+    const int tart = f.pane()->GetListBoxIndex("DetailsTableDisplayName", "Tart");
+    QVERIFY(tart > 5);
+    QTest::keyClick(details, Qt::Key_T);
+    QCOMPARE(selectedNotes(f.pane()), QStringList { "Tart" });
+    QCOMPARE(BrowserViews::ScrollPosition(details), tart - 2);
+    QCOMPARE(BrowserViews::ScrollPosition(titles), titleTop);
+}
+
+void TestBrowserPane::scrollBelowZeroShowsTheFirstRow()
+{
+    BrowserPaneFixture f;
+    f.strip.SetStatus(3);
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.pane()->PopulateInitialState(true);
+    QTreeView* details = list(*f.main, "DetailsTable");
+    details->setFixedHeight(80);
+    BrowserViews::setScrollPosition(details, 8);
+    QCOMPARE(BrowserViews::ScrollPosition(details), 8);
+    {
+        // Selected without making it current, so the view itself does not scroll.
+        ScopedFlag kill(f.main->KillChangeEvent);
+        details->selectionModel()->select(details->model()->index(1, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    QCOMPARE(BrowserViews::ScrollPosition(details), 8);
+    f.pane()->AdjustScrollPositions(4); // row 1 - 2 is below 0
+    QCOMPARE(BrowserViews::ScrollPosition(details), 0);
+    BrowserViews::setScrollPosition(details, 8);
+    {
+        ScopedFlag kill(f.main->KillChangeEvent);
+        BrowserViews::selectOnly(details, -1);
+    }
+    f.pane()->AdjustScrollPositions(4); // no row at all
+    QCOMPARE(BrowserViews::ScrollPosition(details), 0);
+    BrowserViews::setScrollPosition(details, 8);
+    f.pane()->AdjustScrollPositions(5); // no list
+    QCOMPARE(BrowserViews::ScrollPosition(details), 8);
 }
 
 void TestBrowserPane::arrowsAndReturnMoveTheFocus_data()
@@ -394,8 +482,8 @@ void TestBrowserPane::arrowsAndReturnMoveTheFocus_data()
     QTest::newRow("right from categories") << "CategoryTable" << int(Qt::Key_Right) << 0 << "TitleTable" << false;
     QTest::newRow("return from categories") << "CategoryTable" << int(Qt::Key_Return) << 0 << "DetailsTable" << true;
     QTest::newRow("left from titles") << "TitleTable" << int(Qt::Key_Left) << 0 << "CategoryTable" << false;
-    QTest::newRow("alt+down from titles") << "TitleTable" << int(Qt::Key_Down) << int(Qt::AltModifier) << "DetailsTable"
-                                          << true;
+    QTest::newRow("alt+down from titles")
+        << "TitleTable" << int(Qt::Key_Down) << int(Qt::AltModifier) << "DetailsTable" << true;
     QTest::newRow("return from titles") << "TitleTable" << int(Qt::Key_Return) << 0 << "TitleTable" << true;
     QTest::newRow("alt+up from details") << "DetailsTable" << int(Qt::Key_Up) << int(Qt::AltModifier) << "TitleTable"
                                          << false;
@@ -466,14 +554,27 @@ void TestBrowserPane::listBoxIndex_data()
     QTest::addColumn<QString>("listName");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expectedPathOrName"); // empty: -1
-    QTest::newRow("category, other case") << "categorytable" << "home" << "Home";
-    QTest::newRow("title") << "TitleTable" << "Garden" << "Garden";
-    QTest::newRow("details by display name") << "DetailsTableDisplayName" << "BANANA" << ":AB:D:banana.Quillmo";
-    QTest::newRow("details by path") << "DetailsTablePath" << ":home:garden:roses.quillmo" << ":Home:Garden:roses.Quillmo";
-    QTest::newRow("details compares the ID, not the path")
-        << "DetailsTable" << ":Home:Garden:roses.Quillmo" << "";
-    QTest::newRow("no such name") << "CategoryTable" << "Nowhere" << "";
-    QTest::newRow("no such list") << "Elsewhere" << "Home" << "";
+    QTest::newRow("category, other case") << "categorytable"
+                                          << "home"
+                                          << "Home";
+    QTest::newRow("title") << "TitleTable"
+                           << "Garden"
+                           << "Garden";
+    QTest::newRow("details by display name") << "DetailsTableDisplayName"
+                                             << "BANANA"
+                                             << ":AB:D:banana.Quillmo";
+    QTest::newRow("details by path") << "DetailsTablePath"
+                                     << ":home:garden:roses.quillmo"
+                                     << ":Home:Garden:roses.Quillmo";
+    QTest::newRow("details compares the ID, not the path") << "DetailsTable"
+                                                           << ":Home:Garden:roses.Quillmo"
+                                                           << "";
+    QTest::newRow("no such name") << "CategoryTable"
+                                  << "Nowhere"
+                                  << "";
+    QTest::newRow("no such list") << "Elsewhere"
+                                  << "Home"
+                                  << "";
 }
 
 void TestBrowserPane::listBoxIndex()

@@ -16,7 +16,8 @@ public:
     explicit BrowserAccess(BrowserPane& pane);
 
     // action "get" reads; any other action writes where the control allows it.
-    QVariant AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action);
+    QVariant
+    AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action);
 
     // The first row whose key equals value, letter case ignored; -1 for none.
     // Lists: "CategoryTable", "TitleTable", "DetailsTable" (the ID),

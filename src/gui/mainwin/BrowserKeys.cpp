@@ -217,8 +217,7 @@ void BrowserKeys::HandleListBoxKeydown(QTreeView* list)
         const int column = m_pane.state().ToDoFlag ? int(DetailsColumn::DueDateOrText) : int(DetailsColumn::Note);
         rowText = [this, column](int row) { return m_pane.detailsModel()->cellText(row, column); };
     }
-    const TypeAhead::Match match
-        = TypeAhead::find(m_pane.state().TableNavTimerKeyDown, ListCount(focused), rowText);
+    const TypeAhead::Match match = TypeAhead::find(m_pane.state().TableNavTimerKeyDown, ListCount(focused), rowText);
     if (match.beep || match.row < 0) {
         QApplication::beep();
         return;

@@ -236,12 +236,10 @@ void BrowserPane::CategoryTable_Change()
                 ScopedFlag kill(m_window.KillChangeEvent);
                 if (isAll(category) && !m_state.Flagged && !m_state.ToDoFlag && search.isEmpty()) {
                     const IndexObject* index = thisIndex();
-                    const IndexQryResult all = index ? IndexLists::GetIndexList(*index,
-                                                                                QStringLiteral("Category"),
-                                                                                m_strip->GetStatus(),
-                                                                                m_state.isUnlocked,
-                                                                                false)
-                                                     : IndexQryResult();
+                    const IndexQryResult all = index
+                        ? IndexLists::GetIndexList(
+                            *index, QStringLiteral("Category"), m_strip->GetStatus(), m_state.isUnlocked, false)
+                        : IndexQryResult();
                     PopulateListBox(QStringLiteral("CategoryTable"), all.cNames);
                     BrowserViews::selectOnly(categoryTable(), 0);
                 }
@@ -256,8 +254,8 @@ void BrowserPane::CategoryTable_Change()
     // These steps run also for a change made under KillChangeEvent.
     BrowserViews::setScrollPosition(titleTable(), ListIndex(titleTable()));
     if (m_strip->GetToDoState()) {
-        m_details->sort(m_details->sortColumn(), m_details->sortDirection() == 1 ? Qt::AscendingOrder
-                                                                                 : Qt::DescendingOrder);
+        m_details->sort(m_details->sortColumn(),
+                        m_details->sortDirection() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     if (m_state.UserActionInCategoryTable) {
         m_state.UserActionInCategoryTable = false;
@@ -278,8 +276,8 @@ void BrowserPane::TitleTable_Change()
             PopulateDetailsTable(result.dItemList, -1, DetailsColumn::DateKey);
         }
         if (m_strip->GetToDoState()) {
-            m_details->sort(m_details->sortColumn(), m_details->sortDirection() == 1 ? Qt::AscendingOrder
-                                                                                     : Qt::DescendingOrder);
+            m_details->sort(m_details->sortColumn(),
+                            m_details->sortDirection() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
         }
         if (ListCount(detailsTable()) == 1) {
             // The one note shows at once; the details change loads it.
@@ -401,12 +399,10 @@ void BrowserPane::PopulateInitialState(bool resetSelection)
     {
         ScopedFlag kill(m_window.KillChangeEvent);
         const IndexObject* index = thisIndex();
-        const IndexQryResult all = index ? IndexLists::GetIndexList(*index,
-                                                                    QStringLiteral("details"),
-                                                                    m_strip->GetStatus(),
-                                                                    m_state.isUnlocked,
-                                                                    false)
-                                         : IndexQryResult();
+        const IndexQryResult all = index
+            ? IndexLists::GetIndexList(
+                *index, QStringLiteral("details"), m_strip->GetStatus(), m_state.isUnlocked, false)
+            : IndexQryResult();
         PopulateListBox(QStringLiteral("CategoryTable"), all.cNames);
         PopulateListBox(QStringLiteral("TitleTable"), all.tNames);
         PopulateDetailsTable(all.dItemList, -1, DetailsColumn::DateKey);
@@ -421,10 +417,8 @@ void BrowserPane::PopulateInitialState(bool resetSelection)
     }
 }
 
-QVariant BrowserPane::AccessObject(const QString& control,
-                                   const QString& property,
-                                   const QVariant& value,
-                                   const QString& action)
+QVariant
+BrowserPane::AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action)
 {
     return m_access->AccessObject(control, property, value, action);
 }

@@ -90,7 +90,8 @@ public:
     void DetailsTable_Change();
 
     // Control access by name.
-    QVariant AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action);
+    QVariant
+    AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action);
     QVariant GetValue(const QString& control, const QString& property);
     void SetValue(const QString& control, const QString& property, const QVariant& value);
     int GetListBoxIndex(const QString& listName, const QString& value) const;

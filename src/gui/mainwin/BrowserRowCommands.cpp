@@ -46,15 +46,12 @@ BrowserRowCommands::BrowserRowCommands(BrowserPane& pane)
 
 void BrowserRowCommands::registerHandlers(ControlEvents& events)
 {
-    events.setHandler(QStringLiteral("CategoryTable_MouseDown"), [this](const QVariantList&, QEvent* event) {
-        return ListMouseDown(true, event);
-    });
-    events.setHandler(QStringLiteral("TitleTable_MouseDown"), [this](const QVariantList&, QEvent* event) {
-        return ListMouseDown(false, event);
-    });
-    events.setHandler(QStringLiteral("DetailsTable_MouseDown"), [this](const QVariantList&, QEvent* event) {
-        return DetailsTable_MouseDown(event);
-    });
+    events.setHandler(QStringLiteral("CategoryTable_MouseDown"),
+                      [this](const QVariantList&, QEvent* event) { return ListMouseDown(true, event); });
+    events.setHandler(QStringLiteral("TitleTable_MouseDown"),
+                      [this](const QVariantList&, QEvent* event) { return ListMouseDown(false, event); });
+    events.setHandler(QStringLiteral("DetailsTable_MouseDown"),
+                      [this](const QVariantList&, QEvent* event) { return DetailsTable_MouseDown(event); });
     for (const char* name : { "CategoryTable_DoubleClick", "TitleTable_DoubleClick" }) {
         events.setHandler(QString::fromLatin1(name), [this](const QVariantList&, QEvent*) {
             ListDoubleClick();
@@ -185,8 +182,7 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
     if (!command.run(request)) {
         return false;
     }
-    if (stored.contains(shown, Qt::CaseInsensitive)
-        || stored.contains(QLatin1Char(':') + shown, Qt::CaseInsensitive)) {
+    if (stored.contains(shown, Qt::CaseInsensitive) || stored.contains(QLatin1Char(':') + shown, Qt::CaseInsensitive)) {
         m_pane.window().preview().clearToNoNote();
     }
     refillAfterDeletion();

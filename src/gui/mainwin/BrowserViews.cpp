@@ -11,14 +11,14 @@ namespace BrowserViews {
 
 namespace {
 
-QModelIndex rowIndex(const QAbstractItemView* view, int row)
-{
-    const QAbstractItemModel* model = view ? view->model() : nullptr;
-    if (!model || row < 0 || row >= model->rowCount(view->rootIndex())) {
-        return {};
+    QModelIndex rowIndex(const QAbstractItemView* view, int row)
+    {
+        const QAbstractItemModel* model = view ? view->model() : nullptr;
+        if (!model || row < 0 || row >= model->rowCount(view->rootIndex())) {
+            return {};
+        }
+        return model->index(row, 0, view->rootIndex());
     }
-    return model->index(row, 0, view->rootIndex());
-}
 
 } // namespace
 
