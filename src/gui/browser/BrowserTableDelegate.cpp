@@ -46,6 +46,14 @@ int BrowserTableDelegate::rowHeightFor(const QFont& font)
     return ScrollPositions::rowHeight(QFontMetrics(font).height());
 }
 
+QSize BrowserTableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QFont& font = option.widget ? option.widget->font() : option.font;
+    size.setHeight(rowHeightFor(font));
+    return size;
+}
+
 void BrowserTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     BrowserCellLook::Row row;

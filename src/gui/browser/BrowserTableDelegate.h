@@ -21,6 +21,8 @@ public:
     BrowserTableDelegate(BrowserList list, const AppSettings* settings, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Rows are rowHeightFor() the view's font high, so scroll maths and paint agree.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The empty rows below the last one, for a view that paints them too:
     // rows firstRow on, each rowHeight high, down to the bottom of area.

@@ -2,9 +2,13 @@
 
 #include "core/app/TempFolder.h"
 #include "core/mainwin/PreviewHiding.h"
+#include "core/model/IndexedNoteDeletion.h"
+#include "core/model/RecoveryCopies.h"
+#include "core/prefs/NotesFolder.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
@@ -14,6 +18,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -38,6 +43,28 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     m_events->raiseOpenEvents();
     m_previewPane = std::make_unique<PreviewPane>(*this, app);
     setPreview(m_previewPane.get());
+    m_browserPane = std::make_unique<BrowserPane>(m_controls, m_state, *this, *m_events, app, [this] {
+        return m_loading->thisIndex();
+    });
+    m_browserPane->setStrip(m_controls.TopControls);
+    PreviewPane::Hooks previewHooks;
+    previewHooks.stripStatus = [strip = m_controls.TopControls] { return strip->GetStatus(); };
+    previewHooks.readerHooks = [pane = m_browserPane.get()] { return pane->readerHooks(); };
+    previewHooks.noteDeletion = [this]() -> NoteDeletion* {
+        // A deletion over the index in use, made for each use: the index can
+        // be replaced by a rebuild between two uses.
+        m_previewRecovery = std::make_unique<RecoveryCopies>(this->app().QuillmarFolderPath);
+        m_previewDeletion = std::make_unique<IndexedNoteDeletion>(
+            this->app().QuillmarDocsPath,
+            QDir(this->app().QuillmarFolderPath).filePath(NotesFolder::indexFileName()),
+            *m_previewRecovery,
+            m_loading->thisIndex());
+        return m_previewDeletion.get();
+    };
+    m_previewPane->setHooks(std::move(previewHooks));
+    connect(m_loading.get(), &MainWindowLoading::populateRequested, m_browserPane.get(), [pane = m_browserPane.get()] {
+        pane->PopulateInitialState(true);
+    });
 }
 
 MainWindow::~MainWindow()

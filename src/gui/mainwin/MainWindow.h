@@ -12,7 +12,10 @@
 
 #include <memory>
 
+class BrowserPane;
 class ControlEvents;
+class IndexedNoteDeletion;
+class RecoveryCopies;
 class LogWindow;
 class MainWindowBottomBar;
 class MainWindowFrame;
@@ -73,6 +76,8 @@ public:
     BrowserRestore& browser() const { return *m_browser; }
     void setBrowser(BrowserRestore* browser);
     PreviewPane* previewPane() const { return m_previewPane.get(); }
+    // The category, title and details lists with their handlers.
+    BrowserPane* browserPane() const { return m_browserPane.get(); }
 
     // The long jobs' progress window and the log window, made when the window opens.
     QPointer<ProgressBarWindow> CurrentProgressBarWindow;
@@ -117,10 +122,13 @@ private:
     std::unique_ptr<MainWindowFrame> m_frame;
     std::unique_ptr<MainWindowBottomBar> m_bottomBar;
     bool m_quitting = false;
+    std::unique_ptr<BrowserPane> m_browserPane;
     NoPreview m_noPreview;
     NoBrowser m_noBrowser;
     PreviewSink* m_preview = &m_noPreview;
     BrowserRestore* m_browser = &m_noBrowser;
     std::unique_ptr<PreviewPane> m_previewPane;
+    std::unique_ptr<RecoveryCopies> m_previewRecovery;
+    std::unique_ptr<IndexedNoteDeletion> m_previewDeletion;
     static MainWindow* s_instance;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
+#include "core/model/NoteFileReader.h"
 #include "core/preview/PreviewDisplayBuilder.h"
 
 #include <QDateTime>
@@ -46,6 +47,8 @@ public:
         std::function<bool()> inSearchMode;
         // The deletion behind "Delete" in the problem dialog.
         std::function<NoteDeletion*()> noteDeletion;
+        // What the note reader does with an empty file's "Delete" and "Rebuild".
+        std::function<NoteFileReader::Hooks()> readerHooks;
     };
 
     PreviewPane(MainWindow& window, App& app);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/browser/BrowserStrip.h"
+
 #include <QColor>
 #include <QRect>
 #include <QStringList>
@@ -20,7 +22,7 @@ struct WindowThemeObject;
 //
 // Qt draws only in paint events: every Draw* call stores its state and
 // rectangle and repaints that element at once.
-class QuillmarControls : public QWidget
+class QuillmarControls : public QWidget, public BrowserStrip
 {
     Q_OBJECT
 
@@ -61,14 +63,14 @@ public:
     void setBeeper(std::function<void()> beeper);
 
     // Status slider and toggles.
-    int GetStatus() const { return m_StatusSliderValue; }
+    int GetStatus() const override { return m_StatusSliderValue; }
     void SetStatus(int value);
     void SetStatusSliderState(bool enabled);
     bool GetFlagState() const { return m_FlagState; }
     void SetFlagState(bool state);
     bool GetLockState() const { return m_LockState; }
     void SetLockState(bool state);
-    bool GetToDoState() const { return m_ToDoState; }
+    bool GetToDoState() const override { return m_ToDoState; }
     void SetToDoState(bool state);
     void SetBackState(bool pressed);
     void SetFwdState(bool pressed);
@@ -77,8 +79,8 @@ public:
     void RepaintAll();
 
     // The search field.
-    QString GetText() const;
-    void SetText(const QString& text);
+    QString GetText() const override;
+    void SetText(const QString& text) override;
     bool GetSearchFieldState() const { return m_InSearchMode; }
     void setInSearchMode(bool inSearchMode) { m_InSearchMode = inSearchMode; }
     bool GetSearchFieldXState() const { return m_HasXShowing; }

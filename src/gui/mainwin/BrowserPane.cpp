@@ -1,0 +1,491 @@
+#include "gui/mainwin/BrowserPane.h"
+
+#include "core/app/PathResolver.h"
+#include "core/app/ScopedFlag.h"
+#include "core/browser/BrowserNames.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/index/IndexLists.h"
+#include "core/index/IndexObject.h"
+#include "core/index/IndexQuery.h"
+#include "core/mainwin/MainWindowState.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "gui/app/App.h"
+#include "gui/browser/BrowserTableDelegate.h"
+#include "gui/browser/DetailsColumnSizer.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/NameListModel.h"
+#include "gui/mainwin/BrowserAccess.h"
+#include "gui/mainwin/BrowserKeys.h"
+#include "gui/mainwin/BrowserRowCommands.h"
+#include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
+#include "gui/windows/ControlEvents.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QTreeView>
+
+#include <algorithm>
+
+using BrowserViews::ListCount;
+using BrowserViews::ListIndex;
+
+namespace {
+
+bool isAll(const QString& name)
+{
+    return name.compare(BrowserNames::allEntry(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+BrowserPane::BrowserPane(const MainWindowControls& controls,
+                         MainWindowState& state,
+                         MainWindow& window,
+                         ControlEvents& events,
+                         App& app,
+                         IndexSource index,
+                         QObject* parent)
+    : QObject(parent)
+    , m_controls(controls)
+    , m_state(state)
+    , m_window(window)
+    , m_events(events)
+    , m_app(app)
+    , m_index(std::move(index))
+    , m_heldStrip(app.DefaultStatus)
+{
+    installModels();
+    m_keys = std::make_unique<BrowserKeys>(*this);
+    m_rows = std::make_unique<BrowserRowCommands>(*this);
+    m_access = std::make_unique<BrowserAccess>(*this);
+    registerHandlers();
+}
+
+BrowserPane::~BrowserPane() = default;
+
+void BrowserPane::setIndexSource(IndexSource index)
+{
+    m_index = std::move(index);
+}
+
+void BrowserPane::setStrip(BrowserStrip* strip)
+{
+    m_strip = strip ? strip : &m_heldStrip;
+}
+
+void BrowserPane::setHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+}
+
+QTreeView* BrowserPane::categoryTable() const
+{
+    return m_controls.CategoryTable;
+}
+
+QTreeView* BrowserPane::titleTable() const
+{
+    return m_controls.TitleTable;
+}
+
+QTreeView* BrowserPane::detailsTable() const
+{
+    return m_controls.DetailsTable;
+}
+
+QTreeView* BrowserPane::view(const QString& listName) const
+{
+    if (listName.compare(QLatin1String("CategoryTable"), Qt::CaseInsensitive) == 0) {
+        return categoryTable();
+    }
+    if (listName.compare(QLatin1String("TitleTable"), Qt::CaseInsensitive) == 0) {
+        return titleTable();
+    }
+    if (listName.compare(QLatin1String("DetailsTable"), Qt::CaseInsensitive) == 0) {
+        return detailsTable();
+    }
+    return nullptr;
+}
+
+void BrowserPane::installModels()
+{
+    m_categories = new NameListModel(tr("Categories"), this);
+    m_titles = new NameListModel(tr("Titles"), this);
+    m_details = new DetailsTableModel(this);
+    const struct
+    {
+        QTreeView* view;
+        QAbstractItemModel* model;
+        BrowserList list;
+    } lists[] = {
+        { categoryTable(), m_categories, BrowserList::CategoryTable },
+        { titleTable(), m_titles, BrowserList::TitleTable },
+        { detailsTable(), m_details, BrowserList::DetailsTable },
+    };
+    int i = 0;
+    for (const auto& list : lists) {
+        QAbstractItemModel* placeholder = list.view->model();
+        QItemSelectionModel* oldSelection = list.view->selectionModel();
+        list.view->setModel(list.model);
+        delete oldSelection;
+        if (placeholder && placeholder->parent() == list.view) {
+            delete placeholder;
+        }
+        auto* delegate = new BrowserTableDelegate(list.list, &m_app, list.view);
+        list.view->setItemDelegate(delegate);
+        list.view->viewport()->installEventFilter(this);
+        m_delegates[i++] = delegate;
+        m_events.rewireSelection(list.view);
+    }
+    QHeaderView* header = detailsTable()->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    m_sizer = new DetailsColumnSizer(header, &m_app);
+    m_sizer->apply(DetailsColumn::View::Notes);
+}
+
+void BrowserPane::registerHandlers()
+{
+    const auto on = [this](const char* name, std::function<void()> run) {
+        m_events.setHandler(QString::fromLatin1(name), [run = std::move(run)](const QVariantList&, QEvent*) {
+            run();
+            return false;
+        });
+    };
+    on("CategoryTable_Change", [this] { CategoryTable_Change(); });
+    on("TitleTable_Change", [this] { TitleTable_Change(); });
+    on("DetailsTable_Change", [this] { DetailsTable_Change(); });
+    m_events.setHandler(QStringLiteral("DetailsTable_SortColumn"), [this](const QVariantList& args, QEvent*) {
+        m_details->headingClicked(args.value(0).toInt());
+        detailsTable()->header()->setSortIndicator(m_details->sortIndicatorColumn(),
+                                                   m_details->sortDirection() == 1 ? Qt::AscendingOrder
+                                                                                   : Qt::DescendingOrder);
+        return true;
+    });
+    m_keys->registerHandlers(m_events);
+    m_rows->registerHandlers(m_events);
+}
+
+QString BrowserPane::selectedName(const QTreeView* list) const
+{
+    const auto* model = static_cast<const NameListModel*>(list->model());
+    const int row = ListIndex(list);
+    // Before the first selection no category is chosen: the query takes "All".
+    return row < 0 ? QString() : model->nameAt(row);
+}
+
+IndexQryResult BrowserPane::query(const QString& category, const QString& title) const
+{
+    const IndexObject* index = thisIndex();
+    if (!index) {
+        return {};
+    }
+    IndexQuery::Request request;
+    request.category = category;
+    request.title = title;
+    request.status = m_strip->GetStatus();
+    request.searchText = m_strip->GetText();
+    request.flaggedOnly = m_state.Flagged;
+    request.toDoCode = m_state.ToDoCode;
+    // Encrypted entries show only while the index's cipher is unlocked.
+    return IndexQuery::QryIndex(*index, request);
+}
+
+void BrowserPane::PopulateListBox(const QString& listName, const QStringList& names)
+{
+    if (listName.compare(QLatin1String("CategoryTable"), Qt::CaseInsensitive) == 0) {
+        m_categories->setNames(names);
+    } else if (listName.compare(QLatin1String("TitleTable"), Qt::CaseInsensitive) == 0) {
+        m_titles->setNames(names);
+    }
+}
+
+void BrowserPane::PopulateDetailsTable(const QList<dObjectPtr>& entries, int sortDirection, int sortColumn)
+{
+    if (m_state.ToDoFlag) {
+        // The to-do view's rows come with the to-dos; its columns are set up now.
+        m_sizer->apply(DetailsColumn::View::ToDos);
+        m_details->fill({}, 0, DetailsColumn::SortKey);
+    } else {
+        m_sizer->apply(DetailsColumn::View::Notes);
+        m_details->setDetailsDateCol(m_app.DetailsDateCol);
+        m_details->fill(entries, sortDirection, sortColumn);
+        detailsTable()->header()->setSortIndicator(m_details->sortIndicatorColumn(),
+                                                   m_details->sortDirection() == 1 ? Qt::AscendingOrder
+                                                                                   : Qt::DescendingOrder);
+    }
+    if (m_hooks.BottomBarPaint) {
+        m_hooks.BottomBarPaint();
+    }
+}
+
+void BrowserPane::CategoryTable_Change()
+{
+    if (!m_window.KillChangeEvent) {
+        const QString category = selectedName(categoryTable());
+        const QString search = m_strip->GetText();
+        const QString title = isAll(category) ? BrowserNames::allEntry() : QString();
+        const IndexQryResult result = query(category, title);
+        if (!result.tNames.isEmpty()) {
+            {
+                ScopedFlag kill(m_window.KillChangeEvent);
+                if (isAll(category) && !m_state.Flagged && !m_state.ToDoFlag && search.isEmpty()) {
+                    const IndexObject* index = thisIndex();
+                    const IndexQryResult all = index
+                        ? IndexLists::GetIndexList(
+                            *index, QStringLiteral("Category"), m_strip->GetStatus(), m_state.isUnlocked, false)
+                        : IndexQryResult();
+                    PopulateListBox(QStringLiteral("CategoryTable"), all.cNames);
+                    BrowserViews::selectOnly(categoryTable(), 0);
+                }
+                PopulateListBox(QStringLiteral("TitleTable"), result.tNames);
+            }
+            PopulateDetailsTable(result.dItemList, -1, DetailsColumn::DateKey);
+        }
+        ScopedFlag kill(m_window.KillChangeEvent);
+        BrowserViews::selectOnly(titleTable(), 0);
+        categoryTable()->setFocus();
+    }
+    // These steps run also for a change made under KillChangeEvent.
+    BrowserViews::setScrollPosition(titleTable(), ListIndex(titleTable()));
+    if (m_strip->GetToDoState()) {
+        m_details->sort(m_details->sortColumn(),
+                        m_details->sortDirection() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    if (m_state.UserActionInCategoryTable) {
+        m_state.UserActionInCategoryTable = false;
+        if (m_hooks.SaveSelectionForStatus) {
+            m_hooks.SaveSelectionForStatus();
+        }
+    }
+}
+
+void BrowserPane::TitleTable_Change()
+{
+    if (!m_window.KillChangeEvent) {
+        const QString category = selectedName(categoryTable());
+        const int titleRow = ListIndex(titleTable());
+        const QString title = titleRow < 0 ? BrowserNames::allEntry() : m_titles->nameAt(titleRow);
+        const IndexQryResult result = query(category, title);
+        if (!result.cNames.isEmpty()) {
+            PopulateDetailsTable(result.dItemList, -1, DetailsColumn::DateKey);
+        }
+        if (m_strip->GetToDoState()) {
+            m_details->sort(m_details->sortColumn(),
+                            m_details->sortDirection() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        }
+        if (ListCount(detailsTable()) == 1) {
+            // The one note shows at once; the details change loads it.
+            BrowserViews::selectOnly(detailsTable(), 0);
+            if (m_hooks.HistoryUpdate) {
+                m_hooks.HistoryUpdate();
+            }
+            titleTable()->setFocus();
+        }
+    }
+    if (m_state.UserActionInTitleTable) {
+        m_state.UserActionInTitleTable = false;
+        if (m_hooks.SaveSelectionForStatus) {
+            m_hooks.SaveSelectionForStatus();
+        }
+    }
+}
+
+QString BrowserPane::shownPath() const
+{
+    const ShownNoteState* shown = m_window.shownNote();
+    return shown ? shown->CurrentFilePath : QString();
+}
+
+void BrowserPane::reselectShownRow()
+{
+    ScopedFlag kill(m_window.KillChangeEvent);
+    const QString path = shownPath();
+    BrowserViews::selectOnly(detailsTable(), path.isEmpty() ? -1 : m_details->rowOfPath(path));
+}
+
+void BrowserPane::DetailsTable_Change()
+{
+    const int row = ListIndex(detailsTable());
+    const QString path = row < 0 ? QString() : m_details->cellText(row, DetailsColumn::Path);
+    const bool openInWindow = !path.isEmpty() && m_app.CheckForThisNoteWindow(path);
+    const bool differs = path.compare(shownPath(), Qt::CaseInsensitive) != 0
+        || path.compare(m_controls.previewPanePath->text(), Qt::CaseInsensitive) != 0;
+    const bool load = (!m_window.KillChangeEvent && (openInWindow || differs)) || m_state.ForceDetailsChangeEvent;
+    if (load && row >= 0 && !path.isEmpty() && !path.contains(QLatin1Char('\r'))) {
+        loadNote(path);
+    }
+    // The preview's to-do list follows the to-do view's row once both exist.
+    if (m_state.UserActionInDetailsTable) {
+        m_state.UserActionInDetailsTable = false;
+        if (m_hooks.SaveSelectionForStatus) {
+            m_hooks.SaveSelectionForStatus();
+        }
+        if (m_hooks.HistoryUpdate) {
+            m_hooks.HistoryUpdate();
+        }
+    }
+}
+
+void BrowserPane::loadNote(const QString& path)
+{
+    // The preview's edits are saved or dropped first, in one call; when the
+    // user keeps them, the shown note stays and so does its row.
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+        reselectShownRow();
+        return;
+    }
+    QString nativePath;
+    QString error;
+    if (!resolveStoredPath(m_app.QuillmarDocsPath, path, &nativePath, &error)) {
+        NoticeRequest notice;
+        notice.message = error;
+        m_app.dialogs().showNotice(notice);
+        return;
+    }
+    const QFileInfo file(nativePath);
+    if (file.isFile() && file.size() > 0) {
+        if (std::optional<NoteItem> note = MakeNoteItemFromXML(path, false)) {
+            showReadNote(std::move(*note));
+        }
+        return;
+    }
+    m_window.preview().clearToNoNote();
+    m_rows->offerToDeleteMissing(path);
+}
+
+void BrowserPane::showReadNote(NoteItem note)
+{
+    if (note.Encryption && note.isEncoded) {
+        SecurityError error;
+        if (!EncryptedFields::DecodeEncryptedFields(note, m_app.noteCipher(), &error)) {
+            NoticeRequest notice;
+            notice.message = error.message.isEmpty() ? securityFailureText(error.failure) : error.message;
+            m_app.dialogs().showNotice(notice);
+            return;
+        }
+    }
+    m_window.preview().showNote(note);
+}
+
+std::optional<NoteItem> BrowserPane::MakeNoteItemFromXML(const QString& storedPath, bool quiet)
+{
+    const QString stored = storedPath.startsWith(QLatin1Char(':')) ? storedPath : QLatin1Char(':') + storedPath;
+    NoteFileReader reader(m_app.QuillmarDocsPath, m_app.dialogs(), readerHooks());
+    return reader.MakeNoteItemFromXML(stored, quiet);
+}
+
+NoteFileReader::Hooks BrowserPane::readerHooks()
+{
+    return m_rows->readerHooks();
+}
+
+void BrowserPane::PopulateInitialState(bool resetSelection)
+{
+    if (!m_strip->GetText().isEmpty()) {
+        ScopedFlag kill(m_window.KillChangeEvent);
+        m_strip->SetText(QString());
+    }
+    if (resetSelection) {
+        ScopedFlag kill(m_window.KillChangeEvent);
+        BrowserViews::selectOnly(categoryTable(), 0);
+        BrowserViews::selectOnly(titleTable(), 0);
+    }
+    {
+        ScopedFlag kill(m_window.KillChangeEvent);
+        const IndexObject* index = thisIndex();
+        const IndexQryResult all = index
+            ? IndexLists::GetIndexList(
+                *index, QStringLiteral("details"), m_strip->GetStatus(), m_state.isUnlocked, false)
+            : IndexQryResult();
+        PopulateListBox(QStringLiteral("CategoryTable"), all.cNames);
+        PopulateListBox(QStringLiteral("TitleTable"), all.tNames);
+        PopulateDetailsTable(all.dItemList, -1, DetailsColumn::DateKey);
+        // The lists above were filled from the whole index, so the flag
+        // filter goes off with them (its toggle is redrawn by the strip).
+        m_state.Flagged = false;
+    }
+    if (resetSelection) {
+        ScopedFlag kill(m_window.KillChangeEvent);
+        BrowserViews::selectOnly(categoryTable(), 0);
+        BrowserViews::selectOnly(titleTable(), 0);
+    }
+}
+
+QVariant
+BrowserPane::AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action)
+{
+    return m_access->AccessObject(control, property, value, action);
+}
+
+QVariant BrowserPane::GetValue(const QString& control, const QString& property)
+{
+    return AccessObject(control, property, QString(), QStringLiteral("get"));
+}
+
+void BrowserPane::SetValue(const QString& control, const QString& property, const QVariant& value)
+{
+    AccessObject(control, property, value, QStringLiteral("set"));
+}
+
+int BrowserPane::GetListBoxIndex(const QString& listName, const QString& value) const
+{
+    return m_access->GetListBoxIndex(listName, value);
+}
+
+QStringList BrowserPane::GetListBoxContent(const QString& listName)
+{
+    return m_access->GetListBoxContent(listName);
+}
+
+void BrowserPane::AdjustScrollPositions(int which)
+{
+    m_keys->AdjustScrollPositions(which);
+}
+
+int BrowserPane::GetRowHeight(const QString& listName) const
+{
+    const QTreeView* list = view(listName);
+    return list ? BrowserTableDelegate::rowHeightFor(list->font()) : 0;
+}
+
+bool BrowserPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        for (int i = 0; i < 3; ++i) {
+            auto* list = qobject_cast<QAbstractItemView*>(m_delegates[i]->parent());
+            if (list && list->viewport() == watched) {
+                paintEmptyRows(list, m_delegates[i]);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BrowserPane::paintEmptyRows(QAbstractItemView* list, BrowserTableDelegate* delegate)
+{
+    // The rows below the last one take the list's colours too; the view then
+    // draws its rows over the rest.
+    const int count = ListCount(list);
+    const int rowHeight = BrowserTableDelegate::rowHeightFor(list->font());
+    int top = 0;
+    if (count > 0) {
+        const QRect last = list->visualRect(list->model()->index(count - 1, 0));
+        top = last.isValid() ? std::max(0, last.bottom() + 1) : 0;
+    }
+    QWidget* viewport = list->viewport();
+    if (top >= viewport->height()) {
+        return;
+    }
+    QPainter painter(viewport);
+    delegate->paintEmptyRows(&painter,
+                             QRect(0, top, viewport->width(), viewport->height() - top),
+                             count,
+                             rowHeight,
+                             m_state.ToDoFlag && list == detailsTable());
+}

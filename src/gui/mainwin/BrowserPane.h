@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/browser/BrowserStrip.h"
+#include "core/index/IndexQryResult.h"
+#include "core/model/NoteFileReader.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class App;
+class BrowserAccess;
+class BrowserKeys;
+class BrowserRowCommands;
+class BrowserTableDelegate;
+class ControlEvents;
+class DetailsColumnSizer;
+class DetailsTableModel;
+class IndexObject;
+class MainWindow;
+class NameListModel;
+class NoteItem;
+class QAbstractItemView;
+class QTreeView;
+struct MainWindowControls;
+struct MainWindowState;
+
+// The main window's browser: the category and title lists and the details
+// table, filled from the loaded index under the strip's filters. A choice in
+// one list narrows the next; a selected details row goes to the preview
+// through the window's PreviewSink. Keys and type-ahead are BrowserKeys, the
+// row gestures and deletion BrowserRowCommands, access by name BrowserAccess.
+class BrowserPane : public QObject
+{
+    Q_OBJECT
+
+public:
+    using IndexSource = std::function<IndexObject*()>;
+
+    // Work that belongs to features not built yet. An unset hook does nothing.
+    struct Hooks
+    {
+        // Opens the note in a note window (or brings its window forward), the
+        // to-do text selected in it.
+        std::function<void(const NoteItem& note, const QString& toDoText)> EditNote;
+        // Pops up the bookmarks menu of the category and title lists; true when shown.
+        std::function<bool()> showBookmarksMenu;
+        // Pops up the details table's contextual menu (HandleCMMenuItems); true when shown.
+        std::function<bool(const QString& listName)> HandleCMMenuItems;
+        // Records a step of the navigation history.
+        std::function<void()> HistoryUpdate;
+        // Saves the lists' selection for the current status (mode 1).
+        std::function<void()> SaveSelectionForStatus;
+        // Redraws the bottom bar's counts after a fill.
+        std::function<void()> BottomBarPaint;
+    };
+
+    // index gives the loaded index, or null while none is loaded.
+    BrowserPane(const MainWindowControls& controls,
+                MainWindowState& state,
+                MainWindow& window,
+                ControlEvents& events,
+                App& app,
+                IndexSource index,
+                QObject* parent = nullptr);
+    ~BrowserPane() override;
+
+    void setIndexSource(IndexSource index);
+    IndexObject* thisIndex() const { return m_index ? m_index() : nullptr; }
+    // The top strip's values; until the strip is drawn the pane holds them.
+    void setStrip(BrowserStrip* strip);
+    BrowserStrip& strip() const { return *m_strip; }
+    void setHooks(Hooks hooks);
+    const Hooks& hooks() const { return m_hooks; }
+
+    // Refills "CategoryTable" or "TitleTable" (name compared without regard to
+    // case) with "All" and the names, sorted; other names change nothing.
+    void PopulateListBox(const QString& listName, const QStringList& names);
+    // Refills the details table with one row per entry, sorted by sortColumn
+    // in sortDirection. No row is selected afterwards.
+    void PopulateDetailsTable(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = 1);
+
+    // The browser's change handlers, raised by the lists' selection changes.
+    void CategoryTable_Change();
+    void TitleTable_Change();
+    void DetailsTable_Change();
+
+    // Control access by name.
+    QVariant
+    AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action);
+    QVariant GetValue(const QString& control, const QString& property);
+    void SetValue(const QString& control, const QString& property, const QVariant& value);
+    int GetListBoxIndex(const QString& listName, const QString& value) const;
+    QStringList GetListBoxContent(const QString& listName);
+
+    // Keeps each chosen list's selected row in view: 1 categories, 2 titles,
+    // 3 both, 4 details.
+    void AdjustScrollPositions(int which);
+    // Row height of a list by name (letter case ignored); 0 for another name.
+    int GetRowHeight(const QString& listName) const;
+
+    // The note file at a stored path, read with the browser's reader hooks;
+    // failures have been reported unless quiet.
+    std::optional<NoteItem> MakeNoteItemFromXML(const QString& storedPath, bool quiet);
+    // The hooks that tie a NoteFileReader to the index and this browser.
+    NoteFileReader::Hooks readerHooks();
+
+    // The pieces, for the helpers and the tests.
+    QTreeView* view(const QString& listName) const;
+    QTreeView* categoryTable() const;
+    QTreeView* titleTable() const;
+    QTreeView* detailsTable() const;
+    NameListModel* categoryModel() const { return m_categories; }
+    NameListModel* titleModel() const { return m_titles; }
+    DetailsTableModel* detailsModel() const { return m_details; }
+    BrowserKeys& keys() const { return *m_keys; }
+    BrowserRowCommands& rowCommands() const { return *m_rows; }
+    MainWindowState& state() const { return m_state; }
+    MainWindow& window() const { return m_window; }
+    App& app() const { return m_app; }
+    const MainWindowControls& controls() const { return m_controls; }
+    // QryIndex on the loaded index under the strip's filters; empty without an index.
+    IndexQryResult query(const QString& category, const QString& title) const;
+    // The name selected in the category or title list; empty before any selection.
+    QString selectedName(const QTreeView* list) const;
+    // The relative path of the note in the preview; empty when none.
+    QString shownPath() const;
+    // The selection back on the shown note's row, without loading anything.
+    void reselectShownRow();
+
+public Q_SLOTS:
+    // Fills the three lists from the whole index under the strip's status,
+    // after the index has been loaded or rebuilt or changed as a whole.
+    void PopulateInitialState(bool resetSelection = true);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void installModels();
+    void registerHandlers();
+    void loadNote(const QString& path);
+    void showReadNote(NoteItem note);
+    void paintEmptyRows(QAbstractItemView* view, BrowserTableDelegate* delegate);
+
+    const MainWindowControls& m_controls;
+    MainWindowState& m_state;
+    MainWindow& m_window;
+    ControlEvents& m_events;
+    App& m_app;
+    IndexSource m_index;
+    HeldStrip m_heldStrip;
+    BrowserStrip* m_strip = &m_heldStrip;
+    Hooks m_hooks;
+
+    NameListModel* m_categories = nullptr;
+    NameListModel* m_titles = nullptr;
+    DetailsTableModel* m_details = nullptr;
+    DetailsColumnSizer* m_sizer = nullptr;
+    BrowserTableDelegate* m_delegates[3] = {};
+
+    std::unique_ptr<BrowserKeys> m_keys;
+    std::unique_ptr<BrowserRowCommands> m_rows;
+    std::unique_ptr<BrowserAccess> m_access;
+};

@@ -1,0 +1,240 @@
+#include "gui/mainwin/BrowserRowCommands.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/index/IndexObject.h"
+#include "core/mainwin/MainWindowState.h"
+#include "core/model/DeleteNotesCommand.h"
+#include "core/model/IndexedNoteDeletion.h"
+#include "core/model/RecoveryCopies.h"
+#include "core/prefs/NotesFolder.h"
+#include "gui/app/App.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/ui/dialogs/ProgressBarWindow.h"
+#include "gui/windows/ControlEvents.h"
+
+#include <QDir>
+#include <QMouseEvent>
+#include <QTreeView>
+
+using BrowserViews::ListCount;
+using BrowserViews::ListIndex;
+
+namespace {
+
+// The secondary button, or the primary one with the Mac's Control key (Qt's
+// Meta). Control-click elsewhere adds a row to the selection, so it stays that.
+bool isContextualClick(const QEvent* event)
+{
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+    if (!mouse) {
+        return false;
+    }
+    return mouse->button() == Qt::RightButton
+        || (mouse->button() == Qt::LeftButton && mouse->modifiers().testFlag(Qt::MetaModifier));
+}
+
+} // namespace
+
+BrowserRowCommands::BrowserRowCommands(BrowserPane& pane)
+    : m_pane(pane)
+{
+}
+
+void BrowserRowCommands::registerHandlers(ControlEvents& events)
+{
+    events.setHandler(QStringLiteral("CategoryTable_MouseDown"),
+                      [this](const QVariantList&, QEvent* event) { return ListMouseDown(true, event); });
+    events.setHandler(QStringLiteral("TitleTable_MouseDown"),
+                      [this](const QVariantList&, QEvent* event) { return ListMouseDown(false, event); });
+    events.setHandler(QStringLiteral("DetailsTable_MouseDown"),
+                      [this](const QVariantList&, QEvent* event) { return DetailsTable_MouseDown(event); });
+    for (const char* name : { "CategoryTable_DoubleClick", "TitleTable_DoubleClick" }) {
+        events.setHandler(QString::fromLatin1(name), [this](const QVariantList&, QEvent*) {
+            ListDoubleClick();
+            return false;
+        });
+    }
+    events.setHandler(QStringLiteral("DetailsTable_DoubleClick"), [this](const QVariantList&, QEvent*) {
+        DetailsTable_DoubleClick();
+        return false;
+    });
+}
+
+bool BrowserRowCommands::ListMouseDown(bool categoryList, const QEvent* event)
+{
+    MainWindowState& state = m_pane.state();
+    (categoryList ? state.UserActionInCategoryTable : state.UserActionInTitleTable) = true;
+    const QTreeView* list = categoryList ? m_pane.categoryTable() : m_pane.titleTable();
+    const int selected = ListIndex(list);
+    if (!isContextualClick(event) || selected < 0 || selected >= ListCount(list)) {
+        return false;
+    }
+    // A contextual click never changes the selection; the menu acts by itself.
+    if (m_pane.hooks().showBookmarksMenu) {
+        m_pane.hooks().showBookmarksMenu();
+    }
+    return true;
+}
+
+bool BrowserRowCommands::DetailsTable_MouseDown(const QEvent* event)
+{
+    m_pane.state().UserActionInDetailsTable = true;
+    const QTreeView* details = m_pane.detailsTable();
+    const int selected = ListIndex(details);
+    if (!isContextualClick(event) || selected < 0 || selected >= ListCount(details)) {
+        return false;
+    }
+    if (m_pane.hooks().HandleCMMenuItems) {
+        m_pane.hooks().HandleCMMenuItems(QStringLiteral("DetailsTable"));
+    }
+    return true;
+}
+
+void BrowserRowCommands::ListDoubleClick()
+{
+    QTreeView* details = m_pane.detailsTable();
+    if (ListCount(details) == 0) {
+        return;
+    }
+    details->setFocus();
+    const int selected = ListIndex(details);
+    if (selected >= 0) {
+        BrowserViews::deselectRow(details, selected);
+    }
+    BrowserViews::selectRow(details, 0);
+    if (ListCount(details) == 1) {
+        openNoteWindow(m_pane.shownPath(), QString());
+    }
+}
+
+void BrowserRowCommands::DetailsTable_DoubleClick()
+{
+    if (m_pane.window().KillChangeEvent) {
+        return;
+    }
+    const int row = ListIndex(m_pane.detailsTable());
+    if (row < 0) {
+        return;
+    }
+    // The to-do view's rows (group rows and the to-do's text) come with the to-dos.
+    openNoteWindow(m_pane.detailsModel()->cellText(row, DetailsColumn::Path), QString());
+}
+
+void BrowserRowCommands::openNoteWindow(const QString& path, const QString& toDoText)
+{
+    const auto& editNote = m_pane.hooks().EditNote;
+    if (!editNote || path.isEmpty() || path.contains(QLatin1Char('\r'))) {
+        return;
+    }
+    if (!PreviewSink::mayProceed(m_pane.window().preview().flushPendingEdits())) {
+        m_pane.reselectShownRow();
+        return;
+    }
+    if (const std::optional<NoteItem> note = m_pane.MakeNoteItemFromXML(path, false)) {
+        editNote(*note, toDoText);
+    }
+}
+
+QString BrowserRowCommands::missingNoteMessage()
+{
+    return tr("The note you selected cannot be displayed.");
+}
+
+void BrowserRowCommands::offerToDeleteMissing(const QString& path)
+{
+    ChoiceRequest question;
+    question.message = missingNoteMessage();
+    question.explanation = tr("The note is either empty or missing.  Selecting Delete will permanently remove the "
+                              "file.  Ignore will leave it alone.");
+    question.buttons = { tr("Delete"), tr("Ignore") };
+    question.cancelButton = tr("Ignore");
+    question.icon = DialogIcon::Stop;
+    if (m_pane.app().dialogs().choose(question) == tr("Delete")) {
+        // Only the note that could not be shown, whatever else is selected.
+        deleteNotes({ path });
+    }
+}
+
+bool BrowserRowCommands::deleteNotes(const QStringList& paths)
+{
+    App& app = m_pane.app();
+    MainWindowState& state = m_pane.state();
+    QStringList stored;
+    for (const QString& path : paths) {
+        stored.append(path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path);
+    }
+    RecoveryCopies recovery(app.QuillmarFolderPath);
+    IndexedNoteDeletion deletion(app.QuillmarDocsPath,
+                                 QDir(app.QuillmarFolderPath).filePath(NotesFolder::indexFileName()),
+                                 recovery,
+                                 m_pane.thisIndex());
+    DeleteNotesCommand command(app.dialogs(), deletion, [this](const QString& path) { return dropListedRow(path); });
+    DeleteNotesCommand::Request request;
+    request.paths = stored;
+    request.indexLoading = state.isIndexLoading;
+    request.indexRebuilding = state.isIndexRebuilding;
+    const QString shown = m_pane.shownPath();
+    request.previewOpenInWindow = !shown.isEmpty() && app.CheckForThisNoteWindow(shown);
+    if (!command.run(request)) {
+        return false;
+    }
+    if (stored.contains(shown, Qt::CaseInsensitive) || stored.contains(QLatin1Char(':') + shown, Qt::CaseInsensitive)) {
+        m_pane.window().preview().clearToNoNote();
+    }
+    refillAfterDeletion();
+    return true;
+}
+
+bool BrowserRowCommands::dropListedRow(const QString& path)
+{
+    DetailsTableModel* model = m_pane.detailsModel();
+    int row = model->rowOfPath(path);
+    if (row < 0 && path.startsWith(QLatin1Char(':'))) {
+        row = model->rowOfPath(path.mid(1));
+    }
+    if (row < 0) {
+        return false;
+    }
+    QList<dObjectPtr> entries;
+    for (int other = 0; other < model->rowCount(); ++other) {
+        if (other != row) {
+            entries.append(model->entryAt(other));
+        }
+    }
+    m_pane.PopulateDetailsTable(entries, model->sortDirection(), model->sortColumn());
+    return true;
+}
+
+void BrowserRowCommands::refillAfterDeletion()
+{
+    const QString category = m_pane.selectedName(m_pane.categoryTable());
+    const QString title = m_pane.selectedName(m_pane.titleTable());
+    const IndexQryResult result = m_pane.query(category, title);
+    if (result.dItemList.isEmpty()) {
+        // The chosen title or category went with the note.
+        m_pane.PopulateInitialState(true);
+        return;
+    }
+    DetailsTableModel* model = m_pane.detailsModel();
+    m_pane.PopulateDetailsTable(result.dItemList, model->sortDirection(), model->sortColumn());
+}
+
+NoteFileReader::Hooks BrowserRowCommands::readerHooks()
+{
+    NoteFileReader::Hooks hooks;
+    hooks.isListedInIndex = [this](const QString& storedPath) {
+        const IndexObject* index = m_pane.thisIndex();
+        return index && index->GetPathIndex(storedPath) >= 0;
+    };
+    hooks.deleteNote = [this](const QString& storedPath) { deleteNotes({ storedPath }); };
+    hooks.isSilent = [this] {
+        const MainWindow& window = m_pane.window();
+        return m_pane.state().isIndexLoadingQuitting
+            || (window.CurrentProgressBarWindow && window.CurrentProgressBarWindow->isVisible());
+    };
+    return hooks;
+}

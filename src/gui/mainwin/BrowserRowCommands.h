@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/model/NoteFileReader.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+class BrowserPane;
+class ControlEvents;
+class QEvent;
+
+// What the mouse does on the browser lists besides selecting (a press marks
+// the user's action, a contextual click asks for a menu, a double-click goes
+// on to the details table or a note window) and the deletion offered for a
+// note whose file is missing or empty.
+class BrowserRowCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(BrowserRowCommands)
+
+public:
+    explicit BrowserRowCommands(BrowserPane& pane);
+
+    void registerHandlers(ControlEvents& events);
+
+    // True when the press is taken (the list does not handle it).
+    bool ListMouseDown(bool categoryList, const QEvent* event);
+    bool DetailsTable_MouseDown(const QEvent* event);
+    void ListDoubleClick();
+    void DetailsTable_DoubleClick();
+
+    // Opens the note at a stored path in a note window, after the preview's
+    // edits are settled; nothing while note windows cannot be opened.
+    void openNoteWindow(const QString& path, const QString& toDoText);
+
+    // "The note you selected cannot be displayed.": "Delete" deletes exactly
+    // that note, "Ignore" leaves it and its row.
+    void offerToDeleteMissing(const QString& path);
+    // The Delete command on these notes; the lists follow a deletion.
+    bool deleteNotes(const QStringList& paths);
+
+    NoteFileReader::Hooks readerHooks();
+
+    static QString missingNoteMessage();
+
+private:
+    bool dropListedRow(const QString& path);
+    void refillAfterDeletion();
+
+    BrowserPane& m_pane;
+};
