@@ -7,8 +7,8 @@
 #include "core/prefs/NotesFolder.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
-#include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
@@ -43,9 +43,8 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     m_events->raiseOpenEvents();
     m_previewPane = std::make_unique<PreviewPane>(*this, app);
     setPreview(m_previewPane.get());
-    m_browserPane = std::make_unique<BrowserPane>(m_controls, m_state, *this, *m_events, app, [this] {
-        return m_loading->thisIndex();
-    });
+    m_browserPane = std::make_unique<BrowserPane>(
+        m_controls, m_state, *this, *m_events, app, [this] { return m_loading->thisIndex(); });
     m_browserPane->setStrip(m_controls.TopControls);
     PreviewPane::Hooks previewHooks;
     previewHooks.stripStatus = [strip = m_controls.TopControls] { return strip->GetStatus(); };
@@ -96,6 +95,7 @@ void MainWindow::Layout()
     content->setPalette(palette);
     content->setMinimumSize(minimumContentSize());
     setCentralWidget(content);
+    content->installEventFilter(this);
     resizeContent(designSize());
 }
 
@@ -124,12 +124,14 @@ void MainWindow::showLaidOut()
     activateWindow();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QuillmarWindow_SuperClass::resizeEvent(event);
-    if (isVisible()) {
+    // The panes follow the content's size, which the menu bar's height sets
+    // apart from the window's own (and which changes when the bar first shows).
+    if (watched == centralWidget() && event->type() == QEvent::Resize && isVisible()) {
         m_frame->Event_Resized();
     }
+    return QuillmarWindow_SuperClass::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -435,11 +435,12 @@ void MainWindowControls::setTabOrder() const
     for (QWidget* list : { CategoryTable, TitleTable, DetailsTable }) {
         list->setFocusPolicy(Qt::StrongFocus);
     }
-    // The strip's search field is a tab stop too, ahead of the lists.
-    if (QWidget* search = TopControls->findChild<QWidget*>(QStringLiteral("SearchField"))) {
-        QWidget::setTabOrder(search, CategoryTable);
-    }
     QWidget::setTabOrder(CategoryTable, TitleTable);
     QWidget::setTabOrder(TitleTable, DetailsTable);
     QWidget::setTabOrder(DetailsTable, theNotes);
+    // The strip's search field is a tab stop too, after the lists and the
+    // text, so the category list stays the first focus.
+    if (QWidget* search = TopControls->findChild<QWidget*>(QStringLiteral("SearchField"))) {
+        QWidget::setTabOrder(theNotes, search);
+    }
 }

@@ -90,6 +90,7 @@ void MainWindowFrame::BackBoxForMac_Open()
 void MainWindowFrame::Event_Open()
 {
     MainWindowState& state = m_window.state();
+    m_opened = true;
     m_controls.BackBoxForMac->show();
     makePreviewShowOnly();
     m_window.CurrentProgressBarWindow = new ProgressBarWindow(&m_window);
@@ -252,6 +253,9 @@ void MainWindowFrame::placePreviewPane()
 
 void MainWindowFrame::Event_Resized()
 {
+    if (!m_opened) {
+        return; // the panes keep their design places until the window has opened
+    }
     ResizeWindowItems(PaneLayout::FullLayout);
     m_app.WindowDimensions = WindowPlacement::sizeRecord(m_window.centralWidget()->size());
 }

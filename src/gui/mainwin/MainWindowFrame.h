@@ -73,5 +73,6 @@ private:
     std::unique_ptr<PreviewHiding> m_hiding;
     int m_grabOffset = 0; // where the press took hold of a grip
     bool m_firstLayout = true;
+    bool m_opened = false;
     bool m_applyingLayout = false;
 };

@@ -169,9 +169,8 @@ bool PreviewPane::showNoteAt(const QString& storedPath)
     if (!mayProceed(flushPendingEdits())) {
         return false;
     }
-    NoteFileReader reader(m_app.QuillmarDocsPath,
-                          m_app.dialogs(),
-                          m_hooks.readerHooks ? m_hooks.readerHooks() : NoteFileReader::Hooks());
+    NoteFileReader reader(
+        m_app.QuillmarDocsPath, m_app.dialogs(), m_hooks.readerHooks ? m_hooks.readerHooks() : NoteFileReader::Hooks());
     // Nothing of the note shown before may stay beside the reader's message.
     clearToNoNoteState(QString());
     const std::optional<NoteItem> note = reader.MakeNoteItemFromXML(storedPath);
