@@ -280,14 +280,7 @@ void MainWindowFrame::wireGrips(ControlEvents& events)
         step.detailsTable = m_controls.DetailsTable->geometry();
         step.otherRightEdge = m_controls.theStatus2->geometry().right() + 1;
         step.windowWidth = windowWidth();
-        const SplitterDrag::Result result = SplitterDrag::leftStep(step);
-        m_app.DetailsTableLeft = result.DetailsTableLeft;
-        m_app.DetailsTableTop = result.DetailsTableTop;
-        for (auto it = result.geometry.constBegin(); it != result.geometry.constEnd(); ++it) {
-            if (QWidget* w = control(it.key())) {
-                w->setGeometry(*it);
-            }
-        }
+        applyDragStep(SplitterDrag::leftStep(step));
         ResizeWindowItems(PaneLayout::DragLayout);
         return false;
     });
@@ -301,14 +294,7 @@ void MainWindowFrame::wireGrips(ControlEvents& events)
         step.titleTable = m_controls.TitleTable->geometry();
         step.bottomBarTop = m_controls.BottomBar->geometry().top();
         step.windowHeight = m_window.centralWidget()->height();
-        const SplitterDrag::Result result = SplitterDrag::middleStep(step);
-        m_app.DetailsTableLeft = result.DetailsTableLeft;
-        m_app.DetailsTableTop = result.DetailsTableTop;
-        for (auto it = result.geometry.constBegin(); it != result.geometry.constEnd(); ++it) {
-            if (QWidget* w = control(it.key())) {
-                w->setGeometry(*it);
-            }
-        }
+        applyDragStep(SplitterDrag::middleStep(step));
         return false;
     });
     events.setHandler(QStringLiteral("LeftThumbCanvas_MouseUp"), [this](const QVariantList&, QEvent*) {
@@ -327,6 +313,18 @@ void MainWindowFrame::wireGrips(ControlEvents& events)
     });
     m_controls.LeftThumbCanvas->setCursor(Qt::OpenHandCursor);
     m_controls.MiddleThumbCanvas->setCursor(Qt::OpenHandCursor);
+}
+
+void MainWindowFrame::applyDragStep(const SplitterDrag::Result& step)
+{
+    // Stored first: the layout that follows a left step reads the new edge.
+    m_app.DetailsTableLeft = step.DetailsTableLeft;
+    m_app.DetailsTableTop = step.DetailsTableTop;
+    for (auto it = step.geometry.constBegin(); it != step.geometry.constEnd(); ++it) {
+        if (QWidget* w = control(it.key())) {
+            w->setGeometry(*it);
+        }
+    }
 }
 
 void MainWindowFrame::HidePreview(bool hide)

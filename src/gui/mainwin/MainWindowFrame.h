@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mainwin/PreviewHidingView.h"
+#include "core/mainwin/SplitterDrag.h"
 
 #include <QObject>
 
@@ -64,6 +65,7 @@ private:
     void restorePlace();
     void probeDefaultFont();
     void wireGrips(ControlEvents& events);
+    void applyDragStep(const SplitterDrag::Result& step);
     QWidget* control(const QString& name) const;
     PaneLayoutInput layoutInput(int mode) const;
 
