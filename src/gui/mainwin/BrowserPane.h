@@ -131,6 +131,9 @@ public:
     QString shownPath() const;
     // The selection back on the shown note's row, without loading anything.
     void reselectShownRow();
+    // Shows a note read from its file, opening it first when it is encrypted;
+    // a note that does not open is reported and not shown.
+    void showReadNote(NoteItem note);
 
 public Q_SLOTS:
     // Fills the three lists from the whole index under the strip's status,
@@ -144,7 +147,6 @@ private:
     void installModels();
     void registerHandlers();
     void loadNote(const QString& path);
-    void showReadNote(NoteItem note);
     void paintEmptyRows(QAbstractItemView* view, BrowserTableDelegate* delegate);
 
     const MainWindowControls& m_controls;

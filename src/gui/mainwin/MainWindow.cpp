@@ -11,6 +11,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
@@ -64,6 +65,8 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     connect(m_loading.get(), &MainWindowLoading::populateRequested, m_browserPane.get(), [pane = m_browserPane.get()] {
         pane->PopulateInitialState(true);
     });
+    m_searchPart = std::make_unique<SearchPart>(*this, *m_browserPane, *m_events, app);
+    setBrowser(m_searchPart.get());
 }
 
 MainWindow::~MainWindow()

@@ -16,6 +16,7 @@ class BrowserPane;
 class ControlEvents;
 class IndexedNoteDeletion;
 class RecoveryCopies;
+class SearchPart;
 class LogWindow;
 class MainWindowBottomBar;
 class MainWindowFrame;
@@ -78,6 +79,8 @@ public:
     PreviewPane* previewPane() const { return m_previewPane.get(); }
     // The category, title and details lists with their handlers.
     BrowserPane* browserPane() const { return m_browserPane.get(); }
+    // The search field, the slider and flag filters and the saved selections.
+    SearchPart* searchPart() const { return m_searchPart.get(); }
 
     // The long jobs' progress window and the log window, made when the window opens.
     QPointer<ProgressBarWindow> CurrentProgressBarWindow;
@@ -130,5 +133,6 @@ private:
     std::unique_ptr<PreviewPane> m_previewPane;
     std::unique_ptr<RecoveryCopies> m_previewRecovery;
     std::unique_ptr<IndexedNoteDeletion> m_previewDeletion;
+    std::unique_ptr<SearchPart> m_searchPart;
     static MainWindow* s_instance;
 };
