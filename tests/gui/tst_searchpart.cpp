@@ -1,0 +1,515 @@
+#include "core/app/ScopedFlag.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/browser/SavedSelections.h"
+#include "core/mainwin/MainWindowState.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/SearchPart.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/QuillmarControls.h"
+#include "support/BrowserPaneFixture.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+QStringList rowsOf(QTreeView* view, int column = 0)
+{
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        rows.append(view->model()->index(row, column).data().toString());
+    }
+    return rows;
+}
+
+QString selectedName(QTreeView* view)
+{
+    const int row = BrowserViews::ListIndex(view);
+    return row < 0 ? QString() : view->model()->index(row, 0).data().toString();
+}
+
+void clickRow(QTreeView* view, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    QVERIFY2(row >= 0 && row < view->model()->rowCount(), "row in the list");
+    view->scrollTo(view->model()->index(row, 0));
+    const QModelIndex index = view->model()->index(row, view->header()->logicalIndexAt(5));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+}
+
+void clickName(QTreeView* view, const QString& name)
+{
+    const QStringList rows = rowsOf(view);
+    QVERIFY2(rows.contains(name), qPrintable(name + " in " + rows.join(',')));
+    clickRow(view, int(rows.indexOf(name)));
+}
+
+// The browser fixture with the real strip, its slider enabled, the window shown.
+struct SearchFixture : BrowserPaneFixture
+{
+    QuillmarControls* strip = main->controls().TopControls;
+    QLineEdit* field = main->findChild<QLineEdit*>(QStringLiteral("SearchField"));
+    QTimer* timer = main->findChild<QTimer*>(QStringLiteral("SearchTimer"));
+    QTreeView* categories = main->findChild<QTreeView*>(QStringLiteral("CategoryTable"));
+    QTreeView* titles = main->findChild<QTreeView*>(QStringLiteral("TitleTable"));
+    QTreeView* details = main->findChild<QTreeView*>(QStringLiteral("DetailsTable"));
+
+    explicit SearchFixture(int status = 0)
+    {
+        app.DefaultAlwaysSearchAllStatuses = true;
+        app.DefaultSearchCatAndTitle = false;
+        pane()->setStrip(strip);
+        strip->SetStatusSliderState(true);
+        {
+            ScopedFlag kill(main->KillChangeEvent);
+            strip->SetStatus(status);
+        }
+        main->show();
+        if (!QTest::qWaitForWindowExposed(main.get())) {
+            qWarning("window not exposed");
+        }
+        pane()->PopulateInitialState(true);
+    }
+
+    SearchPart* part() const { return main->searchPart(); }
+    MainWindowState& state() const { return main->state(); }
+    QStringList notesShown() const { return rowsOf(details, DetailsColumn::Note); }
+
+    void type(const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    void emptyField()
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    // The deferred search runs now, as its countdown would end.
+    void fireTimer()
+    {
+        QVERIFY(timer->isActive());
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        timer->stop();
+    }
+    void pressSlider(int status) { strip->CallEvent_StatusSliderChanged(status + 1); }
+};
+
+} // namespace
+
+class TestSearchPart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowHasTheSearchPartAsItsBrowser();
+    void typingRunsOneSearchAfterThePause();
+    void trailingCharactersScheduleNothing_data();
+    void trailingCharactersScheduleNothing();
+    void returnAfterTrailingBlankSchedules();
+    void emptyingAfterSearchRestoresStatusAndSelection();
+    void emptyingWithNoSearchBegunMovesToOpen();
+    void keyStoppedByTheSaveIsNotTaken_data();
+    void keyStoppedByTheSaveIsNotTaken();
+    void nothingFoundShowsNoNote();
+    void sliderWithoutSavedSelection();
+    void sliderWithSavedSelection();
+    void sliderDuringSearchSearchesAgain();
+    void flagWithoutSearch();
+    void flagWithSearch();
+    void restoreTurnsTheFlagOff();
+    void setTableState_data();
+    void setTableState();
+    void slotsFromTheBrowser();
+    void savedRowsOutsideTheTableAreSkipped();
+    void guardedSaveAndRestoreDoNothing();
+};
+
+void TestSearchPart::windowHasTheSearchPartAsItsBrowser()
+{
+    SearchFixture f;
+    QVERIFY(f.part());
+    QCOMPARE(&f.main->browser(), static_cast<BrowserRestore*>(f.part()));
+    QVERIFY(f.field);
+    QVERIFY(!f.timer->isActive());
+}
+
+void TestSearchPart::typingRunsOneSearchAfterThePause()
+{
+    SearchFixture f;
+    QCOMPARE(f.notesShown().size(), 8);
+    f.type("plans");
+    // Nothing is searched while the user types.
+    QCOMPARE(f.notesShown().size(), 8);
+    QVERIFY(f.timer->isActive());
+    QVERIFY(f.timer->isSingleShot());
+    QCOMPARE(f.timer->interval(), 200);
+    QCOMPARE(f.state().LastStatus, QList<int>({ 0, 0, 0, 2 }));
+    f.fireTimer();
+    QCOMPARE(f.notesShown(), QStringList({ "bar", "Dateless" }));
+    QCOMPARE(f.strip->GetStatus(), 3);
+    QCOMPARE(rowsOf(f.categories), QStringList({ "All", "A", "AB" }));
+    QCOMPARE(selectedName(f.categories), QString("All"));
+    QCOMPARE(GetSelectedRowNumbers(f.details), QList<int> { 0 });
+    QCOMPARE(f.preview->shown, QStringList { ":A:Plans:bar.Quillmo" });
+    QCOMPARE(f.state().RecentSearchesTemp, QString("plans"));
+    QCOMPARE(f.main->focusWidget(), f.field);
+    QVERIFY(!f.main->KillChangeEvent);
+    QVERIFY(!f.state().ForceDetailsChangeEvent);
+}
+
+void TestSearchPart::trailingCharactersScheduleNothing_data()
+{
+    QTest::addColumn<QString>("typed"); // schedules its own search
+    QTest::addColumn<QString>("last"); // the key that schedules none
+    QTest::newRow("blank") << ""
+                           << " ";
+    QTest::newRow("colon") << " kind"
+                           << ":";
+    QTest::newRow("equals") << " "
+                            << "=";
+}
+
+void TestSearchPart::trailingCharactersScheduleNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, last);
+    SearchFixture f;
+    f.type("plans");
+    f.fireTimer();
+    const QStringList found = f.notesShown();
+    f.type(typed);
+    f.timer->stop();
+    f.type(last);
+    QVERIFY(!f.timer->isActive());
+    QCOMPARE(f.notesShown(), found);
+}
+
+void TestSearchPart::returnAfterTrailingBlankSchedules()
+{
+    SearchFixture f;
+    f.type("garden ");
+    f.timer->stop();
+    QTest::keyClick(f.field, Qt::Key_Return);
+    QVERIFY(f.timer->isActive());
+    f.fireTimer();
+    QCOMPARE(f.notesShown(), QStringList { "Roses" });
+}
+
+void TestSearchPart::emptyingAfterSearchRestoresStatusAndSelection()
+{
+    SearchFixture f;
+    clickName(f.categories, "Home");
+    QCOMPARE(f.notesShown(), QStringList({ "Tart", "Roses" }));
+    f.type("budget");
+    f.fireTimer();
+    QCOMPARE(f.strip->GetStatus(), 3);
+    QCOMPARE(f.notesShown(), QStringList { "Budget" });
+    f.emptyField();
+    QCOMPARE(f.strip->GetStatus(), 0);
+    QCOMPARE(selectedName(f.categories), QString("Home"));
+    QCOMPARE(f.notesShown(), QStringList({ "Tart", "Roses" }));
+    QCOMPARE(f.state().RecentSearches, QStringList { "budget" });
+    QCOMPARE(f.state().LastStatus, QList<int>({ 0, 0, 0, 0 }));
+    QVERIFY(f.state().RecentSearchesTemp.isEmpty());
+    QCOMPARE(f.main->focusWidget(), f.field);
+
+    // The same search again keeps its one place.
+    f.type("garden");
+    f.fireTimer();
+    f.emptyField();
+    f.type("budget");
+    f.fireTimer();
+    f.emptyField();
+    QCOMPARE(f.state().RecentSearches, QStringList({ "garden", "budget" }));
+}
+
+void TestSearchPart::emptyingWithNoSearchBegunMovesToOpen()
+{
+    SearchFixture f(1);
+    f.type(" ");
+    QVERIFY(!f.timer->isActive());
+    QCOMPARE(f.state().LastStatus[3], 0);
+    QTest::keyClick(f.field, Qt::Key_Backspace);
+    QCOMPARE(f.strip->GetStatus(), 0);
+    QCOMPARE(f.notesShown().size(), 8);
+    QVERIFY(f.state().RecentSearches.isEmpty());
+}
+
+void TestSearchPart::keyStoppedByTheSaveIsNotTaken_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("cancelled") << int(PreviewSink::FlushResult::Cancelled) << false;
+    QTest::newRow("failed") << int(PreviewSink::FlushResult::Failed) << false;
+    QTest::newRow("saved") << int(PreviewSink::FlushResult::Saved) << true;
+    QTest::newRow("discarded") << int(PreviewSink::FlushResult::Discarded) << true;
+}
+
+void TestSearchPart::keyStoppedByTheSaveIsNotTaken()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, taken);
+    SearchFixture f;
+    f.preview->flushAnswer = PreviewSink::FlushResult(answer);
+    f.field->setFocus();
+    const int flushesBefore = f.preview->flushes;
+    QTest::keyClick(f.field, Qt::Key_G);
+    QCOMPARE(f.preview->flushes, flushesBefore + 1);
+    QCOMPARE(f.field->text(), taken ? QString("g") : QString());
+    QCOMPARE(f.state().KeyDownInSearchString, taken);
+    QCOMPARE(f.timer->isActive(), taken);
+    if (!taken) {
+        QCOMPARE(f.main->focusWidget(), static_cast<QWidget*>(f.main->controls().theNotes));
+    }
+}
+
+void TestSearchPart::nothingFoundShowsNoNote()
+{
+    SearchFixture f;
+    clickRow(f.details, 0);
+    QCOMPARE(f.preview->shown.size(), 1);
+    f.type("zzz");
+    f.fireTimer();
+    QVERIFY(f.notesShown().isEmpty());
+    QCOMPARE(rowsOf(f.categories), QStringList { "All" });
+    QCOMPARE(f.preview->cleared, 1);
+}
+
+void TestSearchPart::sliderWithoutSavedSelection()
+{
+    SearchFixture f;
+    {
+        // Chosen by the program: nothing is saved.
+        BrowserViews::selectOnly(f.categories, f.pane()->GetListBoxIndex("CategoryTable", "A"));
+    }
+    QCOMPARE(f.part()->savedSelections().size(), 0);
+    f.pressSlider(1);
+    QCOMPARE(f.strip->GetStatus(), 1);
+    QCOMPARE(f.part()->savedSelections().size(), SavedSelections::SlotCount);
+    QCOMPARE(f.part()->savedSelections().at(0)->cName, QString("A"));
+    QCOMPARE(rowsOf(f.categories), QStringList({ "All", "A", "AB", "Work" }));
+    QCOMPARE(selectedName(f.categories), QString("A"));
+    QCOMPARE(f.notesShown(), QStringList { "Closed one" });
+}
+
+void TestSearchPart::sliderWithSavedSelection()
+{
+    SearchFixture f;
+    clickName(f.categories, "A");
+    f.pressSlider(1);
+    clickName(f.categories, "Work");
+    QCOMPARE(f.notesShown(), QStringList({ "Budget", "Report" }));
+    f.pressSlider(0);
+    QCOMPARE(selectedName(f.categories), QString("A"));
+    QCOMPARE(f.notesShown(), QStringList({ "apple", "bar" }));
+    // All shows the last selection made anywhere until one is made at All.
+    f.pressSlider(3);
+    QCOMPARE(selectedName(f.categories), QString("A"));
+    QVERIFY(f.part()->savedSelections().isAllAutoSet());
+    // The press at All saves there: All keeps its own selection from now on.
+    f.pressSlider(1);
+    QCOMPARE(selectedName(f.categories), QString("Work"));
+    QVERIFY(!f.part()->savedSelections().isAllAutoSet());
+    f.pressSlider(3);
+    QCOMPARE(selectedName(f.categories), QString("A"));
+    clickName(f.categories, "Home");
+    f.pressSlider(0);
+    f.pressSlider(3);
+    QCOMPARE(selectedName(f.categories), QString("Home"));
+    QVERIFY(!f.part()->savedSelections().isAllAutoSet());
+}
+
+void TestSearchPart::sliderDuringSearchSearchesAgain()
+{
+    SearchFixture f;
+    f.type("bd");
+    f.fireTimer();
+    QCOMPARE(f.strip->GetStatus(), 3);
+    const int allFound = int(f.notesShown().size());
+    f.pressSlider(1);
+    QVERIFY(f.state().MouseDownInStatusSlider);
+    QVERIFY(f.timer->isActive());
+    f.fireTimer();
+    QVERIFY(!f.state().MouseDownInStatusSlider);
+    // The pressed status holds: not forced back to All.
+    QCOMPARE(f.strip->GetStatus(), 1);
+    QCOMPARE(f.notesShown(), QStringList { "Closed one" });
+    QVERIFY(allFound > 1);
+}
+
+void TestSearchPart::flagWithoutSearch()
+{
+    SearchFixture f;
+    clickName(f.categories, "Home");
+    f.strip->CallEvent_FlagBtnClicked();
+    QVERIFY(f.state().Flagged);
+    QVERIFY(f.strip->GetFlagState());
+    QCOMPARE(rowsOf(f.categories), QStringList({ "All", "A", "BD" }));
+    QCOMPARE(selectedName(f.categories), QString("All"));
+    QCOMPARE(selectedName(f.titles), QString("All"));
+    QCOMPARE(f.notesShown(), QStringList({ "apple", "cherry" }));
+    f.strip->CallEvent_FlagBtnClicked();
+    QVERIFY(!f.state().Flagged);
+    QCOMPARE(f.notesShown().size(), 8);
+}
+
+void TestSearchPart::flagWithSearch()
+{
+    SearchFixture f;
+    f.type("bd");
+    f.fireTimer();
+    QVERIFY(f.notesShown().size() > 2);
+    f.strip->CallEvent_FlagBtnClicked();
+    QVERIFY(f.state().Flagged);
+    QCOMPARE(f.notesShown(), QStringList({ "apple", "cherry" }));
+    QCOMPARE(f.strip->GetText(), QString("bd"));
+    QCOMPARE(selectedName(f.categories), QString("All"));
+}
+
+void TestSearchPart::restoreTurnsTheFlagOff()
+{
+    SearchFixture f;
+    clickName(f.categories, "A");
+    f.strip->CallEvent_FlagBtnClicked();
+    QVERIFY(f.state().Flagged);
+    f.type("plans");
+    f.fireTimer();
+    f.emptyField();
+    QVERIFY(!f.state().Flagged);
+    QVERIFY(!f.strip->GetFlagState());
+    QCOMPARE(selectedName(f.categories), QString("A"));
+    QCOMPARE(f.notesShown(), QStringList({ "apple", "bar" }));
+}
+
+void TestSearchPart::setTableState_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("focusName");
+    QTest::addColumn<QString>("selectedCategory");
+    QTest::addColumn<QString>("selectedTitle");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("shown"); // the note loaded, or empty
+    QTest::addColumn<QString>("focused"); // objectName of the focused control
+    // clang-format off
+    QTest::newRow("category and title") << "home" << "garden" << 0 << "" << "" << "Home" << "Garden"
+        << QStringList { "Roses" } << "" << "SearchField";
+    QTest::newRow("missing category: All") << "Nowhere" << "BD" << 0 << "" << "" << "All" << "BD"
+        << QStringList { "apple", "<<this note is blank>>" } << "" << "SearchField";
+    QTest::newRow("missing title: All") << "Home" << "Nothing" << 0 << "" << "" << "Home" << "All"
+        << QStringList { "Tart", "Roses" } << "" << "SearchField";
+    QTest::newRow("other status") << "Work" << "" << 1 << "" << "" << "Work" << "All"
+        << QStringList { "Budget", "Report" } << "" << "SearchField";
+    QTest::newRow("path selects its row") << "A" << "" << 0 << ":A:Plans:BAR.Quillmo" << "" << "A" << "All"
+        << QStringList { "apple", "bar" } << ":A:Plans:bar.Quillmo" << "SearchField";
+    QTest::newRow("focus in any case") << "A" << "" << 0 << "" << "DETAILStable" << "A" << "All"
+        << QStringList { "apple", "bar" } << "" << "DetailsTable";
+    QTest::newRow("focus of another control") << "A" << "" << 0 << "" << "theNotes" << "A" << "All"
+        << QStringList { "apple", "bar" } << "" << "SearchField";
+    QTest::newRow("title focus") << "A" << "" << 0 << "" << "titletable" << "A" << "All"
+        << QStringList { "apple", "bar" } << "" << "TitleTable";
+    // clang-format on
+}
+
+void TestSearchPart::setTableState()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, title);
+    QFETCH(int, status);
+    QFETCH(QString, path);
+    QFETCH(QString, focusName);
+    SearchFixture f;
+    f.field->setFocus();
+    BrowserTableState target;
+    target.category = category;
+    target.title = title;
+    target.status = status;
+    target.path = path;
+    target.focusName = focusName;
+    f.main->browser().SetTableState(target);
+    QFETCH(QString, selectedCategory);
+    QFETCH(QString, selectedTitle);
+    QFETCH(QStringList, notes);
+    QFETCH(QString, shown);
+    QFETCH(QString, focused);
+    QCOMPARE(f.strip->GetStatus(), status);
+    QCOMPARE(selectedName(f.categories), selectedCategory);
+    QCOMPARE(selectedName(f.titles), selectedTitle);
+    QCOMPARE(f.notesShown(), notes);
+    QCOMPARE(f.preview->shown, shown.isEmpty() ? QStringList() : QStringList { shown });
+    QCOMPARE(GetSelectedRowNumbers(f.details).size(), shown.isEmpty() ? 0 : 1);
+    QCOMPARE(f.main->focusWidget()->objectName(), focused);
+    QVERIFY(!f.main->KillChangeEvent);
+}
+
+void TestSearchPart::slotsFromTheBrowser()
+{
+    SearchFixture f(1);
+    QCOMPARE(f.part()->savedSelections().size(), 0);
+    clickName(f.categories, "Work");
+    const SavedSelections& saved = f.part()->savedSelections();
+    QCOMPARE(saved.size(), SavedSelections::SlotCount);
+    QCOMPARE(saved.at(1)->cName, QString("Work"));
+    QCOMPARE(saved.at(3)->cName, QString("Work"));
+    QVERIFY(!saved.at(0));
+    clickName(f.titles, "Budget");
+    QCOMPARE(saved.at(1)->tName, QString("Budget"));
+    // A save in search mode leaves the Closed and Other slots alone.
+    f.type("bd");
+    QCOMPARE(saved.at(1)->cName, QString("Work"));
+    QCOMPARE(saved.at(1)->tName, QString("Budget"));
+    QVERIFY(!saved.at(2));
+    QVERIFY(saved.at(6));
+    QVERIFY(saved.at(7));
+}
+
+void TestSearchPart::savedRowsOutsideTheTableAreSkipped()
+{
+    SearchFixture f(3);
+    QCOMPARE(f.notesShown().size(), 12);
+    clickRow(f.details, 2);
+    clickRow(f.details, 5, Qt::ControlModifier);
+    clickRow(f.details, 9, Qt::ControlModifier);
+    QCOMPARE(f.part()->savedSelections().at(3)->dIndexes, QList<int>({ 2, 5, 9 }));
+    // An index of six notes now.
+    IndexObject smaller;
+    QStringList errors;
+    smaller.IndexNotes(BrowserPaneFixture::notes().mid(0, 6), &errors);
+    QVERIFY(errors.isEmpty());
+    f.pane()->setIndexSource([&smaller] { return &smaller; });
+    f.part()->SetSavedListboxState(2);
+    QCOMPARE(f.notesShown().size(), 6);
+    QCOMPARE(GetSelectedRowNumbers(f.details), QList<int>({ 2, 5 }));
+    f.pane()->setIndexSource([&f] { return &f.index; });
+}
+
+void TestSearchPart::guardedSaveAndRestoreDoNothing()
+{
+    SearchFixture f;
+    {
+        ScopedFlag kill(f.main->KillChangeEvent);
+        f.part()->SetSavedListboxState(1);
+    }
+    QCOMPARE(f.part()->savedSelections().size(), 0);
+    clickName(f.categories, "Home");
+    BrowserViews::selectOnly(f.categories, 0);
+    {
+        ScopedFlag kill(f.main->KillChangeEvent);
+        f.part()->SetSavedListboxState(2);
+    }
+    QCOMPARE(selectedName(f.categories), QString("All"));
+    f.part()->SetSavedListboxState(4);
+    f.part()->SetSavedListboxState(0);
+    QCOMPARE(selectedName(f.categories), QString("All"));
+}
+
+QTEST_MAIN(TestSearchPart)
+#include "tst_searchpart.moc"
