@@ -67,6 +67,10 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     });
     m_searchPart = std::make_unique<SearchPart>(*this, *m_browserPane, *m_events, app);
     setBrowser(m_searchPart.get());
+    BrowserPane::Hooks browserHooks = m_browserPane->hooks();
+    // The bar's summary counts the lists' rows: draw it again after each fill.
+    browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
+    m_browserPane->setHooks(std::move(browserHooks));
 }
 
 MainWindow::~MainWindow()
