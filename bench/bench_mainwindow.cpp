@@ -178,11 +178,17 @@ StartupTimes startUp(Desktop& desktop)
     qint64 pauseAfter = 0;
     QEventLoop loop;
     ShowWatch watch;
+    // QUILLMAR_BENCH_TRACE=1 prints each pause over 100 ms, to find it in a profile.
+    const bool trace = qEnvironmentVariableIntValue("QUILLMAR_BENCH_TRACE") != 0;
     watch.onShow = [&] { shownAt = clock.nsecsElapsed(); };
     window->installEventFilter(&watch);
     const auto turn = [&] {
         const qint64 now = clock.nsecsElapsed();
         const qint64 gap = now - lastTurn;
+        if (trace && gap > 100000000) {
+            err() << "pause of " << gap / 1e6 << " ms ending at " << now / 1e6 << " ms\n";
+            err().flush();
+        }
         // A pause that ends with the window shown belongs to the time before it.
         if (shownAt >= 0 && lastTurn >= shownAt) {
             pauseAfter = std::max(pauseAfter, gap);
