@@ -18,6 +18,7 @@
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/index/IndexLists.h"
 #include "core/index/IndexLoader.h"
 #include "core/index/IndexObject.h"
 #include "core/model/NoteItem.h"
@@ -31,6 +32,7 @@
 #include "gui/app/Startup.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/NameListModel.h"
+#include "gui/help/SplashWindow.h"
 #include "gui/mainwin/BrowserKeys.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
@@ -46,6 +48,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -218,11 +221,33 @@ StartupTimes startUp(Desktop& desktop)
             loop.quit();
             return;
         }
+        const qint64 appOpened = clock.nsecsElapsed();
         window->Event_Open();
+        if (trace) {
+            err() << "Open event: the application's part " << appOpened / 1e6 << " ms, the window's part "
+                  << (clock.nsecsElapsed() - appOpened) / 1e6 << " ms\n";
+        }
         IndexLoader* loader = window->loading().loader();
         if (!loader) {
             loop.quit();
             return;
+        }
+        if (trace) {
+            // The splash's bar moves once the index file has been read, with
+            // each step of Open notes built into the index.
+            if (SplashWindow* splash = desktop.app()->SplashW) {
+                QObject::connect(splash->pBar(), &QProgressBar::valueChanged, &loop, [&, splash](int value) {
+                    if (value > 0 && value <= 500) {
+                        err() << "index file read, first step of Open notes built at " << clock.nsecsElapsed() / 1e6
+                              << " ms\n";
+                    } else if (value == splash->pBar()->maximum()) {
+                        err() << "Open notes in the index at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+                    }
+                });
+            }
+            QObject::connect(window->browserPane()->detailsModel(), &QAbstractItemModel::modelReset, &loop, [&] {
+                err() << "details table filled at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+            });
         }
         QObject::connect(loader, &IndexLoader::finished, &loop, [&](IndexLoader::Outcome) {
             loadedAt = clock.nsecsElapsed();
@@ -350,6 +375,38 @@ public:
         check(resets > 0, what + QStringLiteral(": the details table was not filled"));
     }
 
+    // Where the fill at All spends its time, for the report: the lists from
+    // the index, then each model filled as PopulateInitialState fills it.
+    void fillSteps()
+    {
+        const IndexObject* index = m_desktop->window()->loading().thisIndex();
+        Samples lists, details, names;
+        IndexQryResult all;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            all = IndexLists::GetIndexList(*index,
+                                           QStringLiteral("details"),
+                                           m_pane->strip().GetStatus(),
+                                           m_pane->state().isUnlocked,
+                                           false);
+            lists.add(msSince(clock, 0));
+            const qint64 namesAt = clock.nsecsElapsed();
+            m_pane->categoryModel()->setNames(all.cNames);
+            m_pane->titleModel()->setNames(all.tNames);
+            names.add(msSince(clock, namesAt));
+            const qint64 detailsAt = clock.nsecsElapsed();
+            m_pane->detailsModel()->fill(all.dItemList, -1, DetailsColumn::DateKey);
+            details.add(msSince(clock, detailsAt));
+        }
+        err() << "fill steps (median): lists from the index " << lists.median() << " ms; category and title models "
+              << names.median() << " ms (" << all.cNames.size() << " + " << all.tNames.size()
+              << " names); details model with its date sort " << details.median() << " ms ("
+              << all.dItemList.size() << " rows)\n";
+        m_pane->PopulateInitialState(true);
+        settle();
+    }
+
     void browser()
     {
         QTreeView* categories = m_pane->categoryTable();
@@ -363,6 +420,7 @@ public:
                 &fill, &fillDrawn, [&] { m_pane->PopulateInitialState(true); }, QStringLiteral("fill at All"));
         }
         const int allRows = m_pane->detailsModel()->rowCount();
+        fillSteps();
         row(QStringLiteral("Browser: fill at All (`PopulateInitialState`, %1 rows)").arg(allRows),
             fill,
             fillDrawn,
