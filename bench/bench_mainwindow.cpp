@@ -385,11 +385,8 @@ public:
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer clock;
             clock.start();
-            all = IndexLists::GetIndexList(*index,
-                                           QStringLiteral("details"),
-                                           m_pane->strip().GetStatus(),
-                                           m_pane->state().isUnlocked,
-                                           false);
+            all = IndexLists::GetIndexList(
+                *index, QStringLiteral("details"), m_pane->strip().GetStatus(), m_pane->state().isUnlocked, false);
             lists.add(msSince(clock, 0));
             const qint64 namesAt = clock.nsecsElapsed();
             m_pane->categoryModel()->setNames(all.cNames);
@@ -401,8 +398,8 @@ public:
         }
         err() << "fill steps (median): lists from the index " << lists.median() << " ms; category and title models "
               << names.median() << " ms (" << all.cNames.size() << " + " << all.tNames.size()
-              << " names); details model with its date sort " << details.median() << " ms ("
-              << all.dItemList.size() << " rows)\n";
+              << " names); details model with its date sort " << details.median() << " ms (" << all.dItemList.size()
+              << " rows)\n";
         m_pane->PopulateInitialState(true);
         settle();
     }
