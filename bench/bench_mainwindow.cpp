@@ -1,0 +1,767 @@
+// Measures the main window on a corpus made by bench_corpus, started as the
+// program starts on a throwaway desktop whose Documents/Quillmar is the
+// corpus (a symbolic link; the preferences go to the throwaway folder):
+//  - start-up: from the Open event to the window shown and to the end of the
+//    index load, and the longest event-loop pause after the window is shown
+//    (each run in a fresh process);
+//  - browser: the fill at All, a category click, the date heading's sort flip
+//    and one type-ahead step in the title list;
+//  - preview: a details row selected until its note is the current note, for
+//    corpus notes and for a 20 KB note with ten attachments added for the run
+//    (and taken away again; the index file is not touched).
+// Prints one Markdown table of medians beside their targets. Every step is
+// checked (the row really changed, the note really shown); a failed check or
+// any dialog ends with exit code 1.
+//
+//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview]
+// (run with QT_QPA_PLATFORM=offscreen; --startup-once is the child run.)
+#include "SilentDialogs.h"
+#include "core/app/FilePaths.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/index/IndexLists.h"
+#include "core/index/IndexLoader.h"
+#include "core/index/IndexObject.h"
+#include "core/model/NoteItem.h"
+#include "core/notewin_base/NoteFileWriter.h"
+#include "core/notewin_base/NoteFiling.h"
+#include "core/notewin_base/NoteRecordBuilder.h"
+#include "core/notewin_base/NoteSearchText.h"
+#include "core/prefs/PrefsLocations.h"
+#include "core/text/TextAbstract.h"
+#include "gui/app/App.h"
+#include "gui/app/Startup.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/NameListModel.h"
+#include "gui/help/SplashWindow.h"
+#include "gui/mainwin/BrowserKeys.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+double msSince(const QElapsedTimer& clock, qint64 startNs)
+{
+    return (clock.nsecsElapsed() - startNs) / 1e6;
+}
+
+QString ms(double value)
+{
+    if (value < 0) {
+        return QStringLiteral("—");
+    }
+    return QString::number(value, 'f', value < 10 ? 2 : value < 100 ? 1 : 0) + QStringLiteral(" ms");
+}
+
+struct Samples
+{
+    QList<double> values;
+    void add(double v) { values.append(v); }
+    double median() const
+    {
+        if (values.isEmpty()) {
+            return -1;
+        }
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(sorted.size() / 2);
+    }
+    double slowest() const { return values.isEmpty() ? -1 : *std::max_element(values.begin(), values.end()); }
+};
+
+// Lets the posted work of a change run: the views' delayed layout and the
+// window's repaint, as the next turns of the event loop would.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// A throwaway desktop whose Documents/Quillmar is the corpus, and the
+// program's start-up chain on it, ready for the Open event.
+class Desktop
+{
+public:
+    explicit Desktop(const QString& corpus)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("Documents"));
+        m_linked = QFile::link(corpus, m_dir.filePath(QStringLiteral("Documents/Quillmar")));
+        m_places.preferencesFolder = m_dir.filePath(QStringLiteral("config/Quillmar"));
+        m_places.documentsFolder = m_dir.filePath(QStringLiteral("Documents"));
+        m_places.userHomeFolder = m_dir.path();
+        m_chain._Startup();
+        app()->prefsLocations = m_places;
+        auto dialogs = std::make_unique<SilentDialogs>();
+        m_dialogs = dialogs.get();
+        app()->setDialogs(std::move(dialogs));
+    }
+
+    bool linked() const { return m_linked; }
+    App* app() const { return m_chain.app(); }
+    MainWindow* window() const { return m_chain.mainWindow(); }
+    const SilentDialogs& dialogs() const { return *m_dialogs; }
+
+private:
+    QTemporaryDir m_dir;
+    PrefsLocations m_places;
+    StartupChain m_chain;
+    SilentDialogs* m_dialogs = nullptr;
+    bool m_linked = false;
+};
+
+// Sees the window's first Show event.
+class ShowWatch : public QObject
+{
+public:
+    std::function<void()> onShow;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && onShow) {
+            onShow();
+            onShow = nullptr;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+struct StartupTimes
+{
+    double shown = -1;
+    double loaded = -1;
+    double pauseAfterShown = -1;
+    double pauseBeforeShown = -1;
+    int rows = 0;
+    bool ok = false;
+};
+
+// Runs the Open event as the program's entry does and waits for the end of
+// the load and a short tail after it. A 0-ms timer fires once per turn of the
+// event loop; the widest gap between two firings is the longest the window
+// would not have answered.
+StartupTimes startUp(Desktop& desktop)
+{
+    StartupTimes times;
+    MainWindow* window = desktop.window();
+    QElapsedTimer clock;
+    qint64 lastTurn = 0;
+    qint64 shownAt = -1;
+    qint64 loadedAt = -1;
+    qint64 pauseBefore = 0;
+    qint64 pauseAfter = 0;
+    QEventLoop loop;
+    ShowWatch watch;
+    // QUILLMAR_BENCH_TRACE=1 prints each pause over 100 ms, to find it in a profile.
+    const bool trace = qEnvironmentVariableIntValue("QUILLMAR_BENCH_TRACE") != 0;
+    watch.onShow = [&] { shownAt = clock.nsecsElapsed(); };
+    window->installEventFilter(&watch);
+    const auto turn = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 gap = now - lastTurn;
+        if (trace && gap > 100000000) {
+            err() << "pause of " << gap / 1e6 << " ms ending at " << now / 1e6 << " ms\n";
+            err().flush();
+        }
+        // A pause that ends with the window shown belongs to the time before it.
+        if (shownAt >= 0 && lastTurn >= shownAt) {
+            pauseAfter = std::max(pauseAfter, gap);
+        } else {
+            pauseBefore = std::max(pauseBefore, gap);
+        }
+        lastTurn = now;
+    };
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, turn);
+    QTimer tail;
+    tail.setSingleShot(true);
+    tail.setInterval(300);
+    QObject::connect(&tail, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &loop, [&] {
+        err() << "start-up did not end within 10 minutes\n";
+        loop.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        turns.start();
+        giveUp.start(600000);
+        if (!desktop.app()->Event_Open()) {
+            loop.quit();
+            return;
+        }
+        const qint64 appOpened = clock.nsecsElapsed();
+        window->Event_Open();
+        if (trace) {
+            err() << "Open event: the application's part " << appOpened / 1e6 << " ms, the window's part "
+                  << (clock.nsecsElapsed() - appOpened) / 1e6 << " ms\n";
+        }
+        IndexLoader* loader = window->loading().loader();
+        if (!loader) {
+            loop.quit();
+            return;
+        }
+        if (trace) {
+            // The splash's bar moves once the index file has been read, with
+            // each step of Open notes built into the index.
+            if (SplashWindow* splash = desktop.app()->SplashW) {
+                QObject::connect(splash->pBar(), &QProgressBar::valueChanged, &loop, [&, splash](int value) {
+                    if (value > 0 && value <= 500) {
+                        err() << "index file read, first step of Open notes built at " << clock.nsecsElapsed() / 1e6
+                              << " ms\n";
+                    } else if (value == splash->pBar()->maximum()) {
+                        err() << "Open notes in the index at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+                    }
+                });
+            }
+            QObject::connect(window->browserPane()->detailsModel(), &QAbstractItemModel::modelReset, &loop, [&] {
+                err() << "details table filled at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+            });
+        }
+        QObject::connect(loader, &IndexLoader::finished, &loop, [&](IndexLoader::Outcome) {
+            loadedAt = clock.nsecsElapsed();
+            turn();
+            tail.start();
+        });
+    });
+    loop.exec();
+    turns.stop();
+    window->removeEventFilter(&watch);
+    times.shown = shownAt < 0 ? -1 : shownAt / 1e6;
+    times.loaded = loadedAt < 0 ? -1 : loadedAt / 1e6;
+    times.pauseAfterShown = pauseAfter / 1e6;
+    times.pauseBeforeShown = pauseBefore / 1e6;
+    times.rows = window->browserPane()->detailsModel()->rowCount();
+    times.ok = shownAt >= 0 && loadedAt >= 0 && window->state().MainWindowOpen && desktop.dialogs().notices.isEmpty();
+    if (!desktop.dialogs().notices.isEmpty()) {
+        err() << "dialogs during start-up: " << desktop.dialogs().notices.join(QStringLiteral(" | ")) << '\n';
+    }
+    return times;
+}
+
+class Bench
+{
+public:
+    Bench(const QString& corpus, int runs, const QString& only)
+        : m_corpus(corpus)
+        , m_runs(runs)
+        , m_only(only)
+    {
+    }
+
+    bool runs(const char* part) const { return m_only.isEmpty() || m_only == QLatin1String(part); }
+
+    void check(bool ok, const QString& what)
+    {
+        if (!ok) {
+            err() << "check failed: " << what << '\n';
+            m_failed = true;
+        }
+    }
+
+    void row(const QString& figure, const Samples& samples, const Samples& drawn, const QString& target)
+    {
+        m_rows.append(QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
+                          .arg(figure,
+                               ms(samples.median()),
+                               ms(samples.slowest()),
+                               drawn.values.isEmpty() ? QStringLiteral("—") : ms(drawn.median()),
+                               target));
+    }
+
+    // Start-up, each run a fresh process.
+    void startup()
+    {
+        Samples shown, loaded, pause, pauseBefore;
+        int rows = 0;
+        for (int run = 0; run < m_runs; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), { m_corpus, QStringLiteral("--startup-once") });
+            child.waitForFinished(-1);
+            const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+            if (child.exitCode() != 0 || fields.size() != 5) {
+                check(false, QStringLiteral("start-up run %1 (exit %2)").arg(run).arg(child.exitCode()));
+                continue;
+            }
+            shown.add(fields.at(0).toDouble());
+            loaded.add(fields.at(1).toDouble());
+            pause.add(fields.at(2).toDouble());
+            pauseBefore.add(fields.at(3).toDouble());
+            rows = fields.at(4).toInt();
+        }
+        row(QStringLiteral("Start-up: Open event to the window shown"),
+            shown,
+            {},
+            QStringLiteral("about 2 s at 100,000 notes"));
+        row(QStringLiteral("Start-up: Open event to the end of the load (%1 Open rows)").arg(rows),
+            loaded,
+            {},
+            QString());
+        row(QStringLiteral("Start-up: longest event-loop pause after the window is shown"),
+            pause,
+            {},
+            QStringLiteral("≤ 250 ms"));
+        row(QStringLiteral("Start-up: longest event-loop pause before the window is shown"),
+            pauseBefore,
+            {},
+            QString());
+    }
+
+    bool openWindow()
+    {
+        m_desktop = std::make_unique<Desktop>(m_corpus);
+        const StartupTimes times = startUp(*m_desktop);
+        check(times.ok, QStringLiteral("the window opened with its index loaded"));
+        m_pane = m_desktop->window()->browserPane();
+        return times.ok;
+    }
+
+    static void select(QTreeView* view, int row)
+    {
+        view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    // Times work that must refill the details table; the second figure adds
+    // the redraw that follows on the next turns of the loop.
+    void timeFill(Samples* filled, Samples* drawn, const std::function<void()>& work, const QString& what)
+    {
+        int resets = 0;
+        // A fill resets the model; a sort rearranges it in place.
+        const QMetaObject::Connection counting
+            = QObject::connect(m_pane->detailsModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+        const QMetaObject::Connection sorting
+            = QObject::connect(m_pane->detailsModel(), &QAbstractItemModel::layoutChanged, [&] { ++resets; });
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        filled->add(msSince(clock, 0));
+        settle();
+        drawn->add(msSince(clock, 0));
+        QObject::disconnect(counting);
+        QObject::disconnect(sorting);
+        check(resets > 0, what + QStringLiteral(": the details table was not filled"));
+    }
+
+    // Where the fill at All spends its time, for the report: the lists from
+    // the index, then each model filled as PopulateInitialState fills it.
+    void fillSteps()
+    {
+        const IndexObject* index = m_desktop->window()->loading().thisIndex();
+        Samples lists, details, names;
+        IndexQryResult all;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            all = IndexLists::GetIndexList(
+                *index, QStringLiteral("details"), m_pane->strip().GetStatus(), m_pane->state().isUnlocked, false);
+            lists.add(msSince(clock, 0));
+            const qint64 namesAt = clock.nsecsElapsed();
+            m_pane->categoryModel()->setNames(all.cNames);
+            m_pane->titleModel()->setNames(all.tNames);
+            names.add(msSince(clock, namesAt));
+            const qint64 detailsAt = clock.nsecsElapsed();
+            m_pane->detailsModel()->fill(all.dItemList, -1, DetailsColumn::DateKey);
+            details.add(msSince(clock, detailsAt));
+        }
+        err() << "fill steps (median): lists from the index " << lists.median() << " ms; category and title models "
+              << names.median() << " ms (" << all.cNames.size() << " + " << all.tNames.size()
+              << " names); details model with its date sort " << details.median() << " ms (" << all.dItemList.size()
+              << " rows)\n";
+        m_pane->PopulateInitialState(true);
+        settle();
+    }
+
+    void browser()
+    {
+        QTreeView* categories = m_pane->categoryTable();
+        QTreeView* titles = m_pane->titleTable();
+        QTreeView* details = m_pane->detailsTable();
+        const int samples = std::max(5, m_runs * 2 + 1);
+
+        Samples fill, fillDrawn;
+        for (int i = 0; i < samples; ++i) {
+            timeFill(
+                &fill, &fillDrawn, [&] { m_pane->PopulateInitialState(true); }, QStringLiteral("fill at All"));
+        }
+        const int allRows = m_pane->detailsModel()->rowCount();
+        fillSteps();
+        row(QStringLiteral("Browser: fill at All (`PopulateInitialState`, %1 rows)").arg(allRows),
+            fill,
+            fillDrawn,
+            QStringLiteral("< 100 ms"));
+
+        // Category clicks, one after another down the list (row 0 is "All").
+        Samples click, clickDrawn;
+        const int categoryCount = m_pane->categoryModel()->rowCount();
+        int largestRows = 0;
+        int smallestRows = std::numeric_limits<int>::max();
+        int largestRow = -1;
+        int smallestRow = -1;
+        for (int r = 1; r < categoryCount; ++r) {
+            timeFill(
+                &click, &clickDrawn, [&] { select(categories, r); }, QStringLiteral("category click"));
+            check(BrowserViews::ListIndex(categories) == r, QStringLiteral("category row %1 selected").arg(r));
+            const int shown = m_pane->detailsModel()->rowCount();
+            if (shown > largestRows) {
+                largestRows = shown;
+                largestRow = r;
+            }
+            if (shown < smallestRows) {
+                smallestRows = shown;
+                smallestRow = r;
+            }
+        }
+        const QString largest = m_pane->categoryModel()->nameAt(largestRow);
+        row(QStringLiteral("Browser: category click (median of %1 categories)").arg(categoryCount - 1),
+            click,
+            clickDrawn,
+            QStringLiteral("< 100 ms"));
+        // The largest category, each time from a small one.
+        Samples big, bigDrawn;
+        for (int i = 0; i < samples; ++i) {
+            select(categories, smallestRow);
+            settle();
+            timeFill(
+                &big, &bigDrawn, [&] { select(categories, largestRow); }, QStringLiteral("largest category"));
+        }
+        row(QStringLiteral("Browser: click on the largest category (\"%1\", %2 rows)").arg(largest).arg(largestRows),
+            big,
+            bigDrawn,
+            QStringLiteral("< 100 ms"));
+
+        // The date heading at All: every click flips the order.
+        m_pane->PopulateInitialState(true);
+        settle();
+        Samples flip, flipDrawn;
+        for (int i = 0; i < samples; ++i) {
+            const int before = m_pane->detailsModel()->sortDirection();
+            timeFill(
+                &flip,
+                &flipDrawn,
+                [&] { Q_EMIT details->header()->sectionClicked(DetailsColumn::Date); },
+                QStringLiteral("date sort"));
+            check(m_pane->detailsModel()->sortDirection() == -before, QStringLiteral("the date sort flipped"));
+        }
+        row(QStringLiteral("Browser: date heading sort flip at All (%1 rows)").arg(allRows),
+            flip,
+            flipDrawn,
+            QStringLiteral("< 100 ms"));
+
+        // One type-ahead key in the title list at All, each a first letter
+        // (as after the type-ahead's pause), each to another title.
+        // "All" in row 0 would take its own first letter.
+        QStringList letters { m_pane->titleModel()->nameAt(0).left(1).toLower() };
+        for (int r = 1; r < m_pane->titleModel()->rowCount(); ++r) {
+            const QString first = m_pane->titleModel()->nameAt(r).left(1).toLower();
+            if (!first.isEmpty() && first.at(0) >= QLatin1Char('a') && first.at(0) <= QLatin1Char('z')
+                && !letters.contains(first)) {
+                letters.append(first);
+            }
+        }
+        letters.removeFirst();
+        titles->setFocus();
+        settle();
+        check(QApplication::focusWidget() == titles, QStringLiteral("the title list has the focus"));
+        Samples key, keyDrawn;
+        for (int i = 0; i < std::max(samples, int(letters.size())); ++i) {
+            const QString letter = letters.at(i % letters.size());
+            m_pane->keys().TableNavTimerClear_Action();
+            const int before = BrowserViews::ListIndex(titles);
+            timeFill(
+                &key,
+                &keyDrawn,
+                [&] {
+                    QKeyEvent press(
+                        QEvent::KeyPress, Qt::Key_A + (letter.at(0).unicode() - 'a'), Qt::NoModifier, letter);
+                    QCoreApplication::sendEvent(titles, &press);
+                },
+                QStringLiteral("type-ahead"));
+            const int now = BrowserViews::ListIndex(titles);
+            check(now != before && m_pane->titleModel()->nameAt(now).startsWith(letter, Qt::CaseInsensitive),
+                  QStringLiteral("type-ahead \"%1\" selected a title").arg(letter));
+        }
+        row(QStringLiteral("Browser: one type-ahead key in the title list at All"),
+            key,
+            keyDrawn,
+            QStringLiteral("< 100 ms"));
+    }
+
+    // Selects the details row and waits until its note is the current note.
+    bool showRow(int row, Samples* shown, Samples* drawn)
+    {
+        MainWindow* window = m_desktop->window();
+        const QString path = m_pane->detailsModel()->cellText(row, DetailsColumn::Path);
+        QElapsedTimer clock;
+        clock.start();
+        select(m_pane->detailsTable(), row);
+        while (window->CurrentFilePath().compare(path, Qt::CaseInsensitive) != 0 && clock.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        const double at = msSince(clock, 0);
+        settle();
+        const bool ok = window->CurrentFilePath().compare(path, Qt::CaseInsensitive) == 0;
+        check(ok, QStringLiteral("row %1 shown (%2)").arg(row).arg(path));
+        if (ok && shown) {
+            shown->add(at);
+            drawn->add(msSince(clock, 0));
+        }
+        return ok;
+    }
+
+    QString nativePath(const QString& stored) const
+    {
+        return m_desktop->app()->QuillmarDocsPath + QString(stored).replace(QLatin1Char(':'), QLatin1Char('/'));
+    }
+
+    void preview()
+    {
+        m_pane->PopulateInitialState(true);
+        settle();
+        DetailsTableModel* model = m_pane->detailsModel();
+        const int rows = model->rowCount();
+        // Rows spread over the table, one after another.
+        Samples note, noteDrawn;
+        const int steps = std::min(rows, 61);
+        for (int i = 0; i < steps; ++i) {
+            showRow(steps < 2 ? 0 : int(qint64(i) * (rows - 1) / (steps - 1)), &note, &noteDrawn);
+        }
+        row(QStringLiteral("Preview: row selected to note shown (median of %1 notes)").arg(note.values.size()),
+            note,
+            noteDrawn,
+            QStringLiteral("≤ 50 ms"));
+
+        // The largest note file among the notes with attachments.
+        int largestRow = -1;
+        qint64 largestBytes = 0;
+        for (int r = 0; r < rows; ++r) {
+            const dObjectPtr entry = model->entryAt(r);
+            if (entry && entry->hasAttachments) {
+                const qint64 bytes = QFileInfo(nativePath(entry->Path)).size();
+                if (bytes > largestBytes) {
+                    largestBytes = bytes;
+                    largestRow = r;
+                }
+            }
+        }
+        if (largestRow >= 0) {
+            const int other = largestRow == 0 ? 1 : 0;
+            Samples big, bigDrawn;
+            for (int i = 0; i < std::max(5, m_runs * 2 + 1); ++i) {
+                showRow(other, nullptr, nullptr);
+                showRow(largestRow, &big, &bigDrawn);
+            }
+            const NoteItem* shown = m_desktop->window()->CurrentNoteItem();
+            row(QStringLiteral("Preview: the corpus's largest note with attachments (%1 KB text, %2 attachments)")
+                    .arg(shown ? shown->Note.toUtf8().size() / 1024.0 : 0, 0, 'f', 1)
+                    .arg(shown ? shown->AttachmentPaths.size() : 0),
+                big,
+                bigDrawn,
+                QStringLiteral("≤ 150 ms"));
+        }
+        heavyNote();
+    }
+
+    // A 20 KB note with ten attachments, written beside the corpus's notes for
+    // the run and put into the window's index only; all of it goes again.
+    void heavyNote()
+    {
+        App& app = *m_desktop->app();
+        IndexObject* index = m_desktop->window()->loading().thisIndex();
+        const QString docs = app.QuillmarDocsPath;
+        NoteItem source;
+        source.Category = m_pane->categoryModel()->nameAt(1);
+        source.Title = QStringLiteral("Benchmark preview note");
+        source.Kind = QStringLiteral("Quillmar");
+        source.CreationDateNum = QStringLiteral("2026-05-02 09:00:00");
+        source.ModDateNum = source.CreationDateNum;
+        QString text;
+        for (int line = 0; text.size() < 20 * 1024; ++line) {
+            text += QStringLiteral("Line %1 of the benchmark's large note, written to fill twenty kilobytes of text.\r")
+                        .arg(line);
+        }
+        source.Note = text.left(20 * 1024);
+        source.DisplayName = NoteRecordBuilder::displayNameOf(source.Note);
+        NoteItem plain = NoteRecordBuilder::fromRecord(source, 0, false);
+        plain.SearchString = Abstract(plain.Note);
+        NoteFiling::Placement placement;
+        QString error;
+        if (!NoteFiling::place(plain, { docs, QString(), true, true }, &placement, &error)) {
+            check(false, QStringLiteral("heavy note placed: ") + error);
+            return;
+        }
+        const QString titleFolder = nativePath(placement.noteFolder);
+        check(!QFileInfo::exists(titleFolder), QStringLiteral("the heavy note's folder is new"));
+        plain.Path = placement.targetPath;
+        plain.FileName = placement.fileName;
+        QStringList names;
+        for (int a = 0; a < 10; ++a) {
+            const QString name = QStringLiteral("attachment-%1.pdf").arg(a);
+            const QString stored = placement.attachmentsFolder + QLatin1Char(':') + name;
+            names.append(name);
+            plain.AttachmentPaths.append(stored);
+            plain.AttachmentPathKinds.append(QStringLiteral("0"));
+            plain.AttachmentFlags.append(QString());
+            QDir().mkpath(QFileInfo(nativePath(stored)).absolutePath());
+            QFile file(nativePath(stored));
+            check(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096,
+                  QStringLiteral("attachment written"));
+        }
+        plain.AttachmentNames = names.join(QLatin1Char(':'));
+        plain.SearchString = NoteSearchText::build(plain);
+        NoteFileWriter::Options options;
+        options.writtenAt = QDateTime(QDate(2026, 5, 2), QTime(9, 0));
+        {
+            QDir().mkpath(QFileInfo(nativePath(plain.Path)).absolutePath());
+            QFile file(nativePath(plain.Path));
+            const QByteArray bytes = NoteFileWriter::document(plain, options);
+            check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+                  QStringLiteral("heavy note written"));
+        }
+        const std::optional<NoteItem> stored = m_pane->MakeNoteItemFromXML(plain.Path, true);
+        check(stored.has_value(), QStringLiteral("heavy note read back"));
+        if (stored) {
+            NoteItem indexed = *stored;
+            indexed.Path = plain.Path;
+            check(index->IndexNote(indexed, &error), QStringLiteral("heavy note indexed: ") + error);
+            m_pane->PopulateInitialState(true);
+            settle();
+            const int heavyRow = m_pane->detailsModel()->rowOfPath(plain.Path);
+            check(heavyRow >= 0, QStringLiteral("heavy note listed"));
+            if (heavyRow >= 0) {
+                const int other = heavyRow == 0 ? 1 : 0;
+                Samples heavy, heavyDrawn;
+                for (int i = 0; i < std::max(5, m_runs * 2 + 1); ++i) {
+                    showRow(other, nullptr, nullptr);
+                    showRow(heavyRow, &heavy, &heavyDrawn);
+                }
+                const NoteItem* shown = m_desktop->window()->CurrentNoteItem();
+                check(shown && shown->AttachmentPaths.size() == 10, QStringLiteral("ten attachments shown"));
+                row(QStringLiteral("Preview: a 20 KB note with ten attachments"),
+                    heavy,
+                    heavyDrawn,
+                    QStringLiteral("≤ 150 ms"));
+                showRow(other, nullptr, nullptr);
+            }
+            index->RemoveNote(plain.Path, &error);
+        }
+        QDir(titleFolder).removeRecursively();
+        check(!QFileInfo::exists(titleFolder), QStringLiteral("the heavy note went again"));
+    }
+
+    void run()
+    {
+        if (runs("startup")) {
+            startup();
+        }
+        if (runs("browser") || runs("preview")) {
+            if (!openWindow()) {
+                return;
+            }
+            if (runs("browser")) {
+                browser();
+            }
+            if (runs("preview")) {
+                preview();
+            }
+            check(m_desktop->dialogs().notices.isEmpty(),
+                  QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
+        }
+    }
+
+    void print() const
+    {
+        QTextStream out(stdout);
+        out << "| Figure | Median | Slowest | With redraw | Target |\n|---|---:|---:|---:|---|\n";
+        for (const QString& line : m_rows) {
+            out << line << '\n';
+        }
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    QString m_corpus;
+    int m_runs;
+    QString m_only;
+    std::unique_ptr<Desktop> m_desktop;
+    BrowserPane* m_pane = nullptr;
+    QStringList m_rows;
+    bool m_failed = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmar"));
+    QApplication::setOrganizationName(QStringLiteral("Quillmar"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList args = application.arguments();
+    if (args.size() < 2) {
+        err() << "usage: bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview]\n";
+        return 2;
+    }
+    const QString corpus = QDir(args.at(1)).absolutePath();
+    if (!QFileInfo::exists(corpus + QLatin1Char('/') + QString(kDocumentsFolderName))) {
+        err() << "no corpus at " << corpus << " (run bench_corpus first)\n";
+        return 1;
+    }
+    if (args.contains(QStringLiteral("--startup-once"))) {
+        Desktop desktop(corpus);
+        if (!desktop.linked()) {
+            err() << "could not link the corpus into the throwaway desktop\n";
+            return 1;
+        }
+        const StartupTimes times = startUp(desktop);
+        QTextStream(stdout) << times.shown << ' ' << times.loaded << ' ' << times.pauseAfterShown << ' '
+                            << times.pauseBeforeShown << ' ' << times.rows << '\n';
+        return times.ok ? 0 : 1;
+    }
+    int runs = 5;
+    QString only;
+    for (const QString& arg : args) {
+        if (arg.startsWith(QLatin1String("--runs="))) {
+            runs = std::max(1, arg.mid(7).toInt());
+        } else if (arg.startsWith(QLatin1String("--only="))) {
+            only = arg.mid(7);
+        }
+    }
+    Bench bench(corpus, runs, only);
+    bench.run();
+    bench.print();
+    return bench.failed() ? 1 : 0;
+}
