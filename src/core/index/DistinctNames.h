@@ -15,6 +15,13 @@ public:
 
     void add(const QString& name)
     {
+        // The index lists names in runs (entries sorted by category and
+        // title), so most adds repeat the one before and need no folding.
+        if (m_hasLast && name == m_last) {
+            return;
+        }
+        m_last = name;
+        m_hasLast = true;
         const QString folded = name.toCaseFolded();
         if (!m_seen.contains(folded)) {
             m_seen.insert(folded);
@@ -25,4 +32,6 @@ public:
 private:
     QStringList* m_names;
     QSet<QString> m_seen;
+    QString m_last;
+    bool m_hasLast = false;
 };

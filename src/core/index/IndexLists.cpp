@@ -85,6 +85,9 @@ IndexLists::GetIndexList(const IndexObject& index, const QString& kindText, int 
     DistinctNames titles(&result.tNames);
     const bool wantCategories = kind != Kind::Title;
     const bool wantTitles = kind != Kind::Category;
+    if (kind == Kind::Details) {
+        result.dItemList.reserve(range.second - range.first + 1);
+    }
     for (int i = range.first; i <= range.second; ++i) {
         const dObjectPtr& entry = entries.at(i);
         if (!showEncrypted && entry->Encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {

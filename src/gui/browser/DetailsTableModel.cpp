@@ -123,6 +123,53 @@ void DetailsTableModel::sort(int column, Qt::SortOrder order)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" as the number yyyyMMddHHmmss, which orders as the
+// text does; false for any other text.
+bool packSortableDate(const QString& text, qint64* packed)
+{
+    static constexpr char kShape[] = "0000-00-00 00:00:00";
+    if (text.size() != int(sizeof(kShape)) - 1) {
+        return false;
+    }
+    qint64 value = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (kShape[i] == '0') {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                return false;
+            }
+            value = value * 10 + (c.unicode() - '0');
+        } else if (c != QLatin1Char(kShape[i])) {
+            return false;
+        }
+    }
+    *packed = value;
+    return true;
+}
+
+} // namespace
+
+bool DetailsTableModel::sortByPackedDates(int direction)
+{
+    // Numbers compare many times faster than texts; a single date of another
+    // shape sends the whole column back to the text comparison.
+    std::vector<qint64> keys;
+    keys.reserve(std::size_t(m_entries.size()));
+    for (const dObjectPtr& entry : std::as_const(m_entries)) {
+        qint64 packed = 0;
+        if (!packSortableDate(DetailsCells::sortableDate(*entry, m_shownDateCol), &packed)) {
+            return false;
+        }
+        keys.push_back(packed);
+    }
+    std::stable_sort(m_order.begin(), m_order.end(), [&keys, direction](int a, int b) {
+        return direction == -1 ? keys[std::size_t(b)] < keys[std::size_t(a)] : keys[std::size_t(a)] < keys[std::size_t(b)];
+    });
+    return true;
+}
+
 void DetailsTableModel::sortRows(int column, int direction)
 {
     const auto byDirection = [direction](const auto& keys) {
@@ -139,7 +186,7 @@ void DetailsTableModel::sortRows(int column, int direction)
             keys.push_back(entry->ID);
         }
         std::stable_sort(m_order.begin(), m_order.end(), byDirection(keys));
-    } else {
+    } else if (column != DetailsColumn::DateKey || !sortByPackedDates(direction)) {
         std::vector<QString> keys;
         keys.reserve(std::size_t(m_entries.size()));
         for (const dObjectPtr& entry : m_entries) {

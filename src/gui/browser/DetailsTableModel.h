@@ -74,6 +74,7 @@ public:
 
 private:
     void sortRows(int column, int direction);
+    bool sortByPackedDates(int direction);
     void buildKeyMaps() const;
     QDate today() const;
     void updateHeadings();
