@@ -79,6 +79,7 @@ private Q_SLOTS:
     void fillWritesNothingIntoTheIndex();
     void creationDateSetting();
     void dateHeadingFlipsTheSort();
+    void aDateOfAnotherShapeSortsAsText();
     void otherHeadingsSortByThemselves();
     void keysFindRows();
     void selectionFollowsASort();
@@ -214,6 +215,26 @@ void TestBrowserModels::dateHeadingFlipsTheSort()
     QVERIFY(model.headingClicked(DetailsColumn::Date));
     QCOMPARE(model.sortDirection(), -1);
     QCOMPARE(pathsInRows(model), newestFirst);
+}
+
+void TestBrowserModels::aDateOfAnotherShapeSortsAsText()
+{
+    // Well-formed dates sort as numbers; one of another shape (an old file's
+    // "2024-5-2") sends the column back to text order, which is what it was.
+    using BrowserFixture::make;
+    IndexObject index;
+    QStringList errors;
+    index.IndexNotes({ make({ 0, "A", "T", "A:T:one.Quillmo", "one", "2024-05-01 10:00:00" }),
+                       make({ 0, "A", "T", "A:T:two.Quillmo", "two", "2024-5-2 09:00" }),
+                       make({ 0, "A", "T", "A:T:three.Quillmo", "three", "2024-04-30 23:59:59" }) },
+                     &errors);
+    QVERIFY(errors.isEmpty());
+    DetailsTableModel model;
+    model.setClock([] { return BrowserFixture::kToday; });
+    model.fill(IndexLists::GetIndexList(index, QStringLiteral("details"), 0, false, false).dItemList,
+               1,
+               DetailsColumn::DateKey);
+    QCOMPARE(pathsInRows(model), (QStringList { "three", "one", "two" }));
 }
 
 void TestBrowserModels::otherHeadingsSortByThemselves()

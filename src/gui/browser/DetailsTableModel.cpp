@@ -165,7 +165,8 @@ bool DetailsTableModel::sortByPackedDates(int direction)
         keys.push_back(packed);
     }
     std::stable_sort(m_order.begin(), m_order.end(), [&keys, direction](int a, int b) {
-        return direction == -1 ? keys[std::size_t(b)] < keys[std::size_t(a)] : keys[std::size_t(a)] < keys[std::size_t(b)];
+        return direction == -1 ? keys[std::size_t(b)] < keys[std::size_t(a)]
+                               : keys[std::size_t(a)] < keys[std::size_t(b)];
     });
     return true;
 }
