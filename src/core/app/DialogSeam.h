@@ -26,6 +26,7 @@ struct NoticeRequest
     QString alternateCaption;
     bool showCancel = false;
     DialogIcon icon = DialogIcon::Stop;
+    QString title; // the window's title ("Note Already Open"); empty: the application's name
 };
 
 // A question with named buttons; the answer is the caption pressed.

@@ -47,6 +47,9 @@ void WidgetDialogs::showNotice(const NoticeRequest& request)
 {
     QMessageBox box(dialogParent());
     prepare(box, request.icon, request.message, request.explanation);
+    if (!request.title.isEmpty()) {
+        box.setWindowTitle(request.title);
+    }
     box.addButton(request.actionCaption, QMessageBox::AcceptRole);
     if (!request.alternateCaption.isEmpty()) {
         box.addButton(request.alternateCaption, QMessageBox::ActionRole);
