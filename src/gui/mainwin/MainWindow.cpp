@@ -42,10 +42,16 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     m_frame = std::make_unique<MainWindowFrame>(*this, app, *m_events);
     m_bottomBar = std::make_unique<MainWindowBottomBar>(*this, *m_events);
     m_events->raiseOpenEvents();
+    joinParts(app);
+}
+
+// The preview, the browser and the search, each told of the others it calls.
+void MainWindow::joinParts(App& app)
+{
     m_previewPane = std::make_unique<PreviewPane>(*this, app);
     setPreview(m_previewPane.get());
     m_browserPane = std::make_unique<BrowserPane>(
-        m_controls, m_state, *this, *m_events, app, [this] { return m_loading->thisIndex(); });
+        m_controls, m_state, *this, *m_events, app, [this] { return m_loading ? m_loading->thisIndex() : nullptr; });
     m_browserPane->setStrip(m_controls.TopControls);
     PreviewPane::Hooks previewHooks;
     previewHooks.stripStatus = [strip = m_controls.TopControls] { return strip->GetStatus(); };
@@ -53,10 +59,11 @@ MainWindow::MainWindow(App& app, QWidget* parent)
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
-        m_previewRecovery = std::make_unique<RecoveryCopies>(this->app().QuillmarFolderPath);
+        const App& settings = this->app();
+        m_previewRecovery = std::make_unique<RecoveryCopies>(settings.QuillmarFolderPath);
         m_previewDeletion = std::make_unique<IndexedNoteDeletion>(
-            this->app().QuillmarDocsPath,
-            QDir(this->app().QuillmarFolderPath).filePath(NotesFolder::indexFileName()),
+            settings.QuillmarDocsPath,
+            QDir(settings.QuillmarFolderPath).filePath(NotesFolder::indexFileName()),
             *m_previewRecovery,
             m_loading->thisIndex());
         return m_previewDeletion.get();

@@ -114,6 +114,7 @@ protected:
 
 private:
     void Layout();
+    void joinParts(App& app);
     void Event_Activate();
     void Event_Deactivate();
 
