@@ -11,6 +11,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -78,6 +79,7 @@ void MainWindow::joinParts(App& app)
     // The bar's summary counts the lists' rows: draw it again after each fill.
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
     m_browserPane->setHooks(std::move(browserHooks));
+    m_opener = std::make_unique<NoteFileOpener>(*this, app);
 }
 
 MainWindow::~MainWindow()

@@ -21,6 +21,7 @@ class LogWindow;
 class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowLoading;
+class NoteFileOpener;
 class ProgressBarWindow;
 
 // The single main window: browser lists and details table on the right, the
@@ -135,5 +136,6 @@ private:
     std::unique_ptr<RecoveryCopies> m_previewRecovery;
     std::unique_ptr<IndexedNoteDeletion> m_previewDeletion;
     std::unique_ptr<SearchPart> m_searchPart;
+    std::unique_ptr<NoteFileOpener> m_opener;
     static MainWindow* s_instance;
 };

@@ -11,11 +11,13 @@
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 
 MainWindowLoading::MainWindowLoading(MainWindow& window, App& app)
@@ -155,6 +157,15 @@ void MainWindowLoading::hideLoadBar()
 void MainWindowLoading::runStartupFollowUps()
 {
     m_window.state().MainWindowOpen = true;
+    // From here on the window opens note files: those handed over so far
+    // are queued behind the load, which is still flagged, and open after it.
+    if (auto* opener = m_window.findChild<NoteFileOpener*>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_app.setDocumentOpener([opener = QPointer<NoteFileOpener>(opener)](const QString& path) {
+            if (opener) {
+                opener->OpenThisFile(path);
+            }
+        });
+    }
     // The unlock prompt and the update check join here with their features.
     m_app.openPendingDocuments();
 }

@@ -1,0 +1,137 @@
+#include "gui/mainwin/NoteFileOpener.h"
+
+#include "core/app/PathResolver.h"
+#include "core/index/IndexLoader.h"
+#include "core/index/IndexObject.h"
+#include "core/index/IndexUpkeep.h"
+#include "core/mainwin/BrowserRestore.h"
+#include "core/mainwin/PreviewSink.h"
+#include "core/model/NoteFileReader.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/ShownNoteState.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+
+#include <QFileInfo>
+
+NoteFileOpener::NoteFileOpener(MainWindow& window, App& app)
+    : QObject(&window)
+    , m_window(window)
+    , m_app(app)
+{
+    // The loading finds it here when it hands the application its opener.
+    setObjectName(QStringLiteral("NoteFileOpener"));
+}
+
+QString NoteFileOpener::encryptedRefusal()
+{
+    return tr("You cannot open this file because it is encrypted or it is not a Quillmar file.  Unlock Quillmar and "
+              "open the file again.");
+}
+
+void NoteFileOpener::OpenThisFile(const QString& path)
+{
+    if (queueWhileBusy(path) || !m_window.loading().thisIndex() || !m_window.browserPane()) {
+        return;
+    }
+    // The shown note's edits go first: the opened file may be that very note.
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+        return;
+    }
+    NoteFileReader reader(m_app.QuillmarDocsPath, m_app.dialogs(), m_window.browserPane()->readerHooks());
+    const QString nativePath = reader.adjustedPath(path);
+    std::optional<NoteItem> read = reader.MakeNoteItemFromXML(path, false);
+    if (!read) {
+        return; // the reader has said why
+    }
+    // A record read from its file holds every protected field in its stored
+    // form. It is opened as a whole up front: a note that does not open
+    // (locked, another password, a damaged field) is neither filed nor shown.
+    NoteItem plain = *read;
+    plain.isEncoded = plain.Encryption;
+    if (plain.isEncoded) {
+        SecurityError error;
+        if (!EncryptedFields::DecodeEncryptedFields(plain, m_app.noteCipher(), &error)) {
+            m_app.ShowDialog(encryptedRefusal());
+            return;
+        }
+    }
+    if (isIndexedOwnFile(*read, nativePath)) {
+        showInBrowser(read->Path, plain);
+        return;
+    }
+    if (const std::optional<NoteItem> filed = fileAsNewNote(std::move(plain))) {
+        // The note as filed, read back: its category and title are those above.
+        NoteItem shown = *filed;
+        SecurityError error;
+        if (shown.Encryption && shown.isEncoded
+            && !EncryptedFields::DecodeEncryptedFields(shown, m_app.noteCipher(), &error)) {
+            return;
+        }
+        showInBrowser(filed->Path, shown);
+    }
+}
+
+bool NoteFileOpener::queueWhileBusy(const QString& path)
+{
+    MainWindowLoading& loading = m_window.loading();
+    if (loading.loader() && loading.loader()->queueIfLoading(path)) {
+        return true;
+    }
+    if (loading.isRebuilding()) {
+        loading.upkeep()->openAfterRebuild({ path });
+        return true;
+    }
+    return false;
+}
+
+bool NoteFileOpener::isIndexedOwnFile(const NoteItem& note, const QString& nativePath) const
+{
+    const IndexObject* index = m_window.loading().thisIndex();
+    if (note.Path.isEmpty() || !index || index->GetPathIndex(note.Path) < 0) {
+        return false;
+    }
+    QString indexedFile;
+    if (!resolveStoredPath(m_app.QuillmarDocsPath, note.Path, &indexedFile, nullptr)) {
+        return false;
+    }
+    // The same file, however the path was spelt (links, "." parts).
+    const QString opened = QFileInfo(nativePath).canonicalFilePath();
+    return !opened.isEmpty() && opened == QFileInfo(indexedFile).canonicalFilePath();
+}
+
+std::optional<NoteItem> NoteFileOpener::fileAsNewNote(NoteItem plain)
+{
+    // The path the file records belongs to another file (or to none): the new
+    // note must not update, exclude or borrow anything of the note filed there.
+    const qint32 saveCtr = plain.SaveCtr;
+    plain.Path.clear();
+    NoteSaver saver(*m_window.loading().store(), m_app.dialogs(), &m_app.noteCipher(), m_window.loading().thisIndex());
+    NoteSaver::Request request;
+    request.sourceNote = std::move(plain);
+    request.previousSaveCtr = saveCtr;
+    return saver.SaveNote(request);
+}
+
+void NoteFileOpener::showInBrowser(const QString& storedPath, const NoteItem& plain)
+{
+    BrowserTableState target;
+    target.category = plain.Category;
+    target.title = plain.Title;
+    target.status = 3; // All: the note shows whatever its status
+    const QWidget* focus = m_window.focusWidget();
+    target.focusName = focus ? focus->objectName() : QString();
+    target.isUnlocked = m_window.state().isUnlocked;
+    target.path = storedPath;
+    m_window.browser().SetTableState(target);
+    // Selecting the row shows its note; when the table does not list it (or
+    // the row was selected already), the preview is given the note directly.
+    const ShownNoteState* shown = m_window.shownNote();
+    if (!shown || shown->CurrentFilePath.compare(storedPath, Qt::CaseInsensitive) != 0) {
+        m_window.browserPane()->showReadNote(plain);
+    }
+}
