@@ -4,7 +4,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
-#include "support/ScratchStartup.h"
+#include "support/MainWindowStart.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,22 +15,8 @@
 
 namespace {
 
-// A new user's start on a throwaway desktop, up to the shown main window.
-struct Started
+struct Started : MainWindowStart
 {
-    ScratchStartup scratch;
-    MainWindow* main = nullptr;
-
-    bool openWindow()
-    {
-        if (!scratch.app()->Event_Open()) {
-            return false;
-        }
-        main = scratch.chain.mainWindow();
-        main->Event_Open();
-        return true;
-    }
-    App& app() const { return *scratch.app(); }
     QString home() const { return app().QuillmarFolderPath; }
     QString prefsFile() const { return scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")); }
 };

@@ -9,7 +9,7 @@
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/ui/controls/QuillmarControls.h"
-#include "support/ScratchStartup.h"
+#include "support/MainWindowStart.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -24,21 +24,10 @@ namespace {
 
 // A new user's start on a throwaway desktop, with a folder outside the notes
 // home for the files that are handed over.
-struct Started
+struct Started : MainWindowStart
 {
-    ScratchStartup scratch;
     QTemporaryDir outside;
-    MainWindow* main = nullptr;
 
-    bool openWindow()
-    {
-        if (!scratch.app()->Event_Open()) {
-            return false;
-        }
-        main = scratch.chain.mainWindow();
-        main->Event_Open();
-        return true;
-    }
     bool openWindowAndWait()
     {
         if (!openWindow()) {
@@ -46,7 +35,6 @@ struct Started
         }
         return QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); });
     }
-    App& app() const { return *scratch.app(); }
     QString docs() const { return app().QuillmarDocsPath; }
     const IndexObject& index() const { return *main->loading().thisIndex(); }
 
