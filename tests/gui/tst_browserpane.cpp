@@ -9,6 +9,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserRowCommands.h"
 #include "gui/mainwin/BrowserViews.h"
+#include "support/BrowserClicks.h"
 #include "support/BrowserPaneFixture.h"
 
 #include <QApplication>
@@ -20,35 +21,15 @@
 
 namespace {
 
+using BrowserClicks::clickName;
+using BrowserClicks::clickRow;
+using BrowserClicks::rowsOf;
+
 QTreeView* list(MainWindow& main, const char* name)
 {
     auto* view = main.findChild<QTreeView*>(QString::fromLatin1(name));
     Q_ASSERT(view);
     return view;
-}
-
-QStringList rowsOf(QTreeView* view, int column = 0)
-{
-    QStringList rows;
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        rows.append(view->model()->index(row, column).data().toString());
-    }
-    return rows;
-}
-
-void clickRow(QTreeView* view, int row, Qt::KeyboardModifiers modifiers = {})
-{
-    QVERIFY2(row >= 0 && row < view->model()->rowCount(), "row in the list");
-    view->scrollTo(view->model()->index(row, 0));
-    const QModelIndex index = view->model()->index(row, view->header()->logicalIndexAt(5));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
-}
-
-void clickName(QTreeView* view, const QString& name)
-{
-    const QStringList rows = rowsOf(view);
-    QVERIFY2(rows.contains(name), qPrintable(name + " in " + rows.join(',')));
-    clickRow(view, int(rows.indexOf(name)));
 }
 
 QStringList selectedNotes(BrowserPane* pane)

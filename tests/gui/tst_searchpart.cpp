@@ -9,6 +9,7 @@
 #include "gui/mainwin/SearchPart.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
+#include "support/BrowserClicks.h"
 #include "support/BrowserPaneFixture.h"
 
 #include <QHeaderView>
@@ -18,34 +19,14 @@
 
 namespace {
 
-QStringList rowsOf(QTreeView* view, int column = 0)
-{
-    QStringList rows;
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        rows.append(view->model()->index(row, column).data().toString());
-    }
-    return rows;
-}
+using BrowserClicks::clickName;
+using BrowserClicks::clickRow;
+using BrowserClicks::rowsOf;
 
 QString selectedName(QTreeView* view)
 {
     const int row = BrowserViews::ListIndex(view);
     return row < 0 ? QString() : view->model()->index(row, 0).data().toString();
-}
-
-void clickRow(QTreeView* view, int row, Qt::KeyboardModifiers modifiers = {})
-{
-    QVERIFY2(row >= 0 && row < view->model()->rowCount(), "row in the list");
-    view->scrollTo(view->model()->index(row, 0));
-    const QModelIndex index = view->model()->index(row, view->header()->logicalIndexAt(5));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
-}
-
-void clickName(QTreeView* view, const QString& name)
-{
-    const QStringList rows = rowsOf(view);
-    QVERIFY2(rows.contains(name), qPrintable(name + " in " + rows.join(',')));
-    clickRow(view, int(rows.indexOf(name)));
 }
 
 // The browser fixture with the real strip, its slider enabled, the window shown.
