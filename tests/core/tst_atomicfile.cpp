@@ -1,9 +1,82 @@
+#include "core/index/RebuildNoteFiles.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/FileOps.h"
 #include "support/FileSizeLimit.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+// The system's operations, except that one step fails with an error number.
+class FailingOps : public FileOps
+{
+public:
+    enum Step
+    {
+        Create,
+        Write,
+        Sync,
+        Close,
+        Rename,
+        SyncFolder,
+    };
+
+    FailingOps(Step step, int error)
+        : m_step(step)
+        , m_error(error)
+    {
+    }
+
+    int createNew(const QString& path, int* error) override
+    {
+        if (m_step == Create) {
+            *error = m_error;
+            return -1;
+        }
+        return FileOps::createNew(path, error);
+    }
+    int writeAll(int fd, const QByteArray& bytes) override
+    {
+        return m_step == Write ? m_error : FileOps::writeAll(fd, bytes);
+    }
+    int sync(int fd) override { return m_step == Sync ? m_error : FileOps::sync(fd); }
+    int close(int fd) override
+    {
+        const int closed = FileOps::close(fd);
+        return m_step == Close ? m_error : closed;
+    }
+    int rename(const QString& from, const QString& to) override
+    {
+        return m_step == Rename ? m_error : FileOps::rename(from, to);
+    }
+    int syncFolder(const QString& folderPath) override
+    {
+        return m_step == SyncFolder ? m_error : FileOps::syncFolder(folderPath);
+    }
+
+private:
+    Step m_step;
+    int m_error;
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList hiddenFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
+}
+
+} // namespace
 
 class TestAtomicFile : public QObject
 {
@@ -13,6 +86,12 @@ private Q_SLOTS:
     void replacesWholeFile();
     void failureKeepsOldBytes();
     void failedFlushKeepsOldBytes();
+    void failedStepKeepsOldBytes_data();
+    void failedStepKeepsOldBytes();
+    void keepsPermissions();
+    void leftoversAreRecognised_data();
+    void leftoversAreRecognised();
+    void rebuildScanRemovesLeftovers();
 };
 
 void TestAtomicFile::replacesWholeFile()
@@ -22,9 +101,8 @@ void TestAtomicFile::replacesWholeFile()
     QString error;
     QVERIFY(writeAtomically(path, "first", &error));
     QVERIFY(writeAtomically(path, "second", &error));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("second"));
+    QCOMPARE(bytesOf(path), QByteArray("second"));
+    QVERIFY(hiddenFiles(dir.path()).isEmpty());
 }
 
 void TestAtomicFile::failureKeepsOldBytes()
@@ -35,9 +113,7 @@ void TestAtomicFile::failureKeepsOldBytes()
     QString error;
     QVERIFY(!writeAtomically(path + QStringLiteral("/inside"), "new", &error));
     QVERIFY(error.contains(QStringLiteral("Could not save")));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("old"));
+    QCOMPARE(bytesOf(path), QByteArray("old"));
 }
 
 void TestAtomicFile::failedFlushKeepsOldBytes()
@@ -53,9 +129,110 @@ void TestAtomicFile::failedFlushKeepsOldBytes()
     }
     QVERIFY(!written);
     QVERIFY(error.contains(QStringLiteral("Could not save")));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("old"));
+    QCOMPARE(bytesOf(path), QByteArray("old"));
+    QVERIFY(hiddenFiles(dir.path()).isEmpty());
+}
+
+void TestAtomicFile::failedStepKeepsOldBytes_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("afterwards");
+
+    const QString full = QStringLiteral("No space left on device");
+    const QString io = QStringLiteral("Input/output error");
+    QTest::newRow("create, full disk") << int(FailingOps::Create) << ENOSPC << full << QByteArray("old");
+    QTest::newRow("write, full disk") << int(FailingOps::Write) << ENOSPC << full << QByteArray("old");
+    QTest::newRow("sync, full disk") << int(FailingOps::Sync) << ENOSPC << full << QByteArray("old");
+    QTest::newRow("sync, failing disk") << int(FailingOps::Sync) << EIO << io << QByteArray("old");
+    QTest::newRow("close, failing disk") << int(FailingOps::Close) << EIO << io << QByteArray("old");
+    QTest::newRow("rename, failing disk") << int(FailingOps::Rename) << EIO << io << QByteArray("old");
+    // The new bytes are in place, but a power cut could still undo the rename.
+    QTest::newRow("folder sync, failing disk") << int(FailingOps::SyncFolder) << EIO << io << QByteArray("new");
+}
+
+void TestAtomicFile::failedStepKeepsOldBytes()
+{
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, afterwards);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("note.xml"));
+    QVERIFY(writeAtomically(path, "old", nullptr));
+    FailingOps ops(FailingOps::Step(step), error);
+    QString message;
+    {
+        const FileOps::Scope scope(ops);
+        QVERIFY(!writeAtomically(path, "new", &message));
+    }
+    QCOMPARE(message, QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(bytesOf(path), afterwards);
+    QVERIFY2(hiddenFiles(dir.path()).isEmpty(), qPrintable(hiddenFiles(dir.path()).join(u',')));
+}
+
+void TestAtomicFile::keepsPermissions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("note.xml"));
+    QVERIFY(writeAtomically(path, "old", nullptr));
+    const QFile::Permissions readOnlyForOthers = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+        | QFile::WriteUser | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, readOnlyForOthers));
+    QVERIFY(writeAtomically(path, "new", nullptr));
+    QCOMPARE(QFile::permissions(path), readOnlyForOthers);
+}
+
+void TestAtomicFile::leftoversAreRecognised_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftover");
+
+    const qint64 ownPid = QCoreApplication::applicationPid();
+    QTest::newRow("another run's write") << QStringLiteral(".note.xml.%1-0.quillmar-part").arg(ownPid + 1) << true;
+    QTest::newRow("index file of another run")
+        << QStringLiteral(".Quillmar Index.xml.%1-12.quillmar-part").arg(ownPid + 7) << true;
+    QTest::newRow("this run's write in flight") << QStringLiteral(".note.xml.%1-3.quillmar-part").arg(ownPid) << false;
+    QTest::newRow("a user's hidden file") << QStringLiteral(".hidden") << false;
+    QTest::newRow("not hidden") << QStringLiteral("note.xml.12-0.quillmar-part") << false;
+    QTest::newRow("a note") << QStringLiteral("note.Quillmo") << false;
+}
+
+void TestAtomicFile::leftoversAreRecognised()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, leftover);
+    QCOMPARE(isInterruptedWriteLeftover(name), leftover);
+}
+
+void TestAtomicFile::rebuildScanRemovesLeftovers()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Work/Budget"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString leftover
+        = QDir(folder).filePath(QStringLiteral(".a.Quillmo.%1-0.quillmar-part").arg(QCoreApplication::applicationPid() + 1));
+    const QString userHidden = QDir(folder).filePath(QStringLiteral(".keep"));
+    for (const QString& path : { leftover, userHidden }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    RebuildNoteFiles::scan(dir.path());
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(QFile::exists(userHidden));
+
+    QVERIFY(writeAtomically(dir.filePath(QStringLiteral("index.xml")), "x", nullptr));
+    const QString homeLeftover
+        = dir.filePath(QStringLiteral(".index.xml.%1-4.quillmar-part").arg(QCoreApplication::applicationPid() + 2));
+    QFile file(homeLeftover);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    removeWriteLeftovers(dir.path());
+    QVERIFY(!QFile::exists(homeLeftover));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("index.xml"))));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

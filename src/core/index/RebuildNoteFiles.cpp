@@ -5,6 +5,7 @@
 #include "core/index/IndexFileWriter.h"
 #include "core/index/RebuildPathRepair.h"
 #include "core/model/NoteFileParser.h"
+#include "core/storage/AtomicFile.h"
 #include "core/ui/CancelToken.h"
 
 #include <QDir>
@@ -26,6 +27,11 @@ RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
     Scan result;
     for (const QString& path : std::as_const(files)) {
         const QFileInfo info(path);
+        // What an interrupted write left behind is no note and no user's file.
+        if (!info.isSymLink() && isInterruptedWriteLeftover(info.fileName())) {
+            QFile::remove(path);
+            continue;
+        }
         if (info.isSymLink() || info.isHidden() || info.fileName().isEmpty() || !isQuillmoDoc(path)
             || isAttachmentCopy(path)) {
             continue;

@@ -31,7 +31,8 @@ public:
 
     // Lists the documents folder and sorts its files. Hidden files, symbolic
     // links, files that are not note documents and note files inside a folder
-    // named "Attachments" (attached copies, not notes) are left out.
+    // named "Attachments" (attached copies, not notes) are left out; the
+    // temporary files of interrupted writes are removed.
     static Scan scan(const QString& docsPath);
 
     // Reads and parses one note file. Its paths are made relative and its Path

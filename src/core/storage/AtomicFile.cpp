@@ -1,15 +1,56 @@
 #include "core/storage/AtomicFile.h"
 
+#include "core/storage/FileOps.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <sys/stat.h>
 
 namespace {
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("AtomicFile", text);
 }
+
+const QString kLeftoverSuffix = QStringLiteral(".quillmar-part");
+
+// Hidden, so nothing lists it as a note, and stamped with the writer's
+// process so that a later run knows it for a leftover.
+QString temporaryPathFor(const QString& path)
+{
+    static std::atomic<quint32> counter { 0 };
+    const QFileInfo target(path);
+    return target.dir().filePath(QStringLiteral(".%1.%2-%3%4")
+                                     .arg(target.fileName())
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(counter++)
+                                     .arg(kLeftoverSuffix));
+}
+
+// A rewrite keeps the permissions the user gave the file.
+void keepModeOf(const QString& path, int fd)
+{
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0) {
+        ::fchmod(fd, existing.st_mode & 07777);
+    }
+}
+
+bool fail(const QString& path, int errorNumber, QString* error)
+{
+    if (error) {
+        *error = tr("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), qt_error_string(errorNumber));
+    }
+    return false;
+}
+
 } // namespace
 
 bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error)
@@ -25,19 +66,54 @@ bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error)
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    QString reason;
-    // QSaveFile buffers small writes and, in this Qt, commits even when the
-    // final flush fails (a full disk): flush first so a short file never replaces the old one.
-    if (file.open(QIODevice::WriteOnly) && writeAllTo(file, bytes, &reason) && file.flush() && file.commit()) {
-        return true;
+    FileOps& ops = FileOps::current();
+    const QString temporary = temporaryPathFor(path);
+    int failure = 0;
+    const int fd = ops.createNew(temporary, &failure);
+    if (fd < 0) {
+        return fail(path, failure, error);
     }
-    if (reason.isEmpty()) {
-        reason = file.errorString();
+    keepModeOf(path, fd);
+    failure = ops.writeAll(fd, bytes);
+    if (failure == 0) {
+        failure = ops.sync(fd);
     }
-    file.cancelWriting();
-    if (error) {
-        *error = tr("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    const int closed = ops.close(fd);
+    if (failure == 0) {
+        failure = closed;
     }
-    return false;
+    if (failure == 0) {
+        failure = ops.rename(temporary, path);
+    }
+    if (failure != 0) {
+        ops.remove(temporary);
+        return fail(path, failure, error);
+    }
+    // The new bytes are in place; only the folder entry may still be lost to a
+    // power cut, which would bring back the old file, so it counts as failed.
+    if (const int folder = ops.syncFolder(QFileInfo(path).absolutePath()); folder != 0) {
+        return fail(path, folder, error);
+    }
+    return true;
+}
+
+bool isInterruptedWriteLeftover(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.quillmar-part$"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    return match.hasMatch() && match.captured(1).toLongLong() != QCoreApplication::applicationPid();
+}
+
+void removeWriteLeftovers(const QString& folderPath)
+{
+    if (folderPath.isEmpty()) {
+        return;
+    }
+    const QDir folder(folderPath);
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (isInterruptedWriteLeftover(name)) {
+            QFile::remove(folder.filePath(name));
+        }
+    }
 }

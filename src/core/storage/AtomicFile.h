@@ -5,9 +5,18 @@
 
 class QIODevice;
 
-// Every rewrite of a user's file goes through here: a crash leaves either the
-// old file or the new one, never half of one.
+// Every rewrite of a user's file goes through here: the bytes go to a
+// temporary file beside the target, which is synced, checked and renamed
+// over it, and the folder is synced. A crash or power cut leaves either the
+// old file or the new one, never half of one; a failed sync is a failed
+// write, reported with the system's reason.
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error);
+
+// Whether a file name is the temporary file of a write that this process
+// did not finish: the rebuild and housekeeping remove such leftovers.
+bool isInterruptedWriteLeftover(const QString& fileName);
+// Removes such leftovers directly in a folder (not below it).
+void removeWriteLeftovers(const QString& folderPath);
 
 // Writes bytes to an already opened device, checking that all of them went.
 bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error);

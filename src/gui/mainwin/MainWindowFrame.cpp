@@ -2,6 +2,7 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/app/TempFolder.h"
+#include "core/storage/AtomicFile.h"
 #include "core/mainwin/PaneLayout.h"
 #include "core/mainwin/PreviewHiding.h"
 #include "core/mainwin/SplitterDrag.h"
@@ -97,6 +98,8 @@ void MainWindowFrame::Event_Open()
     m_window.CurrentProgressBarWindow->hide();
     // Bookmarks are loaded here once they exist.
     ClearTempFolder(m_app.QuillmarFolderPath, m_app.QuillmarDocsPath, 1, false);
+    // An index file write that a crash interrupted left its temporary beside it.
+    removeWriteLeftovers(m_app.QuillmarFolderPath);
     m_window.loading().startLoad();
     ToggleStatusSlider(1);
     PreviewHiding::settleAtOpening(m_app);

@@ -1,0 +1,111 @@
+#include "core/storage/FileOps.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileOps* FileOps::s_installed = nullptr;
+
+namespace {
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+int result(int returned)
+{
+    return returned == 0 ? 0 : errno;
+}
+
+} // namespace
+
+int FileOps::createNew(const QString& path, int* error)
+{
+    int fd = -1;
+    do {
+        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    *error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+int FileOps::writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+int FileOps::sync(int fd)
+{
+    int returned = 0;
+    do {
+        returned = ::fsync(fd);
+    } while (returned != 0 && errno == EINTR);
+    return result(returned);
+}
+
+int FileOps::close(int fd)
+{
+    // A close interrupted by a signal has still released the descriptor.
+    const int returned = ::close(fd);
+    return returned == 0 || errno == EINTR ? 0 : errno;
+}
+
+int FileOps::rename(const QString& from, const QString& to)
+{
+    return result(::rename(native(from).constData(), native(to).constData()));
+}
+
+int FileOps::remove(const QString& path)
+{
+    return result(::unlink(native(path).constData()));
+}
+
+int FileOps::syncFolder(const QString& folderPath)
+{
+    const int fd = ::open(native(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = sync(fd);
+    // Some file systems cannot sync a folder at all; the rename is then as
+    // durable as they make it.
+    if (error == EINVAL || error == EROFS) {
+        error = 0;
+    }
+    ::close(fd);
+    return error;
+}
+
+FileOps& FileOps::current()
+{
+    static FileOps system;
+    return s_installed ? *s_installed : system;
+}
+
+FileOps::Scope::Scope(FileOps& ops)
+    : m_before(s_installed)
+{
+    s_installed = &ops;
+}
+
+FileOps::Scope::~Scope()
+{
+    s_installed = m_before;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The system calls a durable file write is made of, behind one seam so that
+// tests can make any step fail the way a full or failing disk does. Each
+// call returns 0, or the system's error number.
+class FileOps
+{
+public:
+    virtual ~FileOps() = default;
+
+    // Creates a new file for writing (never an existing one); -1 and the
+    // error in *error when it cannot.
+    virtual int createNew(const QString& path, int* error);
+    virtual int writeAll(int fd, const QByteArray& bytes);
+    virtual int sync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const QString& from, const QString& to);
+    virtual int remove(const QString& path);
+    // Makes a rename inside the folder survive a power cut.
+    virtual int syncFolder(const QString& folderPath);
+
+    // The operations in force: the system's, unless a test installed others.
+    static FileOps& current();
+
+    // Installs test operations for its lifetime.
+    class Scope
+    {
+    public:
+        explicit Scope(FileOps& ops);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        FileOps* m_before;
+    };
+
+private:
+    static FileOps* s_installed;
+};
