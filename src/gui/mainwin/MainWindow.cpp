@@ -56,6 +56,8 @@ void MainWindow::joinParts(App& app)
     m_browserPane->setStrip(m_controls.TopControls);
     PreviewPane::Hooks previewHooks;
     previewHooks.stripStatus = [strip = m_controls.TopControls] { return strip->GetStatus(); };
+    previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
+    previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
     previewHooks.readerHooks = [pane = m_browserPane.get()] { return pane->readerHooks(); };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can

@@ -11,6 +11,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/PreviewHeader.h"
 #include "gui/mainwin/PreviewKnobs.h"
+#include "gui/mainwin/PreviewSearchMarks.h"
 #include "gui/mainwin/PreviewSections.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/windows/ControlEvents.h"
@@ -55,6 +56,12 @@ PreviewPane::PreviewPane(MainWindow& window, App& app)
         m_controls, window.state(), window.controlEvents(), [this](const QString& name, bool flag, int position) {
             HandlePreviewPaneControls(name, flag, position);
         });
+    m_searchMarks = std::make_unique<PreviewSearchMarks>(window, [this]() -> std::optional<QString> {
+        if (!m_hooks.inSearchMode || !m_hooks.inSearchMode()) {
+            return std::nullopt;
+        }
+        return m_hooks.searchText ? m_hooks.searchText() : QString();
+    });
     ControlEvents& events = window.controlEvents();
     events.setHandler(QStringLiteral("AttDisclosure_Open"), [this](const QVariantList&, QEvent*) {
         m_controls.AttDisclosure->setChecked(false);
@@ -159,8 +166,8 @@ bool PreviewPane::ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields f
     shown.isNoteDirty = false;
     shown.KeyDownByUser = false;
     m_controls.DetailsTable->setFocus();
-    // Hooks: the note-info window, search marks on the labels and the
-    // SaveImmediate write-back come with their features.
+    // Hooks: the note-info window and the SaveImmediate write-back come with their features.
+    m_searchMarks->noteShown();
     return true;
 }
 
@@ -202,6 +209,7 @@ bool PreviewPane::NewNote()
     caret.setPosition(0);
     m_controls.theNotes->setTextCursor(caret);
     m_header->ManagePreviewPaneAndColors(true, false);
+    m_searchMarks->paneCleared();
     return true;
 }
 
@@ -215,6 +223,7 @@ void PreviewPane::clearToNoNoteState(const QString& placeholder)
     ShownNoteState& shown = *m_window.shownNote();
     shown.isNoteDirty = false;
     shown.KeyDownByUser = false;
+    m_searchMarks->paneCleared();
 }
 
 void PreviewPane::problemWithNote(const QString& storedPath)

@@ -16,6 +16,7 @@ class MainWindow;
 class NoteDeletion;
 class PreviewHeader;
 class PreviewKnobs;
+class PreviewSearchMarks;
 class PreviewSections;
 class PreviewSectionLayout;
 class QToolButton;
@@ -45,6 +46,8 @@ public:
         std::function<int()> stripStatus;
         // The top strip holds a search.
         std::function<bool()> inSearchMode;
+        // The text of the top strip's search field.
+        std::function<QString()> searchText;
         // The deletion behind "Delete" in the problem dialog.
         std::function<NoteDeletion*()> noteDeletion;
         // What the note reader does with an empty file's "Delete" and "Rebuild".
@@ -90,6 +93,7 @@ public:
 
     const PreviewSectionLayout& sectionLayout() const;
     PreviewSections& sections() const { return *m_sections; }
+    PreviewSearchMarks& searchMarks() const { return *m_searchMarks; }
 
 Q_SIGNALS:
     // Each section layout request, as asked.
@@ -111,4 +115,5 @@ private:
     std::unique_ptr<PreviewHeader> m_header;
     std::unique_ptr<PreviewSections> m_sections;
     std::unique_ptr<PreviewKnobs> m_knobs;
+    std::unique_ptr<PreviewSearchMarks> m_searchMarks;
 };
