@@ -72,6 +72,11 @@ public:
     QString paneStyleString() const override { return m_window.styleString; }
     QByteArray paneStyleData() const override { return m_window.style; }
     void FormatURLs() override { }
+    void dropPaneEdits() override
+    {
+        const NoteItem* current = m_window.CurrentNoteItem();
+        m_window.text = current ? current->Note : QString();
+    }
     bool isIndexLoading() const override { return m_browser.loading; }
     bool indexNeedsRebuild() const override { return needsRebuild; }
     bool isOpenInNoteWindow(const QString& storedPath) const override { return openInNoteWindows.contains(storedPath); }
@@ -287,8 +292,9 @@ private Q_SLOTS:
         if (condition == QLatin1String("file gone") && written) {
             QCOMPARE(m_view->modes, QList<int> { SaveInteraction::SaveAsNew });
         }
-        // The pane's edit is never taken away by the saver.
-        QCOMPARE(m_window->text, QStringLiteral("Agenda edited"));
+        // Only "Don't Save" takes the edit out of the pane.
+        QCOMPARE(m_window->text,
+                 result == FlushResult::Discarded ? QStringLiteral("Agenda") : QStringLiteral("Agenda edited"));
         QVERIFY(!s.ForceSave || result == FlushResult::Cancelled || result == FlushResult::NothingToSave);
     }
 

@@ -536,16 +536,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::newRow("update") << 2;
         QTest::newRow("save as new") << 1;
+        QTest::newRow("duplicate") << 3;
     }
 
     void writerFailure()
     {
         QFETCH(int, mode);
-        const NoteItem note = storedNote(QStringLiteral("Agenda"));
+        const NoteItem note = storedNote(QStringLiteral("Agenda"), 0, true);
         auto w = editedWindow(Kind::MainWindow, note);
+        w->attachments = { QStringList { QStringLiteral("a") } };
+        m_browser->status = 1; // the note leaves the filter: it would be saved unflagged
         const QByteArray before = readAll(native(note.Path));
         m_writer->failWrite = true;
-        const SaveNote_Interaction_Result result = save(*w, mode);
+        const SaveNote_Interaction_Result result = save(*w, mode, true);
         QCOMPARE(result.ResultCode, -1);
         QVERIFY(!result.CurrentNoteItem);
         QCOMPARE(m_dialogs->notices.size(), 1); // the writer's own report
@@ -557,6 +560,9 @@ private Q_SLOTS:
         QCOMPARE(w->shown.CurrentFilePath, note.Path);
         QVERIFY(w->shown.isNoteDirty);
         QVERIFY(m_browser->calls.isEmpty());
+        // The flag and the attachment rows taken away for the save are back.
+        QVERIFY(w->flagged);
+        QCOMPARE(w->attachments.size(), 1);
     }
 
     void emptyCurrentPathUsesTheNotesOwn()

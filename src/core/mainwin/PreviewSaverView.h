@@ -32,6 +32,10 @@ public:
     virtual QByteArray paneStyleData() const = 0;
     // Marks the web addresses in the preview's text; may do nothing.
     virtual void FormatURLs() = 0;
+    // After "Don't Save": the preview shows the current note's text and
+    // style runs again (empty without a current note), set under the change
+    // guard, so that no later save of the main window writes the dropped edits.
+    virtual void dropPaneEdits() = 0;
 
     virtual bool isIndexLoading() const = 0;
     // The index no longer agrees with the notes folder and must be rebuilt

@@ -184,6 +184,7 @@ PreviewSink::FlushResult MainWindowNoteSaver::fileGone()
 
 PreviewSink::FlushResult MainWindowNoteSaver::discard()
 {
+    m_view.dropPaneEdits();
     clearDirtyPair(m_view.shownNote());
     ForceSave = false;
     return FlushResult::Discarded;

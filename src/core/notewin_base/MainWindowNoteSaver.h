@@ -22,7 +22,9 @@ class PreviewSaverView;
 //
 // Edits are never dropped without the user's word: whenever they cannot be
 // saved, the user is told and chooses between dropping them and keeping
-// them (Cancel). Only Discarded and Saved clear the dirty state.
+// them (Cancel). Only Discarded and Saved clear the dirty state; Discarded
+// also takes the edits out of the preview, so no later save writes them.
+// Failed means the save command refused or failed and has told the user.
 class MainWindowNoteSaver
 {
     Q_DECLARE_TR_FUNCTIONS(MainWindowNoteSaver)

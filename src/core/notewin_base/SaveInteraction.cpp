@@ -136,11 +136,15 @@ SaveNote_Interaction_Result SaveInteraction::SaveNote_Interaction(int mode, bool
         return result; // Cancel: -1 and the window's note
     }
 
-    // Nothing of the window changes before the save is sure to go ahead.
-    if (snap.statusLeftFilter && fields.isFlagged()) {
+    // Nothing of the window changes before the save is sure to go ahead,
+    // and a failed write puts back what did.
+    const bool unflag = snap.statusLeftFilter && fields.isFlagged();
+    if (unflag) {
         m_window.Set_theFlagged(false);
     }
-    if (snap.mainCaller && dropAttachments) {
+    const bool dropRows = snap.mainCaller && dropAttachments;
+    const QList<QStringList> rowsBefore = dropRows ? fields.attachmentRows() : QList<QStringList>();
+    if (dropRows) {
         m_window.dropAttachmentRows();
     }
 
@@ -154,6 +158,12 @@ SaveNote_Interaction_Result SaveInteraction::SaveNote_Interaction(int mode, bool
     const std::optional<NoteItem> written = m_services.writer.SaveNote(request);
     if (!written) {
         // The writer has told the user; the window keeps its note and edits.
+        if (unflag) {
+            m_window.Set_theFlagged(true);
+        }
+        if (dropRows) {
+            fields.setAttachmentRows(rowsBefore);
+        }
         result.CurrentNoteItem.reset();
         return result;
     }
