@@ -1,0 +1,456 @@
+#include "core/index/IndexObject.h"
+#include "core/mainwin/PreviewSaverView.h"
+#include "core/model/NoteFileParser.h"
+#include "core/model/NoteFileReader.h"
+#include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "core/storage/NoteStore.h"
+#include "support/FakeNoteWindow.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using FlushResult = PreviewSink::FlushResult;
+Q_DECLARE_METATYPE(FlushResult)
+
+namespace {
+
+const QDateTime s_now(QDate(2026, 5, 4), QTime(10, 20, 30));
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class FailableWriter : public NoteSaver
+{
+public:
+    using NoteSaver::NoteSaver;
+    bool failWrite = false;
+
+protected:
+    bool writeNoteFile(const QString& previous, const QString& target, const QByteArray& bytes, QString* error) override
+    {
+        if (failWrite) {
+            *error = QStringLiteral("injected write failure");
+            return false;
+        }
+        return NoteSaver::writeNoteFile(previous, target, bytes, error);
+    }
+};
+
+// The main window as the preview saver sees it: the preview is the fake
+// window's text, the browser a FakeRefreshView, and the save command the real
+// one over a temporary notes folder.
+class FakePreviewSaverView : public PreviewSaverView
+{
+public:
+    FakePreviewSaverView(FakeInteractionWindow& window, FakeRefreshView& browser, SaveInteraction::Services services)
+        : m_window(window)
+        , m_browser(browser)
+        , m_services(std::move(services))
+    {
+    }
+
+    bool needsRebuild = false;
+    QStringList openInNoteWindows;
+    QList<int> modes; // of each save command run
+
+    ShownNoteState& shownNote() override { return m_window.shown; }
+    QString previewPanePath() const override { return m_browser.shownPath; }
+    QString paneText() const override { return m_window.text; }
+    QString paneStyleString() const override { return m_window.styleString; }
+    QByteArray paneStyleData() const override { return m_window.style; }
+    void FormatURLs() override { }
+    void dropPaneEdits() override
+    {
+        const NoteItem* current = m_window.CurrentNoteItem();
+        m_window.text = current ? current->Note : QString();
+    }
+    bool isIndexLoading() const override { return m_browser.loading; }
+    bool indexNeedsRebuild() const override { return needsRebuild; }
+    bool isOpenInNoteWindow(const QString& storedPath) const override { return openInNoteWindows.contains(storedPath); }
+    std::optional<NoteItem> readNoteFile(const QString& storedPath) override
+    {
+        return NoteFileReader(m_services.docsPath, m_services.dialogs).MakeNoteItemFromXML(storedPath, true);
+    }
+    QDateTime now() const override { return s_now; }
+    SaveNote_Interaction_Result SaveNote_Interaction(int mode) override
+    {
+        modes << mode;
+        return SaveInteraction(m_window, m_services).SaveNote_Interaction(mode);
+    }
+
+private:
+    FakeInteractionWindow& m_window;
+    FakeRefreshView& m_browser;
+    SaveInteraction::Services m_services;
+};
+
+class TestPreviewSaver : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_docs;
+    std::unique_ptr<NoteStore> m_store;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<IndexObject> m_index;
+    std::unique_ptr<FailableWriter> m_writer;
+    std::unique_ptr<FakeRefreshView> m_browser;
+    std::unique_ptr<FakeInteractionWindow> m_window;
+    std::unique_ptr<FakePreviewSaverView> m_view;
+    NoteCipher m_cipher;
+    QTemporaryDir m_saltDir;
+
+    QString native(const QString& stored) const
+    {
+        return m_docs + QString(stored).replace(QLatin1Char(':'), QLatin1Char('/'));
+    }
+
+    int noteFileCount() const
+    {
+        int count = 0;
+        QDirIterator it(m_docs, { QStringLiteral("*.Quillmo") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++count;
+        }
+        return count;
+    }
+
+    // A stored note shown in the preview, its text edited there.
+    NoteItem showEditedNote(bool encrypted = false)
+    {
+        FakeNoteWindow w
+            = FakeNoteWindow::make(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
+        w.keyword = QStringLiteral("project");
+        w.encrypted = encrypted;
+        const auto saved = w.saveNewWith(*m_writer);
+        if (!saved) {
+            qFatal("the fixture note was not saved: %s", qPrintable(m_writer->errorString()));
+        }
+        m_window->showNote(*saved);
+        m_window->text = QStringLiteral("Agenda edited");
+        m_window->shown.isNoteDirty = true;
+        m_window->shown.KeyDownByUser = true;
+        m_window->shown.ModFieldNames = { QStringLiteral("theNotes") };
+        m_browser->shownPath = saved->Path;
+        m_browser->detailsPaths = { saved->Path };
+        return *saved;
+    }
+
+    MainWindowNoteSaver saver(bool force, bool onlyUpdate, bool ask)
+    {
+        MainWindowNoteSaver saver(*m_view, *m_dialogs, &m_cipher);
+        saver.ForceSave = force;
+        saver.UpdateNoteItemOnly = onlyUpdate;
+        saver.ShowSaveDlg = ask;
+        return saver;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_cipher.setNewSaltLimits({ 1, 8 });
+        m_cipher.setSaltFilePath(m_saltDir.filePath(QStringLiteral("salt")));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString home = m_dir->filePath(QStringLiteral("home"));
+        m_docs = home + QStringLiteral("/Quillmar Documents");
+        QVERIFY(QDir().mkpath(m_docs));
+        m_store = std::make_unique<NoteStore>(m_docs, home);
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_index = std::make_unique<IndexObject>();
+        m_writer = std::make_unique<FailableWriter>(*m_store, *m_dialogs, &m_cipher, m_index.get());
+        m_writer->setClock([] { return s_now; });
+        m_browser = std::make_unique<FakeRefreshView>();
+        m_window = std::make_unique<FakeInteractionWindow>(NoteFieldSource::WindowKind::MainWindow);
+        m_browser->main = &m_window->shown;
+        SaveInteraction::Services services { *m_writer, *m_dialogs, *m_browser, m_index.get(), &m_cipher, m_docs };
+        m_view = std::make_unique<FakePreviewSaverView>(*m_window, *m_browser, services);
+        if (!m_cipher.isUnlocked()) {
+            SecurityError error;
+            QVERIFY2(m_cipher.unlock(QStringLiteral("saver password"), &error), qPrintable(error.message));
+        }
+    }
+
+    void cleanup() { QVERIFY(m_dialogs->allAnswersUsed()); }
+
+    void run_data()
+    {
+        QTest::addColumn<bool>("dirty");
+        QTest::addColumn<bool>("byUser");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<bool>("onlyUpdate");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("answer"); // empty: no question
+        QTest::addColumn<FlushResult>("result");
+        QTest::addColumn<bool>("written"); // the note's file holds the edit
+        QTest::addColumn<bool>("dirtyAfter");
+        QTest::addColumn<bool>("currentEdited"); // the current note holds the edit
+
+        using R = FlushResult;
+        // clang-format off
+        QTest::newRow("clean")                       << false << false << false << true  << false << "normal"      << ""            << R::NothingToSave << false << false << false;
+        QTest::newRow("dirty by code only")          << true  << false << false << true  << false << "normal"      << ""            << R::NothingToSave << false << true  << false;
+        QTest::newRow("asked, Save")                 << true  << true  << false << true  << false << "normal"      << "Save"        << R::Saved         << true  << false << true;
+        QTest::newRow("asked, Don't Save")           << true  << true  << false << true  << false << "normal"      << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("asked, Cancel")               << true  << true  << false << true  << false << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("Save button, not asked")      << true  << true  << false << false << false << "normal"      << ""            << R::Saved         << true  << false << true;
+        QTest::newRow("forced on a clean note")      << false << false << true  << true  << false << "normal"      << "Save"        << R::Saved         << true  << false << true;
+        QTest::newRow("update only, Save")           << true  << true  << false << true  << true  << "normal"      << "Save"        << R::Saved         << false << false << true;
+        QTest::newRow("update only, Cancel")         << true  << true  << false << true  << true  << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("write fails")                 << true  << true  << false << true  << false << "write fails" << "Save"        << R::Failed        << false << true  << false;
+        QTest::newRow("loading, Don't Save")         << true  << true  << false << true  << false << "loading"     << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("loading, Cancel")             << true  << true  << false << false << false << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << true  << false << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << true  << false << "rebuild"     << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << false << false << "rebuild"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("note window, Don't Save")     << true  << true  << false << true  << false << "note window" << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("note window, Cancel")         << true  << true  << false << true  << true  << "note window" << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("file gone, Save as New")      << true  << true  << false << true  << false << "file gone"   << "Save as New" << R::Saved         << true  << false << true;
+        QTest::newRow("file gone, Don't Save")       << true  << true  << false << false << false << "file gone"   << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("file gone, Cancel")           << true  << true  << false << true  << true  << "file gone"   << "Cancel"      << R::Cancelled     << false << true  << false;
+        // clang-format on
+    }
+
+    void run()
+    {
+        QFETCH(bool, dirty);
+        QFETCH(bool, byUser);
+        QFETCH(bool, force);
+        QFETCH(bool, ask);
+        QFETCH(bool, onlyUpdate);
+        QFETCH(QString, condition);
+        QFETCH(QString, answer);
+        QFETCH(FlushResult, result);
+        QFETCH(bool, written);
+        QFETCH(bool, dirtyAfter);
+        QFETCH(bool, currentEdited);
+
+        const NoteItem note = showEditedNote();
+        m_window->shown.isNoteDirty = dirty;
+        m_window->shown.KeyDownByUser = byUser;
+        const QString file = native(note.Path);
+        m_browser->loading = condition == QLatin1String("loading");
+        m_view->needsRebuild = condition == QLatin1String("rebuild");
+        m_writer->failWrite = condition == QLatin1String("write fails");
+        if (condition == QLatin1String("note window")) {
+            m_view->openInNoteWindows = { note.Path };
+        }
+        if (condition == QLatin1String("file gone")) {
+            QVERIFY(QFile::remove(file));
+        }
+        const QByteArray before = readAll(file);
+        if (!answer.isEmpty()) {
+            m_dialogs->answerChoice(answer);
+        }
+
+        MainWindowNoteSaver s = saver(force, onlyUpdate, ask);
+        QCOMPARE(s.run(), result);
+
+        QCOMPARE(m_dialogs->asked.size(), answer.isEmpty() ? 0 : 1);
+        if (written) {
+            // Updated in place, or filed anew for the vanished file.
+            QCOMPARE(noteFileCount(), 1);
+            const auto back = NoteFileParser::parseNoteFile(readAll(native(m_window->shown.CurrentFilePath))).item;
+            QVERIFY(back);
+            QCOMPARE(back->Note, QStringLiteral("Agenda edited"));
+        } else {
+            QCOMPARE(readAll(file), before);
+        }
+        QCOMPARE(m_window->shown.isNoteDirty, dirtyAfter);
+        QCOMPARE(m_window->shown.KeyDownByUser, dirtyAfter && byUser);
+        QVERIFY(m_window->shown.CurrentNoteItem);
+        QCOMPARE(m_window->shown.CurrentNoteItem->Note,
+                 currentEdited ? QStringLiteral("Agenda edited") : QStringLiteral("Agenda"));
+        QCOMPARE(m_window->shown.CurrentFilePath, m_window->shown.CurrentNoteItem->Path);
+        if (result == FlushResult::Cancelled || result == FlushResult::Discarded
+            || result == FlushResult::NothingToSave) {
+            QVERIFY(m_view->modes.isEmpty());
+        }
+        if (result == FlushResult::Failed) {
+            QCOMPARE(m_window->shown.CurrentNoteItem, note);
+            QCOMPARE(m_dialogs->notices.size(), 1); // told once, by the writer
+        }
+        if (condition == QLatin1String("file gone") && written) {
+            QCOMPARE(m_view->modes, QList<int> { SaveInteraction::SaveAsNew });
+        }
+        // Only "Don't Save" takes the edit out of the pane.
+        QCOMPARE(m_window->text,
+                 result == FlushResult::Discarded ? QStringLiteral("Agenda") : QStringLiteral("Agenda edited"));
+        QVERIFY(!s.ForceSave || result == FlushResult::Cancelled || result == FlushResult::NothingToSave);
+    }
+
+    void questions_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("buttons");
+
+        const QStringList blocked { QStringLiteral("Don't Save"), QStringLiteral("Cancel") };
+        QTest::newRow("save") << "normal"
+                              << "Changes were made to the note in the Main Window.  Do you want to save them?"
+                              << QStringList { QStringLiteral("Save"),
+                                               QStringLiteral("Don't Save"),
+                                               QStringLiteral("Cancel") };
+        QTest::newRow("loading") << "loading"
+                                 << "You cannot edit a note while the index is loading." << blocked;
+        QTest::newRow("rebuild") << "rebuild" << MainWindowNoteSaver::rebuildMessage() << blocked;
+        QTest::newRow("note window") << "note window" << MainWindowNoteSaver::noteWindowMessage() << blocked;
+        QTest::newRow("file gone") << "file gone" << MainWindowNoteSaver::fileGoneMessage()
+                                   << QStringList { QStringLiteral("Save as New"),
+                                                    QStringLiteral("Don't Save"),
+                                                    QStringLiteral("Cancel") };
+    }
+
+    // The question each case asks, recorded by a seam that answers Cancel.
+    void questions()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, message);
+        QFETCH(QStringList, buttons);
+
+        class RecordingDialogs : public ScriptedDialogs
+        {
+        public:
+            QList<ChoiceRequest> questions;
+            QString choose(const ChoiceRequest& request) override
+            {
+                questions << request;
+                return request.cancelButton;
+            }
+        } dialogs;
+
+        const NoteItem note = showEditedNote();
+        m_browser->loading = condition == QLatin1String("loading");
+        m_view->needsRebuild = condition == QLatin1String("rebuild");
+        if (condition == QLatin1String("note window")) {
+            m_view->openInNoteWindows = { note.Path };
+        }
+        if (condition == QLatin1String("file gone")) {
+            QVERIFY(QFile::remove(native(note.Path)));
+        }
+        MainWindowNoteSaver s(*m_view, dialogs, &m_cipher);
+        s.ShowSaveDlg = true;
+        QCOMPARE(s.run(), FlushResult::Cancelled);
+        QCOMPARE(dialogs.questions.size(), 1);
+        const ChoiceRequest& asked = dialogs.questions.first();
+        QCOMPARE(asked.message, message);
+        QCOMPARE(asked.buttons, buttons);
+        QCOMPARE(asked.cancelButton, QStringLiteral("Cancel"));
+        QCOMPARE(asked.icon, DialogIcon::Caution);
+        if (condition == QLatin1String("normal")) {
+            QCOMPARE(asked.explanation, QStringLiteral("If you don't save, your changes will be lost. "));
+        } else {
+            QVERIFY(!asked.explanation.isEmpty());
+        }
+    }
+
+    // The installed record holds the file's last saved values for every field
+    // the preview does not edit, not those of the note shown before.
+    void updateOnlyTakesTheFileFields()
+    {
+        const NoteItem note = showEditedNote();
+        m_window->shown.CurrentNoteItem->Keyword = QStringLiteral("stale");
+        MainWindowNoteSaver s = saver(false, true, false);
+        QCOMPARE(s.run(), FlushResult::Saved);
+        const NoteItem& current = *m_window->shown.CurrentNoteItem;
+        QCOMPARE(current.Keyword, QStringLiteral("project"));
+        QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
+        QCOMPARE(current.ModDateNum, QStringLiteral("2026-05-04 10:20:30"));
+        QCOMPARE(current.Path, note.Path);
+        QVERIFY(m_view->modes.isEmpty());
+    }
+
+    void encryptedNote_data()
+    {
+        QTest::addColumn<bool>("onlyUpdate");
+        QTest::newRow("saved") << false;
+        QTest::newRow("installed") << true;
+    }
+
+    // The preview's text is plain; it is never opened a second time, and what
+    // the window holds is plain too.
+    void encryptedNote()
+    {
+        QFETCH(bool, onlyUpdate);
+        const NoteItem note = showEditedNote(true);
+        MainWindowNoteSaver s = saver(false, onlyUpdate, false);
+        QCOMPARE(s.run(), FlushResult::Saved);
+        const NoteItem& current = *m_window->shown.CurrentNoteItem;
+        QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
+        QCOMPARE(current.Keyword, QStringLiteral("project"));
+        QCOMPARE(current.Category, QStringLiteral("Work"));
+        const QByteArray bytes = readAll(native(note.Path));
+        QCOMPARE(bytes.contains("Agenda edited"), false);
+        if (!onlyUpdate) {
+            NoteItem back = *NoteFileParser::parseNoteFile(bytes).item;
+            SecurityError error;
+            QVERIFY2(EncryptedFields::DecodeEncryptedFields(back, m_cipher, &error), qPrintable(error.message));
+            QCOMPARE(back.Note, QStringLiteral("Agenda edited"));
+            QCOMPARE(back.Keyword, QStringLiteral("project"));
+        }
+    }
+
+    void encryptedWhileLocked()
+    {
+        const NoteItem note = showEditedNote(true);
+        const QByteArray before = readAll(native(note.Path));
+        m_cipher.lock();
+        MainWindowNoteSaver s = saver(false, false, false);
+        QCOMPARE(s.run(), FlushResult::Failed);
+        QCOMPARE(m_dialogs->notices.size(), 1);
+        QCOMPARE(m_dialogs->notices.first().message, SaveInteraction::lockedMessage());
+        QVERIFY(m_window->shown.isNoteDirty);
+        QCOMPARE(readAll(native(note.Path)), before);
+    }
+
+    void newNoteInThePreview_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<FlushResult>("result");
+        QTest::addColumn<int>("files");
+        QTest::newRow("Save") << "Save" << FlushResult::Saved << 1;
+        QTest::newRow("Don't Save") << "Don't Save" << FlushResult::Discarded << 0;
+        QTest::newRow("Cancel") << "Cancel" << FlushResult::Cancelled << 0;
+    }
+
+    // A note started in the preview has no file yet: its edits are saved as a
+    // new note, or dropped or kept as the user says.
+    void newNoteInThePreview()
+    {
+        QFETCH(QString, answer);
+        QFETCH(FlushResult, result);
+        QFETCH(int, files);
+        m_window->category = QStringLiteral("Home");
+        m_window->title = QStringLiteral("List");
+        m_window->text = QStringLiteral("Milk");
+        m_window->shown.isNoteDirty = true;
+        m_window->shown.KeyDownByUser = true;
+        m_dialogs->answerChoice(answer);
+        MainWindowNoteSaver s = saver(false, false, true);
+        QCOMPARE(s.run(), result);
+        QCOMPARE(noteFileCount(), files);
+        QCOMPARE(m_window->shown.isNoteDirty, result == FlushResult::Cancelled);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreviewSaver)
+#include "tst_previewsaver.moc"

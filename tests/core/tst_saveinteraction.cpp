@@ -1,0 +1,602 @@
+#include "core/index/IndexObject.h"
+#include "core/model/NoteFileParser.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/security/NoteCipher.h"
+#include "core/storage/NoteStore.h"
+#include "support/FakeNoteWindow.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Kind = NoteFieldSource::WindowKind;
+
+namespace {
+
+const QString s_edited = QStringLiteral("Agenda\rmore");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// A writer whose note file write can be made to fail.
+class FailableWriter : public NoteSaver
+{
+public:
+    using NoteSaver::NoteSaver;
+    bool failWrite = false;
+
+protected:
+    bool writeNoteFile(const QString& previous, const QString& target, const QByteArray& bytes, QString* error) override
+    {
+        if (failWrite) {
+            *error = QStringLiteral("injected write failure");
+            return false;
+        }
+        return NoteSaver::writeNoteFile(previous, target, bytes, error);
+    }
+};
+
+// The browser of a test whose note file goes missing once the lists are
+// refilled, so the save's read-back finds nothing.
+class VanishingFileBrowser : public FakeRefreshView
+{
+public:
+    QString fileToRemove;
+
+    bool selectDetailsRowByPath(const QString& path) override
+    {
+        if (!fileToRemove.isEmpty()) {
+            QFile::remove(fileToRemove);
+        }
+        return FakeRefreshView::selectDetailsRowByPath(path);
+    }
+};
+
+class TestSaveInteraction : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_docs;
+    std::unique_ptr<NoteStore> m_store;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<IndexObject> m_index;
+    std::unique_ptr<FailableWriter> m_writer;
+    std::unique_ptr<VanishingFileBrowser> m_browser;
+    IndexObject m_emptyIndex;
+    IndexObject* m_lookupIndex = nullptr;
+
+    QString native(const QString& stored) const
+    {
+        return m_docs + QString(stored).replace(QLatin1Char(':'), QLatin1Char('/'));
+    }
+
+    int noteFileCount() const
+    {
+        int count = 0;
+        QDirIterator it(m_docs, { QStringLiteral("*.Quillmo") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++count;
+        }
+        return count;
+    }
+
+    NoteItem storedNote(const QString& text, int status = 0, bool flagged = false)
+    {
+        FakeNoteWindow w = FakeNoteWindow::make(QStringLiteral("Work"), QStringLiteral("Plans"), text);
+        w.status = status;
+        w.flagged = flagged;
+        const auto saved = w.saveNewWith(*m_writer);
+        if (!saved) {
+            qFatal("the fixture note was not saved: %s", qPrintable(m_writer->errorString()));
+        }
+        return *saved;
+    }
+
+    // A window showing the note (or a new one), with an unsaved edit.
+    std::unique_ptr<FakeInteractionWindow> editedWindow(Kind kind, const std::optional<NoteItem>& note)
+    {
+        auto w = std::make_unique<FakeInteractionWindow>(kind);
+        if (note) {
+            w->showNote(*note);
+        } else {
+            w->category = QStringLiteral("Work");
+            w->title = QStringLiteral("Plans");
+        }
+        // The first line stays, so an update keeps the note's file name.
+        w->text = s_edited;
+        w->shown.isNoteDirty = true;
+        w->shown.KeyDownByUser = true;
+        w->shown.ModFieldNames = { QStringLiteral("theNotes") };
+        if (kind == Kind::MainWindow) {
+            m_browser->main = &w->shown;
+            m_browser->shownPath = note ? note->Path : QString();
+        }
+        return w;
+    }
+
+    SaveNote_Interaction_Result save(FakeInteractionWindow& w, int mode, bool dropAttachments = false)
+    {
+        SaveInteraction::Services services { *m_writer, *m_dialogs, *m_browser, m_lookupIndex, nullptr, m_docs };
+        return SaveInteraction(w, services).SaveNote_Interaction(mode, dropAttachments);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString home = m_dir->filePath(QStringLiteral("home"));
+        m_docs = home + QStringLiteral("/Quillmar Documents");
+        QVERIFY(QDir().mkpath(m_docs));
+        m_store = std::make_unique<NoteStore>(m_docs, home);
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_index = std::make_unique<IndexObject>();
+        m_lookupIndex = m_index.get();
+        m_writer = std::make_unique<FailableWriter>(*m_store, *m_dialogs, nullptr, m_index.get());
+        m_writer->setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
+        m_browser = std::make_unique<VanishingFileBrowser>();
+    }
+
+    void cleanup() { QVERIFY(m_dialogs->allAnswersUsed()); }
+
+    void modes_data()
+    {
+        QTest::addColumn<bool>("mainWindow");
+        QTest::addColumn<bool>("saved"); // the window shows a note with a file
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("answer"); // to the save-as-new question; empty: not asked
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("updated"); // the note's own file took the edit
+        QTest::addColumn<int>("files"); // note files afterwards
+        QTest::addColumn<bool>("duplicate"); // NewNoteItem given
+
+        // clang-format off
+        QTest::newRow("note window, ask, update")       << false << true  << 0 << "Update Existing" << 1  << true  << 1 << false;
+        QTest::newRow("note window, ask, as new")       << false << true  << 0 << "Save as New"     << 1  << false << 2 << false;
+        QTest::newRow("note window, ask, cancel")       << false << true  << 0 << "Cancel"          << -1 << false << 1 << false;
+        QTest::newRow("note window, ask, never saved")  << false << false << 0 << ""                << 1  << false << 1 << false;
+        QTest::newRow("note window, as new")            << false << true  << 1 << ""                << 1  << false << 2 << false;
+        QTest::newRow("note window, update")            << false << true  << 2 << ""                << 1  << true  << 1 << false;
+        QTest::newRow("note window, update new note")   << false << false << 2 << ""                << 1  << false << 1 << false;
+        QTest::newRow("note window, duplicate")         << false << true  << 3 << ""                << 1  << false << 2 << true;
+        QTest::newRow("note window, duplicate new")     << false << false << 3 << ""                << 1  << false << 1 << false;
+        QTest::newRow("main window, ask, update")       << true  << true  << 0 << "Update Existing" << 1  << true  << 1 << false;
+        QTest::newRow("main window, ask, cancel")       << true  << true  << 0 << "Cancel"          << -1 << false << 1 << false;
+        QTest::newRow("main window, as new")            << true  << true  << 1 << ""                << 1  << false << 2 << false;
+        QTest::newRow("main window, update")            << true  << true  << 2 << ""                << 1  << true  << 1 << false;
+        QTest::newRow("main window, duplicate")         << true  << true  << 3 << ""                << 1  << false << 2 << true;
+        QTest::newRow("main window, update new note")   << true  << false << 2 << ""                << 1  << false << 1 << false;
+        // clang-format on
+    }
+
+    void modes()
+    {
+        QFETCH(bool, mainWindow);
+        QFETCH(bool, saved);
+        QFETCH(int, mode);
+        QFETCH(QString, answer);
+        QFETCH(int, code);
+        QFETCH(bool, updated);
+        QFETCH(int, files);
+        QFETCH(bool, duplicate);
+
+        std::optional<NoteItem> note;
+        QByteArray before;
+        if (saved) {
+            note = storedNote(QStringLiteral("Agenda"));
+            before = readAll(native(note->Path));
+        }
+        auto w = editedWindow(mainWindow ? Kind::MainWindow : Kind::NoteWindow, note);
+        if (!answer.isEmpty()) {
+            m_dialogs->answerChoice(answer);
+        }
+        const SaveNote_Interaction_Result result = save(*w, mode);
+
+        QCOMPARE(result.ResultCode, code);
+        QCOMPARE(result.saved(), code == 1);
+        QCOMPARE(noteFileCount(), saved || code == 1 ? files : 0);
+        if (saved) {
+            const bool changed = readAll(native(note->Path)) != before;
+            QCOMPARE(changed, updated);
+        }
+        QCOMPARE(result.NewNoteItem.has_value(), duplicate);
+        // Only a save clears the dirty state; a note window that made a
+        // duplicate still holds its own note's unsaved edits.
+        const bool cleanAfter = code == 1 && !(duplicate && !mainWindow);
+        QCOMPARE(w->shown.isNoteDirty, !cleanAfter);
+        QCOMPARE(w->shown.ModFieldNames.isEmpty(), cleanAfter);
+        if (code != 1) {
+            QCOMPARE(result.CurrentNoteItem, note);
+            QCOMPARE(w->shown.CurrentNoteItem, note);
+            return;
+        }
+        if (duplicate) {
+            QCOMPARE(result.CurrentNoteItem, note);
+            QVERIFY(result.NewNoteItem->Path != note->Path);
+            QCOMPARE(result.NewNoteItem->Note, s_edited);
+            // A note window goes on showing its note; the duplicate opens in
+            // a window of its own.
+            if (!mainWindow) {
+                QCOMPARE(w->shown.CurrentFilePath, note->Path);
+                QCOMPARE(w->openedWindows.size(), 1);
+                QCOMPARE(w->openedWindows.first().Path, result.NewNoteItem->Path);
+            } else {
+                QCOMPARE(w->shown.CurrentFilePath, result.NewNoteItem->Path);
+            }
+            return;
+        }
+        QVERIFY(result.CurrentNoteItem);
+        QCOMPARE(result.CurrentNoteItem->Note, s_edited);
+        QCOMPARE(w->shown.CurrentFilePath, result.CurrentNoteItem->Path);
+        QVERIFY(w->openedWindows.isEmpty());
+        if (!mainWindow) {
+            QCOMPARE(w->windowTitle, result.CurrentNoteItem->DisplayName);
+        }
+        if (saved && updated) {
+            QCOMPARE(result.CurrentNoteItem->Path, note->Path);
+            QCOMPARE(result.CurrentNoteItem->SaveCtr, note->SaveCtr + 1);
+        }
+    }
+
+    void askQuestionText()
+    {
+        const NoteItem note = storedNote(QStringLiteral("Agenda"));
+        auto w = editedWindow(Kind::NoteWindow, note);
+        m_dialogs->answerChoice(QStringLiteral("Cancel"));
+        save(*w, SaveInteraction::Ask);
+        QCOMPARE(m_dialogs->asked.size(), 1);
+        QCOMPARE(m_dialogs->asked.first().message,
+                 QStringLiteral("Do you want to save this as a new note or update the existing?"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("notice"); // empty: none shown
+        QTest::addColumn<bool>("keepsNote"); // CurrentNoteItem is the window's note
+
+        QTest::newRow("index loading")
+            << "loading" << 0
+            << "Notes cannot be saved while the index is still loading.  Wait until the index is finished loading "
+               "and save again."
+            << false;
+        QTest::newRow("encrypted while locked")
+            << "locked" << -1
+            << "This note cannot be saved because it's encrypted and Quillmar is locked.  Choose File->Lock/Unlock "
+               "Encryption"
+            << true;
+        QTest::newRow("not a note window") << "other" << -1 << "" << false;
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, why);
+        QFETCH(int, code);
+        QFETCH(QString, notice);
+        QFETCH(bool, keepsNote);
+
+        const NoteItem note = storedNote(QStringLiteral("Agenda"), 0, true);
+        const QByteArray before = readAll(native(note.Path));
+        auto w = editedWindow(Kind::MainWindow, note);
+        w->attachments = { QStringList { QStringLiteral("a") } };
+        m_browser->loading = why == QLatin1String("loading");
+        m_browser->unlocked = why != QLatin1String("locked");
+        w->encrypted = why == QLatin1String("locked");
+        if (why == QLatin1String("other")) {
+            w->kind = Kind::Other;
+        }
+        m_browser->status = 1; // the note left the filter: its flag would go
+
+        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::SaveAsNewFromMenu, true);
+        QCOMPARE(result.ResultCode, code);
+        QCOMPARE(result.CurrentNoteItem.has_value(), keepsNote);
+        QVERIFY(!result.NewNoteItem);
+        QCOMPARE(m_dialogs->notices.size(), notice.isEmpty() ? 0 : 1);
+        if (!notice.isEmpty()) {
+            QCOMPARE(m_dialogs->notices.first().message, notice);
+        }
+        QCOMPARE(readAll(native(note.Path)), before);
+        QCOMPARE(noteFileCount(), 1);
+        // Nothing of the window changed: edits, flag and attachment rows stay.
+        QVERIFY(w->shown.isNoteDirty);
+        QCOMPARE(w->shown.ModFieldNames, QStringList { QStringLiteral("theNotes") });
+        QVERIFY(w->flagged);
+        QCOMPARE(w->attachments.size(), 1);
+        QVERIFY(m_browser->calls.isEmpty());
+    }
+
+    void statusLeftFilter_data()
+    {
+        QTest::addColumn<bool>("mainWindow");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("stripStatus");
+        QTest::addColumn<bool>("toDoView");
+        QTest::addColumn<QString>("searchText");
+        QTest::addColumn<bool>("left"); // the note left the filter
+        QTest::addColumn<int>("files");
+
+        // The window's note is flagged and Open; the window shows it Closed.
+        // clang-format off
+        QTest::newRow("main, strip on Open")          << true  << 2 << 0 << false << ""    << true  << 1;
+        QTest::newRow("main, strip on Open, search")  << true  << 2 << 0 << false << "abc" << true  << 1;
+        QTest::newRow("main, strip on Closed")        << true  << 2 << 1 << false << ""    << false << 1;
+        QTest::newRow("main, strip on All")           << true  << 2 << 3 << false << ""    << false << 1;
+        QTest::newRow("main, to-do view")             << true  << 2 << 0 << true  << ""    << false << 1;
+        QTest::newRow("note window, update")          << false << 2 << 3 << false << ""    << true  << 1;
+        QTest::newRow("note window, save as new")     << false << 1 << 3 << false << ""    << true  << 2;
+        QTest::newRow("note window, duplicate")       << false << 3 << 3 << false << ""    << true  << 2;
+        // clang-format on
+    }
+
+    void statusLeftFilter()
+    {
+        QFETCH(bool, mainWindow);
+        QFETCH(int, mode);
+        QFETCH(int, stripStatus);
+        QFETCH(bool, toDoView);
+        QFETCH(QString, searchText);
+        QFETCH(bool, left);
+        QFETCH(int, files);
+
+        const NoteItem note = storedNote(QStringLiteral("Agenda"), 0, true);
+        auto w = editedWindow(mainWindow ? Kind::MainWindow : Kind::NoteWindow, note);
+        w->status = 1;
+        if (!mainWindow) {
+            w->shown.ModFieldNames << QStringLiteral("Status");
+        }
+        m_browser->status = stripStatus;
+        m_browser->toDo = toDoView;
+        m_browser->flag = true;
+        m_browser->searchText = searchText;
+        m_browser->selectedCategory = QStringLiteral("Home");
+        m_browser->selectedTitle = QStringLiteral("List");
+        m_browser->focus = QStringLiteral("detailstable");
+
+        const SaveNote_Interaction_Result result = save(*w, mode);
+        QCOMPARE(result.ResultCode, 1);
+        QCOMPARE(noteFileCount(), files);
+        const NoteItem& written = mode == 3 ? *result.NewNoteItem : *result.CurrentNoteItem;
+        QCOMPARE(written.Status, 1);
+        QCOMPARE(written.Flag, !left);
+        if (files == 2) {
+            QVERIFY(written.Path != note.Path); // a new note, never the old one updated
+        }
+        QCOMPARE(m_browser->calls.contains(QStringLiteral("NewNote")), left);
+        if (!left) {
+            return;
+        }
+        const QStringList refill = searchText.isEmpty() ? QStringList { QStringLiteral("SetTableState") }
+                                                        : QStringList { QStringLiteral("Search 1 0") };
+        QCOMPARE(m_browser->calls,
+                 refill + QStringList({ QStringLiteral("NewNote"), QStringLiteral("HistoryUpdate") }));
+        QCOMPARE(w->killChanges, (QList<bool> { true, false }));
+        if (searchText.isEmpty()) {
+            const BrowserTableState& state = m_browser->states.first();
+            QCOMPARE(state.category, QStringLiteral("Home"));
+            QCOMPARE(state.title, QStringLiteral("List"));
+            QCOMPARE(state.status, stripStatus);
+            QCOMPARE(state.focusName, QStringLiteral("detailstable"));
+            QVERIFY(state.isUnlocked);
+            QVERIFY(!state.isToDo);
+            QVERIFY(!state.isFlagged);
+            QVERIFY(state.path.isEmpty());
+        }
+        // The note window's title stays as it was.
+        QVERIFY(w->windowTitle.isEmpty());
+    }
+
+    void refresh_data()
+    {
+        QTest::addColumn<QString>("browser"); // own, other, search, search text
+        QTest::addColumn<QString>("listed"); // details rows: saved, preview, none
+        QTest::addColumn<bool>("inIndex");
+        QTest::addColumn<int>("detailsScroll");
+        QTest::addColumn<QStringList>("calls");
+
+        const QString path = QStringLiteral(":Work:Plans:Agenda.Quillmo");
+        const QString other = QStringLiteral(":Home:List:Milk.Quillmo");
+        const QStringList tail { QStringLiteral("sort 4 1"),
+                                 QStringLiteral("scroll 0 2"),
+                                 QStringLiteral("scroll 1 1"),
+                                 QStringLiteral("scroll 2 5") };
+        const QStringList end { QStringLiteral("HistoryUpdate") };
+        const QStringList install { QStringLiteral("ManageCurrentGlobals 1") };
+        const QString select = QStringLiteral("select ") + path;
+        const QString selectOther = QStringLiteral("select ") + other;
+
+        QTest::newRow("own category and title")
+            << "own"
+            << "saved" << true << 5 << QStringList { "SetTableState", select } + tail + install + end;
+        QTest::newRow("another selection")
+            << "other"
+            << "saved" << true << 5 << QStringList { "SetTableState", select } + tail + install + end;
+        QTest::newRow("search mode") << "search"
+                                     << "saved" << true << 5
+                                     << QStringList { "Search 1 0", "reselect 0 Home", "reselect 1 List", select }
+                + tail + install + end;
+        QTest::newRow("search text without search mode")
+            << "search text"
+            << "saved" << true << 5 << QStringList { select } + tail + install + end;
+        QTest::newRow("saved row not listed, preview's row shown")
+            << "other"
+            << "preview" << true << 5 << QStringList { "SetTableState", select, selectOther } + tail + end;
+        QTest::newRow("no row listed") << "other"
+                                       << "none" << true << 5
+                                       << QStringList { "SetTableState", select, selectOther } + tail + end;
+        QTest::newRow("saved path not in the index")
+            << "other"
+            << "saved" << false << 5 << QStringList { "SetTableState", selectOther } + tail + end;
+        QTest::newRow("scroll past the rows kept")
+            << "other"
+            << "saved" << true << 50
+            << QStringList { "SetTableState", select, "sort 4 1", "scroll 0 2", "scroll 1 1" } + install + end;
+    }
+
+    // A note window saves; the browser shows another note in the preview.
+    void refresh()
+    {
+        QFETCH(QString, browser);
+        QFETCH(QString, listed);
+        QFETCH(bool, inIndex);
+        QFETCH(int, detailsScroll);
+        QFETCH(QStringList, calls);
+
+        const NoteItem note = storedNote(QStringLiteral("Agenda"));
+        auto w = editedWindow(Kind::NoteWindow, note);
+        const QString other = QStringLiteral(":Home:List:Milk.Quillmo");
+        FakeRefreshView& b = *m_browser;
+        b.shownPath = other;
+        b.searchMode = browser == QLatin1String("search");
+        b.searchText = browser.startsWith(QLatin1String("search")) ? QStringLiteral("abc") : QString();
+        // Nothing selected equals the note window's empty preview texts.
+        b.selectedCategory = browser == QLatin1String("own") ? QString() : QStringLiteral("Home");
+        b.selectedTitle = browser == QLatin1String("own") ? QString() : QStringLiteral("List");
+        b.sortedColumn = 4;
+        b.direction = 1;
+        b.scroll[0] = 2;
+        b.scroll[1] = 1;
+        b.scroll[2] = detailsScroll;
+        b.rows[0] = b.rows[1] = b.rows[2] = 10;
+        if (listed == QLatin1String("saved")) {
+            b.detailsPaths = { other, note.Path.toUpper() };
+        } else if (listed == QLatin1String("preview")) {
+            b.detailsPaths = { other };
+        }
+        if (!inIndex) {
+            m_lookupIndex = &m_emptyIndex;
+        }
+
+        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::UpdateExisting);
+        QCOMPARE(result.ResultCode, 1);
+        QCOMPARE(b.calls, calls);
+        QCOMPARE(w->killChanges, (QList<bool> { true, false }));
+        if (browser == QLatin1String("own")) {
+            // The lists follow the note's entry as the save filed it.
+            QCOMPARE(b.states.first().category, QStringLiteral("Work"));
+            QCOMPARE(b.states.first().title, QStringLiteral("Plans"));
+        }
+        // The note window holds the note as read back, titled after it; the
+        // main window holds the note its preview shows.
+        QCOMPARE(w->shown.CurrentNoteItem->Note, s_edited);
+        QCOMPARE(w->windowTitle, QStringLiteral("Agenda "));
+        if (calls.contains(QStringLiteral("ManageCurrentGlobals 1"))) {
+            QCOMPARE(b.ownMain.CurrentFilePath, note.Path);
+        } else {
+            QVERIFY(!b.ownMain.CurrentNoteItem);
+        }
+    }
+
+    // The browser showed the preview's category and title (case aside): the
+    // lists follow the note's index entry, not the earlier selection's text.
+    void ownCategoryFromTheMainWindow()
+    {
+        const NoteItem note = storedNote(QStringLiteral("Agenda"));
+        auto w = editedWindow(Kind::MainWindow, note);
+        m_browser->selectedCategory = QStringLiteral("WORK");
+        m_browser->selectedTitle = QStringLiteral("plans");
+        m_browser->detailsPaths = { note.Path };
+        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::UpdateExisting);
+        QCOMPARE(result.ResultCode, 1);
+        QCOMPARE(m_browser->states.size(), 1);
+        QCOMPARE(m_browser->states.first().category, QStringLiteral("Work"));
+        QCOMPARE(m_browser->states.first().title, QStringLiteral("Plans"));
+        QCOMPARE(w->shown.CurrentFilePath, note.Path);
+        QCOMPARE(w->shown.CurrentNoteItem->Note, s_edited);
+    }
+
+    void failedReadBackInstallsNothing()
+    {
+        const NoteItem note = storedNote(QStringLiteral("Agenda"));
+        auto w = editedWindow(Kind::NoteWindow, note);
+        m_browser->fileToRemove = native(note.Path);
+        m_browser->detailsPaths = { note.Path };
+        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::UpdateExisting);
+        QCOMPARE(result.ResultCode, 1);
+        QVERIFY(!m_browser->calls.contains(QStringLiteral("ManageCurrentGlobals 1")));
+        QVERIFY(!m_browser->ownMain.CurrentNoteItem);
+        // The window keeps the record the writer returned.
+        QCOMPARE(w->shown.CurrentNoteItem, result.CurrentNoteItem);
+        QCOMPARE(m_dialogs->notices.size(), 1); // the reader's own report
+    }
+
+    void writerFailure_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("update") << 2;
+        QTest::newRow("save as new") << 1;
+        QTest::newRow("duplicate") << 3;
+    }
+
+    void writerFailure()
+    {
+        QFETCH(int, mode);
+        const NoteItem note = storedNote(QStringLiteral("Agenda"), 0, true);
+        auto w = editedWindow(Kind::MainWindow, note);
+        w->attachments = { QStringList { QStringLiteral("a") } };
+        m_browser->status = 1; // the note leaves the filter: it would be saved unflagged
+        const QByteArray before = readAll(native(note.Path));
+        m_writer->failWrite = true;
+        const SaveNote_Interaction_Result result = save(*w, mode, true);
+        QCOMPARE(result.ResultCode, -1);
+        QVERIFY(!result.CurrentNoteItem);
+        QCOMPARE(m_dialogs->notices.size(), 1); // the writer's own report
+        QCOMPARE(readAll(native(note.Path)), before);
+        QCOMPARE(noteFileCount(), 1);
+        // The main window stays on its note with its edits, also after a
+        // failed save as new.
+        QCOMPARE(w->shown.CurrentNoteItem, note);
+        QCOMPARE(w->shown.CurrentFilePath, note.Path);
+        QVERIFY(w->shown.isNoteDirty);
+        QVERIFY(m_browser->calls.isEmpty());
+        // The flag and the attachment rows taken away for the save are back.
+        QVERIFY(w->flagged);
+        QCOMPARE(w->attachments.size(), 1);
+    }
+
+    void emptyCurrentPathUsesTheNotesOwn()
+    {
+        const NoteItem note = storedNote(QStringLiteral("Agenda"));
+        auto w = editedWindow(Kind::MainWindow, note);
+        w->shown.CurrentFilePath.clear();
+        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::UpdateExisting);
+        QCOMPARE(result.ResultCode, 1);
+        QCOMPARE(result.CurrentNoteItem->Path, note.Path);
+        QCOMPARE(noteFileCount(), 1);
+        QCOMPARE(m_index->pathsList(), QStringList { note.Path });
+    }
+
+    void duplicateWithoutAttachments()
+    {
+        const NoteItem note = storedNote(QStringLiteral("Agenda"));
+        auto w = editedWindow(Kind::MainWindow, note);
+        const QString file = m_dir->filePath(QStringLiteral("outside.txt"));
+        QFile outside(file);
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("x");
+        outside.close();
+        QStringList row(8);
+        row[0] = QStringLiteral("outside.txt");
+        row[1] = file;
+        row[2] = QStringLiteral("-1"); // a new copy
+        w->attachments = { row };
+        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::SaveAsNewFromMenu, true);
+        QCOMPARE(result.ResultCode, 1);
+        QVERIFY(result.NewNoteItem->AttachmentPaths.isEmpty());
+        QVERIFY(w->attachments.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveInteraction)
+#include "tst_saveinteraction.moc"
