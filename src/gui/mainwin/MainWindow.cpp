@@ -1,5 +1,6 @@
 #include "gui/mainwin/MainWindow.h"
 
+#include "core/notewin_base/DirtyComparison.h"
 #include "core/app/TempFolder.h"
 #include "core/mainwin/PreviewHiding.h"
 #include "core/model/IndexedNoteDeletion.h"
@@ -11,6 +12,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
@@ -51,6 +53,7 @@ void MainWindow::joinParts(App& app)
 {
     m_previewPane = std::make_unique<PreviewPane>(*this, app);
     setPreview(m_previewPane.get());
+    m_saving = std::make_unique<MainWindowSaving>(*this, app);
     m_browserPane = std::make_unique<BrowserPane>(
         m_controls, m_state, *this, *m_events, app, [this] { return m_loading ? m_loading->thisIndex() : nullptr; });
     m_browserPane->setStrip(m_controls.TopControls);
@@ -59,6 +62,8 @@ void MainWindow::joinParts(App& app)
     previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
     previewHooks.readerHooks = [pane = m_browserPane.get()] { return pane->readerHooks(); };
+    // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
+    previewHooks.flushEdits = [saving = m_saving.get()] { return saving->savePreview(true); };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
@@ -288,6 +293,12 @@ QString MainWindow::keywordText() const
 QString MainWindow::styleStringOfText() const
 {
     return StyleRunString::GetStyleString(*m_controls.theNotes->document());
+}
+
+void MainWindow::noteSaved()
+{
+    DirtyComparison::apply(DirtyComparison::Clear, m_shown);
+    m_controls.BottomBar->update();
 }
 
 void MainWindow::showFlagState(bool flagged)

@@ -21,6 +21,7 @@ class LogWindow;
 class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowLoading;
+class MainWindowSaving;
 class NoteFileOpener;
 class ProgressBarWindow;
 
@@ -106,6 +107,10 @@ public:
     QString titleText() const override;
     QString keywordText() const override;
     QString styleStringOfText() const override;
+    // The writer has stored every field: the preview is clean again.
+    void noteSaved() override;
+    // Saving the preview's note and the save command.
+    MainWindowSaving& saving() const { return *m_saving; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -137,5 +142,6 @@ private:
     std::unique_ptr<IndexedNoteDeletion> m_previewDeletion;
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<NoteFileOpener> m_opener;
+    std::unique_ptr<MainWindowSaving> m_saving;
     static MainWindow* s_instance;
 };

@@ -1,0 +1,197 @@
+#include "gui/mainwin/MainWindowSaveRefresh.h"
+
+#include "core/app/ScopedFlag.h"
+#include "core/browser/DetailsColumn.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/ui/controls/QuillmarControls.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeView>
+
+MainWindowSaveRefresh::MainWindowSaveRefresh(MainWindow& window)
+    : m_window(window)
+{
+}
+
+void MainWindowSaveRefresh::SetTableState(const BrowserTableState& state)
+{
+    m_window.browser().SetTableState(state);
+}
+
+void MainWindowSaveRefresh::Search(bool allCategories, bool forceAllStatuses)
+{
+    m_window.browser().Search(allCategories, forceAllStatuses);
+}
+
+bool MainWindowSaveRefresh::reselectByPath(const QString& path)
+{
+    return m_window.browser().reselectByPath(path);
+}
+
+bool MainWindowSaveRefresh::isIndexLoading() const
+{
+    return m_window.state().isIndexLoading;
+}
+
+bool MainWindowSaveRefresh::isUnlocked() const
+{
+    return m_window.state().isUnlocked;
+}
+
+int MainWindowSaveRefresh::GetStatus() const
+{
+    return m_window.controls().TopControls->GetStatus();
+}
+
+QString MainWindowSaveRefresh::GetText() const
+{
+    return m_window.controls().TopControls->GetText();
+}
+
+bool MainWindowSaveRefresh::GetToDoState() const
+{
+    return m_window.controls().TopControls->GetToDoState();
+}
+
+bool MainWindowSaveRefresh::GetFlagState() const
+{
+    return m_window.controls().TopControls->GetFlagState();
+}
+
+bool MainWindowSaveRefresh::GetSearchFieldState() const
+{
+    return m_window.controls().TopControls->GetSearchFieldState();
+}
+
+QTreeView* MainWindowSaveRefresh::view(List list) const
+{
+    BrowserPane* pane = m_window.browserPane();
+    if (!pane) {
+        return nullptr;
+    }
+    switch (list) {
+    case List::Category:
+        return pane->categoryTable();
+    case List::Title:
+        return pane->titleTable();
+    case List::Details:
+        return pane->detailsTable();
+    }
+    return nullptr;
+}
+
+QString MainWindowSaveRefresh::selectedText(List list) const
+{
+    const QTreeView* listView = view(list);
+    return listView && list != List::Details ? m_window.browserPane()->selectedName(listView) : QString();
+}
+
+int MainWindowSaveRefresh::sortColumn() const
+{
+    const BrowserPane* pane = m_window.browserPane();
+    return pane ? pane->detailsModel()->sortColumn() : -1;
+}
+
+int MainWindowSaveRefresh::sortDirection(int column) const
+{
+    const BrowserPane* pane = m_window.browserPane();
+    return pane && column == pane->detailsModel()->sortColumn() ? pane->detailsModel()->sortDirection() : 0;
+}
+
+void MainWindowSaveRefresh::sortDetails(int column, int direction)
+{
+    BrowserPane* pane = m_window.browserPane();
+    if (!pane || column < 0) {
+        return;
+    }
+    DetailsTableModel* model = pane->detailsModel();
+    model->sort(column, direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    pane->detailsTable()->header()->setSortIndicator(
+        model->sortIndicatorColumn(), model->sortDirection() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+int MainWindowSaveRefresh::scrollPosition(List list) const
+{
+    const QTreeView* listView = view(list);
+    return listView ? BrowserViews::ScrollPosition(listView) : 0;
+}
+
+void MainWindowSaveRefresh::setScrollPosition(List list, int position)
+{
+    if (QTreeView* listView = view(list)) {
+        BrowserViews::setScrollPosition(listView, position);
+    }
+}
+
+int MainWindowSaveRefresh::rowCount(List list) const
+{
+    const QTreeView* listView = view(list);
+    return listView ? BrowserViews::ListCount(listView) : 0;
+}
+
+QString MainWindowSaveRefresh::focusName() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && m_window.isAncestorOf(focus) ? focus->objectName() : QString();
+}
+
+void MainWindowSaveRefresh::reselectRow(List list, const QString& text)
+{
+    QTreeView* listView = view(list);
+    if (!listView || list == List::Details || BrowserViews::ListCount(listView) == 0) {
+        return;
+    }
+    const QString name = list == List::Category ? QStringLiteral("CategoryTable") : QStringLiteral("TitleTable");
+    const int row = m_window.browserPane()->GetListBoxIndex(name, text);
+    BrowserViews::selectOnly(listView, row < 0 ? 0 : row);
+}
+
+bool MainWindowSaveRefresh::selectDetailsRowByPath(const QString& path)
+{
+    BrowserPane* pane = m_window.browserPane();
+    if (!pane) {
+        return false;
+    }
+    QTreeView* details = pane->detailsTable();
+    const int row = path.isEmpty() ? -1 : pane->detailsModel()->rowOfPath(path);
+    if (row < 0) {
+        return false;
+    }
+    {
+        ScopedFlag kill(m_window.KillChangeEvent);
+        BrowserViews::selectOnly(details, -1);
+    }
+    details->setFocus();
+    ScopedFlag force(m_window.state().ForceDetailsChangeEvent);
+    BrowserViews::selectOnly(details, row);
+    return true;
+}
+
+QString MainWindowSaveRefresh::previewPanePath() const
+{
+    return m_window.controls().previewPanePath->text();
+}
+
+void MainWindowSaveRefresh::NewNote()
+{
+    if (PreviewPane* preview = m_window.previewPane()) {
+        preview->NewNote();
+    }
+}
+
+void MainWindowSaveRefresh::ManageCurrentGlobals(int mode, const NoteItem* note)
+{
+    if (PreviewPane* preview = m_window.previewPane()) {
+        preview->ManageCurrentGlobals(mode, note);
+    }
+}
+
+void MainWindowSaveRefresh::HistoryUpdate()
+{
+    // The navigation history records browser states once it exists.
+}

@@ -1,0 +1,191 @@
+#include "gui/mainwin/MainWindowSaving.h"
+
+#include "core/app/ScopedFlag.h"
+#include "core/model/NoteFileReader.h"
+#include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/ShownNoteState.h"
+#include "core/text/StyleRunString.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/text/SpellCheckEditField.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTextDocument>
+#include <QTreeView>
+
+namespace {
+
+// The wait pointer for as long as a save holds the window.
+class WaitPointer
+{
+public:
+    WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+} // namespace
+
+MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
+    : m_window(window)
+    , m_app(app)
+    , m_refresh(window)
+{
+}
+
+PreviewSink::FlushResult MainWindowSaving::savePreview(bool showSaveDlg, bool updateNoteItemOnly)
+{
+    MainWindowNoteSaver saver(*this, m_app.dialogs(), &m_app.noteCipher());
+    saver.ShowSaveDlg = showSaveDlg;
+    saver.UpdateNoteItemOnly = updateNoteItemOnly;
+    const PreviewSink::FlushResult result = saver.run();
+    m_window.controls().BottomBar->update();
+    return result;
+}
+
+SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttachments)
+{
+    MainWindowLoading& loading = m_window.loading();
+    NoteStore* store = loading.store();
+    if (!store) {
+        return { SaveNote_Interaction_Result::NotWritten, std::nullopt, std::nullopt };
+    }
+    if (loading.indexNeedsRebuild() && !m_window.state().isIndexLoading) {
+        QApplication::beep();
+        NoticeRequest notice;
+        notice.message = MainWindowNoteSaver::rebuildMessage();
+        notice.icon = DialogIcon::Caution;
+        m_app.dialogs().showNotice(notice);
+        return { SaveNote_Interaction_Result::NotWritten, m_window.shownNote()->CurrentNoteItem, std::nullopt };
+    }
+    const WaitPointer wait;
+    NoteSaver writer(*store, m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
+    writer.setIndexRebuilding(m_window.state().isIndexRebuilding);
+    SaveInteraction::Services services { writer,
+                                         m_app.dialogs(),
+                                         m_refresh,
+                                         loading.thisIndex(),
+                                         &m_app.noteCipher(),
+                                         m_app.QuillmarDocsPath };
+    SaveNote_Interaction_Result result = SaveInteraction(*this, services).SaveNote_Interaction(mode, dropAttachments);
+    m_window.controls().BottomBar->update();
+    return result;
+}
+
+ShownNoteState& MainWindowSaving::shownNote()
+{
+    return *m_window.shownNote();
+}
+
+QString MainWindowSaving::previewPanePath() const
+{
+    return m_window.controls().previewPanePath->text();
+}
+
+QString MainWindowSaving::paneText() const
+{
+    return m_window.notesText();
+}
+
+QString MainWindowSaving::paneStyleString() const
+{
+    return m_window.styleStringOfText();
+}
+
+QByteArray MainWindowSaving::paneStyleData() const
+{
+    return m_window.styleData();
+}
+
+void MainWindowSaving::FormatURLs()
+{
+    // Web addresses are marked once the styled-text features exist.
+}
+
+void MainWindowSaving::dropPaneEdits()
+{
+    const ShownNoteState& shown = *m_window.shownNote();
+    QTextDocument& document = *m_window.controls().theNotes->document();
+    ScopedFlag guard(m_window.KillChangeEvent);
+    if (shown.CurrentNoteItem) {
+        StyleRunString::SetStyleString(document, shown.CurrentNoteItem->Note, shown.CurrentNoteItem->StyleString);
+    } else {
+        document.clear();
+    }
+    document.clearUndoRedoStacks();
+}
+
+bool MainWindowSaving::isIndexLoading() const
+{
+    return m_window.state().isIndexLoading;
+}
+
+bool MainWindowSaving::indexNeedsRebuild() const
+{
+    return m_window.loading().indexNeedsRebuild();
+}
+
+bool MainWindowSaving::isOpenInNoteWindow(const QString& storedPath) const
+{
+    return m_app.CheckForThisNoteWindow(storedPath) != nullptr;
+}
+
+std::optional<NoteItem> MainWindowSaving::readNoteFile(const QString& storedPath)
+{
+    BrowserPane* browser = m_window.browserPane();
+    NoteFileReader reader(
+        m_app.QuillmarDocsPath, m_app.dialogs(), browser ? browser->readerHooks() : NoteFileReader::Hooks());
+    return reader.MakeNoteItemFromXML(storedPath, true);
+}
+
+QDateTime MainWindowSaving::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+NoteFieldSource& MainWindowSaving::fieldSource()
+{
+    return m_window;
+}
+
+QString MainWindowSaving::creationText() const
+{
+    return m_window.controls().theDateCreated->text();
+}
+
+QStringList MainWindowSaving::ModFieldNames() const
+{
+    return m_window.shownNote()->ModFieldNames;
+}
+
+void MainWindowSaving::Set_theFlagged(bool flagged)
+{
+    m_window.controls().theFlaggedCanvas->setHidden(!flagged);
+}
+
+void MainWindowSaving::dropAttachmentRows()
+{
+    if (QAbstractItemModel* rows = m_window.controls().AttListBox->model()) {
+        rows->removeRows(0, rows->rowCount());
+    }
+}
+
+void MainWindowSaving::takeSavedNote(const NoteItem& saved)
+{
+    if (PreviewPane* preview = m_window.previewPane()) {
+        preview->ManageCurrentGlobals(1, &saved);
+    }
+}
+
+void MainWindowSaving::Set_KillChangeEvent(bool kill)
+{
+    m_window.KillChangeEvent = kill;
+}
