@@ -1,6 +1,8 @@
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/MainWindowState.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/SearchFieldMenu.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/ui/controls/QuillmarControls.h"
@@ -39,10 +41,14 @@ struct MenuFixture : BrowserPaneFixture
         QVERIFY2(index.IndexNote(basket, &error), qPrintable(error));
         pane()->setStrip(strip);
         strip->SetStatusSliderState(true);
+        main->resize(792, 503);
         main->show();
         if (!QTest::qWaitForWindowExposed(main.get())) {
             qWarning("window not exposed");
         }
+        // Laid out as at opening, so the strip has its full width.
+        main->frame().ResizeWindowItems(0, QString());
+        strip->DrawSearchField();
         pane()->PopulateInitialState(true);
     }
 

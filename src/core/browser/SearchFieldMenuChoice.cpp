@@ -20,7 +20,7 @@ SearchFieldMenuChoice SearchFieldMenuChoice::of(const SearchMenuEntry& entry, co
     }
     // A keyword searches the notes' keywords alone, in one run.
     if (entry.Tag == SearchFieldMenuContent::KeywordTag) {
-        return { Action::RunSearch, entry.Name + QLatin1Char(' ') + SearchFieldMenuContent::KeywordTag };
+        return { Action::RunSearch, entry.Name + QStringLiteral(" kind:keyword") };
     }
     return {};
 }

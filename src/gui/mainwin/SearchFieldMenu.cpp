@@ -58,6 +58,11 @@ QMenu* SearchFieldMenu::BuildCMForSearchField()
     return m_menu;
 }
 
+QMenu* SearchFieldMenu::menu() const
+{
+    return m_menu;
+}
+
 void SearchFieldMenu::fill(QMenu* menu, const std::vector<SearchMenuEntry>& entries)
 {
     for (const SearchMenuEntry& entry : entries) {

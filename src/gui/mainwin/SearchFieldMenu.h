@@ -29,7 +29,7 @@ public:
     // last one, which is deleted.
     QMenu* BuildCMForSearchField();
     // The menu last built; null before the first press.
-    QMenu* menu() const { return m_menu; }
+    QMenu* menu() const;
 
     // What choosing the entry does, as its action runs it.
     void carryOut(const SearchMenuEntry& entry);
