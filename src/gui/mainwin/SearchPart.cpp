@@ -6,6 +6,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/SearchFieldHandlers.h"
+#include "gui/mainwin/SearchFieldMenu.h"
 #include "gui/mainwin/SearchFilters.h"
 #include "gui/mainwin/SearchRun.h"
 #include "gui/mainwin/SearchSelections.h"
@@ -28,6 +29,7 @@ SearchPart::SearchPart(MainWindow& window, BrowserPane& pane, ControlEvents& eve
     , m_restore(std::make_unique<SearchTableRestore>(*this))
     , m_selections(std::make_unique<SearchSelections>(*this))
     , m_filters(std::make_unique<SearchFilters>(*this))
+    , m_menu(std::make_unique<SearchFieldMenu>(*this))
 {
     // Installed after the strip's own filter, so it runs first.
     m_strip->searchField()->installEventFilter(this);
@@ -58,6 +60,7 @@ void SearchPart::registerHandlers(ControlEvents& events)
        [this](const QVariantList& args) { TopControls_SearchFieldTextChanged(args.value(0).toString()); });
     on("TopControls_SearchFieldHitReturn", [this](const QVariantList&) { TopControls_SearchFieldHitReturn(); });
     on("SearchTimer_Action", [this](const QVariantList&) { SearchTimer_Action(); });
+    on("TopControls_SearchFieldMenuMouseDown", [this](const QVariantList&) { TopControls_SearchFieldMenuMouseDown(); });
     on("TopControls_StatusChanged",
        [this](const QVariantList& args) { TopControls_StatusChanged(args.value(0).toInt()); });
     on("TopControls_MouseDownInStatusSlider", [this](const QVariantList&) { TopControls_MouseDownInStatusSlider(); });
@@ -110,6 +113,11 @@ void SearchPart::TopControls_SearchFieldHitReturn()
 void SearchPart::SearchTimer_Action()
 {
     m_field->SearchTimer_Action();
+}
+
+void SearchPart::TopControls_SearchFieldMenuMouseDown()
+{
+    m_menu->TopControls_SearchFieldMenuMouseDown();
 }
 
 void SearchPart::TopControls_StatusChanged(int newStatus)

@@ -15,6 +15,7 @@ class QTimer;
 class QuillmarControls;
 class SavedSelections;
 class SearchFieldHandlers;
+class SearchFieldMenu;
 class SearchFilters;
 class SearchRun;
 class SearchSelections;
@@ -23,9 +24,10 @@ struct MainWindowState;
 
 // The main window's search and filters: the search field's events with the
 // deferred search, the search itself, the status slider and the flag filter,
-// whole browser states (SetTableState) and the selection kept per slider
-// position. It is the window's BrowserRestore. Each concern is a helper; this
-// class wires the strip's events to them and holds what they share.
+// whole browser states (SetTableState), the selection kept per slider
+// position and the search field's menu. It is the window's BrowserRestore.
+// Each concern is a helper; this class wires the strip's events to them and
+// holds what they share.
 class SearchPart : public QObject, public BrowserRestore
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
     void TopControls_SearchFieldTextChanged(const QString& text);
     void TopControls_SearchFieldHitReturn();
     void SearchTimer_Action();
+    void TopControls_SearchFieldMenuMouseDown();
     void TopControls_StatusChanged(int newStatus);
     void TopControls_MouseDownInStatusSlider();
     // Switches the flagged-only filter and rebuilds the browser under it.
@@ -54,6 +57,7 @@ public:
     // KillChangeEvent is set.
     void SetSavedListboxState(int mode);
     const SavedSelections& savedSelections() const;
+    SearchFieldMenu& fieldMenu() const { return *m_menu; }
 
     // What the helpers share.
     MainWindow& window() const { return m_window; }
@@ -87,4 +91,5 @@ private:
     std::unique_ptr<SearchTableRestore> m_restore;
     std::unique_ptr<SearchSelections> m_selections;
     std::unique_ptr<SearchFilters> m_filters;
+    std::unique_ptr<SearchFieldMenu> m_menu;
 };

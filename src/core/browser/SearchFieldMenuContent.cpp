@@ -1,0 +1,92 @@
+#include "core/browser/SearchFieldMenuContent.h"
+
+#include "core/ui/controls/SearchString.h"
+
+#include <algorithm>
+
+const QString SearchFieldMenuContent::SuffixTag = QStringLiteral("suffix");
+const QString SearchFieldMenuContent::SearchStringTag = QStringLiteral("searchstring");
+const QString SearchFieldMenuContent::ClearTag = QStringLiteral("clear");
+const QString SearchFieldMenuContent::KeywordTag = QStringLiteral("kind:keyword");
+
+namespace {
+
+SearchMenuEntry submenu(const QString& text, std::vector<SearchMenuEntry> entries)
+{
+    SearchMenuEntry menu = SearchMenuEntry::item(text, QString());
+    menu.submenu = std::move(entries);
+    return menu;
+}
+
+} // namespace
+
+std::vector<SearchMenuEntry> SearchFieldMenuContent::BuildCMForSearchField(const Sources& sources)
+{
+    std::vector<SearchMenuEntry> menu;
+    for (const QString& scope : SearchString::scopeNames()) {
+        menu.push_back(SearchMenuEntry::item(QStringLiteral("kind:") + scope, SuffixTag));
+    }
+    menu.push_back(SearchMenuEntry::divider());
+    menu.push_back(bookmarksSubmenu(sources));
+    menu.push_back(keywordsSubmenu(sources.keywords));
+    menu.push_back(historySubmenu(sources.history));
+    menu.push_back(SearchMenuEntry::divider());
+    if (sources.recentSearches.isEmpty()) {
+        menu.push_back(SearchMenuEntry::placeholder(tr("No Recent Searches")));
+        return menu;
+    }
+    for (const QString& search : sources.recentSearches) {
+        menu.push_back(SearchMenuEntry::item(search, SearchStringTag));
+    }
+    menu.push_back(SearchMenuEntry::divider());
+    menu.push_back(SearchMenuEntry::item(tr("Clear Recent Searches"), ClearTag));
+    return menu;
+}
+
+QStringList SearchFieldMenuContent::sortedKeywords(QStringList keywords)
+{
+    std::sort(keywords.begin(), keywords.end(), [](const QString& a, const QString& b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+    return keywords;
+}
+
+SearchMenuEntry SearchFieldMenuContent::bookmarksSubmenu(const Sources& sources)
+{
+    std::vector<SearchMenuEntry> entries;
+    SearchMenuEntry add = SearchMenuEntry::item(tr("Add Bookmark..."), QString());
+    SearchMenuEntry edit = SearchMenuEntry::item(tr("Edit Bookmarks..."), QString());
+    add.enabled = sources.bookmarkCommands;
+    edit.enabled = sources.bookmarkCommands;
+    entries.push_back(add);
+    entries.push_back(edit);
+    entries.push_back(SearchMenuEntry::divider());
+    if (sources.bookmarks.empty()) {
+        entries.push_back(SearchMenuEntry::placeholder(tr("No Bookmarks")));
+    } else {
+        entries.insert(entries.end(), sources.bookmarks.begin(), sources.bookmarks.end());
+    }
+    return submenu(tr("Bookmarks"), std::move(entries));
+}
+
+SearchMenuEntry SearchFieldMenuContent::keywordsSubmenu(const QStringList& keywords)
+{
+    std::vector<SearchMenuEntry> entries;
+    for (const QString& keyword : sortedKeywords(keywords)) {
+        entries.push_back(SearchMenuEntry::item(keyword, KeywordTag));
+    }
+    if (entries.empty()) {
+        entries.push_back(SearchMenuEntry::placeholder(tr("No Keywords")));
+    }
+    return submenu(tr("Keywords"), std::move(entries));
+}
+
+SearchMenuEntry SearchFieldMenuContent::historySubmenu(const std::vector<SearchMenuEntry>& history)
+{
+    std::vector<SearchMenuEntry> entries = history;
+    if (entries.empty()) {
+        entries.push_back(SearchMenuEntry::placeholder(tr("No History")));
+    }
+    return submenu(tr("History"), std::move(entries));
+}

@@ -1,0 +1,116 @@
+#include "gui/mainwin/SearchFieldMenu.h"
+
+#include "core/browser/SearchFieldMenuChoice.h"
+#include "core/browser/SearchFieldMenuContent.h"
+#include "core/browser/SearchMenuEntry.h"
+#include "core/index/IndexObject.h"
+#include "core/mainwin/MainWindowState.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/SearchPart.h"
+#include "gui/ui/controls/QuillmarControls.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+// A search text or keyword is shown as typed: "&" is no mnemonic.
+QString actionText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+SearchFieldMenu::SearchFieldMenu(SearchPart& part)
+    : m_part(part)
+{
+}
+
+SearchFieldMenu::~SearchFieldMenu()
+{
+    delete m_menu;
+}
+
+void SearchFieldMenu::TopControls_SearchFieldMenuMouseDown()
+{
+    QMenu* menu = BuildCMForSearchField();
+    const QuillmarControls& strip = m_part.strip();
+    const QRect glyph = strip.elementRect(QuillmarControls::Element::SearchFieldMenu);
+    menu->popup(glyph.isValid() ? strip.mapToGlobal(glyph.bottomLeft()) : QCursor::pos());
+}
+
+QMenu* SearchFieldMenu::BuildCMForSearchField()
+{
+    delete m_menu;
+    SearchFieldMenuContent::Sources sources;
+    if (const IndexObject* index = m_part.pane().thisIndex()) {
+        sources.keywords = index->keywordList();
+    }
+    sources.recentSearches = m_part.state().RecentSearches;
+    m_menu = new QMenu(&m_part.window());
+    m_menu->setObjectName(QStringLiteral("SearchFieldMenu"));
+    fill(m_menu, SearchFieldMenuContent::BuildCMForSearchField(sources));
+    return m_menu;
+}
+
+QMenu* SearchFieldMenu::menu() const
+{
+    return m_menu;
+}
+
+void SearchFieldMenu::fill(QMenu* menu, const std::vector<SearchMenuEntry>& entries)
+{
+    for (const SearchMenuEntry& entry : entries) {
+        if (entry.separator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (entry.isSubmenu()) {
+            QMenu* sub = menu->addMenu(actionText(entry.Text));
+            sub->setObjectName(entry.Name);
+            fill(sub, entry.submenu);
+            continue;
+        }
+        QAction* action = menu->addAction(actionText(entry.Text));
+        action->setObjectName(entry.Name);
+        action->setEnabled(entry.enabled);
+        connect(action, &QAction::triggered, this, [this, entry] { carryOut(entry); });
+    }
+}
+
+void SearchFieldMenu::carryOut(const SearchMenuEntry& entry)
+{
+    QuillmarControls& strip = m_part.strip();
+    const SearchFieldMenuChoice choice = SearchFieldMenuChoice::of(entry, strip.GetText());
+    switch (choice.action) {
+    case SearchFieldMenuChoice::Action::Nothing:
+        break;
+    case SearchFieldMenuChoice::Action::SetText:
+        // The field's change event decides whether and when the search runs.
+        strip.SetText(choice.text);
+        break;
+    case SearchFieldMenuChoice::Action::RunSearch:
+        runSearch(choice.text);
+        break;
+    case SearchFieldMenuChoice::Action::ClearRecentSearches:
+        m_part.state().RecentSearches.clear();
+        m_part.state().RecentSearchesTemp.clear();
+        break;
+    }
+}
+
+void SearchFieldMenu::runSearch(const QString& text)
+{
+    QuillmarControls& strip = m_part.strip();
+    strip.SetText(text);
+    strip.setInSearchMode(true);
+    m_part.window().frame().ResizeWindowItems(0, QString());
+    strip.SetSearchFieldFocus();
+    strip.searchField()->setCursorPosition(int(text.size()));
+    strip.CallEvent_HitReturn();
+}
