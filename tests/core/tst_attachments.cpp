@@ -1,5 +1,7 @@
+#include "core/app/TempFolder.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentReference.h"
+#include "core/files/FileTransfer.h"
 #include "core/index/IndexObject.h"
 #include "core/model/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
@@ -33,6 +35,14 @@ protected:
         }
         return NoteSaver::writeIndexFile(bytes, error);
     }
+};
+
+// File operations whose renames fail, as they do between two file systems, so
+// that a move has to copy (and a copy can be made to fail).
+class AcrossFileSystems : public FileTransfer
+{
+public:
+    bool renameEntry(const QString&, const QString&) override { return false; }
 };
 
 class TestAttachments : public QObject
@@ -139,6 +149,13 @@ private Q_SLOTS:
         QTest::newRow("name clash")          << "Report.pdf" << ""  << "Report.pdf" << "Report 1.pdf" << true;
         QTest::newRow("colon in the name")   << "Q1: plan.pdf" << "" << ""          << "Q1- plan.pdf" << true;
         QTest::newRow("colon and a clash")   << "a:b.txt"    << "1" << "a-b.txt"    << "a-b 1.txt"    << false;
+        QTest::newRow("Error log copied")    << "Error log.txt" << "" << ""         << "Error log.txt" << true;
+        QTest::newRow("Error log moved")     << "Error log.txt" << "1" << ""        << "Error log.txt" << false;
+        QTest::newRow("Error log clash")     << "Error log.txt" << "1" << "Error log.txt" << "Error log 1.txt" << false;
+        QTest::newRow("named Error")         << "Error"      << "1" << ""           << "Error"        << false;
+        QTest::newRow("named Error copied")  << "Error"      << ""  << ""           << "Error"        << true;
+        QTest::newRow("named Error: x")      << "Error: x"   << ""  << ""           << "Error- x"     << true;
+        QTest::newRow("Error: x moved")      << "Error: x"   << "1" << "Error- x"   << "Error- x 1"   << false;
         // clang-format on
     }
 
@@ -175,16 +192,28 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->notices.isEmpty());
     }
 
+    void copyAlreadyInAttachmentsFolderStays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain name") << "Sheet.ods";
+        QTest::newRow("named like an error") << "Error log.txt";
+    }
+
     void copyAlreadyInAttachmentsFolderStays()
     {
-        const QString inPlace = native(QStringLiteral(":Work:Plan:Attachments:Sheet.ods"));
+        QFETCH(QString, name);
+        const QString stored = QStringLiteral(":Work:Plan:Attachments:") + name;
+        const QString inPlace = native(stored);
         TestFiles::write(inPlace, "sheet");
         FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plan"));
         w.attachments = { newCopy(inPlace) };
         const auto saved = save(w);
         QVERIFY(saved);
-        QCOMPARE(saved->AttachmentPaths, QStringList { QStringLiteral(":Work:Plan:Attachments:Sheet.ods") });
-        QCOMPARE(QDir(QFileInfo(inPlace).absolutePath()).entryList(QDir::Files), QStringList { "Sheet.ods" });
+        QCOMPARE(saved->AttachmentPaths, QStringList { stored });
+        QCOMPARE(saved->AttachmentNames, name);
+        QCOMPARE(QDir(QFileInfo(inPlace).absolutePath()).entryList(QDir::Files), QStringList { name });
+        QCOMPARE(w.savedCount, 1);
+        QVERIFY(m_dialogs->notices.isEmpty());
     }
 
     void linksAreWrittenUnchanged_data()
@@ -322,22 +351,76 @@ private Q_SLOTS:
     {
         const QString big = userFile(QStringLiteral("Big.bin"), QByteArray(4096, 'x'));
         QVERIFY(m_store->makeFolder(QStringLiteral(":Work:Big:Attachments"), nullptr));
-        QString result;
+        FileResult result;
         {
             FileSizeLimit limit(1024);
             result = m_store->storeAttachment(big, QStringLiteral(":Work:Big:Attachments"), false);
         }
-        QVERIFY2(result.startsWith(QLatin1String("Error")), qPrintable(result));
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.startsWith(QLatin1String("Error")), qPrintable(result.error));
         QCOMPARE(TestFiles::contents(big), QByteArray(4096, 'x'));
         QVERIFY(QDir(native(QStringLiteral(":Work:Big:Attachments"))).isEmpty());
+    }
+
+    void failedTransferOfErrorNamedFileIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("moveIn");
+        QTest::newRow("move") << "1";
+        QTest::newRow("copy") << "";
+    }
+
+    void failedTransferOfErrorNamedFileIsReportedOnce()
+    {
+        QFETCH(QString, moveIn);
+        const QByteArray bytes(64 * 1024, 'e');
+        const QString source = userFile(QStringLiteral("Error log.txt"), bytes);
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Logs"));
+        w.attachments = { newCopy(source, moveIn), newCopy(userFile(QStringLiteral("Kept.txt"))) };
+        AcrossFileSystems transfer;
+        m_store->setFileTransfer(&transfer);
+        std::optional<NoteItem> saved;
+        {
+            // Room for the note and the index, not for the attachment's copy.
+            FileSizeLimit limit(16 * 1024);
+            saved = save(w);
+        }
+        m_store->setFileTransfer(nullptr);
+        QVERIFY2(saved, qPrintable(m_saver->errorString()));
+
+        // The file is where it was, whole, and no copy of it is left behind.
+        QCOMPARE(TestFiles::contents(source), bytes);
+        QCOMPARE(QDir(native(QStringLiteral(":Work:Logs:Attachments"))).entryList(QDir::Files),
+                 QStringList { "Kept.txt" });
+        QVERIFY(QDir(GetTempFolder(m_home, true)).isEmpty());
+        QCOMPARE(saved->AttachmentPaths, QStringList { QStringLiteral(":Work:Logs:Attachments:Kept.txt") });
+        QCOMPARE(saved->AttachmentNames, QStringLiteral("Kept.txt"));
+        QCOMPARE(onDisk(saved->Path).AttachmentPaths, saved->AttachmentPaths);
+        // Reported once; the row waits for the next save.
+        QCOMPARE(m_saver->attachmentProblems().size(), 1);
+        QVERIFY(m_saver->attachmentProblems().first().contains(QStringLiteral("\"Error log.txt\" was not stored")));
+        QCOMPARE(m_dialogs->notices.size(), 1);
+        QVERIFY(m_dialogs->notices.first().message.contains(QStringLiteral("Error log.txt")));
+        QCOMPARE(cell(w.attachments.first(), State), QStringLiteral("-1"));
+        QCOMPARE(cell(w.attachments.first(), Path), source);
+        QCOMPARE(w.savedCount, 0);
+
+        // Once the fault is gone the next save stores it like any other file.
+        const auto again = update(w, *saved);
+        QVERIFY2(again, qPrintable(m_saver->errorString()));
+        QCOMPARE(again->AttachmentNames, QStringLiteral("Error log.txt : Kept.txt"));
+        QCOMPARE(TestFiles::contents(native(QStringLiteral(":Work:Logs:Attachments:Error log.txt"))), bytes);
+        QCOMPARE(QFileInfo::exists(source), moveIn.isEmpty());
+        QCOMPARE(w.savedCount, 1);
+        QCOMPARE(m_dialogs->notices.size(), 1);
     }
 
     void storeIntoFolderBehindAFile()
     {
         TestFiles::write(native(QStringLiteral(":Work:Plain")), "a file where a folder should be");
-        const QString result = m_store->storeAttachment(
+        const FileResult result = m_store->storeAttachment(
             userFile(QStringLiteral("x.txt")), QStringLiteral(":Work:Plain:Attachments"), false);
-        QVERIFY(result.startsWith(QLatin1String("Error")));
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.startsWith(QLatin1String("Error")));
         QVERIFY(QFileInfo::exists(m_outside + QStringLiteral("/x.txt")));
     }
 
@@ -345,11 +428,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("recordBased");
         QTest::addColumn<bool>("shared");
+        QTest::addColumn<QString>("name");
         // clang-format off
-        QTest::newRow("window, own copy moves")        << false << false;
-        QTest::newRow("window, shared copy is copied") << false << true;
-        QTest::newRow("record, own copy moves")        << true  << false;
-        QTest::newRow("record, shared copy is copied") << true  << true;
+        QTest::newRow("window, own copy moves")        << false << false << "x.pdf";
+        QTest::newRow("window, shared copy is copied") << false << true  << "x.pdf";
+        QTest::newRow("record, own copy moves")        << true  << false << "x.pdf";
+        QTest::newRow("record, shared copy is copied") << true  << true  << "x.pdf";
+        QTest::newRow("window, own Error log moves")   << false << false << "Error log.txt";
+        QTest::newRow("window, shared Error copied")   << false << true  << "Error";
+        QTest::newRow("record, own Error log moves")   << true  << false << "Error log.txt";
+        QTest::newRow("record, shared Error copied")   << true  << true  << "Error";
         // clang-format on
     }
 
@@ -357,11 +445,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, recordBased);
         QFETCH(bool, shared);
+        QFETCH(QString, name);
         FakeNoteWindow w = window(QStringLiteral("A"), QStringLiteral("T"));
-        w.attachments = { newCopy(userFile(QStringLiteral("x.pdf"), "shared bytes")) };
+        w.attachments = { newCopy(userFile(name, "shared bytes")) };
         const auto first = save(w);
         QVERIFY(first);
-        const QString oldCopy = QStringLiteral(":A:T:Attachments:x.pdf");
+        const QString oldCopy = QStringLiteral(":A:T:Attachments:") + name;
         QCOMPARE(first->AttachmentPaths, QStringList { oldCopy });
         if (shared) {
             NoteItem other;
@@ -384,7 +473,7 @@ private Q_SLOTS:
             moved = update(w, *first);
         }
         QVERIFY2(moved, qPrintable(m_saver->errorString()));
-        const QString newCopy = QStringLiteral(":B:T:Attachments:x.pdf");
+        const QString newCopy = QStringLiteral(":B:T:Attachments:") + name;
         QCOMPARE(moved->AttachmentPaths, QStringList { newCopy });
         QCOMPARE(TestFiles::contents(native(newCopy)), QByteArray("shared bytes"));
         QCOMPARE(QFileInfo::exists(native(oldCopy)), shared);

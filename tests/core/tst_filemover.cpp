@@ -77,7 +77,8 @@ void TestFileMover::moveCopy_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("destination");
     QTest::addColumn<bool>("move");
-    QTest::addColumn<QString>("result"); // %ROOT% stands for the test folder
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("result"); // the name, or the error; %ROOT% stands for the test folder
     QTest::addColumn<bool>("sourceStays");
 
     const QString notFound
@@ -88,33 +89,43 @@ void TestFileMover::moveCopy_data()
 
     // clang-format off
     QTest::newRow("move file")
-        << QStringList{"src/plan.pdf", "dest/"} << "src/plan.pdf" << "dest" << true << "plan.pdf" << false;
+        << QStringList{"src/plan.pdf", "dest/"} << "src/plan.pdf" << "dest" << true << true << "plan.pdf" << false;
     QTest::newRow("copy file")
-        << QStringList{"src/plan.pdf", "dest/"} << "src/plan.pdf" << "dest" << false << "plan.pdf" << true;
+        << QStringList{"src/plan.pdf", "dest/"} << "src/plan.pdf" << "dest" << false << true << "plan.pdf" << true;
     QTest::newRow("move onto name clash")
-        << QStringList{"src/plan.pdf", "dest/plan.pdf"} << "src/plan.pdf" << "dest" << true << "plan 1.pdf" << false;
+        << QStringList{"src/plan.pdf", "dest/plan.pdf"} << "src/plan.pdf" << "dest" << true << true << "plan 1.pdf"
+        << false;
     QTest::newRow("copy onto two clashes")
         << QStringList{"src/plan.pdf", "dest/plan.pdf", "dest/plan 1.pdf"} << "src/plan.pdf" << "dest" << false
-        << "plan 2.pdf" << true;
+        << true << "plan 2.pdf" << true;
     QTest::newRow("clash without extension")
-        << QStringList{"src/README", "dest/README"} << "src/README" << "dest" << true << "README 1" << false;
+        << QStringList{"src/README", "dest/README"} << "src/README" << "dest" << true << true << "README 1" << false;
     QTest::newRow("apostrophe and blanks")
-        << QStringList{"src/Bob's plan v2.pdf", "dest/"} << "src/Bob's plan v2.pdf" << "dest" << true
+        << QStringList{"src/Bob's plan v2.pdf", "dest/"} << "src/Bob's plan v2.pdf" << "dest" << true << true
         << "Bob's plan v2.pdf" << false;
+    QTest::newRow("move file named like an error")
+        << QStringList{"src/Error log.txt", "dest/"} << "src/Error log.txt" << "dest" << true << true
+        << "Error log.txt" << false;
+    QTest::newRow("copy file named Error")
+        << QStringList{"src/Error", "dest/"} << "src/Error" << "dest" << false << true << "Error" << true;
+    QTest::newRow("move error-like name onto clash")
+        << QStringList{"src/Error: x", "dest/Error: x"} << "src/Error: x" << "dest" << true << true << "Error: x 1"
+        << false;
     QTest::newRow("copy folder")
-        << QStringList{"src/Docs/a.txt", "src/Docs/sub/b.txt", "dest/"} << "src/Docs" << "dest" << false << "Docs"
-        << true;
+        << QStringList{"src/Docs/a.txt", "src/Docs/sub/b.txt", "dest/"} << "src/Docs" << "dest" << false << true
+        << "Docs" << true;
     QTest::newRow("move folder onto clash")
-        << QStringList{"src/Docs/a.txt", "dest/Docs/"} << "src/Docs" << "dest" << true << "Docs 1" << false;
+        << QStringList{"src/Docs/a.txt", "dest/Docs/"} << "src/Docs" << "dest" << true << true << "Docs 1" << false;
     QTest::newRow("missing source")
-        << QStringList{"dest/"} << "src/plan.pdf" << "dest" << true << notFound << false;
+        << QStringList{"dest/"} << "src/plan.pdf" << "dest" << true << false << notFound << false;
     QTest::newRow("missing destination")
-        << QStringList{"src/plan.pdf"} << "src/plan.pdf" << "nowhere" << true << noDestination.arg("nowhere") << true;
+        << QStringList{"src/plan.pdf"} << "src/plan.pdf" << "nowhere" << true << false << noDestination.arg("nowhere")
+        << true;
     QTest::newRow("destination is a file")
-        << QStringList{"src/plan.pdf", "dest/other.txt"} << "src/plan.pdf" << "dest/other.txt" << true
+        << QStringList{"src/plan.pdf", "dest/other.txt"} << "src/plan.pdf" << "dest/other.txt" << true << false
         << noDestination.arg("dest/other.txt") << true;
     QTest::newRow("folder to missing destination")
-        << QStringList{"src/Docs/a.txt"} << "src/Docs" << "nowhere" << false
+        << QStringList{"src/Docs/a.txt"} << "src/Docs" << "nowhere" << false << false
         << "Error trying to copy %ROOT%/src/Docs to %ROOT%/nowhere and renaming it Docs using the Finder" << true;
     // clang-format on
 }
@@ -125,6 +136,7 @@ void TestFileMover::moveCopy()
     QFETCH(QString, source);
     QFETCH(QString, destination);
     QFETCH(bool, move);
+    QFETCH(bool, ok);
     QFETCH(QString, result);
     QFETCH(bool, sourceStays);
 
@@ -135,14 +147,17 @@ void TestFileMover::moveCopy()
     const bool sourceIsFolder = QFileInfo(sourcePath).isDir();
 
     FileMover mover(root.filePath(QStringLiteral("Temporary Items")));
-    const QString answer = mover.MoveCopyFile(sourcePath, destinationPath, move);
+    const FileResult answer = mover.MoveCopyFile(sourcePath, destinationPath, move);
 
-    QCOMPARE(answer, QString(result).replace(QStringLiteral("%ROOT%"), root.path()));
+    QCOMPARE(answer.ok, ok);
+    // A success has no error text and a failure no name.
+    QCOMPARE(ok ? answer.error : answer.name, QString());
+    QCOMPARE(ok ? answer.name : answer.error, QString(result).replace(QStringLiteral("%ROOT%"), root.path()));
     QCOMPARE(QFileInfo::exists(sourcePath), sourceStays);
-    if (FileMover::isError(answer)) {
+    if (!answer.ok) {
         return;
     }
-    const QString arrived = QDir(destinationPath).filePath(answer);
+    const QString arrived = QDir(destinationPath).filePath(answer.name);
     if (sourceIsFolder) {
         QCOMPARE(contentOf(QDir(arrived).filePath("a.txt")), QByteArray("src/Docs/a.txt"));
     } else {
@@ -167,17 +182,17 @@ void TestFileMover::crossDeviceMoveCopiesThenRemoves()
     StubbornTransfer transfer;
     FileMover mover(root.filePath(QStringLiteral("tmp")), &transfer);
 
-    const QString answer = mover.MoveCopyFile(root.filePath(source), root.filePath("dest"), true);
+    const FileResult answer = mover.MoveCopyFile(root.filePath(source), root.filePath("dest"), true);
 
     QVERIFY(transfer.renames > 0);
-    QVERIFY2(!FileMover::isError(answer), qPrintable(answer));
+    QVERIFY2(answer.ok, qPrintable(answer.error));
     QVERIFY(!QFileInfo::exists(root.filePath(source)));
-    const QString arrived = root.filePath("dest/" + answer);
+    const QString arrived = root.filePath("dest/" + answer.name);
     if (source.endsWith("Docs")) {
-        QCOMPARE(answer, QStringLiteral("Docs"));
+        QCOMPARE(answer.name, QStringLiteral("Docs"));
         QCOMPARE(contentOf(arrived + "/sub/b.txt"), QByteArray("src/Docs/sub/b.txt"));
     } else {
-        QCOMPARE(answer, QStringLiteral("plan 1.pdf"));
+        QCOMPARE(answer.name, QStringLiteral("plan 1.pdf"));
         QCOMPARE(contentOf(arrived), QByteArray("src/plan.pdf"));
         QCOMPARE(contentOf(root.filePath("dest/plan.pdf")), QByteArray("dest/plan.pdf"));
     }
@@ -185,38 +200,47 @@ void TestFileMover::crossDeviceMoveCopiesThenRemoves()
 
 void TestFileMover::failuresKeepSource_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("refuseDestination");
     QTest::addColumn<bool>("refuseRemovingSource");
     QTest::addColumn<QString>("result"); // %ROOT% stands for the test folder
     QTest::addColumn<bool>("copyArrives");
-    QTest::newRow("destination refuses the copy")
-        << true << false
-        << "Error: Access denied. occurred when moving the file from the temporary folder to the destination folder "
-           "(%ROOT%/dest)."
-        << false;
-    QTest::newRow("source cannot be removed")
-        << false << true << "Error: File in use occurred when trying to delete the file  (%ROOT%/src/plan.pdf)."
-        << true;
+    const QString refused = QStringLiteral(
+        "Error: Access denied. occurred when moving the file from the temporary folder to the destination folder "
+        "(%ROOT%/dest).");
+    const QString inUse
+        = QStringLiteral("Error: File in use occurred when trying to delete the file  (%ROOT%/src/%1).");
+    // clang-format off
+    QTest::newRow("destination refuses the copy")  << "plan.pdf"      << true  << false << refused << false;
+    QTest::newRow("source cannot be removed")      << "plan.pdf"      << false << true  << inUse.arg("plan.pdf") << true;
+    QTest::newRow("refused, named like an error")  << "Error log.txt" << true  << false << refused << false;
+    QTest::newRow("in use, named like an error")   << "Error log.txt" << false << true
+                                                   << inUse.arg("Error log.txt") << true;
+    // clang-format on
 }
 
 void TestFileMover::failuresKeepSource()
 {
+    QFETCH(QString, file);
     QFETCH(bool, refuseDestination);
     QFETCH(bool, refuseRemovingSource);
     QFETCH(QString, result);
     QFETCH(bool, copyArrives);
     QTemporaryDir root;
-    makeTree(root.path(), { "src/plan.pdf", "dest/" });
+    const QString source = QStringLiteral("src/") + file;
+    makeTree(root.path(), { source, "dest/" });
     StubbornTransfer transfer;
     transfer.refuseCopiesInto = refuseDestination ? root.filePath("dest") : QString();
-    transfer.refuseRemoving = refuseRemovingSource ? root.filePath("src/plan.pdf") : QString();
+    transfer.refuseRemoving = refuseRemovingSource ? root.filePath(source) : QString();
     FileMover mover(root.filePath(QStringLiteral("tmp")), &transfer);
 
-    const QString answer = mover.MoveCopyFile(root.filePath("src/plan.pdf"), root.filePath("dest"), true);
+    const FileResult answer = mover.MoveCopyFile(root.filePath(source), root.filePath("dest"), true);
 
-    QCOMPARE(answer, result.replace(QStringLiteral("%ROOT%"), root.path()));
-    QCOMPARE(contentOf(root.filePath("src/plan.pdf")), QByteArray("src/plan.pdf"));
-    QCOMPARE(QFileInfo::exists(root.filePath("dest/plan.pdf")), copyArrives);
+    QVERIFY(!answer.ok);
+    QCOMPARE(answer.name, QString());
+    QCOMPARE(answer.error, result.replace(QStringLiteral("%ROOT%"), root.path()));
+    QCOMPARE(contentOf(root.filePath(source)), source.toUtf8());
+    QCOMPARE(QFileInfo::exists(root.filePath("dest/" + file)), copyArrives);
     QVERIFY(QDir(root.filePath("tmp")).isEmpty());
 }
 
@@ -226,8 +250,9 @@ void TestFileMover::leftOverInTemporaryFolderIsReplaced()
     makeTree(root.path(), { "src/plan.pdf", "dest/", "tmp/plan.pdf" });
     FileMover mover(root.filePath(QStringLiteral("tmp")));
 
-    QCOMPARE(mover.MoveCopyFile(root.filePath("src/plan.pdf"), root.filePath("dest"), false),
-             QStringLiteral("plan.pdf"));
+    const FileResult answer = mover.MoveCopyFile(root.filePath("src/plan.pdf"), root.filePath("dest"), false);
+    QVERIFY(answer.ok);
+    QCOMPARE(answer.name, QStringLiteral("plan.pdf"));
     QCOMPARE(contentOf(root.filePath("dest/plan.pdf")), QByteArray("src/plan.pdf"));
     QVERIFY(!QFileInfo::exists(root.filePath("tmp/plan.pdf")));
 }

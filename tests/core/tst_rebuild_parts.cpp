@@ -265,6 +265,24 @@ private Q_SLOTS:
         QCOMPARE(OrphanAttachments::MoveOrphanAttachments({}, {}, other.path(), other.path(), when, none).count, 0);
         QVERIFY(!exists(other.path() + "/Orphaned Attachments"));
     }
+
+    void orphansNamedLikeErrorsAreMoved()
+    {
+        const QStringList names { "Error log.txt", "Error", "Error: x" };
+        for (const QString& name : names) {
+            TestFiles::write(doc("Work/Plans/Attachments/" + name), name.toUtf8());
+        }
+        RebuildFolderHousekeeping listing(m_docs, m_home);
+        const OrphanAttachments::Result result = OrphanAttachments::MoveOrphanAttachments(
+            {}, {}, m_docs, m_home, QDateTime(QDate(2006, 3, 1), QTime(14, 5, 9)), listing);
+        QCOMPARE(result.count, 3);
+        QCOMPARE(result.notMoved, QStringList());
+        for (const QString& name : names) {
+            QCOMPARE(TestFiles::contents(home("Orphaned Attachments/2006-03-01 14-05-09/Work/Plans/" + name)),
+                     name.toUtf8());
+            QVERIFY(!exists(doc("Work/Plans/Attachments/" + name)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRebuildParts)

@@ -4,7 +4,6 @@
 #include "core/app/PathResolver.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/files/FileErrorCode.h"
-#include "core/files/FileMover.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
 
@@ -63,21 +62,21 @@ bool AttachmentStorer::liesIn(const QString& nativeFile, const QString& nativeFo
     return QDir::cleanPath(QFileInfo(nativeFile).absolutePath()) == QDir::cleanPath(nativeFolder);
 }
 
-QString AttachmentStorer::bringIn(const QString& nativeFile, const Input& input, bool move)
+FileResult AttachmentStorer::bringIn(const QString& nativeFile, const Input& input, bool move)
 {
     QString folder;
     QString why;
     if (!resolveStoredPath(m_store.docsPath(), input.attachmentsFolder, &folder, &why)) {
-        return tr("Error: %1").arg(why);
+        return FileResult::failed(tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(nativeFile).fileName();
     if (liesIn(nativeFile, folder) && !name.contains(kStoredPathSeparator)) {
-        return name;
+        return FileResult::stored(name);
     }
-    const QString result = m_store.storeAttachment(nativeFile, input.attachmentsFolder, move);
-    if (!FileMover::isError(result)) {
+    const FileResult result = m_store.storeAttachment(nativeFile, input.attachmentsFolder, move);
+    if (result.ok) {
         Transfer transfer;
-        transfer.storedPath = input.attachmentsFolder + kStoredPathSeparator + result;
+        transfer.storedPath = input.attachmentsFolder + kStoredPathSeparator + result.name;
         transfer.originalPath = nativeFile;
         transfer.moved = move;
         m_transfers.append(transfer);
@@ -110,13 +109,13 @@ void AttachmentStorer::storeRows(QList<QStringList>& rows, const Input& input, N
             // The user's file is moved only on request; a stored copy only
             // when no other note lists it.
             const bool move = newCopy ? cell(row, MoveIn) == QLatin1String("1") : !users.othersUse(value);
-            const QString result = native.isEmpty() || !QDir::isAbsolutePath(native)
-                ? tr("Error: %1").arg(fileErrorText(FileErrorCode::NotFound))
+            const FileResult result = native.isEmpty() || !QDir::isAbsolutePath(native)
+                ? FileResult::failed(tr("Error: %1").arg(fileErrorText(FileErrorCode::NotFound)))
                 : bringIn(native, input, move);
-            if (FileMover::isError(result)) {
+            if (!result.ok) {
                 const QString shown = cell(row, Name);
                 m_failures.append({ shown.isEmpty() ? QFileInfo(native).fileName() : shown,
-                                    result,
+                                    result.error,
                                     newCopy ? notSavedExplanation() : notMovedExplanation() });
                 if (newCopy) {
                     continue; // not in the file; the row stays for the next save
@@ -124,9 +123,9 @@ void AttachmentStorer::storeRows(QList<QStringList>& rows, const Input& input, N
             } else {
                 QString folder;
                 resolveStoredPath(docs, input.attachmentsFolder, &folder, nullptr);
-                const QString stored = QDir(folder).filePath(result);
-                value = input.attachmentsFolder + kStoredPathSeparator + result;
-                setCell(row, Name, result);
+                const QString stored = QDir(folder).filePath(result.name);
+                value = input.attachmentsFolder + kStoredPathSeparator + result.name;
+                setCell(row, Name, result.name);
                 setCell(row, Path, GetAbPath(stored));
                 setCell(row, State, QString());
             }
@@ -168,11 +167,11 @@ void AttachmentStorer::storeEntries(NoteItem& note, const Input& input)
         if (!info.exists() || info.isDir() || liesIn(native, folder)) {
             continue;
         }
-        const QString result = bringIn(native, input, !users.othersUse(path));
-        if (FileMover::isError(result)) {
-            m_failures.append({ GetFileNameFromPath(path), result, notMovedExplanation() });
+        const FileResult result = bringIn(native, input, !users.othersUse(path));
+        if (!result.ok) {
+            m_failures.append({ GetFileNameFromPath(path), result.error, notMovedExplanation() });
         } else {
-            note.AttachmentPaths[i] = input.attachmentsFolder + kStoredPathSeparator + result;
+            note.AttachmentPaths[i] = input.attachmentsFolder + kStoredPathSeparator + result.name;
         }
     }
     note.AttachmentPathKinds.resize(note.AttachmentPaths.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/attachments/AttachmentUsers.h"
+#include "core/files/FileResult.h"
 
 #include <QList>
 #include <QString>
@@ -68,8 +69,8 @@ public:
     static QString storedPathOf(const QString& docsPath, const QString& shownPath);
 
 private:
-    // The name the copy has in the attachments folder, or an "Error" text.
-    QString bringIn(const QString& nativeFile, const Input& input, bool move);
+    // The name the copy has in the attachments folder, or what failed.
+    FileResult bringIn(const QString& nativeFile, const Input& input, bool move);
     bool liesIn(const QString& nativeFile, const QString& nativeFolder) const;
 
     NoteStore& m_store;

@@ -52,12 +52,8 @@ FileMover::~FileMover()
     }
 }
 
-bool FileMover::isError(const QString& result)
-{
-    return result.startsWith(QLatin1String("Error"));
-}
-
-QString FileMover::MoveCopyFile(const QString& source, const QString& destination, bool move, const QString& wantedName)
+FileResult
+FileMover::MoveCopyFile(const QString& source, const QString& destination, bool move, const QString& wantedName)
 {
     const QFileInfo info(source);
     const QString name = wantedName.isEmpty() ? info.fileName() : wantedName;
@@ -67,7 +63,7 @@ QString FileMover::MoveCopyFile(const QString& source, const QString& destinatio
     return moveCopyPlainFile(source, destination, move, name);
 }
 
-QString FileMover::moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name)
+FileResult FileMover::moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name)
 {
     const QString& sourceName = name;
     const QString extension = GetExt(sourceName, true);
@@ -76,22 +72,23 @@ QString FileMover::moveCopyFolder(const QString& source, const QString& destinat
     const QString failed = tr("Error trying to copy %1 to %2 and renaming it %3 using the Finder")
                                .arg(shown(source), shown(destination), newName);
     if (!QFileInfo(destination).isDir()) {
-        return failed;
+        return FileResult::failed(failed);
     }
     const QString target = QDir(destination).filePath(newName);
     const FileErrorCode code
         = move ? m_transfer->moveVerified(source, target) : m_transfer->copyVerified(source, target);
-    return code == FileErrorCode::None ? newName : failed;
+    return code == FileErrorCode::None ? FileResult::stored(newName) : FileResult::failed(failed);
 }
 
-QString FileMover::moveCopyPlainFile(const QString& source, const QString& destination, bool move, const QString& name)
+FileResult
+FileMover::moveCopyPlainFile(const QString& source, const QString& destination, bool move, const QString& name)
 {
     const QFileInfo info(source);
     if (!info.exists() && !info.isSymLink()) {
-        return copyingError(FileErrorCode::NotFound);
+        return FileResult::failed(copyingError(FileErrorCode::NotFound));
     }
     if (!QFileInfo(destination).isDir()) {
-        return placingError(FileErrorCode::DestinationMissing, destination);
+        return FileResult::failed(placingError(FileErrorCode::DestinationMissing, destination));
     }
     const QString& sourceName = name;
     const QString extension = GetExt(sourceName, true);
@@ -100,31 +97,31 @@ QString FileMover::moveCopyPlainFile(const QString& source, const QString& desti
 
     // Same file system: one rename puts the file in place, nothing to clean up.
     if (move && m_transfer->renameEntry(source, target)) {
-        return newName;
+        return FileResult::stored(newName);
     }
 
     if (!QDir().mkpath(m_tempFolder)) {
-        return copyingError(FileErrorCode::AccessDenied);
+        return FileResult::failed(copyingError(FileErrorCode::AccessDenied));
     }
     const QString staged = QDir(m_tempFolder).filePath(sourceName);
     const QFileInfo leftOver(staged);
     if ((leftOver.exists() || leftOver.isSymLink()) && !m_transfer->removeEntry(staged)) {
-        return tr("Error trying to delete %1 from temporary folder.").arg(sourceName);
+        return FileResult::failed(tr("Error trying to delete %1 from temporary folder.").arg(sourceName));
     }
     FileErrorCode code = m_transfer->copyVerified(source, staged);
     if (code != FileErrorCode::None) {
         m_transfer->removeEntry(staged);
-        return copyingError(code);
+        return FileResult::failed(copyingError(code));
     }
     code = m_transfer->moveVerified(staged, target);
     if (code != FileErrorCode::None) {
         m_transfer->removeEntry(staged);
-        return placingError(code, destination);
+        return FileResult::failed(placingError(code, destination));
     }
     // The copy in place was checked against the source on the way; only now
     // may the source go.
     if (move && !m_transfer->removeEntry(source)) {
-        return deletingError(FileErrorCode::InUse, source);
+        return FileResult::failed(deletingError(FileErrorCode::InUse, source));
     }
-    return newName;
+    return FileResult::stored(newName);
 }

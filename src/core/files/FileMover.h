@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/files/FileResult.h"
+
 #include <QString>
 
 class FileTransfer;
 
 // Moves or copies one file or folder into a destination folder under a name
-// that is free there. The answer is that name, or an error text that begins
-// with "Error"; a failure is never answered with a name.
+// that is free there. The answer carries that name, or on failure the text
+// that says what failed (the texts begin with "Error", but callers go by ok).
 //
 // A file travels through the temporary folder, so the destination only ever
 // sees a complete copy. A move renames when it can; across file systems it
@@ -20,13 +22,12 @@ public:
 
     // wantedName: the name to give the item there (made free the same way);
     // empty keeps the source's own name.
-    QString MoveCopyFile(const QString& source, const QString& destination, bool move, const QString& wantedName = {});
-
-    static bool isError(const QString& result);
+    FileResult
+    MoveCopyFile(const QString& source, const QString& destination, bool move, const QString& wantedName = {});
 
 private:
-    QString moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name);
-    QString moveCopyPlainFile(const QString& source, const QString& destination, bool move, const QString& name);
+    FileResult moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name);
+    FileResult moveCopyPlainFile(const QString& source, const QString& destination, bool move, const QString& name);
 
     QString m_tempFolder;
     FileTransfer* m_transfer;

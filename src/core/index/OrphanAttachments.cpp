@@ -79,7 +79,7 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphanAttachments(const QString
         const QFileInfo item(orphan.nativePath);
         const QString target = QDir(runFolder).filePath(orphan.category + QLatin1Char('/') + orphan.title);
         if (item.isSymLink() || !item.exists() || !QDir().mkpath(target)
-            || FileMover::isError(mover.MoveCopyFile(orphan.nativePath, target, true))) {
+            || !mover.MoveCopyFile(orphan.nativePath, target, true).ok) {
             result.notMoved.append(orphan.nativePath);
         }
     }

@@ -212,15 +212,15 @@ void NoteStore::removeEmptiedFolders(const QString& storedFolderPath)
     }
 }
 
-QString NoteStore::storeAttachment(const QString& sourcePath, const QString& storedFolderPath, bool move)
+FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& storedFolderPath, bool move)
 {
     QString folder;
     QString why;
     if (!resolve(storedFolderPath, &folder, &why)) {
-        return tr("Error: %1").arg(why);
+        return FileResult::failed(tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
-    FileMover mover(GetTempFolder(m_homePath, true));
+    FileMover mover(GetTempFolder(m_homePath, true), m_transfer);
     return mover.MoveCopyFile(sourcePath, folder, move, name);
 }
 
@@ -230,7 +230,8 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
     if (!resolve(storedPath, &stored, error)) {
         return false;
     }
-    FileTransfer transfer;
+    FileTransfer systemTransfer;
+    FileTransfer& transfer = m_transfer ? *m_transfer : systemTransfer;
     const bool ok
         = moved ? transfer.moveVerified(stored, originalPath) == FileErrorCode::None : transfer.removeEntry(stored);
     if (!ok && error) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/files/FileResult.h"
 #include "core/model/RecoveryCopies.h"
 
 #include <QByteArray>
 #include <QString>
+
+class FileTransfer;
 
 // The one place that writes to the notes folder, on the GUI thread, one
 // operation after another: note files, their recovery copies and deletions.
@@ -45,13 +48,17 @@ public:
 
     // Brings a file or folder (native path) into the folder at a stored path,
     // moving it or copying it, under a free name in which every ":" (the
-    // stored-path separator) has become "-". Returns that name, or a text that
-    // begins with "Error" and says what failed; nothing is lost either way.
-    QString storeAttachment(const QString& sourcePath, const QString& storedFolderPath, bool move);
+    // stored-path separator) has become "-". The result carries that name, or
+    // the text that says what failed; nothing is lost either way.
+    FileResult storeAttachment(const QString& sourcePath, const QString& storedFolderPath, bool move);
 
     // Takes back what storeAttachment did: the item at the stored path goes
     // back to originalPath when it was moved, and is removed when it was a copy.
     bool takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error);
+
+    // The file operations that attachments travel with: the system's unless
+    // set (tests hand in ones that fail). Not owned; null restores the system's.
+    void setFileTransfer(FileTransfer* transfer) { m_transfer = transfer; }
 
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;
@@ -82,4 +89,5 @@ private:
     RecoveryCopies m_recovery;
     QString m_operation;
     bool m_grouped = false;
+    FileTransfer* m_transfer = nullptr;
 };
