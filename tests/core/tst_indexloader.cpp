@@ -6,6 +6,7 @@
 #include "core/model/RecoveryCopies.h"
 #include "core/ui/CancelToken.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UnavailableIndexRebuild.h"
 #include "support/TestFiles.h"
 
 #include <QSignalSpy>
