@@ -305,14 +305,6 @@ QString IndexObject::ConvertHTML(const QString& name)
     return result;
 }
 
-bool IndexObject::BuildHTMLIndex(QString* error) const
-{
-    if (error) {
-        *error = QObject::tr("Exporting the notes as linked pages is not available yet.");
-    }
-    return false;
-}
-
 namespace {
 
 bool openField(const IndexCipher& cipher, const QString& stored, QString* plain, QString* why)

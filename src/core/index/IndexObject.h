@@ -53,7 +53,6 @@ public:
     // Highest shown position: the number of shown entries less one.
     int GetCount() const { return m_arrays.size() - 1; }
     bool CheckIndexIntegrity() const { return false; }
-    void RemoveCatAndTitleListings(const QString&, const QString&) { }
     // Empties the entries for a reload; families, keywords and chunks stay.
     void Initialize();
 
@@ -104,8 +103,6 @@ public:
     static QString GetXMLValue(const QString& name, const QDomNode& node);
     // The base of a page file name for the page export.
     static QString ConvertHTML(const QString& name);
-    // Page export: waits for the export subsystem; refuses with a message.
-    bool BuildHTMLIndex(QString* error) const;
 
 private:
     void fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch);
