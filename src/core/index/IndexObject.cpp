@@ -316,6 +316,35 @@ bool openField(const IndexCipher& cipher, const QString& stored, QString* plain,
     return cipher.decryptField(stored, plain, why);
 }
 
+// The texts that showing and hiding swap, as the entry holds them now.
+SealedTexts textsOf(const dObject& entry, const ssObject& record)
+{
+    return { .cName = entry.cName,
+             .tName = entry.tName,
+             .DisplayName = entry.DisplayName,
+             .toDoDisplayName = entry.toDoDisplayName,
+             .Keyword = entry.Keyword,
+             .toDoStrings = entry.toDoStrings(),
+             .SearchString = record.SearchString };
+}
+
+// Showing and hiding swap the same texts of an entry and its search record:
+// the clear ones in, or the stored ones back.
+void putTexts(const SealedTexts& texts, dObject& entry, ssObject& record)
+{
+    entry.cName = texts.cName;
+    entry.tName = texts.tName;
+    entry.DisplayName = texts.DisplayName;
+    entry.toDoDisplayName = texts.toDoDisplayName;
+    entry.Keyword = texts.Keyword;
+    entry.toDoStrings() = texts.toDoStrings;
+    record.cName = entry.cName;
+    record.tName = entry.tName;
+    record.Keyword = entry.Keyword;
+    record.SearchString = texts.SearchString;
+    record.foldSearchText();
+}
+
 } // namespace
 
 bool IndexObject::showHidden(QString* error)
@@ -337,14 +366,7 @@ bool IndexObject::showHidden(QString* error)
         const dObjectPtr& entry = m_eDItems.at(i);
         const ssObjectPtr& record = m_eSItems.at(i);
         // Decrypt into copies; an entry moves only when every field opened.
-        auto sealed = std::make_shared<SealedTexts>();
-        sealed->cName = entry->cName;
-        sealed->tName = entry->tName;
-        sealed->DisplayName = entry->DisplayName;
-        sealed->toDoDisplayName = entry->toDoDisplayName;
-        sealed->Keyword = entry->Keyword;
-        sealed->toDoStrings = entry->toDoStrings();
-        sealed->SearchString = record->SearchString;
+        const auto sealed = std::make_shared<const SealedTexts>(textsOf(*entry, *record));
         SealedTexts plain;
         QString why;
         bool ok = openField(*m_cipher, sealed->cName, &plain.cName, &why)
@@ -364,18 +386,8 @@ bool IndexObject::showHidden(QString* error)
             failed.append(entry->Path + QStringLiteral(": ") + why);
             continue;
         }
-        entry->cName = plain.cName;
-        entry->tName = plain.tName;
-        entry->DisplayName = plain.DisplayName;
-        entry->toDoDisplayName = plain.toDoDisplayName;
-        entry->Keyword = plain.Keyword;
-        entry->toDoStrings() = plain.toDoStrings;
+        putTexts(plain, *entry, *record);
         entry->sealed = sealed;
-        record->cName = entry->cName;
-        record->tName = entry->tName;
-        record->Keyword = entry->Keyword;
-        record->SearchString = plain.SearchString;
-        record->foldSearchText();
         fileShown(entry, record, &batch);
     }
     m_arrays.insertMany(batch);
@@ -407,18 +419,7 @@ bool IndexObject::hideShown(QString* error)
             continue;
         }
         m_families.ManageNameLists(-1, entry->cName, entry->tName);
-        const SealedTexts& sealed = *entry->sealed;
-        entry->cName = sealed.cName;
-        entry->tName = sealed.tName;
-        entry->DisplayName = sealed.DisplayName;
-        entry->toDoDisplayName = sealed.toDoDisplayName;
-        entry->Keyword = sealed.Keyword;
-        entry->toDoStrings() = sealed.toDoStrings;
-        record->cName = entry->cName;
-        record->tName = entry->tName;
-        record->Keyword = entry->Keyword;
-        record->SearchString = sealed.SearchString;
-        record->foldSearchText();
+        putTexts(*entry->sealed, *entry, *record);
         entry->sealed.reset();
         m_eDItems.append(entry);
         m_eSItems.append(record);
