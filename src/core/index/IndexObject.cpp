@@ -50,7 +50,7 @@ void IndexObject::addKeyword(const QString& keyword)
 
 void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch)
 {
-    m_families.ManageNameLists(1, entry->cName, entry->tName);
+    m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
     if (batch) {
         batch->append({ entry, record });
     } else {
@@ -174,7 +174,7 @@ bool IndexObject::RemoveNote(const QString& path, QString* error)
         return false;
     }
     const dObjectPtr entry = m_arrays.dList().at(position);
-    m_families.ManageNameLists(-1, entry->cName, entry->tName);
+    m_families.ManageNameLists(NameFamilies::UncountPair, entry->cName, entry->tName);
     m_arrays.removeAt(position);
     removeEPath(path);
     return true;
@@ -248,9 +248,9 @@ void IndexObject::RebuildKeywordList()
 bool IndexObject::ToggleCryption(int direction, QString* error)
 {
     bool ok = true;
-    if (direction == -1) {
+    if (direction == ShowEncrypted) {
         ok = showHidden(error);
-    } else if (direction == 1) {
+    } else if (direction == HideEncrypted) {
         ok = hideShown(error);
     }
     RebuildKeywordList();
@@ -418,7 +418,7 @@ bool IndexObject::hideShown(QString* error)
             kept.append(path);
             continue;
         }
-        m_families.ManageNameLists(-1, entry->cName, entry->tName);
+        m_families.ManageNameLists(NameFamilies::UncountPair, entry->cName, entry->tName);
         putTexts(*entry->sealed, *entry, *record);
         entry->sealed.reset();
         m_eDItems.append(entry);

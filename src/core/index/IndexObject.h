@@ -79,7 +79,9 @@ public:
     bool RemoveNote(const QString& path, QString* error);
     static QString outOfSyncMessage(const QString& path);
 
+    // mode: NameFamilies::CountPair or UncountPair.
     void ManageNameLists(int mode, const QString& category, const QString& title);
+    // kind: NameFamilies::TitlesOfCategory, CategoriesOfTitle, AllCategories or AllTitles.
     QStringList GetFamily(int kind, const QString& name) const;
     // Entries with this category and title under status 0, 1 or 2 (3: all three).
     int GetFamilyChildCount(const QString& category, const QString& title, int status) const;
@@ -89,9 +91,13 @@ public:
     void SortWithIndexes();
     int GetPathIndex(const QString& path) const;
 
-    // -1 shows the hidden encrypted entries (needs the key), 1 hides the shown
-    // ones (restores their stored texts; needs no key); the keyword list is
-    // rebuilt in every case. False with a message when something stayed put.
+    // Directions of ToggleCryption: ShowEncrypted shows the hidden encrypted
+    // entries (needs the key), HideEncrypted hides the shown ones (restores
+    // their stored texts; needs no key); any other only rebuilds the keyword list.
+    static constexpr int ShowEncrypted = -1;
+    static constexpr int HideEncrypted = 1;
+    // The keyword list is rebuilt in every case. False with a message when
+    // something stayed put.
     bool ToggleCryption(int direction, QString* error);
 
     void RebuildKeywordList();
