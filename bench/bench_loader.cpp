@@ -10,6 +10,7 @@
 #include "core/index/IndexLoaderView.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexRebuildHook.h"
+#include "support/UnavailableIndexRebuild.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,7 +12,9 @@ void apply(NameFamilies& families, const QString& steps)
 {
     for (const QString& step : steps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList names = step.mid(1).split(QLatin1Char('/'));
-        families.ManageNameLists(step.at(0) == QLatin1Char('+') ? 1 : -1, names.at(0), names.at(1));
+        families.ManageNameLists(step.at(0) == QLatin1Char('+') ? NameFamilies::CountPair : NameFamilies::UncountPair,
+                                 names.at(0),
+                                 names.at(1));
     }
 }
 
@@ -95,12 +97,12 @@ void TestIndexFamilies::getFamily_data()
 
     const QString steps = QStringLiteral("+Zeta/Plans,+Alpha/Ideas,+Alpha/Beta,+/Loose");
     // clang-format off
-    QTest::newRow("titles of a category")   << 1 << "alpha" << QStringList { "Beta", "Ideas" };
-    QTest::newRow("categories of a title")  << 2 << "Plans" << QStringList { "Zeta" };
-    QTest::newRow("all categories")         << 3 << ""      << QStringList { "Zeta", "Alpha", "" };
-    QTest::newRow("all titles")             << 4 << ""      << QStringList { "Plans", "Ideas", "Beta", "Loose" };
-    QTest::newRow("All means the empty name") << 1 << "aLL" << QStringList { "Loose" };
-    QTest::newRow("unknown name")           << 1 << "Home"  << QStringList {};
+    QTest::newRow("titles of a category")   << NameFamilies::TitlesOfCategory << "alpha" << QStringList { "Beta", "Ideas" };
+    QTest::newRow("categories of a title")  << NameFamilies::CategoriesOfTitle << "Plans" << QStringList { "Zeta" };
+    QTest::newRow("all categories")         << NameFamilies::AllCategories << ""      << QStringList { "Zeta", "Alpha", "" };
+    QTest::newRow("all titles")             << NameFamilies::AllTitles << ""      << QStringList { "Plans", "Ideas", "Beta", "Loose" };
+    QTest::newRow("All means the empty name") << NameFamilies::TitlesOfCategory << "aLL" << QStringList { "Loose" };
+    QTest::newRow("unknown name")           << NameFamilies::TitlesOfCategory << "Home"  << QStringList {};
     QTest::newRow("kind 0")                 << 0 << "Zeta"  << QStringList {};
     QTest::newRow("kind 5")                 << 5 << "Zeta"  << QStringList {};
     // clang-format on
@@ -121,18 +123,18 @@ void TestIndexFamilies::manyFamiliesRemoved()
     // Enough removals to compact the list; order and lookups must survive it.
     NameFamilies families;
     for (int i = 0; i < 300; ++i) {
-        families.ManageNameLists(1, QStringLiteral("C%1").arg(i), QStringLiteral("T"));
+        families.ManageNameLists(NameFamilies::CountPair, QStringLiteral("C%1").arg(i), QStringLiteral("T"));
     }
     for (int i = 0; i < 300; i += 2) {
-        families.ManageNameLists(-1, QStringLiteral("C%1").arg(i), QStringLiteral("T"));
+        families.ManageNameLists(NameFamilies::UncountPair, QStringLiteral("C%1").arg(i), QStringLiteral("T"));
     }
-    const QStringList categories = families.GetFamily(3, {});
+    const QStringList categories = families.GetFamily(NameFamilies::AllCategories, {});
     QCOMPARE(categories.size(), 150);
     QCOMPARE(categories.first(), QStringLiteral("C1"));
     QCOMPARE(categories.last(), QStringLiteral("C299"));
-    families.ManageNameLists(1, QStringLiteral("c299"), QStringLiteral("T"));
+    families.ManageNameLists(NameFamilies::CountPair, QStringLiteral("c299"), QStringLiteral("T"));
     QCOMPARE(families.pairCount(QStringLiteral("C299"), QStringLiteral("t")), 2);
-    QCOMPARE(families.GetFamily(2, QStringLiteral("T")).size(), 150);
+    QCOMPARE(families.GetFamily(NameFamilies::CategoriesOfTitle, QStringLiteral("T")).size(), 150);
 }
 
 QTEST_GUILESS_MAIN(TestIndexFamilies)

@@ -146,7 +146,7 @@ void TestIndexFile::roundTripGivesEqualIndex()
     IndexObject reread;
     reread.IndexNotes(contents.notes, nullptr);
     QCOMPARE(reread.pathsList(), original.pathsList());
-    QCOMPARE(reread.GetFamily(3, {}), original.GetFamily(3, {}));
+    QCOMPARE(reread.GetFamily(NameFamilies::AllCategories, {}), original.GetFamily(NameFamilies::AllCategories, {}));
     QCOMPARE(reread.keywordList(), original.keywordList());
     QCOMPARE(reread.eDItems().size(), original.eDItems().size());
     for (int i = 0; i < original.dList().size(); ++i) {

@@ -316,7 +316,7 @@ void TestIndexObject::hideAndShow()
 
     cipher.unlocked = false; // locking needs no key: the stored texts come back
     QString error;
-    QVERIFY2(index.ToggleCryption(1, &error), qPrintable(error));
+    QVERIFY2(index.ToggleCryption(IndexObject::HideEncrypted, &error), qPrintable(error));
     QCOMPARE(shown(index), QStringLiteral("0/Work/Plans"));
     QCOMPARE(index.eDItems().size(), 1);
     const dObjectPtr hidden = index.eDItems().first();
@@ -329,11 +329,11 @@ void TestIndexObject::hideAndShow()
     QVERIFY(index.keywordList().isEmpty());
     QCOMPARE(describeFamilies(index.cFamilies()), QStringLiteral("Work: Plans=1"));
     checkConsistent(index);
-    QVERIFY(index.ToggleCryption(1, &error)); // again: nothing moves
+    QVERIFY(index.ToggleCryption(IndexObject::HideEncrypted, &error)); // again: nothing moves
     QCOMPARE(index.eDItems().size(), 1);
 
     cipher.unlocked = true;
-    QVERIFY2(index.ToggleCryption(-1, &error), qPrintable(error));
+    QVERIFY2(index.ToggleCryption(IndexObject::ShowEncrypted, &error), qPrintable(error));
     QVERIFY(index.eDItems().isEmpty() && index.eSItems().isEmpty());
     QCOMPARE(shown(index), QStringLiteral("0/Work/Plans 0/Work/Plans"));
     QCOMPARE(index.ePaths(), QStringList { QStringLiteral(":Work:Plans:s.Quillmo") });
@@ -351,7 +351,7 @@ void TestIndexObject::showWithoutKey()
     IndexObject index(&cipher);
     QVERIFY(index.IndexNote(encryptedNote(0, "Work", "Plans", ":s"), nullptr));
     QString error;
-    QVERIFY(!index.ToggleCryption(-1, &error));
+    QVERIFY(!index.ToggleCryption(IndexObject::ShowEncrypted, &error));
     QVERIFY(error.contains(QStringLiteral("locked")));
     QCOMPARE(index.eDItems().size(), 1);
     QCOMPARE(index.eDItems().first()->cName, QStringLiteral("enc:Work")); // never blanked
@@ -368,7 +368,7 @@ void TestIndexObject::showWithDamagedField()
     QVERIFY(index.IndexNote(encryptedNote(0, "Home", "List", ":good"), nullptr));
     cipher.unlocked = true;
     QString error;
-    QVERIFY(!index.ToggleCryption(-1, &error));
+    QVERIFY(!index.ToggleCryption(IndexObject::ShowEncrypted, &error));
     QVERIFY(error.contains(QStringLiteral(":bad")));
     QCOMPARE(shown(index), QStringLiteral("0/Home/List"));
     QCOMPARE(index.eDItems().size(), 1);

@@ -97,7 +97,7 @@ void TestIndexedNoteDeletion::deletesEverywhereAndLeavesNoCopies()
     QVERIFY2(result.warning.isEmpty(), qPrintable(result.warning));
     QCOMPARE(m_index.GetPathIndex(s_ideas), -1);
     QVERIFY(m_index.GetPathIndex(s_plans) >= 0);
-    QCOMPARE(m_index.GetFamily(1, "Bob's Work"), QStringList { "Plans" });
+    QCOMPARE(m_index.GetFamily(NameFamilies::TitlesOfCategory, "Bob's Work"), QStringList { "Plans" });
     QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
     QVERIFY(!QFileInfo::exists(QFileInfo(m_fx->native(s_ideas)).path()));
     QVERIFY(QFileInfo(m_fx->docs + "/Bob's Work").isDir());

@@ -7,6 +7,7 @@
 #include "core/ui/CancelToken.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/UnavailableIndexRebuild.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -228,8 +229,9 @@ private Q_SLOTS:
         QCOMPARE(loaded.pathsList(), stepwise.pathsList());
         QCOMPARE(loaded.statusList(), stepwise.statusList());
         QCOMPARE(loaded.keywordList(), stepwise.keywordList());
-        QCOMPARE(loaded.GetFamily(3, {}), stepwise.GetFamily(3, {}));
-        QCOMPARE(loaded.GetFamily(4, {}), stepwise.GetFamily(4, {}));
+        QCOMPARE(loaded.GetFamily(NameFamilies::AllCategories, {}),
+                 stepwise.GetFamily(NameFamilies::AllCategories, {}));
+        QCOMPARE(loaded.GetFamily(NameFamilies::AllTitles, {}), stepwise.GetFamily(NameFamilies::AllTitles, {}));
         const QString closed = QStringLiteral(":Work:Done:closed.Quillmo");
         QCOMPARE(loaded.GetPathIndex(closed), stepwise.GetPathIndex(closed));
     }

@@ -236,9 +236,9 @@ private Q_SLOTS:
         request.searchText = QStringLiteral("SECRET");
         QCOMPARE(paths(IndexQuery::QryIndex(index, request).dItemList), QString());
         cipher.unlocked = true;
-        QVERIFY(index.ToggleCryption(-1, nullptr));
+        QVERIFY(index.ToggleCryption(IndexObject::ShowEncrypted, nullptr));
         QCOMPARE(paths(IndexQuery::QryIndex(index, request).dItemList), QStringLiteral("G"));
-        QVERIFY(index.ToggleCryption(1, nullptr));
+        QVERIFY(index.ToggleCryption(IndexObject::HideEncrypted, nullptr));
         QCOMPARE(paths(IndexQuery::QryIndex(index, request).dItemList), QString());
     }
 

@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
 
-// What a menu shows, one "Name|Text" entry per item, submenus as "Name|Text>" followed by their items.
+// What a menu shows, one "Name|Text|key" line per item in order, where key is
+// the key the item really gets (after the owner table), submenus as
+// "Name|Text>" followed by their items and "<", separators as "Name|-".
 QStringList describe(const QMenu* menu)
 {
     QStringList lines;
@@ -24,12 +24,168 @@ QStringList describe(const QMenu* menu)
             lines << sub->objectName() + QLatin1Char('|') + sub->title() + QLatin1Char('>');
             lines << describe(sub);
             lines << QStringLiteral("<");
+        } else if (action->isSeparator()) {
+            lines << action->objectName() + QStringLiteral("|-");
         } else {
-            lines << action->objectName() + QLatin1Char('|') + action->text();
+            lines << action->objectName() + QLatin1Char('|') + action->text() + QLatin1Char('|')
+                    + action->shortcut().toString(QKeySequence::PortableText);
         }
     }
     return lines;
 }
+
+struct MenuExpectation
+{
+    QString name;
+    QString title;
+    QStringList items;
+};
+
+// Every top-level menu, in the bar's order.
+// clang-format off
+const QList<MenuExpectation> Menus = {
+    {"FileMenu", "&File", {
+        "FileNew|New Note|Ctrl+N",
+        "FileNewToDo|New To-Do|Ctrl+Alt+N",
+        "FileOpen|Open|Ctrl+O",
+        "FileClose|Close|Ctrl+W",
+        "UntitledItem|-",
+        "FileDuplicate|Duplicate|Ctrl+D",
+        "FileGetInfo|Get Info...|", // Ctrl+I belongs to Italic
+        "FileIndex|Index>",
+            "IndexReloadCurrentIndex|Reload Current Index|",
+            "IndexRebuild|Rebuild...>",
+                "RebuildIndexFile|Index File|",
+                "RebuildIndexandNotes|Index and Notes|",
+            "<",
+            "UntitledItem|-",
+            "IndexExporttoHTML|Export to HTML...|",
+        "<",
+        "UntitledItem|-",
+        "FileSave|Save|Ctrl+S",
+        "FileSaveAsNewNote|Save a Copy as New Note|Ctrl+Shift+N",
+        "FileUpdateExistingNote|Update Existing Note|Ctrl+Shift+S",
+        "FileExport|Export\u2026|",
+        "UntitledItem|-",
+        "FileAttMenuItem|Attachments...>",
+            "FileAttachDel|Attach a File...|Ctrl+T",
+            "UntitledSeparator1|-",
+            "FileAttachACopy|Attach a File as a Copy...|",
+            "FileAttachAnAlias|Attach a File as an Alias|Ctrl+Shift+T",
+        "<",
+        "FileCreateAttachment|Create Attachment>",
+            "CreateAttachmentNewExcelfile|New Excel file...|",
+            "CreateAttachmentNewWordfile|New Word file...|",
+        "<",
+        "FileShowAttachmentFolder|Show Attachment Folder|",
+        "FileSaveAttachment|Save Attachment...|",
+        "LockUnlockSeperator|-",
+        "FileUnlockNotes|Lock/Unlock Encryption|Ctrl+L",
+        "UntitledItem|-",
+        "FileUpdateiPod|Update iPod|",
+        "UntitledItem|-",
+        "FilePageSetup|Page Setup...|",
+        "FilePrint|Print|Ctrl+P",
+        "FileQuit|Quit|Ctrl+Q"}},
+    {"EditMenu", "&Edit", {
+        "EditEditNote|Edit Note...|Ctrl+E",
+        "UntitledSeparator0|-",
+        "EditUndo|&Undo|Ctrl+Z",
+        "EditRedo|Redo|Ctrl+R",
+        "UntitledMenu1|-",
+        "EditCut|Cu&t|Ctrl+X",
+        "EditCopy|&Copy|Ctrl+C",
+        "EditPaste|&Paste|Ctrl+V",
+        "EditClear|Clear|",
+        "EditCheckSpelling|Check Spelling|Ctrl+;",
+        "UntitledItem|-",
+        "EditFind|Find...|Ctrl+F",
+        "EditFindAgain|Find Next|Ctrl+G",
+        "UntitledSeparator|-",
+        "EditToggleFlag|Toggle Flag|",
+        "EditToggleAttachmentFlag|Toggle Attachment Flag|",
+        "EditChangeStatusTo|Change Status To>",
+            "ChangeStatusToOpen|Open|",
+            "ChangeStatusToClosed|Closed|",
+            "ChangeStatusToOther|Other|",
+        "<",
+        "EditCategoryTitleChange|Category/Title Change...|",
+        "EditClearCache|Clear Cache|",
+        "UntitledMenu0|-",
+        "EditDeleteNote|Delete...|",
+        "UntitledSeparator2|-",
+        "EditSelectAll|Select &All|Ctrl+A",
+        "EditPreferences|Preferences...|Ctrl+,"}}, // Ctrl+; belongs to Check Spelling
+    {"TextMenu", "Text", {
+        "TextUseDefaultFormatforLastPaste|Set Last Paste to Default Style|",
+        "UntitledSeparator6|-",
+        "TextStylesPlain|Plain|",
+        "TextStylesBold|Bold|Ctrl+B",
+        "TextStylesUnderline|Underline|Ctrl+U",
+        "TextStylesItalic|Italic|Ctrl+I",
+        "UntitledItem|-",
+        "TextStylesFont|Font>",
+        "<",
+        "TextStylesSize|Size>",
+        "<",
+        "TextColor|Color|",
+        "TextStylesBigger|Bigger|Ctrl+=",
+        "TextStylesSmaller|Smaller|Ctrl+-",
+        "TextSetSelectiontoDefaultStyle|Set Selection to Default Style|",
+        "UntitledItem|-",
+        "TextStylesInsertBullet|Insert Bullet|Alt+B",
+        "TextInsertReturnBullet|Insert Return-Bullet|Alt+Return",
+        "TextDateTimeStamp|Insert Date/Time Stamp|Alt+D",
+        "TextInsertReturnDateTimeStamp|Insert Return-Date/Time Stamp|Alt+Shift+Return"}},
+    {"HistoryMenu", "History", {
+        "HistoryBackward|Backward|Ctrl+[",
+        "HistoryForward|Forward|Ctrl+]",
+        "HistoryTopSep|-",
+        "HistoryBotSep|-",
+        "HistorySort|Sort>",
+            "SortChronologically|Reverse Chronologically|",
+            "SortAlphabetically|Alphabetically|",
+        "<",
+        "HistoryClearHistory|Clear History|"}},
+    {"BookmarksMenu", "Bookmarks", {
+        "BookmarksAddBookmark|Add Bookmark...|",
+        "BookmarksEditBookmarks|Edit Bookmarks...|",
+        "BookmarksKeywords|Keywords>",
+        "<",
+        "UntitledSeparator5|-"}},
+    {"ViewMenu", "View", {
+        "DebugSetDefaultPanePositions|Set Default Pane Positions|",
+        "ViewHidePreview|Hide Preview Pane|",
+        "ViewHideDetails|Hide Details|",
+        "UntitledItem|-",
+        "ViewToggleToDos|Toggle To-Dos|", // Ctrl+T belongs to Attach a File...
+        "ViewExpandAllToDos|Expand All To-Dos|Alt+=",
+        "ViewCollapseAllToDos|Collapse All To-Dos|Alt+-",
+        "UntitledSeparator4|-",
+        "ViewSortDetails|Show Date Created in Details|",
+        "UntitledSeparator3|-",
+        "ViewSelectCategoryTable|Select Category Table|Alt+C",
+        "ViewSelectTitleTable|Select Title Table|Alt+T",
+        "ViewSelectDetailsTable|Select Details Table|", // Alt+D is the date stamp's
+        "UntitledSeparator8|-",
+        "ViewOpenStatus|Show Open Status|Alt+1",
+        "ViewClosedStatus|Show Closed Status|Alt+2",
+        "ViewOtherStatus|Show Other Status|Alt+3",
+        "ViewAllStatus|Show All Status|Alt+4",
+        "UntitledSeparator7|-",
+        "ViewToggleToolbar|Toggle Toolbar|Ctrl+Shift+H",
+        "ViewToggleNoteWindowHeader|Toggle Header|Ctrl+H",
+        "ViewSetWindowStyle|Make this Window Style Default|",
+        "UntitledItem|-",
+        "ViewAddressBook|Address Book|Ctrl+Shift+A"}},
+    {"DebugMenu", "Debug", {
+        "DebugScreen|Color Picker|"}},
+    {"HelpMenu", "Help", {
+        "EditAboutQuillmar|About Quillmar...|",
+        "HelpCheckforUpdate|Check for Update...|",
+        "HelpQuillmarHelp|Quillmar Help|Ctrl+?"}},
+};
+// clang-format on
 
 class RecordingWindow : public QMainWindow, public MenuCommandTarget
 {
@@ -73,10 +229,7 @@ class TestMenuBar : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void fileAndEditMenusAreExact();
-    void laterMenusAreExact_data();
-    void laterMenusAreExact();
-    void submenuSizes();
+    void menusAreExact();
     void namesAreUniqueButSeparators();
     void shortcutTranslation_data();
     void shortcutTranslation();
@@ -86,187 +239,24 @@ private Q_SLOTS:
     void oneBarShowsInEveryWindow();
 };
 
-void TestMenuBar::fileAndEditMenusAreExact()
+// The bar's menus, their titles and every item (submenus and keys included)
+// are exactly the table's.
+void TestMenuBar::menusAreExact()
 {
     MenuBar1 bar;
     const QList<QMenu*> menus = bar.topLevelMenus();
-    QStringList order;
-    for (const QMenu* menu : menus) {
-        order << menu->objectName();
+    QCOMPARE(menus.size(), Menus.size());
+    for (qsizetype i = 0; i < Menus.size(); ++i) {
+        const MenuExpectation& expected = Menus.at(i);
+        QCOMPARE(menus.at(i)->objectName(), expected.name);
+        QCOMPARE(menus.at(i)->title(), expected.title);
+        QCOMPARE(describe(menus.at(i)), expected.items);
     }
-    QCOMPARE(order,
-             QStringList({"FileMenu", "EditMenu", "TextMenu", "HistoryMenu", "BookmarksMenu", "ViewMenu", "DebugMenu",
-                          "HelpMenu"}));
-    QCOMPARE(menus.at(0)->objectName(), QStringLiteral("FileMenu"));
-    QCOMPARE(menus.at(0)->title(), QStringLiteral("&File"));
-    QCOMPARE(menus.at(1)->objectName(), QStringLiteral("EditMenu"));
-    QCOMPARE(menus.at(1)->title(), QStringLiteral("&Edit"));
-
-    const QStringList file = {
-        "FileNew|New Note", "FileNewToDo|New To-Do", "FileOpen|Open", "FileClose|Close", "UntitledItem|",
-        "FileDuplicate|Duplicate", "FileGetInfo|Get Info...", "FileIndex|Index>",
-        "IndexReloadCurrentIndex|Reload Current Index", "IndexRebuild|Rebuild...>", "RebuildIndexFile|Index File",
-        "RebuildIndexandNotes|Index and Notes", "<", "UntitledItem|", "IndexExporttoHTML|Export to HTML...", "<",
-        "UntitledItem|", "FileSave|Save", "FileSaveAsNewNote|Save a Copy as New Note",
-        "FileUpdateExistingNote|Update Existing Note", "FileExport|Export\u2026", "UntitledItem|",
-        "FileAttMenuItem|Attachments...>", "FileAttachDel|Attach a File...", "UntitledSeparator1|",
-        "FileAttachACopy|Attach a File as a Copy...", "FileAttachAnAlias|Attach a File as an Alias", "<",
-        "FileCreateAttachment|Create Attachment>", "CreateAttachmentNewExcelfile|New Excel file...",
-        "CreateAttachmentNewWordfile|New Word file...", "<", "FileShowAttachmentFolder|Show Attachment Folder",
-        "FileSaveAttachment|Save Attachment...", "LockUnlockSeperator|", "FileUnlockNotes|Lock/Unlock Encryption",
-        "UntitledItem|", "FileUpdateiPod|Update iPod", "UntitledItem|", "FilePageSetup|Page Setup...",
-        "FilePrint|Print", "FileQuit|Quit"};
-    // Separators carry "-" as their text; compare them by name only.
-    QStringList shown = describe(menus.at(0));
-    for (QString& line : shown) {
-        if (line.endsWith(QLatin1String("|-"))) {
-            line.chop(1);
+    // Every menu and submenu is found by its name.
+    for (QAction* action : bar.allItems()) {
+        if (action->menu()) {
+            QCOMPARE(bar.findMenu(action->objectName()), action->menu());
         }
-    }
-    QCOMPARE(shown, file);
-
-    const QStringList edit = {
-        "EditEditNote|Edit Note...", "UntitledSeparator0|", "EditUndo|&Undo", "EditRedo|Redo", "UntitledMenu1|",
-        "EditCut|Cu&t", "EditCopy|&Copy", "EditPaste|&Paste", "EditClear|Clear", "EditCheckSpelling|Check Spelling",
-        "UntitledItem|", "EditFind|Find...", "EditFindAgain|Find Next", "UntitledSeparator|",
-        "EditToggleFlag|Toggle Flag", "EditToggleAttachmentFlag|Toggle Attachment Flag",
-        "EditChangeStatusTo|Change Status To>", "ChangeStatusToOpen|Open", "ChangeStatusToClosed|Closed",
-        "ChangeStatusToOther|Other", "<", "EditCategoryTitleChange|Category/Title Change...",
-        "EditClearCache|Clear Cache", "UntitledMenu0|", "EditDeleteNote|Delete...", "UntitledSeparator2|",
-        "EditSelectAll|Select &All", "EditPreferences|Preferences..."};
-    shown = describe(menus.at(1));
-    for (QString& line : shown) {
-        if (line.endsWith(QLatin1String("|-"))) {
-            line.chop(1);
-        }
-    }
-    QCOMPARE(shown, edit);
-}
-
-// One row per menu: its title, then "Name|Text|key" per item in order, where key
-// is the key the item really gets (after the owner table), submenus as
-// "Name|Text>" ... "<" and separators as "Name|-".
-void TestMenuBar::laterMenusAreExact_data()
-{
-    QTest::addColumn<QString>("menuName");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("items");
-    QTest::newRow("Text") << "TextMenu" << "Text"
-                          << QStringList{"TextUseDefaultFormatforLastPaste|Set Last Paste to Default Style|",
-                                         "UntitledSeparator6|-",
-                                         "TextStylesPlain|Plain|",
-                                         "TextStylesBold|Bold|Ctrl+B",
-                                         "TextStylesUnderline|Underline|Ctrl+U",
-                                         "TextStylesItalic|Italic|Ctrl+I",
-                                         "UntitledItem|-",
-                                         "TextStylesFont|Font>",
-                                         "<",
-                                         "TextStylesSize|Size>",
-                                         "<",
-                                         "TextColor|Color|",
-                                         "TextStylesBigger|Bigger|Ctrl+=",
-                                         "TextStylesSmaller|Smaller|Ctrl+-",
-                                         "TextSetSelectiontoDefaultStyle|Set Selection to Default Style|",
-                                         "UntitledItem|-",
-                                         "TextStylesInsertBullet|Insert Bullet|Alt+B",
-                                         "TextInsertReturnBullet|Insert Return-Bullet|Alt+Return",
-                                         "TextDateTimeStamp|Insert Date/Time Stamp|Alt+D",
-                                         "TextInsertReturnDateTimeStamp|Insert Return-Date/Time Stamp|Alt+Shift+Return"};
-    QTest::newRow("History") << "HistoryMenu" << "History"
-                             << QStringList{"HistoryBackward|Backward|Ctrl+[",
-                                            "HistoryForward|Forward|Ctrl+]",
-                                            "HistoryTopSep|-",
-                                            "HistoryBotSep|-",
-                                            "HistorySort|Sort>",
-                                            "SortChronologically|Reverse Chronologically|",
-                                            "SortAlphabetically|Alphabetically|",
-                                            "<",
-                                            "HistoryClearHistory|Clear History|"};
-    QTest::newRow("Bookmarks") << "BookmarksMenu" << "Bookmarks"
-                               << QStringList{"BookmarksAddBookmark|Add Bookmark...|",
-                                              "BookmarksEditBookmarks|Edit Bookmarks...|",
-                                              "BookmarksKeywords|Keywords>",
-                                              "<",
-                                              "UntitledSeparator5|-"};
-    QTest::newRow("View") << "ViewMenu" << "View"
-                          << QStringList{"DebugSetDefaultPanePositions|Set Default Pane Positions|",
-                                         "ViewHidePreview|Hide Preview Pane|",
-                                         "ViewHideDetails|Hide Details|",
-                                         "UntitledItem|-",
-                                         "ViewToggleToDos|Toggle To-Dos|", // Ctrl+T belongs to Attach a File...
-                                         "ViewExpandAllToDos|Expand All To-Dos|Alt+=",
-                                         "ViewCollapseAllToDos|Collapse All To-Dos|Alt+-",
-                                         "UntitledSeparator4|-",
-                                         "ViewSortDetails|Show Date Created in Details|",
-                                         "UntitledSeparator3|-",
-                                         "ViewSelectCategoryTable|Select Category Table|Alt+C",
-                                         "ViewSelectTitleTable|Select Title Table|Alt+T",
-                                         "ViewSelectDetailsTable|Select Details Table|", // Alt+D is the date stamp's
-                                         "UntitledSeparator8|-",
-                                         "ViewOpenStatus|Show Open Status|Alt+1",
-                                         "ViewClosedStatus|Show Closed Status|Alt+2",
-                                         "ViewOtherStatus|Show Other Status|Alt+3",
-                                         "ViewAllStatus|Show All Status|Alt+4",
-                                         "UntitledSeparator7|-",
-                                         "ViewToggleToolbar|Toggle Toolbar|Ctrl+Shift+H",
-                                         "ViewToggleNoteWindowHeader|Toggle Header|Ctrl+H",
-                                         "ViewSetWindowStyle|Make this Window Style Default|",
-                                         "UntitledItem|-",
-                                         "ViewAddressBook|Address Book|Ctrl+Shift+A"};
-    QTest::newRow("Debug") << "DebugMenu" << "Debug" << QStringList{"DebugScreen|Color Picker|"};
-    QTest::newRow("Help") << "HelpMenu" << "Help"
-                          << QStringList{"EditAboutQuillmar|About Quillmar...|",
-                                         "HelpCheckforUpdate|Check for Update...|",
-                                         "HelpQuillmarHelp|Quillmar Help|Ctrl+?"};
-}
-
-void TestMenuBar::laterMenusAreExact()
-{
-    QFETCH(QString, menuName);
-    QFETCH(QString, title);
-    QFETCH(QStringList, items);
-    MenuBar1 bar;
-    const QMenu* menu = bar.findMenu(menuName);
-    QVERIFY(menu);
-    QCOMPARE(menu->title(), title);
-    QStringList shown;
-    std::function<void(const QMenu*)> walk = [&](const QMenu* m) {
-        for (QAction* action : m->actions()) {
-            if (QMenu* sub = action->menu()) {
-                shown << sub->objectName() + QLatin1Char('|') + sub->title() + QLatin1Char('>');
-                walk(sub);
-                shown << QStringLiteral("<");
-            } else if (action->isSeparator()) {
-                shown << action->objectName() + QStringLiteral("|-");
-            } else {
-                shown << action->objectName() + QLatin1Char('|') + action->text() + QLatin1Char('|')
-                        + action->shortcut().toString(QKeySequence::PortableText);
-            }
-        }
-    };
-    walk(menu);
-    QCOMPARE(shown, items);
-}
-
-void TestMenuBar::submenuSizes()
-{
-    MenuBar1 bar;
-    QCOMPARE(bar.findMenu(QStringLiteral("FileMenu"))->actions().size(), 26);
-    QCOMPARE(bar.findMenu(QStringLiteral("FileIndex"))->actions().size(), 4);
-    QCOMPARE(bar.findMenu(QStringLiteral("IndexRebuild"))->actions().size(), 2);
-    QCOMPARE(bar.findMenu(QStringLiteral("FileAttMenuItem"))->actions().size(), 4);
-    QCOMPARE(bar.findMenu(QStringLiteral("FileCreateAttachment"))->actions().size(), 2);
-    QCOMPARE(bar.findMenu(QStringLiteral("EditMenu"))->actions().size(), 24);
-    QCOMPARE(bar.findMenu(QStringLiteral("EditChangeStatusTo"))->actions().size(), 3);
-    QCOMPARE(bar.findMenu(QStringLiteral("TextMenu"))->actions().size(), 18);
-    QCOMPARE(bar.findMenu(QStringLiteral("HistoryMenu"))->actions().size(), 6);
-    QCOMPARE(bar.findMenu(QStringLiteral("HistorySort"))->actions().size(), 2);
-    QCOMPARE(bar.findMenu(QStringLiteral("BookmarksMenu"))->actions().size(), 4);
-    QCOMPARE(bar.findMenu(QStringLiteral("ViewMenu"))->actions().size(), 24);
-    QCOMPARE(bar.findMenu(QStringLiteral("DebugMenu"))->actions().size(), 1);
-    QCOMPARE(bar.findMenu(QStringLiteral("HelpMenu"))->actions().size(), 3);
-    for (const char* empty : {"TextStylesFont", "TextStylesSize", "BookmarksKeywords"}) {
-        QVERIFY2(bar.findMenu(QString::fromLatin1(empty))->actions().isEmpty(), empty);
     }
 }
 

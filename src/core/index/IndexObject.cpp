@@ -50,7 +50,7 @@ void IndexObject::addKeyword(const QString& keyword)
 
 void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch)
 {
-    m_families.ManageNameLists(1, entry->cName, entry->tName);
+    m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
     if (batch) {
         batch->append({ entry, record });
     } else {
@@ -174,7 +174,7 @@ bool IndexObject::RemoveNote(const QString& path, QString* error)
         return false;
     }
     const dObjectPtr entry = m_arrays.dList().at(position);
-    m_families.ManageNameLists(-1, entry->cName, entry->tName);
+    m_families.ManageNameLists(NameFamilies::UncountPair, entry->cName, entry->tName);
     m_arrays.removeAt(position);
     removeEPath(path);
     return true;
@@ -248,9 +248,9 @@ void IndexObject::RebuildKeywordList()
 bool IndexObject::ToggleCryption(int direction, QString* error)
 {
     bool ok = true;
-    if (direction == -1) {
+    if (direction == ShowEncrypted) {
         ok = showHidden(error);
-    } else if (direction == 1) {
+    } else if (direction == HideEncrypted) {
         ok = hideShown(error);
     }
     RebuildKeywordList();
@@ -305,14 +305,6 @@ QString IndexObject::ConvertHTML(const QString& name)
     return result;
 }
 
-bool IndexObject::BuildHTMLIndex(QString* error) const
-{
-    if (error) {
-        *error = QObject::tr("Exporting the notes as linked pages is not available yet.");
-    }
-    return false;
-}
-
 namespace {
 
 bool openField(const IndexCipher& cipher, const QString& stored, QString* plain, QString* why)
@@ -322,6 +314,35 @@ bool openField(const IndexCipher& cipher, const QString& stored, QString* plain,
         return true;
     }
     return cipher.decryptField(stored, plain, why);
+}
+
+// The texts that showing and hiding swap, as the entry holds them now.
+SealedTexts textsOf(const dObject& entry, const ssObject& record)
+{
+    return { .cName = entry.cName,
+             .tName = entry.tName,
+             .DisplayName = entry.DisplayName,
+             .toDoDisplayName = entry.toDoDisplayName,
+             .Keyword = entry.Keyword,
+             .toDoStrings = entry.toDoStrings(),
+             .SearchString = record.SearchString };
+}
+
+// Showing and hiding swap the same texts of an entry and its search record:
+// the clear ones in, or the stored ones back.
+void putTexts(const SealedTexts& texts, dObject& entry, ssObject& record)
+{
+    entry.cName = texts.cName;
+    entry.tName = texts.tName;
+    entry.DisplayName = texts.DisplayName;
+    entry.toDoDisplayName = texts.toDoDisplayName;
+    entry.Keyword = texts.Keyword;
+    entry.toDoStrings() = texts.toDoStrings;
+    record.cName = entry.cName;
+    record.tName = entry.tName;
+    record.Keyword = entry.Keyword;
+    record.SearchString = texts.SearchString;
+    record.foldSearchText();
 }
 
 } // namespace
@@ -345,14 +366,7 @@ bool IndexObject::showHidden(QString* error)
         const dObjectPtr& entry = m_eDItems.at(i);
         const ssObjectPtr& record = m_eSItems.at(i);
         // Decrypt into copies; an entry moves only when every field opened.
-        auto sealed = std::make_shared<SealedTexts>();
-        sealed->cName = entry->cName;
-        sealed->tName = entry->tName;
-        sealed->DisplayName = entry->DisplayName;
-        sealed->toDoDisplayName = entry->toDoDisplayName;
-        sealed->Keyword = entry->Keyword;
-        sealed->toDoStrings = entry->toDoStrings();
-        sealed->SearchString = record->SearchString;
+        const auto sealed = std::make_shared<const SealedTexts>(textsOf(*entry, *record));
         SealedTexts plain;
         QString why;
         bool ok = openField(*m_cipher, sealed->cName, &plain.cName, &why)
@@ -372,18 +386,8 @@ bool IndexObject::showHidden(QString* error)
             failed.append(entry->Path + QStringLiteral(": ") + why);
             continue;
         }
-        entry->cName = plain.cName;
-        entry->tName = plain.tName;
-        entry->DisplayName = plain.DisplayName;
-        entry->toDoDisplayName = plain.toDoDisplayName;
-        entry->Keyword = plain.Keyword;
-        entry->toDoStrings() = plain.toDoStrings;
+        putTexts(plain, *entry, *record);
         entry->sealed = sealed;
-        record->cName = entry->cName;
-        record->tName = entry->tName;
-        record->Keyword = entry->Keyword;
-        record->SearchString = plain.SearchString;
-        record->foldSearchText();
         fileShown(entry, record, &batch);
     }
     m_arrays.insertMany(batch);
@@ -414,19 +418,8 @@ bool IndexObject::hideShown(QString* error)
             kept.append(path);
             continue;
         }
-        m_families.ManageNameLists(-1, entry->cName, entry->tName);
-        const SealedTexts& sealed = *entry->sealed;
-        entry->cName = sealed.cName;
-        entry->tName = sealed.tName;
-        entry->DisplayName = sealed.DisplayName;
-        entry->toDoDisplayName = sealed.toDoDisplayName;
-        entry->Keyword = sealed.Keyword;
-        entry->toDoStrings() = sealed.toDoStrings;
-        record->cName = entry->cName;
-        record->tName = entry->tName;
-        record->Keyword = entry->Keyword;
-        record->SearchString = sealed.SearchString;
-        record->foldSearchText();
+        m_families.ManageNameLists(NameFamilies::UncountPair, entry->cName, entry->tName);
+        putTexts(*entry->sealed, *entry, *record);
         entry->sealed.reset();
         m_eDItems.append(entry);
         m_eSItems.append(record);

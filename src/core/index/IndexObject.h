@@ -53,7 +53,6 @@ public:
     // Highest shown position: the number of shown entries less one.
     int GetCount() const { return m_arrays.size() - 1; }
     bool CheckIndexIntegrity() const { return false; }
-    void RemoveCatAndTitleListings(const QString&, const QString&) { }
     // Empties the entries for a reload; families, keywords and chunks stay.
     void Initialize();
 
@@ -80,7 +79,9 @@ public:
     bool RemoveNote(const QString& path, QString* error);
     static QString outOfSyncMessage(const QString& path);
 
+    // mode: NameFamilies::CountPair or UncountPair.
     void ManageNameLists(int mode, const QString& category, const QString& title);
+    // kind: NameFamilies::TitlesOfCategory, CategoriesOfTitle, AllCategories or AllTitles.
     QStringList GetFamily(int kind, const QString& name) const;
     // Entries with this category and title under status 0, 1 or 2 (3: all three).
     int GetFamilyChildCount(const QString& category, const QString& title, int status) const;
@@ -90,9 +91,13 @@ public:
     void SortWithIndexes();
     int GetPathIndex(const QString& path) const;
 
-    // -1 shows the hidden encrypted entries (needs the key), 1 hides the shown
-    // ones (restores their stored texts; needs no key); the keyword list is
-    // rebuilt in every case. False with a message when something stayed put.
+    // Directions of ToggleCryption: ShowEncrypted shows the hidden encrypted
+    // entries (needs the key), HideEncrypted hides the shown ones (restores
+    // their stored texts; needs no key); any other only rebuilds the keyword list.
+    static constexpr int ShowEncrypted = -1;
+    static constexpr int HideEncrypted = 1;
+    // The keyword list is rebuilt in every case. False with a message when
+    // something stayed put.
     bool ToggleCryption(int direction, QString* error);
 
     void RebuildKeywordList();
@@ -104,8 +109,6 @@ public:
     static QString GetXMLValue(const QString& name, const QDomNode& node);
     // The base of a page file name for the page export.
     static QString ConvertHTML(const QString& name);
-    // Page export: waits for the export subsystem; refuses with a message.
-    bool BuildHTMLIndex(QString* error) const;
 
 private:
     void fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch);

@@ -103,7 +103,7 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
         ranges.append(IndexLists::isAll(title) ? arrays.categoryRange(status, category)
                                                : arrays.keyRange(status, category, title));
     } else if (!IndexLists::isAll(title)) {
-        for (const QString& familyCategory : index.GetFamily(2, title)) {
+        for (const QString& familyCategory : index.GetFamily(NameFamilies::CategoriesOfTitle, title)) {
             ranges.append(arrays.keyRange(status, familyCategory, title));
         }
     } else {

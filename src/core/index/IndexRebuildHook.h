@@ -16,11 +16,3 @@ public:
     // Documents handed over during the load, to be opened once the rebuild ends.
     virtual void openAfterRebuild(const QStringList& paths) = 0;
 };
-
-// Stands in until the rebuild exists: refuses with a message, never pretends.
-class UnavailableIndexRebuild : public IndexRebuildHook
-{
-public:
-    bool RebuildIndexFile(bool resaveNotes, QString* error) override;
-    void openAfterRebuild(const QStringList&) override { }
-};

@@ -30,7 +30,7 @@ void NameFamilies::Side::change(int mode, const QString& parent, const QString& 
 {
     const QString key = parent.toCaseFolded();
     const auto found = m_byParent.constFind(key);
-    if (mode == 1) {
+    if (mode == CountPair) {
         if (found == m_byParent.cend()) {
             auto family = std::make_shared<ListFamily>();
             family->parent = parent;
@@ -52,7 +52,7 @@ void NameFamilies::Side::change(int mode, const QString& parent, const QString& 
         family.childrenCount.insert(position, 1);
         return;
     }
-    if (mode != -1 || found == m_byParent.cend()) {
+    if (mode != UncountPair || found == m_byParent.cend()) {
         return;
     }
     const qsizetype slot = *found;
@@ -131,14 +131,14 @@ QStringList NameFamilies::GetFamily(int kind, const QString& name) const
 {
     const QString parent = name.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0 ? QString() : name;
     switch (kind) {
-    case 1:
-    case 2: {
-        const ListFamily* family = (kind == 1 ? m_categories : m_titles).find(parent);
+    case TitlesOfCategory:
+    case CategoriesOfTitle: {
+        const ListFamily* family = (kind == TitlesOfCategory ? m_categories : m_titles).find(parent);
         return family ? family->children : QStringList();
     }
-    case 3:
+    case AllCategories:
         return m_categories.parents();
-    case 4:
+    case AllTitles:
         return m_titles.parents();
     default:
         return {};

@@ -15,9 +15,16 @@
 class NameFamilies
 {
 public:
-    // mode 1 counts one note under the pair, -1 takes one away, others do nothing.
+    // Modes of ManageNameLists; any other mode does nothing.
+    static constexpr int CountPair = 1; // one more note under the pair
+    static constexpr int UncountPair = -1; // one note fewer
     void ManageNameLists(int mode, const QString& category, const QString& title);
-    // 1 titles of a category, 2 categories of a title, 3 all categories, 4 all titles.
+
+    // Kinds of GetFamily; any other kind gives an empty list.
+    static constexpr int TitlesOfCategory = 1;
+    static constexpr int CategoriesOfTitle = 2;
+    static constexpr int AllCategories = 3;
+    static constexpr int AllTitles = 4;
     QStringList GetFamily(int kind, const QString& name) const;
 
     QList<ListFamily> cFamilies() const { return m_categories.families(); }

@@ -2,10 +2,10 @@
 
 #include "gui/security/PasswordWindow.h"
 #include "gui/security/PasswordWindowDouble.h"
+#include "gui/ui/dialogs/EditFieldDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -112,10 +112,16 @@ std::optional<QString> WidgetDialogs::chooseFolder(const FileRequest& request)
 
 std::optional<QString> WidgetDialogs::promptText(const TextRequest& request)
 {
-    bool ok = false;
-    const QString text
-        = QInputDialog::getText(dialogParent(), request.title, request.label, QLineEdit::Normal, request.text, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QWidget* parent = dialogParent();
+    EditFieldDialog dialog(parent, parent);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (!request.title.isEmpty()) {
+        dialog.setWindowTitle(request.title);
+    }
+    dialog.setPrompt(request.label);
+    dialog.setSuggestion(request.text);
+    dialog.exec();
+    return dialog.answer();
 }
 
 std::optional<QString> WidgetDialogs::promptPassword(const PasswordRequest& request)

@@ -1,8 +1,12 @@
 #include "gui/ui/resources/PictureCatalogue.h"
 
 #include "gui/ui/resources/PictureArt.h"
+#include "gui/ui/resources/PictureNames.h"
 
+#include <QHash>
 #include <QPainter>
+
+#include <optional>
 
 using namespace PictureArt;
 
@@ -54,22 +58,34 @@ Draw sync(SyncState state)
     return [=](QPainter& p, const QSizeF& s) { syncArrows(p, s, state); };
 }
 
-PictureEntry plain(const char* name, QSize size, Draw draw)
+// One declaration: a picture and, when its outline makes a mask, that mask.
+struct Declared
 {
-    return { QString::fromLatin1(name), size, std::move(draw), QString(), QString() };
+    PictureEntry picture;
+    std::optional<PictureEntry> mask;
+};
+
+Declared plain(const char* name, QSize size, Draw draw)
+{
+    return { { QString::fromLatin1(name), size, std::move(draw), QString(), QString() }, std::nullopt };
 }
 
-PictureEntry masked(const char* name, QSize size, Draw draw, const char* mask)
+// A masked picture whose outline is its mask: the mask comes with it, of the same size.
+Declared masked(const char* name, QSize size, Draw draw, const char* mask)
 {
-    return { QString::fromLatin1(name), size, std::move(draw), QString::fromLatin1(mask), QString() };
+    const QString pictureName = QString::fromLatin1(name);
+    const QString maskName = QString::fromLatin1(mask);
+    return { { pictureName, size, std::move(draw), maskName, QString() },
+             PictureEntry { maskName, size, Draw(), QString(), pictureName } };
 }
 
-PictureEntry maskOf(const char* name, QSize size, const char* outlineOf)
+// A masked picture that borrows the mask of another picture of its shape.
+Declared sharing(const char* name, QSize size, Draw draw, const char* mask)
 {
-    return { QString::fromLatin1(name), size, Draw(), QString(), QString::fromLatin1(outlineOf) };
+    return { { QString::fromLatin1(name), size, std::move(draw), QString::fromLatin1(mask), QString() }, std::nullopt };
 }
 
-QList<PictureEntry> build()
+QList<Declared> declarations()
 {
     const auto Up = ButtonState::Up;
     const auto Down = ButtonState::Down;
@@ -82,14 +98,11 @@ QList<PictureEntry> build()
         plain("lock_open", StripButton, face(Glyph::LockOpen, Down)),
         plain("lock_closed_dis", StripButton, face(Glyph::LockClosed, Off)),
         plain("lock_open_dis", StripButton, face(Glyph::LockOpen, Off)),
-        maskOf("SF_Left_Mask", SearchCap, "SF_Left"),
         masked("SF_Left", SearchCap, searchEnd(SearchEnd::Left), "SF_Left_Mask"),
-        maskOf("SF_Right_Mask", SearchCap, "SF_Right"),
-        masked("SF_Right_x", SearchCap, searchEnd(SearchEnd::RightWithClear), "SF_Right_Mask"),
+        sharing("SF_Right_x", SearchCap, searchEnd(SearchEnd::RightWithClear), "SF_Right_Mask"),
         masked("SF_Right", SearchCap, searchEnd(SearchEnd::Right), "SF_Right_Mask"),
-        masked("SF_Left_w", SearchCap, searchEnd(SearchEnd::LeftWithMenu), "SF_Left_Mask"),
+        sharing("SF_Left_w", SearchCap, searchEnd(SearchEnd::LeftWithMenu), "SF_Left_Mask"),
         plain("SF_Back", QSize(3, 22), [](QPainter& p, const QSizeF& s) { searchFieldMiddle(p, s); }),
-        maskOf("DropDownThumb_Mask", QSize(17, 18), "DropDownThumb"),
         masked("DropDownThumb", QSize(17, 18), [](QPainter& p, const QSizeF& s) { dropDownThumb(p, s); }, "DropDownThumb_Mask"),
         plain("slider_bar", QSize(177, 6), [](QPainter& p, const QSizeF& s) { sliderTrack(p, s); }),
         plain("slider_thumb", QSize(17, 19), [](QPainter& p, const QSizeF& s) { sliderThumb(p, s, true); }),
@@ -106,33 +119,22 @@ QList<PictureEntry> build()
         plain("to_do_up_dis", StripButton, face(Glyph::Checklist, Off)),
         plain("to_do_down_dis", StripButton, face(Glyph::ChecklistDone, Off)),
         masked("SF_Right_24", SearchCap24, searchEnd(SearchEnd::Right), "SF_Right_24_Mask"),
-        masked("SF_Right_X_24", SearchCap24, searchEnd(SearchEnd::RightWithClear), "SF_Right_24_Mask"),
-        maskOf("SF_Left_24_Mask", SearchCap24, "SF_Left_24"),
-        maskOf("SF_Right_24_Mask", SearchCap24, "SF_Right_24"),
-        masked("SF_Left_w_24", SearchCap24, searchEnd(SearchEnd::LeftWithMenu), "SF_Left_24_Mask"),
+        sharing("SF_Right_X_24", SearchCap24, searchEnd(SearchEnd::RightWithClear), "SF_Right_24_Mask"),
+        sharing("SF_Left_w_24", SearchCap24, searchEnd(SearchEnd::LeftWithMenu), "SF_Left_24_Mask"),
         masked("SF_Left_24", SearchCap24, searchEnd(SearchEnd::Left), "SF_Left_24_Mask"),
         plain("topBackDrop", QSize(7, 71), [](QPainter& p, const QSizeF& s) { backdrop(p, s, QColor(236, 239, 244), QColor(200, 206, 216)); }),
         masked("attach_mac", ToolbarIcon, tool(Glyph::Paperclip), "attach_mask_mac"),
-        maskOf("attach_mask_mac", ToolbarIcon, "attach_mac"),
         masked("stamp_mac", ToolbarIcon, tool(Glyph::Stamp), "stamp_mask_mac"),
-        maskOf("stamp_mask_mac", ToolbarIcon, "stamp_mac"),
         masked("style_mac", ToolbarIcon, tool(Glyph::Style), "style_mask_mac"),
-        maskOf("style_mask_mac", ToolbarIcon, "style_mac"),
         masked("todo_closed_mac", ToolbarIcon, tool(Glyph::ChecklistDone), "todo_closed_mask_mac"),
-        maskOf("todo_closed_mask_mac", ToolbarIcon, "todo_closed_mac"),
         masked("todo_open_mac", ToolbarIcon, tool(Glyph::Checklist), "todo_open_mask_mac"),
-        maskOf("todo_open_mask_mac", ToolbarIcon, "todo_open_mac"),
         masked("print_mac", ToolbarIcon, tool(Glyph::Printer), "print_mask_mac"),
-        maskOf("print_mask_mac", ToolbarIcon, "print_mac"),
         masked("save_mac", ToolbarIcon, tool(Glyph::Disk), "save_mask_mac"),
-        maskOf("save_mask_mac", ToolbarIcon, "save_mac"),
         plain("FwdBtnIcon", QSize(24, 24), bare(Glyph::ArrowRight)),
         plain("BackBtnIcon", QSize(24, 24), bare(Glyph::ArrowLeft)),
         plain("HomeBtnIcon", QSize(24, 24), bare(Glyph::Home)),
         masked("flagIconForPreview", QSize(12, 12), bare(Glyph::Flag), "flagIconForPreviewMask"),
-        maskOf("flagIconForPreviewMask", QSize(12, 12), "flagIconForPreview"),
         masked("lockIconForPreview", QSize(9, 12), bare(Glyph::LockClosed), "lockIconForPreviewMask"),
-        maskOf("lockIconForPreviewMask", QSize(9, 12), "lockIconForPreview"),
         plain("CautionSignYellow", QSize(48, 48), [](QPainter& p, const QSizeF& s) { cautionSign(p, s); }),
         plain("redCircle", QSize(14, 14), [](QPainter& p, const QSizeF& s) { signalDot(p, s, QColor(214, 48, 40)); }),
         plain("yellowCircle", QSize(14, 14), [](QPainter& p, const QSizeF& s) { signalDot(p, s, QColor(238, 190, 30)); }),
@@ -141,18 +143,14 @@ QList<PictureEntry> build()
         plain("down_triangle", QSize(11, 8), [](QPainter& p, const QSizeF& s) { triangle(p, s, false); }),
         plain("flag_icon", QSize(12, 12), bare(Glyph::Flag)),
         plain("locked_icon", QSize(12, 12), bare(Glyph::LockClosed)),
-        maskOf("small_paperclip_mask", QSize(16, 16), "small_paperclip"),
         masked("small_paperclip", QSize(16, 16), bare(Glyph::Paperclip), "small_paperclip_mask"),
         plain("plus_sign", QSize(12, 12), bare(Glyph::Plus)),
         plain("minus_sign", QSize(12, 12), bare(Glyph::Minus)),
         plain("SplashPictureQuillmar", QSize(436, 245), [](QPainter& p, const QSizeF& s) { splash(p, s); }),
         masked("dropdownarrows", QSize(5, 11), [](QPainter& p, const QSizeF& s) { dropDownArrows(p, s); }, "dropdownarrowsmask"),
-        maskOf("dropdownarrowsmask", QSize(5, 11), "dropdownarrows"),
         masked("todoarrows", QSize(16, 16), sync(SyncState::Linked), "todoarrowsmask"),
-        maskOf("todoarrowsmask", QSize(16, 16), "todoarrows"),
         plain("todoarrowsbroken", QSize(16, 16), sync(SyncState::Broken)),
         masked("todoarrowsnot", QSize(16, 16), sync(SyncState::Off), "todoarrowsnot_mask"),
-        maskOf("todoarrowsnot_mask", QSize(16, 16), "todoarrowsnot"),
         plain("TB_Copy_Button_Down", CanvasButton, face(Glyph::Copy, Down)),
         plain("TB_Copy_Button_Gray", CanvasButton, face(Glyph::Copy, Off)),
         plain("TB_EMail_Button_Gray", CanvasButton, face(Glyph::Envelope, Off)),
@@ -162,21 +160,13 @@ QList<PictureEntry> build()
         plain("TB_EMail_Button_Down", CanvasButton, face(Glyph::Envelope, Down)),
         plain("TB_Copy_Button_Up", CanvasButton, face(Glyph::Copy, Up)),
         masked("abook_copy", QSize(24, 24), bare(Glyph::Copy), "abook_copy_mask"),
-        maskOf("abook_copy_mask", QSize(24, 24), "abook_copy"),
         masked("abook_email", QSize(24, 24), bare(Glyph::Envelope), "abook_email_mask"),
-        maskOf("abook_email_mask", QSize(24, 24), "abook_email"),
         masked("abook_new", QSize(24, 24), bare(Glyph::NewPage), "abook_new_mask"),
-        maskOf("abook_new_mask", QSize(24, 24), "abook_new"),
         masked("new_mac", ToolbarIcon, tool(Glyph::NewPage), "new_mask_mac"),
-        maskOf("new_mask_mac", ToolbarIcon, "new_mac"),
         masked("font_mac", ToolbarIcon, tool(Glyph::Font), "font_mask_mac"),
-        maskOf("font_mask_mac", ToolbarIcon, "font_mac"),
         masked("bullets_mac", ToolbarIcon, tool(Glyph::Bullets), "bullets_mask_mac"),
-        maskOf("bullets_mask_mac", ToolbarIcon, "bullets_mac"),
         masked("color_mac", ToolbarIcon, tool(Glyph::Palette), "color_mask_mac"),
-        maskOf("color_mask_mac", ToolbarIcon, "color_mac"),
         masked("spelling_mac", ToolbarIcon, tool(Glyph::Spelling), "spelling_mask_mac"),
-        maskOf("spelling_mask_mac", ToolbarIcon, "spelling_mac"),
         plain("bbar_edit_disabled", BarFace, barFace(Glyph::Pencil, Off)),
         plain("bbar_edit_enabled", BarFace, barFace(Glyph::Pencil, Up)),
         plain("bbar_left", BarCap, barCap(CapSide::Left, false)),
@@ -206,6 +196,26 @@ QList<PictureEntry> build()
         plain("prefs_top_bar", QSize(372, 40), [](QPainter& p, const QSizeF& s) { backdrop(p, s, QColor(236, 239, 244), QColor(200, 206, 216)); }),
     };
     // clang-format on
+}
+
+// The pictures in the order of their accessors.
+QList<PictureEntry> build()
+{
+    QHash<QString, PictureEntry> byName;
+    for (Declared& declared : declarations()) {
+        if (declared.mask) {
+            byName.insert(declared.mask->name, std::move(*declared.mask));
+        }
+        byName.insert(declared.picture.name, std::move(declared.picture));
+    }
+    QList<PictureEntry> catalogue;
+#define QUILLMAR_PICTURE_IN_ORDER(name)                                                                                \
+    Q_ASSERT(byName.contains(QStringLiteral(#name)));                                                                  \
+    catalogue.append(byName.take(QStringLiteral(#name)));
+    QUILLMAR_INTERFACE_PICTURES(QUILLMAR_PICTURE_IN_ORDER)
+#undef QUILLMAR_PICTURE_IN_ORDER
+    Q_ASSERT(byName.isEmpty());
+    return catalogue;
 }
 
 } // namespace
