@@ -12,6 +12,7 @@
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/NoteFileOpener.h"
+#include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -225,11 +226,26 @@ void MainWindow::setBrowser(BrowserRestore* browser)
 bool MainWindow::answersMenuCommand(const QString& name) const
 {
     // The rest of the window's commands come with their features.
+    if (PreviewTextEditing::isTextCommand(name)) {
+        return m_previewPane && m_previewPane->editing().mayRun(name);
+    }
     return name == QLatin1String("ViewHidePreview") || name == QLatin1String("ViewHideDetails");
+}
+
+void MainWindow::enableMenuItems(MenuBar1& bar)
+{
+    for (const char* name : { "EditUndo", "EditRedo", "FileSave" }) {
+        if (QAction* item = bar.findItem(QLatin1String(name))) {
+            item->setEnabled(answersMenuCommand(QLatin1String(name)));
+        }
+    }
 }
 
 bool MainWindow::handleMenuCommand(const QString& name)
 {
+    if (PreviewTextEditing::isTextCommand(name)) {
+        return m_previewPane && m_previewPane->editing().run(name);
+    }
     if (name == QLatin1String("ViewHidePreview")) {
         m_frame->HidePreview(!app().HiddenPreview);
         return true;

@@ -12,6 +12,8 @@
 #include "gui/mainwin/PreviewHeader.h"
 #include "gui/mainwin/PreviewKnobs.h"
 #include "gui/mainwin/PreviewSections.h"
+#include "gui/mainwin/PreviewStatusButtons.h"
+#include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/windows/ControlEvents.h"
 
@@ -56,6 +58,8 @@ PreviewPane::PreviewPane(MainWindow& window, App& app)
             HandlePreviewPaneControls(name, flag, position);
         });
     ControlEvents& events = window.controlEvents();
+    m_editing = std::make_unique<PreviewTextEditing>(*this, window, app, events);
+    m_statusButtons = std::make_unique<PreviewStatusButtons>(*this, window, app, events);
     events.setHandler(QStringLiteral("AttDisclosure_Open"), [this](const QVariantList&, QEvent*) {
         m_controls.AttDisclosure->setChecked(false);
         return false;
@@ -86,6 +90,7 @@ void PreviewPane::Open()
     m_controls.AttDisclosure->setChecked(false);
     m_controls.NotesDisclosure->setChecked(true);
     m_controls.ToDoDisclosure->setChecked(false);
+    m_editing->Open();
     apply(PreviewDisplayBuilder::noNote());
     m_controls.displayDateWhite->clear();
     m_header->ManagePreviewPaneAndColors(true, true);
@@ -125,11 +130,18 @@ PreviewDisplayBuilder::Context PreviewPane::context() const
     return context;
 }
 
+bool PreviewPane::editableWhenActive() const
+{
+    return m_header->editableWhenActive();
+}
+
 bool PreviewPane::ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields fields)
 {
-    if (!mayProceed(flushPendingEdits())) {
-        return false;
-    }
+    return mayProceed(flushPendingEdits()) && display(note, fields);
+}
+
+bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fields)
+{
     const PreviewDisplayBuilder::Result result = PreviewDisplayBuilder::build(note, fields, context());
     if (!result.ok()) {
         clearToNoNoteState(result.reason);
@@ -156,8 +168,7 @@ bool PreviewPane::ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields f
     shown.CurrentNoteItem = record.note;
     shown.CurrentFilePath = record.previewPanePath;
     shown.ModFieldNames.clear();
-    shown.isNoteDirty = false;
-    shown.KeyDownByUser = false;
+    m_editing->markClean();
     m_controls.DetailsTable->setFocus();
     // Hooks: the note-info window, search marks on the labels and the
     // SaveImmediate write-back come with their features.
@@ -169,12 +180,29 @@ bool PreviewPane::showNoteAt(const QString& storedPath)
     if (!mayProceed(flushPendingEdits())) {
         return false;
     }
-    NoteFileReader reader(
-        m_app.QuillmarDocsPath, m_app.dialogs(), m_hooks.readerHooks ? m_hooks.readerHooks() : NoteFileReader::Hooks());
     // Nothing of the note shown before may stay beside the reader's message.
     clearToNoNoteState(QString());
-    const std::optional<NoteItem> note = reader.MakeNoteItemFromXML(storedPath);
+    const std::optional<NoteItem> note = readNote(storedPath);
     return note && ShowNote(*note);
+}
+
+bool PreviewPane::rereadShownNote()
+{
+    const QString storedPath = m_controls.previewPanePath->text();
+    m_editing->markClean();
+    const std::optional<NoteItem> note = storedPath.isEmpty() ? std::nullopt : readNote(storedPath);
+    if (!note) {
+        clearToNoNoteState(QString());
+        return false;
+    }
+    return display(*note, PreviewDisplayBuilder::Fields::AsRead);
+}
+
+std::optional<NoteItem> PreviewPane::readNote(const QString& storedPath) const
+{
+    NoteFileReader reader(
+        m_app.QuillmarDocsPath, m_app.dialogs(), m_hooks.readerHooks ? m_hooks.readerHooks() : NoteFileReader::Hooks());
+    return reader.MakeNoteItemFromXML(storedPath);
 }
 
 bool PreviewPane::ClearPreviewPane()
@@ -194,9 +222,7 @@ bool PreviewPane::NewNote()
     const int stripStatus = m_hooks.stripStatus ? m_hooks.stripStatus() : 0;
     apply(PreviewDisplayBuilder::newNote(stripStatus, now()));
     ManageCurrentGlobals(-1, nullptr);
-    ShownNoteState& shown = *m_window.shownNote();
-    shown.isNoteDirty = false;
-    shown.KeyDownByUser = false;
+    m_editing->markClean();
     m_controls.theNotes->setFocus();
     QTextCursor caret = m_controls.theNotes->textCursor();
     caret.setPosition(0);
@@ -212,9 +238,7 @@ void PreviewPane::clearToNoNoteState(const QString& placeholder)
     m_controls.theNotes->setPlaceholderText(placeholder);
     m_header->ManagePreviewPaneAndColors(false, false);
     ManageCurrentGlobals(-1, nullptr);
-    ShownNoteState& shown = *m_window.shownNote();
-    shown.isNoteDirty = false;
-    shown.KeyDownByUser = false;
+    m_editing->markClean();
 }
 
 void PreviewPane::problemWithNote(const QString& storedPath)
