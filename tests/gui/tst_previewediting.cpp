@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCharFormat>
 
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void undoAndRedo();
     void saveButtonActsOnPressAndReleaseOnIt_data();
     void saveButtonActsOnPressAndReleaseOnIt();
+    void pointerOverTheButtons();
     void fileSaveIsTheSaveButton();
     void unsetHooksSaveNothing();
     void statusClick_data();
@@ -331,6 +333,23 @@ void TestPreviewEditing::saveButtonActsOnPressAndReleaseOnIt()
         QVERIFY2(f.calls.isEmpty(), qPrintable(f.calls.join('\n')));
         QCOMPARE(f.dirty(), typed);
     }
+}
+
+void TestPreviewEditing::pointerOverTheButtons()
+{
+    PreviewEditingFixture f;
+    const auto moveTo = [&f](QPoint at) {
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(at), QPointF(f.bar()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(f.bar(), &move);
+        return f.bar()->cursor().shape();
+    };
+    // Every button, also those drawn disabled; nothing between them.
+    QCOMPARE(moveTo(buttonCentre(f, BottomBarGeometry::Button::Print)), Qt::PointingHandCursor);
+    const QRect edit
+        = BottomBarGeometry::slotRect(BottomBarGeometry::Button::Edit, f.find<QWidget>("NotesCanvas")->width());
+    QCOMPARE(moveTo(QPoint(edit.right() + 1, edit.center().y())), Qt::ArrowCursor);
+    QCOMPARE(moveTo(edit.topRight()), Qt::PointingHandCursor);
 }
 
 void TestPreviewEditing::fileSaveIsTheSaveButton()

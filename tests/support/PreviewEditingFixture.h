@@ -52,6 +52,10 @@ struct PreviewEditingFixture
         app.setMenuBar(std::make_unique<MenuBar1>());
         WindowThemeObject::SetDefaultThemes(app);
         app.WindowTheme = QStringLiteral("Built-in Standard");
+        // The pane proportions a new prefs file gives.
+        app.NoteWidth = 0.4;
+        app.DetailsHeight = 0.4;
+        app.DetailsDateCol = 1;
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         app.setDialogs(std::move(scripted));
