@@ -225,10 +225,10 @@ void MainWindow::setBrowser(BrowserRestore* browser)
 
 bool MainWindow::answersMenuCommand(const QString& name) const
 {
-    // The rest of the window's commands come with their features.
     if (PreviewTextEditing::isTextCommand(name)) {
         return m_previewPane && m_previewPane->editing().mayRun(name);
     }
+    // The rest of the window's commands come with their features.
     return name == QLatin1String("ViewHidePreview") || name == QLatin1String("ViewHideDetails");
 }
 
