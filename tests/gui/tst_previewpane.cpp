@@ -269,9 +269,9 @@ void TestPreviewPane::showsStyledNoteWhole()
     QCOMPARE(f.label("AttLabelBlack")->text(), QStringLiteral("3 Attachments"));
     QCOMPARE(f.label("AttLabelBlack")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
-    // Until editing lands the pane is read-only; the To-Dos header is usable.
-    QVERIFY(f.notes()->isReadOnly());
-    QVERIFY(!f.radio(0)->isEnabled());
+    // The note may be edited; the To-Dos header is usable.
+    QVERIFY(!f.notes()->isReadOnly());
+    QVERIFY(f.radio(0)->isEnabled());
     QVERIFY(f.triangle("ToDoDisclosure")->isEnabled());
 
     const ShownNoteState& shown = *f.main->shownNote();

@@ -17,7 +17,7 @@ struct Conditions
     bool openInNoteWindow = false; // a visible note window shows the same note
     bool indexLoading = false;
     bool forceReadOnly = false; // deactivation, a new note
-    // Editing in the pane is built; until then the pane always stays read-only.
+    // The window offers editing at all; false keeps the pane read-only.
     bool editingAvailable = false;
 };
 

@@ -1,6 +1,7 @@
 #include "gui/mainwin/MainWindow.h"
 
 #include "core/notewin_base/DirtyComparison.h"
+#include "core/notewin_base/SaveInteraction.h"
 #include "core/app/TempFolder.h"
 #include "core/mainwin/PreviewHiding.h"
 #include "core/model/IndexedNoteDeletion.h"
@@ -14,6 +15,8 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
+#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -64,6 +67,11 @@ void MainWindow::joinParts(App& app)
     previewHooks.readerHooks = [pane = m_browserPane.get()] { return pane->readerHooks(); };
     // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
     previewHooks.flushEdits = [saving = m_saving.get()] { return saving->savePreview(true); };
+    previewHooks.saveNow = [saving = m_saving.get()] { return saving->savePreview(false); };
+    previewHooks.takeEditsIntoNote = [saving = m_saving.get()] { return saving->savePreview(true, true); };
+    previewHooks.saveStatus = [saving = m_saving.get()] {
+        return saving->saveNote(SaveInteraction::UpdateExisting).ResultCode;
+    };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
@@ -231,12 +239,27 @@ void MainWindow::setBrowser(BrowserRestore* browser)
 
 bool MainWindow::answersMenuCommand(const QString& name) const
 {
+    if (PreviewTextEditing::isTextCommand(name)) {
+        return m_previewPane && m_previewPane->editing().mayRun(name);
+    }
     // The rest of the window's commands come with their features.
     return name == QLatin1String("ViewHidePreview") || name == QLatin1String("ViewHideDetails");
 }
 
+void MainWindow::enableMenuItems(MenuBar1& bar)
+{
+    for (const char* name : { "EditUndo", "EditRedo", "FileSave" }) {
+        if (QAction* item = bar.findItem(QLatin1String(name))) {
+            item->setEnabled(answersMenuCommand(QLatin1String(name)));
+        }
+    }
+}
+
 bool MainWindow::handleMenuCommand(const QString& name)
 {
+    if (PreviewTextEditing::isTextCommand(name)) {
+        return m_previewPane && m_previewPane->editing().run(name);
+    }
     if (name == QLatin1String("ViewHidePreview")) {
         m_frame->HidePreview(!app().HiddenPreview);
         return true;
@@ -298,7 +321,9 @@ QString MainWindow::styleStringOfText() const
 void MainWindow::noteSaved()
 {
     DirtyComparison::apply(DirtyComparison::Clear, m_shown);
-    m_controls.BottomBar->update();
+    if (m_previewPane) {
+        m_previewPane->editing().markClean();
+    }
 }
 
 void MainWindow::showFlagState(bool flagged)

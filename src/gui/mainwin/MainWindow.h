@@ -93,9 +93,11 @@ public:
     static constexpr QSize minimumContentSize() { return { 780, 400 }; }
 
     // The menu commands of the main window come with their features; until
-    // then it answers none, so their items stay disabled.
+    // then it answers none, so their items stay disabled. Undo, Redo and Save
+    // act on the preview's text and are answered while they can act.
     bool answersMenuCommand(const QString& name) const override;
     bool handleMenuCommand(const QString& name) override;
+    void enableMenuItems(MenuBar1& bar) override;
 
     // What the note writer reads of the preview.
     WindowKind windowKind() const override { return WindowKind::MainWindow; }

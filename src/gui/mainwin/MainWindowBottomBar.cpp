@@ -1,5 +1,6 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 
+#include "gui/mainwin/BottomBarButtons.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/windows/ControlEvents.h"
 
@@ -15,13 +16,16 @@ MainWindowBottomBar::MainWindowBottomBar(MainWindow& window, ControlEvents& even
         BottomBar_Paint(static_cast<QPaintEvent*>(event));
         return false;
     });
+    m_buttons = std::make_unique<BottomBarButtons>(window, events, [this] { return availableButtons(); });
 }
+
+MainWindowBottomBar::~MainWindowBottomBar() = default;
 
 BottomBarGeometry::Buttons MainWindowBottomBar::availableButtons() const
 {
-    // New and Edit come with note windows, Print with printing; Save with
-    // editing, while the shown note has unsaved edits.
-    return BottomBarGeometry::ButtonFlag::NoButton;
+    // New and Edit come with note windows, Print with printing.
+    const ShownNoteState* shown = m_window.shownNote();
+    return shown && shown->isNoteDirty ? BottomBarGeometry::ButtonFlag::Save : BottomBarGeometry::ButtonFlag::NoButton;
 }
 
 BottomBarPainter::Scene MainWindowBottomBar::scene() const
@@ -47,5 +51,5 @@ void MainWindowBottomBar::BottomBar_Paint(QPaintEvent* event)
     Q_UNUSED(event);
     m_painter.setScene(scene());
     QPainter painter(m_window.controls().BottomBar);
-    m_painter.BottomBarPaint(painter, QString(), availableButtons());
+    m_painter.BottomBarPaint(painter, m_buttons->pressedName(), availableButtons());
 }

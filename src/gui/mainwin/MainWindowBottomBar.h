@@ -2,17 +2,22 @@
 
 #include "gui/mainwin/BottomBarPainter.h"
 
+#include <memory>
+
+class BottomBarButtons;
 class ControlEvents;
 class QPaintEvent;
 class MainWindow;
 
 // The bar along the main window's bottom edge: the lists' summary and the
 // New, Edit, Print and Save buttons. It draws from the window's state each
-// time; the buttons act once editing, note windows and printing exist.
+// time. Save is offered while the preview has unsaved edits; New, Edit and
+// Print once note windows and printing exist.
 class MainWindowBottomBar
 {
 public:
     MainWindowBottomBar(MainWindow& window, ControlEvents& events);
+    ~MainWindowBottomBar();
 
     // The buttons the window offers now; the others are drawn disabled.
     BottomBarGeometry::Buttons availableButtons() const;
@@ -24,4 +29,5 @@ private:
 
     MainWindow& m_window;
     BottomBarPainter m_painter;
+    std::unique_ptr<BottomBarButtons> m_buttons;
 };

@@ -11,6 +11,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/text/SpellCheckEditField.h"
 
 #include <QAbstractItemModel>
@@ -47,7 +48,10 @@ PreviewSink::FlushResult MainWindowSaving::savePreview(bool showSaveDlg, bool up
     saver.ShowSaveDlg = showSaveDlg;
     saver.UpdateNoteItemOnly = updateNoteItemOnly;
     const PreviewSink::FlushResult result = saver.run();
-    m_window.controls().BottomBar->update();
+    // The bar's Save button and the menus follow a dirty state the saver cleared.
+    if (PreviewPane* preview = m_window.previewPane(); preview && !m_window.shownNote()->isNoteDirty) {
+        preview->editing().markClean();
+    }
     return result;
 }
 

@@ -100,16 +100,8 @@ void PreviewHeader::previewPanePath_Open()
 
 void PreviewHeader::ManagePreviewPaneAndColors(bool forceReadOnly, bool skipColors)
 {
-    const QString path = m_controls.previewPanePath->text();
-    PreviewEditGuard::Conditions conditions;
-    conditions.noNoteShown = path.isEmpty();
-    conditions.openInNoteWindow = !path.isEmpty() && m_app.CheckForThisNoteWindow(path);
-    conditions.indexLoading = m_window.state().isIndexLoading;
-    conditions.forceReadOnly = forceReadOnly;
-    // Editing in the pane is not built yet: the guard keeps it read-only.
-    conditions.editingAvailable = false;
-    const PreviewEditGuard::State state
-        = PreviewEditGuard::decide(conditions, WindowThemeObject::GetTheme(std::as_const(m_app), QString()));
+    const PreviewEditGuard::State state = PreviewEditGuard::decide(
+        conditions(forceReadOnly), WindowThemeObject::GetTheme(std::as_const(m_app), QString()));
 
     SpellCheckEditField* notes = m_controls.theNotes;
     setColor(notes, QPalette::Base, state.notesBackColor);
@@ -124,6 +116,23 @@ void PreviewHeader::ManagePreviewPaneAndColors(bool forceReadOnly, bool skipColo
     if (!skipColors) {
         recolour();
     }
+}
+
+PreviewEditGuard::Conditions PreviewHeader::conditions(bool forceReadOnly) const
+{
+    const QString path = m_controls.previewPanePath->text();
+    PreviewEditGuard::Conditions conditions;
+    conditions.noNoteShown = path.isEmpty();
+    conditions.openInNoteWindow = !path.isEmpty() && m_app.CheckForThisNoteWindow(path);
+    conditions.indexLoading = m_window.state().isIndexLoading;
+    conditions.forceReadOnly = forceReadOnly;
+    conditions.editingAvailable = true;
+    return conditions;
+}
+
+bool PreviewHeader::editableWhenActive() const
+{
+    return !PreviewEditGuard::decide(conditions(false), nullptr).readOnly;
 }
 
 void PreviewHeader::recolour()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/preview/PreviewEditGuard.h"
+
 class App;
 class ControlEvents;
 class MainWindow;
@@ -19,6 +21,10 @@ public:
     // Enables or disables the header labels, the status buttons, the
     // Attachments heading and the note text together.
     void TogglePreviewPane(bool enabled);
+    // Whether the shown note may be edited once the window is active: the
+    // same decision without the read-only state of an inactive window, which
+    // the Save command and the status buttons do not depend on.
+    bool editableWhenActive() const;
 
     // What the window's opening does to the header fields.
     void theCategoryDisplay_Open();
@@ -27,6 +33,7 @@ public:
 
 private:
     void wire(ControlEvents& events);
+    PreviewEditGuard::Conditions conditions(bool forceReadOnly) const;
     void recolour();
 
     MainWindow& m_window;

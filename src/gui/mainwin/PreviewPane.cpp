@@ -13,6 +13,8 @@
 #include "gui/mainwin/PreviewKnobs.h"
 #include "gui/mainwin/PreviewSearchMarks.h"
 #include "gui/mainwin/PreviewSections.h"
+#include "gui/mainwin/PreviewStatusButtons.h"
+#include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/windows/ControlEvents.h"
 
@@ -63,6 +65,8 @@ PreviewPane::PreviewPane(MainWindow& window, App& app)
         return m_hooks.searchText ? m_hooks.searchText() : QString();
     });
     ControlEvents& events = window.controlEvents();
+    m_editing = std::make_unique<PreviewTextEditing>(*this, window, app, events);
+    m_statusButtons = std::make_unique<PreviewStatusButtons>(*this, window, app, events);
     events.setHandler(QStringLiteral("AttDisclosure_Open"), [this](const QVariantList&, QEvent*) {
         m_controls.AttDisclosure->setChecked(false);
         return false;
@@ -93,6 +97,7 @@ void PreviewPane::Open()
     m_controls.AttDisclosure->setChecked(false);
     m_controls.NotesDisclosure->setChecked(true);
     m_controls.ToDoDisclosure->setChecked(false);
+    m_editing->Open();
     apply(PreviewDisplayBuilder::noNote());
     m_controls.displayDateWhite->clear();
     m_header->ManagePreviewPaneAndColors(true, true);
@@ -132,11 +137,18 @@ PreviewDisplayBuilder::Context PreviewPane::context() const
     return context;
 }
 
+bool PreviewPane::editableWhenActive() const
+{
+    return m_header->editableWhenActive();
+}
+
 bool PreviewPane::ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields fields)
 {
-    if (!mayProceed(flushPendingEdits())) {
-        return false;
-    }
+    return mayProceed(flushPendingEdits()) && display(note, fields);
+}
+
+bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fields)
+{
     const PreviewDisplayBuilder::Result result = PreviewDisplayBuilder::build(note, fields, context());
     if (!result.ok()) {
         clearToNoNoteState(result.reason);
@@ -163,8 +175,7 @@ bool PreviewPane::ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields f
     shown.CurrentNoteItem = record.note;
     shown.CurrentFilePath = record.previewPanePath;
     shown.ModFieldNames.clear();
-    shown.isNoteDirty = false;
-    shown.KeyDownByUser = false;
+    m_editing->markClean();
     m_controls.DetailsTable->setFocus();
     // Hooks: the note-info window and the SaveImmediate write-back come with their features.
     m_searchMarks->noteShown();
@@ -176,12 +187,29 @@ bool PreviewPane::showNoteAt(const QString& storedPath)
     if (!mayProceed(flushPendingEdits())) {
         return false;
     }
-    NoteFileReader reader(
-        m_app.QuillmarDocsPath, m_app.dialogs(), m_hooks.readerHooks ? m_hooks.readerHooks() : NoteFileReader::Hooks());
     // Nothing of the note shown before may stay beside the reader's message.
     clearToNoNoteState(QString());
-    const std::optional<NoteItem> note = reader.MakeNoteItemFromXML(storedPath);
+    const std::optional<NoteItem> note = readNote(storedPath);
     return note && ShowNote(*note);
+}
+
+bool PreviewPane::rereadShownNote()
+{
+    const QString storedPath = m_controls.previewPanePath->text();
+    m_editing->markClean();
+    const std::optional<NoteItem> note = storedPath.isEmpty() ? std::nullopt : readNote(storedPath);
+    if (!note) {
+        clearToNoNoteState(QString());
+        return false;
+    }
+    return display(*note, PreviewDisplayBuilder::Fields::AsRead);
+}
+
+std::optional<NoteItem> PreviewPane::readNote(const QString& storedPath) const
+{
+    NoteFileReader reader(
+        m_app.QuillmarDocsPath, m_app.dialogs(), m_hooks.readerHooks ? m_hooks.readerHooks() : NoteFileReader::Hooks());
+    return reader.MakeNoteItemFromXML(storedPath);
 }
 
 bool PreviewPane::ClearPreviewPane()
@@ -201,9 +229,7 @@ bool PreviewPane::NewNote()
     const int stripStatus = m_hooks.stripStatus ? m_hooks.stripStatus() : 0;
     apply(PreviewDisplayBuilder::newNote(stripStatus, now()));
     ManageCurrentGlobals(-1, nullptr);
-    ShownNoteState& shown = *m_window.shownNote();
-    shown.isNoteDirty = false;
-    shown.KeyDownByUser = false;
+    m_editing->markClean();
     m_controls.theNotes->setFocus();
     QTextCursor caret = m_controls.theNotes->textCursor();
     caret.setPosition(0);
@@ -220,9 +246,7 @@ void PreviewPane::clearToNoNoteState(const QString& placeholder)
     m_controls.theNotes->setPlaceholderText(placeholder);
     m_header->ManagePreviewPaneAndColors(false, false);
     ManageCurrentGlobals(-1, nullptr);
-    ShownNoteState& shown = *m_window.shownNote();
-    shown.isNoteDirty = false;
-    shown.KeyDownByUser = false;
+    m_editing->markClean();
     m_searchMarks->paneCleared();
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class App;
 class MainWindow;
@@ -19,6 +20,8 @@ class PreviewKnobs;
 class PreviewSearchMarks;
 class PreviewSections;
 class PreviewSectionLayout;
+class PreviewStatusButtons;
+class PreviewTextEditing;
 class QToolButton;
 struct MainWindowControls;
 struct PreviewDisplayRecord;
@@ -35,12 +38,22 @@ class PreviewPane : public QObject, public PreviewSink
 
 public:
     // What other parts supply. An unset hook answers as the pane would
-    // without that part: nothing to save, the system clock, the Open status,
-    // no search, no deletion.
+    // without that part: nothing to save (a status change then puts its
+    // button back), the system clock, the Open status, no search, no deletion.
     struct Hooks
     {
-        // Saves or drops the pane's edits, asking the user (editing).
+        // Saves or drops the pane's edits, asking the user, before the shown
+        // note is replaced or left (browser, search, opening, quitting).
         std::function<FlushResult()> flushEdits;
+        // The Save button and File > Save: writes the dirty note, no question.
+        std::function<FlushResult()> saveNow;
+        // Before a status change of a dirty note: asks whether to save the
+        // edits; "Save" only takes them into the current note, without a write.
+        // Saved, Discarded, Cancelled or Failed.
+        std::function<FlushResult()> takeEditsIntoNote;
+        // Writes the shown note over its file with the status now selected;
+        // the save's result code, 1 when it was written.
+        std::function<int()> saveStatus;
         std::function<QDateTime()> clock;
         // The top strip's status slider: 0 Open, 1 Closed, 2 Other, 3 All.
         std::function<int()> stripStatus;
@@ -58,6 +71,7 @@ public:
     ~PreviewPane() override;
 
     void setHooks(Hooks hooks);
+    const Hooks& hooks() const { return m_hooks; }
 
     // The pane's share of the window's opening: empty header, sections in
     // their first state (Attachments and To-Dos folded, Notes open), read-only.
@@ -79,6 +93,10 @@ public:
     // Reads the note at a stored path and shows it; a file that cannot be read
     // leaves the pane empty (the reader has told the user why).
     bool showNoteAt(const QString& storedPath);
+    // Shows the shown note again as its file holds it, dropping the edits
+    // without a question. False when the file cannot be read (the pane is
+    // then empty).
+    bool rereadShownNote();
     // Empties the pane to no note. False when the edits were kept.
     bool ClearPreviewPane();
     // Empties the pane for a new note: the top strip's status, the present
@@ -94,12 +112,18 @@ public:
     const PreviewSectionLayout& sectionLayout() const;
     PreviewSections& sections() const { return *m_sections; }
     PreviewSearchMarks& searchMarks() const { return *m_searchMarks; }
+    // The note text as an editor: dirty state, Save, Undo and Redo.
+    PreviewTextEditing& editing() const { return *m_editing; }
+    // The shown note may be edited once the window is active.
+    bool editableWhenActive() const;
 
 Q_SIGNALS:
     // Each section layout request, as asked.
     void layoutAsked(const QString& name, bool flag, int position);
 
 private:
+    bool display(const NoteItem& note, PreviewDisplayBuilder::Fields fields);
+    std::optional<NoteItem> readNote(const QString& storedPath) const;
     void apply(const PreviewDisplayRecord& record);
     void fillAttachments(const PreviewDisplayRecord& record);
     void selectStatus(int radio);
@@ -116,4 +140,6 @@ private:
     std::unique_ptr<PreviewSections> m_sections;
     std::unique_ptr<PreviewKnobs> m_knobs;
     std::unique_ptr<PreviewSearchMarks> m_searchMarks;
+    std::unique_ptr<PreviewTextEditing> m_editing;
+    std::unique_ptr<PreviewStatusButtons> m_statusButtons;
 };

@@ -1,0 +1,89 @@
+#include "gui/mainwin/BottomBarButtons.h"
+
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/windows/ControlEvents.h"
+
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+QPoint pointOf(const QVariantList& args)
+{
+    return { args.value(0).toInt(), args.value(1).toInt() };
+}
+
+} // namespace
+
+BottomBarButtons::BottomBarButtons(MainWindow& window,
+                                   ControlEvents& events,
+                                   std::function<BottomBarGeometry::Buttons()> available)
+    : m_window(window)
+    , m_available(std::move(available))
+{
+    events.setHandler(QStringLiteral("BottomBar_MouseDown"),
+                      [this](const QVariantList& args, QEvent*) { return BottomBar_MouseDown(pointOf(args)); });
+    events.setHandler(QStringLiteral("BottomBar_MouseUp"), [this](const QVariantList& args, QEvent*) {
+        BottomBar_MouseUp(pointOf(args));
+        return false;
+    });
+    events.setHandler(QStringLiteral("BottomBar_MouseMove"), [this](const QVariantList& args, QEvent*) {
+        BottomBar_MouseMove(pointOf(args));
+        return false;
+    });
+}
+
+int BottomBarButtons::buttonAt(const QPoint& point) const
+{
+    return BottomBarGeometry::buttonAt(point, m_window.controls().NotesCanvas->width());
+}
+
+bool BottomBarButtons::BottomBar_MouseDown(const QPoint& point)
+{
+    const int slot = buttonAt(point);
+    m_pressed = slot < 0 ? QString() : BottomBarGeometry::buttonName(static_cast<BottomBarGeometry::Button>(slot));
+    m_window.controls().BottomBar->update();
+    // Taken whether a button was hit or not, so that the release comes here.
+    return true;
+}
+
+void BottomBarButtons::BottomBar_MouseUp(const QPoint& point)
+{
+    const int slot = buttonAt(point);
+    const QString pressed = std::exchange(m_pressed, QString());
+    m_window.controls().BottomBar->update();
+    if (slot < 0) {
+        return;
+    }
+    const auto button = static_cast<BottomBarGeometry::Button>(slot);
+    // Pressing one button and releasing on another is no click; a button
+    // drawn disabled does nothing.
+    if (BottomBarGeometry::buttonName(button) != pressed
+        || !m_available().testFlag(BottomBarGeometry::flagOf(button))) {
+        return;
+    }
+    run(button);
+}
+
+void BottomBarButtons::BottomBar_MouseMove(const QPoint& point)
+{
+    m_window.controls().BottomBar->setCursor(buttonAt(point) < 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void BottomBarButtons::run(BottomBarGeometry::Button button)
+{
+    switch (button) {
+    case BottomBarGeometry::Button::Save:
+        m_window.previewPane()->editing().saveEdits();
+        break;
+    case BottomBarGeometry::Button::New:
+    case BottomBarGeometry::Button::Edit:
+    case BottomBarGeometry::Button::Print:
+        // Offered once note windows and printing exist; until then never available.
+        break;
+    }
+}

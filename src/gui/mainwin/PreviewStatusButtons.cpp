@@ -1,0 +1,101 @@
+#include "gui/mainwin/PreviewStatusButtons.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/app/ScopedFlag.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/windows/ControlEvents.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+#include <utility>
+
+PreviewStatusButtons::PreviewStatusButtons(PreviewPane& pane, MainWindow& window, App& app, ControlEvents& events)
+    : m_pane(pane)
+    , m_window(window)
+    , m_app(app)
+{
+    for (int status = 0; status < 3; ++status) {
+        const QString control = QStringLiteral("theStatus%1").arg(status);
+        events.setHandler(control + QStringLiteral("_MouseDown"),
+                          [this](const QVariantList&, QEvent*) { return theStatus_MouseDown(); });
+        events.setHandler(control + QStringLiteral("_Action"), [this](const QVariantList&, QEvent*) {
+            theStatus_Action();
+            return false;
+        });
+    }
+}
+
+bool PreviewStatusButtons::theStatus_MouseDown()
+{
+    if (m_window.state().isIndexLoading) {
+        NoticeRequest notice;
+        notice.message = tr("Changes to the note status cannot be made while the index is loading.");
+        notice.icon = DialogIcon::Note;
+        m_app.dialogs().showNotice(notice);
+        return true;
+    }
+    m_statusBefore = m_window.selectedStatus();
+    m_window.state().UserActionInStatus = true;
+    return false;
+}
+
+void PreviewStatusButtons::theStatus_Action()
+{
+    const bool byUser = std::exchange(m_window.state().UserActionInStatus, false);
+    if (!m_pane.editableWhenActive() || !byUser || m_window.controls().previewPanePath->text().isEmpty()) {
+        return;
+    }
+    const int chosen = m_window.selectedStatus();
+    if (chosen == m_statusBefore) {
+        return; // the status the note has already: nothing to write
+    }
+    PreviewTextEditing& editing = m_pane.editing();
+    const PreviewPane::Hooks& hooks = m_pane.hooks();
+    bool editsTaken = false;
+    if (editing.isDirty()) {
+        using Flush = PreviewSink::FlushResult;
+        const Flush answer = hooks.takeEditsIntoNote ? hooks.takeEditsIntoNote() : Flush::NothingToSave;
+        switch (answer) {
+        case Flush::Cancelled:
+        case Flush::Failed:
+            // The edits stay as they are, and so does the note's status.
+            selectStatus(m_statusBefore);
+            return;
+        case Flush::Discarded:
+            // The edits go: the file's text comes back, and only the status is written.
+            if (!m_pane.rereadShownNote()) {
+                return;
+            }
+            selectStatus(chosen);
+            break;
+        case Flush::Saved:
+            editsTaken = true;
+            break;
+        case Flush::NothingToSave:
+            break;
+        }
+    }
+    const int result = hooks.saveStatus ? hooks.saveStatus() : -1;
+    if (result != 1) {
+        selectStatus(m_statusBefore);
+        if (editsTaken) {
+            // The edits were not written: they are still the user's to save.
+            editing.markEdited();
+        }
+    }
+}
+
+void PreviewStatusButtons::selectStatus(int status)
+{
+    const MainWindowControls& c = m_window.controls();
+    QRadioButton* const buttons[] = { c.theStatus0, c.theStatus1, c.theStatus2 };
+    if (status >= 0 && status < 3) {
+        ScopedFlag guard(m_window.KillChangeEvent);
+        buttons[status]->setChecked(true);
+    }
+}

@@ -1,0 +1,269 @@
+#include "gui/mainwin/PreviewTextEditing.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/notewin_base/ShownNoteState.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/windows/ControlEvents.h"
+#include "gui/windows/WindowRegistry.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString s_notesName = QStringLiteral("theNotes");
+
+// Keys that would change the text. Modifier keys, moving the caret,
+// selecting and copying change nothing and are never refused.
+bool editsText(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Undo)
+        || key.matches(QKeySequence::Redo)) {
+        return true;
+    }
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+} // namespace
+
+PreviewTextEditing::PreviewTextEditing(PreviewPane& pane, MainWindow& window, App& app, ControlEvents& events)
+    : m_pane(pane)
+    , m_window(window)
+    , m_controls(window.controls())
+    , m_app(app)
+{
+    events.setHandler(QStringLiteral("theNotes_KeyDown"), [this](const QVariantList&, QEvent* event) {
+        return event && theNotes_KeyDown(static_cast<QKeyEvent*>(event));
+    });
+    events.setHandler(QStringLiteral("theNotes_TextChange"), [this](const QVariantList&, QEvent*) {
+        theNotes_TextChange();
+        return false;
+    });
+    events.setHandler(QStringLiteral("theNotes_GotFocus"), [this](const QVariantList&, QEvent*) {
+        m_window.state().HasFocus = s_notesName;
+        return false;
+    });
+    events.setHandler(QStringLiteral("theNotes_LostFocus"), [this](const QVariantList&, QEvent*) {
+        m_window.state().HasFocus.clear();
+        return false;
+    });
+    // Drops are taken by the event routing and do nothing until attachments
+    // can be dropped; the window's quit flushes the edits before it closes.
+    const QTextDocument* document = m_controls.theNotes->document();
+    connect(document, &QTextDocument::undoAvailable, this, [this] { refreshMenus(); });
+    connect(document, &QTextDocument::redoAvailable, this, [this] { refreshMenus(); });
+    m_seenText = m_controls.theNotes->toPlainText();
+}
+
+void PreviewTextEditing::Open()
+{
+    SpellCheckEditField* notes = m_controls.theNotes;
+    QFont font = notes->font();
+    if (!m_app.DefaultNoteFont.isEmpty()) {
+        font.setFamily(m_app.DefaultNoteFont);
+    }
+    if (m_app.DefaultNoteFontSize > 0) {
+        font.setPointSize(m_app.DefaultNoteFontSize);
+    }
+    notes->setFont(font);
+}
+
+bool PreviewTextEditing::isDirty() const
+{
+    return m_window.shownNote()->isNoteDirty;
+}
+
+void PreviewTextEditing::markClean()
+{
+    ShownNoteState& shown = *m_window.shownNote();
+    shown.isNoteDirty = false;
+    shown.KeyDownByUser = false;
+    dirtyStateChanged();
+}
+
+void PreviewTextEditing::markEdited()
+{
+    ShownNoteState& shown = *m_window.shownNote();
+    if (!shown.ModFieldNames.contains(s_notesName)) {
+        shown.ModFieldNames.append(s_notesName);
+    }
+    shown.isNoteDirty = true;
+    shown.KeyDownByUser = true;
+    dirtyStateChanged();
+}
+
+PreviewSink::FlushResult PreviewTextEditing::saveEdits()
+{
+    if (!isDirty() || !m_pane.editableWhenActive()) {
+        return PreviewSink::FlushResult::NothingToSave;
+    }
+    const PreviewPane::Hooks& hooks = m_pane.hooks();
+    const PreviewSink::FlushResult result = hooks.saveNow ? hooks.saveNow() : PreviewSink::FlushResult::NothingToSave;
+    // The saver clears the dirty state once the note is written.
+    dirtyStateChanged();
+    return result;
+}
+
+bool PreviewTextEditing::isTextCommand(const QString& name)
+{
+    return name == QLatin1String("EditUndo") || name == QLatin1String("EditRedo") || name == QLatin1String("FileSave");
+}
+
+bool PreviewTextEditing::mayRun(const QString& name) const
+{
+    if (name == QLatin1String("FileSave")) {
+        return isDirty() && m_pane.editableWhenActive();
+    }
+    const SpellCheckEditField* notes = m_controls.theNotes;
+    if (!notes->hasFocus() || notes->isReadOnly()) {
+        return false;
+    }
+    if (name == QLatin1String("EditUndo")) {
+        return notes->document()->isUndoAvailable();
+    }
+    if (name == QLatin1String("EditRedo")) {
+        return notes->document()->isRedoAvailable();
+    }
+    return false;
+}
+
+bool PreviewTextEditing::run(const QString& name)
+{
+    if (!mayRun(name)) {
+        return false;
+    }
+    if (name == QLatin1String("FileSave")) {
+        saveEdits();
+        return true;
+    }
+    return undoOrRedo(name == QLatin1String("EditUndo"));
+}
+
+bool PreviewTextEditing::undoOrRedo(bool undo)
+{
+    SpellCheckEditField* notes = m_controls.theNotes;
+    if (undo ? !notes->document()->isUndoAvailable() : !notes->document()->isRedoAvailable()) {
+        return false;
+    }
+    if (undo) {
+        notes->undo();
+    } else {
+        notes->redo();
+    }
+    // A step of the user's own, also one that only changed styles.
+    markEdited();
+    return true;
+}
+
+bool PreviewTextEditing::theNotes_KeyDown(QKeyEvent* key)
+{
+    m_window.shownNote()->KeyDownByUser = true;
+    if (!editsText(*key)) {
+        return false;
+    }
+    if (refusedEditing()) {
+        return true;
+    }
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+        undoOrRedo(key->matches(QKeySequence::Undo));
+        return true;
+    }
+    if (key->key() == Qt::Key_Enter) {
+        // A carriage return in place of the selection: a paragraph break,
+        // which the note keeps as CR. The key itself would add a second one.
+        QTextCursor caret = m_controls.theNotes->textCursor();
+        caret.insertText(QString(QChar::CarriageReturn));
+        m_controls.theNotes->setTextCursor(caret);
+        return true;
+    }
+    // The idle lock's countdown restarts here once the lock timer runs.
+    return false;
+}
+
+bool PreviewTextEditing::refusedEditing() const
+{
+    const QString path = m_controls.previewPanePath->text();
+    if (path.isEmpty()) {
+        QApplication::beep();
+        NoticeRequest notice;
+        notice.message = tr("You can only edit notes in the Preview Pane.  To edit a note, select a row from the "
+                            "Details table.  To create a new note click the \"New\" button or select \"New Note\" "
+                            "from the \"File\" menu.");
+        notice.icon = DialogIcon::Note;
+        m_app.dialogs().showNotice(notice);
+        return true;
+    }
+    if (m_window.state().isIndexLoading) {
+        QApplication::beep();
+        NoticeRequest notice;
+        notice.message = tr("You cannot edit a note while the index is loading.");
+        notice.icon = DialogIcon::Note;
+        m_app.dialogs().showNotice(notice);
+        return true;
+    }
+    if (QWidget* noteWindow = m_app.CheckForThisNoteWindow(path)) {
+        QApplication::beep();
+        ChoiceRequest question;
+        question.message = tr("This note is already open.");
+        question.explanation = tr("You can't edit a note in the Main Window when it's also open in a Note Window.");
+        question.buttons = { tr("Show Note"), tr("Cancel") };
+        question.cancelButton = tr("Cancel");
+        question.icon = DialogIcon::Caution;
+        if (m_app.dialogs().choose(question) == tr("Show Note")) {
+            m_app.windowRegistry().bringToFront(noteWindow);
+        }
+        return true;
+    }
+    return false;
+}
+
+void PreviewTextEditing::theNotes_TextChange()
+{
+    // Every change passes here, the code's included, so the text seen stays current.
+    QString text = m_controls.theNotes->toPlainText();
+    const bool textChanged = text != m_seenText;
+    m_seenText = std::move(text);
+    if (m_window.KillChangeEvent || m_controls.theNotes->isReadOnly() || !textChanged) {
+        return;
+    }
+    markEdited();
+}
+
+void PreviewTextEditing::dirtyStateChanged()
+{
+    // The Save button follows the dirty state, and so do the menu items,
+    // which are brought up to date only when the state turns.
+    m_controls.BottomBar->update();
+    const bool dirty = isDirty();
+    if (dirty != m_menusDirty) {
+        m_menusDirty = dirty;
+        refreshMenus();
+    }
+}
+
+void PreviewTextEditing::refreshMenus() const
+{
+    if (MenuBar1* bar = m_app.menuBar()) {
+        bar->refreshEnabling();
+    }
+}

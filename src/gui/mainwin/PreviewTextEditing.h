@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/mainwin/PreviewSink.h"
+
+#include <QObject>
+#include <QString>
+
+class App;
+class ControlEvents;
+class MainWindow;
+class PreviewPane;
+class QKeyEvent;
+struct MainWindowControls;
+
+// The note text of the preview as an editor: refuses typing where the note
+// may not be edited, turns Enter into a paragraph break, and keeps the shown
+// note's dirty state. Only the user's edits make the note dirty: a change
+// made by code runs under the window's change guard, and a change that
+// leaves the plain text as it was (a re-format) is not an edit either. The
+// read-only state never clears the dirty state, so edits made before the
+// window went inactive are still asked about when it quits.
+class PreviewTextEditing : public QObject
+{
+    Q_OBJECT
+
+public:
+    PreviewTextEditing(PreviewPane& pane, MainWindow& window, App& app, ControlEvents& events);
+
+    // The pane's share of the window's opening: the note text in the default note font.
+    void Open();
+
+    // The shown note has edits of the user's that are not saved.
+    bool isDirty() const;
+    // The shown note is as its file holds it (shown, cleared, read again).
+    void markClean();
+    // The user changed the shown note; also brings back the edits' dirty
+    // state after a save that did not happen.
+    void markEdited();
+
+    // The Save button's and the File menu's Save: writes the dirty note
+    // without a question, through the pane's saveNow hook. NothingToSave
+    // when there is nothing to save or the note may not be edited.
+    PreviewSink::FlushResult saveEdits();
+
+    // The menu commands the text answers: "EditUndo", "EditRedo", "FileSave".
+    static bool isTextCommand(const QString& name);
+    // Whether that command can act now (its menu item is enabled exactly then).
+    bool mayRun(const QString& name) const;
+    // Runs it; false when it cannot act now.
+    bool run(const QString& name);
+
+private:
+    bool theNotes_KeyDown(QKeyEvent* key);
+    void theNotes_TextChange();
+    bool refusedEditing() const;
+    bool undoOrRedo(bool undo);
+    void dirtyStateChanged();
+    void refreshMenus() const;
+
+    PreviewPane& m_pane;
+    MainWindow& m_window;
+    const MainWindowControls& m_controls;
+    App& m_app;
+    // The plain text as last seen, to tell an edit from a re-format.
+    QString m_seenText;
+    bool m_menusDirty = false;
+};
