@@ -56,7 +56,7 @@ void MainWindow::joinParts(App& app)
     m_browserPane->setStrip(m_controls.TopControls);
     PreviewPane::Hooks previewHooks;
     previewHooks.stripStatus = [strip = m_controls.TopControls] { return strip->GetStatus(); };
-    previewHooks.readerHooks = [pane = m_browserPane.get()] { return pane->readerHooks(); };
+    previewHooks.readerHooks = [this] { return m_loading->withIndexRebuild(m_browserPane->readerHooks()); };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
