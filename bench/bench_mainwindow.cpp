@@ -8,13 +8,19 @@
 //    and one type-ahead step in the title list;
 //  - preview: a details row selected until its note is the current note, for
 //    corpus notes and for a 20 KB note with ten attachments added for the run
-//    (and taken away again; the index file is not touched).
+//    (and taken away again; the index file is not touched);
+//  - search: a word typed into the search field and the refill when the
+//    deferred search's timer fires, the status slider moved from Open to All
+//    and back, and a note file from outside the notes folder opened (a save:
+//    the new notes and their index entries are taken away again, and the
+//    index file is put back as it was).
 // Prints one Markdown table of medians beside their targets. Every step is
 // checked (the row really changed, the note really shown); a failed check or
 // any dialog ends with exit code 1.
 //
-//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview]
+//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|search]
 // (run with QT_QPA_PLATFORM=offscreen; --startup-once is the child run.)
+#include "BenchCorpus.h"
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
 #include "core/browser/DetailsColumn.h"
@@ -27,6 +33,7 @@
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteSearchText.h"
 #include "core/prefs/PrefsLocations.h"
+#include "core/storage/NoteStore.h"
 #include "core/text/TextAbstract.h"
 #include "gui/app/App.h"
 #include "gui/app/Startup.h"
@@ -37,7 +44,10 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/NoteFileOpener.h"
+#include "gui/ui/controls/QuillmarControls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,8 +57,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -356,7 +368,8 @@ public:
 
     // Times work that must refill the details table; the second figure adds
     // the redraw that follows on the next turns of the loop.
-    void timeFill(Samples* filled, Samples* drawn, const std::function<void()>& work, const QString& what)
+    // Returns how many fills and sorts the work made.
+    int timeFill(Samples* filled, Samples* drawn, const std::function<void()>& work, const QString& what)
     {
         int resets = 0;
         // A fill resets the model; a sort rearranges it in place.
@@ -373,6 +386,7 @@ public:
         QObject::disconnect(counting);
         QObject::disconnect(sorting);
         check(resets > 0, what + QStringLiteral(": the details table was not filled"));
+        return resets;
     }
 
     // Where the fill at All spends its time, for the report: the lists from
@@ -681,10 +695,195 @@ public:
         check(!QFileInfo::exists(titleFolder), QStringLiteral("the heavy note went again"));
     }
 
+    // A word typed into the search field, key by key as the user types it,
+    // and the deferred search run as its timer fires; then the field emptied
+    // again (not timed).
+    void search()
+    {
+        MainWindow* window = m_desktop->window();
+        QuillmarControls* strip = window->controls().TopControls;
+        auto* field = window->findChild<QLineEdit*>(QStringLiteral("SearchField"));
+        auto* timer = window->findChild<QTimer*>(QStringLiteral("SearchTimer"));
+        check(field && timer, QStringLiteral("the search field and its timer"));
+        if (!field || !timer) {
+            return;
+        }
+        const auto press = [field](int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+            QCoreApplication::sendEvent(field, &down);
+            QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+            QCoreApplication::sendEvent(field, &up);
+        };
+        const int samples = std::max(5, m_runs * 2 + 1);
+        m_pane->PopulateInitialState(true);
+        settle();
+        const QString word = BenchCorpus::markerOne();
+        Samples typed, searched, searchedDrawn;
+        int found = 0;
+        for (int i = 0; i < samples; ++i) {
+            field->setFocus();
+            settle();
+            QElapsedTimer clock;
+            clock.start();
+            for (const QChar c : word) {
+                press(Qt::Key_A + (c.unicode() - 'a'), QString(c));
+            }
+            typed.add(msSince(clock, 0));
+            check(timer->isActive(), QStringLiteral("typing scheduled the search"));
+            timeFill(
+                &searched,
+                &searchedDrawn,
+                [&] {
+                    timer->stop();
+                    QMetaObject::invokeMethod(timer, "timeout");
+                },
+                QStringLiteral("search"));
+            found = m_pane->detailsModel()->rowCount();
+            check(found > 0 && field->text() == word, QStringLiteral("the search found notes"));
+            // Typing time joins the refill for the figure.
+            searched.values.last() += typed.values.last();
+            searchedDrawn.values.last() += typed.values.last();
+            field->selectAll();
+            press(Qt::Key_Backspace, QString());
+            timer->stop();
+            settle();
+            check(field->text().isEmpty(), QStringLiteral("the search field emptied"));
+        }
+        err() << "search: typing \"" << word << "\" (" << word.size() << " keys) " << typed.median()
+              << " ms (median)\n";
+        row(QStringLiteral("Search: \"%1\" typed and the deferred search's refill (%2 rows)").arg(word).arg(found),
+            searched,
+            searchedDrawn,
+            QStringLiteral("< 100 ms"));
+
+        // The status slider, Open to All and back.
+        m_pane->PopulateInitialState(true);
+        settle();
+        check(strip->GetStatus() == 0, QStringLiteral("the browser shows Open notes"));
+        Samples toAll, toAllDrawn, toOpen, toOpenDrawn;
+        int allRows = 0;
+        int openRows = 0;
+        int fills = 0;
+        for (int i = 0; i < samples; ++i) {
+            fills = timeFill(
+                &toAll, &toAllDrawn, [&] { strip->CallEvent_StatusSliderChanged(3 + 1); }, QStringLiteral("to All"));
+            allRows = m_pane->detailsModel()->rowCount();
+            check(strip->GetStatus() == 3, QStringLiteral("the slider at All"));
+            timeFill(
+                &toOpen, &toOpenDrawn, [&] { strip->CallEvent_StatusSliderChanged(0 + 1); }, QStringLiteral("to Open"));
+            openRows = m_pane->detailsModel()->rowCount();
+            check(strip->GetStatus() == 0 && openRows < allRows, QStringLiteral("the slider back at Open"));
+        }
+        err() << "status slider: " << fills << " fills or sorts of the details table for one move to All\n";
+        row(QStringLiteral("Status slider: Open to All (%1 rows)").arg(allRows),
+            toAll,
+            toAllDrawn,
+            QStringLiteral("< 100 ms"));
+        row(QStringLiteral("Status slider: All to Open (%1 rows)").arg(openRows),
+            toOpen,
+            toOpenDrawn,
+            QStringLiteral("< 100 ms"));
+
+        openNoteFile();
+    }
+
+    // A note file from outside the notes folder, opened: it is filed as a new
+    // note (written, and its entry added to the index file), then shown and
+    // selected.
+    void openNoteFile()
+    {
+        MainWindow* window = m_desktop->window();
+        IndexObject* index = window->loading().thisIndex();
+        auto* opener = window->findChild<NoteFileOpener*>(QStringLiteral("NoteFileOpener"));
+        check(opener, QStringLiteral("the window's note file opener"));
+        if (!opener) {
+            return;
+        }
+        const QString indexPath = window->loading().store()->indexFilePath();
+        QFile indexFile(indexPath);
+        const QByteArray indexBefore = indexFile.open(QIODevice::ReadOnly) ? indexFile.readAll() : QByteArray();
+        indexFile.close();
+        check(!indexBefore.isEmpty(), QStringLiteral("the index file read"));
+        QTemporaryDir outside;
+        const QString category = m_pane->categoryModel()->nameAt(1);
+        QStringList filed;
+        QStringList folders;
+        Samples opened, openedDrawn;
+        const int samples = std::max(5, m_runs * 2 + 1);
+        for (int i = 0; i < samples; ++i) {
+            NoteItem source;
+            source.Category = category;
+            source.Title = QStringLiteral("Benchmark opened note %1").arg(i);
+            source.Kind = QStringLiteral("Quillmar");
+            source.CreationDateNum = QStringLiteral("2026-05-02 09:00:00");
+            source.ModDateNum = source.CreationDateNum;
+            source.Note = QStringLiteral("A note handed over from outside the notes folder.\rSecond line.");
+            source.DisplayName = NoteRecordBuilder::displayNameOf(source.Note);
+            NoteItem plain = NoteRecordBuilder::fromRecord(source, 0, false);
+            plain.SearchString = NoteSearchText::build(plain);
+            plain.Path = QStringLiteral(":%1:%2:Opened.Quillmo").arg(category, source.Title);
+            const QString file = outside.filePath(QStringLiteral("Opened %1.Quillmo").arg(i));
+            {
+                QFile out(file);
+                const QByteArray bytes = NoteFileWriter::document(plain, {});
+                check(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size(),
+                      QStringLiteral("outside note written"));
+            }
+            const QString titleFolder = nativePath(QStringLiteral(":%1:%2").arg(category, source.Title));
+            check(!QFileInfo::exists(titleFolder), QStringLiteral("the opened note's folder is new"));
+            folders.append(titleFolder);
+            m_pane->PopulateInitialState(true);
+            settle();
+            const int before = index->pathsList().size();
+            QElapsedTimer clock;
+            clock.start();
+            opener->OpenThisFile(file);
+            opened.add(msSince(clock, 0));
+            settle();
+            openedDrawn.add(msSince(clock, 0));
+            const QString shown = window->CurrentFilePath();
+            const bool ok = index->pathsList().size() == before + 1
+                && shown.startsWith(plain.Path.section(QLatin1Char(':'), 0, 2));
+            check(ok, QStringLiteral("note file %1 opened as a new note (%2)").arg(i).arg(shown));
+            if (ok) {
+                filed.append(shown);
+            }
+        }
+        row(QStringLiteral("Opening a note file from outside (filed as a new note, shown and selected)"),
+            opened,
+            openedDrawn,
+            QString());
+        // Everything the openings added goes again.
+        m_pane->PopulateInitialState(true);
+        settle();
+        QString error;
+        for (const QString& path : filed) {
+            index->RemoveNote(path, &error);
+        }
+        for (const QString& folder : folders) {
+            QDir(folder).removeRecursively();
+        }
+        QSaveFile restore(indexPath);
+        check(restore.open(QIODevice::WriteOnly) && restore.write(indexBefore) == indexBefore.size()
+                  && restore.commit(),
+              QStringLiteral("the index file put back"));
+        m_pane->PopulateInitialState(true);
+        settle();
+    }
+
     void run()
     {
         if (runs("startup")) {
             startup();
+        }
+        if (runs("search")) {
+            if (!openWindow()) {
+                return;
+            }
+            search();
+            check(m_desktop->dialogs().notices.isEmpty(),
+                  QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
+            m_desktop.reset();
         }
         if (runs("browser") || runs("preview")) {
             if (!openWindow()) {
@@ -732,7 +931,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = application.arguments();
     if (args.size() < 2) {
-        err() << "usage: bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview]\n";
+        err() << "usage: bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|search]\n";
         return 2;
     }
     const QString corpus = QDir(args.at(1)).absolutePath();

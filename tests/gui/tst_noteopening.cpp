@@ -1,13 +1,20 @@
 #include "core/index/IndexObject.h"
 #include "core/mainwin/BrowserRestore.h"
+#include "core/model/NoteFileParser.h"
+#include "core/model/RecoveryCopies.h"
+#include "core/notewin_base/NoteFileWriter.h"
 #include "core/notewin_base/ShownNoteState.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/MainWindowStart.h"
 #include "support/TestFiles.h"
@@ -15,12 +22,27 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 namespace {
+
+// Copies a folder with everything below it.
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // A new user's start on a throwaway desktop, with a folder outside the notes
 // home for the files that are handed over.
@@ -36,6 +58,7 @@ struct Started : MainWindowStart
         return QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); });
     }
     QString docs() const { return app().QuillmarDocsPath; }
+    QString home() const { return app().QuillmarFolderPath; }
     const IndexObject& index() const { return *main->loading().thisIndex(); }
 
     // A note file outside the notes home: the plain fixture under this title.
@@ -70,6 +93,17 @@ struct Started : MainWindowStart
                                 : QString();
     }
     QString shownPath() const { return main->shownNote()->CurrentFilePath; }
+    QString shownTitle() const { return main->controls().theTitleDisplay->text(); }
+    // The note files of the documents folder.
+    QStringList noteFiles() const
+    {
+        QStringList files;
+        QDirIterator it(docs(), { QStringLiteral("*.Quillmo") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files.append(it.next());
+        }
+        return files;
+    }
     // A browser away from the note: Open notes only, a search in the strip.
     void browseElsewhere() const
     {
@@ -92,6 +126,10 @@ private Q_SLOTS:
     void anOutsideCopyOfAnIndexedNoteIsFiledAsNew();
     void aFileThatDoesNotDecryptIsRefused();
     void filesHandedOverDuringTheLoadOpenAfterItInOrder();
+    void aRecoveredCopyOpensAfterTheLoad_data();
+    void aRecoveredCopyOpensAfterTheLoad();
+    void anEncryptedFileOpensWhileUnlocked();
+    void anEmptyIndexedFileIsRebuiltFromTheIndex();
 };
 
 void TestNoteOpening::anUnindexedOutsideFileIsFiledAndLeftAlone()
@@ -212,6 +250,156 @@ void TestNoteOpening::filesHandedOverDuringTheLoadOpenAfterItInOrder()
     QVERIFY(shown.contains(QStringLiteral("Beta")));
     QCOMPARE(s.selectedPath(), shown);
     QVERIFY(s.app().PendingDocuments.isEmpty());
+}
+
+void TestNoteOpening::aRecoveredCopyOpensAfterTheLoad_data()
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::addColumn<bool>("fileKept");
+    QTest::newRow("indexed note whose file was emptied") << true << true;
+    QTest::newRow("indexed note whose file is gone") << true << false;
+    QTest::newRow("note gone with its index entry") << false << false;
+}
+
+// A copy that an interrupted operation left in the recovery folder, offered at
+// the end of the next load: "Yes" puts it back and the window opens it.
+void TestNoteOpening::aRecoveredCopyOpensAfterTheLoad()
+{
+    QFETCH(bool, indexed);
+    QFETCH(bool, fileKept);
+    QTemporaryDir kept;
+    const QString keptHome = kept.filePath(QStringLiteral("home"));
+    QString filed;
+    QByteArray noteBytes;
+    {
+        Started first;
+        QVERIFY(first.openWindowAndWait());
+        if (!indexed) {
+            QVERIFY(copyFolder(first.home(), keptHome));
+        }
+        first.app().Event_OpenDocument(first.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
+        QCOMPARE(first.index().pathsList().size(), 1);
+        filed = first.index().pathsList().first();
+        noteBytes = TestFiles::contents(first.nativeOf(filed));
+        if (indexed) {
+            QVERIFY(copyFolder(first.home(), keptHome));
+        }
+    }
+    Started s;
+    const QString home = s.scratch.places.defaultHome();
+    QVERIFY(copyFolder(keptHome, home));
+    const QString notePlace = QDir(home).filePath(QStringLiteral("Quillmar Documents")
+                                                  + QString(filed).replace(QLatin1Char(':'), QLatin1Char('/')));
+    if (fileKept) {
+        TestFiles::write(notePlace, QByteArray());
+    } else {
+        QFile::remove(notePlace);
+    }
+    const QString copySource = kept.filePath(QFileInfo(notePlace).fileName());
+    TestFiles::write(copySource, noteBytes);
+    RecoveryCopies copies(home);
+    QVERIFY(copies.SaveRecoveryFile(
+        QStringLiteral("20260101-000000-000-left"), RecoveryCopies::Kind::Note, copySource, nullptr, nullptr));
+    s.scratch.dialogs->answerChoice(QStringLiteral("Yes"));
+
+    QVERIFY(s.openWindowAndWait());
+
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    QVERIFY(s.scratch.dialogs->asked.first().message.startsWith(
+        QStringLiteral("The following file was found in the recovery folder.")));
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QTRY_VERIFY(!s.shownPath().isEmpty());
+    // One note for the copy, indexed, shown and selected; the restored file is that note.
+    QCOMPARE(s.index().pathsList().size(), 1);
+    const QString shown = s.index().pathsList().first();
+    QCOMPARE(s.shownPath(), shown);
+    QCOMPARE(s.selectedPath(), shown);
+    QCOMPARE(s.shownTitle(), QStringLiteral("Plans"));
+    QCOMPARE(s.noteFiles(), QStringList { s.nativeOf(shown) });
+    if (indexed) {
+        QCOMPARE(shown, filed);
+        QCOMPARE(TestFiles::contents(notePlace), noteBytes);
+    }
+    QVERIFY(copies.leftCopies(RecoveryCopies::Kind::Note).isEmpty());
+}
+
+void TestNoteOpening::anEncryptedFileOpensWhileUnlocked()
+{
+    Started s;
+    QVERIFY(s.openWindowAndWait());
+    NoteCipher& cipher = s.app().noteCipher();
+    cipher.setNewSaltLimits({ 1, 8 });
+    SecurityError error;
+    QVERIFY2(cipher.unlock(QStringLiteral("open password"), &error), qPrintable(error.message));
+    s.main->state().isUnlocked = true;
+    NoteFileParser::Result parsed
+        = NoteFileParser::parseNoteFile(TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo")));
+    QVERIFY(parsed.item);
+    NoteItem sealed = *parsed.item;
+    sealed.Encryption = true;
+    QVERIFY(EncryptedFields::EncodeEncryptedFields(sealed, cipher, &error));
+    const QByteArray bytes = NoteFileWriter::document(sealed, {});
+    QVERIFY(!bytes.contains("<Title>Plans</Title>"));
+    const QString file = s.outsideNote(QStringLiteral("Sealed.Quillmo"), QStringLiteral("Plans"), bytes);
+    s.browseElsewhere();
+
+    s.app().Event_OpenDocument(file);
+
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QCOMPARE(TestFiles::contents(file), bytes);
+    QCOMPARE(s.index().pathsList().size(), 1);
+    const QString filed = s.index().pathsList().first();
+    const QByteArray stored = TestFiles::contents(s.nativeOf(filed));
+    QVERIFY(stored.contains("<Encryption>true</Encryption>"));
+    QVERIFY(!stored.contains("<Title>Plans</Title>"));
+    QVERIFY(!stored.contains("First line"));
+    // Filed under its plain names, shown in plain text and selected.
+    const dObjectPtr entry = s.index().dList().first();
+    QCOMPARE(entry->cName, QStringLiteral("Work"));
+    QCOMPARE(entry->tName, QStringLiteral("Plans"));
+    QCOMPARE(s.shownPath(), filed);
+    QCOMPARE(s.selectedPath(), filed);
+    QCOMPARE(s.shownTitle(), QStringLiteral("Plans"));
+    QVERIFY(s.main->controls().theNotes->toPlainText().startsWith(QStringLiteral("First line")));
+    QCOMPARE(s.main->controls().TopControls->GetText(), QString());
+
+    // The filed note's own file opens as that note, with nothing written.
+    s.browseElsewhere();
+    const QMap<QString, QByteArray> before = s.homeFiles();
+    s.app().Event_OpenDocument(s.nativeOf(filed));
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QCOMPARE(s.homeFiles(), before);
+    QCOMPARE(s.shownPath(), filed);
+    QCOMPARE(s.selectedPath(), filed);
+    QCOMPARE(s.shownTitle(), QStringLiteral("Plans"));
+}
+
+// "Rebuild" for an indexed note whose file is empty: the note comes back
+// from its index entry, is written over the empty file and shown.
+void TestNoteOpening::anEmptyIndexedFileIsRebuiltFromTheIndex()
+{
+    Started s;
+    QVERIFY(s.openWindowAndWait());
+    s.app().Event_OpenDocument(s.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
+    QCOMPARE(s.index().pathsList().size(), 1);
+    const QString filed = s.index().pathsList().first();
+    TestFiles::write(s.nativeOf(filed), QByteArray());
+    s.browseElsewhere();
+    s.scratch.dialogs->answerChoice(QStringLiteral("Rebuild"));
+
+    s.app().Event_OpenDocument(s.nativeOf(filed));
+
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    QVERIFY(s.scratch.dialogs->asked.first().message.startsWith(QStringLiteral("The file you selected is empty.")));
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    const NoteFileParser::Result written = NoteFileParser::parseNoteFile(TestFiles::contents(s.nativeOf(filed)));
+    QVERIFY(written.item);
+    QCOMPARE(written.item->Title, QStringLiteral("Plans"));
+    QCOMPARE(written.item->Note, QStringLiteral("First line"));
+    QCOMPARE(s.index().pathsList(), QStringList { filed });
+    QCOMPARE(s.shownPath(), filed);
+    QCOMPARE(s.selectedPath(), filed);
+    QCOMPARE(s.main->controls().theNotes->toPlainText(), QStringLiteral("First line"));
 }
 
 QTEST_MAIN(TestNoteOpening)

@@ -64,7 +64,7 @@ void MainWindow::joinParts(App& app)
     previewHooks.stripStatus = [strip = m_controls.TopControls] { return strip->GetStatus(); };
     previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
-    previewHooks.readerHooks = [pane = m_browserPane.get()] { return pane->readerHooks(); };
+    previewHooks.readerHooks = [this] { return m_loading->withIndexRebuild(m_browserPane->readerHooks()); };
     // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
     previewHooks.flushEdits = [saving = m_saving.get()] { return saving->savePreview(true); };
     previewHooks.saveNow = [saving = m_saving.get()] { return saving->savePreview(false); };

@@ -2,6 +2,8 @@
 
 #include "core/index/IndexLoader.h"
 #include "core/index/IndexUpkeep.h"
+#include "core/model/IndexNoteRebuild.h"
+#include "core/notewin_base/NoteSaver.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
@@ -94,6 +96,29 @@ void MainWindowLoading::stopRebuild()
     if (IndexRebuild* rebuild = m_upkeep ? m_upkeep->rebuild() : nullptr) {
         rebuild->cancelToken()->cancel();
     }
+}
+
+NoteFileReader::Hooks MainWindowLoading::withIndexRebuild(NoteFileReader::Hooks hooks)
+{
+    hooks.RebuildNoteItemFromIndex = [this](const QString& storedPath) { return rebuildFromIndex(storedPath); };
+    return hooks;
+}
+
+std::optional<NoteItem> MainWindowLoading::rebuildFromIndex(const QString& storedPath)
+{
+    IndexObject* index = thisIndex();
+    if (!index || !m_store) {
+        return std::nullopt;
+    }
+    std::optional<NoteItem> rebuilt = IndexNoteRebuild::RebuildNoteItemFromIndex(*index, storedPath);
+    // While the index is loaded or rebuilt nothing is written: the record
+    // keeps SaveImmediate for the window that shows it later.
+    if (!rebuilt || isLoading() || isRebuilding()) {
+        return rebuilt;
+    }
+    NoteSaver saver(*m_store, m_app.dialogs(), &m_app.noteCipher(), index);
+    return IndexNoteRebuild::writeBack(
+        saver, index, &m_app.noteCipher(), *rebuilt, m_app.QuillmarDocsPath, m_app.dialogs());
 }
 
 void MainWindowLoading::setIndexLoading(bool loading)

@@ -2,6 +2,7 @@
 
 #include "core/index/IndexLoaderView.h"
 #include "core/index/RebuildView.h"
+#include "core/model/NoteFileReader.h"
 
 #include <QObject>
 
@@ -42,6 +43,10 @@ public:
     // Asks a running rebuild to stop; rebuildFinished follows once it has.
     void stopRebuild();
 
+    // The reader's hooks with the "Rebuild" answer for an empty note file:
+    // the note comes back from its index entry and is written over the file.
+    NoteFileReader::Hooks withIndexRebuild(NoteFileReader::Hooks hooks);
+
     // IndexLoaderView
     void setIndexLoading(bool loading) override;
     void setSplashProgress(const QString& text, int value, int maximum) override;
@@ -67,6 +72,8 @@ Q_SIGNALS:
     void rebuildFinished();
 
 private:
+    std::optional<NoteItem> rebuildFromIndex(const QString& storedPath);
+
     MainWindow& m_window;
     App& m_app;
     std::unique_ptr<NoteStore> m_store;

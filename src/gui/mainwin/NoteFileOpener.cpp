@@ -11,6 +11,7 @@
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
+#include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
@@ -42,7 +43,9 @@ void NoteFileOpener::OpenThisFile(const QString& path)
     if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
         return;
     }
-    NoteFileReader reader(m_app.QuillmarDocsPath, m_app.dialogs(), m_window.browserPane()->readerHooks());
+    NoteFileReader reader(m_app.QuillmarDocsPath,
+                          m_app.dialogs(),
+                          m_window.loading().withIndexRebuild(m_window.browserPane()->readerHooks()));
     const QString nativePath = reader.adjustedPath(path);
     std::optional<NoteItem> read = reader.MakeNoteItemFromXML(path, false);
     if (!read) {
@@ -60,11 +63,20 @@ void NoteFileOpener::OpenThisFile(const QString& path)
             return;
         }
     }
-    if (isIndexedOwnFile(*read, nativePath)) {
+    const bool ownFile = isOwnFile(*read, nativePath);
+    if (ownFile && isIndexed(read->Path)) {
         showInBrowser(read->Path, plain);
         return;
     }
     if (const std::optional<NoteItem> filed = fileAsNewNote(std::move(plain))) {
+        // A file at its own place in the documents folder that the index does
+        // not list (a recovered copy put back, a file copied in by hand) is
+        // now the filed note's double: left there, the next index rebuild
+        // would list the note twice.
+        if (ownFile && filed->Path.compare(read->Path, Qt::CaseInsensitive) != 0) {
+            QString why;
+            m_window.loading().store()->deleteNote(read->Path, &why);
+        }
         // The note as filed, read back: its category and title are those above.
         NoteItem shown = *filed;
         SecurityError error;
@@ -89,19 +101,21 @@ bool NoteFileOpener::queueWhileBusy(const QString& path)
     return false;
 }
 
-bool NoteFileOpener::isIndexedOwnFile(const NoteItem& note, const QString& nativePath) const
+bool NoteFileOpener::isIndexed(const QString& storedPath) const
 {
     const IndexObject* index = m_window.loading().thisIndex();
-    if (note.Path.isEmpty() || !index || index->GetPathIndex(note.Path) < 0) {
-        return false;
-    }
-    QString indexedFile;
-    if (!resolveStoredPath(m_app.QuillmarDocsPath, note.Path, &indexedFile, nullptr)) {
+    return !storedPath.isEmpty() && index && index->GetPathIndex(storedPath) >= 0;
+}
+
+bool NoteFileOpener::isOwnFile(const NoteItem& note, const QString& nativePath) const
+{
+    QString ownFile;
+    if (note.Path.isEmpty() || !resolveStoredPath(m_app.QuillmarDocsPath, note.Path, &ownFile, nullptr)) {
         return false;
     }
     // The same file, however the path was spelt (links, "." parts).
     const QString opened = QFileInfo(nativePath).canonicalFilePath();
-    return !opened.isEmpty() && opened == QFileInfo(indexedFile).canonicalFilePath();
+    return !opened.isEmpty() && opened == QFileInfo(ownFile).canonicalFilePath();
 }
 
 std::optional<NoteItem> NoteFileOpener::fileAsNewNote(NoteItem plain)

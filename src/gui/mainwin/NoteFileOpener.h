@@ -32,8 +32,9 @@ public:
 
 private:
     bool queueWhileBusy(const QString& path);
-    // Whether nativePath is the file that the index lists under the note's path.
-    bool isIndexedOwnFile(const NoteItem& note, const QString& nativePath) const;
+    bool isIndexed(const QString& storedPath) const;
+    // Whether nativePath is the file at the place the note's path names.
+    bool isOwnFile(const NoteItem& note, const QString& nativePath) const;
     std::optional<NoteItem> fileAsNewNote(NoteItem plain);
     // plain: the note with its protected fields open, as the preview takes it.
     void showInBrowser(const QString& storedPath, const NoteItem& plain);
