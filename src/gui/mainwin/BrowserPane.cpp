@@ -336,9 +336,16 @@ void BrowserPane::loadNote(const QString& path)
 {
     // The preview's edits are saved or dropped first, in one call; when the
     // user keeps them, the shown note stays and so does its row.
-    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+    const PreviewSink::FlushResult flushed = m_window.preview().flushPendingEdits();
+    if (!PreviewSink::mayProceed(flushed)) {
         reselectShownRow();
         return;
+    }
+    if (flushed == PreviewSink::FlushResult::Saved) {
+        // The save refilled the lists around the saved note: the row the
+        // user chose is the one to show and keep selected.
+        ScopedFlag kill(m_window.KillChangeEvent);
+        BrowserViews::selectOnly(detailsTable(), m_details->rowOfPath(path));
     }
     QString nativePath;
     QString error;
