@@ -9,6 +9,9 @@
 //  - preview: a details row selected until its note is the current note, for
 //    corpus notes and for a 20 KB note with ten attachments added for the run
 //    (and taken away again; the index file is not touched);
+//  - save: an edit of the shown note saved as File > Save saves it, with the
+//    refresh of the browser that follows (the note keeps its text: runs add
+//    a word and take it away again);
 //  - search: a word typed into the search field and the refill when the
 //    deferred search's timer fires, the status slider moved from Open to All
 //    and back, and a note file from outside the notes folder opened (a save:
@@ -18,7 +21,7 @@
 // checked (the row really changed, the note really shown); a failed check or
 // any dialog ends with exit code 1.
 //
-//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|search]
+//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|search]
 // (run with QT_QPA_PLATFORM=offscreen; --startup-once is the child run.)
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
@@ -47,6 +50,9 @@
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/NoteFileOpener.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
 #include <QApplication>
@@ -62,6 +68,7 @@
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
@@ -608,6 +615,51 @@ public:
         heavyNote();
     }
 
+    // An edit of the shown note saved as File > Save saves it: the note file
+    // and the index file written and read back, the lists refilled and the
+    // note shown again. Runs add a word and take it away again in turn.
+    void saves()
+    {
+        m_pane->PopulateInitialState(true);
+        settle();
+        if (!showRow(0, nullptr, nullptr)) {
+            return;
+        }
+        MainWindow* window = m_desktop->window();
+        const QString path = window->CurrentFilePath();
+        SpellCheckEditField* notes = window->controls().theNotes;
+        Samples save, saveDrawn;
+        for (int run = 0; run < std::max(4, m_runs * 2); ++run) {
+            QTextCursor caret(notes->document());
+            caret.movePosition(QTextCursor::End);
+            if (run % 2 == 0) {
+                caret.insertText(QStringLiteral(" bench"));
+            } else {
+                caret.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 6);
+                caret.removeSelectedText();
+            }
+            // As the key handler marks a typed edit.
+            window->shownNote()->isNoteDirty = true;
+            window->shownNote()->KeyDownByUser = true;
+            QElapsedTimer clock;
+            clock.start();
+            const PreviewSink::FlushResult result = window->previewPane()->editing().saveEdits();
+            const double at = msSince(clock, 0);
+            settle();
+            const bool ok = result == PreviewSink::FlushResult::Saved && !window->shownNote()->isNoteDirty
+                && window->CurrentFilePath().compare(path, Qt::CaseInsensitive) == 0;
+            check(ok, QStringLiteral("save %1 of %2").arg(run).arg(path));
+            if (ok) {
+                save.add(at);
+                saveDrawn.add(msSince(clock, 0));
+            }
+        }
+        row(QStringLiteral("Save: an edited preview note saved, the lists refilled and the note shown again"),
+            save,
+            saveDrawn,
+            QStringLiteral("refresh ≤ 100 ms; the whole save ≤ 50 ms once the index writes in the background"));
+    }
+
     // A 20 KB note with ten attachments, written beside the corpus's notes for
     // the run and put into the window's index only; all of it goes again.
     void heavyNote()
@@ -885,7 +937,7 @@ public:
                   QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
             m_desktop.reset();
         }
-        if (runs("browser") || runs("preview")) {
+        if (runs("browser") || runs("preview") || runs("save")) {
             if (!openWindow()) {
                 return;
             }
@@ -894,6 +946,9 @@ public:
             }
             if (runs("preview")) {
                 preview();
+            }
+            if (runs("save")) {
+                saves();
             }
             check(m_desktop->dialogs().notices.isEmpty(),
                   QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
@@ -931,7 +986,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = application.arguments();
     if (args.size() < 2) {
-        err() << "usage: bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|search]\n";
+        err() << "usage: bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|search]\n";
         return 2;
     }
     const QString corpus = QDir(args.at(1)).absolutePath();
