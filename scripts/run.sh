@@ -5,8 +5,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" --target quillmar
 build="${QUILLMAR_BUILD_DIR:-$root/build}"
-echo "Note: the main window is not built yet. Quillmar starts, shows its splash window and"
-echo "waits without a window; press Ctrl+C to stop it."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting Quillmar under xvfb-run (a virtual screen you will not see)."
     exec xvfb-run -a "$build/src/quillmar" "$@"
