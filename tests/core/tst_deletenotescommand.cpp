@@ -1,6 +1,7 @@
 #include "core/model/DeleteNotesCommand.h"
 #include "core/model/IndexFileEntryRemover.h"
 #include "support/DeletionFixture.h"
+#include "support/FaultyFileOps.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTest>
@@ -45,7 +46,7 @@ void TestDeleteNotesCommand::init()
     m_fx->writeNote(s_ideas);
     m_fx->writeNote(s_plans);
     m_fx->writeIndex({ IndexFileEntryRemover::storedForm(s_ideas), IndexFileEntryRemover::storedForm(s_plans) });
-    m_deletion = std::make_unique<TestNoteDeletion>(m_fx->docs, m_fx->index, m_fx->copies);
+    m_deletion = std::make_unique<TestNoteDeletion>(m_fx->store);
     m_deletion->memoryIndex = { s_ideas, s_plans };
     m_dialogs = ScriptedDialogs();
     m_droppedRows.clear();
@@ -160,12 +161,16 @@ void TestDeleteNotesCommand::nothingGivenDeletesNothing()
 
 void TestDeleteNotesCommand::failureIsTold()
 {
-    m_deletion->failStep = QStringLiteral("write index");
+    FaultyFileOps ops;
+    ops.failErrno = ENOSPC;
+    ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+        return op == FaultyFileOps::Op::Rename && path == m_fx->index;
+    };
     m_dialogs.answerChoice("Yes");
     QVERIFY(!run({ s_ideas }));
     QCOMPARE(m_dialogs.notices.size(), 1);
     QVERIFY(m_dialogs.notices.first().message.contains("Bob's Work/Ideas/Ideas.Quillmo"));
-    QVERIFY(m_dialogs.notices.first().message.contains("injected failure"));
+    QVERIFY(m_dialogs.notices.first().message.contains(qt_error_string(ENOSPC)));
     QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
 }
 

@@ -1,6 +1,7 @@
 #include "core/index/IndexFileReader.h"
 #include "core/index/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
+#include "core/storage/NoteStore.h"
 #include "support/IndexTestNotes.h"
 
 #include <QFile>
@@ -279,7 +280,8 @@ void TestIndexFile::appendRefusesDamagedFile()
         file.write(broken);
     }
     QString error;
-    QVERIFY(!IndexFileWriter::appendEntry(path, note(0, "A", "B", ":a"), &error));
+    NoteStore store(dir.filePath(QStringLiteral("docs")), dir.path());
+    QVERIFY(!IndexFileWriter::appendEntry(store, path, note(0, "A", "B", ":a"), &error));
     QVERIFY(error.startsWith(QStringLiteral("Couldn't save to index.")));
     QCOMPARE(readAll(path), broken);
 }
@@ -292,8 +294,9 @@ void TestIndexFile::updateIndexWritesFile()
     NoteItem first = note(0, "Work", "Plans", ":Work:Plans:Bob's.Quillmo");
     NoteItem second = note(1, "Home", "List", ":Home:List:l.Quillmo");
     QString error;
-    QVERIFY2(index.UpdateIndex(first, true, path, &error), qPrintable(error));
-    QVERIFY2(index.UpdateIndex(second, true, path, &error), qPrintable(error));
+    NoteStore store(dir.filePath(QStringLiteral("docs")), dir.path());
+    QVERIFY2(index.UpdateIndex(first, &store, &error), qPrintable(error));
+    QVERIFY2(index.UpdateIndex(second, &store, &error), qPrintable(error));
     QVERIFY(index.TempXMLIndex().isEmpty());
     QCOMPARE(index.GetCount(), 1);
     IndexFileReader::Contents contents;
@@ -316,7 +319,8 @@ void TestIndexFile::updateIndexFailureStillIndexes()
     IndexObject index;
     NoteItem item = note(0, "Work", "Plans", ":a");
     QString error;
-    QVERIFY(!index.UpdateIndex(item, true, blocker + QStringLiteral("/Quillmar Index.xml"), &error));
+    NoteStore store(dir.filePath(QStringLiteral("docs")), blocker);
+    QVERIFY(!index.UpdateIndex(item, &store, &error));
     QVERIFY(error.startsWith(QStringLiteral("Couldn't save to index.")));
     QVERIFY(error.contains(QStringLiteral(":a")));
     QCOMPARE(index.GetCount(), 0); // memory has the note; a rebuild mends the file

@@ -460,7 +460,7 @@ void TestIndexObject::updateIndexCollectsChunks()
     IndexObject index;
     NoteItem item = note(0, "Work", "Plans", ":a");
     item.DisplayName = QStringLiteral("line\rnext\nlast\tend");
-    QVERIFY(index.UpdateIndex(item, false, QString(), nullptr));
+    QVERIFY(index.UpdateIndex(item, nullptr, nullptr));
     QCOMPARE(item.DisplayName, QStringLiteral("line next last end"));
     QCOMPARE(index.TempXMLIndex().size(), 1);
     QVERIFY(index.TempXMLIndex().first().contains(QStringLiteral("<QuillmarIndex>")));

@@ -2,8 +2,9 @@
 #include "core/model/IndexFileEntryRemover.h"
 #include "core/model/IndexedNoteDeletion.h"
 #include "core/model/NoteItem.h"
-#include "core/model/RecoveryCopies.h"
+#include "core/storage/RecoveryCopies.h"
 #include "support/DeletionFixture.h"
+#include "support/FaultyFileOps.h"
 
 #include <QDirIterator>
 #include <QTest>
@@ -35,19 +36,6 @@ QStringList filesUnder(const QString& folder)
     return files;
 }
 
-class UnwritableIndexDeletion : public IndexedNoteDeletion
-{
-public:
-    using IndexedNoteDeletion::IndexedNoteDeletion;
-
-protected:
-    bool writeIndexFile(const QByteArray&, QString* error) override
-    {
-        *error = QStringLiteral("Could not save \"Quillmar Index.xml\": disk full");
-        return false;
-    }
-};
-
 } // namespace
 
 class TestIndexedNoteDeletion : public QObject
@@ -59,7 +47,6 @@ private Q_SLOTS:
     void cleanup();
     void deletesEverywhereAndLeavesNoCopies();
     void unwritableIndexBringsEverythingBack();
-    void truncateKeepsItsOperation();
     void unknownToMemoryIsAWarning();
 
 private:
@@ -90,7 +77,7 @@ void TestIndexedNoteDeletion::cleanup()
 
 void TestIndexedNoteDeletion::deletesEverywhereAndLeavesNoCopies()
 {
-    IndexedNoteDeletion deletion(m_fx->docs, m_fx->index, *m_recovery, &m_index);
+    IndexedNoteDeletion deletion(m_fx->store, &m_index);
     const auto result = deletion.DeleteNote(IndexFileEntryRemover::storedForm(s_ideas), {});
 
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
@@ -109,12 +96,17 @@ void TestIndexedNoteDeletion::unwritableIndexBringsEverythingBack()
 {
     const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
-    UnwritableIndexDeletion deletion(m_fx->docs, m_fx->index, *m_recovery, &m_index);
+    IndexedNoteDeletion deletion(m_fx->store, &m_index);
+    FaultyFileOps ops;
+    ops.failErrno = ENOSPC;
+    ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+        return op == FaultyFileOps::Op::Rename && path == m_fx->index;
+    };
 
     const auto result = deletion.DeleteNote(s_ideas, {});
 
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
-    QVERIFY(result.error.contains("disk full"));
+    QVERIFY(result.error.contains(qt_error_string(ENOSPC)));
     QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);
     QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
     QVERIFY(m_index.GetPathIndex(s_ideas) >= 0);
@@ -122,27 +114,11 @@ void TestIndexedNoteDeletion::unwritableIndexBringsEverythingBack()
     QCOMPARE(filesUnder(m_recovery->indexFolder()), QStringList());
 }
 
-void TestIndexedNoteDeletion::truncateKeepsItsOperation()
-{
-    IndexedNoteDeletion deletion(m_fx->docs, m_fx->index, *m_recovery, &m_index);
-    NoteDeletion::Options options;
-    options.truncateOnly = true;
-    const auto result = deletion.DeleteNote(s_ideas, options);
-
-    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
-    QCOMPARE(QFileInfo(m_fx->native(s_ideas)).size(), 0);
-    QVERIFY(!deletion.keptOperation().isEmpty());
-    QCOMPARE(filesUnder(m_recovery->noteFolder()).size(), 1);
-    QCOMPARE(filesUnder(m_recovery->indexFolder()).size(), 1);
-    QVERIFY(m_recovery->discard(deletion.keptOperation(), nullptr));
-    QCOMPARE(filesUnder(m_recovery->noteFolder()), QStringList());
-}
-
 void TestIndexedNoteDeletion::unknownToMemoryIsAWarning()
 {
     QString error;
     QVERIFY(m_index.RemoveNote(s_ideas, &error));
-    IndexedNoteDeletion deletion(m_fx->docs, m_fx->index, *m_recovery, &m_index);
+    IndexedNoteDeletion deletion(m_fx->store, &m_index);
     const auto result = deletion.DeleteNote(s_ideas, {});
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
     QCOMPARE(result.warning, IndexObject::outOfSyncMessage(s_ideas));

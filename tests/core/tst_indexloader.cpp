@@ -3,7 +3,7 @@
 #include "core/index/IndexObject.h"
 #include "core/index/IndexRebuildHook.h"
 #include "core/index/WholeIndexLoad.h"
-#include "core/model/RecoveryCopies.h"
+#include "core/storage/RecoveryCopies.h"
 #include "core/ui/CancelToken.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"

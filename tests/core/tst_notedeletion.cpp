@@ -1,5 +1,6 @@
 #include "core/model/IndexFileEntryRemover.h"
 #include "support/DeletionFixture.h"
+#include "support/FaultyFileOps.h"
 
 #include <QTest>
 
@@ -32,10 +33,7 @@ private Q_SLOTS:
     void traversalDeletesNothing_data();
     void traversalDeletesNothing();
     void noteMissingFromIndexIsLeftAlone();
-    void truncateKeepsFileAndCopies();
-    void keepFileLeavesItsBytes();
-    void deferredIndexWrite_data();
-    void deferredIndexWrite();
+    void indexWithoutEntryLeavesTheFile();
     void whileRebuildingIndexFileIsUntouched();
     void backslashEntryIsFound();
     void attachmentsKeepTheFolder();
@@ -55,7 +53,7 @@ void TestNoteDeletionSteps::init()
     m_fx->writeNote(s_plans);
     m_fx->writeNote(s_solo);
     m_fx->writeIndex({ stored(s_ideas), stored(s_plans), stored(s_solo) });
-    m_deletion = std::make_unique<TestNoteDeletion>(m_fx->docs, m_fx->index, m_fx->copies);
+    m_deletion = std::make_unique<TestNoteDeletion>(m_fx->store);
     m_deletion->memoryIndex = { s_ideas, s_plans, s_solo };
 }
 
@@ -113,7 +111,16 @@ void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
     const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
     const QStringList memoryBefore = m_deletion->memoryIndex;
-    m_deletion->failStep = step;
+    const QString note = m_fx->native(s_ideas);
+    const QString index = m_fx->index;
+    FaultyFileOps ops;
+    ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+        using Op = FaultyFileOps::Op;
+        return (step == "write index" && op == Op::Rename && path == index)
+            || (step == "remove note" && op == Op::Remove && path == note)
+            || (step == "copy note" && op == Op::CreateNew && path.contains("/Quillmar Recovery Files/"))
+            || (step == "copy index" && op == Op::CreateNew && path.contains("/Quillmar Index Recovery/"));
+    };
 
     const auto result = m_deletion->DeleteNote(s_ideas, {});
 
@@ -161,77 +168,22 @@ void TestNoteDeletionSteps::noteMissingFromIndexIsLeftAlone()
     QCOMPARE(m_deletion->memoryIndex.size(), 3);
 }
 
-void TestNoteDeletionSteps::truncateKeepsFileAndCopies()
+// What an update asks for: the index without the old entry, the file as it was.
+void TestNoteDeletionSteps::indexWithoutEntryLeavesTheFile()
 {
-    NoteDeletion::Options options;
-    options.truncateOnly = true;
-    const auto result = m_deletion->DeleteNote(s_ideas, options);
-
-    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
-    QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
-    QCOMPARE(QFileInfo(m_fx->native(s_ideas)).size(), 0);
-    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
-    QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
-    QCOMPARE(result.keptCopies.size(), 2);
-    for (const QString& copy : result.keptCopies) {
-        QVERIFY(QFileInfo::exists(copy));
-    }
-}
-
-void TestNoteDeletionSteps::keepFileLeavesItsBytes()
-{
-    const QByteArray before = DeletionFixture::read(m_fx->native(s_ideas));
-    NoteDeletion::Options options;
-    options.keepFile = true;
-    const auto result = m_deletion->DeleteNote(s_ideas, options);
-
-    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
-    QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), before);
-    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
-    QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
-    QCOMPARE(result.keptCopies.size(), 2);
-}
-
-void TestNoteDeletionSteps::deferredIndexWrite_data()
-{
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("deferred");
-    QTest::newRow("keep the file: the caller writes the index") << "keep" << true;
-    QTest::newRow("truncate: written here") << "truncate" << false;
-    QTest::newRow("delete: written here") << "delete" << false;
-}
-
-void TestNoteDeletionSteps::deferredIndexWrite()
-{
-    QFETCH(QString, mode);
-    QFETCH(bool, deferred);
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
-    NoteDeletion::Options options;
-    options.keepFile = mode == QLatin1String("keep");
-    options.truncateOnly = mode == QLatin1String("truncate");
-    options.deferIndexWrite = true;
-    if (deferred) {
-        m_deletion->failStep = QStringLiteral("write index"); // any write would fail the deletion
-    }
+    QByteArray without;
+    QString error;
+    bool notInIndex = true;
+    QVERIFY(IndexFileEntryRemover::fileWithoutEntry(m_fx->index, s_ideas, &without, &error, &notInIndex));
+    QVERIFY(!notInIndex);
+    QVERIFY(!without.contains("Ideas"));
+    QCOMPARE(without.count("<Quillmo>"), 2);
+    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
 
-    const auto result = m_deletion->DeleteNote(s_ideas, options);
-
-    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
-    QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
-    const QByteArray indexAfter = DeletionFixture::read(m_fx->index);
-    if (deferred) {
-        QCOMPARE(indexAfter, indexBefore);
-        QVERIFY(!result.indexWithoutEntry.contains("Ideas"));
-        QCOMPARE(result.indexWithoutEntry.count("<Quillmo>"), 2);
-        // The copy of the index as it was stays for the caller to go back to.
-        QCOMPARE(result.keptCopies.size(), 2);
-        QVERIFY(std::any_of(result.keptCopies.cbegin(), result.keptCopies.cend(), [&](const QString& copy) {
-            return DeletionFixture::read(copy) == indexBefore;
-        }));
-    } else {
-        QVERIFY(!indexAfter.contains("Ideas"));
-        QVERIFY(result.indexWithoutEntry.isEmpty());
-    }
+    QVERIFY(!IndexFileEntryRemover::fileWithoutEntry(m_fx->index, ":Nowhere:x.Quillmo", &without, &error, &notInIndex));
+    QVERIFY(notInIndex);
+    QCOMPARE(error, NoteDeletion::notInIndexMessage());
 }
 
 void TestNoteDeletionSteps::whileRebuildingIndexFileIsUntouched()

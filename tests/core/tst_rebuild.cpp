@@ -121,7 +121,7 @@ private Q_SLOTS:
             NoteItem note = *NoteFileParser::parseNoteFile(TestFiles::contents(doc(relative))).item;
             note.Path = QLatin1Char(':') + QString(relative).replace(QLatin1Char('/'), QLatin1Char(':'));
             QString error;
-            QVERIFY(expected.UpdateIndex(note, false, QString(), &error) || note.Encryption);
+            QVERIFY(expected.UpdateIndex(note, nullptr, &error) || note.Encryption);
         }
         IndexObject* rebuilt = rig.upkeep.thisIndex();
         QVERIFY(rebuilt);

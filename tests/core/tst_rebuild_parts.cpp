@@ -12,6 +12,7 @@
 #include "core/model/NoteFileParser.h"
 #include "core/model/NoteFileReader.h"
 #include "core/model/NoteItem.h"
+#include "core/storage/NoteStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,19 +120,21 @@ private Q_SLOTS:
         const QString file = doc("Tom's/Plan & Co/Plan.Quillmo");
         TestFiles::write(file, noteFile("Tom's", "Plan &amp; Co", "Disk:Old:Plan.Quillmo"));
         QString error;
-        QVERIFY(RebuildPathRepair::UpdatePath(file, m_docs, &error));
+        NoteStore store(m_docs, m_home);
+        RebuildPathRepair repair(store);
+        QVERIFY(repair.UpdatePath(file, m_docs, &error));
         const QByteArray rewritten = TestFiles::contents(file);
         QVERIFY(rewritten.contains("<Path>:Tom!!??apos;s:Plan &amp; Co:Plan.Quillmo</Path>"));
         QCOMPARE(NoteFileParser::parseNoteFile(rewritten).item->Path, ":Tom's:Plan & Co:Plan.Quillmo");
-        QVERIFY(!RebuildPathRepair::UpdatePath(file, m_docs, &error));
+        QVERIFY(!repair.UpdatePath(file, m_docs, &error));
         QCOMPARE(TestFiles::contents(file), rewritten);
 
         TestFiles::write(doc("empty.Quillmo"), QByteArray());
         error.clear();
-        QVERIFY(!RebuildPathRepair::UpdatePath(doc("empty.Quillmo"), m_docs, &error));
+        QVERIFY(!repair.UpdatePath(doc("empty.Quillmo"), m_docs, &error));
         QVERIFY(error.isEmpty());
         TestFiles::write(doc("bad.Quillmo"), "no xml");
-        QVERIFY(!RebuildPathRepair::UpdatePath(doc("bad.Quillmo"), m_docs, &error));
+        QVERIFY(!repair.UpdatePath(doc("bad.Quillmo"), m_docs, &error));
         QVERIFY(error.startsWith("There was a problem reading the note file:"));
         QCOMPARE(TestFiles::contents(doc("bad.Quillmo")), QByteArray("no xml"));
     }
@@ -209,7 +212,9 @@ private Q_SLOTS:
         QDir().mkpath(doc("C/Folder.Quillmo"));
         const QDateTime day(QDate(2006, 3, 1), QTime(9, 0));
         QString error;
-        QCOMPARE(ZeroSizeFiles::MoveZeroSizeFiles(
+        NoteStore store(m_docs, m_home);
+        ZeroSizeFiles zeroSize(store);
+        QCOMPARE(zeroSize.MoveZeroSizeFiles(
                      { doc("A/A/Note.Quillmo"), doc("B/B/Note.Quillmo"), doc("C/Folder.Quillmo"), doc("gone") },
                      m_home,
                      day,
@@ -220,8 +225,8 @@ private Q_SLOTS:
         QCOMPARE(TestFiles::contents(home("Zero Size Files/2006-03-01/Original Paths")),
                  (doc("A/A/Note.Quillmo") + "\r" + doc("B/B/Note.Quillmo 1")).toUtf8());
         QVERIFY(exists(doc("C/Folder.Quillmo")));
-        QCOMPARE(ZeroSizeFiles::MoveZeroSizeFiles({}, m_home, day, &error), QStringLiteral("2006-03-01 1"));
-        QCOMPARE(ZeroSizeFiles::MoveZeroSizeFiles({}, m_home, day, &error), QStringLiteral("2006-03-01 2"));
+        QCOMPARE(zeroSize.MoveZeroSizeFiles({}, m_home, day, &error), QStringLiteral("2006-03-01 1"));
+        QCOMPARE(zeroSize.MoveZeroSizeFiles({}, m_home, day, &error), QStringLiteral("2006-03-01 2"));
     }
 
     void movesOrphanedAttachments()

@@ -1,6 +1,6 @@
-#include "core/model/RecoveryCopies.h"
-#include "core/model/RecoveryOffer.h"
 #include "core/storage/NoteStore.h"
+#include "core/storage/RecoveryCopies.h"
+#include "core/storage/RecoveryOffer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -79,7 +79,8 @@ void TestRecovery::copyIsVerifiedAndOwnedByItsOperation()
 {
     const QString note = doc(QStringLiteral("A/A.Quillmo"));
     write(note, "first");
-    RecoveryCopies copies(home());
+    NoteStore store(docs(), home());
+    RecoveryCopies& copies = store.recovery();
     const QString one = copies.beginOperation();
     const QString two = copies.beginOperation();
     QVERIFY(one != two);
@@ -106,7 +107,8 @@ void TestRecovery::copyIsVerifiedAndOwnedByItsOperation()
 
 void TestRecovery::noFileMakesNothing()
 {
-    RecoveryCopies copies(home());
+    NoteStore store(docs(), home());
+    RecoveryCopies& copies = store.recovery();
     const QString op = copies.beginOperation();
     QVERIFY(!copies.SaveRecoveryFile(op, RecoveryCopies::Kind::Note, QString(), nullptr, nullptr));
     QVERIFY(!copies.SaveRecoveryFile(op, RecoveryCopies::Kind::Index, QString(), nullptr, nullptr));
@@ -140,8 +142,9 @@ void TestRecovery::interruptedOperationIsOffered()
             QVERIFY(earlier.SaveRecoveryFile(op, RecoveryCopies::Kind::Note, doc(name), nullptr, nullptr));
         }
     }
-    RecoveryCopies copies(home());
-    RecoveryOffer offer(copies, docs());
+    NoteStore store(docs(), home());
+    RecoveryCopies& copies = store.recovery();
+    RecoveryOffer offer(store);
     ScriptedDialogs dialogs;
     dialogs.answerChoice(QStringLiteral("No"));
     QVERIFY(offer.CheckForRecoveredFiles(dialogs).isEmpty());
@@ -153,13 +156,14 @@ void TestRecovery::interruptedOperationIsOffered()
 void TestRecovery::cancelKeepsCopies()
 {
     write(doc(QStringLiteral("A.Quillmo")), "a");
-    RecoveryCopies copies(home());
+    NoteStore store(docs(), home());
+    RecoveryCopies& copies = store.recovery();
     QVERIFY(copies.SaveRecoveryFile(QStringLiteral("20260101-000000-000-left"),
                                     RecoveryCopies::Kind::Note,
                                     doc(QStringLiteral("A.Quillmo")),
                                     nullptr,
                                     nullptr));
-    RecoveryOffer offer(copies, docs());
+    RecoveryOffer offer(store);
     for (int round = 0; round < 2; ++round) {
         ScriptedDialogs dialogs;
         dialogs.answerChoice(QStringLiteral("Cancel"));
@@ -173,7 +177,8 @@ void TestRecovery::noDiscardsLeftCopiesOnly()
 {
     write(doc(QStringLiteral("A.Quillmo")), "a");
     write(doc(QStringLiteral("Quillmar Index.xml")), "<index/>");
-    RecoveryCopies copies(home());
+    NoteStore store(docs(), home());
+    RecoveryCopies& copies = store.recovery();
     QVERIFY(copies.SaveRecoveryFile(
         QStringLiteral("old"), RecoveryCopies::Kind::Note, doc(QStringLiteral("A.Quillmo")), nullptr, nullptr));
     QVERIFY(copies.SaveRecoveryFile(QStringLiteral("old"),
@@ -189,7 +194,7 @@ void TestRecovery::noDiscardsLeftCopiesOnly()
     // A folder of someone else's inside the recovery folder stays too.
     write(QDir(copies.noteFolder()).filePath(QStringLiteral("kept/deeper/x.txt")), "x");
 
-    RecoveryOffer offer(copies, docs());
+    RecoveryOffer offer(store);
     ScriptedDialogs dialogs;
     dialogs.answerChoice(QStringLiteral("No"));
     offer.CheckForRecoveredFiles(dialogs);
@@ -203,13 +208,14 @@ void TestRecovery::noDiscardsLeftCopiesOnly()
 void TestRecovery::indexCopiesAloneAreNotOffered()
 {
     write(doc(QStringLiteral("Quillmar Index.xml")), "<index/>");
-    RecoveryCopies copies(home());
+    NoteStore store(docs(), home());
+    RecoveryCopies& copies = store.recovery();
     QVERIFY(copies.SaveRecoveryFile(QStringLiteral("old"),
                                     RecoveryCopies::Kind::Index,
                                     doc(QStringLiteral("Quillmar Index.xml")),
                                     nullptr,
                                     nullptr));
-    RecoveryOffer offer(copies, docs());
+    RecoveryOffer offer(store);
     ScriptedDialogs dialogs;
     QVERIFY(offer.CheckForRecoveredFiles(dialogs).isEmpty());
     QVERIFY(dialogs.asked.isEmpty());
@@ -231,7 +237,8 @@ void TestRecovery::restore()
     const QString place = doc(QStringLiteral("Work/Plan/Plan.Quillmo"));
     const QByteArray saved = noteAt(QStringLiteral(":Work:Plan:Plan.Quillmo"), "kept text");
     write(place, saved);
-    RecoveryCopies copies(home());
+    NoteStore store(docs(), home());
+    RecoveryCopies& copies = store.recovery();
     QString copy;
     QVERIFY(copies.SaveRecoveryFile(QStringLiteral("old"), RecoveryCopies::Kind::Note, place, &copy, nullptr));
     QFile::remove(place);
@@ -239,7 +246,7 @@ void TestRecovery::restore()
         write(place, inPlace);
     }
 
-    RecoveryOffer offer(copies, docs());
+    RecoveryOffer offer(store);
     ScriptedDialogs dialogs;
     dialogs.answerChoice(QStringLiteral("Yes"));
     const QStringList opened = offer.CheckForRecoveredFiles(dialogs);

@@ -6,6 +6,7 @@
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
 #include "support/FakeNoteWindow.h"
+#include "support/FaultyFileOps.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 
@@ -98,6 +99,16 @@ private:
         return w.updateWith(*m_saver, current);
     }
 
+    int noteFileCount() const
+    {
+        int count = 0;
+        QDirIterator it(m_docs, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++count;
+        }
+        return count;
+    }
     int recoveryFileCount() const
     {
         int count = 0;
@@ -250,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(NoteFileWriter::document(old, {}));
         file.close();
-        QVERIFY(IndexFileWriter::appendEntry(indexPath(), old, nullptr));
+        QVERIFY(IndexFileWriter::appendEntry(*m_store, indexPath(), old, nullptr));
         QVERIFY(m_index->IndexNote(old, nullptr));
 
         NoteItem source = *NoteFileParser::parseNoteFile(readAll(native(old.Path))).item;
@@ -397,6 +408,59 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->notices.last().message, message);
         QVERIFY(!QFileInfo::exists(native(QStringLiteral(":Work:Elsewhere:Agenda.Quillmo"))));
         QCOMPARE(recoveryFileCount(), 0);
+    }
+
+    // Every file operation of a save fails once, in turn: a save either
+    // completes or leaves the previous bytes, the index file and the
+    // in-memory index as they were.
+    void failingAnyOperationKeepsThePreviousVersion_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("new note") << false;
+        QTest::newRow("update") << true;
+    }
+    void failingAnyOperationKeepsThePreviousVersion()
+    {
+        QFETCH(bool, update);
+        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
+        std::optional<NoteItem> shown = saveNew(w);
+        QVERIFY(shown);
+        for (int k = 1;; ++k) {
+            const QByteArray fileBefore = readAll(native(shown->Path));
+            const QByteArray indexBefore = readAll(indexPath());
+            const QStringList memoryBefore = m_index->pathsList();
+            const int notesBefore = noteFileCount();
+            FakeNoteWindow other = window(QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Seeds"));
+            std::optional<NoteItem> saved;
+            int operations = 0;
+            {
+                FaultyFileOps ops;
+                ops.failAt = k;
+                ops.failErrno = ENOSPC;
+                if (update) {
+                    w.text = QStringLiteral("Agenda %1").arg(k);
+                    saved = w.updateWith(*m_saver, *shown);
+                } else {
+                    saved = saveNew(other);
+                }
+                operations = ops.count;
+            }
+            if (operations < k) {
+                QVERIFY2(saved, qPrintable(m_saver->errorString()));
+                break;
+            }
+            if (saved) {
+                if (update) {
+                    shown = saved;
+                }
+                continue;
+            }
+            QCOMPARE(readAll(native(shown->Path)), fileBefore);
+            QCOMPARE(readAll(indexPath()), indexBefore);
+            QCOMPARE(m_index->pathsList(), memoryBefore);
+            QCOMPARE(recoveryFileCount(), 0);
+            QCOMPARE(noteFileCount(), notesBefore);
+        }
     }
 
     void newNoteThatFailsLeavesNoFile_data()

@@ -1,7 +1,7 @@
 #include "core/index/IndexObject.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/model/NoteFileParser.h"
-#include "core/model/RecoveryCopies.h"
+#include "core/storage/RecoveryCopies.h"
 #include "core/notewin_base/NoteFileWriter.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/security/EncryptedFields.h"

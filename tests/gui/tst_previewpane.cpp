@@ -81,7 +81,7 @@ struct Fixture
         if (!app.noteCipher().unlock(s_password, &error)) {
             qFatal("no unlock: %s", qPrintable(error.message));
         }
-        deletion = std::make_unique<TestNoteDeletion>(files.docs, files.index, files.copies);
+        deletion = std::make_unique<TestNoteDeletion>(files.store);
         main = std::make_unique<MainWindow>(app);
         pane = main->previewPane();
         PreviewPane::Hooks hooks;

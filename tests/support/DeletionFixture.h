@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/NoteDeletion.h"
+#include "core/storage/NoteStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,43 +9,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A notes home folder with a documents folder and an index file, and a
-// deletion whose recovery copies go to a folder of the test's own and whose
-// in-memory index is a list of paths. Any step can be told to fail.
+// A deletion through a note store whose in-memory index is a list of paths.
+// File steps fail through FaultyFileOps.
 class TestNoteDeletion : public NoteDeletion
 {
 public:
-    TestNoteDeletion(const QString& docsPath, const QString& indexPath, const QString& copiesPath)
-        : NoteDeletion(docsPath, indexPath)
-        , m_copiesPath(copiesPath)
+    explicit TestNoteDeletion(NoteStore& store)
+        : NoteDeletion(store)
     {
     }
 
     QStringList memoryIndex;
-    QString failStep; // "copy note", "copy index", "remove note", "truncate", "write index"
 
 protected:
-    bool keepRecoveryCopy(const QString& filePath, bool isIndex, QString* copyPath, QString* error) override
-    {
-        if (failStep == (isIndex ? QLatin1String("copy index") : QLatin1String("copy note"))) {
-            *error = QStringLiteral("no copy");
-            return false;
-        }
-        QDir().mkpath(m_copiesPath);
-        *copyPath = QDir(m_copiesPath).filePath(QString::number(++m_copies) + QFileInfo(filePath).fileName());
-        return QFile::copy(filePath, *copyPath);
-    }
-    bool restoreRecoveryCopy(const QString& copyPath, const QString& originalPath, QString*) override
-    {
-        QFile::remove(originalPath);
-        return QFile::copy(copyPath, originalPath);
-    }
-    void endRecovery(const QStringList& copyPaths, bool keep) override
-    {
-        for (const QString& copy : keep ? QStringList() : copyPaths) {
-            QFile::remove(copy);
-        }
-    }
     bool removeFromMemoryIndex(const QString& path, QString* error) override
     {
         if (memoryIndex.removeAll(path) == 0) {
@@ -53,30 +30,10 @@ protected:
         }
         return true;
     }
-    bool removeNoteFile(const QString& nativePath, QString* error) override
-    {
-        return failStep == QLatin1String("remove note") ? fail(error) : NoteDeletion::removeNoteFile(nativePath, error);
-    }
-    bool truncateNoteFile(const QString& nativePath, QString* error) override
-    {
-        return failStep == QLatin1String("truncate") ? fail(error) : NoteDeletion::truncateNoteFile(nativePath, error);
-    }
-    bool writeIndexFile(const QByteArray& bytes, QString* error) override
-    {
-        return failStep == QLatin1String("write index") ? fail(error) : NoteDeletion::writeIndexFile(bytes, error);
-    }
-
-private:
-    bool fail(QString* error)
-    {
-        *error = QStringLiteral("injected failure: ") + failStep;
-        return false;
-    }
-
-    QString m_copiesPath;
-    int m_copies = 0;
 };
 
+// A notes home folder with a documents folder, an index file and the store
+// over them.
 struct DeletionFixture
 {
     QTemporaryDir root;
@@ -84,6 +41,7 @@ struct DeletionFixture
     QString docs = home + QStringLiteral("/Quillmar Documents");
     QString index = home + QStringLiteral("/Quillmar Index.xml");
     QString copies = home + QStringLiteral("/Temporary Items/Quillmar Recovery Files");
+    NoteStore store { docs, home };
 
     // entries: stored paths as the index file holds them.
     void writeIndex(const QStringList& entries)

@@ -4,7 +4,7 @@
 #include "core/app/TextConversions.h"
 #include "core/index/IndexFileLayout.h"
 #include "core/model/NoteItem.h"
-#include "core/storage/AtomicFile.h"
+#include "core/storage/NoteStore.h"
 #include "core/text/QuotedPrintable.h"
 #include "core/text/XmlTextElement.h"
 
@@ -178,7 +178,7 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
     return true;
 }
 
-bool IndexFileWriter::appendEntry(const QString& path, const NoteItem& note, QString* error)
+bool IndexFileWriter::appendEntry(NoteStore& store, const QString& path, const NoteItem& note, QString* error)
 {
     QByteArray existing;
     QFile file(path);
@@ -194,7 +194,7 @@ bool IndexFileWriter::appendEntry(const QString& path, const NoteItem& note, QSt
     }
     QByteArray bytes;
     QString why;
-    if (!appendEntry(existing, note, &bytes, &why) || !writeAtomically(path, bytes, &why)) {
+    if (!appendEntry(existing, note, &bytes, &why) || !store.writeFile(path, bytes, &why)) {
         if (error) {
             *error = saveFailedMessage(escapePath(note.Path), why);
         }

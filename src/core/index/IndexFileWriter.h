@@ -5,6 +5,7 @@
 #include <QString>
 
 class NoteItem;
+class NoteStore;
 class QXmlStreamWriter;
 
 // Writes the index file "Quillmar Index.xml": the root "QuillmarIndex" with its
@@ -30,9 +31,10 @@ public:
     // bytes are not a sound index file.
     static bool appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error);
 
-    // Appends the note's entry to the file at path, atomically, and reads the
-    // file back once to verify it. On failure the old file is left as it was.
-    static bool appendEntry(const QString& path, const NoteItem& note, QString* error);
+    // Appends the note's entry to the index file at path through the store,
+    // atomically, and reads the file back once to verify it. On failure the
+    // old file is left as it was.
+    static bool appendEntry(NoteStore& store, const QString& path, const NoteItem& note, QString* error);
 
     static QString escapePath(const QString& path);
 };

@@ -4,8 +4,8 @@
 #include "core/index/IndexLoaderView.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexRebuildHook.h"
-#include "core/model/RecoveryCopies.h"
-#include "core/model/RecoveryOffer.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/RecoveryOffer.h"
 #include "core/ui/CancelToken.h"
 
 #include <QFileInfo>
@@ -261,8 +261,8 @@ void IndexLoader::offerRecoveryCopies()
     if (m_setup.notesHomePath.isEmpty()) {
         return;
     }
-    RecoveryCopies copies(m_setup.notesHomePath);
-    RecoveryOffer offer(copies, m_setup.docsPath);
+    NoteStore store(m_setup.docsPath, m_setup.notesHomePath);
+    RecoveryOffer offer(store);
     for (const QString& path : offer.CheckForRecoveredFiles(m_dialogs)) {
         m_view.openDocument(path);
     }

@@ -4,6 +4,7 @@
 #include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
+#include "core/storage/NoteStore.h"
 
 #include <QDomNode>
 #include <QObject>
@@ -135,15 +136,15 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
     m_arrays.insertMany(batch);
 }
 
-bool IndexObject::UpdateIndex(NoteItem& note, bool writeFile, const QString& indexPath, QString* error)
+bool IndexObject::UpdateIndex(NoteItem& note, NoteStore* store, QString* error)
 {
     note.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '))
         .replace(QLatin1Char('\t'), QLatin1Char(' '));
     bool written = true;
     QString writeError;
-    if (writeFile) {
-        written = IndexFileWriter::appendEntry(indexPath, note, &writeError);
+    if (store) {
+        written = IndexFileWriter::appendEntry(*store, store->indexFilePath(), note, &writeError);
     } else {
         m_tempXMLIndex.append(IndexFileWriter::chunk(note));
     }

@@ -14,6 +14,7 @@
 
 class IndexCipher;
 class NoteItem;
+class NoteStore;
 class QDomNode;
 
 // The in-memory note index: every shown note's entry in sorted parallel arrays,
@@ -69,10 +70,10 @@ public:
     QList<IndexEntryBuilder::Built> BuildEntries(const QList<NoteItem>& notes, QStringList* errors);
     void FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built);
 
-    // Adds a saved note: to the index file at indexPath (writeFile true) or to
-    // the rebuild's chunks, and always to memory. The record's display name
+    // Adds a saved note: to the store's index file (store given) or to the
+    // rebuild's chunks (null), and always to memory. The record's display name
     // loses its line breaks and tabs, as the file stores it.
-    bool UpdateIndex(NoteItem& note, bool writeFile, const QString& indexPath, QString* error);
+    bool UpdateIndex(NoteItem& note, NoteStore* store, QString* error);
 
     // Takes a note out of memory (never the file). False, with the message the
     // user sees outside a rebuild, when the path is not shown.

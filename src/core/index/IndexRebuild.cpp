@@ -213,7 +213,7 @@ void IndexRebuild::tidyUp()
         m_view.UpdateProgressBar(tr("Moving empty files..."), kBlank, 0, 0);
         QString error;
         const QString runFolder
-            = ZeroSizeFiles::MoveZeroSizeFiles(m_scan.emptyFiles, m_settings.homePath, now(), &error);
+            = ZeroSizeFiles(m_store).MoveZeroSizeFiles(m_scan.emptyFiles, m_settings.homePath, now(), &error);
         if (runFolder.isEmpty()) {
             showNotice(tr("The empty note files could not be moved aside."), error);
         } else {

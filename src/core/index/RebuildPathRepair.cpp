@@ -3,7 +3,7 @@
 #include "core/app/FilePaths.h"
 #include "core/model/NoteFileParser.h"
 #include "core/model/NoteItem.h"
-#include "core/storage/AtomicFile.h"
+#include "core/storage/NoteStore.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -49,6 +49,11 @@ QString readFailure(const QString& filePath)
 }
 
 } // namespace
+
+RebuildPathRepair::RebuildPathRepair(NoteStore& store)
+    : m_store(store)
+{
+}
 
 NoteItem& RebuildPathRepair::MakeRelative(NoteItem& note, const QString& docsPath)
 {
@@ -116,7 +121,7 @@ bool RebuildPathRepair::UpdatePath(const QString& filePath, const QString& docsP
         return false;
     }
     QString why;
-    if (!writeAtomically(filePath, document.toByteArray(), &why)) {
+    if (!m_store.writeFile(filePath, document.toByteArray(), &why)) {
         if (error) {
             *error = readFailure(filePath) + QLatin1Char(' ') + why;
         }

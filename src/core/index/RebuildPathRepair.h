@@ -3,14 +3,18 @@
 #include <QString>
 
 class NoteItem;
+class NoteStore;
 
 // Brings the paths a note carries in line with the documents folder. Notes
 // written by early versions stored full paths; the program now stores paths
 // relative to the documents folder (":Work:Budget:Budget.Quillmo"). Pure work
-// on the record or one file, so the rebuild may call it from a worker.
+// on the record (a worker may call MakeRelative); a file is rewritten
+// through the note store.
 class RebuildPathRepair
 {
 public:
+    explicit RebuildPathRepair(NoteStore& store);
+
     // Makes the note's Path and its copied attachments' paths relative, in
     // place, and returns the note. A Path that already begins with ":" stays;
     // one under docsPath (native, or in the ":" form) loses that folder; any
@@ -24,5 +28,8 @@ public:
     // apostrophes as "!!??apos;". True only when the file was rewritten; an
     // empty file or a path already right leaves it untouched. A file that
     // cannot be read or written gives false with a message, and is left whole.
-    static bool UpdatePath(const QString& filePath, const QString& docsPath, QString* error);
+    bool UpdatePath(const QString& filePath, const QString& docsPath, QString* error);
+
+private:
+    NoteStore& m_store;
 };

@@ -1,7 +1,7 @@
 #include "core/index/ZeroSizeFiles.h"
 
 #include "core/app/FilePaths.h"
-#include "core/storage/AtomicFile.h"
+#include "core/storage/NoteStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +13,9 @@ namespace {
 const QString kZeroSizeFiles = QStringLiteral("Zero Size Files");
 const QString kOriginalPaths = QStringLiteral("Original Paths");
 
-bool makeFolder(const QString& path, QString* error)
+bool makeFolder(NoteStore& store, const QString& path, QString* error)
 {
-    if (QFileInfo(path).isDir() || QDir().mkpath(path)) {
+    if (store.makeFolders(path)) {
         return true;
     }
     if (error) {
@@ -26,18 +26,23 @@ bool makeFolder(const QString& path, QString* error)
 
 } // namespace
 
+ZeroSizeFiles::ZeroSizeFiles(NoteStore& store)
+    : m_store(store)
+{
+}
+
 QString ZeroSizeFiles::MoveZeroSizeFiles(const QStringList& files,
                                          const QString& homePath,
                                          const QDateTime& now,
                                          QString* error)
 {
     const QString base = QDir(homePath).filePath(kZeroSizeFiles);
-    if (!makeFolder(base, error)) {
+    if (!makeFolder(m_store, base, error)) {
         return {};
     }
     const QString runName = CheckFileName(base, now.date().toString(QStringLiteral("yyyy-MM-dd")), QString());
     const QString runFolder = QDir(base).filePath(runName);
-    if (!makeFolder(runFolder, error)) {
+    if (!makeFolder(m_store, runFolder, error)) {
         return {};
     }
     QStringList records;
@@ -51,19 +56,19 @@ QString ZeroSizeFiles::MoveZeroSizeFiles(const QStringList& files,
         // Renamed where it stands first, so the record names the file as it arrives.
         if (name != info.fileName()) {
             const QString renamed = QDir(info.absolutePath()).filePath(name);
-            if (!QFileInfo::exists(renamed) && QFile::rename(current, renamed)) {
+            if (!QFileInfo::exists(renamed) && m_store.moveFile(current, renamed)) {
                 current = renamed;
             }
         }
         records.append(QDir::toNativeSeparators(current));
-        if (!QFile::rename(current, QDir(runFolder).filePath(name))) {
+        if (!m_store.moveFile(current, QDir(runFolder).filePath(name))) {
             if (error && error->isEmpty()) {
                 *error = QObject::tr("Could not move \"%1\".").arg(QDir::toNativeSeparators(current));
             }
         }
     }
     QString why;
-    if (!writeAtomically(QDir(runFolder).filePath(kOriginalPaths), records.join(QLatin1Char('\r')).toUtf8(), &why)
+    if (!m_store.writeFile(QDir(runFolder).filePath(kOriginalPaths), records.join(QLatin1Char('\r')).toUtf8(), &why)
         && error && error->isEmpty()) {
         *error = why;
     }

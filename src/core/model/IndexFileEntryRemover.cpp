@@ -5,6 +5,7 @@
 #include "core/text/XmlTextElement.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -170,5 +171,40 @@ bool IndexFileEntryRemover::removeExactEntry(const QString& indexText,
                      .arg(reader.lineNumber())
                      .arg(reader.errorString());
     }
+    return false;
+}
+
+QString IndexFileEntryRemover::notInIndexMessage()
+{
+    return QCoreApplication::translate(
+        "NoteDeletion",
+        "The note could not be deleted because either the index file could not be found or this note is "
+        "missing from the index.  You should rebuild the index immediately by choosing File->Rebuild Index "
+        "File.");
+}
+
+bool IndexFileEntryRemover::fileWithoutEntry(const QString& indexPath,
+                                             const QString& path,
+                                             QByteArray* result,
+                                             QString* error,
+                                             bool* notInIndex)
+{
+    *notInIndex = false;
+    QByteArray bytes;
+    QFile file(indexPath);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QCoreApplication::translate("NoteDeletion", "Could not read the index file \"%1\": %2")
+                         .arg(indexPath, file.errorString());
+            return false;
+        }
+        bytes = file.readAll();
+    }
+    QString damaged;
+    if (removeEntry(std::move(bytes), plainForm(path), result, &damaged)) {
+        return true;
+    }
+    *notInIndex = true;
+    *error = damaged.isEmpty() ? notInIndexMessage() : damaged;
     return false;
 }

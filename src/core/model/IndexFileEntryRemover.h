@@ -28,6 +28,19 @@ public:
     // has it cut in place.
     static bool removeEntry(QByteArray indexBytes, const QString& path, QByteArray* result, QString* error);
 
+    // The index file at indexPath without the note's entry, for a deletion or
+    // for an update that writes the new entry in the same rewrite. A missing
+    // file holds no entries. False with the message for the user; notInIndex
+    // tells a note the index does not know from a file that cannot be read.
+    static bool fileWithoutEntry(const QString& indexPath,
+                                 const QString& path,
+                                 QByteArray* result,
+                                 QString* error,
+                                 bool* notInIndex);
+
+    // The message shown when the index does not know the note.
+    static QString notInIndexMessage();
+
     // The byte search alone: false whenever it cannot be sure, never an error.
     // indexBytes is left as it was unless the entry is found.
     static bool removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result);

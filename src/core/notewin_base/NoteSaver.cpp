@@ -6,7 +6,7 @@
 #include "core/attachments/AttachmentStorer.h"
 #include "core/index/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
-#include "core/model/IndexedNoteDeletion.h"
+#include "core/model/IndexFileEntryRemover.h"
 #include "core/model/NoteFileReader.h"
 #include "core/notewin_base/NoteFieldSource.h"
 #include "core/notewin_base/NoteFileWriter.h"
@@ -14,12 +14,14 @@
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteSearchText.h"
 #include "core/notewin_base/SaveScrambling.h"
+#include "core/storage/GuardedOperation.h"
 #include "core/storage/NoteStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -55,7 +57,8 @@ struct NoteSaver::Run
 
     bool deleted = false; // the stored version's index entry is out
     bool oldEntryRemoved = false; // ... from memory too
-    QString deletionOperation;
+    // The copies of the stored version's file and of the index file.
+    std::unique_ptr<GuardedOperation> guard;
     QString noteCopy;
     QString earliestIndexCopy;
     std::optional<QByteArray> indexBefore; // a new note's index as it was
@@ -239,31 +242,39 @@ bool NoteSaver::takeOutStoredVersion(Run& run)
     if (!run.request.updateExisting) {
         return true;
     }
-    IndexedNoteDeletion deletion(m_store.docsPath(), m_store.indexFilePath(), m_store.recovery(), m_index);
-    NoteDeletion::Options options;
-    options.keepFile = true;
-    options.deferIndexWrite = true;
-    options.indexRebuilding = m_indexRebuilding;
-    const NoteDeletion::Result result = deletion.DeleteNote(run.previousPath, options);
-    if (result.outcome != NoteDeletion::Outcome::Deleted) {
-        m_error = result.error;
+    const auto refuse = [&] {
         report(run, tr("An error was encountered when attempting to save this note.  No changes were saved."), m_error);
         return false;
-    }
-    run.deleted = true;
-    run.oldEntryRemoved = m_index && result.warning.isEmpty();
-    run.deletionOperation = deletion.keptOperation();
+    };
+    // The index file is left as it is: the new entry goes into the text
+    // without the old one, so a large index is rewritten once.
+    const QString plainPath = IndexFileEntryRemover::plainForm(run.previousPath);
+    const QString indexPath = m_store.indexFilePath();
     if (!m_indexRebuilding) {
-        run.indexWithoutOldEntry = result.indexWithoutEntry;
-    }
-    const QString indexFolder = m_store.recovery().indexFolder();
-    for (const QString& copy : result.keptCopies) {
-        if (copy.startsWith(indexFolder)) {
-            run.earliestIndexCopy = copy;
-        } else {
-            run.noteCopy = copy;
+        QByteArray withoutOldEntry;
+        bool notInIndex = false;
+        if (!IndexFileEntryRemover::fileWithoutEntry(indexPath, plainPath, &withoutOldEntry, &m_error, &notInIndex)) {
+            return refuse();
         }
+        run.indexWithoutOldEntry = std::move(withoutOldEntry);
     }
+    QString notePath;
+    if (!resolveStoredPath(m_store.docsPath(), plainPath, &notePath, &m_error)) {
+        return refuse();
+    }
+    run.guard = std::make_unique<GuardedOperation>(m_store);
+    if (!run.guard->guard(notePath, RecoveryCopies::Kind::Note, &m_error)
+        || (!m_indexRebuilding && QFileInfo::exists(indexPath)
+            && !run.guard->guard(indexPath, RecoveryCopies::Kind::Index, &m_error))) {
+        run.guard.reset();
+        run.indexWithoutOldEntry.reset();
+        return refuse();
+    }
+    run.noteCopy = run.guard->copyOf(notePath);
+    run.earliestIndexCopy = run.guard->copyOf(indexPath);
+    run.deleted = true;
+    QString warning;
+    run.oldEntryRemoved = m_index && m_index->RemoveNote(plainPath, &warning);
     return true;
 }
 
@@ -348,8 +359,8 @@ void NoteSaver::finish(Run& run)
     }
     QString why;
     SaveScrambling::plainForCaller(*run.readBack, m_cipher, &why);
-    if (!run.deletionOperation.isEmpty()) {
-        m_store.recovery().discard(run.deletionOperation, nullptr);
+    if (run.guard) {
+        run.guard->commit();
     }
 }
 
@@ -402,11 +413,14 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
             m_index->IndexNote(*run.storedVersion, nullptr);
         }
     }
-    if (problems.isEmpty()) {
-        if (!run.deletionOperation.isEmpty()) {
-            m_store.recovery().discard(run.deletionOperation, nullptr);
+    if (run.guard) {
+        if (problems.isEmpty()) {
+            run.guard->commit();
+        } else {
+            run.guard->keepCopies();
         }
-    } else {
+    }
+    if (!problems.isEmpty()) {
         m_error += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
     }
     if (showMessage) {

@@ -1,6 +1,8 @@
 #include "core/storage/FileOps.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -91,6 +93,26 @@ int FileOps::syncFolder(const QString& folderPath)
     }
     ::close(fd);
     return error;
+}
+
+int FileOps::makeFolder(const QString& folderPath)
+{
+    if (QFileInfo(folderPath).isDir() || QDir().mkpath(folderPath)) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
+int FileOps::copy(const QString& from, const QString& to)
+{
+    if (QFile::exists(to)) {
+        return EEXIST;
+    }
+    errno = 0;
+    if (QFile::copy(from, to)) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
 }
 
 FileOps& FileOps::current()

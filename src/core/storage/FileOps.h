@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The system calls a durable file write is made of, behind one seam so that
+// The system calls the note store's file steps are made of, behind one seam so that
 // tests can make any step fail the way a full or failing disk does. Each
 // call returns 0, or the system's error number.
 class FileOps
@@ -21,6 +21,10 @@ public:
     virtual int remove(const QString& path);
     // Makes a rename inside the folder survive a power cut.
     virtual int syncFolder(const QString& folderPath);
+    // Makes the folder and every missing one above it; an existing folder is fine.
+    virtual int makeFolder(const QString& folderPath);
+    // Copies a file to a new one (never over an existing one).
+    virtual int copy(const QString& from, const QString& to);
 
     // The operations in force: the system's, unless a test installed others.
     static FileOps& current();

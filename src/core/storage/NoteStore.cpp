@@ -7,6 +7,8 @@
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/EmptyNoteFolders.h"
+#include "core/storage/FileOps.h"
+#include "core/storage/GuardedOperation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,7 +40,9 @@ NoteStore::NoteStore(const QString& docsPath, const QString& notesHomePath)
 void NoteStore::beginOperation()
 {
     m_grouped = true;
-    operation();
+    if (m_operation.isEmpty()) {
+        m_operation = m_recovery.beginOperation();
+    }
 }
 
 bool NoteStore::endOperation(QString* error)
@@ -47,27 +51,6 @@ bool NoteStore::endOperation(QString* error)
     const bool ok = m_recovery.discard(m_operation, error);
     m_operation.clear();
     return ok;
-}
-
-QString NoteStore::operation()
-{
-    if (m_operation.isEmpty()) {
-        m_operation = m_recovery.beginOperation();
-    }
-    return m_operation;
-}
-
-// Ends a single-call operation. Copies are kept only when the original may be
-// lost without them.
-void NoteStore::finish(bool keepCopies)
-{
-    if (m_grouped) {
-        return;
-    }
-    if (!keepCopies) {
-        m_recovery.discard(m_operation, nullptr);
-    }
-    m_operation.clear();
 }
 
 bool NoteStore::resolve(const QString& storedPath, QString* nativePath, QString* error) const
@@ -82,10 +65,10 @@ bool NoteStore::resolve(const QString& storedPath, QString* nativePath, QString*
     return false;
 }
 
-bool NoteStore::keepCopy(const QString& nativePath, QString* copyPath, QString* error)
+bool NoteStore::keepCopy(GuardedOperation& operation, const QString& nativePath, QString* error)
 {
     QString why;
-    if (m_recovery.SaveRecoveryFile(operation(), RecoveryCopies::Kind::Note, nativePath, copyPath, &why)) {
+    if (operation.guard(nativePath, RecoveryCopies::Kind::Note, &why)) {
         return true;
     }
     if (error) {
@@ -115,50 +98,42 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
     }
     const bool moving = !old.isEmpty() && QDir::cleanPath(old) != QDir::cleanPath(target);
 
-    QString targetCopy;
-    if (QFileInfo(target).isFile() && !keepCopy(target, &targetCopy, error)) {
-        finish(false);
+    GuardedOperation operation(*this);
+    if (!keepCopy(operation, target, error)) {
         return false;
     }
-    if (moving && QFileInfo(old).isFile() && !keepCopy(old, nullptr, error)) {
-        finish(false);
+    if (moving && QFileInfo(old).isFile() && !keepCopy(operation, old, error)) {
         return false;
     }
     const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!makeFolders(folder)) {
         if (error) {
             *error = tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
         }
-        finish(false);
         return false;
     }
     // An atomic write leaves the old file whole when it fails.
     if (!writeAtomically(target, bytes, error)) {
-        finish(false);
         return false;
     }
     if (!sameBytesOnDisk(target, bytes)) {
-        bool putBack = targetCopy.isEmpty();
-        if (!targetCopy.isEmpty()) {
-            QFile copy(targetCopy);
-            putBack = copy.open(QIODevice::ReadOnly) && writeAtomically(target, copy.readAll(), nullptr);
-        }
         if (error) {
             *error = tr("\"%1\" did not read back as written; no changes were saved.")
                          .arg(QDir::toNativeSeparators(target));
         }
-        finish(!putBack);
+        operation.rollBack(nullptr);
         return false;
     }
-    if (moving && QFileInfo(old).isFile() && !QFile::remove(old)) {
+    if (moving && QFileInfo(old).isFile() && !removeFile(old, nullptr)) {
         if (error) {
             *error = tr("The note was saved, but its old file \"%1\" could not be removed.")
                          .arg(QDir::toNativeSeparators(old));
         }
-        finish(false);
+        // The new file stands; the caller decides whether it goes.
+        operation.commit();
         return false;
     }
-    finish(false);
+    operation.commit();
     return true;
 }
 
@@ -174,18 +149,17 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
         }
         return false;
     }
-    if (!keepCopy(target, nullptr, error)) {
-        finish(false);
+    GuardedOperation operation(*this);
+    if (!keepCopy(operation, target, error)) {
         return false;
     }
-    if (!QFile::remove(target)) {
+    if (!removeFile(target, nullptr)) {
         if (error) {
             *error = tr("Could not delete \"%1\".").arg(QDir::toNativeSeparators(target));
         }
-        finish(false);
         return false;
     }
-    finish(false);
+    operation.commit();
     return true;
 }
 
@@ -195,7 +169,7 @@ bool NoteStore::makeFolder(const QString& storedFolderPath, QString* error)
     if (!resolve(storedFolderPath, &folder, error)) {
         return false;
     }
-    if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) {
+    if (makeFolders(folder)) {
         return true;
     }
     if (error) {
@@ -252,6 +226,38 @@ bool NoteStore::writeIndex(const QByteArray& bytes, QString* error, bool copyHel
     return writeIndexFile(indexFilePath(), bytes, error, copyHeldByCaller);
 }
 
+bool NoteStore::writeFile(const QString& nativePath, const QByteArray& bytes, QString* error)
+{
+    return writeAtomically(nativePath, bytes, error);
+}
+
+bool NoteStore::makeFolders(const QString& nativeFolderPath)
+{
+    return FileOps::current().makeFolder(nativeFolderPath) == 0;
+}
+
+bool NoteStore::moveFile(const QString& fromPath, const QString& toPath)
+{
+    return FileOps::current().rename(fromPath, toPath) == 0;
+}
+
+bool NoteStore::removeFile(const QString& nativePath, QString* error)
+{
+    const int failure = FileOps::current().remove(nativePath);
+    if (failure == 0) {
+        return true;
+    }
+    if (error) {
+        *error = qt_error_string(failure);
+    }
+    return false;
+}
+
+void NoteStore::removeEmptiedFoldersAt(const QString& nativeFolderPath)
+{
+    removeEmptiedNoteFolders(m_docsPath, nativeFolderPath);
+}
+
 bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* error) const
 {
     QString path;
@@ -287,29 +293,26 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
         }
         return true;
     }
-    if (QFileInfo(indexPath).isFile()) {
-        QString why;
-        if (!m_recovery.SaveRecoveryFile(operation(), RecoveryCopies::Kind::Index, indexPath, nullptr, &why)) {
-            if (error) {
-                *error = tr("No recovery copy of the index file \"%1\" could be made, so it was left unchanged: %2")
-                             .arg(QDir::toNativeSeparators(indexPath), why);
-            }
-            finish(false);
-            return false;
+    GuardedOperation operation(*this);
+    QString why;
+    if (!operation.guard(indexPath, RecoveryCopies::Kind::Index, &why)) {
+        if (error) {
+            *error = tr("No recovery copy of the index file \"%1\" could be made, so it was left unchanged: %2")
+                         .arg(QDir::toNativeSeparators(indexPath), why);
         }
+        return false;
     }
     if (!writeAtomically(indexPath, bytes, error)) {
-        finish(false);
+        operation.commit();
         return false;
     }
     if (!sameBytesOnDisk(indexPath, bytes)) {
         if (error) {
             *error = tr("The index file \"%1\" did not read back as written.").arg(QDir::toNativeSeparators(indexPath));
         }
-        // The copy stays for the recovery offer.
-        finish(true);
+        operation.keepCopies();
         return false;
     }
-    finish(false);
+    operation.commit();
     return true;
 }

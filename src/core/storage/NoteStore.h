@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/files/FileResult.h"
-#include "core/model/RecoveryCopies.h"
+#include "core/storage/RecoveryCopies.h"
 
 #include <QByteArray>
 #include <QString>
 
 class FileTransfer;
+class GuardedOperation;
 
 // The one place that writes to the notes folder, on the GUI thread, one
 // operation after another: note files, their recovery copies and deletions.
@@ -27,6 +28,8 @@ public:
     // endOperation(); without it each call is an operation of its own.
     void beginOperation();
     bool endOperation(QString* error);
+    // The grouped operation's name while one runs; empty otherwise.
+    QString groupedOperation() const { return m_grouped ? m_operation : QString(); }
 
     // Writes (or rewrites) the note file at the stored path, making its
     // folders, and reads it back.
@@ -65,6 +68,18 @@ public:
     // Rewrites this store's index file; see writeIndexFile.
     bool writeIndex(const QByteArray& bytes, QString* error, bool copyHeldByCaller = false);
 
+    // Housekeeping on native paths inside the notes home or documents folder
+    // (the rebuild's repairs, the recovery offer): an atomic rewrite, the
+    // folder and every missing one above it, a rename. Callers word their own
+    // messages for the last two.
+    bool writeFile(const QString& nativePath, const QByteArray& bytes, QString* error);
+    bool makeFolders(const QString& nativeFolderPath);
+    bool moveFile(const QString& fromPath, const QString& toPath);
+    // Removes a file; the error carries the system's reason.
+    bool removeFile(const QString& nativePath, QString* error);
+    // removeEmptiedFolders for a native folder path.
+    void removeEmptiedFoldersAt(const QString& nativeFolderPath);
+
     // The bytes of the note at a stored path; false when it cannot be read.
     bool readNote(const QString& storedPath, QByteArray* bytes, QString* error) const;
 
@@ -80,9 +95,7 @@ public:
 
 private:
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
-    bool keepCopy(const QString& nativePath, QString* copyPath, QString* error);
-    QString operation();
-    void finish(bool keepCopies);
+    bool keepCopy(GuardedOperation& operation, const QString& nativePath, QString* error);
 
     QString m_docsPath;
     QString m_homePath;

@@ -6,7 +6,7 @@
 #include "core/mainwin/MainWindowState.h"
 #include "core/model/DeleteNotesCommand.h"
 #include "core/model/IndexedNoteDeletion.h"
-#include "core/model/RecoveryCopies.h"
+#include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
@@ -167,11 +167,8 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
     for (const QString& path : paths) {
         stored.append(path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path);
     }
-    RecoveryCopies recovery(app.QuillmarFolderPath);
-    IndexedNoteDeletion deletion(app.QuillmarDocsPath,
-                                 QDir(app.QuillmarFolderPath).filePath(NotesFolder::indexFileName()),
-                                 recovery,
-                                 m_pane.thisIndex());
+    NoteStore store(app.QuillmarDocsPath, app.QuillmarFolderPath);
+    IndexedNoteDeletion deletion(store, m_pane.thisIndex());
     DeleteNotesCommand command(app.dialogs(), deletion, [this](const QString& path) { return dropListedRow(path); });
     DeleteNotesCommand::Request request;
     request.paths = stored;

@@ -5,7 +5,7 @@
 #include "core/app/TempFolder.h"
 #include "core/mainwin/PreviewHiding.h"
 #include "core/model/IndexedNoteDeletion.h"
-#include "core/model/RecoveryCopies.h"
+#include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
@@ -76,12 +76,8 @@ void MainWindow::joinParts(App& app)
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
         const App& settings = this->app();
-        m_previewRecovery = std::make_unique<RecoveryCopies>(settings.QuillmarFolderPath);
-        m_previewDeletion = std::make_unique<IndexedNoteDeletion>(
-            settings.QuillmarDocsPath,
-            QDir(settings.QuillmarFolderPath).filePath(NotesFolder::indexFileName()),
-            *m_previewRecovery,
-            m_loading->thisIndex());
+        m_previewStore = std::make_unique<NoteStore>(settings.QuillmarDocsPath, settings.QuillmarFolderPath);
+        m_previewDeletion = std::make_unique<IndexedNoteDeletion>(*m_previewStore, m_loading->thisIndex());
         return m_previewDeletion.get();
     };
     m_previewPane->setHooks(std::move(previewHooks));

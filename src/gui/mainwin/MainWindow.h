@@ -15,7 +15,7 @@
 class BrowserPane;
 class ControlEvents;
 class IndexedNoteDeletion;
-class RecoveryCopies;
+class NoteStore;
 class SearchPart;
 class LogWindow;
 class MainWindowBottomBar;
@@ -140,7 +140,7 @@ private:
     PreviewSink* m_preview = &m_noPreview;
     BrowserRestore* m_browser = &m_noBrowser;
     std::unique_ptr<PreviewPane> m_previewPane;
-    std::unique_ptr<RecoveryCopies> m_previewRecovery;
+    std::unique_ptr<NoteStore> m_previewStore;
     std::unique_ptr<IndexedNoteDeletion> m_previewDeletion;
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<NoteFileOpener> m_opener;

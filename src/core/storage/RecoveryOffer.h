@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class DialogSeam;
+class NoteStore;
 class RecoveryCopies;
 
 // The question after an index load about note copies that an interrupted
@@ -11,7 +12,8 @@ class RecoveryCopies;
 class RecoveryOffer
 {
 public:
-    RecoveryOffer(RecoveryCopies& copies, const QString& docsPath);
+    // Copies are put back through the store, which knows the copies.
+    explicit RecoveryOffer(NoteStore& store);
 
     // Asks once when copies are there. "Yes" puts each copy back at the place
     // its "Path" names, but only where that place is missing or empty; a
@@ -33,6 +35,7 @@ public:
 private:
     void discardAll();
 
+    NoteStore& m_store;
     RecoveryCopies& m_copies;
     QString m_docsPath;
 };

@@ -1,10 +1,10 @@
-#include "core/model/RecoveryOffer.h"
+#include "core/storage/RecoveryOffer.h"
 
 #include "core/app/DialogSeam.h"
 #include "core/app/PathResolver.h"
 #include "core/model/NoteFileParser.h"
-#include "core/model/RecoveryCopies.h"
-#include "core/storage/AtomicFile.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/RecoveryCopies.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,9 +20,10 @@ QString tr(const char* text)
 
 } // namespace
 
-RecoveryOffer::RecoveryOffer(RecoveryCopies& copies, const QString& docsPath)
-    : m_copies(copies)
-    , m_docsPath(docsPath)
+RecoveryOffer::RecoveryOffer(NoteStore& store)
+    : m_store(store)
+    , m_copies(store.recovery())
+    , m_docsPath(store.docsPath())
 {
 }
 
@@ -125,13 +126,13 @@ RecoveryOffer::Restore RecoveryOffer::restore(const QString& copyPath, QString* 
     if (target.exists() && (target.isDir() || target.size() > 0)) {
         return Restore::NewerFileThere;
     }
-    if (!QDir().mkpath(target.absolutePath())) {
+    if (!m_store.makeFolders(target.absolutePath())) {
         if (error) {
             *error = tr("The folder \"%1\" cannot be made.").arg(QDir::toNativeSeparators(target.absolutePath()));
         }
         return Restore::Failed;
     }
-    if (!writeAtomically(place, bytes, error)) {
+    if (!m_store.writeFile(place, bytes, error)) {
         return Restore::Failed;
     }
     return Restore::Restored;

@@ -1,7 +1,8 @@
-#include "core/model/RecoveryCopies.h"
+#include "core/storage/RecoveryCopies.h"
 
 #include "core/app/TempFolder.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -86,7 +87,7 @@ bool RecoveryCopies::SaveRecoveryFile(
         return false;
     }
     const QString folder = QDir(folderFor(kind)).filePath(operation);
-    if (!QDir().mkpath(folder)) {
+    if (FileOps::current().makeFolder(folder) != 0) {
         if (error) {
             *error = tr("Could not make the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
         }

@@ -1,0 +1,139 @@
+#include "core/storage/GuardedOperation.h"
+
+#include "core/storage/NoteStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("GuardedOperation", text);
+}
+
+bool readAll(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+} // namespace
+
+GuardedOperation::GuardedOperation(NoteStore& store)
+    : m_store(store)
+    , m_recovery(store.recovery())
+    , m_operation(store.groupedOperation())
+{
+    m_ownsOperation = m_operation.isEmpty();
+}
+
+GuardedOperation::~GuardedOperation()
+{
+    if (!m_ended) {
+        rollBack(nullptr);
+    }
+}
+
+bool GuardedOperation::guard(const QString& nativePath, RecoveryCopies::Kind kind, QString* error)
+{
+    const QString path = QDir::cleanPath(nativePath);
+    for (const Guarded& file : std::as_const(m_files)) {
+        if (file.path == path) {
+            return true;
+        }
+    }
+    Guarded file { path, QString() };
+    if (QFileInfo(path).isFile()) {
+        if (m_operation.isEmpty()) {
+            m_operation = m_recovery.beginOperation();
+        }
+        if (!m_recovery.SaveRecoveryFile(m_operation, kind, path, &file.copy, error)) {
+            return false;
+        }
+    }
+    m_files.append(file);
+    return true;
+}
+
+QString GuardedOperation::copyOf(const QString& nativePath) const
+{
+    const QString path = QDir::cleanPath(nativePath);
+    for (const Guarded& file : m_files) {
+        if (file.path == path) {
+            return file.copy;
+        }
+    }
+    return {};
+}
+
+void GuardedOperation::commit()
+{
+    end(true);
+}
+
+void GuardedOperation::keepCopies()
+{
+    end(false);
+}
+
+bool GuardedOperation::rollBack(QStringList* problems)
+{
+    bool whole = true;
+    // Last changed, first put back.
+    for (auto it = m_files.crbegin(); it != m_files.crend(); ++it) {
+        QByteArray now;
+        const bool present = readAll(it->path, &now);
+        if (it->copy.isEmpty()) {
+            QString why;
+            if (present && !m_store.removeFile(it->path, &why)) {
+                whole = false;
+                if (problems) {
+                    problems->append(why);
+                }
+            }
+            continue;
+        }
+        QByteArray original;
+        if (!readAll(it->copy, &original)) {
+            whole = false;
+            if (problems) {
+                problems->append(
+                    tr("Could not read the recovery copy \"%1\"; it stays for the next start.").arg(it->copy));
+            }
+            continue;
+        }
+        if (present && now == original) {
+            continue;
+        }
+        QString why;
+        if (!m_store.makeFolders(QFileInfo(it->path).absolutePath()) || !m_store.writeFile(it->path, original, &why)) {
+            whole = false;
+            if (problems) {
+                problems->append(why.isEmpty() ? tr("Could not put \"%1\" back.").arg(QDir::toNativeSeparators(it->path))
+                                               : why);
+            }
+        }
+    }
+    end(whole);
+    return whole;
+}
+
+void GuardedOperation::end(bool discard)
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    // A copy that cannot be removed only costs space; the offer at the next
+    // start shows it, which is better than losing it.
+    if (discard && m_ownsOperation && !m_operation.isEmpty()) {
+        m_recovery.discard(m_operation, nullptr);
+    }
+}

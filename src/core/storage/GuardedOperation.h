@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/storage/RecoveryCopies.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class NoteStore;
+
+// One change to files in the notes folder: copy aside, act, roll back. Each
+// file is copied aside (and the copy verified) before the operation touches
+// it; on failure every copied file whose bytes changed is put back and every
+// file the operation created is removed. The copies go when the operation
+// ends well or was wholly taken back; otherwise they stay for the recovery
+// offer at the next start. Saves, deletions, the rebuild and housekeeping
+// share it through the note store.
+class GuardedOperation
+{
+public:
+    // Inside a store's grouped operation the copies belong to the group and
+    // stay until the group ends.
+    explicit GuardedOperation(NoteStore& store);
+    // Not ended: rolled back.
+    ~GuardedOperation();
+    GuardedOperation(const GuardedOperation&) = delete;
+    GuardedOperation& operator=(const GuardedOperation&) = delete;
+
+    // Copies an existing file aside before the operation changes it; a file
+    // that is not there is remembered as one the operation may create. Only
+    // true (a verified copy) allows the caller to touch the file.
+    bool guard(const QString& nativePath, RecoveryCopies::Kind kind, QString* error);
+    // The copy of a guarded file; empty when it had none.
+    QString copyOf(const QString& nativePath) const;
+
+    // The operation ended well: the copies go.
+    void commit();
+    // The operation failed: puts the files back. False, with each problem on a
+    // line in *problems, when something could not be put back; its copy stays.
+    bool rollBack(QStringList* problems);
+    // The operation failed in a way that leaves the copies the only sound
+    // version: they stay for the recovery offer, nothing is put back.
+    void keepCopies();
+
+private:
+    struct Guarded
+    {
+        QString path;
+        QString copy; // empty: the file was not there
+    };
+
+    void end(bool discard);
+
+    NoteStore& m_store;
+    RecoveryCopies& m_recovery;
+    QString m_operation;
+    bool m_ownsOperation = false;
+    bool m_ended = false;
+    QList<Guarded> m_files;
+};
