@@ -3,6 +3,7 @@
 #include "core/index/CodePoints.h"
 #include "core/index/IndexCipher.h"
 #include "core/model/NoteItem.h"
+#include "core/text/ApostropheMarker.h"
 
 #include <QObject>
 
@@ -83,7 +84,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     }
 
     entry->ID = serial;
-    entry->Path = QString(note.Path).replace(QLatin1String("!!??apos;"), QLatin1String("'"));
+    entry->Path = ApostropheMarker::plain(note.Path);
     entry->CreationDateNum = note.CreationDateNum;
     entry->ModDateNum = note.ModDateNum;
     entry->Encrypted = encrypted;

@@ -5,6 +5,7 @@
 #include "core/index/IndexFileLayout.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/AtomicFile.h"
+#include "core/text/ApostropheMarker.h"
 #include "core/text/QuotedPrintable.h"
 #include "core/text/XmlTextElement.h"
 
@@ -43,7 +44,7 @@ QString IndexFileWriter::currentVersion()
 
 QString IndexFileWriter::escapePath(const QString& path)
 {
-    return QString(path).replace(QLatin1Char('\''), QLatin1String("!!??apos;"));
+    return ApostropheMarker::marked(path);
 }
 
 void IndexFileWriter::writeEntry(QXmlStreamWriter& xml, const NoteItem& note)

@@ -1,5 +1,6 @@
 #include "core/model/NoteFileParser.h"
 
+#include "core/text/ApostropheMarker.h"
 #include "core/text/QuotedPrintable.h"
 
 #include <QCoreApplication>
@@ -304,10 +305,7 @@ private:
             }
             break;
         case Field::Path: {
-            // The index file writes an apostrophe as "!!??apos;".
-            QString path = text;
-            path.replace(QLatin1String("!!??apos;"), QLatin1String("'"));
-            n.Path = NoteFileParser::normalizeStoredPath(path);
+            n.Path = NoteFileParser::normalizeStoredPath(ApostropheMarker::plain(text));
             break;
         }
         case Field::TextStyleDataOS:
