@@ -1,4 +1,7 @@
+#include "core/index/IndexEntryBuilder.h"
+#include "core/model/NoteItem.h"
 #include "core/text/ApostropheMarker.h"
+#include "core/text/DisplayNameText.h"
 
 #include <QTest>
 
@@ -12,6 +15,8 @@ class TestTextRules : public QObject
 private Q_SLOTS:
     void apostropheMarker_data();
     void apostropheMarker();
+    void displayName_data();
+    void displayName();
 };
 
 void TestTextRules::apostropheMarker_data()
@@ -36,6 +41,42 @@ void TestTextRules::apostropheMarker()
     QCOMPARE(ApostropheMarker::marked(plain), marked);
     QCOMPARE(ApostropheMarker::plain(marked), plain);
     QCOMPARE(ApostropheMarker::plain(plain), plain); // a plain path reads as itself
+}
+
+void TestTextRules::displayName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("flattened");
+    // clang-format off
+    QTest::newRow("empty")            << QString() << QString();
+    QTest::newRow("one line")         << QStringLiteral("Shopping list") << QStringLiteral("Shopping list");
+    QTest::newRow("CR")               << QStringLiteral("one\rtwo") << QStringLiteral("one two");
+    QTest::newRow("LF")               << QStringLiteral("one\ntwo") << QStringLiteral("one two");
+    QTest::newRow("tab")              << QStringLiteral("one\ttwo") << QStringLiteral("one two");
+    QTest::newRow("CRLF is two")      << QStringLiteral("one\r\ntwo") << QStringLiteral("one  two");
+    QTest::newRow("all three, ends")  << QStringLiteral("\tone\rtwo\tthree\nfour\n")
+                                      << QStringLiteral(" one two three four ");
+    QTest::newRow("other white kept") << QStringLiteral("a\vb\fc") << QStringLiteral("a\vb\fc");
+    QTest::newRow("emoji")            << QStringLiteral("🌱\n🌱") << QStringLiteral("🌱 🌱");
+    // clang-format on
+}
+
+void TestTextRules::displayName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, flattened);
+    QCOMPARE(DisplayNameText::flattened(name), flattened);
+
+    // The index entry follows the same rule (an LF included).
+    NoteItem note;
+    note.Category = QStringLiteral("Work");
+    note.Title = QStringLiteral("Plans");
+    note.Path = QStringLiteral(":Work:Plans:a.Quillmo");
+    note.DisplayName = name;
+    IndexEntryBuilder::Built built;
+    QString error;
+    QVERIFY(IndexEntryBuilder::build(note, 1, nullptr, &built, &error));
+    QCOMPARE(built.entry->DisplayName, flattened);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

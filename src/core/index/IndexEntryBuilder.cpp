@@ -4,6 +4,7 @@
 #include "core/index/IndexCipher.h"
 #include "core/model/NoteItem.h"
 #include "core/text/ApostropheMarker.h"
+#include "core/text/DisplayNameText.h"
 
 #include <QObject>
 
@@ -172,7 +173,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         out->shown = true;
     }
 
-    entry->DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    entry->DisplayName = DisplayNameText::flattened(entry->DisplayName);
     record->cName = entry->cName;
     record->tName = entry->tName;
     record->Keyword = entry->Keyword;

@@ -6,6 +6,7 @@
 #include "core/model/NoteItem.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/ApostropheMarker.h"
+#include "core/text/DisplayNameText.h"
 #include "core/text/QuotedPrintable.h"
 #include "core/text/XmlTextElement.h"
 
@@ -50,10 +51,7 @@ QString IndexFileWriter::escapePath(const QString& path)
 void IndexFileWriter::writeEntry(QXmlStreamWriter& xml, const NoteItem& note)
 {
     using QuotedPrintable::encodeText;
-    QString displayName = note.DisplayName;
-    displayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const QString displayName = DisplayNameText::flattened(note.DisplayName);
     xml.writeStartElement(QStringLiteral("Quillmo"));
     textElement(xml, QStringLiteral("Category"), encodeText(note.Category));
     textElement(xml, QStringLiteral("Title"), encodeText(note.Title));

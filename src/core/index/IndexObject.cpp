@@ -4,6 +4,7 @@
 #include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
+#include "core/text/DisplayNameText.h"
 
 #include <QDomNode>
 #include <QObject>
@@ -137,9 +138,7 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
 
 bool IndexObject::UpdateIndex(NoteItem& note, bool writeFile, const QString& indexPath, QString* error)
 {
-    note.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    note.DisplayName = DisplayNameText::flattened(note.DisplayName);
     bool written = true;
     QString writeError;
     if (writeFile) {
