@@ -1,5 +1,6 @@
 #include "core/index/IndexEntryBuilder.h"
 #include "core/model/NoteItem.h"
+#include "core/storage/IndexFileName.h"
 #include "core/text/ApostropheMarker.h"
 #include "core/text/DisplayNameText.h"
 
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void apostropheMarker();
     void displayName_data();
     void displayName();
+    void indexFileNameIsStored();
 };
 
 void TestTextRules::apostropheMarker_data()
@@ -77,6 +79,12 @@ void TestTextRules::displayName()
     QString error;
     QVERIFY(IndexEntryBuilder::build(note, 1, nullptr, &built, &error));
     QCOMPARE(built.entry->DisplayName, flattened);
+}
+
+void TestTextRules::indexFileNameIsStored()
+{
+    // Existing notes homes hold the file under this name: it never changes.
+    QCOMPARE(indexFileName(), QStringLiteral("Quillmar Index.xml"));
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

@@ -7,7 +7,7 @@
 #include "core/model/DeleteNotesCommand.h"
 #include "core/model/IndexedNoteDeletion.h"
 #include "core/model/RecoveryCopies.h"
-#include "core/prefs/NotesFolder.h"
+#include "core/storage/IndexFileName.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -169,7 +169,7 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
     }
     RecoveryCopies recovery(app.QuillmarFolderPath);
     IndexedNoteDeletion deletion(app.QuillmarDocsPath,
-                                 QDir(app.QuillmarFolderPath).filePath(NotesFolder::indexFileName()),
+                                 QDir(app.QuillmarFolderPath).filePath(indexFileName()),
                                  recovery,
                                  m_pane.thisIndex());
     DeleteNotesCommand command(app.dialogs(), deletion, [this](const QString& path) { return dropListedRow(path); });

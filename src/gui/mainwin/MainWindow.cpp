@@ -6,7 +6,7 @@
 #include "core/mainwin/PreviewHiding.h"
 #include "core/model/IndexedNoteDeletion.h"
 #include "core/model/RecoveryCopies.h"
-#include "core/prefs/NotesFolder.h"
+#include "core/storage/IndexFileName.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -79,7 +79,7 @@ void MainWindow::joinParts(App& app)
         m_previewRecovery = std::make_unique<RecoveryCopies>(settings.QuillmarFolderPath);
         m_previewDeletion = std::make_unique<IndexedNoteDeletion>(
             settings.QuillmarDocsPath,
-            QDir(settings.QuillmarFolderPath).filePath(NotesFolder::indexFileName()),
+            QDir(settings.QuillmarFolderPath).filePath(indexFileName()),
             *m_previewRecovery,
             m_loading->thisIndex());
         return m_previewDeletion.get();
