@@ -1,8 +1,10 @@
 #include "core/index/IndexEntryBuilder.h"
 #include "core/model/NoteItem.h"
+#include "core/prefs/PrefsValues.h"
 #include "core/storage/IndexFileName.h"
 #include "core/text/ApostropheMarker.h"
 #include "core/text/DisplayNameText.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QTest>
 
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void displayName_data();
     void displayName();
     void indexFileNameIsStored();
+    void leadingNumbers_data();
+    void leadingNumbers();
 };
 
 void TestTextRules::apostropheMarker_data()
@@ -85,6 +89,95 @@ void TestTextRules::indexFileNameIsStored()
 {
     // Existing notes homes hold the file under this name: it never changes.
     QCOMPARE(indexFileName(), QStringLiteral("Quillmar Index.xml"));
+}
+
+namespace {
+
+// Each caller's reading of the number a text begins with.
+enum class Reader
+{
+    DateField, // leadingNumber: typed and sortable dates
+    StoredField, // leadingSignedNumber: status, save counter, style runs
+    Prefs, // PrefsValues::leadingNumber
+    ToDoModDate, // the note file's to-do modification stamp
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reader)
+
+namespace {
+
+double readWith(Reader reader, const QString& text)
+{
+    switch (reader) {
+    case Reader::DateField:
+        return leadingNumber(text);
+    case Reader::StoredField:
+        return leadingSignedNumber(text);
+    case Reader::Prefs:
+        return PrefsValues::leadingNumber(text);
+    case Reader::ToDoModDate:
+        return LeadingNumber::decimal(text, LeadingNumber::Signed);
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestTextRules::leadingNumbers_data()
+{
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    const auto row = [](const char* name, Reader reader, const QString& text, double number) {
+        QTest::newRow(name) << reader << text << number;
+    };
+    using enum Reader;
+    // clang-format off
+    row("date: digits",              DateField,   QStringLiteral("2024"), 2024);
+    row("date: text after",          DateField,   QStringLiteral("12th"), 12);
+    row("date: white space first",   DateField,   QStringLiteral(" \t\n07"), 7);
+    row("date: empty",               DateField,   QString(), 0);
+    row("date: no digit",            DateField,   QStringLiteral("May"), 0);
+    row("date: no sign",             DateField,   QStringLiteral("-5"), 0);
+    row("date: no plus either",      DateField,   QStringLiteral("+5"), 0);
+    row("date: no fraction",         DateField,   QStringLiteral("3.75"), 3);
+    row("date: largest",             DateField,   QStringLiteral("999999999"), 999999999);
+    row("date: too long",            DateField,   QStringLiteral("99999999999999999999"), 1000000000);
+    row("date: other digits",        DateField,   QString::fromUtf8("\u0663"), 0);
+    row("stored: digits",            StoredField, QStringLiteral("42"), 42);
+    row("stored: minus",             StoredField, QStringLiteral(" -42x"), -42);
+    row("stored: plus",              StoredField, QStringLiteral("+42"), 42);
+    row("stored: sign alone",        StoredField, QStringLiteral("-"), 0);
+    row("stored: blank after sign",  StoredField, QStringLiteral("- 4"), 0);
+    row("stored: line end first",    StoredField, QStringLiteral("\r\n3"), 3);
+    row("stored: no fraction",       StoredField, QStringLiteral("3.75"), 3);
+    row("stored: 32-bit top",        StoredField, QStringLiteral("2147483647"), 2147483647);
+    row("stored: saturates",         StoredField, QStringLiteral("99999999999999999999"), 2147483647);
+    row("stored: saturates below",   StoredField, QStringLiteral("-99999999999999999999"), -2147483647);
+    row("prefs: fraction",           Prefs,       QStringLiteral("1.5"), 1.5);
+    row("prefs: blanks and tabs",    Prefs,       QStringLiteral(" \t-2.25pt"), -2.25);
+    row("prefs: line end first",     Prefs,       QStringLiteral("\n5"), 0);
+    row("prefs: point first",        Prefs,       QStringLiteral(".5"), 0.5);
+    row("prefs: point last",         Prefs,       QStringLiteral("5."), 5);
+    row("prefs: second point",       Prefs,       QStringLiteral("1.2.3"), 1.2);
+    row("prefs: no exponent",        Prefs,       QStringLiteral("1e5"), 1);
+    row("prefs: point alone",        Prefs,       QStringLiteral("."), 0);
+    row("prefs: too large",          Prefs,       QLatin1Char('1') + QString(400, QLatin1Char('0')), 0);
+    row("to-do stamp: seconds",      ToDoModDate, QStringLiteral("3786825600"), 3786825600.0);
+    row("to-do stamp: fraction",     ToDoModDate, QStringLiteral("12.5.3"), 12.5);
+    row("to-do stamp: line end",     ToDoModDate, QStringLiteral("\n -7.5"), -7.5);
+    row("to-do stamp: sign alone",   ToDoModDate, QStringLiteral("+"), 0);
+    // clang-format on
+}
+
+void TestTextRules::leadingNumbers()
+{
+    QFETCH(Reader, reader);
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QCOMPARE(readWith(reader, text), number);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

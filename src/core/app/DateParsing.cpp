@@ -1,6 +1,6 @@
 #include "core/app/DateParsing.h"
 
-#include "core/app/LeadingNumber.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "core/text/StyleRunString.h"
 
 #include "core/app/TextConversions.h"
-#include "core/model/NoteItem.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QFont>
 #include <QStringList>
@@ -143,8 +143,8 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
     QTextCursor cursor(&document);
     for (const QString& entry : styleString.split(QLatin1Char(';'))) {
         const QStringList fields = entry.split(QLatin1Char(','));
-        const qsizetype start = NoteItem::leadingNumber(field(fields, 6));
-        const qsizetype length = NoteItem::leadingNumber(field(fields, 7));
+        const qsizetype start = leadingSignedNumber(field(fields, 6));
+        const qsizetype length = leadingSignedNumber(field(fields, 7));
         if (start < 0 || length <= 0 || start >= total) {
             continue;
         }
@@ -155,7 +155,7 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
         if (!field(fields, 1).isEmpty()) {
             format.setFontFamilies(QStringList { field(fields, 1) });
         }
-        if (const int size = NoteItem::leadingNumber(field(fields, 2)); size > 0) {
+        if (const int size = leadingSignedNumber(field(fields, 2)); size > 0) {
             format.setFontPointSize(size);
         }
         format.setFontWeight(field(fields, 3) == QLatin1String("1") ? QFont::Bold : QFont::Normal);
