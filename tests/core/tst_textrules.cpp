@@ -1,8 +1,10 @@
 #include "core/index/IndexEntryBuilder.h"
 #include "core/model/NoteItem.h"
 #include "core/prefs/PrefsValues.h"
+#include "core/security/EncryptedSearchText.h"
 #include "core/storage/IndexFileName.h"
 #include "core/text/ApostropheMarker.h"
+#include "core/text/CodePoints.h"
 #include "core/text/DisplayNameText.h"
 #include "core/text/LeadingNumber.h"
 
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void indexFileNameIsStored();
     void leadingNumbers_data();
     void leadingNumbers();
+    void codePoints_data();
+    void codePoints();
 };
 
 void TestTextRules::apostropheMarker_data()
@@ -178,6 +182,43 @@ void TestTextRules::leadingNumbers()
     QFETCH(QString, text);
     QFETCH(double, number);
     QCOMPARE(readWith(reader, text), number);
+}
+
+void TestTextRules::codePoints_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("offsets");
+    const QChar high(0xD83C);
+    const QChar low(0xDF31);
+    // clang-format off
+    QTest::newRow("empty")              << QString() << QList<int> { 0 };
+    QTest::newRow("ASCII")              << QStringLiteral("abc") << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("pair")               << QStringLiteral("a🌱b") << QList<int> { 0, 1, 3, 4 };
+    QTest::newRow("two pairs")          << QStringLiteral("🌱🌱") << QList<int> { 0, 2, 4 };
+    QTest::newRow("lone high at end")   << QStringLiteral("a") + high << QList<int> { 0, 1, 2 };
+    QTest::newRow("lone high inside")   << high + QStringLiteral("b") << QList<int> { 0, 1, 2 };
+    QTest::newRow("lone low first")     << low + QStringLiteral("b") << QList<int> { 0, 1, 2 };
+    QTest::newRow("lone low inside")    << QStringLiteral("a") + low + QStringLiteral("b") << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("halves reversed")    << QString(low) + high << QList<int> { 0, 1, 2 };
+    QTest::newRow("two highs, one low") << QString(high) + high + low << QList<int> { 0, 1, 3 };
+    QTest::newRow("combining mark")     << QStringLiteral("e\u0301") << QList<int> { 0, 1, 2 };
+    // clang-format on
+}
+
+void TestTextRules::codePoints()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, offsets);
+    const int count = int(offsets.size()) - 1;
+    QCOMPARE(CodePoints::offsets(text), offsets);
+    QCOMPARE(CodePoints::length(text), count);
+    // Qt's own conversion agrees: each lone surrogate becomes one U+FFFD.
+    QCOMPARE(text.toUcs4().size(), count);
+    QCOMPARE(EncryptedSearchText::prefix(text), QStringLiteral("[%1]").arg(count));
+    // Cutting keeps whole code points: each cut ends where the next one starts.
+    for (int n = 0; n <= count; ++n) {
+        QCOMPARE(CodePoints::left(text, n).size(), offsets.at(n));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

@@ -1,9 +1,9 @@
 #include "core/index/IndexEntryBuilder.h"
 
-#include "core/index/CodePoints.h"
 #include "core/index/IndexCipher.h"
 #include "core/model/NoteItem.h"
 #include "core/text/ApostropheMarker.h"
+#include "core/text/CodePoints.h"
 #include "core/text/DisplayNameText.h"
 
 #include <QObject>
