@@ -168,10 +168,8 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
         stored.append(path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path);
     }
     RecoveryCopies recovery(app.QuillmarFolderPath);
-    IndexedNoteDeletion deletion(app.QuillmarDocsPath,
-                                 QDir(app.QuillmarFolderPath).filePath(indexFileName()),
-                                 recovery,
-                                 m_pane.thisIndex());
+    IndexedNoteDeletion deletion(
+        app.QuillmarDocsPath, QDir(app.QuillmarFolderPath).filePath(indexFileName()), recovery, m_pane.thisIndex());
     DeleteNotesCommand command(app.dialogs(), deletion, [this](const QString& path) { return dropListedRow(path); });
     DeleteNotesCommand::Request request;
     request.paths = stored;
