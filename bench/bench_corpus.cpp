@@ -18,10 +18,10 @@
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteSearchText.h"
 #include "core/notewin_base/SaveScrambling.h"
-#include "core/prefs/NotesFolder.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SaltFile.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/IndexFileName.h"
 #include "core/text/TextAbstract.h"
 #include "platform/keystore/MemoryKeyStore.h"
 
@@ -338,7 +338,7 @@ int main(int argc, char** argv)
     }
     QString error;
     const QByteArray index = IndexFileCombiner::CombineTempXMLIndexes(pieces, IndexFileWriter::currentVersion());
-    if (!writeAtomically(home + QLatin1Char('/') + NotesFolder::indexFileName(), index, &error)) {
+    if (!writeAtomically(home + QLatin1Char('/') + indexFileName(), index, &error)) {
         QTextStream(stderr) << error << '\n';
         return 1;
     }

@@ -20,10 +20,10 @@
 #include "core/index/RebuildView.h"
 #include "core/model/NoteFileReader.h"
 #include "core/notewin_base/NoteSaver.h"
-#include "core/prefs/NotesFolder.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SaltFile.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/IndexFileName.h"
 #include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
 #include "platform/keystore/MemoryKeyStore.h"
@@ -145,7 +145,7 @@ public:
     Bench(const QString& home, bool references, const QString& only)
         : m_home(home)
         , m_docs(home + QLatin1Char('/') + QString(kDocumentsFolderName))
-        , m_indexPath(home + QLatin1Char('/') + NotesFolder::indexFileName())
+        , m_indexPath(home + QLatin1Char('/') + indexFileName())
         , m_references(references)
         , m_only(only)
     {

@@ -206,7 +206,7 @@ void TestIndexObject::entryFields()
     const dObjectPtr entry = index.dList().first();
     const ssObjectPtr record = index.sList().first();
     QCOMPARE(entry->Path, QStringLiteral(":Work:Bob's Plans:a.Quillmo"));
-    QCOMPARE(entry->DisplayName, QStringLiteral("one two three\nfour"));
+    QCOMPARE(entry->DisplayName, QStringLiteral("one two three four"));
     QCOMPARE(entry->Encrypted, QStringLiteral("false"));
     QCOMPARE(entry->eState, QStringLiteral("false"));
     QCOMPARE(entry->toDoState, QStringLiteral("1"));

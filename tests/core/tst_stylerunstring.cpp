@@ -57,6 +57,9 @@ void TestStyleRunString::roundTrip_data()
     QTest::newRow("several lines") << QStringLiteral("one\rtwo\rthree")
                                    << QStringLiteral("#000000,Serif,12,1,1,1,0,13");
     QTest::newRow("empty text") << QString() << QString();
+    QTest::newRow("lone surrogate counts once")
+        << QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("bc")
+        << QStringLiteral("#000000,Mono,10,0,0,0,0,2;#FF0000,Mono,10,1,0,0,2,2");
 }
 
 void TestStyleRunString::roundTrip()

@@ -4,7 +4,7 @@
 #include "core/index/IndexObject.h"
 #include "core/mainwin/PreviewSink.h"
 #include "core/notewin_base/NoteFileWriter.h"
-#include "core/prefs/NotesFolder.h"
+#include "core/storage/IndexFileName.h"
 #include "core/ui/resources/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -101,7 +101,7 @@ struct BrowserPaneFixture
         for (const NoteItem& note : all) {
             write(native(note.Path), NoteFileWriter::document(note, {}));
         }
-        write(QDir(home).filePath(NotesFolder::indexFileName()), IndexFileWriter::document(all, QStringLiteral("200")));
+        write(QDir(home).filePath(indexFileName()), IndexFileWriter::document(all, QStringLiteral("200")));
         QStringList errors;
         index.IndexNotes(all, &errors);
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));

@@ -1,6 +1,7 @@
 #include "core/app/DateParsing.h"
 
-#include "core/app/LeadingNumber.h"
+#include "core/text/CodePoints.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QStringList>
 
@@ -18,11 +19,6 @@ QString field(const QString& text, QChar separator, qsizetype n)
 qsizetype fieldCount(const QString& text, QChar separator)
 {
     return text.count(separator) + 1;
-}
-
-qsizetype characterCount(const QString& text)
-{
-    return text.toUcs4().size();
 }
 
 int monthFromName(const QString& name)
@@ -111,7 +107,7 @@ QDateTime StringToDate(const QString& text, const QDateTime& now)
     } else {
         return QDateTime();
     }
-    const bool yearFirst = characterCount(pieces.at(0)) == 4;
+    const bool yearFirst = CodePoints::length(pieces.at(0)) == 4;
     const int year = leadingNumber(pieces.at(yearFirst ? 0 : 2));
     const int month = leadingNumber(pieces.at(yearFirst ? 1 : 0));
     const int day = leadingNumber(pieces.at(yearFirst ? 2 : 1));
@@ -173,9 +169,9 @@ QDateTime ConvertStringToDate(const QString& text, const QDateTime& now)
         dayText = pieces.at(1);
         yearText = pieces.at(2);
     }
-    const qsizetype yearLength = characterCount(yearText);
-    const qsizetype monthLength = characterCount(monthText);
-    const qsizetype dayLength = characterCount(dayText);
+    const qsizetype yearLength = CodePoints::length(yearText);
+    const qsizetype monthLength = CodePoints::length(monthText);
+    const qsizetype dayLength = CodePoints::length(dayText);
     if (yearLength < 1 || yearLength > 4 || monthLength < 1 || monthLength > 2 || dayLength < 1 || dayLength > 2) {
         return QDateTime();
     }

@@ -1,6 +1,6 @@
 #include "core/app/DateWording.h"
 
-#include "core/app/LeadingNumber.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QLocale>
 #include <QStringList>

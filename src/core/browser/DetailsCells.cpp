@@ -1,9 +1,9 @@
 #include "core/browser/DetailsCells.h"
 
 #include "core/app/DateWording.h"
-#include "core/app/LeadingNumber.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/index/dObject.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,8 +1,10 @@
 #include "core/index/IndexEntryBuilder.h"
 
-#include "core/index/CodePoints.h"
 #include "core/index/IndexCipher.h"
 #include "core/model/NoteItem.h"
+#include "core/text/ApostropheMarker.h"
+#include "core/text/CodePoints.h"
+#include "core/text/DisplayNameText.h"
 
 #include <QObject>
 
@@ -83,7 +85,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     }
 
     entry->ID = serial;
-    entry->Path = QString(note.Path).replace(QLatin1String("!!??apos;"), QLatin1String("'"));
+    entry->Path = ApostropheMarker::plain(note.Path);
     entry->CreationDateNum = note.CreationDateNum;
     entry->ModDateNum = note.ModDateNum;
     entry->Encrypted = encrypted;
@@ -171,7 +173,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         out->shown = true;
     }
 
-    entry->DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    entry->DisplayName = DisplayNameText::flattened(entry->DisplayName);
     record->cName = entry->cName;
     record->tName = entry->tName;
     record->Keyword = entry->Keyword;

@@ -5,6 +5,8 @@
 #include "core/index/IndexFileLayout.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
+#include "core/text/ApostropheMarker.h"
+#include "core/text/DisplayNameText.h"
 #include "core/text/QuotedPrintable.h"
 #include "core/text/XmlTextElement.h"
 
@@ -43,16 +45,13 @@ QString IndexFileWriter::currentVersion()
 
 QString IndexFileWriter::escapePath(const QString& path)
 {
-    return QString(path).replace(QLatin1Char('\''), QLatin1String("!!??apos;"));
+    return ApostropheMarker::marked(path);
 }
 
 void IndexFileWriter::writeEntry(QXmlStreamWriter& xml, const NoteItem& note)
 {
     using QuotedPrintable::encodeText;
-    QString displayName = note.DisplayName;
-    displayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const QString displayName = DisplayNameText::flattened(note.DisplayName);
     xml.writeStartElement(QStringLiteral("Quillmo"));
     textElement(xml, QStringLiteral("Category"), encodeText(note.Category));
     textElement(xml, QStringLiteral("Title"), encodeText(note.Title));

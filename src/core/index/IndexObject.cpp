@@ -5,6 +5,7 @@
 #include "core/index/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
+#include "core/text/DisplayNameText.h"
 
 #include <QDomNode>
 #include <QObject>
@@ -138,9 +139,7 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
 
 bool IndexObject::UpdateIndex(NoteItem& note, NoteStore* store, QString* error)
 {
-    note.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    note.DisplayName = DisplayNameText::flattened(note.DisplayName);
     bool written = true;
     QString writeError;
     if (store) {

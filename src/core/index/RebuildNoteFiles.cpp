@@ -6,6 +6,7 @@
 #include "core/index/RebuildPathRepair.h"
 #include "core/model/NoteFileParser.h"
 #include "core/storage/AtomicFile.h"
+#include "core/text/DisplayNameText.h"
 #include "core/ui/CancelToken.h"
 
 #include <QDir>
@@ -47,9 +48,7 @@ RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
 
 QString RebuildNoteFiles::prepareForIndex(NoteItem& note)
 {
-    note.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    note.DisplayName = DisplayNameText::flattened(note.DisplayName);
     return IndexFileWriter::chunk(note);
 }
 

@@ -4,6 +4,7 @@
 #include "core/model/NoteFileParser.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
+#include "core/text/ApostropheMarker.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -12,8 +13,6 @@
 #include <QObject>
 
 namespace {
-
-const QString kApostropheMarker = QStringLiteral("!!??apos;");
 
 // Cuts docsPath (in either path form) off the front of path; empty when path
 // does not lie under it.
@@ -104,14 +103,12 @@ bool RebuildPathRepair::UpdatePath(const QString& filePath, const QString& docsP
             if (field.tagName().compare(QLatin1String("Path"), Qt::CaseInsensitive) != 0) {
                 continue;
             }
-            QString oldPath = field.text();
-            oldPath.replace(kApostropheMarker, QLatin1String("'"));
+            const QString oldPath = ApostropheMarker::plain(field.text());
             if (oldPath.compare(newPath, Qt::CaseInsensitive) != 0) {
                 while (field.hasChildNodes()) {
                     field.removeChild(field.firstChild());
                 }
-                field.appendChild(
-                    document.createTextNode(QString(newPath).replace(QLatin1Char('\''), kApostropheMarker)));
+                field.appendChild(document.createTextNode(ApostropheMarker::marked(newPath)));
                 changed = true;
             }
             break;

@@ -1,7 +1,7 @@
 #include "core/index/ssObject.h"
 
-#include "core/index/CodePoints.h"
 #include "core/index/FoldedText.h"
+#include "core/text/CodePoints.h"
 
 QString ssObject::GetVal(const QString& word) const
 {

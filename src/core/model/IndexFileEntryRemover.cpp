@@ -2,6 +2,7 @@
 
 #include "core/app/TextConversions.h"
 #include "core/index/IndexFileWriter.h"
+#include "core/text/ApostropheMarker.h"
 #include "core/text/XmlTextElement.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,6 @@
 #include <QXmlStreamWriter>
 
 namespace {
-
-const QString s_apostropheMarker = QStringLiteral("!!??apos;");
 
 constexpr QByteArrayView s_entryStart("<Quillmo>");
 constexpr QByteArrayView s_entryEnd("</Quillmo>");
@@ -44,7 +43,7 @@ QString IndexFileEntryRemover::storedForm(const QString& path)
 
 QString IndexFileEntryRemover::plainForm(const QString& path)
 {
-    return QString(path).replace(s_apostropheMarker, QStringLiteral("'"));
+    return ApostropheMarker::plain(path);
 }
 
 bool IndexFileEntryRemover::removeEntry(const QString& indexText, const QString& path, QString* result, QString* error)

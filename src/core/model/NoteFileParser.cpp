@@ -1,5 +1,7 @@
 #include "core/model/NoteFileParser.h"
 
+#include "core/text/ApostropheMarker.h"
+#include "core/text/LeadingNumber.h"
 #include "core/text/QuotedPrintable.h"
 
 #include <QCoreApplication>
@@ -83,26 +85,6 @@ bool sameName(QStringView name, QLatin1String expected)
 bool isTrue(const QString& text)
 {
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
-double leadingDouble(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    while (end < trimmed.size()
-           && (trimmed[end].isDigit() || trimmed[end] == QLatin1Char('.')
-               || ((trimmed[end] == QLatin1Char('-') || trimmed[end] == QLatin1Char('+')) && end == 0))) {
-        ++end;
-    }
-    // The longest prefix that reads as a number wins: "12.5.3" gives 12.5.
-    for (; end > 0; --end) {
-        bool ok = false;
-        const double value = trimmed.left(end).toDouble(&ok);
-        if (ok) {
-            return value;
-        }
-    }
-    return 0.0;
 }
 
 // Control characters other than tab, LF and CR cannot stand in XML; old files
@@ -277,10 +259,10 @@ private:
             n.AttachmentNames = qp(text);
             break;
         case Field::Status:
-            n.Status = has ? NoteItem::leadingNumber(text) : 2;
+            n.Status = has ? leadingSignedNumber(text) : 2;
             break;
         case Field::SaveCtr:
-            n.SaveCtr = NoteItem::leadingNumber(text);
+            n.SaveCtr = leadingSignedNumber(text);
             break;
         case Field::Version:
             n.Version = NoteItem::versionFromText(text);
@@ -304,10 +286,7 @@ private:
             }
             break;
         case Field::Path: {
-            // The index file writes an apostrophe as "!!??apos;".
-            QString path = text;
-            path.replace(QLatin1String("!!??apos;"), QLatin1String("'"));
-            n.Path = NoteFileParser::normalizeStoredPath(path);
+            n.Path = NoteFileParser::normalizeStoredPath(ApostropheMarker::plain(text));
             break;
         }
         case Field::TextStyleDataOS:
@@ -376,7 +355,7 @@ private:
             }
             if (sameName(name, QLatin1String("ToDoLastModDate"))) {
                 if (has) {
-                    current->lastModDate = leadingDouble(text);
+                    current->lastModDate = LeadingNumber::decimal(text, LeadingNumber::Signed);
                 }
                 continue;
             }

@@ -1,8 +1,7 @@
 #include "core/model/NoteItem.h"
 
 #include "core/app/TextConversions.h"
-
-#include <limits>
+#include "core/text/LeadingNumber.h"
 
 namespace {
 
@@ -23,28 +22,6 @@ QStringList splitList(const QString& text)
 
 } // namespace
 
-qint32 NoteItem::leadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace()) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        value = value * 10 + (text[i].unicode() - '0');
-        // Out-of-range numbers saturate instead of wrapping.
-        if (value > std::numeric_limits<qint32>::max()) {
-            value = std::numeric_limits<qint32>::max();
-        }
-    }
-    return static_cast<qint32>(negative ? -value : value);
-}
-
 qint32 NoteItem::versionFromText(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('.'));
@@ -52,7 +29,7 @@ qint32 NoteItem::versionFromText(const QString& text)
     for (qsizetype i = 0; i < parts.size() && i < 3; ++i) {
         joined += parts[i];
     }
-    return leadingNumber(joined);
+    return leadingSignedNumber(joined);
 }
 
 QString NoteItem::ReturnString(const QVariant& value)
@@ -85,10 +62,10 @@ void NoteItem::SetValue(const QString& name, const QVariant& value)
     else if (key == u"moddatenum") { ModDateNum = text; }
     else if (key == u"note") { Note = text; }
     else if (key == u"path") { Path = text; }
-    else if (key == u"savectr") { SaveCtr = leadingNumber(text); }
+    else if (key == u"savectr") { SaveCtr = leadingSignedNumber(text); }
     else if (key == u"saveimmediate") { SaveImmediate = isTrueText(value); }
     else if (key == u"searchstring") { SearchString = text; }
-    else if (key == u"status") { Status = leadingNumber(text); }
+    else if (key == u"status") { Status = leadingSignedNumber(text); }
     else if (key == u"stylestring") { StyleString = text; }
     else if (key == u"textstyledata") { TextStyleData = text; }
     else if (key == u"title") { Title = text; }

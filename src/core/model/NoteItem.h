@@ -61,8 +61,6 @@ public:
 
     // "1.5.2" -> 152, "2.0" -> 20: the first three dotted parts joined.
     static qint32 versionFromText(const QString& text);
-    // The leading decimal number of a text, 0 when there is none.
-    static qint32 leadingNumber(QStringView text);
 
     bool operator==(const NoteItem&) const = default;
 

@@ -1,6 +1,7 @@
 #include "core/notewin_base/NameFilter.h"
 
 #include "core/model/NoteItem.h"
+#include "core/text/DisplayNameText.h"
 
 namespace NameFilter {
 
@@ -13,12 +14,10 @@ namespace {
         return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-';
     }
 
-    QString cleanPart(QString text)
+    // Category and title go on the one title line by the display name's rule.
+    QString cleanPart(const QString& text)
     {
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '))
-            .replace(QLatin1Char('\n'), QLatin1Char(' '))
-            .replace(QLatin1Char('\t'), QLatin1Char(' '));
-        return text.trimmed();
+        return DisplayNameText::flattened(text).trimmed();
     }
 
 } // namespace

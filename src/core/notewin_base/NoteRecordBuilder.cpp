@@ -1,8 +1,8 @@
 #include "core/notewin_base/NoteRecordBuilder.h"
 
 #include "core/app/DateWording.h"
-#include "core/index/CodePoints.h"
 #include "core/notewin_base/NoteWindowServices.h"
+#include "core/text/CodePoints.h"
 #include "core/text/TextAbstract.h"
 
 namespace {

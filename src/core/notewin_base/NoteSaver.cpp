@@ -16,6 +16,7 @@
 #include "core/notewin_base/SaveScrambling.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/NoteStore.h"
+#include "core/text/DisplayNameText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -321,9 +322,7 @@ bool NoteSaver::enterInIndex(Run& run)
         m_indexCopyHeld = exists;
     }
     NoteItem entry = *run.readBack;
-    entry.DisplayName.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '))
-        .replace(QLatin1Char('\t'), QLatin1Char(' '));
+    entry.DisplayName = DisplayNameText::flattened(entry.DisplayName);
     QByteArray bytes;
     if (!IndexFileWriter::appendEntry(existing, entry, &bytes, &m_error) || !writeIndexFile(bytes, &m_error)) {
         return false;

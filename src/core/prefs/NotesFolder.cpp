@@ -4,6 +4,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
+#include "core/storage/IndexFileName.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@ class DialogSeam;
 struct AppSettings;
 
 // The notes home folder "Quillmar" with its documents folder "Quillmar
-// Documents" and index file "Quillmar Index.xml". Keeps QuillmarFolderPath
+// Documents" and its index file. Keeps QuillmarFolderPath
 // (always ending with "/") and QuillmarDocsPath in step. Every question goes
 // through the dialog seam; a fatal condition sets quitRequested() for the
 // caller to act on.
@@ -19,7 +19,6 @@ public:
     NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations);
 
     static QString documentsFolderName();
-    static QString indexFileName() { return QStringLiteral("Quillmar Index.xml"); }
 
     // The home folder's path (ending with "/"), or empty when there is none.
     // With no home path known, useDefaultPlace puts it silently at "Quillmar"

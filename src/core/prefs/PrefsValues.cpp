@@ -1,6 +1,7 @@
 #include "core/prefs/PrefsValues.h"
 
 #include "core/app/BuildInfo.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QStringList>
 
@@ -9,32 +10,7 @@
 
 double PrefsValues::leadingNumber(QStringView text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t'))) {
-        ++i;
-    }
-    const qsizetype start = i;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        ++i;
-    }
-    qsizetype digits = 0;
-    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return 0.0;
-    }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toString().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return LeadingNumber::decimal(text, LeadingNumber::Signed | LeadingNumber::BlanksOnly);
 }
 
 int PrefsValues::leadingInt(QStringView text)

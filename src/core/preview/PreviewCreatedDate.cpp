@@ -1,7 +1,7 @@
 #include "core/preview/PreviewCreatedDate.h"
 
 #include "core/app/DateWording.h"
-#include "core/app/LeadingNumber.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QCoreApplication>
 #include <QLocale>

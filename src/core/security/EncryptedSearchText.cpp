@@ -1,12 +1,13 @@
 #include "core/security/EncryptedSearchText.h"
 
 #include "core/security/NoteCipher.h"
+#include "core/text/CodePoints.h"
 
 #include <QCoreApplication>
 
 QString EncryptedSearchText::prefix(const QString& plainAbstract)
 {
-    return QLatin1Char('[') + QString::number(plainAbstract.toUcs4().size()) + QLatin1Char(']');
+    return QLatin1Char('[') + QString::number(CodePoints::length(plainAbstract)) + QLatin1Char(']');
 }
 
 bool EncryptedSearchText::split(const QString& searchText, QString* count, QString* body)

@@ -1,6 +1,7 @@
 #include "core/security/NoteCipher.h"
 
 #include "core/security/SecretBytes.h"
+#include "core/text/CodePoints.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -155,7 +156,7 @@ bool NoteCipher::Encryption(const QString& text, int direction, QString* result,
 
 bool NoteCipher::GenerateKey(const QString& password, QString* error)
 {
-    const auto length = password.toUcs4().size();
+    const auto length = CodePoints::length(password);
     if (length >= MinimumPasswordLength) {
         return true;
     }

@@ -4,11 +4,11 @@
 #include "core/app/TempFolder.h"
 #include "core/files/FileMover.h"
 #include "core/files/FileTransfer.h"
-#include "core/prefs/NotesFolder.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/EmptyNoteFolders.h"
 #include "core/storage/FileOps.h"
 #include "core/storage/GuardedOperation.h"
+#include "core/storage/IndexFileName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -218,7 +218,7 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
 
 QString NoteStore::indexFilePath() const
 {
-    return QDir(m_homePath).filePath(NotesFolder::indexFileName());
+    return QDir(m_homePath).filePath(indexFileName());
 }
 
 bool NoteStore::writeIndex(const QByteArray& bytes, QString* error, bool copyHeldByCaller)

@@ -1,7 +1,8 @@
 #include "core/text/StyleRunString.h"
 
 #include "core/app/TextConversions.h"
-#include "core/model/NoteItem.h"
+#include "core/text/CodePoints.h"
+#include "core/text/LeadingNumber.h"
 
 #include <QFont>
 #include <QStringList>
@@ -48,32 +49,6 @@ RunStyle styleOf(const QTextCharFormat& format, const QFont& defaultFont)
     return style;
 }
 
-// Code points in a stretch of UTF-16 text: a surrogate pair counts once.
-qsizetype codePoints(QStringView text)
-{
-    qsizetype count = text.size();
-    for (const QChar c : text) {
-        if (c.isLowSurrogate()) {
-            --count;
-        }
-    }
-    return count;
-}
-
-// UTF-16 offset of each code point of the text, plus the end.
-QList<int> codePointOffsets(const QString& text)
-{
-    QList<int> offsets;
-    offsets.reserve(text.size() + 1);
-    for (int i = 0; i < text.size(); ++i) {
-        if (!text[i].isLowSurrogate() || i == 0 || !text[i - 1].isHighSurrogate()) {
-            offsets.append(i);
-        }
-    }
-    offsets.append(int(text.size()));
-    return offsets;
-}
-
 void addRun(QList<Run>& runs, const RunStyle& style, qsizetype length)
 {
     if (length <= 0) {
@@ -103,7 +78,7 @@ QString GetStyleString(const QTextDocument& document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            addRun(runs, styleOf(fragment.charFormat(), defaultFont), codePoints(fragment.text()));
+            addRun(runs, styleOf(fragment.charFormat(), defaultFont), CodePoints::length(fragment.text()));
         }
         // The line break between two blocks carries the next block's
         // character format.
@@ -137,14 +112,14 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
     // Positions in the document are UTF-16 units of its raw text, one per
     // line break; the final paragraph end is not part of the text.
     const QString raw = document.toRawText().left(document.characterCount() - 1);
-    const QList<int> offsets = codePointOffsets(raw);
+    const QList<int> offsets = CodePoints::offsets(raw);
     const qsizetype total = offsets.size() - 1;
 
     QTextCursor cursor(&document);
     for (const QString& entry : styleString.split(QLatin1Char(';'))) {
         const QStringList fields = entry.split(QLatin1Char(','));
-        const qsizetype start = NoteItem::leadingNumber(field(fields, 6));
-        const qsizetype length = NoteItem::leadingNumber(field(fields, 7));
+        const qsizetype start = leadingSignedNumber(field(fields, 6));
+        const qsizetype length = leadingSignedNumber(field(fields, 7));
         if (start < 0 || length <= 0 || start >= total) {
             continue;
         }
@@ -155,7 +130,7 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
         if (!field(fields, 1).isEmpty()) {
             format.setFontFamilies(QStringList { field(fields, 1) });
         }
-        if (const int size = NoteItem::leadingNumber(field(fields, 2)); size > 0) {
+        if (const int size = leadingSignedNumber(field(fields, 2)); size > 0) {
             format.setFontPointSize(size);
         }
         format.setFontWeight(field(fields, 3) == QLatin1String("1") ? QFont::Bold : QFont::Normal);

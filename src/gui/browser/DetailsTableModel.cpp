@@ -1,8 +1,8 @@
 #include "gui/browser/DetailsTableModel.h"
 
-#include "core/app/LeadingNumber.h"
 #include "core/browser/DetailsCells.h"
 #include "core/browser/DetailsColumnLayout.h"
+#include "core/text/LeadingNumber.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
 #include <QStringList>

@@ -8,6 +8,7 @@
 #include "core/model/IndexedNoteDeletion.h"
 #include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
+#include "core/storage/IndexFileName.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"

@@ -7,6 +7,7 @@
 #include "core/model/IndexedNoteDeletion.h"
 #include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
+#include "core/storage/IndexFileName.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
