@@ -131,7 +131,11 @@ void TestDeleteNotesCommand::asksNamingEveryNote()
     QVERIFY2(refresh, qPrintable(dialogs.notices.isEmpty() ? QString() : dialogs.notices.first().message));
 
     QCOMPARE(dialogs.asked.first().message, question);
-    QVERIFY(explanations.first().startsWith("You cannot undo this deletion."));
+    QStringList names;
+    for (const QString& path : paths) {
+        names.append(QString(path).mid(1).replace(':', '/'));
+    }
+    QCOMPARE(explanations.first(), "You cannot undo this deletion.\n\n" + names.join('\n'));
     for (const QString& path : paths) {
         QVERIFY(explanations.first().contains(QString(path).mid(1).replace(':', '/')));
         QVERIFY(!QFileInfo::exists(m_fx->native(path)));
@@ -164,8 +168,9 @@ void TestDeleteNotesCommand::failureIsTold()
     m_dialogs.answerChoice("Yes");
     QVERIFY(!run({ s_ideas }));
     QCOMPARE(m_dialogs.notices.size(), 1);
-    QVERIFY(m_dialogs.notices.first().message.contains("Bob's Work/Ideas/Ideas.Quillmo"));
-    QVERIFY(m_dialogs.notices.first().message.contains("injected failure"));
+    QCOMPARE(m_dialogs.notices.first().message,
+             QStringLiteral("The note \"Bob's Work/Ideas/Ideas.Quillmo\" could not be deleted.\n"
+                            "injected failure: write index"));
     QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
 }
 

@@ -4,7 +4,6 @@
 #include "core/index/IndexFileWriter.h"
 #include "core/text/XmlTextElement.h"
 
-#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -166,9 +165,7 @@ bool IndexFileEntryRemover::removeExactEntry(const QString& indexText,
         }
     }
     if (reader.hasError() && error) {
-        *error = QCoreApplication::translate("IndexFileEntryRemover", "The index file is damaged (line %1): %2")
-                     .arg(reader.lineNumber())
-                     .arg(reader.errorString());
+        *error = tr("The index file is damaged (line %1): %2").arg(reader.lineNumber()).arg(reader.errorString());
     }
     return false;
 }

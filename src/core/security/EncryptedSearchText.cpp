@@ -2,8 +2,6 @@
 
 #include "core/security/NoteCipher.h"
 
-#include <QCoreApplication>
-
 QString EncryptedSearchText::prefix(const QString& plainAbstract)
 {
     return QLatin1Char('[') + QString::number(plainAbstract.toUcs4().size()) + QLatin1Char(']');
@@ -33,9 +31,8 @@ namespace {
 
 bool damaged(SecurityError* error)
 {
-    return setSecurityError(error,
-                            SecurityFailure::Corrupt,
-                            QCoreApplication::translate("Security", "The search text has no \"[n]\" prefix."));
+    return setSecurityError(
+        error, SecurityFailure::Corrupt, EncryptedSearchText::tr("The search text has no \"[n]\" prefix."));
 }
 
 // Keeps the "[n]" prefix and passes the words through the cipher.
