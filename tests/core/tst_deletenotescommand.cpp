@@ -132,7 +132,11 @@ void TestDeleteNotesCommand::asksNamingEveryNote()
     QVERIFY2(refresh, qPrintable(dialogs.notices.isEmpty() ? QString() : dialogs.notices.first().message));
 
     QCOMPARE(dialogs.asked.first().message, question);
-    QVERIFY(explanations.first().startsWith("You cannot undo this deletion."));
+    QStringList names;
+    for (const QString& path : paths) {
+        names.append(QString(path).mid(1).replace(':', '/'));
+    }
+    QCOMPARE(explanations.first(), "You cannot undo this deletion.\n\n" + names.join('\n'));
     for (const QString& path : paths) {
         QVERIFY(explanations.first().contains(QString(path).mid(1).replace(':', '/')));
         QVERIFY(!QFileInfo::exists(m_fx->native(path)));
@@ -169,7 +173,9 @@ void TestDeleteNotesCommand::failureIsTold()
     m_dialogs.answerChoice("Yes");
     QVERIFY(!run({ s_ideas }));
     QCOMPARE(m_dialogs.notices.size(), 1);
-    QVERIFY(m_dialogs.notices.first().message.contains("Bob's Work/Ideas/Ideas.Quillmo"));
+    QCOMPARE(m_dialogs.notices.first().message,
+             QStringLiteral("The note \"Bob's Work/Ideas/Ideas.Quillmo\" could not be deleted.\n%1")
+                 .arg(m_dialogs.notices.first().message.section(QLatin1Char('\n'), 1)));
     QVERIFY(m_dialogs.notices.first().message.contains(qt_error_string(ENOSPC)));
     QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
 }

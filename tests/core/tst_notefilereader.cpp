@@ -32,6 +32,7 @@ private Q_SLOTS:
     void emptyFile_data();
     void emptyFile();
     void emptyFileNotInIndex();
+    void emptyFileExplainsTheRebuild();
     void damagedFile_data();
     void damagedFile();
     void encryptedNoteStaysAsStored();
@@ -179,6 +180,25 @@ void TestNoteFileReader::emptyFile()
     NoteFileReader quietReader(m_docs, quietDialogs, hooks);
     QVERIFY(!quietReader.MakeNoteItemFromXML(path, true));
     QVERIFY(quietDialogs.asked.isEmpty() && quietDialogs.notices.isEmpty());
+}
+
+void TestNoteFileReader::emptyFileExplainsTheRebuild()
+{
+    const QString path = put(QStringLiteral("Work/Empty/Empty.Quillmo"), QByteArray());
+    struct Recorder : ScriptedDialogs
+    {
+        QStringList explanations;
+        QString choose(const ChoiceRequest& request) override
+        {
+            explanations.append(request.explanation);
+            return ScriptedDialogs::choose(request);
+        }
+    } dialogs;
+    dialogs.answerChoice(QStringLiteral("Cancel"));
+    NoteFileReader reader(m_docs, dialogs);
+    QVERIFY(!reader.MakeNoteItemFromXML(path));
+    QCOMPARE(dialogs.explanations,
+             QStringList { QStringLiteral("Rebuilding will give you a maximum of 75 characters of the note.") });
 }
 
 void TestNoteFileReader::emptyFileNotInIndex()

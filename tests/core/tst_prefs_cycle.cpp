@@ -14,6 +14,21 @@
 
 using Kind = ScriptedDialogs::Kind;
 
+namespace {
+
+// Keeps each question's explanation as well.
+struct ExplainedDialogs : ScriptedDialogs
+{
+    QStringList explanations;
+    QString choose(const ChoiceRequest& request) override
+    {
+        explanations.append(request.explanation);
+        return ScriptedDialogs::choose(request);
+    }
+};
+
+} // namespace
+
 class TestPrefsCycle : public QObject
 {
     Q_OBJECT
@@ -155,7 +170,7 @@ void TestPrefsCycle::damagedFile()
     TempPrefsLocations temp;
     const QString path = temp.places.prefsFilePath();
     QVERIFY(TempPrefsLocations::writeFile(path, bytes));
-    ScriptedDialogs dialogs;
+    ExplainedDialogs dialogs;
     for (const QString& answer : answers) {
         dialogs.answerChoice(answer);
     }
@@ -165,6 +180,10 @@ void TestPrefsCycle::damagedFile()
     QCOMPARE(dialogs.asked.size(), answers.size());
     QVERIFY(dialogs.asked.first().message.startsWith(
         QLatin1String("Your prefs file could not be loaded, it may be damaged.  Please select")));
+    QVERIFY(dialogs.explanations.first().startsWith(
+        QLatin1String("Selecting \"Use Defaults\" will set your preferences to the way it was when you first launched "
+                      "Quillmar.  Selecting \"Try Again\" will try to load your existing preferences in again.  "
+                      "Pressing \"Cancel\" will shut down the program.")));
     QCOMPARE(QFileInfo::exists(temp.places.backupFilePath()), keptAside);
     if (keptAside) {
         QCOMPARE(TempPrefsLocations::readAll(temp.places.backupFilePath()), bytes);
@@ -191,7 +210,7 @@ void TestPrefsCycle::unwritablePrefsFolder()
     TempPrefsLocations temp;
     QVERIFY(TempPrefsLocations::writeFile(temp.path(QStringLiteral("plain-file")), "x"));
     temp.places.preferencesFolder = temp.path(QStringLiteral("plain-file/Quillmar"));
-    ScriptedDialogs dialogs;
+    ExplainedDialogs dialogs;
     for (const QString& answer : answers) {
         dialogs.answerChoice(answer);
     }
@@ -199,6 +218,8 @@ void TestPrefsCycle::unwritablePrefsFolder()
     QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), goesOn);
     QVERIFY(dialogs.allAnswersUsed());
     QCOMPARE(dialogs.asked.first().message, QStringLiteral("Your prefs file could not be created."));
+    QVERIFY(dialogs.explanations.first().endsWith(
+        QLatin1String("\n\nQuillmar can go on with the default settings, but changes to them will not be kept.")));
     QCOMPARE(TempPrefsLocations::readAll(temp.path(QStringLiteral("plain-file"))), QByteArray("x"));
     if (goesOn) {
         QCOMPARE(settings.MinutesToLock, 10);

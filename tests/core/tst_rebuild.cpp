@@ -130,6 +130,12 @@ private Q_SLOTS:
         QCOMPARE(rebuilt->ePaths(), expected.ePaths());
         QCOMPARE(rebuilt->eDItems().size(), 1);
         QCOMPARE(rig.view.populated, 1);
+        const qsizetype lastFound = rig.view.messages.lastIndexOf(QStringLiteral("Identifying Quillmar files..."));
+        QVERIFY(lastFound >= 0);
+        QCOMPARE(rig.view.details.at(lastFound), QStringLiteral("3 notes found so far"));
+        const qsizetype building = rig.view.messages.indexOf(QStringLiteral("Building the index file..."));
+        QVERIFY(building >= 0);
+        QCOMPARE(rig.view.details.at(building), QStringLiteral("3 notes found"));
 
         IndexFileReader::Contents contents;
         QString error;
@@ -174,7 +180,8 @@ private Q_SLOTS:
         QCOMPARE(rig.dialogs.notices.at(2).explanation,
                  "Try opening them in a text editor to salvage some text:\n\"" + doc("Work/Broken/Broken.Quillmo")
                      + '"');
-        QVERIFY(rig.dialogs.notices.at(3).explanation.contains(doc("Home/Garden/Garden.Quillmo")));
+        QCOMPARE(rig.dialogs.notices.at(3).explanation,
+                 "Open and save them again to update them:\n\"" + doc("Home/Garden/Garden.Quillmo") + '"');
 
         // A second run the same day takes the next free folder name.
         TestFiles::write(doc("Work/Plans/Later.Quillmo"), QByteArray());

@@ -348,7 +348,7 @@ void TestDialogs::scrollingTextSavesExactText()
     QTemporaryDir dir;
     const QString text = QStringLiteral("Work:Caf\u00e9 \u2014 menu.Quillmo\rHome:\U0001F600 list.Quillmo\r");
 
-    ScrollingTextDialog dialog;
+    ScrollingTextDialog dialog(*m_dialogs);
     dialog.setPrompt(QStringLiteral("These are the files that may need to be deleted or moved manually."));
     dialog.setText(text);
     dialog.show();
@@ -367,7 +367,7 @@ void TestDialogs::scrollingTextSavesExactText()
 void TestDialogs::scrollingTextSaveCancelled()
 {
     QTemporaryDir dir;
-    ScrollingTextDialog dialog;
+    ScrollingTextDialog dialog(*m_dialogs);
     dialog.setText(QStringLiteral("a\rb"));
     m_dialogs->answer(ScriptedDialogs::Kind::SaveFile, std::nullopt);
     QVERIFY(!dialog.SaveBtn_Action());
@@ -382,7 +382,7 @@ void TestDialogs::scrollingTextSaveFails()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    ScrollingTextDialog dialog;
+    ScrollingTextDialog dialog(*m_dialogs);
     dialog.setText(QStringLiteral("a\rb"));
     dialog.show();
     m_dialogs->answer(ScriptedDialogs::Kind::SaveFile, dir.filePath(QStringLiteral("plain-file/list.txt")));
@@ -394,7 +394,7 @@ void TestDialogs::scrollingTextSaveFails()
 
 void TestDialogs::scrollingTextKeepsButtonsAtCorner()
 {
-    ScrollingTextDialog dialog;
+    ScrollingTextDialog dialog(*m_dialogs);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QPushButton* ok = button(&dialog, "OKBtn");
@@ -531,7 +531,7 @@ void TestDialogs::screenshot()
     EditFieldDialog edit(nullptr);
     edit.setPrompt(QStringLiteral("Enter the name for your new bookmark."));
     edit.setSuggestion(QStringLiteral("Work: Meeting notes"));
-    ScrollingTextDialog text;
+    ScrollingTextDialog text(*m_dialogs);
     text.setPrompt(QStringLiteral("These are the files that may need to be deleted or moved manually.  They may be "
                                   "bad aliases or shortcuts."));
     text.setText(QStringLiteral("Work:Budget:2024.Quillmo\rHome:Recipes:Soup.Quillmo\r"));

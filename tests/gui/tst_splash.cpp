@@ -2,6 +2,7 @@
 #include "gui/app/Startup.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "platform/desktop/FakeDesktopServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ void TestSplash::copyrightEndsWithTheYear()
 void TestSplash::layout()
 {
     App app;
-    SplashWindow splash;
+    SplashWindow splash(app.desktopServices());
     QCOMPARE(splash.size(), QSize(505, 317));
     QCOMPARE(splash.minimumSize(), splash.maximumSize());
     QCOMPARE(splash.windowTitle(), QStringLiteral("SplashWindow"));
@@ -95,12 +96,12 @@ void TestSplash::layout()
 void TestSplash::clickClosesOnlyTheAboutBox()
 {
     App app;
-    QPointer<SplashWindow> splash = new SplashWindow;
+    QPointer<SplashWindow> splash = new SplashWindow(app.desktopServices());
     splash->show();
     QTest::mouseClick(splash->findChild<QWidget*>(QStringLiteral("Canvas1")), Qt::LeftButton);
     QVERIFY(splash->isVisible());
 
-    QPointer<SplashWindow> about = new SplashWindow;
+    QPointer<SplashWindow> about = new SplashWindow(app.desktopServices());
     about->pBar()->setVisible(false);
     about->show();
     // On the picture as well as on the plain background.
@@ -114,15 +115,16 @@ void TestSplash::clickClosesOnlyTheAboutBox()
 void TestSplash::linkOpensTheWebSite()
 {
     App app;
-    SplashWindow splash;
-    QList<QUrl> opened;
-    splash.setLinkOpener([&opened](const QUrl& url) { opened << url; });
+    FakeDesktopServices desktop;
+    SplashWindow splash(desktop);
     splash.show();
     QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("StaticText4")), Qt::LeftButton);
-    QCOMPARE(opened, QList<QUrl> {QUrl(SplashWindow::webAddress())});
+    QCOMPARE(desktop.calls.size(), 1);
+    QCOMPARE(desktop.calls.first().operation, QStringLiteral("url"));
+    QCOMPARE(QUrl(desktop.calls.first().arguments.value(0)), QUrl(SplashWindow::webAddress()));
     // The version label has no action of its own.
     QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("StaticText5")), Qt::LeftButton);
-    QCOMPARE(opened.size(), 1);
+    QCOMPARE(desktop.calls.size(), 1);
 }
 
 void TestSplash::aboutItemOpensANewBoxEachTime()
@@ -158,7 +160,7 @@ void TestSplash::screenshot()
 {
     // A picture of the start-up splash for people to look at; kept in the build folder.
     App app;
-    SplashWindow splash;
+    SplashWindow splash(app.desktopServices());
     splash.pBar()->setMaximum(0);
     splash.pBarText()->setText(QStringLiteral("Loading fonts..."));
     splash.show();

@@ -44,12 +44,14 @@ public:
     int noteUpdates = 0;
     int populated = 0;
     QStringList messages;
+    QStringList details; // the second line, one per message
     std::shared_ptr<CancelToken> token;
 
     void showRebuildProgress(std::shared_ptr<CancelToken> cancelToken) override { token = cancelToken; }
-    void UpdateProgressBar(const QString& message, const QString&, int, int) override
+    void UpdateProgressBar(const QString& message, const QString& detail, int, int) override
     {
         messages.append(message);
+        details.append(detail);
         if (message == QLatin1String("Identifying Quillmar files...") && ++noteUpdates == cancelAt) {
             token->cancel();
         }

@@ -1,7 +1,5 @@
 #include "core/app/FileTypes.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 struct Registry
@@ -62,5 +60,5 @@ const FileType& FileTypes::prichtext()
 
 QStringList FileTypes::openDialogFilters()
 {
-    return {QCoreApplication::translate("FileTypes", "Quillmar notes (*.Quillmo *.quillmo *.Brevix *.brevix *.xml)")};
+    return { tr("Quillmar notes (*.Quillmo *.quillmo *.Brevix *.brevix *.xml)") };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ struct FileType
 // The three document types registered at start-up.
 class FileTypes
 {
+    Q_DECLARE_TR_FUNCTIONS(FileTypes)
+
 public:
     static void _Initialize();
 

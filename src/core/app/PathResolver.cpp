@@ -2,12 +2,18 @@
 
 #include "core/app/FilePaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QObject>
 #include <QStringList>
 
 namespace {
+
+// This file's messages are translated under its own name.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(PathResolver)
+};
 
 bool fail(QString* error, const QString& message)
 {
@@ -61,10 +67,10 @@ bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QStri
 {
     if (docsPath.isEmpty() || !QDir::isAbsolutePath(docsPath)) {
         return fail(error,
-                    QObject::tr("The documents folder is not known, so \"%1\" cannot be found.").arg(storedPath));
+                    Messages::tr("The documents folder is not known, so \"%1\" cannot be found.").arg(storedPath));
     }
     if (storedPath.isEmpty()) {
-        return fail(error, QObject::tr("The stored path is empty."));
+        return fail(error, Messages::tr("The stored path is empty."));
     }
     const QString docs = QDir::cleanPath(docsPath);
     QString rest = storedPath;
@@ -76,15 +82,15 @@ bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QStri
         const QStringList parts = rest.split(kStoredPathSeparator);
         for (const QString& part : parts) {
             if (part.isEmpty()) {
-                return fail(error, QObject::tr("The stored path \"%1\" has an empty part.").arg(storedPath));
+                return fail(error, Messages::tr("The stored path \"%1\" has an empty part.").arg(storedPath));
             }
             if (part == QLatin1String(".") || part == QLatin1String("..")) {
                 return fail(
                     error,
-                    QObject::tr("The stored path \"%1\" leads out of its folder with \"%2\".").arg(storedPath, part));
+                    Messages::tr("The stored path \"%1\" leads out of its folder with \"%2\".").arg(storedPath, part));
             }
             if (part.contains(QLatin1Char('/')) || part.contains(QChar(0))) {
-                return fail(error, QObject::tr("The stored path \"%1\" holds a native path part.").arg(storedPath));
+                return fail(error, Messages::tr("The stored path \"%1\" holds a native path part.").arg(storedPath));
             }
             result += QLatin1Char('/') + part;
         }
@@ -92,7 +98,7 @@ bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QStri
     const QString canonicalDocs = canonicalOrNearest(docs);
     const QString canonicalResult = canonicalOrNearest(result);
     if (canonicalResult.isEmpty() || !isInside(canonicalDocs, canonicalResult)) {
-        return fail(error, QObject::tr("The stored path \"%1\" leads outside the documents folder.").arg(storedPath));
+        return fail(error, Messages::tr("The stored path \"%1\" leads outside the documents folder.").arg(storedPath));
     }
     if (nativePath) {
         *nativePath = result;
@@ -104,17 +110,17 @@ bool isValidFolderName(const QString& name, QString* why)
 {
     QString reason;
     if (name.isEmpty()) {
-        reason = QObject::tr("A folder name cannot be empty.");
+        reason = Messages::tr("A folder name cannot be empty.");
     } else if (name == QLatin1String(".") || name == QLatin1String("..")) {
-        reason = QObject::tr("\"%1\" cannot be used as a folder name.").arg(name);
+        reason = Messages::tr("\"%1\" cannot be used as a folder name.").arg(name);
     } else if (name.startsWith(QLatin1Char('.'))) {
-        reason = QObject::tr("A folder name cannot begin with \".\".");
+        reason = Messages::tr("A folder name cannot begin with \".\".");
     } else if (name.contains(QLatin1Char('/'))) {
-        reason = QObject::tr("A folder name cannot hold \"/\".");
+        reason = Messages::tr("A folder name cannot hold \"/\".");
     } else if (name.contains(kStoredPathSeparator)) {
-        reason = QObject::tr("A folder name cannot hold \":\".");
+        reason = Messages::tr("A folder name cannot hold \":\".");
     } else if (name.contains(QChar(0))) {
-        reason = QObject::tr("A folder name cannot hold a NUL character.");
+        reason = Messages::tr("A folder name cannot hold a NUL character.");
     }
     if (reason.isEmpty()) {
         return true;

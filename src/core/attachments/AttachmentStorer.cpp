@@ -7,7 +7,6 @@
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,19 +14,15 @@ using namespace AttachmentColumns;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("AttachmentStorer", text);
-}
-
 QString notSavedExplanation()
 {
-    return tr("The attachment was not saved.  If you have the file open, close it and try saving again");
+    return AttachmentStorer::tr(
+        "The attachment was not saved.  If you have the file open, close it and try saving again");
 }
 
 QString notMovedExplanation()
 {
-    return tr("There was a problem moving the attachment.");
+    return AttachmentStorer::tr("There was a problem moving the attachment.");
 }
 
 QString kindText(const QString& kind)

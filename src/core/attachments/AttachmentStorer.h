@@ -3,6 +3,7 @@
 #include "core/attachments/AttachmentUsers.h"
 #include "core/files/FileResult.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ class NoteStore;
 // too, never passed over in silence.
 class AttachmentStorer
 {
+    Q_DECLARE_TR_FUNCTIONS(AttachmentStorer)
+
 public:
     struct Input
     {

@@ -3,16 +3,10 @@
 #include "core/app/FilePaths.h"
 #include "core/files/FileTransfer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileMover", text);
-}
 
 QString shown(const QString& path)
 {
@@ -21,19 +15,22 @@ QString shown(const QString& path)
 
 QString copyingError(FileErrorCode code)
 {
-    return tr("Error: %1 occurred when copying the original file to the temporary folder.").arg(fileErrorText(code));
+    return FileMover::tr("Error: %1 occurred when copying the original file to the temporary folder.")
+        .arg(fileErrorText(code));
 }
 
 QString placingError(FileErrorCode code, const QString& destination)
 {
-    return tr("Error: %1 occurred when moving the file from the temporary folder to the destination folder (%2).")
+    return FileMover::tr(
+               "Error: %1 occurred when moving the file from the temporary folder to the destination folder (%2).")
         .arg(fileErrorText(code), shown(destination));
 }
 
 QString deletingError(FileErrorCode code, const QString& source)
 {
     // Two blanks before the parenthesis, as the message has always read.
-    return tr("Error: %1 occurred when trying to delete the file  (%2).").arg(fileErrorText(code), shown(source));
+    return FileMover::tr("Error: %1 occurred when trying to delete the file  (%2).")
+        .arg(fileErrorText(code), shown(source));
 }
 
 } // namespace

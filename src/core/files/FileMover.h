@@ -2,6 +2,7 @@
 
 #include "core/files/FileResult.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 class FileTransfer;
@@ -15,6 +16,8 @@ class FileTransfer;
 // copies, checks the copy and only then removes the source.
 class FileMover
 {
+    Q_DECLARE_TR_FUNCTIONS(FileMover)
+
 public:
     // transfer: the file operations to use; the mover's own when null.
     explicit FileMover(const QString& tempFolder, FileTransfer* transfer = nullptr);

@@ -154,8 +154,8 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         }
         if (!ok) {
             if (error) {
-                *error = QObject::tr("The encrypted note \"%1\" could not be decrypted and stays hidden: %2")
-                             .arg(entry->Path, why);
+                *error
+                    = tr("The encrypted note \"%1\" could not be decrypted and stays hidden: %2").arg(entry->Path, why);
             }
             return false;
         }

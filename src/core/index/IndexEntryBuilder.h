@@ -3,6 +3,8 @@
 #include "core/index/dObject.h"
 #include "core/index/ssObject.h"
 
+#include <QCoreApplication>
+
 class IndexCipher;
 class NoteItem;
 
@@ -10,6 +12,8 @@ class NoteItem;
 // copies: nothing of the index is touched, so a loader may build on a worker.
 class IndexEntryBuilder
 {
+    Q_DECLARE_TR_FUNCTIONS(IndexEntryBuilder)
+
 public:
     struct Built
     {

@@ -33,11 +33,11 @@ bool IndexFileLayout::locate(const QByteArray& bytes, IndexFileLayout* layout, Q
         start = bytes.indexOf(kOpen, start + 1);
     }
     if (start < 0) {
-        return fail(QObject::tr("there is no \"QuillmarIndex\" element"));
+        return fail(tr("there is no \"QuillmarIndex\" element"));
     }
     const qsizetype tagEnd = bytes.indexOf('>', start);
     if (tagEnd < 0) {
-        return fail(QObject::tr("the file ends inside the \"QuillmarIndex\" tag"));
+        return fail(tr("the file ends inside the \"QuillmarIndex\" tag"));
     }
     layout->rootStart = start;
     layout->contentStart = tagEnd + 1;
@@ -52,18 +52,18 @@ bool IndexFileLayout::locate(const QByteArray& bytes, IndexFileLayout* layout, Q
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-            return fail(QObject::tr("declarations are not allowed"));
+            return fail(tr("declarations are not allowed"));
         }
         if (token == QXmlStreamReader::StartElement && !seenRoot) {
             seenRoot = true;
             if (reader.name() != QLatin1String("QuillmarIndex")) {
-                return fail(QObject::tr("the document element is not \"QuillmarIndex\""));
+                return fail(tr("the document element is not \"QuillmarIndex\""));
             }
             layout->attributes = reader.attributes();
         }
     }
     if (reader.hasError() || !seenRoot) {
-        return fail(reader.hasError() ? reader.errorString() : QObject::tr("there is no \"QuillmarIndex\" element"));
+        return fail(reader.hasError() ? reader.errorString() : tr("there is no \"QuillmarIndex\" element"));
     }
 
     qsizetype tail = bytes.size();
@@ -73,13 +73,13 @@ bool IndexFileLayout::locate(const QByteArray& bytes, IndexFileLayout* layout, Q
     } else {
         layout->contentEnd = bytes.lastIndexOf(kClose);
         if (layout->contentEnd < layout->contentStart) {
-            return fail(QObject::tr("the file ends before \"</QuillmarIndex>\""));
+            return fail(tr("the file ends before \"</QuillmarIndex>\""));
         }
         tail = layout->contentEnd + kClose.size();
     }
     for (qsizetype i = tail; i < bytes.size(); ++i) {
         if (!isBlank(bytes.at(i))) {
-            return fail(QObject::tr("there is text after the index"));
+            return fail(tr("there is text after the index"));
         }
     }
     return true;

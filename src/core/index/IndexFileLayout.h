@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QXmlStreamAttributes>
 
@@ -17,4 +18,6 @@ struct IndexFileLayout
     QXmlStreamAttributes attributes;
 
     static bool locate(const QByteArray& bytes, IndexFileLayout* layout, QString* error);
+
+    Q_DECLARE_TR_FUNCTIONS(IndexFileLayout)
 };

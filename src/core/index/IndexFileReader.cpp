@@ -14,7 +14,7 @@ using Rule = NoteFileParser::EntityRule;
 
 QString damaged(const QString& detail)
 {
-    return QObject::tr("The index file could not be read (%1).  Rebuild the index.").arg(detail);
+    return IndexFileReader::tr("The index file could not be read (%1).  Rebuild the index.").arg(detail);
 }
 
 // Files written before this version escaped "<" and ">" once more.
@@ -94,7 +94,7 @@ bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QSt
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-            reader.raiseError(QObject::tr("declarations are not allowed"));
+            reader.raiseError(IndexFileReader::tr("declarations are not allowed"));
             break;
         }
         if (token != QXmlStreamReader::StartElement) {
@@ -103,7 +103,7 @@ bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QSt
         if (!seenRoot) {
             seenRoot = true;
             if (reader.name() != QLatin1String("QuillmarIndex")) {
-                reader.raiseError(QObject::tr("the document element is not \"QuillmarIndex\""));
+                reader.raiseError(IndexFileReader::tr("the document element is not \"QuillmarIndex\""));
                 break;
             }
             contents->lastRebuild = reader.attributes().value(QLatin1String("lastrebuild")).toString();
@@ -131,8 +131,8 @@ bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QSt
     if (reader.hasError() || !seenRoot) {
         if (error) {
             *error = damaged(reader.hasError()
-                                 ? QObject::tr("%1, line %2").arg(reader.errorString()).arg(reader.lineNumber())
-                                 : QObject::tr("no index found"));
+                                 ? IndexFileReader::tr("%1, line %2").arg(reader.errorString()).arg(reader.lineNumber())
+                                 : IndexFileReader::tr("no index found"));
         }
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/model/NoteItem.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,8 @@
 // refused, never expanded.
 class IndexFileReader
 {
+    Q_DECLARE_TR_FUNCTIONS(IndexFileReader)
+
 public:
     struct Contents
     {

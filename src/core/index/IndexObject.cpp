@@ -159,8 +159,8 @@ bool IndexObject::UpdateIndex(NoteItem& note, NoteStore* store, QString* error)
 
 QString IndexObject::outOfSyncMessage(const QString& path)
 {
-    return QObject::tr("RemoveNote could not find this note in the index to delete it (path=%1).  "
-                       "Your index is out of sync.  Rebuild the index immediately.")
+    return tr("RemoveNote could not find this note in the index to delete it (path=%1).  "
+              "Your index is out of sync.  Rebuild the index immediately.")
         .arg(path);
 }
 
@@ -354,7 +354,7 @@ bool IndexObject::showHidden(QString* error)
     }
     if (!isUnlocked()) {
         if (error) {
-            *error = QObject::tr("The encrypted notes cannot be shown while the notes are locked.");
+            *error = tr("The encrypted notes cannot be shown while the notes are locked.");
         }
         return false;
     }
@@ -395,7 +395,7 @@ bool IndexObject::showHidden(QString* error)
     m_eSItems = stillHiddenRecords;
     if (!failed.isEmpty()) {
         if (error) {
-            *error = QObject::tr("These encrypted notes could not be decrypted and stay hidden:\n%1")
+            *error = tr("These encrypted notes could not be decrypted and stay hidden:\n%1")
                          .arg(failed.join(QLatin1Char('\n')));
         }
         return false;
@@ -429,7 +429,7 @@ bool IndexObject::hideShown(QString* error)
     m_ePaths = kept;
     if (!kept.isEmpty()) {
         if (error) {
-            *error = QObject::tr("These encrypted notes have no stored form to hide and stay shown:\n%1")
+            *error = tr("These encrypted notes have no stored form to hide and stay shown:\n%1")
                          .arg(kept.join(QLatin1Char('\n')));
         }
         return false;

@@ -7,6 +7,7 @@
 #include "core/index/dObject.h"
 #include "core/index/ssObject.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -23,6 +24,8 @@ class QDomNode;
 // loaders build records elsewhere and hand them over in batches.
 class IndexObject
 {
+    Q_DECLARE_TR_FUNCTIONS(IndexObject)
+
 public:
     // cipher decides, with isUnlocked(), whether encrypted notes are shown.
     // Not owned; null means locked.

@@ -179,7 +179,7 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
     m_pieces.append(result.chunk);
     m_notes.append(note);
     m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
-                             notesFoundText(int(m_notes.size())) + tr(" notes found so far"),
+                             tr("%1 notes found so far").arg(notesFoundText(int(m_notes.size()))),
                              position,
                              lastPosition * 2);
     return true;
@@ -188,7 +188,7 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
 bool IndexRebuild::writeIndex()
 {
     m_view.UpdateProgressBar(
-        tr("Building the index file..."), notesFoundText(int(m_notes.size())) + tr(" notes found"), 0, 0);
+        tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_notes.size()))), 0, 0);
     const QByteArray bytes = IndexFileCombiner::CombineTempXMLIndexes(m_pieces, IndexFileWriter::currentVersion());
     m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
     QString error;
@@ -217,9 +217,9 @@ void IndexRebuild::tidyUp()
         if (runFolder.isEmpty()) {
             showNotice(tr("The empty note files could not be moved aside."), error);
         } else {
-            showNotice(QString::number(m_scan.emptyFiles.size())
-                       + tr(" files were moved of the folder Quillmar\\Zero Size Files\\") + runFolder
-                       + tr(" because the files were empty."));
+            showNotice(
+                tr("%1 files were moved of the folder Quillmar\\Zero Size Files\\%2 because the files were empty.")
+                    .arg(QString::number(m_scan.emptyFiles.size()), runFolder));
         }
     }
 
@@ -233,17 +233,18 @@ void IndexRebuild::tidyUp()
 void IndexRebuild::report()
 {
     if (m_orphans > 0) {
-        showNotice(QString::number(m_orphans) + tr(" files were moved of the folder Quillmar\\Orphaned Attachments\\")
-                   + m_orphanFolder + tr(" because they were not attached to any notes."));
+        showNotice(tr("%1 files were moved of the folder Quillmar\\Orphaned Attachments\\%2 because they were not "
+                      "attached to any notes.")
+                       .arg(QString::number(m_orphans), m_orphanFolder));
     }
     if (!m_unreadable.isEmpty()) {
         QStringList lines;
         for (const QString& path : std::as_const(m_unreadable)) {
             lines.append(quoted(path));
         }
-        showNotice(tr("Some files could not be indexed (they may be damaged)."),
-                   tr("Try opening them in a text editor to salvage some text:") + QLatin1Char('\n')
-                       + lines.join(QLatin1Char('\n')));
+        showNotice(
+            tr("Some files could not be indexed (they may be damaged)."),
+            tr("Try opening them in a text editor to salvage some text:\n%1").arg(lines.join(QLatin1Char('\n'))));
     }
     if (!m_notResaved.isEmpty()) {
         QStringList lines;
@@ -252,7 +253,7 @@ void IndexRebuild::report()
         }
         showNotice(tr("Some notes of an earlier version could not be brought up to date; they were indexed as they "
                       "are."),
-                   tr("Open and save them again to update them:") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+                   tr("Open and save them again to update them:\n%1").arg(lines.join(QLatin1Char('\n'))));
     }
     if (!m_badFiles.isEmpty()) {
         showNotice(tr("These are the files that may need to be deleted or moved manually.  They may be bad aliases "

@@ -4,24 +4,18 @@
 #include "core/index/IndexObject.h"
 #include "core/ui/CancelToken.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
 
 constexpr int kStep = 500;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("WholeIndexLoad", text);
-}
-
 } // namespace
 
 QString WholeIndexLoad::estimateText(int secondsLeft)
 {
     if (secondsLeft >= 120) {
-        return QString::number(secondsLeft / 60) + tr(" minutes remaining...");
+        return tr("%1 minutes remaining...").arg(secondsLeft / 60);
     }
     if (secondsLeft >= 60) {
         return tr("About a minute remaining...");
@@ -29,7 +23,7 @@ QString WholeIndexLoad::estimateText(int secondsLeft)
     if (secondsLeft >= 11) {
         return tr("Less than a minute remaining...");
     }
-    return QString::number(secondsLeft) + tr(" seconds remaining...");
+    return tr("%1 seconds remaining...").arg(secondsLeft);
 }
 
 int WholeIndexLoad::secondsLeft(double elapsedSeconds, int loaded, int total)

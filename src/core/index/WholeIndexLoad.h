@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,8 @@ class IndexObject;
 // the documents folder is gone.
 class WholeIndexLoad
 {
+    Q_DECLARE_TR_FUNCTIONS(WholeIndexLoad)
+
 public:
     // loaded, total, and the estimate text.
     using Progress = std::function<void(int, int, const QString&)>;

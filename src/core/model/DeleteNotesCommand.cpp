@@ -4,14 +4,7 @@
 #include "core/model/IndexFileEntryRemover.h"
 #include "core/model/NoteDeletion.h"
 
-#include <QCoreApplication>
-
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DeleteNotesCommand", text);
-}
 
 // ":Work:Ideas:Ideas.Quillmo" as the user knows it: "Work/Ideas/Ideas.Quillmo".
 QString shownName(const QString& path)
@@ -69,8 +62,7 @@ bool DeleteNotesCommand::run(const Request& request)
     }
     ChoiceRequest question;
     question.message = questionFor(int(request.paths.size()));
-    question.explanation
-        = tr("You cannot undo this deletion.") + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    question.explanation = tr("You cannot undo this deletion.\n\n%1").arg(names.join(QLatin1Char('\n')));
     question.buttons = { tr("Yes"), tr("Cancel") };
     question.cancelButton = tr("Cancel");
     question.icon = DialogIcon::Caution;
@@ -98,8 +90,7 @@ bool DeleteNotesCommand::run(const Request& request)
             break;
         case NoteDeletion::Outcome::Failed:
             lastSucceeded = false;
-            notice(m_dialogs,
-                   tr("The note \"%1\" could not be deleted.").arg(shownName(path)) + QLatin1Char('\n') + result.error);
+            notice(m_dialogs, tr("The note \"%1\" could not be deleted.\n%2").arg(shownName(path), result.error));
             break;
         }
     }

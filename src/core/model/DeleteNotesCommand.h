@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <functional>
@@ -13,6 +14,8 @@ class NoteDeletion;
 // that could not be deleted.
 class DeleteNotesCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(DeleteNotesCommand)
+
 public:
     struct Request
     {

@@ -5,7 +5,6 @@
 #include "core/text/ApostropheMarker.h"
 #include "core/text/XmlTextElement.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -166,17 +165,14 @@ bool IndexFileEntryRemover::removeExactEntry(const QString& indexText,
         }
     }
     if (reader.hasError() && error) {
-        *error = QCoreApplication::translate("IndexFileEntryRemover", "The index file is damaged (line %1): %2")
-                     .arg(reader.lineNumber())
-                     .arg(reader.errorString());
+        *error = tr("The index file is damaged (line %1): %2").arg(reader.lineNumber()).arg(reader.errorString());
     }
     return false;
 }
 
 QString IndexFileEntryRemover::notInIndexMessage()
 {
-    return QCoreApplication::translate(
-        "NoteDeletion",
+    return tr(
         "The note could not be deleted because either the index file could not be found or this note is "
         "missing from the index.  You should rebuild the index immediately by choosing File->Rebuild Index "
         "File.");
@@ -193,7 +189,7 @@ bool IndexFileEntryRemover::fileWithoutEntry(const QString& indexPath,
     QFile file(indexPath);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = QCoreApplication::translate("NoteDeletion", "Could not read the index file \"%1\": %2")
+            *error = tr("Could not read the index file \"%1\": %2")
                          .arg(indexPath, file.errorString());
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 // Takes one note's "Quillmo" entry out of the text of the index file and
@@ -8,6 +9,8 @@
 // The text is read as a stream: no DTD, no entities, no whole-file tree.
 class IndexFileEntryRemover
 {
+    Q_DECLARE_TR_FUNCTIONS(IndexFileEntryRemover)
+
 public:
     // The path form the index file stores: each apostrophe as "!!??apos;".
     static QString storedForm(const QString& path);

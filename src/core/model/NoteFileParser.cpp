@@ -4,7 +4,6 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/QuotedPrintable.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -171,8 +170,7 @@ private:
     void checkToken()
     {
         if (m_xml.tokenType() == QXmlStreamReader::DTD) {
-            m_xml.raiseError(
-                QCoreApplication::translate("NoteFileParser", "Document type declarations are not allowed."));
+            m_xml.raiseError(NoteFileParser::tr("Document type declarations are not allowed."));
         }
     }
 
@@ -439,12 +437,12 @@ private:
         NoteFileParser::Result result;
         result.error = NoteFileParser::Error::NotWellFormed;
         if (m_xml.hasError()) {
-            result.detail = QCoreApplication::translate("NoteFileParser", "%1 (line %2, column %3)")
-                                .arg(m_xml.errorString())
-                                .arg(m_xml.lineNumber())
-                                .arg(m_xml.columnNumber());
+            result.detail = NoteFileParser::tr("%1 (line %2, column %3)")
+                                .arg(m_xml.errorString(),
+                                     QString::number(m_xml.lineNumber()),
+                                     QString::number(m_xml.columnNumber()));
         } else {
-            result.detail = QCoreApplication::translate("NoteFileParser", "The file holds no XML element.");
+            result.detail = NoteFileParser::tr("The file holds no XML element.");
         }
         return result;
     }
@@ -498,9 +496,9 @@ QString NoteFileParser::errorText(Error error)
     case Error::None:
         return {};
     case Error::Empty:
-        return QCoreApplication::translate("NoteFileParser", "The file is empty.");
+        return tr("The file is empty.");
     case Error::NotWellFormed:
-        return QCoreApplication::translate("NoteFileParser", "The file is not a readable note.");
+        return tr("The file is not a readable note.");
     }
     return {};
 }

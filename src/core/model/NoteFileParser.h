@@ -3,6 +3,7 @@
 #include "core/model/NoteItem.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,8 @@
 // caller's step.
 class NoteFileParser
 {
+    Q_DECLARE_TR_FUNCTIONS(NoteFileParser)
+
 public:
     enum class Error
     {

@@ -6,17 +6,11 @@
 #include "core/index/RebuildPathRepair.h"
 #include "core/model/NoteFileParser.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("NoteFileReader", text);
-}
 
 // Rebuilding from the index gives back at most this many characters.
 constexpr int kAbstractLength = 75;
@@ -67,8 +61,8 @@ std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path,
         if (!quiet) {
             NoticeRequest notice;
             notice.message = tr("The index is out of sync.  You should rebuild your index immedately "
-                                "(MakeNoteItemFromXML is returning nil for the folderitem at the path ")
-                + (nativePath.isEmpty() ? path : QDir::toNativeSeparators(nativePath)) + QStringLiteral(").");
+                                "(MakeNoteItemFromXML is returning nil for the folderitem at the path %1).")
+                                 .arg(nativePath.isEmpty() ? path : QDir::toNativeSeparators(nativePath));
             notice.icon = DialogIcon::Stop;
             m_dialogs.showNotice(notice);
         }
@@ -124,8 +118,7 @@ std::optional<NoteItem> NoteFileReader::emptyFile(const QString& nativePath, boo
     ChoiceRequest question;
     question.message = tr("The file you selected is empty.  You can either attempt to rebuild it from the index or "
                           "delete it.");
-    question.explanation = tr("Rebuilding will give you a maximum of ") + QString::number(kAbstractLength)
-        + tr(" characters of the note.");
+    question.explanation = tr("Rebuilding will give you a maximum of %1 characters of the note.").arg(kAbstractLength);
     question.buttons = { tr("Rebuild"), tr("Delete"), tr("Cancel") };
     question.cancelButton = tr("Cancel");
     question.icon = DialogIcon::Caution;
@@ -160,7 +153,8 @@ void NoteFileReader::reportUnreadable(const QString& nativePath)
         return;
     }
     NoticeRequest notice;
-    notice.message = tr("There was a problem reading the note file:") + QDir::toNativeSeparators(GetAbPath(nativePath));
+    notice.message
+        = tr("There was a problem reading the note file:%1").arg(QDir::toNativeSeparators(GetAbPath(nativePath)));
     notice.explanation = tr("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening it "
                             "in a text editor to salvage some text and then delete it.");
     notice.icon = DialogIcon::Stop;

@@ -2,6 +2,7 @@
 
 #include "core/model/NoteItem.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,8 @@ class DialogSeam;
 // result means no note; the message, if any, has been shown.
 class NoteFileReader
 {
+    Q_DECLARE_TR_FUNCTIONS(NoteFileReader)
+
 public:
     // What the reader needs of the index and the main window. Unset hooks
     // stand for work that is not available: the answers that need them say so.

@@ -8,6 +8,16 @@
 
 namespace NoteWindowServices {
 
+namespace {
+
+    // This file's messages are translated under its own name.
+    struct Messages
+    {
+        Q_DECLARE_TR_FUNCTIONS(NoteWindowServices)
+    };
+
+} // namespace
+
 QString GetAppDiv()
 {
     return QString(kStoredPathSeparator);
@@ -20,13 +30,12 @@ QString GetDateName(const QString& sortableDate)
 
 int IndexLoadingDialog(DialogSeam& dialogs)
 {
-    const QString cancelClose = QCoreApplication::translate("NoteWindowServices", "Cancel Close");
-    const QString closeWithout = QCoreApplication::translate("NoteWindowServices", "Close Without Saving");
+    const QString cancelClose = Messages::tr("Cancel Close");
+    const QString closeWithout = Messages::tr("Close Without Saving");
     ChoiceRequest request;
     request.icon = DialogIcon::Caution;
-    request.message = QCoreApplication::translate("NoteWindowServices", "You cannot save while the index is loading.");
-    request.explanation = QCoreApplication::translate(
-        "NoteWindowServices",
+    request.message = Messages::tr("You cannot save while the index is loading.");
+    request.explanation = Messages::tr(
         "New notes or changes to existing notes cannot be saved while the index is loading.  You can cancel the close "
         "and save the note when the index is loaded or close without saving and lose your changes.");
     request.buttons = { cancelClose, closeWithout };

@@ -10,6 +10,12 @@ namespace SaveScrambling {
 
 namespace {
 
+    // This file's messages are translated under its own name.
+    struct Messages
+    {
+        Q_DECLARE_TR_FUNCTIONS(SaveScrambling)
+    };
+
     bool failed(const SecurityError& why, QString* error)
     {
         if (error) {
@@ -26,9 +32,8 @@ bool canSave(const NoteItem& note, const NoteCipher* cipher, QString* error)
         return true;
     }
     if (error) {
-        *error = QCoreApplication::translate("SaveScrambling",
-                                             "This note is encrypted and the notes are locked.  Unlock them and save "
-                                             "again.  No changes were saved.");
+        *error = Messages::tr("This note is encrypted and the notes are locked.  Unlock them and save "
+                              "again.  No changes were saved.");
     }
     return false;
 }

@@ -35,8 +35,8 @@ bool makeLevel(const QString& path, QString* error)
         return true;
     }
     if (error) {
-        *error = info.exists() ? QObject::tr("\"%1\" is a file, not a folder.").arg(path)
-                               : QObject::tr("The folder \"%1\" could not be created.").arg(path);
+        *error = info.exists() ? NotesFolder::tr("\"%1\" is a file, not a folder.").arg(path)
+                               : NotesFolder::tr("The folder \"%1\" could not be created.").arg(path);
     }
     return false;
 }
@@ -104,7 +104,7 @@ QString NotesFolder::CheckFolderPath(const QStringList& folderNames, QString* er
     const QString home = CheckForQuillmarFolder(false);
     if (home.isEmpty()) {
         if (error) {
-            *error = QObject::tr("The Quillmar folder cannot be located.");
+            *error = tr("The Quillmar folder cannot be located.");
         }
         return QString();
     }
@@ -138,7 +138,7 @@ QString NotesFolder::CheckForIndexFolderItem(QString* error)
         const QString home = CheckForQuillmarFolder(false);
         if (home.isEmpty()) {
             if (error) {
-                *error = QObject::tr("The Quillmar folder cannot be located.");
+                *error = tr("The Quillmar folder cannot be located.");
             }
             return QString();
         }
@@ -154,7 +154,7 @@ QString NotesFolder::CheckForIndexFolderItem(QString* error)
                 return path;
             }
             if (error) {
-                *error = QObject::tr("The index file \"%1\" could not be created: %2").arg(path, file.errorString());
+                *error = tr("The index file \"%1\" could not be created: %2").arg(path, file.errorString());
             }
             return QString();
         }
@@ -169,7 +169,7 @@ QString NotesFolder::CheckForIndexFolderItem(QString* error)
         notice.message = QStringLiteral("The index file could not be created after multiple attempts.  You prefs "
                                         "file has been deleted.  Please relauch and try again.");
         notice.explanation = m_locations.movePrefsFileAside(&moveError)
-            ? QObject::tr("A copy of it was kept as \"%1\".").arg(m_locations.backupFilePath())
+            ? tr("A copy of it was kept as \"%1\".").arg(m_locations.backupFilePath())
             : moveError;
         m_dialogs.showNotice(notice);
         m_quitRequested = true;
@@ -222,9 +222,9 @@ NotesFolder::LostChoice NotesFolder::askAboutLostFolder(const QString& path)
 {
     ChoiceRequest choice;
     choice.icon = DialogIcon::Caution;
-    choice.message = QObject::tr("The Quillmar folder \"%1\" cannot be reached.").arg(path);
-    choice.explanation = QObject::tr("It may be on a drive that is not connected. Connect it and press \"Retry\", "
-                                     "choose another folder, or start a new Quillmar folder in your Documents folder.");
+    choice.message = tr("The Quillmar folder \"%1\" cannot be reached.").arg(path);
+    choice.explanation = tr("It may be on a drive that is not connected. Connect it and press \"Retry\", "
+                            "choose another folder, or start a new Quillmar folder in your Documents folder.");
     choice.buttons = { QStringLiteral("Retry"),
                        QStringLiteral("Choose Folder"),
                        QStringLiteral("Use Default"),

@@ -2,6 +2,7 @@
 
 #include "core/prefs/PrefsLocations.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ struct AppSettings;
 // caller to act on.
 class NotesFolder
 {
+    Q_DECLARE_TR_FUNCTIONS(NotesFolder)
+
 public:
     NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations);
 

@@ -6,26 +6,26 @@
 #include "core/prefs/PrefsFile.h"
 #include "core/ui/resources/WindowThemeObject.h"
 
-#include <QObject>
+#include <QCoreApplication>
 
 namespace {
 
-QString quoted(const char* caption)
+// This file's messages are translated under its own name.
+struct Messages
 {
-    return QLatin1Char('"') + QLatin1String(caption) + QLatin1Char('"');
-}
+    Q_DECLARE_TR_FUNCTIONS(PreferencesLoadLoop)
+};
 
 QString askAboutDamagedFile(DialogSeam& dialogs, const QString& error)
 {
     ChoiceRequest choice;
     choice.icon = DialogIcon::Caution;
-    choice.message = QStringLiteral("Your prefs file could not be loaded, it may be damaged.  Please select one of "
-                                    "the following actions.");
-    choice.explanation = QStringLiteral("Selecting ") + quoted("Use Defaults") + QLatin1Char(' ')
-        + QStringLiteral("will set your preferences to the way it was when you first launched Quillmar.  Selecting ")
-        + quoted("Try Again") + QLatin1Char(' ')
-        + QStringLiteral("will try to load your existing preferences in again.  Pressing ") + quoted("Cancel")
-        + QStringLiteral(" will shut down the program.");
+    choice.message = Messages::tr("Your prefs file could not be loaded, it may be damaged.  Please select one of the "
+                                  "following actions.");
+    choice.explanation
+        = Messages::tr("Selecting \"Use Defaults\" will set your preferences to the way it was when you "
+                       "first launched Quillmar.  Selecting \"Try Again\" will try to load your existing "
+                       "preferences in again.  Pressing \"Cancel\" will shut down the program.");
     if (!error.isEmpty()) {
         choice.explanation += QStringLiteral("\n\n") + error;
     }
@@ -38,9 +38,10 @@ QString askAboutUnwritableFile(DialogSeam& dialogs, const QString& error)
 {
     ChoiceRequest choice;
     choice.icon = DialogIcon::Caution;
-    choice.message = QObject::tr("Your prefs file could not be created.");
-    choice.explanation = error + QStringLiteral("\n\n")
-        + QObject::tr("Quillmar can go on with the default settings, but changes to them will not be kept.");
+    choice.message = Messages::tr("Your prefs file could not be created.");
+    choice.explanation
+        = Messages::tr("%1\n\nQuillmar can go on with the default settings, but changes to them will not be kept.")
+              .arg(error);
     choice.buttons = { QStringLiteral("Continue"), QStringLiteral("Try Again"), QStringLiteral("Cancel") };
     choice.cancelButton = QStringLiteral("Cancel");
     return dialogs.choose(choice);
@@ -70,7 +71,7 @@ bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const Prefs
                 QString moveError;
                 if (!locations.movePrefsFileAside(&moveError)) {
                     NoticeRequest notice;
-                    notice.message = QObject::tr("The damaged prefs file could not be set aside.");
+                    notice.message = Messages::tr("The damaged prefs file could not be set aside.");
                     notice.explanation = moveError;
                     dialogs.showNotice(notice);
                 }
@@ -99,7 +100,7 @@ bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const Prefs
     if (notesFolder.CheckFolderPath({}, &error).isEmpty() || notesFolder.CheckForIndexFolderItem(&error).isEmpty()) {
         if (!notesFolder.quitRequested()) {
             NoticeRequest notice;
-            notice.message = QObject::tr("The Quillmar folder could not be set up.");
+            notice.message = Messages::tr("The Quillmar folder could not be set up.");
             notice.explanation = error;
             dialogs.showNotice(notice);
         }

@@ -32,7 +32,7 @@ PrefsFile::Status PrefsFile::CheckForPrefs(bool save, QString* error)
     const QString path = m_locations.prefsFilePath();
     if (path.isEmpty()) {
         if (error) {
-            *error = QObject::tr("There is no folder for the preferences.");
+            *error = tr("There is no folder for the preferences.");
         }
         return Status::NoPrefsFolder;
     }
@@ -54,7 +54,7 @@ bool PrefsFile::savePreferences()
         return status == Status::Ok;
     }
     NoticeRequest notice;
-    notice.message = QObject::tr("Your preferences could not be saved.");
+    notice.message = tr("Your preferences could not be saved.");
     notice.explanation = error;
     m_dialogs.showNotice(notice);
     return false;
@@ -65,7 +65,7 @@ bool PrefsFile::applyFirstRunValues(QString* error)
     const QString home = m_notesFolder.CheckForQuillmarFolder(true);
     if (home.isEmpty()) {
         if (error) {
-            *error = QObject::tr("The Quillmar folder cannot be located.");
+            *error = tr("The Quillmar folder cannot be located.");
         }
         return false;
     }
@@ -89,13 +89,13 @@ PrefsFile::Status PrefsFile::readPass(const QString& path, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = QObject::tr("\"%1\" could not be opened: %2").arg(path, file.errorString());
+            *error = tr("\"%1\" could not be opened: %2").arg(path, file.errorString());
         }
         return Status::Unreadable;
     }
     if (file.size() > kMaxPrefsBytes) {
         if (error) {
-            *error = QObject::tr("\"%1\" is far too large to be a preferences file.").arg(path);
+            *error = tr("\"%1\" is far too large to be a preferences file.").arg(path);
         }
         return Status::Unreadable;
     }
@@ -104,7 +104,7 @@ PrefsFile::Status PrefsFile::readPass(const QString& path, QString* error)
     QString parseError;
     if (!PrefsReader::read(bytes, m_settings, &result, &parseError)) {
         if (error) {
-            *error = QObject::tr("\"%1\" could not be read. %2").arg(path, parseError);
+            *error = tr("\"%1\" could not be read. %2").arg(path, parseError);
         }
         return Status::Unreadable;
     }
@@ -130,7 +130,7 @@ PrefsFile::Status PrefsFile::writePass(bool save, const QString& path, QString* 
     // A missing configuration folder is ours to make, not a damaged file.
     if (!QDir().mkpath(m_locations.preferencesFolder)) {
         if (error) {
-            *error = QObject::tr("The folder \"%1\" could not be created.").arg(m_locations.preferencesFolder);
+            *error = tr("The folder \"%1\" could not be created.").arg(m_locations.preferencesFolder);
         }
         return Status::NotWritten;
     }

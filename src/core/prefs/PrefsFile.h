@@ -3,6 +3,7 @@
 #include "core/prefs/PrefsLocations.h"
 #include "core/prefs/PrefsWriter.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 class DialogSeam;
@@ -15,6 +16,8 @@ struct AppSettings;
 // old file as it was.
 class PrefsFile
 {
+    Q_DECLARE_TR_FUNCTIONS(PrefsFile)
+
 public:
     enum class Status
     {

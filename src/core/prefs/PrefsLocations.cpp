@@ -34,14 +34,14 @@ bool PrefsLocations::movePrefsFileAside(QString* error) const
     const QString backup = backupFilePath();
     if (QFile::exists(backup) && !QFile::remove(backup)) {
         if (error) {
-            *error = QObject::tr("The old copy \"%1\" could not be removed.").arg(backup);
+            *error = tr("The old copy \"%1\" could not be removed.").arg(backup);
         }
         return false;
     }
     QFile file(path);
     if (!file.rename(backup)) {
         if (error) {
-            *error = QObject::tr("\"%1\" could not be kept as \"%2\": %3").arg(path, backup, file.errorString());
+            *error = tr("\"%1\" could not be kept as \"%2\": %3").arg(path, backup, file.errorString());
         }
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Where the preferences file and the notes home folder live. The standard
@@ -19,4 +20,6 @@ struct PrefsLocations
     // Keeps a preferences file that cannot be used as "Quillmar Prefs.xml.bak"
     // (replacing an older copy), so that a fresh file never destroys the user's settings.
     bool movePrefsFileAside(QString* error) const;
+
+    Q_DECLARE_TR_FUNCTIONS(PrefsLocations)
 };

@@ -39,7 +39,7 @@ bool PrefsXmlNode::parse(const QByteArray& bytes, PrefsXmlNode* root, QString* e
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (stack.size() >= kMaxDepth) {
-                reader.raiseError(QObject::tr("The elements are nested too deeply."));
+                reader.raiseError(tr("The elements are nested too deeply."));
                 break;
             }
             PrefsXmlNode node;
@@ -69,8 +69,8 @@ bool PrefsXmlNode::parse(const QByteArray& bytes, PrefsXmlNode* root, QString* e
     }
     if (reader.hasError() || !haveRoot) {
         if (error) {
-            *error = reader.hasError() ? QObject::tr("Line %1: %2").arg(reader.lineNumber()).arg(reader.errorString())
-                                       : QObject::tr("The file holds no XML document.");
+            *error = reader.hasError() ? tr("Line %1: %2").arg(reader.lineNumber()).arg(reader.errorString())
+                                       : tr("The file holds no XML document.");
         }
         return false;
     }

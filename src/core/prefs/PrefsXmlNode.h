@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -20,4 +21,6 @@ struct PrefsXmlNode
 
     // Parses a whole document; on success root is its document element.
     static bool parse(const QByteArray& bytes, PrefsXmlNode* root, QString* error);
+
+    Q_DECLARE_TR_FUNCTIONS(PrefsXmlNode)
 };

@@ -10,6 +10,12 @@ namespace PreviewCreatedDate {
 
 namespace {
 
+    // This file's messages are translated under its own name.
+    struct Messages
+    {
+        Q_DECLARE_TR_FUNCTIONS(PreviewCreatedDate)
+    };
+
     // Characters from..from+count-1, counted from 0, as a number; 0 when they hold none.
     int part(const QString& text, qsizetype from, qsizetype count)
     {
@@ -31,7 +37,7 @@ QDateTime partsOf(const QString& sortable)
 QString longLine(const QDateTime& moment)
 {
     const QLocale locale;
-    return QCoreApplication::translate("PreviewCreatedDate", "Created %1 at %2")
+    return Messages::tr("Created %1 at %2")
         .arg(locale.toString(moment.date(), QLocale::LongFormat),
              // Of the whole moment, so the zone named is the one in force on that day.
              locale.toString(moment, locale.timeFormat(QLocale::LongFormat)));
@@ -44,15 +50,12 @@ Lines linesFor(const QString& sortable, const QDate& today)
     if (!moment.isValid()) {
         // Shown as stored: a made-up date would be saved back as if it were true.
         lines.created = sortable;
-        lines.longLine = sortable.isEmpty()
-            ? QString()
-            : QCoreApplication::translate("PreviewCreatedDate", "Created %1").arg(sortable);
+        lines.longLine = sortable.isEmpty() ? QString() : Messages::tr("Created %1").arg(sortable);
         return lines;
     }
     lines.valid = true;
     const QString day = GetDateName(moment.date().toString(QStringLiteral("yyyy-MM-dd")), today);
-    lines.created = QCoreApplication::translate("PreviewCreatedDate", "%1 at %2")
-                        .arg(day, QLocale().toString(moment.time(), QLocale::ShortFormat));
+    lines.created = Messages::tr("%1 at %2").arg(day, QLocale().toString(moment.time(), QLocale::ShortFormat));
     lines.longLine = longLine(moment);
     return lines;
 }

@@ -3,8 +3,6 @@
 #include "core/security/NoteCipher.h"
 #include "core/text/CodePoints.h"
 
-#include <QCoreApplication>
-
 QString EncryptedSearchText::prefix(const QString& plainAbstract)
 {
     return QLatin1Char('[') + QString::number(CodePoints::length(plainAbstract)) + QLatin1Char(']');
@@ -34,9 +32,8 @@ namespace {
 
 bool damaged(SecurityError* error)
 {
-    return setSecurityError(error,
-                            SecurityFailure::Corrupt,
-                            QCoreApplication::translate("Security", "The search text has no \"[n]\" prefix."));
+    return setSecurityError(
+        error, SecurityFailure::Corrupt, EncryptedSearchText::tr("The search text has no \"[n]\" prefix."));
 }
 
 // Keeps the "[n]" prefix and passes the words through the cipher.

@@ -2,6 +2,7 @@
 
 #include "core/security/SecurityError.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 class NoteCipher;
@@ -12,6 +13,8 @@ class NoteCipher;
 // so n is always the plain abstract's length.
 class EncryptedSearchText
 {
+    Q_DECLARE_TR_FUNCTIONS(EncryptedSearchText)
+
 public:
     static QString prefix(const QString& plainAbstract);
 

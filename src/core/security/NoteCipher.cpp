@@ -161,8 +161,7 @@ bool NoteCipher::GenerateKey(const QString& password, QString* error)
         return true;
     }
     if (error) {
-        *error = QCoreApplication::translate("Security", "The password must have at least %1 characters.")
-                     .arg(MinimumPasswordLength);
+        *error = tr("The password must have at least %1 characters.").arg(MinimumPasswordLength);
     }
     return false;
 }

@@ -1,6 +1,5 @@
 #include "core/security/SealedField.h"
 
-#include <QCoreApplication>
 #include <QList>
 
 #include <sodium.h>
@@ -24,9 +23,9 @@ bool parseNumber(const QByteArray& text, quint32* out)
     return true;
 }
 
-bool corrupt(SecurityError* error, const char* what)
+bool corrupt(SecurityError* error, const QString& what)
 {
-    return setSecurityError(error, SecurityFailure::Corrupt, QCoreApplication::translate("Security", what));
+    return setSecurityError(error, SecurityFailure::Corrupt, what);
 }
 
 } // namespace
@@ -84,33 +83,33 @@ QString SealedField::toText() const
 bool SealedField::parse(const QString& text, SealedField* out, SecurityError* error)
 {
     if (text.isEmpty()) {
-        return corrupt(error, "The field is empty.");
+        return corrupt(error, tr("The field is empty."));
     }
     for (const QChar c : text) {
         if (c.unicode() > 127) {
-            return corrupt(error, "The field holds text that is not encrypted.");
+            return corrupt(error, tr("The field holds text that is not encrypted."));
         }
     }
     const QList<QByteArray> parts = text.toLatin1().split('.');
     if (parts.size() < 2 || parts.first() != versionTag().toLatin1()) {
         if (parts.size() == 7 && parts.first().startsWith("QM")) {
-            return corrupt(error, "The field was written in an unknown format version.");
+            return corrupt(error, tr("The field was written in an unknown format version."));
         }
-        return corrupt(error, "The field is not in the encrypted format.");
+        return corrupt(error, tr("The field is not in the encrypted format."));
     }
     if (parts.size() != 7) {
-        return corrupt(error, "The field is incomplete.");
+        return corrupt(error, tr("The field is incomplete."));
     }
     SealedField field;
     if (!parseNumber(parts.at(1), &field.kdf.opsLimit) || !parseNumber(parts.at(2), &field.kdf.memLimitKiB)
         || !field.kdf.isAcceptable()) {
-        return corrupt(error, "The field names unusable key derivation limits.");
+        return corrupt(error, tr("The field names unusable key derivation limits."));
     }
     if (!fromBase64Url(parts.at(3), SaltBytes, &field.salt)
         || !fromBase64Url(parts.at(4), KeyCheckBytes, &field.keyCheck)
         || !fromBase64Url(parts.at(5), NonceBytes, &field.nonce) || !fromBase64Url(parts.at(6), -1, &field.cipherText)
         || field.cipherText.size() < TagBytes) {
-        return corrupt(error, "The field is incomplete.");
+        return corrupt(error, tr("The field is incomplete."));
     }
     *out = field;
     return true;

@@ -3,6 +3,7 @@
 #include "core/security/SecurityError.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 // Argon2id work limits. Stored in every sealed field, so a field can be opened
@@ -43,6 +44,8 @@ struct SealedField
     QString toText() const;
 
     static bool parse(const QString& text, SealedField* out, SecurityError* error);
+
+    Q_DECLARE_TR_FUNCTIONS(SealedField)
 };
 
 QByteArray toBase64Url(const QByteArray& bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Why a protected field could not be read or written. Callers must handle
@@ -23,6 +24,8 @@ struct SecurityError
     QString message;
 
     bool isError() const { return failure != SecurityFailure::None; }
+
+    Q_DECLARE_TR_FUNCTIONS(SecurityError)
 };
 
 // A sentence for the user naming what went wrong.

@@ -12,6 +12,7 @@
 #include "gui/menus/FontMenus.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/windows/WindowMenuController.h"
+#include "platform/desktop/LinuxDesktopServices.h"
 #include "platform/keystore/KeyChainManager.h"
 #include "platform/keystore/SecretServiceKeyStore.h"
 
@@ -30,6 +31,7 @@ App::App(QObject* parent)
     , m_dialogs(std::make_unique<WidgetDialogs>())
     , m_windowMenu(std::make_unique<WindowMenuController>(m_registry, [this] { return TakeWindowCreationNumber(); }))
     , m_noteCipher(std::make_unique<NoteCipher>())
+    , m_desktop(std::make_unique<LinuxDesktopServices>())
 {
     Q_ASSERT_X(!s_instance, "App", "only one application object may exist");
     s_instance = this;
@@ -101,6 +103,12 @@ void App::setKeyStore(std::unique_ptr<KeyStore> store)
         = std::make_unique<KeyChainManager>(*m_keyStore, *m_noteCipher, [this]() -> DialogSeam& { return dialogs(); });
 }
 
+void App::setDesktopServices(std::unique_ptr<DesktopServices> services)
+{
+    Q_ASSERT(services);
+    m_desktop = std::move(services);
+}
+
 void App::setMenuBar(std::unique_ptr<MenuBar1> bar)
 {
     m_menuBar = std::move(bar);
@@ -145,7 +153,7 @@ bool App::Event_Open()
     m_preferencesLoaded = true;
 
     Q_EMIT openEventStep(QStringLiteral("splash"));
-    SplashW = new SplashWindow;
+    SplashW = new SplashWindow(*m_desktop);
     SplashW->pBar()->setMaximum(0);
     SplashW->setWindowTitle(QStringLiteral("SplashWindow"));
     SplashW->pBarText()->setText(QStringLiteral("Loading fonts..."));

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class DesktopServices;
 class KeyChainManager;
 class KeyStore;
 class MainWindow;
@@ -32,7 +33,8 @@ struct OpenEventHooks
 };
 
 // The single application object: the settings, the shared run-time state and
-// the one dialog seam. Reached from everywhere through App::instance().
+// the one dialog seam. Its owner hands it, or the services it holds, to each
+// window and dialog through their constructors.
 class App : public QObject, public AppSettings
 {
     Q_OBJECT
@@ -148,9 +150,15 @@ public:
     KeyChainManager& keyChain() const { return *m_keyChain; }
     void setKeyStore(std::unique_ptr<KeyStore> store);
 
+    // Opening files, folders and web addresses, and the Trash. The application
+    // uses the desktop's own; tests install the fake.
+    DesktopServices& desktopServices() const { return *m_desktop; }
+    void setDesktopServices(std::unique_ptr<DesktopServices> services);
+
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
 
+    // Only for entry points that have no owner to hand the application on.
     static App* instance() { return s_instance; }
 
 Q_SIGNALS:
@@ -173,5 +181,6 @@ private:
     std::unique_ptr<KeyStore> m_keyStore;
     std::unique_ptr<NoteCipher> m_noteCipher;
     std::unique_ptr<KeyChainManager> m_keyChain; // uses the two above
+    std::unique_ptr<DesktopServices> m_desktop;
     static App* s_instance;
 };

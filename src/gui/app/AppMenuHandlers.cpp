@@ -26,7 +26,7 @@ bool App::_FileOpen_Action()
 bool App::_EditAboutQuillmar_Action()
 {
     // A new box each time, never the start-up splash in SplashW.
-    auto* about = new SplashWindow;
+    auto* about = new SplashWindow(desktopServices());
     about->pBar()->setVisible(false);
     about->pBarText()->setText(QStringLiteral("Click anywhere to close"));
     about->show();

@@ -135,6 +135,6 @@ std::optional<QString> WidgetDialogs::promptPassword(const PasswordRequest& requ
     if (!request.title.isEmpty()) {
         prompt->setWindowTitle(request.title);
     }
-    const QString message = request.message.isEmpty() ? QObject::tr("Please enter your password.") : request.message;
+    const QString message = request.message.isEmpty() ? tr("Please enter your password.") : request.message;
     return prompt->prompt(message, true);
 }

@@ -2,11 +2,15 @@
 
 #include "core/app/DialogSeam.h"
 
+#include <QCoreApplication>
+
 class QWidget;
 
 // The real dialogs behind the seam: application-modal, centred on the active window.
 class WidgetDialogs : public DialogSeam
 {
+    Q_DECLARE_TR_FUNCTIONS(WidgetDialogs)
+
 public:
     void showNotice(const NoticeRequest& request) override;
     QString choose(const ChoiceRequest& request) override;

@@ -3,9 +3,9 @@
 #include "core/app/BuildInfo.h"
 #include "gui/app/App.h"
 #include "gui/ui/resources/InterfacePictures.h"
+#include "platform/desktop/DesktopServices.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -24,9 +24,9 @@ const int kNonReleaseVersion = 0;
 
 } // namespace
 
-SplashWindow::SplashWindow(QWidget* parent)
+SplashWindow::SplashWindow(DesktopServices& desktop, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_openLink([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    , m_desktop(desktop)
 {
     setObjectName(QStringLiteral("SplashWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -151,15 +151,11 @@ QString SplashWindow::copyrightText(const QDate& today)
     return QStringLiteral("\u00A9 The Quillmar developers, %1").arg(today.year());
 }
 
-void SplashWindow::setLinkOpener(std::function<void(const QUrl&)> opener)
-{
-    m_openLink = std::move(opener);
-}
-
 bool SplashWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_link && event->type() == QEvent::MouseButtonPress) {
-        m_openLink(QUrl(webAddress()));
+        // A browser that does not start is not worth a message on the splash.
+        m_desktop.openUrl(QUrl(webAddress()), nullptr);
     }
     return QWidget::eventFilter(watched, event);
 }

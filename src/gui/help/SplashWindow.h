@@ -2,22 +2,21 @@
 
 #include <QWidget>
 
-#include <functional>
-
+class DesktopServices;
 class QDate;
 class QLabel;
 class QProgressBar;
-class QUrl;
 
 // The splash window at start-up and, with its bar hidden, the about box. Users
 // drive the bar `pBar` and the text `pBarText` from outside; with the bar
-// hidden a click anywhere closes the window.
+// hidden a click anywhere closes the window. The link opens through the
+// desktop services it is given.
 class SplashWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SplashWindow(QWidget* parent = nullptr);
+    explicit SplashWindow(DesktopServices& desktop, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
     QProgressBar* pBar() const { return m_bar; }
@@ -31,9 +30,6 @@ public:
     static QString buildStampText(const QDateTime& built);
     static QString copyrightText(const QDate& today);
 
-    // Opens the link; tests replace it.
-    void setLinkOpener(std::function<void(const QUrl&)> opener);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -43,9 +39,9 @@ private:
     QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& windowRect, int points, Qt::Alignment align);
     void placeOverParent();
 
+    DesktopServices& m_desktop;
     QLabel* m_canvas = nullptr;
     QLabel* m_link = nullptr;
     QLabel* m_barText = nullptr;
     QProgressBar* m_bar = nullptr;
-    std::function<void(const QUrl&)> m_openLink;
 };

@@ -1,6 +1,5 @@
 #include "platform/desktop/DesktopServices.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -18,9 +17,7 @@ void fail(QString* error, const QString& text)
 bool DesktopServices::openUrl(const QUrl& url, QString* error)
 {
     if (!isAllowedUrl(url)) {
-        fail(error,
-             QCoreApplication::translate("DesktopServices", "Only web and mail addresses can be opened: \"%1\".")
-                 .arg(url.toDisplayString()));
+        fail(error, tr("Only web and mail addresses can be opened: \"%1\".").arg(url.toDisplayString()));
         return false;
     }
     return openAllowedUrl(url, error);

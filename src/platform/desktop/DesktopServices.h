@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 
@@ -9,6 +10,8 @@
 // in-memory fake.
 class DesktopServices
 {
+    Q_DECLARE_TR_FUNCTIONS(DesktopServices)
+
 public:
     virtual ~DesktopServices() = default;
 

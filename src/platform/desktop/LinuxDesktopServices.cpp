@@ -2,7 +2,6 @@
 
 #include "core/files/FileTransfer.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -10,11 +9,6 @@
 #include <QProcess>
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("LinuxDesktopServices", text);
-}
 
 bool fail(QString* error, const QString& text)
 {

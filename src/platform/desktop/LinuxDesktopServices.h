@@ -2,6 +2,8 @@
 
 #include "platform/desktop/DesktopServices.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 class FileTransfer;
@@ -11,6 +13,8 @@ class FileTransfer;
 // are started with an argument list, never through a shell.
 class LinuxDesktopServices : public DesktopServices
 {
+    Q_DECLARE_TR_FUNCTIONS(LinuxDesktopServices)
+
 public:
     LinuxDesktopServices();
     ~LinuxDesktopServices() override;

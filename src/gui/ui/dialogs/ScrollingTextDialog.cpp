@@ -1,15 +1,16 @@
 #include "gui/ui/dialogs/ScrollingTextDialog.h"
 
+#include "core/app/DialogSeam.h"
 #include "core/storage/AtomicFile.h"
-#include "gui/app/App.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 
-ScrollingTextDialog::ScrollingTextDialog(QWidget* parent)
+ScrollingTextDialog::ScrollingTextDialog(DialogSeam& dialogs, QWidget* parent)
     : QDialog(parent)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ScrollingTextDialog"));
     setWindowTitle(tr("Untitled"));
@@ -68,13 +69,11 @@ void ScrollingTextDialog::setText(const QString& text)
 
 bool ScrollingTextDialog::SaveBtn_Action()
 {
-    App* app = App::instance();
-    Q_ASSERT(app);
     FileRequest request;
     request.caption = tr("Save as Text");
     request.suggestedName = QStringLiteral("Bad Files.txt");
     request.nameFilters = { tr("Text (*.txt)") };
-    std::optional<QString> path = app->dialogs().saveFile(request);
+    std::optional<QString> path = m_dialogs.saveFile(request);
     if (!path) {
         return false;
     }
@@ -84,7 +83,10 @@ bool ScrollingTextDialog::SaveBtn_Action()
     }
     QString error;
     if (!writeAtomically(*path, m_text.toUtf8(), &error)) {
-        app->ShowDialog(tr("Save failed"), error);
+        NoticeRequest notice;
+        notice.message = tr("Save failed");
+        notice.explanation = error;
+        m_dialogs.showNotice(notice);
         return false;
     }
     return true;

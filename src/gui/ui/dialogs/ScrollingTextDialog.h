@@ -2,17 +2,19 @@
 
 #include <QDialog>
 
+class DialogSeam;
 class QLabel;
 class QTextEdit;
 
 // A prompt above a long read-only text, with "Save as Text" to keep a copy of
-// that text in a file. The window stays open after saving.
+// that text in a file. The window stays open after saving. The file chooser and
+// any failure go through the dialog seam it is given.
 class ScrollingTextDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ScrollingTextDialog(QWidget* parent = nullptr);
+    explicit ScrollingTextDialog(DialogSeam& dialogs, QWidget* parent = nullptr);
 
     void setPrompt(const QString& prompt);
     // Lines may be separated by carriage returns; the saved file receives the
@@ -28,6 +30,7 @@ public:
     bool SaveBtn_Action();
 
 private:
+    DialogSeam& m_dialogs;
     QLabel* m_msgText = nullptr;
     QTextEdit* m_textFld = nullptr;
     QString m_text;
