@@ -16,12 +16,14 @@
 //    deferred search's timer fires, the status slider moved from Open to All
 //    and back, and a note file from outside the notes folder opened (a save:
 //    the new notes and their index entries are taken away again, and the
-//    index file is put back as it was).
+//    index file is put back as it was);
+//  - slider: the status slider's moves alone (also part of search), which
+//    write nothing, so they may run on a corpus that must stay untouched.
 // Prints one Markdown table of medians beside their targets. Every step is
 // checked (the row really changed, the note really shown); a failed check or
 // any dialog ends with exit code 1.
 //
-//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|search]
+//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|search|slider]
 // (run with QT_QPA_PLATFORM=offscreen; --startup-once is the child run.)
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
@@ -808,7 +810,15 @@ public:
             searchedDrawn,
             QStringLiteral("< 100 ms"));
 
-        // The status slider, Open to All and back.
+        slider();
+        openNoteFile();
+    }
+
+    // The status slider, Open to All and back. Writes nothing.
+    void slider()
+    {
+        QuillmarControls* strip = m_desktop->window()->controls().TopControls;
+        const int samples = std::max(5, m_runs * 2 + 1);
         m_pane->PopulateInitialState(true);
         settle();
         check(strip->GetStatus() == 0, QStringLiteral("the browser shows Open notes"));
@@ -835,8 +845,6 @@ public:
             toOpen,
             toOpenDrawn,
             QStringLiteral("< 100 ms"));
-
-        openNoteFile();
     }
 
     // A note file from outside the notes folder, opened: it is filed as a new
@@ -937,6 +945,15 @@ public:
                   QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
             m_desktop.reset();
         }
+        if (m_only == QLatin1String("slider")) {
+            if (!openWindow()) {
+                return;
+            }
+            slider();
+            check(m_desktop->dialogs().notices.isEmpty(),
+                  QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
+            m_desktop.reset();
+        }
         if (runs("browser") || runs("preview") || runs("save")) {
             if (!openWindow()) {
                 return;
@@ -986,7 +1003,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = application.arguments();
     if (args.size() < 2) {
-        err() << "usage: bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|search]\n";
+        err() << "usage: bench_mainwindow <home folder> [--runs=N]"
+                 " [--only=startup|browser|preview|save|search|slider]\n";
         return 2;
     }
     const QString corpus = QDir(args.at(1)).absolutePath();

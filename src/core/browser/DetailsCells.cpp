@@ -15,12 +15,12 @@ bool isCreationPlaceholder(const QString& creationDateNum)
     return creationDateNum.compare(QLatin1String("theCreationDate"), Qt::CaseInsensitive) == 0;
 }
 
-QString creationDate(const dObject& entry)
+const QString& creationDate(const dObject& entry)
 {
     return isCreationPlaceholder(entry.CreationDateNum) ? entry.ModDateNum : entry.CreationDateNum;
 }
 
-QString sortableDate(const dObject& entry, int detailsDateCol)
+const QString& sortableDate(const dObject& entry, int detailsDateCol)
 {
     return detailsDateCol == 2 ? creationDate(entry) : entry.ModDateNum;
 }

@@ -12,10 +12,11 @@ namespace DetailsCells {
 
 // Whether a creation date is the placeholder of a note that never had one.
 bool isCreationPlaceholder(const QString& creationDateNum);
-// The creation date, or the modification date in place of the placeholder.
-QString creationDate(const dObject& entry);
+// The creation date, or the modification date in place of the placeholder
+// (the entry's own field: sorting reads it for every row without a copy).
+const QString& creationDate(const dObject& entry);
 // Cell 1: the creation date for detailsDateCol 2, the modification date otherwise.
-QString sortableDate(const dObject& entry, int detailsDateCol);
+const QString& sortableDate(const dObject& entry, int detailsDateCol);
 // Cell 3: "Today", "Yesterday", the short date or "Invalid Date Format" for
 // the date part (up to the first blank) of a sortable date.
 QString displayDate(const QString& sortableDate, const QDate& today);

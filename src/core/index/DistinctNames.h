@@ -17,7 +17,9 @@ public:
     {
         // The index lists names in runs (entries sorted by category and
         // title), so most adds repeat the one before and need no folding.
-        if (m_hasLast && name == m_last) {
+        // Names shared between entries are equal without reading their text.
+        const bool sameText = name.constData() == m_last.constData() && name.size() == m_last.size();
+        if (m_hasLast && (sameText || name == m_last)) {
             return;
         }
         m_last = name;

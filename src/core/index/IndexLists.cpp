@@ -88,7 +88,21 @@ IndexLists::GetIndexList(const IndexObject& index, const QString& kindText, int 
     if (kind == Kind::Details) {
         result.dItemList.reserve(range.second - range.first + 1);
     }
+    // Entries and their texts lie scattered in memory: the loop asks for the
+    // entries some steps ahead, and then for the texts it reads.
+    constexpr int kAhead = 16;
     for (int i = range.first; i <= range.second; ++i) {
+        if (i + kAhead <= range.second) {
+            __builtin_prefetch(entries.at(i + kAhead).get());
+        }
+        if (i + kAhead / 2 <= range.second) {
+            const dObject& later = *entries.at(i + kAhead / 2);
+            __builtin_prefetch(later.Encrypted.constData());
+            __builtin_prefetch(wantCategories ? later.cName.constData() : later.tName.constData());
+            if (wantCategories && wantTitles) {
+                __builtin_prefetch(later.tName.constData());
+            }
+        }
         const dObjectPtr& entry = entries.at(i);
         if (!showEncrypted && entry->Encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
             continue;

@@ -195,8 +195,19 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     DistinctNames titles(&result.tNames);
     const QList<dObjectPtr>& entries = index.dList();
     result.dItemList.reserve(kept.size());
-    for (int i : kept) {
-        const dObjectPtr& entry = entries.at(i);
+    // As in the scan: the entries, then their names, asked for ahead.
+    constexpr qsizetype kAhead = 16;
+    const qsizetype count = kept.size();
+    for (qsizetype k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            __builtin_prefetch(entries.at(kept.at(k + kAhead)).get());
+        }
+        if (k + kAhead / 2 < count) {
+            const dObject& later = *entries.at(kept.at(k + kAhead / 2));
+            __builtin_prefetch(later.cName.constData());
+            __builtin_prefetch(later.tName.constData());
+        }
+        const dObjectPtr& entry = entries.at(kept.at(k));
         result.dItemList.append(entry);
         categories.add(entry->cName);
         titles.add(entry->tName);

@@ -155,11 +155,22 @@ bool DetailsTableModel::sortByPackedDates(int direction)
 {
     // Numbers compare many times faster than texts; a single date of another
     // shape sends the whole column back to the text comparison.
+    // Entries and their date texts lie scattered in memory, so the loop asks
+    // for the entries some steps ahead, and then for their dates.
+    constexpr qsizetype kAhead = 16;
+    const qsizetype count = m_entries.size();
     std::vector<qint64> keys;
-    keys.reserve(std::size_t(m_entries.size()));
-    for (const dObjectPtr& entry : std::as_const(m_entries)) {
+    keys.reserve(std::size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(m_entries.at(i + kAhead).get());
+        }
+        if (i + kAhead / 2 < count) {
+            const dObject& later = *m_entries.at(i + kAhead / 2);
+            __builtin_prefetch(m_shownDateCol == 2 ? later.CreationDateNum.constData() : later.ModDateNum.constData());
+        }
         qint64 packed = 0;
-        if (!packSortableDate(DetailsCells::sortableDate(*entry, m_shownDateCol), &packed)) {
+        if (!packSortableDate(DetailsCells::sortableDate(*m_entries.at(i), m_shownDateCol), &packed)) {
             return false;
         }
         keys.push_back(packed);

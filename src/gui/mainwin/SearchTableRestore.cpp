@@ -55,7 +55,13 @@ void SearchTableRestore::SetTableState(const BrowserTableState& target)
         categories = titled.cNames;
     }
     title = titles.contains(target.title, Qt::CaseInsensitive) ? target.title : all;
-    const IndexQryResult details = m_part.qryIndex(category, title, strip.GetStatus(), strip.GetText());
+    // With no title chosen the details query is the titles' query again,
+    // unless the strip's filters moved after it; at All that saves one pass
+    // over every entry.
+    const bool sameQuery = IndexLists::isAll(title) && strip.GetStatus() == target.status
+        && strip.GetText() == target.searchString;
+    const IndexQryResult details
+        = sameQuery ? titled : m_part.qryIndex(category, title, strip.GetStatus(), strip.GetText());
 
     {
         ScopedFlag kill(window.KillChangeEvent);
