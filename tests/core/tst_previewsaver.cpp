@@ -8,8 +8,10 @@
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
+#include "support/FailableWriter.h"
 #include "support/FakeNoteWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,30 +26,7 @@ namespace {
 
 const QDateTime s_now(QDate(2026, 5, 4), QTime(10, 20, 30));
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
-
-class FailableWriter : public NoteSaver
-{
-public:
-    using NoteSaver::NoteSaver;
-    bool failWrite = false;
-
-protected:
-    bool writeNoteFile(const QString& previous, const QString& target, const QByteArray& bytes, QString* error) override
-    {
-        if (failWrite) {
-            *error = QStringLiteral("injected write failure");
-            return false;
-        }
-        return NoteSaver::writeNoteFile(previous, target, bytes, error);
-    }
-};
 
 // The main window as the preview saver sees it: the preview is the fake
 // window's text, the browser a FakeRefreshView, and the save command the real
@@ -257,7 +236,7 @@ private Q_SLOTS:
         if (condition == QLatin1String("file gone")) {
             QVERIFY(QFile::remove(file));
         }
-        const QByteArray before = readAll(file);
+        const QByteArray before = TestFiles::contents(file);
         if (!answer.isEmpty()) {
             m_dialogs->answerChoice(answer);
         }
@@ -269,11 +248,11 @@ private Q_SLOTS:
         if (written) {
             // Updated in place, or filed anew for the vanished file.
             QCOMPARE(noteFileCount(), 1);
-            const auto back = NoteFileParser::parseNoteFile(readAll(native(m_window->shown.CurrentFilePath))).item;
+            const auto back = NoteFileParser::parseNoteFile(TestFiles::contents(native(m_window->shown.CurrentFilePath))).item;
             QVERIFY(back);
             QCOMPARE(back->Note, QStringLiteral("Agenda edited"));
         } else {
-            QCOMPARE(readAll(file), before);
+            QCOMPARE(TestFiles::contents(file), before);
         }
         QCOMPARE(m_window->shown.isNoteDirty, dirtyAfter);
         QCOMPARE(m_window->shown.KeyDownByUser, dirtyAfter && byUser);
@@ -398,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
         QCOMPARE(current.Keyword, QStringLiteral("project"));
         QCOMPARE(current.Category, QStringLiteral("Work"));
-        const QByteArray bytes = readAll(native(note.Path));
+        const QByteArray bytes = TestFiles::contents(native(note.Path));
         QCOMPARE(bytes.contains("Agenda edited"), false);
         if (!onlyUpdate) {
             NoteItem back = *NoteFileParser::parseNoteFile(bytes).item;
@@ -412,14 +391,14 @@ private Q_SLOTS:
     void encryptedWhileLocked()
     {
         const NoteItem note = showEditedNote(true);
-        const QByteArray before = readAll(native(note.Path));
+        const QByteArray before = TestFiles::contents(native(note.Path));
         m_cipher.lock();
         MainWindowNoteSaver s = saver(false, false, false);
         QCOMPARE(s.run(), FlushResult::Failed);
         QCOMPARE(m_dialogs->notices.size(), 1);
         QCOMPARE(m_dialogs->notices.first().message, SaveInteraction::lockedMessage());
         QVERIFY(m_window->shown.isNoteDirty);
-        QCOMPARE(readAll(native(note.Path)), before);
+        QCOMPARE(TestFiles::contents(native(note.Path)), before);
     }
 
     void newNoteInThePreview_data()

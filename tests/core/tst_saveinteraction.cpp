@@ -4,8 +4,10 @@
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
+#include "support/FailableWriter.h"
 #include "support/FakeNoteWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,31 +21,7 @@ namespace {
 
 const QString s_edited = QStringLiteral("Agenda\rmore");
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
-
-// A writer whose note file write can be made to fail.
-class FailableWriter : public NoteSaver
-{
-public:
-    using NoteSaver::NoteSaver;
-    bool failWrite = false;
-
-protected:
-    bool writeNoteFile(const QString& previous, const QString& target, const QByteArray& bytes, QString* error) override
-    {
-        if (failWrite) {
-            *error = QStringLiteral("injected write failure");
-            return false;
-        }
-        return NoteSaver::writeNoteFile(previous, target, bytes, error);
-    }
-};
 
 // The browser of a test whose note file goes missing once the lists are
 // refilled, so the save's read-back finds nothing.
@@ -195,7 +173,7 @@ private Q_SLOTS:
         QByteArray before;
         if (saved) {
             note = storedNote(QStringLiteral("Agenda"));
-            before = readAll(native(note->Path));
+            before = TestFiles::contents(native(note->Path));
         }
         auto w = editedWindow(mainWindow ? Kind::MainWindow : Kind::NoteWindow, note);
         if (!answer.isEmpty()) {
@@ -207,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(result.saved(), code == 1);
         QCOMPARE(noteFileCount(), saved || code == 1 ? files : 0);
         if (saved) {
-            const bool changed = readAll(native(note->Path)) != before;
+            const bool changed = TestFiles::contents(native(note->Path)) != before;
             QCOMPARE(changed, updated);
         }
         QCOMPARE(result.NewNoteItem.has_value(), duplicate);
@@ -288,7 +266,7 @@ private Q_SLOTS:
         QFETCH(bool, keepsNote);
 
         const NoteItem note = storedNote(QStringLiteral("Agenda"), 0, true);
-        const QByteArray before = readAll(native(note.Path));
+        const QByteArray before = TestFiles::contents(native(note.Path));
         auto w = editedWindow(Kind::MainWindow, note);
         w->attachments = { QStringList { QStringLiteral("a") } };
         m_browser->loading = why == QLatin1String("loading");
@@ -307,7 +285,7 @@ private Q_SLOTS:
         if (!notice.isEmpty()) {
             QCOMPARE(m_dialogs->notices.first().message, notice);
         }
-        QCOMPARE(readAll(native(note.Path)), before);
+        QCOMPARE(TestFiles::contents(native(note.Path)), before);
         QCOMPARE(noteFileCount(), 1);
         // Nothing of the window changed: edits, flag and attachment rows stay.
         QVERIFY(w->shown.isNoteDirty);
@@ -546,13 +524,13 @@ private Q_SLOTS:
         auto w = editedWindow(Kind::MainWindow, note);
         w->attachments = { QStringList { QStringLiteral("a") } };
         m_browser->status = 1; // the note leaves the filter: it would be saved unflagged
-        const QByteArray before = readAll(native(note.Path));
+        const QByteArray before = TestFiles::contents(native(note.Path));
         m_writer->failWrite = true;
         const SaveNote_Interaction_Result result = save(*w, mode, true);
         QCOMPARE(result.ResultCode, -1);
         QVERIFY(!result.CurrentNoteItem);
         QCOMPARE(m_dialogs->notices.size(), 1); // the writer's own report
-        QCOMPARE(readAll(native(note.Path)), before);
+        QCOMPARE(TestFiles::contents(native(note.Path)), before);
         QCOMPARE(noteFileCount(), 1);
         // The main window stays on its note with its edits, also after a
         // failed save as new.
