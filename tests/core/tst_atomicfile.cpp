@@ -178,8 +178,8 @@ void TestAtomicFile::keepsPermissions()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
     QVERIFY(writeAtomically(path, "old", nullptr));
-    const QFile::Permissions readOnlyForOthers = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-        | QFile::WriteUser | QFile::ReadGroup;
+    const QFile::Permissions readOnlyForOthers
+        = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(path, readOnlyForOthers));
     QVERIFY(writeAtomically(path, "new", nullptr));
     QCOMPARE(QFile::permissions(path), readOnlyForOthers);
@@ -212,8 +212,8 @@ void TestAtomicFile::rebuildScanRemovesLeftovers()
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Work/Budget"));
     QVERIFY(QDir().mkpath(folder));
-    const QString leftover
-        = QDir(folder).filePath(QStringLiteral(".a.Quillmo.%1-0.quillmar-part").arg(QCoreApplication::applicationPid() + 1));
+    const QString leftover = QDir(folder).filePath(
+        QStringLiteral(".a.Quillmo.%1-0.quillmar-part").arg(QCoreApplication::applicationPid() + 1));
     const QString userHidden = QDir(folder).filePath(QStringLiteral(".keep"));
     for (const QString& path : { leftover, userHidden }) {
         QFile file(path);

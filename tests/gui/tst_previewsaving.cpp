@@ -91,8 +91,9 @@ struct Started : MainWindowStart
     QString selectedTitle() const
     {
         const QModelIndexList rows = details()->selectionModel()->selectedRows();
-        return rows.size() == 1 ? main->browserPane()->detailsModel()->cellText(rows.first().row(), DetailsColumn::Title)
-                                : QString();
+        return rows.size() == 1
+            ? main->browserPane()->detailsModel()->cellText(rows.first().row(), DetailsColumn::Title)
+            : QString();
     }
     void show(const QString& title) const { BrowserClicks::clickRow(details(), rowOf(title)); }
 
@@ -118,7 +119,8 @@ struct Started : MainWindowStart
     }
 };
 
-const QString kQuestion = QStringLiteral("Changes were made to the note in the Main Window.  Do you want to save them?");
+const QString kQuestion
+    = QStringLiteral("Changes were made to the note in the Main Window.  Do you want to save them?");
 
 } // namespace
 

@@ -10,11 +10,18 @@
 #include "core/text/QuotedPrintable.h"
 #include "core/text/XmlTextElement.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 #include <QXmlStreamWriter>
 
 namespace {
+
+// The messages of this file, under its class's translation context.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(IndexFileWriter)
+};
 
 const QString kRoot = QStringLiteral("QuillmarIndex");
 
@@ -30,8 +37,8 @@ QString flagText(bool value)
 
 QString saveFailedMessage(const QString& path, const QString& detail)
 {
-    return QObject::tr("Couldn't save to index.  Copy the note and past it into a new note.  'UpdateIndex' tried "
-                       "to save this note but after the write command this path can't be found: %1\n%2")
+    return Messages::tr("Couldn't save to index.  Copy the note and past it into a new note.  'UpdateIndex' tried "
+                        "to save this note but after the write command this path can't be found: %1\n%2")
         .arg(path, detail);
 }
 
@@ -128,7 +135,7 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
     QString why;
     if (!IndexFileLayout::locate(existing, &layout, &why)) {
         if (error) {
-            *error = QObject::tr("The index file is damaged (%1).  Rebuild the index.").arg(why);
+            *error = Messages::tr("The index file is damaged (%1).  Rebuild the index.").arg(why);
         }
         return false;
     }
@@ -202,7 +209,7 @@ bool IndexFileWriter::appendEntry(NoteStore& store, const QString& path, const N
     QFile check(path);
     if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes) {
         if (error) {
-            *error = saveFailedMessage(escapePath(note.Path), QObject::tr("the file reads back differently"));
+            *error = saveFailedMessage(escapePath(note.Path), Messages::tr("the file reads back differently"));
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/storage/NoteStore.h"
 #include "core/text/ApostropheMarker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -13,6 +14,12 @@
 #include <QObject>
 
 namespace {
+
+// The messages of this file, under its class's translation context.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(RebuildPathRepair)
+};
 
 // Cuts docsPath (in either path form) off the front of path; empty when path
 // does not lie under it.
@@ -44,7 +51,7 @@ QString belowFolder(const QString& path, const QString& docsPath)
 
 QString readFailure(const QString& filePath)
 {
-    return QObject::tr("There was a problem reading the note file:") + QDir::toNativeSeparators(filePath);
+    return Messages::tr("There was a problem reading the note file:%1").arg(QDir::toNativeSeparators(filePath));
 }
 
 } // namespace

@@ -3,12 +3,19 @@
 #include "core/app/FilePaths.h"
 #include "core/storage/NoteStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
 
 namespace {
+
+// The messages of this file, under its class's translation context.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(ZeroSizeFiles)
+};
 
 const QString kZeroSizeFiles = QStringLiteral("Zero Size Files");
 const QString kOriginalPaths = QStringLiteral("Original Paths");
@@ -19,7 +26,7 @@ bool makeFolder(NoteStore& store, const QString& path, QString* error)
         return true;
     }
     if (error) {
-        *error = QObject::tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(path));
+        *error = Messages::tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(path));
     }
     return false;
 }
@@ -63,7 +70,7 @@ QString ZeroSizeFiles::MoveZeroSizeFiles(const QStringList& files,
         records.append(QDir::toNativeSeparators(current));
         if (!m_store.moveFile(current, QDir(runFolder).filePath(name))) {
             if (error && error->isEmpty()) {
-                *error = QObject::tr("Could not move \"%1\".").arg(QDir::toNativeSeparators(current));
+                *error = Messages::tr("Could not move \"%1\".").arg(QDir::toNativeSeparators(current));
             }
         }
     }

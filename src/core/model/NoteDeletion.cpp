@@ -10,10 +10,11 @@
 
 namespace {
 
-QString tr(const char* text)
+// The messages of this file, under its class's translation context.
+struct Messages
 {
-    return QCoreApplication::translate("NoteDeletion", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(NoteDeletion)
+};
 
 } // namespace
 
@@ -44,7 +45,8 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     QByteArray indexWithoutEntry;
     if (!options.indexRebuilding) {
         bool notInIndex = false;
-        if (!IndexFileEntryRemover::fileWithoutEntry(indexPath, plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
+        if (!IndexFileEntryRemover::fileWithoutEntry(
+                indexPath, plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
             if (notInIndex) {
                 result.outcome = Outcome::NotInIndex;
             }
@@ -55,7 +57,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     const QFileInfo noteInfo(notePath);
     const bool noteExists = noteInfo.exists();
     if (noteInfo.isDir()) {
-        result.error = tr("\"%1\" is a folder, not a note file.").arg(notePath);
+        result.error = Messages::tr("\"%1\" is a folder, not a note file.").arg(notePath);
         return result;
     }
     GuardedOperation operation(m_store);
@@ -84,7 +86,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     if (noteExists) {
         QString why;
         if (!m_store.removeFile(notePath, &why)) {
-            return rollBack(tr("Could not delete the note file \"%1\": %2").arg(notePath, why));
+            return rollBack(Messages::tr("Could not delete the note file \"%1\": %2").arg(notePath, why));
         }
     }
     if (!options.indexRebuilding) {
@@ -101,7 +103,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
     m_store.removeEmptiedFoldersAt(noteInfo.absolutePath());
     if (!removeFromMemoryIndex(plainPath, &result.warning) && result.warning.isEmpty()) {
-        result.warning = tr("The note was not in the loaded index.");
+        result.warning = Messages::tr("The note was not in the loaded index.");
     }
     operation.commit();
     result.outcome = Outcome::Deleted;
@@ -114,6 +116,4 @@ QStringList NoteDeletion::calendarToDosOf(const QString&)
     return QStringList();
 }
 
-void NoteDeletion::removeCalendarToDos(const QStringList&)
-{
-}
+void NoteDeletion::removeCalendarToDos(const QStringList&) { }

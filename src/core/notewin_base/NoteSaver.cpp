@@ -27,10 +27,11 @@
 
 namespace {
 
-QString tr(const char* text)
+// The messages of this file, under its class's translation context.
+struct Messages
 {
-    return QCoreApplication::translate("NoteSaver", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(NoteSaver)
+};
 
 QByteArray fileBytes(const QString& path, bool* ok)
 {
@@ -86,8 +87,9 @@ NoteSaver::~NoteSaver() = default;
 
 QString NoteSaver::failureMessage()
 {
-    return tr("An error was encountered when attempting to save this note.  No changes were saved.  You should try "
-              "saving again.");
+    return Messages::tr(
+        "An error was encountered when attempting to save this note.  No changes were saved.  You should try "
+        "saving again.");
 }
 
 QString NoteSaver::lockedMessage()
@@ -122,11 +124,12 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
     QString why;
     if (!m_store.makeFolder(run.placement.noteFolder, &why)
         || !m_store.makeFolder(run.placement.attachmentsFolder, &why)) {
-        const QChar quote(u'"');
+        const QString quote = QStringLiteral("\"");
         m_error = why;
         report(run,
-               tr("The sub folders of ") + quote + run.plain.Category + quote + tr(" and ") + quote + run.plain.Title
-                   + quote + tr(" could not be created.  The saving of this note is being stopped."),
+               Messages::tr("The sub folders of %1%2%1 and %1%3%1 could not be created.  The saving of this note is "
+                            "being stopped.")
+                   .arg(quote, run.plain.Category, run.plain.Title),
                why);
         failurePath(run, false);
         return std::nullopt;
@@ -147,7 +150,7 @@ bool NoteSaver::prepare(const Request& request, Run& run)
     run.recordBased = request.sourceNote.has_value();
     NoteFieldSource* window = request.window;
     if (!run.recordBased && (!window || window->windowKind() == NoteFieldSource::WindowKind::Other)) {
-        m_error = tr("This window cannot save a note.");
+        m_error = Messages::tr("This window cannot save a note.");
         report(run, failureMessage(), m_error);
         return false;
     }
@@ -244,7 +247,9 @@ bool NoteSaver::takeOutStoredVersion(Run& run)
         return true;
     }
     const auto refuse = [&] {
-        report(run, tr("An error was encountered when attempting to save this note.  No changes were saved."), m_error);
+        report(run,
+               Messages::tr("An error was encountered when attempting to save this note.  No changes were saved."),
+               m_error);
         return false;
     };
     // The index file is left as it is: the new entry goes into the text
@@ -293,7 +298,7 @@ bool NoteSaver::writeAndVerify(Run& run)
     }
     run.readBack = NoteFileReader(m_store.docsPath(), m_dialogs).MakeNoteItemFromXML(run.placement.targetPath, false);
     if (!run.readBack) {
-        m_error = tr("The note file did not read back as a note.");
+        m_error = Messages::tr("The note file did not read back as a note.");
         return false;
     }
     return true;
@@ -341,7 +346,7 @@ void NoteSaver::finish(Run& run)
 {
     NoteFieldSource* window = run.request.window;
     for (const AttachmentStorer::Failure& failure : run.attachmentFailures) {
-        const QString line = tr("The attachment \"%1\" was not stored: %2").arg(failure.name, failure.reason);
+        const QString line = Messages::tr("The attachment \"%1\" was not stored: %2").arg(failure.name, failure.reason);
         m_attachmentProblems.append(line);
         report(run, line, failure.explanation);
     }
@@ -386,7 +391,7 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
         QByteArray now;
         QString why;
         if (!ok) {
-            problems.append(tr("The recovery copy \"%1\" could not be read.").arg(run.noteCopy));
+            problems.append(Messages::tr("The recovery copy \"%1\" could not be read.").arg(run.noteCopy));
         } else if ((!m_store.readNote(run.previousPath, &now, nullptr) || now != original)
                    && !m_store.writeNote(run.previousPath, original, &why)) {
             problems.append(why);
@@ -399,7 +404,7 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
         const QByteArray now = fileBytes(m_store.indexFilePath(), &read);
         QString why;
         if (!ok) {
-            problems.append(tr("The recovery copy \"%1\" could not be read.").arg(run.earliestIndexCopy));
+            problems.append(Messages::tr("The recovery copy \"%1\" could not be read.").arg(run.earliestIndexCopy));
         } else if ((!read || now != original) && !m_store.writeIndex(original, &why, true)) {
             problems.append(why);
         }

@@ -14,10 +14,11 @@
 
 namespace {
 
-QString tr(const char* text)
+// The messages of this file, under its class's translation context.
+struct Messages
 {
-    return QCoreApplication::translate("AtomicFile", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(AtomicFile)
+};
 
 const QString kLeftoverSuffix = QStringLiteral(".quillmar-part");
 
@@ -37,7 +38,9 @@ QString temporaryPathFor(const QString& path)
 // A rewrite keeps the permissions the user gave the file.
 void keepModeOf(const QString& path, int fd)
 {
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &existing) == 0) {
         ::fchmod(fd, existing.st_mode & 07777);
     }
@@ -46,7 +49,8 @@ void keepModeOf(const QString& path, int fd)
 bool fail(const QString& path, int errorNumber, QString* error)
 {
     if (error) {
-        *error = tr("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), qt_error_string(errorNumber));
+        *error = Messages::tr("Could not save \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(path), qt_error_string(errorNumber));
     }
     return false;
 }

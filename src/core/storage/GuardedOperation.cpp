@@ -9,10 +9,11 @@
 
 namespace {
 
-QString tr(const char* text)
+// The messages of this file, under its class's translation context.
+struct Messages
 {
-    return QCoreApplication::translate("GuardedOperation", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(GuardedOperation)
+};
 
 bool readAll(const QString& path, QByteArray* bytes)
 {
@@ -104,8 +105,8 @@ bool GuardedOperation::rollBack(QStringList* problems)
         if (!readAll(it->copy, &original)) {
             whole = false;
             if (problems) {
-                problems->append(
-                    tr("Could not read the recovery copy \"%1\"; it stays for the next start.").arg(it->copy));
+                problems->append(Messages::tr("Could not read the recovery copy \"%1\"; it stays for the next start.")
+                                     .arg(it->copy));
             }
             continue;
         }
@@ -116,8 +117,9 @@ bool GuardedOperation::rollBack(QStringList* problems)
         if (!m_store.makeFolders(QFileInfo(it->path).absolutePath()) || !m_store.writeFile(it->path, original, &why)) {
             whole = false;
             if (problems) {
-                problems->append(why.isEmpty() ? tr("Could not put \"%1\" back.").arg(QDir::toNativeSeparators(it->path))
-                                               : why);
+                problems->append(
+                    why.isEmpty() ? Messages::tr("Could not put \"%1\" back.").arg(QDir::toNativeSeparators(it->path))
+                                  : why);
             }
         }
     }

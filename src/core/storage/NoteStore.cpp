@@ -17,10 +17,11 @@
 
 namespace {
 
-QString tr(const char* text)
+// The messages of this file, under its class's translation context.
+struct Messages
 {
-    return QCoreApplication::translate("NoteStore", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(NoteStore)
+};
 
 bool sameBytesOnDisk(const QString& path, const QByteArray& bytes)
 {
@@ -60,7 +61,7 @@ bool NoteStore::resolve(const QString& storedPath, QString* nativePath, QString*
         return true;
     }
     if (error) {
-        *error = tr("The note path \"%1\" cannot be used: %2").arg(storedPath, why);
+        *error = Messages::tr("The note path \"%1\" cannot be used: %2").arg(storedPath, why);
     }
     return false;
 }
@@ -72,7 +73,7 @@ bool NoteStore::keepCopy(GuardedOperation& operation, const QString& nativePath,
         return true;
     }
     if (error) {
-        *error = tr("No recovery copy of \"%1\" could be made, so it was left unchanged: %2")
+        *error = Messages::tr("No recovery copy of \"%1\" could be made, so it was left unchanged: %2")
                      .arg(QDir::toNativeSeparators(nativePath), why);
     }
     return false;
@@ -108,7 +109,7 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
     const QString folder = QFileInfo(target).absolutePath();
     if (!makeFolders(folder)) {
         if (error) {
-            *error = tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+            *error = Messages::tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
         }
         return false;
     }
@@ -118,7 +119,7 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
     }
     if (!sameBytesOnDisk(target, bytes)) {
         if (error) {
-            *error = tr("\"%1\" did not read back as written; no changes were saved.")
+            *error = Messages::tr("\"%1\" did not read back as written; no changes were saved.")
                          .arg(QDir::toNativeSeparators(target));
         }
         operation.rollBack(nullptr);
@@ -126,7 +127,7 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
     }
     if (moving && QFileInfo(old).isFile() && !removeFile(old, nullptr)) {
         if (error) {
-            *error = tr("The note was saved, but its old file \"%1\" could not be removed.")
+            *error = Messages::tr("The note was saved, but its old file \"%1\" could not be removed.")
                          .arg(QDir::toNativeSeparators(old));
         }
         // The new file stands; the caller decides whether it goes.
@@ -145,7 +146,7 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
     }
     if (!QFileInfo(target).isFile()) {
         if (error) {
-            *error = tr("File not found.");
+            *error = Messages::tr("File not found.");
         }
         return false;
     }
@@ -155,7 +156,7 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
     }
     if (!removeFile(target, nullptr)) {
         if (error) {
-            *error = tr("Could not delete \"%1\".").arg(QDir::toNativeSeparators(target));
+            *error = Messages::tr("Could not delete \"%1\".").arg(QDir::toNativeSeparators(target));
         }
         return false;
     }
@@ -173,7 +174,7 @@ bool NoteStore::makeFolder(const QString& storedFolderPath, QString* error)
         return true;
     }
     if (error) {
-        *error = tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+        *error = Messages::tr("Could not make the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
     }
     return false;
 }
@@ -191,7 +192,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     QString folder;
     QString why;
     if (!resolve(storedFolderPath, &folder, &why)) {
-        return FileResult::failed(tr("Error: %1").arg(why));
+        return FileResult::failed(Messages::tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
     FileMover mover(GetTempFolder(m_homePath, true), m_transfer);
@@ -209,9 +210,9 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
     const bool ok
         = moved ? transfer.moveVerified(stored, originalPath) == FileErrorCode::None : transfer.removeEntry(stored);
     if (!ok && error) {
-        *error = moved ? tr("The attachment \"%1\" could not be put back to \"%2\".")
+        *error = moved ? Messages::tr("The attachment \"%1\" could not be put back to \"%2\".")
                              .arg(QDir::toNativeSeparators(stored), QDir::toNativeSeparators(originalPath))
-                       : tr("The copy \"%1\" could not be removed.").arg(QDir::toNativeSeparators(stored));
+                       : Messages::tr("The copy \"%1\" could not be removed.").arg(QDir::toNativeSeparators(stored));
     }
     return ok;
 }
@@ -267,7 +268,7 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
         }
         return false;
     }
@@ -275,10 +276,7 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
     return true;
 }
 
-bool NoteStore::writeIndexFile(const QString& indexPath,
-                               const QByteArray& bytes,
-                               QString* error,
-                               bool copyHeldByCaller)
+bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error, bool copyHeldByCaller)
 {
     if (copyHeldByCaller) {
         if (!writeAtomically(indexPath, bytes, error)) {
@@ -286,7 +284,7 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
         }
         if (!sameBytesOnDisk(indexPath, bytes)) {
             if (error) {
-                *error = tr("The index file \"%1\" did not read back as written.")
+                *error = Messages::tr("The index file \"%1\" did not read back as written.")
                              .arg(QDir::toNativeSeparators(indexPath));
             }
             return false;
@@ -297,8 +295,9 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
     QString why;
     if (!operation.guard(indexPath, RecoveryCopies::Kind::Index, &why)) {
         if (error) {
-            *error = tr("No recovery copy of the index file \"%1\" could be made, so it was left unchanged: %2")
-                         .arg(QDir::toNativeSeparators(indexPath), why);
+            *error
+                = Messages::tr("No recovery copy of the index file \"%1\" could be made, so it was left unchanged: %2")
+                      .arg(QDir::toNativeSeparators(indexPath), why);
         }
         return false;
     }
@@ -308,7 +307,8 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
     }
     if (!sameBytesOnDisk(indexPath, bytes)) {
         if (error) {
-            *error = tr("The index file \"%1\" did not read back as written.").arg(QDir::toNativeSeparators(indexPath));
+            *error = Messages::tr("The index file \"%1\" did not read back as written.")
+                         .arg(QDir::toNativeSeparators(indexPath));
         }
         operation.keepCopies();
         return false;

@@ -13,17 +13,18 @@
 
 namespace {
 
-QString tr(const char* text)
+// The messages of this file, under its class's translation context.
+struct Messages
 {
-    return QCoreApplication::translate("RecoveryCopies", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(RecoveryCopies)
+};
 
 bool readAll(const QString& path, QByteArray* bytes, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
         }
         return false;
     }
@@ -76,20 +77,21 @@ bool RecoveryCopies::SaveRecoveryFile(
 {
     if (filePath.isEmpty() || operation.isEmpty()) {
         if (error) {
-            *error = tr("No file was given to keep a recovery copy of.");
+            *error = Messages::tr("No file was given to keep a recovery copy of.");
         }
         return false;
     }
     if (GetTempFolder(m_homePath, false).isEmpty()) {
         if (error) {
-            *error = tr("The temporary folder in \"%1\" cannot be used.").arg(QDir::toNativeSeparators(m_homePath));
+            *error = Messages::tr("The temporary folder in \"%1\" cannot be used.")
+                         .arg(QDir::toNativeSeparators(m_homePath));
         }
         return false;
     }
     const QString folder = QDir(folderFor(kind)).filePath(operation);
     if (FileOps::current().makeFolder(folder) != 0) {
         if (error) {
-            *error = tr("Could not make the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+            *error = Messages::tr("Could not make the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
         }
         return false;
     }
@@ -115,7 +117,8 @@ bool RecoveryCopies::SaveRecoveryFile(
     }
     if (written != bytes) {
         if (error) {
-            *error = tr("The recovery copy \"%1\" does not match its original.").arg(QDir::toNativeSeparators(copy));
+            *error = Messages::tr("The recovery copy \"%1\" does not match its original.")
+                         .arg(QDir::toNativeSeparators(copy));
         }
         return false;
     }
@@ -139,7 +142,7 @@ bool RecoveryCopies::discard(const QString& operation, QString* error)
             if (!QFile::remove(file.filePath())) {
                 ok = false;
                 if (error) {
-                    *error = tr("Could not remove the recovery copy \"%1\".")
+                    *error = Messages::tr("Could not remove the recovery copy \"%1\".")
                                  .arg(QDir::toNativeSeparators(file.filePath()));
                 }
             }
@@ -174,7 +177,8 @@ bool RecoveryCopies::removeCopy(const Copy& copy, QString* error)
 {
     if (!QFile::remove(copy.copyPath)) {
         if (error) {
-            *error = tr("Could not remove the recovery copy \"%1\".").arg(QDir::toNativeSeparators(copy.copyPath));
+            *error = Messages::tr("Could not remove the recovery copy \"%1\".")
+                         .arg(QDir::toNativeSeparators(copy.copyPath));
         }
         return false;
     }

@@ -13,10 +13,11 @@
 
 namespace {
 
-QString tr(const char* text)
+// The messages of this file, under its class's translation context.
+struct Messages
 {
-    return QCoreApplication::translate("RecoveryOffer", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(RecoveryOffer)
+};
 
 } // namespace
 
@@ -39,20 +40,21 @@ QStringList RecoveryOffer::CheckForRecoveredFiles(DialogSeam& dialogs)
     }
     ChoiceRequest question;
     question.message
-        = (copies.size() == 1 ? tr("The following file was found in the recovery folder.  Do you want to recover it?")
-                              : tr("The following files were found in the recovery folder.  Do you want to recover "
-                                   "them?"))
-        + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
-    question.buttons = { tr("Yes"), tr("No"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+        = (copies.size() == 1
+               ? Messages::tr("The following file was found in the recovery folder.  Do you want to recover it?\n%1")
+               : Messages::tr("The following files were found in the recovery folder.  Do you want to recover "
+                              "them?\n%1"))
+              .arg(names.join(QLatin1Char('\n')));
+    question.buttons = { Messages::tr("Yes"), Messages::tr("No"), Messages::tr("Cancel") };
+    question.cancelButton = Messages::tr("Cancel");
     question.icon = DialogIcon::Stop;
     const QString answer = dialogs.choose(question);
 
-    if (answer == tr("No")) {
+    if (answer == Messages::tr("No")) {
         discardAll();
         return {};
     }
-    if (answer != tr("Yes")) {
+    if (answer != Messages::tr("Yes")) {
         return {};
     }
 
@@ -67,13 +69,14 @@ QStringList RecoveryOffer::CheckForRecoveredFiles(DialogSeam& dialogs)
             m_copies.removeCopy(copy, nullptr);
             break;
         case Restore::NewerFileThere:
-            problems.append(tr("\"%1\" was not put back because a newer file is in its place; both were kept. "
-                               "The recovered copy is at \"%2\".")
-                                .arg(QDir::toNativeSeparators(place), QDir::toNativeSeparators(copy.copyPath)));
+            problems.append(
+                Messages::tr("\"%1\" was not put back because a newer file is in its place; both were kept. "
+                             "The recovered copy is at \"%2\".")
+                    .arg(QDir::toNativeSeparators(place), QDir::toNativeSeparators(copy.copyPath)));
             break;
         case Restore::NoPlace:
         case Restore::Failed:
-            problems.append(tr("\"%1\" could not be put back: %2 The copy was kept at \"%3\".")
+            problems.append(Messages::tr("\"%1\" could not be put back: %2 The copy was kept at \"%3\".")
                                 .arg(copy.fileName, error, QDir::toNativeSeparators(copy.copyPath)));
             break;
         }
@@ -84,7 +87,7 @@ QStringList RecoveryOffer::CheckForRecoveredFiles(DialogSeam& dialogs)
     }
     if (!problems.isEmpty()) {
         NoticeRequest notice;
-        notice.message = tr("Some recovered files were kept aside.");
+        notice.message = Messages::tr("Some recovered files were kept aside.");
         notice.explanation = problems.join(QLatin1Char('\n'));
         notice.icon = DialogIcon::Caution;
         dialogs.showNotice(notice);
@@ -97,7 +100,7 @@ RecoveryOffer::Restore RecoveryOffer::restore(const QString& copyPath, QString* 
     QFile file(copyPath);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = tr("The copy cannot be read (%1).").arg(file.errorString());
+            *error = Messages::tr("The copy cannot be read (%1).").arg(file.errorString());
         }
         return Restore::Failed;
     }
@@ -107,7 +110,7 @@ RecoveryOffer::Restore RecoveryOffer::restore(const QString& copyPath, QString* 
     const NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes);
     if (!parsed.item || parsed.item->Path.isEmpty()) {
         if (error) {
-            *error = tr("The copy does not say where the note belongs.");
+            *error = Messages::tr("The copy does not say where the note belongs.");
         }
         return Restore::NoPlace;
     }
@@ -128,7 +131,8 @@ RecoveryOffer::Restore RecoveryOffer::restore(const QString& copyPath, QString* 
     }
     if (!m_store.makeFolders(target.absolutePath())) {
         if (error) {
-            *error = tr("The folder \"%1\" cannot be made.").arg(QDir::toNativeSeparators(target.absolutePath()));
+            *error = Messages::tr("The folder \"%1\" cannot be made.")
+                         .arg(QDir::toNativeSeparators(target.absolutePath()));
         }
         return Restore::Failed;
     }

@@ -73,12 +73,9 @@ SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttach
     const WaitPointer wait;
     NoteSaver writer(*store, m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
     writer.setIndexRebuilding(m_window.state().isIndexRebuilding);
-    SaveInteraction::Services services { writer,
-                                         m_app.dialogs(),
-                                         m_refresh,
-                                         loading.thisIndex(),
-                                         &m_app.noteCipher(),
-                                         m_app.QuillmarDocsPath };
+    SaveInteraction::Services services {
+        writer, m_app.dialogs(), m_refresh, loading.thisIndex(), &m_app.noteCipher(), m_app.QuillmarDocsPath
+    };
     SaveNote_Interaction_Result result = SaveInteraction(*this, services).SaveNote_Interaction(mode, dropAttachments);
     m_window.controls().BottomBar->update();
     return result;
