@@ -171,6 +171,7 @@ void TestNoteCipher::damagedFieldsAreRefused_data()
     QTest::newRow("non-ASCII garbage") << "garbage" << corrupt;
     QTest::newRow("huge memory limit") << "memory" << corrupt;
     QTest::newRow("padding added") << "padding" << corrupt;
+    QTest::newRow("leading zero in a number") << "leading-zero" << corrupt;
 }
 
 void TestNoteCipher::damagedFieldsAreRefused()
@@ -213,6 +214,9 @@ void TestNoteCipher::damagedFieldsAreRefused()
         damaged = parts.join(QLatin1Char('.'));
     } else if (damage == QLatin1String("padding")) {
         damaged = stored + QStringLiteral("==");
+    } else if (damage == QLatin1String("leading-zero")) {
+        parts[1] = QLatin1Char('0') + parts[1];
+        damaged = parts.join(QLatin1Char('.'));
     }
     QString opened = QStringLiteral("untouched");
     SecurityError error;

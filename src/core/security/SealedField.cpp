@@ -11,7 +11,9 @@ constexpr quint32 s_maxMemLimitKiB = 1024 * 1024; // 1 GiB
 
 bool parseNumber(const QByteArray& text, quint32* out)
 {
-    if (text.isEmpty() || text.size() > 9) {
+    // One spelling per value, as the writer makes it: a leading zero would
+    // let two different fields stand for the same parameters.
+    if (text.isEmpty() || text.size() > 9 || (text.size() > 1 && text.front() == '0')) {
         return false;
     }
     for (const char c : text) {
