@@ -6,10 +6,10 @@
 //
 //   bench_loader <index file>
 #include "SilentDialogs.h"
-#include "core/index/IndexLoader.h"
-#include "core/index/IndexLoaderView.h"
+#include "core/loading/IndexLoader.h"
+#include "core/loading/IndexLoaderView.h"
 #include "core/index/IndexObject.h"
-#include "core/index/IndexRebuildHook.h"
+#include "core/rebuild/IndexRebuildHook.h"
 #include "support/UnavailableIndexRebuild.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // Times the note-file parser over a generated corpus held in memory, the work
 // an index rebuild does for every note file.
-#include "core/model/NoteFileParser.h"
+#include "core/notefile/NoteFileParser.h"
 #include "core/text/QuotedPrintable.h"
 
 #include <QCoreApplication>

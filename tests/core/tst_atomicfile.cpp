@@ -1,4 +1,4 @@
-#include "core/index/RebuildNoteFiles.h"
+#include "core/rebuild/RebuildNoteFiles.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/FileOps.h"
 #include "support/FileSizeLimit.h"

@@ -3,7 +3,7 @@
 #include "core/attachments/AttachmentReference.h"
 #include "core/files/FileTransfer.h"
 #include "core/index/IndexObject.h"
-#include "core/model/NoteFileParser.h"
+#include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/NoteStore.h"
 #include "support/FakeNoteWindow.h"

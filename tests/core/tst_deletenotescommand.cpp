@@ -1,5 +1,5 @@
 #include "core/model/DeleteNotesCommand.h"
-#include "core/model/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
 #include "support/DeletionFixture.h"
 #include "support/FaultyFileOps.h"
 #include "support/ScriptedDialogs.h"

@@ -1,5 +1,5 @@
-#include "core/index/IndexFileReader.h"
-#include "core/index/IndexFileWriter.h"
+#include "core/indexfile/IndexFileReader.h"
+#include "core/indexfile/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
 #include "core/storage/NoteStore.h"
 #include "support/IndexTestNotes.h"

@@ -1,4 +1,4 @@
-#include "core/index/CodePoints.h"
+#include "core/text/CodePoints.h"
 #include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexQryResult.h"

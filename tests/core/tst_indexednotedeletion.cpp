@@ -1,5 +1,5 @@
 #include "core/index/IndexObject.h"
-#include "core/model/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/model/IndexedNoteDeletion.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/RecoveryCopies.h"

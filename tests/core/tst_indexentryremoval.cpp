@@ -1,5 +1,5 @@
-#include "core/index/IndexFileWriter.h"
-#include "core/model/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileWriter.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/model/NoteItem.h"
 #include "core/todos/ToDoObject.h"
 

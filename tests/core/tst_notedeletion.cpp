@@ -1,4 +1,4 @@
-#include "core/model/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
 #include "support/DeletionFixture.h"
 #include "support/FaultyFileOps.h"
 

@@ -1,4 +1,4 @@
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 

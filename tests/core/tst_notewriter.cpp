@@ -1,6 +1,6 @@
-#include "core/model/NoteFileParser.h"
+#include "core/notefile/NoteFileParser.h"
 #include "core/model/NoteItem.h"
-#include "core/notewin_base/NoteFileWriter.h"
+#include "core/notefile/NoteFileWriter.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentReference.h"
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/preview/PreviewAttachmentList.h"
 #include "core/preview/PreviewCreatedDate.h"
 #include "core/preview/PreviewDisplayBuilder.h"

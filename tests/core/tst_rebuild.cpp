@@ -2,11 +2,11 @@
 #include "../support/RebuildFixture.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TestFiles.h"
-#include "core/index/IndexFileReader.h"
-#include "core/index/IndexFileWriter.h"
+#include "core/indexfile/IndexFileReader.h"
+#include "core/indexfile/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
-#include "core/index/IndexUpkeep.h"
-#include "core/model/NoteFileParser.h"
+#include "core/loading/IndexUpkeep.h"
+#include "core/notefile/NoteFileParser.h"
 #include "core/storage/NoteStore.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "core/index/IndexObject.h"
-#include "core/model/NoteFileParser.h"
+#include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"

@@ -1,5 +1,5 @@
-#include "core/index/IndexFileReader.h"
-#include "core/index/IndexUpkeep.h"
+#include "core/indexfile/IndexFileReader.h"
+#include "core/loading/IndexUpkeep.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"

@@ -1,6 +1,6 @@
 #include "core/app/ScopedFlag.h"
 #include "core/attachments/AttachmentColumns.h"
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/preview/PreviewCreatedDate.h"
 #include "core/preview/PreviewSectionLayout.h"
 #include "core/security/EncryptedFields.h"

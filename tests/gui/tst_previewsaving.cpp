@@ -1,6 +1,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/BrowserRestore.h"
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/storage/FileOps.h"
 #include "gui/app/App.h"

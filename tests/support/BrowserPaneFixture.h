@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/index/IndexFileWriter.h"
+#include "core/indexfile/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
 #include "core/mainwin/PreviewSink.h"
-#include "core/notewin_base/NoteFileWriter.h"
+#include "core/notefile/NoteFileWriter.h"
 #include "core/storage/IndexFileName.h"
 #include "core/ui/resources/WindowThemeObject.h"
 #include "gui/app/App.h"

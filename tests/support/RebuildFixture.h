@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "core/index/RebuildView.h"
+#include "core/rebuild/RebuildView.h"
 #include "core/ui/CancelToken.h"
 
 #include <QDir>

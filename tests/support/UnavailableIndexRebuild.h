@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/index/IndexRebuildHook.h"
+#include "core/rebuild/IndexRebuildHook.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
-#include "core/model/NoteFileParser.h"
+#include "core/notefile/NoteFileParser.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/index/IndexCipher.h"
 #include "core/index/IndexEntryBuilder.h"
-#include "core/index/IndexFileWriter.h"
+#include "core/indexfile/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/DisplayNameText.h"

@@ -1,7 +1,7 @@
 #include "core/model/DeleteNotesCommand.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/model/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/model/NoteDeletion.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "core/model/IndexNoteRebuild.h"
 
 #include "core/index/IndexObject.h"
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/NoteSearchText.h"

@@ -1,7 +1,7 @@
 #include "core/model/NoteDeletion.h"
 
 #include "core/app/PathResolver.h"
-#include "core/model/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/NoteStore.h"
 

@@ -3,7 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/index/IndexObject.h"
 #include "core/mainwin/SaveRefreshView.h"
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteFieldSource.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteractionWindow.h"

@@ -2,7 +2,7 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/app/PathResolver.h"
-#include "core/model/NoteFileParser.h"
+#include "core/notefile/NoteFileParser.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/RecoveryCopies.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/browser/BrowserStrip.h"
 #include "core/index/IndexQryResult.h"
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 
 #include <QObject>
 #include <QStringList>

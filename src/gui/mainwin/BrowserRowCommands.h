@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 
-#include "core/index/IndexLoader.h"
-#include "core/index/IndexUpkeep.h"
+#include "core/loading/IndexLoader.h"
+#include "core/loading/IndexUpkeep.h"
 #include "core/model/IndexNoteRebuild.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/prefs/NotesFolder.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/index/IndexLoaderView.h"
-#include "core/index/RebuildView.h"
-#include "core/model/NoteFileReader.h"
+#include "core/loading/IndexLoaderView.h"
+#include "core/rebuild/RebuildView.h"
+#include "core/notefile/NoteFileReader.h"
 
 #include <QObject>
 

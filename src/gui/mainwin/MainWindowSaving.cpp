@@ -1,7 +1,7 @@
 #include "gui/mainwin/MainWindowSaving.h"
 
 #include "core/app/ScopedFlag.h"
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/preview/PreviewDisplayBuilder.h"
 
 #include <QDateTime>

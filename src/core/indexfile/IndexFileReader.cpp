@@ -1,7 +1,7 @@
-#include "core/index/IndexFileReader.h"
+#include "core/indexfile/IndexFileReader.h"
 
-#include "core/index/IndexFileLayout.h"
-#include "core/model/NoteFileParser.h"
+#include "core/indexfile/IndexFileLayout.h"
+#include "core/notefile/NoteFileParser.h"
 
 #include <QFile>
 #include <QObject>

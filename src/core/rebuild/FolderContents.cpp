@@ -1,4 +1,4 @@
-#include "core/index/FolderContents.h"
+#include "core/rebuild/FolderContents.h"
 
 #include <QDir>
 #include <QFileInfo>

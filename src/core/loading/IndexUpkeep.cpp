@@ -1,7 +1,7 @@
-#include "core/index/IndexUpkeep.h"
+#include "core/loading/IndexUpkeep.h"
 
 #include "core/index/IndexObject.h"
-#include "core/index/RebuildView.h"
+#include "core/rebuild/RebuildView.h"
 
 IndexUpkeep::IndexUpkeep(NoteStore& store, DialogSeam& dialogs, RebuildView& view, QObject* parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/index/IndexRebuild.h"
-#include "core/index/IndexRebuildHook.h"
+#include "core/rebuild/IndexRebuild.h"
+#include "core/rebuild/IndexRebuildHook.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
-#include "core/index/RebuildPathRepair.h"
+#include "core/rebuild/RebuildPathRepair.h"
 
 #include "core/app/FilePaths.h"
-#include "core/model/NoteFileParser.h"
+#include "core/notefile/NoteFileParser.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/ApostropheMarker.h"

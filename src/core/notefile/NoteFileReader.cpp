@@ -1,10 +1,10 @@
-#include "core/model/NoteFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
-#include "core/index/RebuildPathRepair.h"
-#include "core/model/NoteFileParser.h"
+#include "core/rebuild/RebuildPathRepair.h"
+#include "core/notefile/NoteFileParser.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/index/RebuildNoteFiles.h"
+#include "core/rebuild/RebuildNoteFiles.h"
 #include "core/model/NoteItem.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "core/index/RebuildFolderHousekeeping.h"
+#include "core/rebuild/RebuildFolderHousekeeping.h"
 
 #include <QDateTime>
 #include <QDir>

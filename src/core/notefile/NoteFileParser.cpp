@@ -1,4 +1,4 @@
-#include "core/model/NoteFileParser.h"
+#include "core/notefile/NoteFileParser.h"
 
 #include "core/text/ApostropheMarker.h"
 #include "core/text/LeadingNumber.h"

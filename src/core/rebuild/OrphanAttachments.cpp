@@ -1,8 +1,8 @@
-#include "core/index/OrphanAttachments.h"
+#include "core/rebuild/OrphanAttachments.h"
 
 #include "core/app/TempFolder.h"
 #include "core/files/FileMover.h"
-#include "core/index/RebuildFolderHousekeeping.h"
+#include "core/rebuild/RebuildFolderHousekeeping.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/index/ZeroSizeFiles.h"
+#include "core/rebuild/ZeroSizeFiles.h"
 
 #include "core/app/FilePaths.h"
 #include "core/storage/NoteStore.h"

@@ -1,4 +1,4 @@
-#include "core/notewin_base/NoteFileWriter.h"
+#include "core/notefile/NoteFileWriter.h"
 
 #include "core/app/BuildInfo.h"
 #include "core/app/TextConversions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/index/IndexEntryBuilder.h"
-#include "core/index/IndexLoadReader.h"
+#include "core/loading/IndexLoadReader.h"
 
 #include <QFuture>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "core/index/IndexFileLayout.h"
+#include "core/indexfile/IndexFileLayout.h"
 
 #include <QObject>
 #include <QXmlStreamReader>

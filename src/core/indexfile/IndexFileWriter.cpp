@@ -1,8 +1,8 @@
-#include "core/index/IndexFileWriter.h"
+#include "core/indexfile/IndexFileWriter.h"
 
 #include "core/app/BuildInfo.h"
 #include "core/app/TextConversions.h"
-#include "core/index/IndexFileLayout.h"
+#include "core/indexfile/IndexFileLayout.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/ApostropheMarker.h"

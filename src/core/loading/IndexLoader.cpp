@@ -1,9 +1,9 @@
-#include "core/index/IndexLoader.h"
+#include "core/loading/IndexLoader.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/index/IndexLoaderView.h"
+#include "core/loading/IndexLoaderView.h"
 #include "core/index/IndexObject.h"
-#include "core/index/IndexRebuildHook.h"
+#include "core/rebuild/IndexRebuildHook.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/RecoveryOffer.h"
 #include "core/ui/CancelToken.h"

@@ -1,6 +1,6 @@
-#include "core/index/WholeIndexLoad.h"
+#include "core/loading/WholeIndexLoad.h"
 
-#include "core/index/IndexFileReader.h"
+#include "core/indexfile/IndexFileReader.h"
 #include "core/index/IndexObject.h"
 #include "core/ui/CancelToken.h"
 

@@ -1,6 +1,6 @@
-#include "core/index/IndexFileCombiner.h"
+#include "core/indexfile/IndexFileCombiner.h"
 
-#include "core/index/IndexFileWriter.h"
+#include "core/indexfile/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "core/model/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
 
 #include "core/app/TextConversions.h"
-#include "core/index/IndexFileWriter.h"
+#include "core/indexfile/IndexFileWriter.h"
 #include "core/text/ApostropheMarker.h"
 #include "core/text/XmlTextElement.h"
 

@@ -1,6 +1,6 @@
-#include "core/index/IndexLoadReader.h"
+#include "core/loading/IndexLoadReader.h"
 
-#include "core/index/IndexFileReader.h"
+#include "core/indexfile/IndexFileReader.h"
 #include "core/ui/CancelToken.h"
 
 #include <QDir>
