@@ -27,6 +27,7 @@ public:
         SyncFolder,
         MakeFolder,
         Copy,
+        Link,
     };
 
     FaultyFileOps()
@@ -97,10 +98,15 @@ public:
         return pass(step(Op::Copy, to), [&] { return FileOps::copy(from, to); });
     }
 
+    int link(const QString& from, const QString& to) override
+    {
+        return pass(step(Op::Link, to), [&] { return FileOps::link(from, to); });
+    }
+
     static QString name(Op op)
     {
         static const char* const names[]
-            = { "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy" };
+            = { "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy", "link" };
         return QString::fromLatin1(names[int(op)]);
     }
 

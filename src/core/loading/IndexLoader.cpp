@@ -6,6 +6,7 @@
 #include "core/rebuild/IndexRebuildHook.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/RecoveryOffer.h"
+#include "core/storage/StartupRecovery.h"
 #include "core/ui/CancelToken.h"
 
 #include <QFileInfo>
@@ -43,6 +44,9 @@ bool IndexLoader::start(const Setup& setup)
     }
     m_workers.removeIf([](const QFuture<IndexLoadReader::Outcome>& worker) { return worker.isFinished(); });
     m_setup = setup;
+    if (!setup.notesHomePath.isEmpty()) {
+        recoverInterruptedOperations(setup.docsPath, setup.notesHomePath);
+    }
     m_token = std::make_shared<CancelToken>();
     m_running = true;
     m_rebuildNeeded = false;

@@ -60,7 +60,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         result.error = Messages::tr("\"%1\" is a folder, not a note file.").arg(notePath);
         return result;
     }
-    GuardedOperation operation(m_store);
+    GuardedOperation operation(m_store, OperationLog::Kind::Delete);
     if (noteExists && !operation.guard(notePath, RecoveryCopies::Kind::Note, &result.error)) {
         return result;
     }

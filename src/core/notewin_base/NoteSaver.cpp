@@ -92,6 +92,13 @@ QString NoteSaver::failureMessage()
         "saving again.");
 }
 
+QString NoteSaver::partlyPutBackMessage()
+{
+    return Messages::tr(
+        "An error was encountered when attempting to save this note, and not everything could be put back as it "
+        "was.  The next start of Quillmar finishes or takes back this save.");
+}
+
 QString NoteSaver::lockedMessage()
 {
     QString message;
@@ -118,7 +125,18 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
     m_attachmentProblems.clear();
     Run run;
     run.request = request;
-    if (!prepare(request, run) || !takeOutStoredVersion(run)) {
+    if (!prepare(request, run)) {
+        return std::nullopt;
+    }
+    // The whole save is one logged operation: a crash anywhere below is
+    // finished or taken back at the next start.
+    if (!m_store.beginOperation(run.request.updateExisting ? OperationLog::Kind::Update : OperationLog::Kind::Save,
+                                &m_error)) {
+        report(run, failureMessage(), m_error);
+        return std::nullopt;
+    }
+    if (!takeOutStoredVersion(run)) {
+        m_store.abandonOperation(false);
         return std::nullopt;
     }
     QString why;
@@ -358,14 +376,20 @@ void NoteSaver::finish(Run& run)
             window->noteSaved();
         }
     }
-    if (!run.placement.oldFolder.isEmpty()) {
-        m_store.removeEmptiedFolders(run.placement.oldFolder);
-    }
-    QString why;
-    SaveScrambling::plainForCaller(*run.readBack, m_cipher, &why);
     if (run.guard) {
         run.guard->commit();
     }
+    // Only now, with the new file and the index in place, does what the
+    // note left behind go (a moved note's old file, moved attachments).
+    QString why;
+    if (!m_store.endOperation(&why)) {
+        m_attachmentProblems.append(why);
+        report(run, why, QString());
+    }
+    if (!run.placement.oldFolder.isEmpty()) {
+        m_store.removeEmptiedFolders(run.placement.oldFolder);
+    }
+    SaveScrambling::plainForCaller(*run.readBack, m_cipher, &why);
 }
 
 // Puts back what the save changed: the previous file's bytes, no stray new
@@ -380,8 +404,9 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
     if (run.writeTried && !run.targetExisted && !sameFile) {
         QString native;
         QString why;
+        // Only this save made the file, and the log says so: no copy needed.
         if (resolveStoredPath(m_store.docsPath(), target, &native, nullptr) && QFileInfo::exists(native)
-            && !m_store.deleteNote(target, &why)) {
+            && !m_store.removeFile(native, &why)) {
             problems.append(why);
         }
     }
@@ -392,9 +417,13 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
         QString why;
         if (!ok) {
             problems.append(Messages::tr("The recovery copy \"%1\" could not be read.").arg(run.noteCopy));
-        } else if ((!m_store.readNote(run.previousPath, &now, nullptr) || now != original)
-                   && !m_store.writeNote(run.previousPath, original, &why)) {
-            problems.append(why);
+        } else if (!m_store.readNote(run.previousPath, &now, nullptr) || now != original) {
+            // Put back from the copy itself, which needs no free space.
+            QString native;
+            if (!resolveStoredPath(m_store.docsPath(), run.previousPath, &native, &why)
+                || !RecoveryCopies::restore(run.noteCopy, native, &why)) {
+                problems.append(why);
+            }
         }
     }
     if (!run.earliestIndexCopy.isEmpty() || run.indexBefore) {
@@ -424,11 +453,12 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
             run.guard->keepCopies();
         }
     }
+    m_store.abandonOperation(!problems.isEmpty());
     if (!problems.isEmpty()) {
         m_error += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
     }
     if (showMessage) {
-        report(run, failureMessage(), m_error);
+        report(run, problems.isEmpty() ? failureMessage() : partlyPutBackMessage(), m_error);
     }
 }
 

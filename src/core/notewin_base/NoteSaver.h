@@ -62,6 +62,8 @@ public:
     const QStringList& attachmentProblems() const { return m_attachmentProblems; }
 
     static QString failureMessage();
+    // A failed save after which some file could not be put back yet.
+    static QString partlyPutBackMessage();
     static QString lockedMessage();
 
 protected:

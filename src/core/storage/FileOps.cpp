@@ -115,6 +115,11 @@ int FileOps::copy(const QString& from, const QString& to)
     return errno != 0 ? errno : EIO;
 }
 
+int FileOps::link(const QString& from, const QString& to)
+{
+    return result(::link(native(from).constData(), native(to).constData()));
+}
+
 FileOps& FileOps::current()
 {
     static FileOps system;

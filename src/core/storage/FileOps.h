@@ -25,6 +25,9 @@ public:
     virtual int makeFolder(const QString& folderPath);
     // Copies a file to a new one (never over an existing one).
     virtual int copy(const QString& from, const QString& to);
+    // A second name for an existing file (a hard link, never over an existing
+    // name): a copy that costs no space. File systems without links refuse.
+    virtual int link(const QString& from, const QString& to);
 
     // The operations in force: the system's, unless a test installed others.
     static FileOps& current();

@@ -27,12 +27,48 @@ bool readAll(const QString& path, QByteArray* bytes)
 
 } // namespace
 
-GuardedOperation::GuardedOperation(NoteStore& store)
+GuardedOperation::GuardedOperation(NoteStore& store, OperationLog::Kind kind)
     : m_store(store)
     , m_recovery(store.recovery())
+    , m_log(store.operationLog())
+    , m_kind(kind)
     , m_operation(store.groupedOperation())
 {
     m_ownsOperation = m_operation.isEmpty();
+    // A grouped operation's beginning is recorded by the store.
+    m_logged = !m_ownsOperation;
+}
+
+bool GuardedOperation::ensureBegun(QString* error)
+{
+    if (m_operation.isEmpty()) {
+        m_operation = m_recovery.beginOperation();
+    }
+    if (!m_logged) {
+        if (!m_log.begin(m_operation, m_kind, error)) {
+            return false;
+        }
+        m_logged = true;
+    }
+    return true;
+}
+
+int GuardedOperation::intend(
+    OperationLog::Action action, const QString& path, const QString& other, QString* error, qint64 size, quint32 crc)
+{
+    if (!ensureBegun(error)) {
+        return -1;
+    }
+    return m_log.step(m_operation, action, QDir::cleanPath(path), other, error, size, crc);
+}
+
+void GuardedOperation::stepDone(int step, const QString& result)
+{
+    // A done mark that does not reach the disk only makes the next start
+    // check the file itself.
+    if (step >= 0 && !m_operation.isEmpty()) {
+        m_log.done(m_operation, step, result, nullptr);
+    }
 }
 
 GuardedOperation::~GuardedOperation()
@@ -51,13 +87,17 @@ bool GuardedOperation::guard(const QString& nativePath, RecoveryCopies::Kind kin
         }
     }
     Guarded file { path, QString() };
-    if (QFileInfo(path).isFile()) {
-        if (m_operation.isEmpty()) {
-            m_operation = m_recovery.beginOperation();
-        }
-        if (!m_recovery.SaveRecoveryFile(m_operation, kind, path, &file.copy, error)) {
-            return false;
-        }
+    if (!ensureBegun(error)) {
+        return false;
+    }
+    const bool present = QFileInfo(path).isFile();
+    const QString copy = present ? m_recovery.copyPathFor(m_operation, kind, path) : QString();
+    // The intent first: a crash after it finds the copy explained.
+    if (intend(OperationLog::Action::Guard, path, copy, error) < 0) {
+        return false;
+    }
+    if (present && !m_recovery.SaveRecoveryFile(m_operation, kind, path, &file.copy, error)) {
+        return false;
     }
     m_files.append(file);
     return true;
@@ -114,7 +154,9 @@ bool GuardedOperation::rollBack(QStringList* problems)
             continue;
         }
         QString why;
-        if (!m_store.makeFolders(QFileInfo(it->path).absolutePath()) || !m_store.writeFile(it->path, original, &why)) {
+        // Put back under a second name of the copy: no space needed.
+        if (!m_store.makeFolders(QFileInfo(it->path).absolutePath())
+            || !RecoveryCopies::restore(it->copy, it->path, &why)) {
             whole = false;
             if (problems) {
                 problems->append(
@@ -136,6 +178,9 @@ void GuardedOperation::end(bool discard)
     // A copy that cannot be removed only costs space; the offer at the next
     // start shows it, which is better than losing it.
     if (discard && m_ownsOperation && !m_operation.isEmpty()) {
+        if (m_logged) {
+            m_log.finish(m_operation, nullptr);
+        }
         m_recovery.discard(m_operation, nullptr);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
 
 #include <QList>
@@ -14,13 +15,15 @@ class NoteStore;
 // file the operation created is removed. The copies go when the operation
 // ends well or was wholly taken back; otherwise they stay for the recovery
 // offer at the next start. Saves, deletions, the rebuild and housekeeping
-// share it through the note store.
+// share it through the note store. Each intent (a file guarded, written,
+// removed) goes into the operation log before the file is touched; an
+// operation that ends well or is wholly taken back is marked finished there.
 class GuardedOperation
 {
 public:
     // Inside a store's grouped operation the copies belong to the group and
     // stay until the group ends.
-    explicit GuardedOperation(NoteStore& store);
+    explicit GuardedOperation(NoteStore& store, OperationLog::Kind kind = OperationLog::Kind::Housekeeping);
     // Not ended: rolled back.
     ~GuardedOperation();
     GuardedOperation(const GuardedOperation&) = delete;
@@ -32,6 +35,17 @@ public:
     bool guard(const QString& nativePath, RecoveryCopies::Kind kind, QString* error);
     // The copy of a guarded file; empty when it had none.
     QString copyOf(const QString& nativePath) const;
+
+    // Records a further intent before acting on it: the step's number, or -1
+    // (with the reason) when it could not be recorded and nothing may happen.
+    int intend(OperationLog::Action action,
+               const QString& path,
+               const QString& other,
+               QString* error,
+               qint64 size = -1,
+               quint32 crc = 0);
+    // Marks a recorded step done; result names what it made, if anything.
+    void stepDone(int step, const QString& result = QString());
 
     // The operation ended well: the copies go.
     void commit();
@@ -50,11 +64,15 @@ private:
     };
 
     void end(bool discard);
+    bool ensureBegun(QString* error);
 
     NoteStore& m_store;
     RecoveryCopies& m_recovery;
+    OperationLog& m_log;
+    OperationLog::Kind m_kind;
     QString m_operation;
     bool m_ownsOperation = false;
+    bool m_logged = false;
     bool m_ended = false;
     QList<Guarded> m_files;
 };

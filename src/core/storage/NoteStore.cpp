@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The messages of this file, under its class's translation context.
@@ -35,23 +38,78 @@ NoteStore::NoteStore(const QString& docsPath, const QString& notesHomePath)
     : m_docsPath(docsPath)
     , m_homePath(notesHomePath)
     , m_recovery(notesHomePath)
+    , m_log(notesHomePath)
 {
 }
 
-void NoteStore::beginOperation()
+bool NoteStore::beginOperation(OperationLog::Kind kind, QString* error)
 {
-    m_grouped = true;
-    if (m_operation.isEmpty()) {
-        m_operation = m_recovery.beginOperation();
+    Q_ASSERT(!m_grouped);
+    m_operation = m_recovery.beginOperation();
+    m_leftBehind.clear();
+    if (!m_log.begin(m_operation, kind, error)) {
+        m_recovery.discard(m_operation, nullptr);
+        m_operation.clear();
+        return false;
     }
+    m_grouped = true;
+    return true;
 }
 
 bool NoteStore::endOperation(QString* error)
 {
+    if (!m_grouped) {
+        return true;
+    }
     m_grouped = false;
-    const bool ok = m_recovery.discard(m_operation, error);
-    m_operation.clear();
-    return ok;
+    // Old note files before the attachments they name.
+    std::stable_sort(m_leftBehind.begin(), m_leftBehind.end(), [](const LeftBehind& a, const LeftBehind& b) {
+        return a.note && !b.note;
+    });
+    QStringList failed;
+    for (const LeftBehind& item : std::as_const(m_leftBehind)) {
+        const QFileInfo info(item.path);
+        bool removed = !info.exists();
+        if (!removed) {
+            FileTransfer systemTransfer;
+            FileTransfer& transfer = m_transfer ? *m_transfer : systemTransfer;
+            removed = info.isDir() ? transfer.removeEntry(item.path) : removeFile(item.path, nullptr);
+        }
+        if (removed) {
+            m_log.done(m_operation, item.step, QString(), nullptr);
+        } else {
+            failed.append(item.note ? Messages::tr("The note was saved, but its old file \"%1\" could not be removed.")
+                                          .arg(QDir::toNativeSeparators(item.path))
+                                    : Messages::tr("The attachment was stored, but its original \"%1\" could not be "
+                                                   "removed.")
+                                          .arg(QDir::toNativeSeparators(item.path)));
+        }
+    }
+    m_leftBehind.clear();
+    const QString operation = std::exchange(m_operation, QString());
+    if (!failed.isEmpty()) {
+        // Left unfinished: the next start removes what is left.
+        if (error) {
+            *error = failed.join(QLatin1Char('\n'));
+        }
+        return false;
+    }
+    m_log.finish(operation, nullptr);
+    return m_recovery.discard(operation, error);
+}
+
+void NoteStore::abandonOperation(bool copiesStay)
+{
+    if (!m_grouped) {
+        return;
+    }
+    m_grouped = false;
+    m_leftBehind.clear();
+    const QString operation = std::exchange(m_operation, QString());
+    if (!copiesStay) {
+        m_log.finish(operation, nullptr);
+        m_recovery.discard(operation, nullptr);
+    }
 }
 
 bool NoteStore::resolve(const QString& storedPath, QString* nativePath, QString* error) const
@@ -98,12 +156,25 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
         return false;
     }
     const bool moving = !old.isEmpty() && QDir::cleanPath(old) != QDir::cleanPath(target);
+    const bool oldThere = moving && QFileInfo(old).isFile();
 
-    GuardedOperation operation(*this);
+    GuardedOperation operation(*this,
+                               QFileInfo::exists(target) || oldThere ? OperationLog::Kind::Update
+                                                                     : OperationLog::Kind::Save);
     if (!keepCopy(operation, target, error)) {
         return false;
     }
-    if (moving && QFileInfo(old).isFile() && !keepCopy(operation, old, error)) {
+    if (oldThere && !keepCopy(operation, old, error)) {
+        return false;
+    }
+    // Every intent is on record before the first file changes.
+    const int removeStep = oldThere ? operation.intend(OperationLog::Action::Remove, old, QString(), error) : 0;
+    if (removeStep < 0) {
+        return false;
+    }
+    const int writeStep = operation.intend(
+        OperationLog::Action::Write, target, QString(), error, bytes.size(), OperationLog::crc32(bytes));
+    if (writeStep < 0) {
         return false;
     }
     const QString folder = QFileInfo(target).absolutePath();
@@ -118,21 +189,31 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
         return false;
     }
     if (!sameBytesOnDisk(target, bytes)) {
+        const bool putBack = operation.rollBack(nullptr);
         if (error) {
-            *error = Messages::tr("\"%1\" did not read back as written; no changes were saved.")
-                         .arg(QDir::toNativeSeparators(target));
+            *error = putBack ? Messages::tr("\"%1\" did not read back as written; no changes were saved.")
+                                   .arg(QDir::toNativeSeparators(target))
+                             : Messages::tr("\"%1\" did not read back as written, and its previous version could not "
+                                            "be put back yet; the next start of Quillmar puts it back.")
+                                   .arg(QDir::toNativeSeparators(target));
         }
-        operation.rollBack(nullptr);
         return false;
     }
-    if (moving && QFileInfo(old).isFile() && !removeFile(old, nullptr)) {
-        if (error) {
-            *error = Messages::tr("The note was saved, but its old file \"%1\" could not be removed.")
-                         .arg(QDir::toNativeSeparators(old));
+    operation.stepDone(writeStep);
+    if (oldThere && m_grouped) {
+        // Removed once the whole operation has its new files in place.
+        m_leftBehind.append({ old, removeStep, true, QString() });
+    } else if (oldThere) {
+        if (!removeFile(old, nullptr)) {
+            if (error) {
+                *error = Messages::tr("The note was saved, but its old file \"%1\" could not be removed.")
+                             .arg(QDir::toNativeSeparators(old));
+            }
+            // The new file stands; the caller decides whether it goes.
+            operation.commit();
+            return false;
         }
-        // The new file stands; the caller decides whether it goes.
-        operation.commit();
-        return false;
+        operation.stepDone(removeStep);
     }
     operation.commit();
     return true;
@@ -150,7 +231,7 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
         }
         return false;
     }
-    GuardedOperation operation(*this);
+    GuardedOperation operation(*this, OperationLog::Kind::Delete);
     if (!keepCopy(operation, target, error)) {
         return false;
     }
@@ -196,7 +277,32 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
     FileMover mover(GetTempFolder(m_homePath, true), m_transfer);
-    return mover.MoveCopyFile(sourcePath, folder, move, name);
+    if (!m_grouped) {
+        return mover.MoveCopyFile(sourcePath, folder, move, name);
+    }
+    // Inside an operation a move is a copy now and a removal at the end, so
+    // that a crash never leaves a note naming an attachment that is gone.
+    GuardedOperation operation(*this);
+    const int copyStep = operation.intend(OperationLog::Action::AttachCopy, folder, sourcePath, &why);
+    if (copyStep < 0) {
+        operation.commit();
+        return FileResult::failed(Messages::tr("Error: %1").arg(why));
+    }
+    const FileResult result = mover.MoveCopyFile(sourcePath, folder, false, name);
+    const QString copy = result.ok ? QDir(folder).filePath(result.name) : QString();
+    operation.stepDone(copyStep, copy);
+    if (result.ok && move) {
+        const int removeStep = operation.intend(OperationLog::Action::Remove, sourcePath, QString(), &why);
+        if (removeStep < 0) {
+            FileTransfer systemTransfer;
+            (m_transfer ? *m_transfer : systemTransfer).removeEntry(copy);
+            operation.commit();
+            return FileResult::failed(Messages::tr("Error: %1").arg(why));
+        }
+        m_leftBehind.append({ QDir::cleanPath(sourcePath), removeStep, false, QDir::cleanPath(copy) });
+    }
+    operation.commit();
+    return result;
 }
 
 bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error)
@@ -207,6 +313,14 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
     }
     FileTransfer systemTransfer;
     FileTransfer& transfer = m_transfer ? *m_transfer : systemTransfer;
+    // A move not yet finished left the original where it was: the copy goes.
+    for (qsizetype i = 0; i < m_leftBehind.size(); ++i) {
+        if (!m_leftBehind[i].note && m_leftBehind[i].copy == QDir::cleanPath(stored)) {
+            m_leftBehind.removeAt(i);
+            moved = false;
+            break;
+        }
+    }
     const bool ok
         = moved ? transfer.moveVerified(stored, originalPath) == FileErrorCode::None : transfer.removeEntry(stored);
     if (!ok && error) {
@@ -291,7 +405,7 @@ bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes
         }
         return true;
     }
-    GuardedOperation operation(*this);
+    GuardedOperation operation(*this, OperationLog::Kind::RebuildWrite);
     QString why;
     if (!operation.guard(indexPath, RecoveryCopies::Kind::Index, &why)) {
         if (error) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/files/FileResult.h"
+#include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class FileTransfer;
@@ -14,7 +16,9 @@ class GuardedOperation;
 // Paths are stored paths (":Category:Title:Name.Quillmo"), resolved inside the
 // documents folder. Before a file is replaced or removed, a copy of it is
 // taken and verified; the copy goes once the operation has finished, and
-// stays for the recovery offer if the program stops half-way.
+// stays for the recovery offer if the program stops half-way. Every
+// operation records its intent in the operation log first (OperationLog), so
+// the next start finishes or takes back what a crash interrupted.
 class NoteStore
 {
 public:
@@ -23,11 +27,23 @@ public:
     const QString& docsPath() const { return m_docsPath; }
     const QString& homePath() const { return m_homePath; }
     RecoveryCopies& recovery() { return m_recovery; }
+    OperationLog& operationLog() { return m_log; }
 
-    // Groups several writes into one operation whose copies are kept until
-    // endOperation(); without it each call is an operation of its own.
-    void beginOperation();
+    // Groups several writes into one logged operation whose copies are kept
+    // until it ends; without it each call is an operation of its own. False
+    // (nothing touched) when the log cannot record the beginning.
+    // Inside a group, what a moving update leaves behind (the old note file,
+    // attachments moved to the new folder) is copied first and removed only
+    // by endOperation(), after everything new is in place.
+    bool beginOperation(OperationLog::Kind kind, QString* error);
+    // Removes what the group left behind, old note files first, then marks
+    // it finished and drops its copies. False, with the message, when
+    // something could not be removed: the next start finishes the job.
     bool endOperation(QString* error);
+    // The group failed and the caller has put things back: nothing left
+    // behind is removed. copiesStay: something could not be put back; the
+    // operation stays unfinished for the next start, with its copies.
+    void abandonOperation(bool copiesStay);
     // The grouped operation's name while one runs; empty otherwise.
     QString groupedOperation() const { return m_grouped ? m_operation : QString(); }
 
@@ -94,13 +110,23 @@ public:
                         bool copyHeldByCaller = false);
 
 private:
+    struct LeftBehind
+    {
+        QString path;
+        int step = -1;
+        bool note = false;
+        QString copy; // an attachment's copy in its new folder
+    };
+
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
     bool keepCopy(GuardedOperation& operation, const QString& nativePath, QString* error);
 
     QString m_docsPath;
     QString m_homePath;
     RecoveryCopies m_recovery;
+    OperationLog m_log;
     QString m_operation;
+    QList<LeftBehind> m_leftBehind;
     bool m_grouped = false;
     FileTransfer* m_transfer = nullptr;
 };

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <atomic>
+
 namespace {
 
 // The messages of this file, under its class's translation context.
@@ -95,7 +97,7 @@ bool RecoveryCopies::SaveRecoveryFile(
         }
         return false;
     }
-    const QString copy = QDir(folder).filePath(QFileInfo(filePath).fileName());
+    const QString copy = copyPathFor(operation, kind, filePath);
     // The first copy an operation takes is the state to go back to; a later
     // write of the same file within the operation must not replace it.
     if (QFileInfo::exists(copy)) {
@@ -104,6 +106,19 @@ bool RecoveryCopies::SaveRecoveryFile(
         }
         return true;
     }
+    if (FileOps::current().link(filePath, copy) == 0) {
+        const QFileInfo original(filePath);
+        const QFileInfo linked(copy);
+        if (linked.isFile() && linked.size() == original.size()) {
+            FileOps::current().syncFolder(folder);
+            if (copyPath) {
+                *copyPath = copy;
+            }
+            return true;
+        }
+        QFile::remove(copy);
+    }
+    // No links here (or the link failed): a real copy.
     QByteArray bytes;
     if (!readAll(filePath, &bytes, error)) {
         return false;
@@ -126,6 +141,36 @@ bool RecoveryCopies::SaveRecoveryFile(
         *copyPath = copy;
     }
     return true;
+}
+
+QString RecoveryCopies::copyPathFor(const QString& operation, Kind kind, const QString& filePath) const
+{
+    return QDir(QDir(folderFor(kind)).filePath(operation)).filePath(QFileInfo(filePath).fileName());
+}
+
+bool RecoveryCopies::restore(const QString& copyPath, const QString& path, QString* error)
+{
+    static std::atomic<quint32> counter { 0 };
+    FileOps& ops = FileOps::current();
+    const QFileInfo target(path);
+    // Named like an interrupted write's temporary, so a crash here leaves
+    // nothing that housekeeping does not clear.
+    const QString linked = target.dir().filePath(QStringLiteral(".%1.%2-%3.quillmar-part")
+                                                     .arg(target.fileName())
+                                                     .arg(QCoreApplication::applicationPid())
+                                                     .arg(1000000 + counter++));
+    if (ops.link(copyPath, linked) == 0) {
+        if (ops.rename(linked, path) == 0) {
+            ops.syncFolder(target.absolutePath());
+            return true;
+        }
+        ops.remove(linked);
+    }
+    QByteArray bytes;
+    if (!readAll(copyPath, &bytes, error)) {
+        return false;
+    }
+    return writeAtomically(path, bytes, error);
 }
 
 bool RecoveryCopies::discard(const QString& operation, QString* error)

@@ -5,7 +5,9 @@
 #include <QString>
 
 // Copies of note files and of the index file, taken before an operation
-// touches them. Each operation gets a folder of its own (named after the
+// touches them. A copy is a second name (hard link) for the file where the
+// file system allows: every rewrite renames a new file over the old name, so
+// the old bytes stay whole under the copy's name and cost no space. Each operation gets a folder of its own (named after the
 // moment it began), so a copy keeps the file's name, two operations never
 // share a copy, and an operation discards only what it made. Copies left by
 // an operation that did not finish are offered again after the next index
@@ -41,6 +43,14 @@ public:
     // No file given: false, and no folder is made.
     bool
     SaveRecoveryFile(const QString& operation, Kind kind, const QString& filePath, QString* copyPath, QString* error);
+
+    // Where SaveRecoveryFile keeps the operation's copy of the file.
+    QString copyPathFor(const QString& operation, Kind kind, const QString& filePath) const;
+
+    // Makes path hold the copy's bytes again, atomically. A second name for
+    // the copy is renamed over path where the file system allows, so putting
+    // a file back needs no free space; otherwise the bytes are rewritten.
+    static bool restore(const QString& copyPath, const QString& path, QString* error);
 
     // Removes the operation's own copies and folders, nothing else.
     bool discard(const QString& operation, QString* error);

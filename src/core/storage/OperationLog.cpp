@@ -1,0 +1,328 @@
+#include "core/storage/OperationLog.h"
+
+#include "core/storage/AtomicFile.h"
+#include "core/storage/FileOps.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <array>
+
+namespace {
+
+// The messages of this file, under its class's translation context.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(OperationLog)
+};
+
+constexpr qsizetype kHeaderBytes = 8;
+// Far above any real record; a longer length is damage.
+constexpr quint32 kLongestPayload = 1u << 20;
+
+} // namespace
+
+OperationLog::OperationLog(const QString& notesHomePath)
+    : m_homePath(notesHomePath)
+{
+}
+
+OperationLog::~OperationLog()
+{
+    closeFile();
+}
+
+QString OperationLog::fileName()
+{
+    return QStringLiteral(".quillmar-operations.log");
+}
+
+QString OperationLog::filePath() const
+{
+    return QDir(m_homePath).filePath(fileName());
+}
+
+quint32 OperationLog::crc32(const QByteArray& bytes)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t {};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray OperationLog::encode(const Record& record)
+{
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint8(record.type) << record.operation << quint8(record.kind) << record.step << quint8(record.action)
+            << record.path << record.other << record.size << record.crc;
+    }
+    QByteArray bytes(kHeaderBytes, Qt::Uninitialized);
+    qToBigEndian(quint32(payload.size()), bytes.data());
+    qToBigEndian(crc32(payload), bytes.data() + 4);
+    return bytes + payload;
+}
+
+QList<OperationLog::Record> OperationLog::decode(const QByteArray& bytes, qsizetype* validBytes)
+{
+    QList<Record> records;
+    qsizetype at = 0;
+    while (bytes.size() - at >= kHeaderBytes) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        const quint32 crc = qFromBigEndian<quint32>(bytes.constData() + at + 4);
+        if (length == 0 || length > kLongestPayload || bytes.size() - at - kHeaderBytes < qsizetype(length)) {
+            break;
+        }
+        const QByteArray payload = bytes.mid(at + kHeaderBytes, length);
+        if (crc32(payload) != crc) {
+            break;
+        }
+        QDataStream in(payload);
+        in.setVersion(QDataStream::Qt_6_0);
+        Record record;
+        quint8 type = 0;
+        quint8 kind = 0;
+        quint8 action = 0;
+        in >> type >> record.operation >> kind >> record.step >> action >> record.path >> record.other >> record.size
+            >> record.crc;
+        if (in.status() != QDataStream::Ok || type < 1 || type > 4) {
+            break;
+        }
+        record.type = Record::Type(type);
+        record.kind = Kind(kind);
+        record.action = Action(action);
+        records.append(record);
+        at += kHeaderBytes + length;
+    }
+    if (validBytes) {
+        *validBytes = at;
+    }
+    return records;
+}
+
+QList<OperationLog::Operation> OperationLog::operations(const QList<Record>& records)
+{
+    QList<Operation> operations;
+    QHash<QString, qsizetype> where;
+    const auto find = [&](const QString& name) -> Operation& {
+        auto it = where.constFind(name);
+        if (it == where.constEnd()) {
+            where.insert(name, operations.size());
+            Operation operation;
+            operation.name = name;
+            operations.append(operation);
+            return operations.last();
+        }
+        return operations[*it];
+    };
+    for (const Record& record : records) {
+        Operation& operation = find(record.operation);
+        switch (record.type) {
+        case Record::Type::Begin:
+            operation.kind = record.kind;
+            break;
+        case Record::Type::Step: {
+            Step step;
+            step.action = record.action;
+            step.path = record.path;
+            step.other = record.other;
+            step.size = record.size;
+            step.crc = record.crc;
+            // Steps are numbered in the order they were written.
+            while (operation.steps.size() < record.step) {
+                operation.steps.append(Step {});
+            }
+            if (record.step == operation.steps.size()) {
+                operation.steps.append(step);
+            } else if (record.step >= 0) {
+                operation.steps[record.step] = step;
+            }
+            break;
+        }
+        case Record::Type::Done:
+            if (record.step >= 0 && record.step < operation.steps.size()) {
+                operation.steps[record.step].done = true;
+                operation.steps[record.step].result = record.path;
+            }
+            break;
+        case Record::Type::Finish:
+            operation.finished = true;
+            break;
+        }
+    }
+    return operations;
+}
+
+QList<OperationLog::Operation> OperationLog::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return operations(decode(file.readAll()));
+}
+
+bool OperationLog::begin(const QString& operation, Kind kind, QString* error)
+{
+    Record record;
+    record.type = Record::Type::Begin;
+    record.operation = operation;
+    record.kind = kind;
+    m_unfinished.insert(operation);
+    m_nextStep.insert(operation, 0);
+    return append(record, error);
+}
+
+int OperationLog::step(const QString& operation,
+                       Action action,
+                       const QString& path,
+                       const QString& other,
+                       QString* error,
+                       qint64 size,
+                       quint32 crc)
+{
+    Record record;
+    record.type = Record::Type::Step;
+    record.operation = operation;
+    record.step = m_nextStep.value(operation, 0);
+    record.action = action;
+    record.path = path;
+    record.other = other;
+    record.size = size;
+    record.crc = crc;
+    if (!append(record, error)) {
+        return -1;
+    }
+    m_nextStep.insert(operation, record.step + 1);
+    return record.step;
+}
+
+bool OperationLog::done(const QString& operation, int step, const QString& result, QString* error)
+{
+    if (step < 0) {
+        return false;
+    }
+    Record record;
+    record.type = Record::Type::Done;
+    record.operation = operation;
+    record.step = step;
+    record.path = result;
+    return append(record, error);
+}
+
+bool OperationLog::finish(const QString& operation, QString* error)
+{
+    Record record;
+    record.type = Record::Type::Finish;
+    record.operation = operation;
+    const bool ok = append(record, error);
+    m_unfinished.remove(operation);
+    m_nextStep.remove(operation);
+    // With nothing unfinished, no record is needed any more; a missing log
+    // says the same as one whose operations all finished, even if the finish
+    // record itself could not be written.
+    if (m_unfinished.isEmpty()) {
+        closeFile();
+        FileOps& ops = FileOps::current();
+        if (QFileInfo::exists(filePath()) && ops.remove(filePath()) == 0) {
+            ops.syncFolder(m_homePath);
+        }
+    }
+    return ok;
+}
+
+bool OperationLog::append(const Record& record, QString* error)
+{
+    FileOps& ops = FileOps::current();
+    const QByteArray bytes = encode(record);
+    const QString path = filePath();
+    const auto fail = [&](int failure) {
+        if (error) {
+            *error = Messages::tr("The operation could not be recorded in \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path), qt_error_string(failure));
+        }
+        return false;
+    };
+    if (m_fd >= 0) {
+        int failure = ops.writeAll(m_fd, bytes);
+        if (failure == 0) {
+            failure = ops.sync(m_fd);
+        }
+        if (failure != 0) {
+            // A torn record may end the file now; the next record rewrites
+            // the sound ones instead of appending after it.
+            closeFile();
+            return fail(failure);
+        }
+        return true;
+    }
+    if (!QFileInfo::exists(path)) {
+        int failure = 0;
+        const int fd = ops.createNew(path, &failure);
+        if (fd < 0) {
+            return fail(failure);
+        }
+        failure = ops.writeAll(fd, bytes);
+        if (failure == 0) {
+            failure = ops.sync(fd);
+        }
+        if (failure == 0) {
+            failure = ops.syncFolder(m_homePath);
+        }
+        if (failure != 0) {
+            ops.close(fd);
+            ops.remove(path);
+            return fail(failure);
+        }
+        m_fd = fd;
+        return true;
+    }
+    // A log this process does not hold open (left by an earlier run, or cut
+    // short by a failed write): its sound records are kept, and its
+    // unfinished operations keep it from being emptied.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = Messages::tr("The operation could not be recorded in \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString());
+        }
+        return false;
+    }
+    const QByteArray existing = file.readAll();
+    file.close();
+    qsizetype valid = 0;
+    const QList<Record> records = decode(existing, &valid);
+    for (const Operation& operation : operations(records)) {
+        if (!operation.finished) {
+            m_unfinished.insert(operation.name);
+        }
+    }
+    return writeAtomically(path, existing.left(valid) + bytes, error);
+}
+
+void OperationLog::closeFile()
+{
+    if (m_fd >= 0) {
+        FileOps::current().close(m_fd);
+        m_fd = -1;
+    }
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// The notes home's record of what each multi-file operation intends, so that
+// the next start can finish or take back what a crash interrupted
+// (StartupRecovery). Before an operation touches a file it appends what it is
+// about to do and syncs the log; it marks steps done where recovery needs to
+// know; once complete it appends "finished". While no operation is
+// unfinished the file is removed, so the log stays small.
+//
+// The file is a sequence of records, each
+//   [payload length: 4 bytes, big-endian][CRC-32 of the payload: 4 bytes][payload]
+// the payload a QDataStream (Qt 6.0) of the record's fields. Reading stops at
+// the first record that is short or fails its checksum: a torn last record is
+// ignored, and so is anything after it.
+class OperationLog
+{
+public:
+    enum class Kind : quint8
+    {
+        Save = 1,
+        Update = 2,
+        Delete = 3,
+        RebuildWrite = 4,
+        Housekeeping = 5,
+    };
+
+    enum class Action : quint8
+    {
+        // A file copied aside before it is replaced or removed: path, and the
+        // copy in other (empty: the file was not there, the operation may make it).
+        Guard = 1,
+        // A note file written in full: path; size and crc of the new bytes.
+        Write = 2,
+        // A file or folder removed once everything new is in place: path.
+        Remove = 3,
+        // An attachment copied from other into the folder path; its done
+        // record names the copy (empty: nothing was made).
+        AttachCopy = 4,
+    };
+
+    struct Record
+    {
+        enum class Type : quint8
+        {
+            Begin = 1,
+            Step = 2,
+            Done = 3,
+            Finish = 4,
+        };
+        Type type = Type::Begin;
+        QString operation;
+        Kind kind = Kind::Housekeeping; // Begin
+        qint32 step = -1; // Step, Done
+        Action action = Action::Guard; // Step
+        QString path; // Step; Done: the result
+        QString other; // Step
+        qint64 size = -1; // Step (Write)
+        quint32 crc = 0; // Step (Write)
+    };
+
+    // One operation as the records tell it.
+    struct Step
+    {
+        Action action = Action::Guard;
+        QString path;
+        QString other;
+        qint64 size = -1;
+        quint32 crc = 0;
+        bool done = false;
+        QString result;
+    };
+    struct Operation
+    {
+        QString name;
+        Kind kind = Kind::Housekeeping;
+        QList<Step> steps;
+        bool finished = false;
+    };
+
+    explicit OperationLog(const QString& notesHomePath);
+    ~OperationLog();
+    OperationLog(const OperationLog&) = delete;
+    OperationLog& operator=(const OperationLog&) = delete;
+
+    // ".quillmar-operations.log": hidden, so neither the rebuild nor the
+    // housekeeping ever takes it for a note.
+    static QString fileName();
+    QString filePath() const;
+
+    // Each call appends one record and syncs it; false, with the system's
+    // reason, when the record may not be on disk: the caller must then not
+    // touch the files it names.
+    bool begin(const QString& operation, Kind kind, QString* error);
+    // Returns the step's number, or -1.
+    int step(const QString& operation,
+             Action action,
+             const QString& path,
+             const QString& other,
+             QString* error,
+             qint64 size = -1,
+             quint32 crc = 0);
+    bool done(const QString& operation, int step, const QString& result, QString* error);
+    // Also empties the log when no operation is left unfinished.
+    bool finish(const QString& operation, QString* error);
+    bool isRunning(const QString& operation) const { return m_unfinished.contains(operation); }
+
+    static QByteArray encode(const Record& record);
+    // The sound records at the start of bytes; validBytes gets their length.
+    static QList<Record> decode(const QByteArray& bytes, qsizetype* validBytes = nullptr);
+    static QList<Operation> operations(const QList<Record>& records);
+    // The operations recorded in the log file at path (none when it is missing).
+    static QList<Operation> readFile(const QString& path);
+
+    static quint32 crc32(const QByteArray& bytes);
+
+private:
+    bool append(const Record& record, QString* error);
+    void closeFile();
+
+    QString m_homePath;
+    int m_fd = -1;
+    QSet<QString> m_unfinished;
+    QHash<QString, int> m_nextStep;
+};

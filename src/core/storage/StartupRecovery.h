@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+class NoteStore;
+
+// Finishes or takes back, at start-up and before the index file is read,
+// every operation that the operation log shows unfinished, without asking:
+// an operation whose new note files are all complete (written in full and
+// readable as notes) and whose attachment copies are all made is rolled
+// forward (what it left behind is removed); any other is rolled back from its
+// recovery copies. The index file's entries for the notes those operations
+// touched are then made to match the files. Recovery copies of every logged
+// operation go; copies no record explains stay for the recovery offer.
+class StartupRecovery
+{
+    Q_DECLARE_TR_FUNCTIONS(StartupRecovery)
+
+public:
+    struct Result
+    {
+        int rolledForward = 0;
+        int rolledBack = 0;
+        int finishedBefore = 0; // finished operations whose copies were left
+        bool indexChanged = false;
+        // What could not be mended; the copies concerned stay.
+        QStringList problems;
+    };
+
+    explicit StartupRecovery(NoteStore& store);
+
+    Result run();
+
+private:
+    void syncIndex(const QStringList& notePaths, Result& result);
+
+    NoteStore& m_store;
+};
+
+// The one call at start-up, before the index file is read.
+StartupRecovery::Result recoverInterruptedOperations(const QString& docsPath, const QString& notesHomePath);
