@@ -11,7 +11,7 @@ class TestOperationLog : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cutAtEveryByte();
     void emptiedWhenNothingUnfinished();
     void faultBeforeAnyChange_data();

@@ -46,7 +46,7 @@ class TestStartupRecovery : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void tornLogRollsBack();
     void newNoteSavedIndexNot();
     void finishedOperationsCopiesNotOffered();
@@ -117,9 +117,10 @@ void TestStartupRecovery::newNoteSavedIndexNot()
     }
     QVERIFY(QFileInfo::exists(QDir(f.home).filePath(OperationLog::fileName())));
     const StartupRecovery::Result result = recoverInterruptedOperations(f.docs, f.home);
+    QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join('\n')));
     QCOMPARE(result.rolledForward, 1);
     QVERIFY(result.indexChanged);
-    QCOMPARE(f.indexedPaths(), QStringList({ indexed.Path, added.Path }));
+    QCOMPARE(f.indexedPaths(), QStringList({ added.Path, indexed.Path }));
     QCOMPARE(f.noteFiles(), f.indexedPaths());
 }
 

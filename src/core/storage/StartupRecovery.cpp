@@ -180,7 +180,8 @@ void StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
     QByteArray bytes = before;
     for (const QString& path : notePaths) {
         const QString stored = GetRelPath(m_store.docsPath(), path);
-        if (stored.isEmpty() || QDir::isAbsolutePath(stored)) {
+        // Outside the documents folder there is no stored form, hence no entry.
+        if (!stored.startsWith(kStoredPathSeparator)) {
             continue;
         }
         for (int guard = 0; guard < 1000; ++guard) {
