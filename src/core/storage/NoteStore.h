@@ -35,7 +35,7 @@ public:
     // Inside a group, what a moving update leaves behind (the old note file,
     // attachments moved to the new folder) is copied first and removed only
     // by endOperation(), after everything new is in place.
-    bool beginOperation(OperationLog::Kind kind, QString* error);
+    bool beginOperation(OperationLog::Kind kind = OperationLog::Kind::Housekeeping, QString* error = nullptr);
     // Removes what the group left behind, old note files first, then marks
     // it finished and drops its copies. False, with the message, when
     // something could not be removed: the next start finishes the job.
