@@ -118,8 +118,10 @@ void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
         using Op = FaultyFileOps::Op;
         return (step == "write index" && op == Op::Rename && path == index)
             || (step == "remove note" && op == Op::Remove && path == note)
-            || (step == "copy note" && op == Op::CreateNew && path.contains("/Quillmar Recovery Files/"))
-            || (step == "copy index" && op == Op::CreateNew && path.contains("/Quillmar Index Recovery/"));
+            || (step == "copy note" && (op == Op::CreateNew || op == Op::Link)
+                && path.contains("/Quillmar Recovery Files/"))
+            || (step == "copy index" && (op == Op::CreateNew || op == Op::Link)
+                && path.contains("/Quillmar Index Recovery/"));
     };
 
     const auto result = m_deletion->DeleteNote(s_ideas, {});

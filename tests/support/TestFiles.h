@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QString>
 
 // Small file helpers shared by the tests: fixtures are read, never edited in
@@ -27,12 +28,14 @@ inline QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Writes the file, making its folders.
+// Writes the file, making its folders. Like the program, it writes a new file
+// and renames it over the old one: recovery copies may be hard links to the
+// old file, and a write in place would change them too.
 inline void write(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         qFatal("cannot write %s", qPrintable(path));
     }
 }
