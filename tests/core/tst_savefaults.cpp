@@ -98,7 +98,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("k");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("knownFault"); // why the row cannot pass yet; empty: it must
 
         for (const QString& change : { QStringLiteral("first save"),
                                        QStringLiteral("save"),
@@ -118,15 +117,15 @@ private Q_SLOTS:
                                          .arg(change)
                                          .arg(k)
                                          .arg(FaultyFileOps::rowName(log.at(k - 1), clean.fx.home));
-                QTest::newRow(qPrintable(name)) << change << "step" << k << clean.messageFor(log, k - 1) << QString();
+                QTest::newRow(qPrintable(name)) << change << "step" << k << clean.messageFor(log, k - 1);
             }
             const qsizetype firstSync = log.indexOf(QRegularExpression(QStringLiteral("sync .*")));
             QVERIFY(firstSync >= 0);
             QTest::newRow(qPrintable(change + QStringLiteral(", every file sync fails")))
-                << change << "syncs" << 0 << clean.messageFor(log, int(firstSync)) << QString();
+                << change << "syncs" << 0 << clean.messageFor(log, int(firstSync));
             for (const char* garbage : { "note garbage", "index garbage" }) {
                 QTest::newRow(qPrintable(change + QStringLiteral(", ") + QLatin1String(garbage)))
-                    << change << garbage << 0 << NoteSaver::failureMessage() << QString();
+                    << change << garbage << 0 << NoteSaver::failureMessage();
             }
         }
     }
@@ -137,7 +136,6 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(int, k);
         QFETCH(QString, message);
-        QFETCH(QString, knownFault);
 
         Scene scene(change);
         QVERIFY(scene.shown || change == QLatin1String("first save"));
@@ -180,9 +178,6 @@ private Q_SLOTS:
         }
         if (fx.recoveryFileCount() != 0) {
             changed << QStringLiteral("recovery copies left");
-        }
-        if (!knownFault.isEmpty()) {
-            QEXPECT_FAIL("", qPrintable(knownFault), Continue);
         }
         QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("changed: ") + changed.join(QStringLiteral(", "))));
         QCOMPARE(fx.dialogs.notices.size(), 1);
