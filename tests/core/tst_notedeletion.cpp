@@ -30,6 +30,8 @@ private Q_SLOTS:
     void deletes();
     void failureRestoresNoteAndIndex_data();
     void failureRestoresNoteAndIndex();
+    void failedStepRestoresNoteAndIndex_data();
+    void failedStepRestoresNoteAndIndex();
     void traversalDeletesNothing_data();
     void traversalDeletesNothing();
     void noteMissingFromIndexIsLeftAlone();
@@ -126,6 +128,58 @@ void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
 
     const auto result = m_deletion->DeleteNote(s_ideas, {});
 
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);
+    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_deletion->memoryIndex, memoryBefore);
+    QVERIFY(QFileInfo(QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments").isDir());
+    QVERIFY(QDir(m_fx->copies).isEmpty());
+}
+
+// Each file step of a deletion fails in turn (counted on a clean run first),
+// every sync fails, or the index file gets other bytes than written.
+void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex_data()
+{
+    QTest::addColumn<int>("k"); // the failing step; 0: none
+    QTest::addColumn<QString>("fault"); // "step", "syncs" (every file sync), "garbage" (the index file's bytes)
+    init();
+    QStringList log;
+    {
+        FaultyFileOps ops;
+        QCOMPARE(m_deletion->DeleteNote(s_ideas, {}).outcome, NoteDeletion::Outcome::Deleted);
+        log = ops.log;
+    }
+    const QString home = m_fx->home;
+    cleanup();
+    QVERIFY(!log.isEmpty());
+    for (int k = 1; k <= log.size(); ++k) {
+        const QString step = FaultyFileOps::rowName(log.at(k - 1), home);
+        QTest::newRow(qPrintable(QStringLiteral("step %1: %2").arg(k).arg(step))) << k << "step";
+    }
+    QTest::newRow("every file sync fails") << 0 << "syncs";
+    QTest::newRow("the index file gets other bytes") << 0 << "garbage";
+}
+
+void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
+{
+    QFETCH(int, k);
+    QFETCH(QString, fault);
+    const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
+    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QStringList memoryBefore = m_deletion->memoryIndex;
+    NoteDeletion::Result result;
+    {
+        FaultyFileOps ops;
+        ops.failErrno = ENOSPC;
+        ops.failAt = k;
+        if (fault == "syncs") {
+            ops.failIf = [](FaultyFileOps::Op op, const QString&) { return op == FaultyFileOps::Op::Sync; };
+        } else if (fault == "garbage") {
+            ops.garbleIf = FaultyFileOps::firstWriteOf(m_fx->index);
+        }
+        result = m_deletion->DeleteNote(s_ideas, {});
+    }
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);

@@ -1,14 +1,16 @@
+#include "../support/FaultyFileOps.h"
 #include "../support/FileSizeLimit.h"
 #include "../support/RebuildFixture.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TestFiles.h"
+#include "core/index/IndexObject.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
-#include "core/index/IndexObject.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/storage/NoteStore.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,6 +296,82 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
         QCOMPARE(rig.dialogs.notices.first().message,
                  QStringLiteral("The index file could not be written, so the previous index stays in use."));
+    }
+
+    // Each file step of the index write fails in turn: from the recovery copy
+    // of the index to the sync of its folder, counted on a clean run.
+    void failedIndexWriteStepKeepsTheOldIndex_data()
+    {
+        QTest::addColumn<int>("k"); // the failing step of the whole rebuild; 0: no step fails
+        QTest::addColumn<QString>("fault"); // "step", "syncs" (each of the index write), "garbage" (its bytes)
+        init();
+        writeFixture();
+        TestFiles::write(m_indexPath, QByteArray(200, 'x'));
+        Rig rig(m_docs, m_home);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
+        QStringList log;
+        {
+            FaultyFileOps ops;
+            QVERIFY(rebuild(rig.upkeep));
+            log = ops.log;
+        }
+        const qsizetype first = log.indexOf(QRegularExpression(QStringLiteral(".*Quillmar Index.*")));
+        qsizetype last = log.indexOf(QStringLiteral("rename ") + m_indexPath);
+        QVERIFY(first >= 0 && last > first);
+        while (last + 1 < log.size() && log.at(last + 1).startsWith(QStringLiteral("sync"))) {
+            ++last; // the folder's sync
+        }
+        for (qsizetype k = first + 1; k <= last + 1; ++k) {
+            QTest::newRow(
+                qPrintable(QStringLiteral("step %1: %2").arg(k).arg(FaultyFileOps::rowName(log.at(k - 1), m_home))))
+                << int(k) << "step";
+        }
+        QTest::newRow("every sync of the index write fails") << 0 << "syncs";
+        QTest::newRow("the index file gets other bytes") << 0 << "garbage";
+    }
+
+    void failedIndexWriteStepKeepsTheOldIndex()
+    {
+        QFETCH(int, k);
+        QFETCH(QString, fault);
+        writeFixture();
+        const QByteArray oldBytes(200, 'x');
+        TestFiles::write(m_indexPath, oldBytes);
+        Rig rig(m_docs, m_home);
+        auto old = std::make_unique<IndexObject>();
+        QString error;
+        NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
+        old->IndexNote(kept, &error);
+        IndexObject* oldIndex = old.get();
+        rig.upkeep.LoadIndexGlobal(std::move(old));
+        bool replaced = true;
+        {
+            FaultyFileOps ops;
+            ops.failErrno = ENOSPC;
+            ops.failAt = k;
+            if (fault == QLatin1String("syncs")) {
+                ops.failIf = [](FaultyFileOps::Op op, const QString& path) {
+                    return op == FaultyFileOps::Op::Sync && path.contains(QStringLiteral("Quillmar Index"));
+                };
+            } else if (fault == QLatin1String("garbage")) {
+                ops.garbleIf = FaultyFileOps::firstWriteOf(m_indexPath);
+            }
+            replaced = rebuild(rig.upkeep);
+        }
+        QVERIFY(!replaced);
+        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+        QCOMPARE(oldIndex->pathsList(), QStringList { ":Kept:Kept:Kept.Quillmo" });
+        QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+        QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
+        // The fixture's damaged and early notes are reported as well.
+        const QString failed
+            = QStringLiteral("The index file could not be written, so the previous index stays in use.");
+        QCOMPARE(rig.dialogs.notices.first().message, failed);
+        const auto failures = std::count_if(rig.dialogs.notices.cbegin(),
+                                            rig.dialogs.notices.cend(),
+                                            [&](const NoticeRequest& notice) { return notice.message == failed; });
+        QCOMPARE(failures, 1);
+        QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
     }
 
     void loaderYesStartsTheRebuild()

@@ -91,7 +91,8 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
     if (!options.indexRebuilding) {
         QString error;
-        if (!m_store.writeFile(indexPath, indexWithoutEntry, &error)) {
+        // Read back like every index write; the copy taken above is the way back.
+        if (!m_store.writeIndexFile(indexPath, indexWithoutEntry, &error, true)) {
             return rollBack(error);
         }
     }

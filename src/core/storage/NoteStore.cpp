@@ -416,7 +416,8 @@ bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes
         return false;
     }
     if (!writeAtomically(indexPath, bytes, error)) {
-        operation.commit();
+        // Only the folder's sync may have failed, with the new file in place.
+        operation.rollBack(nullptr);
         return false;
     }
     if (!sameBytesOnDisk(indexPath, bytes)) {
@@ -424,7 +425,9 @@ bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes
             *error = Messages::tr("The index file \"%1\" did not read back as written.")
                          .arg(QDir::toNativeSeparators(indexPath));
         }
-        operation.keepCopies();
+        // What is on disk is not what was written: the old file goes back (its
+        // copy stays for the recovery offer if it cannot).
+        operation.rollBack(nullptr);
         return false;
     }
     operation.commit();
