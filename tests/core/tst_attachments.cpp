@@ -7,6 +7,7 @@
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/NoteStore.h"
 #include "support/FakeNoteWindow.h"
+#include "support/FaultyFileOps.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -17,25 +18,6 @@
 #include <QTest>
 
 using namespace AttachmentColumns;
-
-// A saver whose index write can be told to fail, so the save fails after the
-// attachments were stored.
-class FailingIndexSaver : public NoteSaver
-{
-public:
-    using NoteSaver::NoteSaver;
-    bool failIndex = false;
-
-protected:
-    bool writeIndexFile(const QByteArray& bytes, QString* error) override
-    {
-        if (failIndex) {
-            *error = QStringLiteral("injected index failure");
-            return false;
-        }
-        return NoteSaver::writeIndexFile(bytes, error);
-    }
-};
 
 // File operations whose renames fail, as they do between two file systems, so
 // that a move has to copy (and a copy can be made to fail).
@@ -57,7 +39,7 @@ private:
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<IndexObject> m_index;
-    std::unique_ptr<FailingIndexSaver> m_saver;
+    std::unique_ptr<NoteSaver> m_saver;
 
     QString native(const QString& stored) const
     {
@@ -131,7 +113,7 @@ private Q_SLOTS:
         m_store = std::make_unique<NoteStore>(m_docs, m_home);
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_index = std::make_unique<IndexObject>();
-        m_saver = std::make_unique<FailingIndexSaver>(*m_store, *m_dialogs, nullptr, m_index.get());
+        m_saver = std::make_unique<NoteSaver>(*m_store, *m_dialogs, nullptr, m_index.get());
         m_saver->setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
     }
 
@@ -540,7 +522,10 @@ private Q_SLOTS:
         FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Fails"));
         w.attachments = { newCopy(mine, QStringLiteral("1")), newCopy(copied) };
         const QList<QStringList> rowsBefore = w.attachments;
-        m_saver->failIndex = true;
+        FaultyFileOps ops;
+        ops.failIf = [index = m_store->indexFilePath()](FaultyFileOps::Op op, const QString& path) {
+            return op == FaultyFileOps::Op::Rename && path == index;
+        };
         QVERIFY(!save(w));
         QCOMPARE(TestFiles::contents(mine), QByteArray("mine"));
         QCOMPARE(TestFiles::contents(copied), QByteArray("copied"));
