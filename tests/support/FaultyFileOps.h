@@ -27,6 +27,8 @@ public:
         SyncFolder,
         MakeFolder,
         Copy,
+        RemoveTree,
+        Symlink,
     };
 
     FaultyFileOps()
@@ -96,11 +98,21 @@ public:
     {
         return pass(step(Op::Copy, to), [&] { return FileOps::copy(from, to); });
     }
+    int removeTree(const QString& folderPath) override
+    {
+        return pass(step(Op::RemoveTree, folderPath), [&] { return FileOps::removeTree(folderPath); });
+    }
+    int symlink(const QString& target, const QString& linkPath) override
+    {
+        return pass(step(Op::Symlink, linkPath), [&] { return FileOps::symlink(target, linkPath); });
+    }
 
     static QString name(Op op)
     {
-        static const char* const names[]
-            = { "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy" };
+        static const char* const names[] = {
+            "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy",
+            "removeTree", "symlink",
+        };
         return QString::fromLatin1(names[int(op)]);
     }
 

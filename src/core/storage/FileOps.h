@@ -25,6 +25,12 @@ public:
     virtual int makeFolder(const QString& folderPath);
     // Copies a file to a new one (never over an existing one).
     virtual int copy(const QString& from, const QString& to);
+    // Removes a folder and everything in it; links inside are removed, never
+    // followed. Stops at the first item that cannot go.
+    virtual int removeTree(const QString& folderPath);
+    // Makes a symbolic link at linkPath that leads to target (never over an
+    // existing item).
+    virtual int symlink(const QString& target, const QString& linkPath);
 
     // The operations in force: the system's, unless a test installed others.
     static FileOps& current();

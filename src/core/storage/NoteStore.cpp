@@ -195,7 +195,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
         return FileResult::failed(Messages::tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
-    FileMover mover(GetTempFolder(m_homePath, true), m_transfer);
+    FileMover mover(GetTempFolder(m_homePath, true));
     return mover.MoveCopyFile(sourcePath, folder, move, name);
 }
 
@@ -205,8 +205,7 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
     if (!resolve(storedPath, &stored, error)) {
         return false;
     }
-    FileTransfer systemTransfer;
-    FileTransfer& transfer = m_transfer ? *m_transfer : systemTransfer;
+    FileTransfer transfer;
     const bool ok
         = moved ? transfer.moveVerified(stored, originalPath) == FileErrorCode::None : transfer.removeEntry(stored);
     if (!ok && error) {
