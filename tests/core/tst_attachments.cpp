@@ -493,7 +493,7 @@ private Q_SLOTS:
                 QVERIFY2(treeSnapshot(attachments + QLatin1Char('/') + name) == before, qPrintable(at));
                 QVERIFY2(QFileInfo::exists(source) != move, qPrintable(at));
             } else {
-                    QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
+                QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
                 QVERIFY2(treeSnapshot(attachments).isEmpty(), qPrintable(at));
                 QVERIFY2(m_dialogs->notices.size() == 1,
                          qPrintable(at + QStringLiteral(": %1 messages").arg(m_dialogs->notices.size())));
@@ -506,6 +506,43 @@ private Q_SLOTS:
             }
         }
         QVERIFY(k > 5); // every step had its fault
+    }
+
+    void takeBackFromAnotherDisk_data()
+    {
+        QTest::addColumn<QString>("item"); // "Docs" is a folder
+        QTest::newRow("file") << "Error log.txt";
+        QTest::newRow("folder") << "Docs";
+    }
+
+    // A moved attachment goes back to a folder on another disk by a synced,
+    // verified copy, and only then leaves the notes folder.
+    void takeBackFromAnotherDisk()
+    {
+        QFETCH(QString, item);
+        const QString source = m_outside + QLatin1Char('/') + item;
+        if (item == QLatin1String("Docs")) {
+            TestFiles::write(source + QStringLiteral("/a.txt"), "a");
+            TestFiles::write(source + QStringLiteral("/sub/b.txt"), "b");
+        } else {
+            TestFiles::write(source, "the user's bytes");
+        }
+        const QMap<QString, QByteArray> before = treeSnapshot(source);
+        const QString folder = QStringLiteral(":Work:Back:Attachments");
+        QVERIFY(m_store->makeFolder(folder, nullptr));
+        const FileResult result = m_store->storeAttachment(source, folder, true);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(!QFileInfo::exists(source));
+
+        FaultyFileOps ops;
+        ops.failErrno = EXDEV;
+        ops.failIf = [](FaultyFileOps::Op op, const QString&) { return op == FaultyFileOps::Op::Rename; };
+        QString why;
+        QVERIFY2(m_store->takeBackAttachment(folder + QLatin1Char(':') + result.name, source, true, &why),
+                 qPrintable(why));
+        QCOMPARE(treeSnapshot(source), before);
+        QVERIFY(treeSnapshot(native(folder)).isEmpty());
+        QVERIFY(!ops.log.filter(QStringLiteral("sync ")).isEmpty());
     }
 
     void storeIntoFolderBehindAFile()

@@ -295,8 +295,7 @@ void TestFileMover::faultAtEveryStep()
     for (;; ++k) {
         QTemporaryDir root;
         const QString source = root.filePath(QStringLiteral("src/") + item);
-        makeTree(root.path(),
-                 { "src/plan.pdf", "src/Error log.txt", "src/Docs/a.txt", "src/Docs/sub/b.txt", "dest/" });
+        makeTree(root.path(), { "src/plan.pdf", "src/Error log.txt", "src/Docs/a.txt", "src/Docs/sub/b.txt", "dest/" });
         QVERIFY(QFile::link(QStringLiteral("a.txt"), root.filePath(QStringLiteral("src/Docs/sub/link"))));
         const QMap<QString, QByteArray> before = treeSnapshot(source);
         const QString dest = root.filePath(QStringLiteral("dest"));

@@ -148,7 +148,11 @@ FileErrorCode FileTransfer::moveVerified(const QString& from, const QString& to)
         return code;
     }
     if (!removeEntry(from)) {
-        // Both exist now; the copy is complete, so nothing is lost.
+        // The move did not happen: while the source is whole its copy goes
+        // again. A source that lost part of itself keeps the only whole copy.
+        if (sameContent(from, to)) {
+            discard(to);
+        }
         return m_code;
     }
     return FileErrorCode::None;

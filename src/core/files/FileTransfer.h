@@ -18,7 +18,9 @@ public:
     FileErrorCode copyVerified(const QString& from, const QString& to);
 
     // Renames when it can; when `to` lies on another file system, copies,
-    // verifies and only then removes the source.
+    // verifies and only then removes the source. A failed move leaves the
+    // source where it was and nothing at `to` (unless the source lost part of
+    // itself on the way: then the whole copy stays).
     FileErrorCode moveVerified(const QString& from, const QString& to);
 
     // A plain rename, never a copy behind the caller's back, made durable by
