@@ -31,6 +31,8 @@ public:
         MakeFolder,
         Copy,
         Link,
+        RemoveTree,
+        Symlink,
     };
 
     FaultyFileOps()
@@ -173,6 +175,14 @@ public:
     {
         return pass(step(Op::Copy, to), [&] { return FileOps::copy(from, to); });
     }
+    int removeTree(const QString& folderPath) override
+    {
+        return pass(step(Op::RemoveTree, folderPath), [&] { return FileOps::removeTree(folderPath); });
+    }
+    int symlink(const QString& target, const QString& linkPath) override
+    {
+        return pass(step(Op::Symlink, linkPath), [&] { return FileOps::symlink(target, linkPath); });
+    }
 
     int link(const QString& from, const QString& to) override
     {
@@ -181,8 +191,10 @@ public:
 
     static QString name(Op op)
     {
-        static const char* const names[]
-            = { "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy", "link" };
+        static const char* const names[] = {
+            "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy",
+            "link", "removeTree", "symlink",
+        };
         return QString::fromLatin1(names[int(op)]);
     }
 

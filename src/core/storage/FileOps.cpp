@@ -23,6 +23,23 @@ int result(int returned)
     return returned == 0 ? 0 : errno;
 }
 
+// One step for the whole tree, however deep: the seam sees the removal of a
+// folder, not of each item in it.
+int removeTreeAt(const QString& folderPath)
+{
+    const QFileInfoList entries
+        = QDir(folderPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const int failure = entry.isDir() && !entry.isSymLink()
+            ? removeTreeAt(entry.filePath())
+            : result(::unlink(native(entry.filePath()).constData()));
+        if (failure != 0) {
+            return failure;
+        }
+    }
+    return result(::rmdir(native(folderPath).constData()));
+}
+
 } // namespace
 
 int FileOps::createNew(const QString& path, int* error)
@@ -118,6 +135,16 @@ int FileOps::copy(const QString& from, const QString& to)
 int FileOps::link(const QString& from, const QString& to)
 {
     return result(::link(native(from).constData(), native(to).constData()));
+}
+
+int FileOps::removeTree(const QString& folderPath)
+{
+    return removeTreeAt(folderPath);
+}
+
+int FileOps::symlink(const QString& target, const QString& linkPath)
+{
+    return result(::symlink(native(target).constData(), native(linkPath).constData()));
 }
 
 FileOps& FileOps::current()

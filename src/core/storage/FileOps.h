@@ -28,6 +28,12 @@ public:
     // A second name for an existing file (a hard link, never over an existing
     // name): a copy that costs no space. File systems without links refuse.
     virtual int link(const QString& from, const QString& to);
+    // Removes a folder and everything in it; links inside are removed, never
+    // followed. Stops at the first item that cannot go.
+    virtual int removeTree(const QString& folderPath);
+    // Makes a symbolic link at linkPath that leads to target (never over an
+    // existing item).
+    virtual int symlink(const QString& target, const QString& linkPath);
 
     // The operations in force: the system's, unless a test installed others.
     static FileOps& current();

@@ -71,9 +71,7 @@ bool NoteStore::endOperation(QString* error)
         const QFileInfo info(item.path);
         bool removed = !info.exists();
         if (!removed) {
-            FileTransfer systemTransfer;
-            FileTransfer& transfer = m_transfer ? *m_transfer : systemTransfer;
-            removed = info.isDir() ? transfer.removeEntry(item.path) : removeFile(item.path, nullptr);
+            removed = info.isDir() ? FileTransfer().removeEntry(item.path) : removeFile(item.path, nullptr);
         }
         if (removed) {
             m_log.done(m_operation, item.step, QString(), nullptr);
@@ -276,7 +274,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
         return FileResult::failed(Messages::tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
-    FileMover mover(GetTempFolder(m_homePath, true), m_transfer);
+    FileMover mover(GetTempFolder(m_homePath, true));
     if (!m_grouped) {
         return mover.MoveCopyFile(sourcePath, folder, move, name);
     }
@@ -294,8 +292,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     if (result.ok && move) {
         const int removeStep = operation.intend(OperationLog::Action::Remove, sourcePath, QString(), &why);
         if (removeStep < 0) {
-            FileTransfer systemTransfer;
-            (m_transfer ? *m_transfer : systemTransfer).removeEntry(copy);
+            FileTransfer().removeEntry(copy);
             operation.commit();
             return FileResult::failed(Messages::tr("Error: %1").arg(why));
         }
@@ -311,8 +308,7 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
     if (!resolve(storedPath, &stored, error)) {
         return false;
     }
-    FileTransfer systemTransfer;
-    FileTransfer& transfer = m_transfer ? *m_transfer : systemTransfer;
+    FileTransfer transfer;
     // A move not yet finished left the original where it was: the copy goes.
     for (qsizetype i = 0; i < m_leftBehind.size(); ++i) {
         if (!m_leftBehind[i].note && m_leftBehind[i].copy == QDir::cleanPath(stored)) {
