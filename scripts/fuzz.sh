@@ -17,12 +17,15 @@ finds="${QUILLMAR_FUZZ_FINDS:-$build/finds}"
 
 "$root/scripts/install-deps.sh" --fuzz
 clangxx="$(command -v clang++-14 || command -v clang++)"
-generator=()
-if command -v ninja >/dev/null 2>&1 && [ ! -f "$build/CMakeCache.txt" ]; then
-    generator=(-G Ninja)
+# Configured once; the build reconfigures itself when a CMakeLists changes.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    generator=()
+    if command -v ninja >/dev/null 2>&1; then
+        generator=(-G Ninja)
+    fi
+    cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$clangxx" -DQUILLMAR_FUZZ=ON \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$clangxx" -DQUILLMAR_FUZZ=ON \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzzers --parallel "${QUILLMAR_FUZZ_JOBS:-$(nproc)}"
 
 targets=("$@")
