@@ -170,14 +170,14 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
         return false;
     }
-    const NoteItem& note = *result.note;
+    NoteItem& note = *result.note;
     if (note.Encryption && !note.AttachmentNames.isEmpty()) {
         // Sealed attachment paths cannot be compared with the files.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
     }
     m_attachmentPaths += note.AttachmentPaths;
-    m_pieces.append(result.chunk);
-    m_notes.append(note);
+    m_pieces.append(std::move(result.chunk));
+    m_notes.append(std::move(note));
     m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
                              tr("%1 notes found so far").arg(notesFoundText(int(m_notes.size()))),
                              position,
