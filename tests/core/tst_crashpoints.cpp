@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QMap>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +30,8 @@
 namespace {
 
 const char* const kRoleVariable = "QUILLMAR_CRASHPOINT_CHILD";
-constexpr int kChildrenAtOnce = 4;
+// A few at a time: the children mostly wait for the disk.
+const int kChildrenAtOnce = std::clamp(QThread::idealThreadCount(), 2, 8);
 
 // How a child's run is disturbed.
 enum class Mode
@@ -159,7 +161,11 @@ class TestCrashPoints : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    // In memory where the system offers a memory file system: hundreds of
+    // runs write and sync there without waiting for a disk.
+    QTemporaryDir m_dir { QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                              ? QStringLiteral("/dev/shm/tst_crashpoints-XXXXXX")
+                              : QDir::temp().filePath(QStringLiteral("tst_crashpoints-XXXXXX")) };
     QString m_salt;
     QString m_fixture; // the notes home every run starts from
     NoteCipher m_cipher;
@@ -224,7 +230,7 @@ class TestCrashPoints : public QObject
         const HeadlessStart start = headlessStartUp(home, &m_cipher);
         QVERIFY2(start.finished, qPrintable(QStringLiteral("%1, %2 at %3: start-up did not end").arg(scenario, kind).arg(k)));
         const NoteFolderState::Folder found = NoteFolderState::read(docsOf(home), &m_cipher);
-        const NoteFolderState::Findings findings = NoteFolderState::check(m_before, m_after.value(scenario), found);
+        const NoteFolderState::Findings findings = NoteFolderState::check(m_before, m_after.value(scenario), found, CrashScenarios::sourceBytes());
         QVERIFY2(findings.lost.isEmpty(),
                  qPrintable(QStringLiteral("%1, %2 at %3: %4").arg(scenario, kind).arg(k).arg(findings.lost.join(QStringLiteral("; ")))));
 
@@ -359,7 +365,8 @@ void TestCrashPoints::cleanRunsAgree()
     QVERIFY(start.finished && start.index);
     QVERIFY2(start.questions.isEmpty(), qPrintable(start.questions.join(QLatin1Char('\n'))));
     const NoteFolderState::Findings findings
-        = NoteFolderState::check(m_before, m_after.value(scenario), NoteFolderState::read(docsOf(home), &m_cipher));
+        = NoteFolderState::check(
+        m_before, m_after.value(scenario), NoteFolderState::read(docsOf(home), &m_cipher), CrashScenarios::sourceBytes());
     QVERIFY2(findings.lost.isEmpty() && findings.disagreements.isEmpty(),
              qPrintable((findings.lost + findings.disagreements).join(QStringLiteral("; "))));
     const QStringList differences = IndexAgreement::differences(

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -52,6 +53,19 @@ inline QStringList names()
 inline QString source(const QString& name)
 {
     return QStringLiteral(QUILLMAR_TEST_DATA "/crashpoints/") + name;
+}
+
+// The bytes of every file that attachments are copied from.
+inline QSet<QByteArray> sourceBytes()
+{
+    QSet<QByteArray> bytes;
+    for (const char* name : { "plan.txt", "photo.txt", "letter.txt", "extra.txt" }) {
+        QFile file(source(QString::fromLatin1(name)));
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes.insert(file.readAll());
+        }
+    }
+    return bytes;
 }
 
 // Unlocks with the cheapest work limits; the salt file is shared by every

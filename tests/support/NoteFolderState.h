@@ -113,8 +113,10 @@ struct Findings
 };
 
 // Compares the folder found after an operation was stopped or failed with the
-// folder before it and the folder after it ran cleanly.
-inline Findings check(const Folder& before, const Folder& after, const Folder& found)
+// folder before it and the folder after it ran cleanly. outside: the bytes of
+// files outside the folder that the operation copied in, which a copy taken
+// back leaves where they were.
+inline Findings check(const Folder& before, const Folder& after, const Folder& found, const QSet<QByteArray>& outside)
 {
     Findings findings;
     QList<Version> unchanged;
@@ -132,7 +134,7 @@ inline Findings check(const Folder& before, const Folder& after, const Folder& f
         findings.lost.append(QStringLiteral("damaged note file: ") + path);
     }
 
-    QSet<QByteArray> allBytes;
+    QSet<QByteArray> allBytes = outside;
     for (const QByteArray& bytes : found.files) {
         allBytes.insert(bytes);
     }
