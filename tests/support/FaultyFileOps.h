@@ -3,6 +3,7 @@
 #include "core/storage/FileOps.h"
 
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,11 @@ public:
     // Fails every operation it answers true for; path is the file the
     // operation is about (a rename's target, a write's file).
     std::function<bool(Op, const QString&)> failIf;
+    // From the k-th operation (from 1) on, every operation of the kinds listed
+    // fails (of every kind when none are): a disk that filled up or broke down
+    // part-way through. 0: none from a number on.
+    int failFrom = 0;
+    QList<Op> failFromKinds;
 
     // Writes to the files garbleIf picks put garbage in place of the bytes
     // asked for and report success, so that only a read-back can tell.
@@ -207,6 +213,9 @@ private:
             beforeStep(op, path);
         }
         if ((failAt > 0 && count == failAt) || (failIf && failIf(op, path))) {
+            return failErrno;
+        }
+        if (failFrom > 0 && count >= failFrom && (failFromKinds.isEmpty() || failFromKinds.contains(op))) {
             return failErrno;
         }
         return 0;
