@@ -1,5 +1,5 @@
 #include "core/index/IndexObject.h"
-#include "core/model/IndexNoteRebuild.h"
+#include "core/notewin_base/IndexNoteRebuild.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteSaver.h"

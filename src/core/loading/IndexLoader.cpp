@@ -5,7 +5,7 @@
 #include "core/index/IndexObject.h"
 #include "core/rebuild/IndexRebuildHook.h"
 #include "core/storage/NoteStore.h"
-#include "core/storage/RecoveryOffer.h"
+#include "core/loading/RecoveryOffer.h"
 #include "core/ui/CancelToken.h"
 
 #include <QFileInfo>
