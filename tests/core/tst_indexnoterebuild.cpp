@@ -1,4 +1,4 @@
-#include "core/model/IndexNoteRebuild.h"
+#include "core/notewin_base/IndexNoteRebuild.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "support/SaveFixture.h"

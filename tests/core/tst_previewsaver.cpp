@@ -1,5 +1,5 @@
 #include "core/index/IndexObject.h"
-#include "core/mainwin/PreviewSaverView.h"
+#include "core/notewin_base/PreviewSaverView.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"

@@ -7,7 +7,7 @@
 #include "core/attachments/AttachmentColumns.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/WholeIndexLoad.h"
-#include "core/model/IndexedNoteDeletion.h"
+#include "core/deletion/IndexedNoteDeletion.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveScrambling.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "core/files/FileTransfer.h"
 
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/indexfile/IndexFileEntryRemover.h"
 
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/text/ApostropheMarker.h"

@@ -1,7 +1,7 @@
 #include "core/indexfile/IndexFileWriter.h"
 
 #include "core/app/BuildInfo.h"
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/indexfile/IndexFileLayout.h"
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/model/NoteItem.h"

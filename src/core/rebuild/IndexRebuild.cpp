@@ -6,7 +6,7 @@
 #include "core/index/IndexObject.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
-#include "core/rebuild/RebuildPathRepair.h"
+#include "core/notefile/RebuildPathRepair.h"
 #include "core/rebuild/RebuildView.h"
 #include "core/rebuild/ZeroSizeFiles.h"
 #include "core/storage/NoteStore.h"

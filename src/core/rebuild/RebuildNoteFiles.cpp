@@ -3,7 +3,7 @@
 #include "core/app/FilePaths.h"
 #include "core/rebuild/FolderContents.h"
 #include "core/indexfile/IndexFileWriter.h"
-#include "core/rebuild/RebuildPathRepair.h"
+#include "core/notefile/RebuildPathRepair.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/DisplayNameText.h"

@@ -6,7 +6,7 @@
 #include "core/files/FileTransfer.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/EmptyNoteFolders.h"
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/IndexFileName.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/app/TempFolder.h"
 #include "core/storage/AtomicFile.h"
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "core/model/IndexedNoteDeletion.h"
+#include "core/deletion/IndexedNoteDeletion.h"
 
 #include "core/index/IndexObject.h"
 

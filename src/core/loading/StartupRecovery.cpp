@@ -1,10 +1,10 @@
-#include "core/storage/StartupRecovery.h"
+#include "core/loading/StartupRecovery.h"
 
 #include "core/app/FilePaths.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/notefile/NoteFileParser.h"
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
 #include "core/text/DisplayNameText.h"

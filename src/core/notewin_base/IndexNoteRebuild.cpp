@@ -1,4 +1,4 @@
-#include "core/model/IndexNoteRebuild.h"
+#include "core/notewin_base/IndexNoteRebuild.h"
 
 #include "core/index/IndexObject.h"
 #include "core/notefile/NoteFileReader.h"

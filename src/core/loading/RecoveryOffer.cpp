@@ -1,4 +1,4 @@
-#include "core/storage/RecoveryOffer.h"
+#include "core/loading/RecoveryOffer.h"
 
 #include "core/app/DialogSeam.h"
 #include "core/app/PathResolver.h"

@@ -1,4 +1,4 @@
-#include "core/model/NoteDeletion.h"
+#include "core/deletion/NoteDeletion.h"
 
 #include "core/app/PathResolver.h"
 #include "core/indexfile/IndexFileEntryRemover.h"

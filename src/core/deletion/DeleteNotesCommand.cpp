@@ -1,8 +1,8 @@
-#include "core/model/DeleteNotesCommand.h"
+#include "core/deletion/DeleteNotesCommand.h"
 
 #include "core/app/DialogSeam.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
-#include "core/model/NoteDeletion.h"
+#include "core/deletion/NoteDeletion.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/rebuild/RebuildPathRepair.h"
+#include "core/notefile/RebuildPathRepair.h"
 
 #include "core/app/FilePaths.h"
 #include "core/notefile/NoteFileParser.h"

@@ -1,7 +1,7 @@
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include "core/app/AppSettings.h"
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 
 #include <QDir>
 #include <QFile>
