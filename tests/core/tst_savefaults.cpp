@@ -304,6 +304,36 @@ private Q_SLOTS:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
     }
+
+    // A link taken as the recovery copy whose folder cannot be synced may not
+    // outlast a power cut: a real copy, synced on its own, takes its place.
+    void unsyncedLinkGivesWayToARealCopy()
+    {
+        Scene scene(QStringLiteral("update"));
+        const QString copies = scene.fx.home + QStringLiteral("/Temporary Items/Quillmar Recovery Files/");
+        std::optional<NoteItem> saved;
+        QStringList log;
+        {
+            FaultyFileOps ops;
+            ops.failErrno = EIO;
+            bool failed = false;
+            ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+                if (failed || op != FaultyFileOps::Op::SyncFolder || !path.startsWith(copies)) {
+                    return false;
+                }
+                failed = true;
+                return true;
+            };
+            saved = scene.run();
+            log = ops.log;
+        }
+        QVERIFY2(saved, qPrintable(scene.fx.saver.errorString()));
+        const QStringList realCopies = log.filter(QRegularExpression(
+            QStringLiteral("^rename ") + QRegularExpression::escape(copies) + QStringLiteral("[^/]+/Agenda\\.Quillmo$")));
+        QCOMPARE(realCopies.size(), 1);
+        QVERIFY(scene.fx.dialogs.notices.isEmpty());
+        QCOMPARE(scene.fx.recoveryFileCount(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaveFaults)
