@@ -2,6 +2,7 @@
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentReference.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/StartupRecovery.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/NoteStore.h"
@@ -476,12 +477,14 @@ private Q_SLOTS:
             w.attachments = { newCopy(source, moveIn) };
             std::optional<NoteItem> saved;
             int steps = 0;
+            QString failed;
             {
                 FaultyFileOps ops;
                 ops.failAt = k;
                 ops.failErrno = ENOSPC;
                 saved = save(w);
                 steps = ops.count;
+                failed = ops.log.value(k - 1);
             }
             const QString at = QStringLiteral("fault at step %1").arg(k);
             const QString attachments = native(QStringLiteral(":Work:Faults:Attachments"));
@@ -491,6 +494,24 @@ private Q_SLOTS:
                 const QString name = QString(QFileInfo(source).fileName()).replace(QLatin1Char(':'), QLatin1Char('-'));
                 QCOMPARE(saved->AttachmentPaths.first(), QStringLiteral(":Work:Faults:Attachments:") + name);
                 QVERIFY2(treeSnapshot(attachments + QLatin1Char('/') + name) == before, qPrintable(at));
+                // A moved item is copied in first and its original removed
+                // last; when that removal fails, both stay, the save says so
+                // once, and the next start finishes the move.
+                const bool originalLeft = move && QFileInfo::exists(source);
+                if (originalLeft) {
+                    const QString removal = (item == QLatin1String("Docs") ? QStringLiteral("removeTree ")
+                                                                            : QStringLiteral("remove "))
+                        + source;
+                    QVERIFY2(failed == removal, qPrintable(at + QStringLiteral(": ") + failed));
+                    QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
+                    QVERIFY2(m_dialogs->notices.size() == 1, qPrintable(at));
+                    QVERIFY2(m_dialogs->notices.first().message.startsWith(
+                                 QLatin1String("The attachment was stored, but its original")),
+                             qPrintable(m_dialogs->notices.first().message));
+                    const StartupRecovery::Result recovered = recoverInterruptedOperations(m_docs, m_home);
+                    QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join(QLatin1Char('\n'))));
+                    QVERIFY2(treeSnapshot(attachments + QLatin1Char('/') + name) == before, qPrintable(at));
+                }
                 QVERIFY2(QFileInfo::exists(source) != move, qPrintable(at));
             } else {
                 QVERIFY2(treeSnapshot(source) == before, qPrintable(at));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FileOps.h"
+#include "core/storage/OperationLog.h"
 
 #include <QHash>
 #include <QList>
@@ -63,6 +64,10 @@ public:
 
     int count = 0;
     QStringList log;
+    // Beside each logged operation, the operation log's record it is about:
+    // "begin" (the log's creation and first record), "step", "done" or
+    // "finish" (the last record and the log's removal); empty for others.
+    QStringList records;
 
     // Whether an operation's path is about the file at target: the file
     // itself or a temporary that an atomic write of it renames over it.
@@ -129,6 +134,11 @@ public:
     }
     int writeAll(int fd, const QByteArray& bytes) override
     {
+        if (isLog(m_paths.value(fd))) {
+            static const char* const types[] = { "", "begin", "step", "done", "finish" };
+            const QList<OperationLog::Record> written = OperationLog::decode(bytes);
+            m_logRecord = written.isEmpty() ? QString() : QString::fromLatin1(types[int(written.last().type)]);
+        }
         if (const int failure = step(Op::WriteAll, m_paths.value(fd)); failure != 0) {
             return failure;
         }
@@ -205,10 +215,18 @@ public:
     }
 
 private:
+    static bool isLog(const QString& path)
+    {
+        return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(OperationLog::fileName());
+    }
     int step(Op op, const QString& path)
     {
         ++count;
         log.append(name(op) + QLatin1Char(' ') + path);
+        records.append(!isLog(path)        ? QString()
+                           : op == Op::CreateNew ? QStringLiteral("begin")
+                           : op == Op::Remove    ? QStringLiteral("finish")
+                                                 : m_logRecord);
         if (beforeStep) {
             beforeStep(op, path);
         }
@@ -224,5 +242,6 @@ private:
 
     QHash<int, QString> m_paths;
     QString m_syncedFolder;
+    QString m_logRecord;
     FileOps::Scope m_scope;
 };
