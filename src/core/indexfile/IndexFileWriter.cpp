@@ -123,6 +123,19 @@ QString IndexFileWriter::chunk(const NoteItem& note)
     return text;
 }
 
+QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
+{
+    // Inside a root of its own, so that it is indented as in a whole file.
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartElement(kRoot);
+    writeEntry(xml, note);
+    xml.writeEndElement();
+    const qsizetype from = bytes.indexOf('>') + 1;
+    return bytes.sliced(from, bytes.lastIndexOf('<') - from);
+}
+
 bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error)
 {
     if (QByteArrayView(existing).trimmed().isEmpty()) { // a view: no copy of a large file

@@ -143,9 +143,10 @@ QByteArray withoutControlBytes(const QByteArray& bytes)
 class Reader
 {
 public:
-    Reader(const QByteArray& bytes, NoteFileParser::EntityRule rule)
+    Reader(const QByteArray& bytes, NoteFileParser::EntityRule rule, NoteFileParser::Fields fields)
         : m_xml(withoutControlBytes(bytes))
         , m_rule(rule)
+        , m_fields(fields)
     {
     }
 
@@ -238,6 +239,12 @@ private:
 
     static QString qp(const QString& text) { return QuotedPrintable::decodeText(text); }
 
+    static bool indexKeeps(Field field)
+    {
+        return field != Field::Note && field != Field::TextStyleData && field != Field::TextStyleDataOS
+            && field != Field::StyleString;
+    }
+
     void readEntry()
     {
         while (nextStartElement(1)) {
@@ -252,6 +259,10 @@ private:
             }
             if (*it == Field::Attachments) {
                 readAttachments();
+                continue;
+            }
+            if (m_fields == NoteFileParser::Fields::IndexOnly && !indexKeeps(*it)) {
+                m_xml.skipCurrentElement();
                 continue;
             }
             bool has = false;
@@ -484,6 +495,7 @@ private:
 
     QXmlStreamReader m_xml;
     NoteFileParser::EntityRule m_rule;
+    NoteFileParser::Fields m_fields;
     NoteItem m_item;
     QStringList m_paths;
     QStringList m_kinds;
@@ -493,7 +505,7 @@ private:
 
 } // namespace
 
-NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, EntityRule rule)
+NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, EntityRule rule, Fields fields)
 {
     if (bytes.isEmpty()) {
         Result result;
@@ -501,7 +513,7 @@ NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, En
         result.detail = errorText(Error::Empty);
         return result;
     }
-    return Reader(bytes, rule).run(false);
+    return Reader(bytes, rule, fields).run(false);
 }
 
 NoteFileParser::Result NoteFileParser::parseIndexEntry(const QByteArray& bytes, EntityRule rule)
@@ -512,7 +524,7 @@ NoteFileParser::Result NoteFileParser::parseIndexEntry(const QByteArray& bytes, 
         result.detail = errorText(Error::Empty);
         return result;
     }
-    return Reader(bytes, rule).run(true);
+    return Reader(bytes, rule, Fields::All).run(true);
 }
 
 QString NoteFileParser::normalizeStoredPath(const QString& path)
