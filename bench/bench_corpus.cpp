@@ -327,17 +327,17 @@ int main(int argc, char** argv)
     // The index, built once from the files as the rebuild builds it.
     const QList<RebuildNoteFiles::Read> reads = QtConcurrent::blockingMapped(
         files, [docs](const QString& path) { return RebuildNoteFiles::read(path, docs, nullptr); });
-    QStringList pieces;
-    pieces.reserve(reads.size());
+    QList<QByteArray> entries;
+    entries.reserve(reads.size());
     for (const RebuildNoteFiles::Read& read : reads) {
         if (!read.note) {
             QTextStream(stderr) << "could not read back " << read.filePath << '\n';
             return 1;
         }
-        pieces.append(read.chunk);
+        entries.append(read.entry);
     }
     QString error;
-    const QByteArray index = IndexFileCombiner::CombineTempXMLIndexes(pieces, IndexFileWriter::currentVersion());
+    const QByteArray index = IndexFileCombiner::joinEntries(entries, IndexFileWriter::currentVersion());
     if (!writeAtomically(home + QLatin1Char('/') + indexFileName(), index, &error)) {
         QTextStream(stderr) << error << '\n';
         return 1;

@@ -11,8 +11,12 @@ function(quillmar_layer name dir)
 endfunction()
 
 # One QtTest program per tst_*.cpp; helpers in tests/support are shared.
+# Each folder's tests carry its name as a CTest label and are built together
+# by the target <folder>_tests ("ctest -L core", "--target core_tests").
 function(quillmar_tests dir)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    get_filename_component(_layer "${dir}" NAME)
+    add_custom_target(${_layer}_tests)
     file(GLOB _tests CONFIGURE_DEPENDS "${dir}/tst_*.cpp")
     foreach(_src IN LISTS _tests)
         get_filename_component(_name "${_src}" NAME_WE)
@@ -21,8 +25,10 @@ function(quillmar_tests dir)
         target_include_directories(${_name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
         target_compile_definitions(${_name} PRIVATE
             QUILLMAR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+        add_dependencies(${_layer}_tests ${_name})
         add_test(NAME ${_name} COMMAND ${_name})
         set_tests_properties(${_name} PROPERTIES
+            LABELS ${_layer}
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LANG=C.UTF-8;LC_ALL=C.UTF-8"
             TIMEOUT 300)
     endforeach()

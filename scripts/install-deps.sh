@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillmar builds and tests with. Safe to run
 # again: it only calls apt-get when something is missing.
+#   --fuzz  also clang and its libFuzzer runtime, for scripts/fuzz.sh (not
+#           needed to build, test or run Quillmar)
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
     libsodium-dev libhunspell-dev hunspell-en-us libical-dev
     fonts-dejavu-core xvfb xauth
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the test suite.
+# Installs what is missing, builds everything and runs the test suite. Then
+# builds the core tests and the fuzz corpus replays a second time with
+# AddressSanitizer and UndefinedBehaviorSanitizer (in <build>-sanitize, or
+# $QUILLMAR_SANITIZE_BUILD_DIR) and runs them there; QUILLMAR_SANITIZE_TESTS=0
+# skips that second tree.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -15,3 +19,21 @@ mkdir -p "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
+
+if [ "${QUILLMAR_SANITIZE_TESTS:-1}" = 0 ]; then
+    exit 0
+fi
+sanitize="${QUILLMAR_SANITIZE_BUILD_DIR:-$build-sanitize}"
+generator=()
+if command -v ninja >/dev/null 2>&1 && [ ! -f "$sanitize/CMakeCache.txt" ]; then
+    generator=(-G Ninja)
+fi
+# -O1 and line tables only: a quicker build than -O2 -g, and the same findings.
+cmake -S "$root" -B "$sanitize" "${generator[@]}" -DQUILLMAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+rm -f "$sanitize"/src/*_autogen/timestamp
+cmake --build "$sanitize" --target core_tests fuzz_replays --parallel "$(nproc)"
+cd "$sanitize"
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}" \
+UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+    ctest --output-on-failure --parallel "$(nproc)" -L '^(core|fuzz)$' "$@"

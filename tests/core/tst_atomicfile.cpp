@@ -1,6 +1,6 @@
 #include "core/rebuild/RebuildNoteFiles.h"
 #include "core/storage/AtomicFile.h"
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 #include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>

@@ -1,15 +1,17 @@
 #include "core/app/TempFolder.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentReference.h"
-#include "core/files/FileTransfer.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/StartupRecovery.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/NoteStore.h"
 #include "support/FakeNoteWindow.h"
+#include "support/FaultyFileOps.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TreeSnapshot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,33 +19,6 @@
 #include <QTest>
 
 using namespace AttachmentColumns;
-
-// A saver whose index write can be told to fail, so the save fails after the
-// attachments were stored.
-class FailingIndexSaver : public NoteSaver
-{
-public:
-    using NoteSaver::NoteSaver;
-    bool failIndex = false;
-
-protected:
-    bool writeIndexFile(const QByteArray& bytes, QString* error) override
-    {
-        if (failIndex) {
-            *error = QStringLiteral("injected index failure");
-            return false;
-        }
-        return NoteSaver::writeIndexFile(bytes, error);
-    }
-};
-
-// File operations whose renames fail, as they do between two file systems, so
-// that a move has to copy (and a copy can be made to fail).
-class AcrossFileSystems : public FileTransfer
-{
-public:
-    bool renameEntry(const QString&, const QString&) override { return false; }
-};
 
 class TestAttachments : public QObject
 {
@@ -57,7 +32,7 @@ private:
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<IndexObject> m_index;
-    std::unique_ptr<FailingIndexSaver> m_saver;
+    std::unique_ptr<NoteSaver> m_saver;
 
     QString native(const QString& stored) const
     {
@@ -131,7 +106,7 @@ private Q_SLOTS:
         m_store = std::make_unique<NoteStore>(m_docs, m_home);
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_index = std::make_unique<IndexObject>();
-        m_saver = std::make_unique<FailingIndexSaver>(*m_store, *m_dialogs, nullptr, m_index.get());
+        m_saver = std::make_unique<NoteSaver>(*m_store, *m_dialogs, nullptr, m_index.get());
         m_saver->setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
     }
 
@@ -376,15 +351,21 @@ private Q_SLOTS:
         const QString source = userFile(QStringLiteral("Error log.txt"), bytes);
         FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Logs"));
         w.attachments = { newCopy(source, moveIn), newCopy(userFile(QStringLiteral("Kept.txt"))) };
-        AcrossFileSystems transfer;
-        m_store->setFileTransfer(&transfer);
         std::optional<NoteItem> saved;
         {
-            // Room for the note and the index, not for the attachment's copy.
-            FileSizeLimit limit(16 * 1024);
+            // The user's file lies on another disk (it cannot be renamed into
+            // place), and the disk is full for its copy but not for the note.
+            FaultyFileOps ops;
+            ops.failErrno = ENOSPC;
+            const QString errorLog = native(QStringLiteral(":Work:Logs:Attachments:Error log.txt"));
+            const QString transfers = GetTempFolder(m_home, true);
+            ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+                return (op == FaultyFileOps::Op::Rename && path == errorLog)
+                    || (op == FaultyFileOps::Op::WriteAll && path.startsWith(transfers)
+                        && path.endsWith(QLatin1String("Error log.txt")));
+            };
             saved = save(w);
         }
-        m_store->setFileTransfer(nullptr);
         QVERIFY2(saved, qPrintable(m_saver->errorString()));
 
         // The file is where it was, whole, and no copy of it is left behind.
@@ -398,6 +379,7 @@ private Q_SLOTS:
         // Reported once; the row waits for the next save.
         QCOMPARE(m_saver->attachmentProblems().size(), 1);
         QVERIFY(m_saver->attachmentProblems().first().contains(QStringLiteral("\"Error log.txt\" was not stored")));
+        QVERIFY(m_saver->attachmentProblems().first().contains(QStringLiteral("No space left on device")));
         QCOMPARE(m_dialogs->notices.size(), 1);
         QVERIFY(m_dialogs->notices.first().message.contains(QStringLiteral("Error log.txt")));
         QCOMPARE(cell(w.attachments.first(), State), QStringLiteral("-1"));
@@ -412,6 +394,176 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(source), moveIn.isEmpty());
         QCOMPARE(w.savedCount, 1);
         QCOMPARE(m_dialogs->notices.size(), 1);
+    }
+
+    void failedSyncOfACopyIsAFailure_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("unsynced"); // "copy": the copied file; "folder": the attachments folder
+        // clang-format off
+        QTest::newRow("copied file")                      << false << "copy";
+        QTest::newRow("attachments folder after a copy")  << false << "folder";
+        QTest::newRow("attachments folder after a move")  << true  << "folder";
+        QTest::newRow("copied file of a move, other disk") << true << "copy";
+        // clang-format on
+    }
+
+    // A sync that fails is a store that failed, with the system's reason;
+    // the user's file stays where it was and the notes folder holds nothing of it.
+    void failedSyncOfACopyIsAFailure()
+    {
+        QFETCH(bool, move);
+        QFETCH(QString, unsynced);
+        const QString folder = QStringLiteral(":Work:Sync:Attachments");
+        QVERIFY(m_store->makeFolder(folder, nullptr));
+        const QString source = userFile(QStringLiteral("Error: x.txt"), "the user's bytes");
+        FileResult result;
+        {
+            FaultyFileOps ops;
+            ops.failErrno = ENOSPC;
+            ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+                using Op = FaultyFileOps::Op;
+                if (unsynced == QLatin1String("copy")) {
+                    // The rename out of the user's folder fails too, as between two disks.
+                    return op == Op::Sync || (op == Op::Rename && path.startsWith(native(folder)));
+                }
+                return op == Op::SyncFolder && path == native(folder);
+            };
+            result = m_store->storeAttachment(source, folder, move);
+        }
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(QLatin1String("No space left on device")), qPrintable(result.error));
+        QCOMPARE(TestFiles::contents(source), QByteArray("the user's bytes"));
+        QVERIFY(treeSnapshot(native(folder)).isEmpty());
+        QVERIFY(treeSnapshot(GetTempFolder(m_home, true)).isEmpty());
+    }
+
+    void faultAtEveryStepOfAStore_data()
+    {
+        QTest::addColumn<QString>("item"); // "Docs" is a folder
+        QTest::addColumn<QString>("moveIn");
+        // clang-format off
+        QTest::newRow("file copied")          << "Report.pdf"    << "";
+        QTest::newRow("file moved")           << "Report.pdf"    << "1";
+        QTest::newRow("Error log moved")      << "Error log.txt" << "1";
+        QTest::newRow("colon in name copied") << "Q1: plan.pdf"  << "";
+        QTest::newRow("folder copied")        << "Docs"          << "";
+        QTest::newRow("folder moved")         << "Docs"          << "1";
+        // clang-format on
+    }
+
+    // Whichever file operation of a save with a new attachment fails, the
+    // user's item is either stored whole (and, when moved, gone from where it
+    // was) or still where it was, whole, with nothing of it in the notes
+    // folder; a failure gives one message.
+    void faultAtEveryStepOfAStore()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, moveIn);
+        const bool move = moveIn == QLatin1String("1");
+        int k = 1;
+        for (;; ++k) {
+            init();
+            QString source;
+            if (item == QLatin1String("Docs")) {
+                source = m_outside + QStringLiteral("/Docs");
+                TestFiles::write(source + QStringLiteral("/a.txt"), "a");
+                TestFiles::write(source + QStringLiteral("/sub/b.txt"), "b");
+            } else {
+                source = userFile(item, "the user's bytes");
+            }
+            const QMap<QString, QByteArray> before = treeSnapshot(source);
+            FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Faults"));
+            w.attachments = { newCopy(source, moveIn) };
+            std::optional<NoteItem> saved;
+            int steps = 0;
+            QString failed;
+            {
+                FaultyFileOps ops;
+                ops.failAt = k;
+                ops.failErrno = ENOSPC;
+                saved = save(w);
+                steps = ops.count;
+                failed = ops.log.value(k - 1);
+            }
+            const QString at = QStringLiteral("fault at step %1").arg(k);
+            const QString attachments = native(QStringLiteral(":Work:Faults:Attachments"));
+            const bool stored = saved && saved->AttachmentPaths.size() == 1;
+            QVERIFY2(treeSnapshot(GetTempFolder(m_home, true)).isEmpty(), qPrintable(at));
+            if (stored) {
+                const QString name = QString(QFileInfo(source).fileName()).replace(QLatin1Char(':'), QLatin1Char('-'));
+                QCOMPARE(saved->AttachmentPaths.first(), QStringLiteral(":Work:Faults:Attachments:") + name);
+                QVERIFY2(treeSnapshot(attachments + QLatin1Char('/') + name) == before, qPrintable(at));
+                // A moved item is copied in first and its original removed
+                // last; when that removal fails, both stay, the save says so
+                // once, and the next start finishes the move.
+                const bool originalLeft = move && QFileInfo::exists(source);
+                if (originalLeft) {
+                    const QString removal = (item == QLatin1String("Docs") ? QStringLiteral("removeTree ")
+                                                                            : QStringLiteral("remove "))
+                        + source;
+                    QVERIFY2(failed == removal, qPrintable(at + QStringLiteral(": ") + failed));
+                    QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
+                    QVERIFY2(m_dialogs->notices.size() == 1, qPrintable(at));
+                    QVERIFY2(m_dialogs->notices.first().message.startsWith(
+                                 QLatin1String("The attachment was stored, but its original")),
+                             qPrintable(m_dialogs->notices.first().message));
+                    const StartupRecovery::Result recovered = recoverInterruptedOperations(m_docs, m_home);
+                    QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join(QLatin1Char('\n'))));
+                    QVERIFY2(treeSnapshot(attachments + QLatin1Char('/') + name) == before, qPrintable(at));
+                }
+                QVERIFY2(QFileInfo::exists(source) != move, qPrintable(at));
+            } else {
+                QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
+                QVERIFY2(treeSnapshot(attachments).isEmpty(), qPrintable(at));
+                QVERIFY2(m_dialogs->notices.size() == 1,
+                         qPrintable(at + QStringLiteral(": %1 messages").arg(m_dialogs->notices.size())));
+            }
+            if (steps < k) {
+                // The fault came after the last step: this save went through untouched.
+                QVERIFY(stored);
+                QVERIFY(m_dialogs->notices.isEmpty());
+                break;
+            }
+        }
+        QVERIFY(k > 5); // every step had its fault
+    }
+
+    void takeBackFromAnotherDisk_data()
+    {
+        QTest::addColumn<QString>("item"); // "Docs" is a folder
+        QTest::newRow("file") << "Error log.txt";
+        QTest::newRow("folder") << "Docs";
+    }
+
+    // A moved attachment goes back to a folder on another disk by a synced,
+    // verified copy, and only then leaves the notes folder.
+    void takeBackFromAnotherDisk()
+    {
+        QFETCH(QString, item);
+        const QString source = m_outside + QLatin1Char('/') + item;
+        if (item == QLatin1String("Docs")) {
+            TestFiles::write(source + QStringLiteral("/a.txt"), "a");
+            TestFiles::write(source + QStringLiteral("/sub/b.txt"), "b");
+        } else {
+            TestFiles::write(source, "the user's bytes");
+        }
+        const QMap<QString, QByteArray> before = treeSnapshot(source);
+        const QString folder = QStringLiteral(":Work:Back:Attachments");
+        QVERIFY(m_store->makeFolder(folder, nullptr));
+        const FileResult result = m_store->storeAttachment(source, folder, true);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(!QFileInfo::exists(source));
+
+        FaultyFileOps ops;
+        ops.failErrno = EXDEV;
+        ops.failIf = [](FaultyFileOps::Op op, const QString&) { return op == FaultyFileOps::Op::Rename; };
+        QString why;
+        QVERIFY2(m_store->takeBackAttachment(folder + QLatin1Char(':') + result.name, source, true, &why),
+                 qPrintable(why));
+        QCOMPARE(treeSnapshot(source), before);
+        QVERIFY(treeSnapshot(native(folder)).isEmpty());
+        QVERIFY(!ops.log.filter(QStringLiteral("sync ")).isEmpty());
     }
 
     void storeIntoFolderBehindAFile()
@@ -540,8 +692,13 @@ private Q_SLOTS:
         FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Fails"));
         w.attachments = { newCopy(mine, QStringLiteral("1")), newCopy(copied) };
         const QList<QStringList> rowsBefore = w.attachments;
-        m_saver->failIndex = true;
-        QVERIFY(!save(w));
+        {
+            FaultyFileOps ops;
+            ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Rename && path == m_store->indexFilePath();
+            };
+            QVERIFY(!save(w));
+        }
         QCOMPARE(TestFiles::contents(mine), QByteArray("mine"));
         QCOMPARE(TestFiles::contents(copied), QByteArray("copied"));
         QVERIFY(QDir(native(QStringLiteral(":Work:Fails:Attachments"))).isEmpty());

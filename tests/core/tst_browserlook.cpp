@@ -1,6 +1,6 @@
 #include "core/app/AppSettings.h"
 #include "core/browser/BrowserCellLook.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QTest>
 

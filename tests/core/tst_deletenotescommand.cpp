@@ -1,4 +1,4 @@
-#include "core/model/DeleteNotesCommand.h"
+#include "core/deletion/DeleteNotesCommand.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
 #include "support/DeletionFixture.h"
 #include "support/FaultyFileOps.h"

@@ -1,5 +1,6 @@
 #include "core/files/FileMover.h"
-#include "core/files/FileTransfer.h"
+#include "support/FaultyFileOps.h"
+#include "support/TreeSnapshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,29 +32,16 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// A transfer whose renames always fail, as they do between two file systems,
-// and whose copies or removals can be made to fail for chosen paths.
-class StubbornTransfer : public FileTransfer
+// Renames out of the source's folder fail, as they do between two file
+// systems, while renames inside the test folder (from the temporary folder
+// into the destination) go through. The seam sees a rename's target only, so
+// the rule goes by order: the first rename is the one straight into place.
+std::function<bool(FaultyFileOps::Op, const QString&)> firstRenameFails()
 {
-public:
-    int renames = 0;
-    QString refuseCopiesInto; // copies whose target lies under this folder fail
-    QString refuseRemoving; // this path cannot be removed
-
-    bool renameEntry(const QString&, const QString&) override
-    {
-        ++renames;
-        return false;
-    }
-    FileErrorCode copyVerified(const QString& from, const QString& to) override
-    {
-        if (!refuseCopiesInto.isEmpty() && to.startsWith(refuseCopiesInto)) {
-            return FileErrorCode::AccessDenied;
-        }
-        return FileTransfer::copyVerified(from, to);
-    }
-    bool removeEntry(const QString& path) override { return path != refuseRemoving && FileTransfer::removeEntry(path); }
-};
+    return [renames = 0](FaultyFileOps::Op op, const QString&) mutable {
+        return op == FaultyFileOps::Op::Rename && ++renames == 1;
+    };
+}
 
 } // namespace
 
@@ -68,6 +56,8 @@ private Q_SLOTS:
     void crossDeviceMoveCopiesThenRemoves();
     void failuresKeepSource_data();
     void failuresKeepSource();
+    void faultAtEveryStep_data();
+    void faultAtEveryStep();
     void leftOverInTemporaryFolderIsReplaced();
 };
 
@@ -179,12 +169,14 @@ void TestFileMover::crossDeviceMoveCopiesThenRemoves()
     QFETCH(QString, source);
     QTemporaryDir root;
     makeTree(root.path(), { "src/plan.pdf", "src/Docs/a.txt", "src/Docs/sub/b.txt", "dest/plan.pdf" });
-    StubbornTransfer transfer;
-    FileMover mover(root.filePath(QStringLiteral("tmp")), &transfer);
+    FaultyFileOps ops;
+    ops.failErrno = EXDEV;
+    ops.failIf = firstRenameFails();
+    FileMover mover(root.filePath(QStringLiteral("tmp")));
 
     const FileResult answer = mover.MoveCopyFile(root.filePath(source), root.filePath("dest"), true);
 
-    QVERIFY(transfer.renames > 0);
+    QVERIFY(ops.log.filter(QStringLiteral("createNew ")).size() > 0); // it copied
     QVERIFY2(answer.ok, qPrintable(answer.error));
     QVERIFY(!QFileInfo::exists(root.filePath(source)));
     const QString arrived = root.filePath("dest/" + answer.name);
@@ -200,48 +192,146 @@ void TestFileMover::crossDeviceMoveCopiesThenRemoves()
 
 void TestFileMover::failuresKeepSource_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("refuseDestination");
-    QTest::addColumn<bool>("refuseRemovingSource");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("failErrno");
+    QTest::addColumn<QString>("refused"); // "write into dest", "remove source", "sync file", "sync dest"
     QTest::addColumn<QString>("result"); // %ROOT% stands for the test folder
-    QTest::addColumn<bool>("copyArrives");
-    const QString refused = QStringLiteral(
-        "Error: Access denied. occurred when moving the file from the temporary folder to the destination folder "
-        "(%ROOT%/dest).");
-    const QString inUse
-        = QStringLiteral("Error: File in use occurred when trying to delete the file  (%ROOT%/src/%1).");
+    const QString placing = QStringLiteral(
+        "Error: %1 occurred when moving the file from the temporary folder to the destination folder (%ROOT%/dest).");
+    const QString deleting = QStringLiteral("Error: %1 occurred when trying to delete the file  (%ROOT%/src/%2).");
+    const QString copying
+        = QStringLiteral("Error: %1 occurred when copying the original file to the temporary folder.");
+    const QString folder
+        = QStringLiteral("Error trying to copy %ROOT%/src/Docs to %ROOT%/dest and renaming it Docs using the Finder");
+    const QString noSpace = QStringLiteral("No space left on device");
     // clang-format off
-    QTest::newRow("destination refuses the copy")  << "plan.pdf"      << true  << false << refused << false;
-    QTest::newRow("source cannot be removed")      << "plan.pdf"      << false << true  << inUse.arg("plan.pdf") << true;
-    QTest::newRow("refused, named like an error")  << "Error log.txt" << true  << false << refused << false;
-    QTest::newRow("in use, named like an error")   << "Error log.txt" << false << true
-                                                   << inUse.arg("Error log.txt") << true;
+    QTest::newRow("destination refuses the copy")  << "plan.pdf"      << EACCES << "write into dest"
+                                                   << placing.arg("Access denied.");
+    QTest::newRow("source cannot be removed")      << "plan.pdf"      << EBUSY  << "remove source"
+                                                   << deleting.arg("File in use", "plan.pdf");
+    QTest::newRow("refused, named like an error")  << "Error log.txt" << EACCES << "write into dest"
+                                                   << placing.arg("Access denied.");
+    QTest::newRow("in use, named like an error")   << "Error log.txt" << EBUSY  << "remove source"
+                                                   << deleting.arg("File in use", "Error log.txt");
+    QTest::newRow("copy cannot be synced")         << "plan.pdf"      << ENOSPC << "sync file"
+                                                   << copying.arg(noSpace);
+    QTest::newRow("destination cannot be synced")  << "plan.pdf"      << ENOSPC << "sync dest"
+                                                   << placing.arg(noSpace);
+    QTest::newRow("failing disk, named Error")     << "Error"         << EIO    << "sync file"
+                                                   << copying.arg("Input/output error");
+    QTest::newRow("folder source cannot be removed") << "Docs"        << EBUSY  << "remove source" << folder;
+    QTest::newRow("folder copy cannot be synced")  << "Docs"          << ENOSPC << "sync file"     << folder;
+    QTest::newRow("folder destination not synced") << "Docs"          << ENOSPC << "sync dest"     << folder;
     // clang-format on
 }
 
+// A move that fails at any of these steps leaves the user's item where it
+// was, whole, nothing of it in the destination or the temporary folder, and
+// one message with the system's reason.
 void TestFileMover::failuresKeepSource()
 {
-    QFETCH(QString, file);
-    QFETCH(bool, refuseDestination);
-    QFETCH(bool, refuseRemovingSource);
+    QFETCH(QString, item);
+    QFETCH(int, failErrno);
+    QFETCH(QString, refused);
     QFETCH(QString, result);
-    QFETCH(bool, copyArrives);
     QTemporaryDir root;
-    const QString source = QStringLiteral("src/") + file;
-    makeTree(root.path(), { source, "dest/" });
-    StubbornTransfer transfer;
-    transfer.refuseCopiesInto = refuseDestination ? root.filePath("dest") : QString();
-    transfer.refuseRemoving = refuseRemovingSource ? root.filePath(source) : QString();
-    FileMover mover(root.filePath(QStringLiteral("tmp")), &transfer);
+    const QString source = root.filePath(QStringLiteral("src/") + item);
+    const bool folder = item == QLatin1String("Docs");
+    makeTree(root.path(), { folder ? "src/Docs/a.txt" : "src/" + item, "src/Docs/sub/b.txt", "dest/" });
+    const QMap<QString, QByteArray> before = treeSnapshot(source);
+    const QString dest = root.filePath(QStringLiteral("dest"));
+    FaultyFileOps ops;
+    ops.failErrno = failErrno;
+    ops.failIf = [&, crossDevice = firstRenameFails()](FaultyFileOps::Op op, const QString& path) mutable {
+        using Op = FaultyFileOps::Op;
+        if (refused == QLatin1String("write into dest")) {
+            return path.startsWith(dest);
+        }
+        if (refused == QLatin1String("remove source")) {
+            return crossDevice(op, path) || ((op == Op::Remove || op == Op::RemoveTree) && path == source);
+        }
+        if (refused == QLatin1String("sync file")) {
+            return crossDevice(op, path) || op == Op::Sync;
+        }
+        return op == Op::SyncFolder && path == dest;
+    };
+    FileMover mover(root.filePath(QStringLiteral("tmp")));
 
-    const FileResult answer = mover.MoveCopyFile(root.filePath(source), root.filePath("dest"), true);
+    const FileResult answer = mover.MoveCopyFile(source, dest, true);
 
     QVERIFY(!answer.ok);
     QCOMPARE(answer.name, QString());
     QCOMPARE(answer.error, result.replace(QStringLiteral("%ROOT%"), root.path()));
-    QCOMPARE(contentOf(root.filePath(source)), source.toUtf8());
-    QCOMPARE(QFileInfo::exists(root.filePath("dest/" + file)), copyArrives);
-    QVERIFY(QDir(root.filePath("tmp")).isEmpty());
+    QCOMPARE(treeSnapshot(source), before);
+    QCOMPARE(treeSnapshot(dest), (QMap<QString, QByteArray>()));
+    QCOMPARE(treeSnapshot(root.filePath("tmp")), (QMap<QString, QByteArray>()));
+}
+
+void TestFileMover::faultAtEveryStep_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("acrossFileSystems");
+    // clang-format off
+    QTest::newRow("copy file")                   << "plan.pdf"      << false << false;
+    QTest::newRow("move file")                   << "plan.pdf"      << true  << false;
+    QTest::newRow("move file, other disk")       << "plan.pdf"      << true  << true;
+    QTest::newRow("move Error log, other disk")  << "Error log.txt" << true  << true;
+    QTest::newRow("copy folder")                 << "Docs"          << false << false;
+    QTest::newRow("move folder")                 << "Docs"          << true  << false;
+    QTest::newRow("move folder, other disk")     << "Docs"          << true  << true;
+    // clang-format on
+}
+
+// Whichever file operation fails, the item is either wholly in place (and,
+// for a move, gone from where it was) or wholly where it was with nothing of
+// it in the destination, and a failure says why.
+void TestFileMover::faultAtEveryStep()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, move);
+    QFETCH(bool, acrossFileSystems);
+    int k = 1;
+    for (;; ++k) {
+        QTemporaryDir root;
+        const QString source = root.filePath(QStringLiteral("src/") + item);
+        makeTree(root.path(), { "src/plan.pdf", "src/Error log.txt", "src/Docs/a.txt", "src/Docs/sub/b.txt", "dest/" });
+        QVERIFY(QFile::link(QStringLiteral("a.txt"), root.filePath(QStringLiteral("src/Docs/sub/link"))));
+        const QMap<QString, QByteArray> before = treeSnapshot(source);
+        const QString dest = root.filePath(QStringLiteral("dest"));
+        FileResult answer;
+        int steps = 0;
+        {
+            FaultyFileOps ops;
+            ops.failAt = k;
+            ops.failErrno = ENOSPC;
+            if (acrossFileSystems) {
+                ops.failIf = firstRenameFails();
+            }
+            FileMover mover(root.filePath(QStringLiteral("tmp")));
+            answer = mover.MoveCopyFile(source, dest, move);
+            steps = ops.count;
+        }
+        const QString at = QStringLiteral("fault at step %1").arg(k);
+        QVERIFY2(treeSnapshot(root.filePath("tmp")).isEmpty(), qPrintable(at));
+        if (answer.ok) {
+            QVERIFY2(treeSnapshot(QDir(dest).filePath(answer.name)) == before, qPrintable(at));
+            QVERIFY2(QFileInfo::exists(source) != move, qPrintable(at));
+        } else {
+            QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
+            QVERIFY2(treeSnapshot(dest).isEmpty(), qPrintable(at));
+            QVERIFY2(!answer.error.isEmpty(), qPrintable(at));
+            if (item != QLatin1String("Docs")) {
+                QVERIFY2(answer.error.contains(QLatin1String("No space left on device")), qPrintable(answer.error));
+            }
+        }
+        if (steps < k) {
+            // The fault came after the last step: this run went through untouched.
+            QVERIFY2(answer.ok, qPrintable(answer.error));
+            break;
+        }
+    }
+    QVERIFY(k > 2); // the rename and the sync at least each had their fault
 }
 
 void TestFileMover::leftOverInTemporaryFolderIsReplaced()

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void append_data();
     void append();
     void appendRefusesDamagedFile();
+    void appendNoticesDamageAfterASave();
     void updateIndexWritesFile();
     void updateIndexFailureStillIndexes();
 };
@@ -197,6 +198,12 @@ void TestIndexFile::damaged_data()
                                                    "<QuillmarIndex><Quillmo><Title>&x;</Title></Quillmo></QuillmarIndex>");
     QTest::newRow("garbage")         << QByteArray("\x01\x02 not xml at all");
     QTest::newRow("text after root") << QByteArray("<QuillmarIndex></QuillmarIndex><Quillmo/>");
+    // The root's tags are sound; the damage is in the body between them.
+    QTest::newRow("body: entry not closed")   << QByteArray("<QuillmarIndex lastrebuild=\"200\"><Quillmo><Title>x</Quillmo></QuillmarIndex>");
+    QTest::newRow("body: unknown entity")     << QByteArray("<QuillmarIndex lastrebuild=\"200\"><Quillmo><Title>&bogus;</Title></Quillmo></QuillmarIndex>");
+    QTest::newRow("body: forbidden char")     << QByteArray("<QuillmarIndex lastrebuild=\"200\"><Quillmo><Title>\xEF\xBF\xBE</Title></Quillmo></QuillmarIndex>");
+    QTest::newRow("body: stray end tag")      << QByteArray("<QuillmarIndex lastrebuild=\"200\"></Quillmo><Quillmo><Title>x</Title></Quillmo></QuillmarIndex>");
+    QTest::newRow("body: cut in a tag")       << QByteArray("<QuillmarIndex lastrebuild=\"200\"><Quillmo><Tit</QuillmarIndex>");
     // clang-format on
 }
 
@@ -210,8 +217,11 @@ void TestIndexFile::damaged()
     QVERIFY2(error.contains(QStringLiteral("Rebuild the index")), qPrintable(error));
     QVERIFY(contents.notes.isEmpty());
 
+    // An append refuses what the load refuses, with the same words.
     QByteArray appended;
-    QVERIFY(!IndexFileWriter::appendEntry(bytes, note(0, "A", "B", ":a"), &appended, &error));
+    QString appendError;
+    QVERIFY(!IndexFileWriter::appendEntry(bytes, note(0, "A", "B", ":a"), &appended, &appendError));
+    QCOMPARE(appendError, error);
 }
 
 void TestIndexFile::emptyIsNoEntries()
@@ -241,14 +251,25 @@ void TestIndexFile::append_data()
     QTest::addColumn<QByteArray>("existing");
     QTest::addColumn<QString>("lastRebuild");
     QTest::addColumn<int>("entries");
+    QTest::addColumn<QByteArray>("kept"); // old bytes the append must keep as they were
 
     const QByteArray one = IndexFileWriter::document({ note(0, "Old", "One", ":old") }, QStringLiteral("150"));
+    const QByteArray oldEntry = one.mid(one.indexOf("<Quillmo>"), one.indexOf("</Quillmo>") + 10 - one.indexOf("<Quillmo>"));
+    QByteArray control = one;
+    control.replace("<Title>One", "<Title>O\x01n\x1F" "e");
+    const QByteArray trailingText = "<QuillmarIndex lastrebuild=\"200\"><Quillmo><Path>:a</Path></Quillmo>x\xC2\xA0</QuillmarIndex>";
     // clang-format off
-    QTest::newRow("empty file")            << QByteArray()  << "200" << 1;
-    QTest::newRow("keeps lastrebuild")     << one           << "150" << 2;
-    QTest::newRow("no attribute")          << QByteArray("<QuillmarIndex>\n</QuillmarIndex>\n") << "200" << 1;
-    QTest::newRow("empty attribute")       << QByteArray("<?xml version=\"1.0\"?>\n<QuillmarIndex lastrebuild=\"\"></QuillmarIndex>") << "200" << 1;
-    QTest::newRow("self-closing root")     << QByteArray("<QuillmarIndex lastrebuild=\"180\"/>") << "180" << 1;
+    QTest::newRow("empty file")            << QByteArray()  << "200" << 1 << QByteArray();
+    QTest::newRow("keeps lastrebuild")     << one           << "150" << 2 << oldEntry;
+    QTest::newRow("no attribute")          << QByteArray("<QuillmarIndex>\n</QuillmarIndex>\n") << "200" << 1 << QByteArray();
+    QTest::newRow("empty attribute")       << QByteArray("<?xml version=\"1.0\"?>\n<QuillmarIndex lastrebuild=\"\"></QuillmarIndex>") << "200" << 1 << QByteArray("<?xml version=\"1.0\"?>\n");
+    QTest::newRow("self-closing root")     << QByteArray("<QuillmarIndex lastrebuild=\"180\"/>") << "180" << 1 << QByteArray();
+    // The loader reads past control bytes, so they are no damage, and stay.
+    QTest::newRow("control bytes in an entry") << control << "150" << 2 << QByteArray("<Title>O\x01n\x1F" "e</Title>");
+    // 0xA0 ends a UTF-8 sequence here; it is not a blank to trim.
+    QTest::newRow("no-break space before the end") << trailingText << "200" << 2 << QByteArray("</Quillmo>x\xC2\xA0");
+    QTest::newRow("namespace declarations") << QByteArray("<QuillmarIndex xmlns:a=\"urn:a\" lastrebuild=\"200\"><a:extra/><Quillmo><Path>:x</Path></Quillmo></QuillmarIndex>") << "200" << 2 << QByteArray("<a:extra/>");
+    QTest::newRow("default namespace")      << QByteArray("<QuillmarIndex xmlns=\"urn:q\" lastrebuild=\"200\"></QuillmarIndex>") << "200" << 1 << QByteArray("xmlns=\"urn:q\"");
     // clang-format on
 }
 
@@ -257,6 +278,7 @@ void TestIndexFile::append()
     QFETCH(QByteArray, existing);
     QFETCH(QString, lastRebuild);
     QFETCH(int, entries);
+    QFETCH(QByteArray, kept);
     QByteArray result;
     QString error;
     QVERIFY2(IndexFileWriter::appendEntry(existing, note(2, "New", "Entry", ":new'one"), &result, &error),
@@ -267,6 +289,7 @@ void TestIndexFile::append()
     QCOMPARE(contents.notes.size(), entries);
     QCOMPARE(contents.notes.last().Path, QStringLiteral(":new'one")); // appended at the end
     QCOMPARE(contents.notes.last().Status, 2);
+    QVERIFY2(result.contains(kept), result.constData());
 }
 
 void TestIndexFile::appendRefusesDamagedFile()
@@ -284,6 +307,21 @@ void TestIndexFile::appendRefusesDamagedFile()
     QVERIFY(!IndexFileWriter::appendEntry(store, path, note(0, "A", "B", ":a"), &error));
     QVERIFY(error.startsWith(QStringLiteral("Couldn't save to index.")));
     QCOMPARE(readAll(path), broken);
+}
+
+void TestIndexFile::appendNoticesDamageAfterASave()
+{
+    // A save remembers the index it wrote as sound; a file changed since then
+    // is read again, and refused when the loader would refuse it.
+    QByteArray saved;
+    QString error;
+    QVERIFY(IndexFileWriter::appendEntry(QByteArray(), note(0, "A", "B", ":a"), &saved, &error));
+    QByteArray again;
+    QVERIFY2(IndexFileWriter::appendEntry(saved, note(0, "A", "C", ":c"), &again, &error), qPrintable(error));
+    QByteArray damaged = again;
+    damaged.replace("</Title>", "</Titel>");
+    QVERIFY(!IndexFileWriter::appendEntry(damaged, note(0, "A", "D", ":d"), &again, &error));
+    QVERIFY2(error.contains(QStringLiteral("Rebuild the index")), qPrintable(error));
 }
 
 void TestIndexFile::updateIndexWritesFile()

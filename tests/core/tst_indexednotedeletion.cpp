@@ -1,6 +1,6 @@
 #include "core/index/IndexObject.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
-#include "core/model/IndexedNoteDeletion.h"
+#include "core/deletion/IndexedNoteDeletion.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/RecoveryCopies.h"
 #include "support/DeletionFixture.h"

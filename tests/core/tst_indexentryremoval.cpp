@@ -38,6 +38,8 @@ private Q_SLOTS:
     void byteSearchMatchesParser();
     void otherFilesGoToTheParser_data();
     void otherFilesGoToTheParser();
+    void cutKeepsEveryOtherByte_data();
+    void cutKeepsEveryOtherByte();
 };
 
 void TestIndexEntryRemoval::byteSearchMatchesParser_data()
@@ -148,6 +150,52 @@ void TestIndexEntryRemoval::otherFilesGoToTheParser()
     QString why;
     QVERIFY(!IndexFileEntryRemover::removeEntry(index, path, &result, &why));
     QVERIFY2(error.isEmpty() ? why.isEmpty() : why.startsWith(error), qPrintable(why));
+}
+
+void TestIndexEntryRemoval::cutKeepsEveryOtherByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("entry"); // with the line break and indent that lead up to it
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("path");
+
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<QuillmarIndex lastrebuild=\"200\">";
+    const QByteArray tail = "\n</QuillmarIndex>\n";
+    const QByteArray other = "\n    <Quillmo>\n        <Title>Other</Title>\n        <Path>:Work:Other</Path>\n    </Quillmo>";
+    // The character reference keeps the byte search out: these go to the parser.
+    const QByteArray target = "\n    <Quillmo><Title>Gone</Title><Path>:R&#38;D:Plans</Path></Quillmo>";
+    const QString targetPath = QStringLiteral(":R&D:Plans");
+    auto withTitle = [&other](const QByteArray& title) {
+        return QByteArray(other).replace("<Title>Other</Title>", "<Title>" + title + "</Title>");
+    };
+    // clang-format off
+    QTest::newRow("plain")                        << head + other << target << tail << targetPath;
+    QTest::newRow("control bytes in another entry") << head + withTitle("a\x01" "b\x1F") << target << other + tail << targetPath;
+    QTest::newRow("control bytes in the entry")   << head + other << QByteArray(target).replace("Gone", "G\x02one\x0B") << tail << targetPath;
+    QTest::newRow("control byte between entries") << head + other + "\x07" << target << tail << targetPath;
+    QTest::newRow("invalid UTF-8 before")         << head + withTitle("\xFF\xC3(") << target << tail << targetPath;
+    QTest::newRow("invalid UTF-8 after")          << head + other << target << withTitle("\xE2\x82") + tail << targetPath;
+    QTest::newRow("cut sequence before a tag")    << head + withTitle("x\xE2") << target << withTitle("\xF0\x9F") + tail << targetPath;
+    QTest::newRow("invalid UTF-8 in the entry")   << head + other << QByteArray(target).replace("Gone", "\xC0\xAF") << tail << targetPath;
+    QTest::newRow("byte order mark")              << "\xEF\xBB\xBF" + head + other << target << tail << targetPath;
+    QTest::newRow("CRLF line ends")               << QByteArray(head + other).replace("\n", "\r\n") << QByteArray(target).replace("\n", "\r\n")
+                                                  << QByteArray(other + tail).replace("\n", "\r\n") << targetPath;
+    QTest::newRow("written entry, bad bytes around") << head + withTitle("\xFE\x01") << QByteArray("\n    <Quillmo>\n        <Path>:Work:One</Path>\n    </Quillmo>")
+                                                  << withTitle("\x80") + tail << ":Work:One";
+    // clang-format on
+}
+
+void TestIndexEntryRemoval::cutKeepsEveryOtherByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, path);
+
+    QByteArray result;
+    QString error;
+    QVERIFY2(IndexFileEntryRemover::removeEntry(before + entry + after, path, &result, &error), qPrintable(error));
+    QCOMPARE(result, before + after);
 }
 
 QTEST_GUILESS_MAIN(TestIndexEntryRemoval)

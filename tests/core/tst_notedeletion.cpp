@@ -1,6 +1,9 @@
 #include "core/indexfile/IndexFileEntryRemover.h"
+#include "core/loading/StartupRecovery.h"
+#include "core/storage/OperationLog.h"
 #include "support/DeletionFixture.h"
 #include "support/FaultyFileOps.h"
+#include "support/OperationPhases.h"
 
 #include <QTest>
 
@@ -30,6 +33,8 @@ private Q_SLOTS:
     void deletes();
     void failureRestoresNoteAndIndex_data();
     void failureRestoresNoteAndIndex();
+    void failedStepRestoresNoteAndIndex_data();
+    void failedStepRestoresNoteAndIndex();
     void traversalDeletesNothing_data();
     void traversalDeletesNothing();
     void noteMissingFromIndexIsLeftAlone();
@@ -133,6 +138,94 @@ void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
     QCOMPARE(m_deletion->memoryIndex, memoryBefore);
     QVERIFY(QFileInfo(QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments").isDir());
     QVERIFY(QDir(m_fx->copies).isEmpty());
+}
+
+// Each file step of a deletion fails in turn (counted on a clean run first),
+// every sync fails, or the index file gets other bytes than written. Before
+// the note and its entry are gone, a fault puts both back; a recovery copy
+// that cannot be a link is a real copy, and a fault in the log's done marks
+// or finish leaves the deletion done. Either way the next start changes
+// nothing.
+void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex_data()
+{
+    QTest::addColumn<int>("k"); // the failing step; 0: none
+    QTest::addColumn<QString>("fault"); // "step", "syncs" (every file sync), "garbage" (the index file's bytes)
+    QTest::addColumn<bool>("deleted"); // the deletion stands despite the fault
+    init();
+    QStringList log;
+    QStringList records;
+    {
+        FaultyFileOps ops;
+        QCOMPARE(m_deletion->DeleteNote(s_ideas, {}).outcome, NoteDeletion::Outcome::Deleted);
+        log = ops.log;
+        records = ops.records;
+    }
+    const QString home = m_fx->home;
+    cleanup();
+    QVERIFY(!log.isEmpty());
+    const QList<OperationPhases::Phase> phases = OperationPhases::of(log, records);
+    for (int k = 1; k <= log.size(); ++k) {
+        const QString step = FaultyFileOps::rowName(log.at(k - 1), home);
+        QTest::newRow(qPrintable(QStringLiteral("step %1: %2").arg(k).arg(step)))
+            << k << "step" << OperationPhases::stands(phases.at(k - 1));
+    }
+    QTest::newRow("every file sync fails") << 0 << "syncs" << false;
+    QTest::newRow("the index file gets other bytes") << 0 << "garbage" << false;
+}
+
+void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
+{
+    QFETCH(int, k);
+    QFETCH(QString, fault);
+    QFETCH(bool, deleted);
+    const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
+    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QStringList memoryBefore = m_deletion->memoryIndex;
+    NoteDeletion::Result result;
+    {
+        FaultyFileOps ops;
+        ops.failErrno = ENOSPC;
+        ops.failAt = k;
+        if (fault == "syncs") {
+            ops.failIf = [](FaultyFileOps::Op op, const QString&) { return op == FaultyFileOps::Op::Sync; };
+        } else if (fault == "garbage") {
+            ops.garbleIf = FaultyFileOps::firstWriteOf(m_fx->index);
+        }
+        result = m_deletion->DeleteNote(s_ideas, {});
+    }
+    const auto check = [&] {
+        if (deleted) {
+            QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
+            const QByteArray index = DeletionFixture::read(m_fx->index);
+            QVERIFY(!index.contains(stored(s_ideas).toUtf8()));
+            QCOMPARE(index.count("<Quillmo>"), 2);
+            QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
+            QCOMPARE(m_deletion->memoryIndex.size(), 2);
+        } else {
+            QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);
+            QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+            QCOMPARE(m_deletion->memoryIndex, memoryBefore);
+            QVERIFY(QFileInfo(QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments").isDir());
+        }
+        QVERIFY(QDir(m_fx->copies).isEmpty());
+    };
+    if (deleted) {
+        QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+        QVERIFY(result.error.isEmpty());
+    } else {
+        QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
+        QVERIFY(!result.error.isEmpty());
+    }
+    check();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    // The next start finds nothing to finish or take back.
+    const StartupRecovery::Result recovered = recoverInterruptedOperations(m_fx->docs, m_fx->home);
+    QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join('\n')));
+    check();
+    QVERIFY(!QFileInfo::exists(QDir(m_fx->home).filePath(OperationLog::fileName())));
 }
 
 void TestNoteDeletionSteps::traversalDeletesNothing_data()

@@ -3,7 +3,7 @@
 #include "core/prefs/PreferencesLoadLoop.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/prefs/PrefsWriter.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"

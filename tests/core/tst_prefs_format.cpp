@@ -2,7 +2,7 @@
 #include "core/prefs/PrefsReader.h"
 #include "core/prefs/PrefsValues.h"
 #include "core/prefs/PrefsWriter.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QTest>
 #include <QXmlStreamReader>

@@ -7,7 +7,7 @@
 #include "core/preview/PreviewEditGuard.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 

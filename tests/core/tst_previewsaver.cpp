@@ -1,22 +1,16 @@
 #include "core/index/IndexObject.h"
-#include "core/mainwin/PreviewSaverView.h"
+#include "core/notewin_base/PreviewSaverView.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/EncryptedFields.h"
-#include "core/security/NoteCipher.h"
-#include "core/storage/NoteStore.h"
-#include "support/FailableWriter.h"
 #include "support/FakeNoteWindow.h"
-#include "support/ScriptedDialogs.h"
+#include "support/SaveFixture.h"
 #include "support/TestFiles.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using FlushResult = PreviewSink::FlushResult;
@@ -81,33 +75,21 @@ class TestPreviewSaver : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SaveFixture> m_fx;
     QString m_docs;
-    std::unique_ptr<NoteStore> m_store;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<IndexObject> m_index;
-    std::unique_ptr<FailableWriter> m_writer;
+    ScriptedDialogs* m_dialogs = nullptr;
+    IndexObject* m_index = nullptr;
+    NoteSaver* m_writer = nullptr;
     std::unique_ptr<FakeRefreshView> m_browser;
     std::unique_ptr<FakeInteractionWindow> m_window;
     std::unique_ptr<FakePreviewSaverView> m_view;
-    NoteCipher m_cipher;
-    QTemporaryDir m_saltDir;
 
     QString native(const QString& stored) const
     {
         return m_docs + QString(stored).replace(QLatin1Char(':'), QLatin1Char('/'));
     }
 
-    int noteFileCount() const
-    {
-        int count = 0;
-        QDirIterator it(m_docs, { QStringLiteral("*.Quillmo") }, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            ++count;
-        }
-        return count;
-    }
+    int noteFileCount() const { return m_fx->noteFileCount(); }
 
     // A stored note shown in the preview, its text edited there.
     NoteItem showEditedNote(bool encrypted = false)
@@ -132,7 +114,7 @@ private:
 
     MainWindowNoteSaver saver(bool force, bool onlyUpdate, bool ask)
     {
-        MainWindowNoteSaver saver(*m_view, *m_dialogs, &m_cipher);
+        MainWindowNoteSaver saver(*m_view, *m_dialogs, &m_fx->cipher);
         saver.ForceSave = force;
         saver.UpdateNoteItemOnly = onlyUpdate;
         saver.ShowSaveDlg = ask;
@@ -140,32 +122,18 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_cipher.setNewSaltLimits({ 1, 8 });
-        m_cipher.setSaltFilePath(m_saltDir.filePath(QStringLiteral("salt")));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        const QString home = m_dir->filePath(QStringLiteral("home"));
-        m_docs = home + QStringLiteral("/Quillmar Documents");
-        QVERIFY(QDir().mkpath(m_docs));
-        m_store = std::make_unique<NoteStore>(m_docs, home);
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_index = std::make_unique<IndexObject>();
-        m_writer = std::make_unique<FailableWriter>(*m_store, *m_dialogs, &m_cipher, m_index.get());
-        m_writer->setClock([] { return s_now; });
+        m_fx = std::make_unique<SaveFixture>();
+        m_docs = m_fx->docs;
+        m_dialogs = &m_fx->dialogs;
+        m_index = &m_fx->index;
+        m_writer = &m_fx->saver;
         m_browser = std::make_unique<FakeRefreshView>();
         m_window = std::make_unique<FakeInteractionWindow>(NoteFieldSource::WindowKind::MainWindow);
         m_browser->main = &m_window->shown;
-        SaveInteraction::Services services { *m_writer, *m_dialogs, *m_browser, m_index.get(), &m_cipher, m_docs };
+        SaveInteraction::Services services { *m_writer, *m_dialogs, *m_browser, m_index, &m_fx->cipher, m_docs };
         m_view = std::make_unique<FakePreviewSaverView>(*m_window, *m_browser, services);
-        if (!m_cipher.isUnlocked()) {
-            SecurityError error;
-            QVERIFY2(m_cipher.unlock(QStringLiteral("saver password"), &error), qPrintable(error.message));
-        }
     }
 
     void cleanup() { QVERIFY(m_dialogs->allAnswersUsed()); }
@@ -229,7 +197,10 @@ private Q_SLOTS:
         const QString file = native(note.Path);
         m_browser->loading = condition == QLatin1String("loading");
         m_view->needsRebuild = condition == QLatin1String("rebuild");
-        m_writer->failWrite = condition == QLatin1String("write fails");
+        FaultyFileOps ops;
+        if (condition == QLatin1String("write fails")) {
+            m_fx->failNoteWrites(ops);
+        }
         if (condition == QLatin1String("note window")) {
             m_view->openInNoteWindows = { note.Path };
         }
@@ -248,7 +219,8 @@ private Q_SLOTS:
         if (written) {
             // Updated in place, or filed anew for the vanished file.
             QCOMPARE(noteFileCount(), 1);
-            const auto back = NoteFileParser::parseNoteFile(TestFiles::contents(native(m_window->shown.CurrentFilePath))).item;
+            const auto back
+                = NoteFileParser::parseNoteFile(TestFiles::contents(native(m_window->shown.CurrentFilePath))).item;
             QVERIFY(back);
             QCOMPARE(back->Note, QStringLiteral("Agenda edited"));
         } else {
@@ -326,7 +298,7 @@ private Q_SLOTS:
         if (condition == QLatin1String("file gone")) {
             QVERIFY(QFile::remove(native(note.Path)));
         }
-        MainWindowNoteSaver s(*m_view, dialogs, &m_cipher);
+        MainWindowNoteSaver s(*m_view, dialogs, &m_fx->cipher);
         s.ShowSaveDlg = true;
         QCOMPARE(s.run(), FlushResult::Cancelled);
         QCOMPARE(dialogs.questions.size(), 1);
@@ -382,7 +354,7 @@ private Q_SLOTS:
         if (!onlyUpdate) {
             NoteItem back = *NoteFileParser::parseNoteFile(bytes).item;
             SecurityError error;
-            QVERIFY2(EncryptedFields::DecodeEncryptedFields(back, m_cipher, &error), qPrintable(error.message));
+            QVERIFY2(EncryptedFields::DecodeEncryptedFields(back, m_fx->cipher, &error), qPrintable(error.message));
             QCOMPARE(back.Note, QStringLiteral("Agenda edited"));
             QCOMPARE(back.Keyword, QStringLiteral("project"));
         }
@@ -392,7 +364,7 @@ private Q_SLOTS:
     {
         const NoteItem note = showEditedNote(true);
         const QByteArray before = TestFiles::contents(native(note.Path));
-        m_cipher.lock();
+        m_fx->cipher.lock();
         MainWindowNoteSaver s = saver(false, false, false);
         QCOMPARE(s.run(), FlushResult::Failed);
         QCOMPARE(m_dialogs->notices.size(), 1);

@@ -1,14 +1,18 @@
+#include "../support/FaultyFileOps.h"
 #include "../support/FileSizeLimit.h"
+#include "../support/OperationPhases.h"
 #include "../support/RebuildFixture.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TestFiles.h"
+#include "core/index/IndexObject.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
-#include "core/index/IndexObject.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/loading/StartupRecovery.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/storage/NoteStore.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,6 +298,110 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
         QCOMPARE(rig.dialogs.notices.first().message,
                  QStringLiteral("The index file could not be written, so the previous index stays in use."));
+    }
+
+    // Each file step of the index write fails in turn: from the recovery copy
+    // of the index to the log's finish, counted on a clean run. A recovery
+    // copy that cannot be a link is a real copy, and a fault in the log's done
+    // marks or finish comes with the new index in place: those rebuilds stand.
+    void failedIndexWriteStepKeepsTheOldIndex_data()
+    {
+        QTest::addColumn<int>("k"); // the failing step of the whole rebuild; 0: no step fails
+        QTest::addColumn<QString>("fault"); // "step", "syncs" (each of the index write), "garbage" (its bytes)
+        QTest::addColumn<bool>("replaced"); // the new index stands despite the fault
+        init();
+        writeFixture();
+        TestFiles::write(m_indexPath, QByteArray(200, 'x'));
+        Rig rig(m_docs, m_home);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
+        QStringList log;
+        QStringList records;
+        {
+            FaultyFileOps ops;
+            QVERIFY(rebuild(rig.upkeep));
+            log = ops.log;
+            records = ops.records;
+        }
+        const qsizetype first = log.indexOf(QRegularExpression(QStringLiteral(".*Quillmar Index.*")));
+        qsizetype last = log.indexOf(QStringLiteral("rename ") + m_indexPath);
+        QVERIFY(first >= 0 && last > first);
+        const QList<OperationPhases::Phase> phases = OperationPhases::of(log, records);
+        // The folder's sync, then the log's marks and finish.
+        while (last + 1 < log.size()
+               && (log.at(last + 1).startsWith(QStringLiteral("sync"))
+                   || phases.at(last + 1) == OperationPhases::Phase::DoneMark
+                   || phases.at(last + 1) == OperationPhases::Phase::Finish)) {
+            ++last;
+        }
+        for (qsizetype k = first + 1; k <= last + 1; ++k) {
+            QTest::newRow(
+                qPrintable(QStringLiteral("step %1: %2").arg(k).arg(FaultyFileOps::rowName(log.at(k - 1), m_home))))
+                << int(k) << "step" << OperationPhases::stands(phases.at(k - 1));
+        }
+        QTest::newRow("every sync of the index write fails") << 0 << "syncs" << false;
+        QTest::newRow("the index file gets other bytes") << 0 << "garbage" << false;
+    }
+
+    void failedIndexWriteStepKeepsTheOldIndex()
+    {
+        QFETCH(int, k);
+        QFETCH(QString, fault);
+        QFETCH(bool, replaced);
+        writeFixture();
+        const QByteArray oldBytes(200, 'x');
+        TestFiles::write(m_indexPath, oldBytes);
+        Rig rig(m_docs, m_home);
+        auto old = std::make_unique<IndexObject>();
+        QString error;
+        NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
+        old->IndexNote(kept, &error);
+        IndexObject* oldIndex = old.get();
+        rig.upkeep.LoadIndexGlobal(std::move(old));
+        bool done = !replaced;
+        {
+            FaultyFileOps ops;
+            ops.failErrno = ENOSPC;
+            ops.failAt = k;
+            if (fault == QLatin1String("syncs")) {
+                ops.failIf = [](FaultyFileOps::Op op, const QString& path) {
+                    return op == FaultyFileOps::Op::Sync && path.contains(QStringLiteral("Quillmar Index"));
+                };
+            } else if (fault == QLatin1String("garbage")) {
+                ops.garbleIf = FaultyFileOps::firstWriteOf(m_indexPath);
+            }
+            done = rebuild(rig.upkeep);
+        }
+        QCOMPARE(done, replaced);
+        if (replaced) {
+            const QByteArray written = TestFiles::contents(m_indexPath);
+            QVERIFY(written.contains("Plan.Quillmo"));
+            QVERIFY(rig.upkeep.thisIndex() != oldIndex);
+            QVERIFY(rig.upkeep.thisIndex()->pathsList().contains(QStringLiteral(":Work:Plans:Plan.Quillmo")));
+            const bool failedNotice = std::any_of(
+                rig.dialogs.notices.cbegin(), rig.dialogs.notices.cend(), [](const NoticeRequest& notice) {
+                    return notice.message.startsWith(QLatin1String("The index file could not be written"));
+                });
+            QVERIFY(!failedNotice);
+            QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
+            // The next start leaves the new index as it is.
+            const StartupRecovery::Result recovered = recoverInterruptedOperations(m_docs, m_home);
+            QVERIFY(recovered.problems.isEmpty());
+            QCOMPARE(TestFiles::contents(m_indexPath), written);
+            return;
+        }
+        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+        QCOMPARE(oldIndex->pathsList(), QStringList { ":Kept:Kept:Kept.Quillmo" });
+        QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+        QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
+        // The fixture's damaged and early notes are reported as well.
+        const QString failed
+            = QStringLiteral("The index file could not be written, so the previous index stays in use.");
+        QCOMPARE(rig.dialogs.notices.first().message, failed);
+        const auto failures = std::count_if(rig.dialogs.notices.cbegin(),
+                                            rig.dialogs.notices.cend(),
+                                            [&](const NoticeRequest& notice) { return notice.message == failed; });
+        QCOMPARE(failures, 1);
+        QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
     }
 
     void loaderYesStartsTheRebuild()

@@ -7,7 +7,7 @@
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
-#include "core/rebuild/RebuildPathRepair.h"
+#include "core/notefile/RebuildPathRepair.h"
 #include "core/rebuild/ZeroSizeFiles.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
@@ -198,8 +198,11 @@ private Q_SLOTS:
     {
         TestFiles::write(doc("Folder/a"), "a");
         TestFiles::write(doc("Folder/b"), "b");
+        // The clock steps through the stamps, then stands at the last one: every
+        // call reads a stamp the test holds, however often the housekeeping asks.
         QList<qint64> stamps { 0, 5, 11 };
-        RebuildFolderHousekeeping housekeeping(m_docs, m_home, [&stamps] { return stamps.takeFirst(); });
+        RebuildFolderHousekeeping housekeeping(
+            m_docs, m_home, [&stamps] { return stamps.size() > 1 ? stamps.takeFirst() : stamps.constFirst(); });
         QCOMPARE(housekeeping.GetVisibleFileNames(doc("Folder"), false), QStringList({ "a", "b" }));
         QCOMPARE(housekeeping.BadFilesToReport(), QStringList { doc("Folder/b") });
         QVERIFY(housekeeping.GetVisibleFileNames(doc("Folder/a"), false).isEmpty());

@@ -1,6 +1,6 @@
 #include "core/storage/NoteStore.h"
 #include "core/storage/RecoveryCopies.h"
-#include "core/storage/RecoveryOffer.h"
+#include "core/loading/RecoveryOffer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 

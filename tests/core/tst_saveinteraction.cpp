@@ -2,17 +2,11 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/security/NoteCipher.h"
-#include "core/storage/NoteStore.h"
-#include "support/FailableWriter.h"
 #include "support/FakeNoteWindow.h"
-#include "support/ScriptedDialogs.h"
+#include "support/SaveFixture.h"
 #include "support/TestFiles.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using Kind = NoteFieldSource::WindowKind;
@@ -44,12 +38,11 @@ class TestSaveInteraction : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SaveFixture> m_fx;
     QString m_docs;
-    std::unique_ptr<NoteStore> m_store;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<IndexObject> m_index;
-    std::unique_ptr<FailableWriter> m_writer;
+    ScriptedDialogs* m_dialogs = nullptr;
+    IndexObject* m_index = nullptr;
+    NoteSaver* m_writer = nullptr;
     std::unique_ptr<VanishingFileBrowser> m_browser;
     IndexObject m_emptyIndex;
     IndexObject* m_lookupIndex = nullptr;
@@ -59,16 +52,7 @@ private:
         return m_docs + QString(stored).replace(QLatin1Char(':'), QLatin1Char('/'));
     }
 
-    int noteFileCount() const
-    {
-        int count = 0;
-        QDirIterator it(m_docs, { QStringLiteral("*.Quillmo") }, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            ++count;
-        }
-        return count;
-    }
+    int noteFileCount() const { return m_fx->noteFileCount(); }
 
     NoteItem storedNote(const QString& text, int status = 0, bool flagged = false)
     {
@@ -113,16 +97,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        const QString home = m_dir->filePath(QStringLiteral("home"));
-        m_docs = home + QStringLiteral("/Quillmar Documents");
-        QVERIFY(QDir().mkpath(m_docs));
-        m_store = std::make_unique<NoteStore>(m_docs, home);
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_index = std::make_unique<IndexObject>();
-        m_lookupIndex = m_index.get();
-        m_writer = std::make_unique<FailableWriter>(*m_store, *m_dialogs, nullptr, m_index.get());
-        m_writer->setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
+        // No cipher: encrypted notes cannot be saved here.
+        m_fx = std::make_unique<SaveFixture>(SaveFixture::Cipher::None);
+        m_docs = m_fx->docs;
+        m_dialogs = &m_fx->dialogs;
+        m_index = &m_fx->index;
+        m_lookupIndex = m_index;
+        m_writer = &m_fx->saver;
         m_browser = std::make_unique<VanishingFileBrowser>();
     }
 
@@ -525,7 +506,8 @@ private Q_SLOTS:
         w->attachments = { QStringList { QStringLiteral("a") } };
         m_browser->status = 1; // the note leaves the filter: it would be saved unflagged
         const QByteArray before = TestFiles::contents(native(note.Path));
-        m_writer->failWrite = true;
+        FaultyFileOps ops;
+        m_fx->failNoteWrites(ops);
         const SaveNote_Interaction_Result result = save(*w, mode, true);
         QCOMPARE(result.ResultCode, -1);
         QVERIFY(!result.CurrentNoteItem);
@@ -559,7 +541,7 @@ private Q_SLOTS:
     {
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
         auto w = editedWindow(Kind::MainWindow, note);
-        const QString file = m_dir->filePath(QStringLiteral("outside.txt"));
+        const QString file = m_fx->root.filePath(QStringLiteral("outside.txt"));
         QFile outside(file);
         QVERIFY(outside.open(QIODevice::WriteOnly));
         outside.write("x");

@@ -1,19 +1,13 @@
 #include "core/indexfile/IndexFileWriter.h"
-#include "core/index/IndexObject.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileWriter.h"
-#include "core/notewin_base/NoteSaver.h"
-#include "core/security/NoteCipher.h"
-#include "core/storage/NoteStore.h"
 #include "support/FakeNoteWindow.h"
 #include "support/FaultyFileOps.h"
 #include "support/FileSizeLimit.h"
-#include "support/ScriptedDialogs.h"
+#include "support/SaveFixture.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -22,70 +16,54 @@ const QDateTime s_longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
 
 QByteArray readAll(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return SaveFixture::read(path);
+}
+
+// The fault a test injects through the file operations: "index" (the index
+// file's rename fails), "index garbage" (the index file gets other bytes than
+// it was given), "note garbage" (the note file at notePath does).
+void injectFault(FaultyFileOps& ops, const QString& fault, const QString& notePath, const QString& indexPath)
+{
+    if (fault == QLatin1String("index")) {
+        ops.failIf = [indexPath](FaultyFileOps::Op op, const QString& path) {
+            return op == FaultyFileOps::Op::Rename && path == indexPath;
+        };
+    } else if (fault == QLatin1String("index garbage")) {
+        ops.garbleIf = FaultyFileOps::firstWriteOf(indexPath);
+    } else if (fault == QLatin1String("note garbage")) {
+        ops.garbleIf = FaultyFileOps::firstWriteOf(notePath);
+    }
+}
+
+// A beforeStep that looks once, just before the note at notePath is written:
+// at the first step on its folder, when the stored version is already out.
+std::function<void(FaultyFileOps::Op, const QString&)> beforeNoteWrite(const QString& notePath,
+                                                                       std::function<void()> look)
+{
+    const QString folder = QFileInfo(notePath).absolutePath();
+    auto looked = std::make_shared<bool>(false);
+    return [folder, looked, look](FaultyFileOps::Op op, const QString& path) {
+        if (!*looked && op == FaultyFileOps::Op::MakeFolder && path == folder) {
+            *looked = true;
+            look();
+        }
+    };
 }
 
 } // namespace
-
-// A saver whose file steps can be told to fail or to look around first.
-class TestSaver : public NoteSaver
-{
-public:
-    using NoteSaver::NoteSaver;
-
-    QString failStep; // "index", "index garbage", "note garbage"
-    std::function<void()> beforeNoteWrite;
-    int indexWrites = 0;
-
-protected:
-    bool writeNoteFile(const QString& previous, const QString& target, const QByteArray& bytes, QString* error) override
-    {
-        if (beforeNoteWrite) {
-            beforeNoteWrite();
-        }
-        if (failStep == QLatin1String("note garbage")) {
-            return NoteSaver::writeNoteFile(previous, target, "<Quillmar><broken", error);
-        }
-        return NoteSaver::writeNoteFile(previous, target, bytes, error);
-    }
-    bool writeIndexFile(const QByteArray& bytes, QString* error) override
-    {
-        ++indexWrites;
-        if (failStep == QLatin1String("index")) {
-            *error = QStringLiteral("injected index failure");
-            return false;
-        }
-        if (failStep == QLatin1String("index garbage")) {
-            NoteSaver::writeIndexFile("<QuillmarIndex><broken", error);
-            *error = QStringLiteral("injected: the index did not read back");
-            return false;
-        }
-        return NoteSaver::writeIndexFile(bytes, error);
-    }
-};
 
 class TestSavePipeline : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_home;
-    QString m_docs;
-    std::unique_ptr<NoteStore> m_store;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<IndexObject> m_index;
-    std::unique_ptr<TestSaver> m_saver;
-    NoteCipher m_cipher;
-    QTemporaryDir m_saltDir;
+    std::unique_ptr<SaveFixture> m_fx;
+    ScriptedDialogs* m_dialogs = nullptr;
+    IndexObject* m_index = nullptr;
+    NoteSaver* m_saver = nullptr;
 
-    QString native(const QString& stored) const
-    {
-        return m_docs + QString(stored).replace(QLatin1Char(':'), QLatin1Char('/'));
-    }
-
-    QString indexPath() const { return m_store->indexFilePath(); }
+    QString native(const QString& stored) const { return m_fx->native(stored); }
+    QString indexPath() const { return m_fx->indexPath(); }
 
     FakeNoteWindow window(const QString& category, const QString& title, const QString& text)
     {
@@ -99,32 +77,8 @@ private:
         return w.updateWith(*m_saver, current);
     }
 
-    int noteFileCount() const
-    {
-        int count = 0;
-        QDirIterator it(m_docs, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            ++count;
-        }
-        return count;
-    }
-    int recoveryFileCount() const
-    {
-        int count = 0;
-        QDirIterator it(m_home + QStringLiteral("/Temporary Items"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            ++count;
-        }
-        return count;
-    }
-
-    int indexEntriesFor(const QString& path) const
-    {
-        return QString::fromUtf8(readAll(indexPath()))
-            .count(QStringLiteral("<Path>") + path + QStringLiteral("</Path>"));
-    }
+    int recoveryFileCount() const { return m_fx->recoveryFileCount(); }
+    int indexEntriesFor(const QString& path) const { return m_fx->indexEntriesFor(path); }
 
     // A rewrite of the index file gives it a new modification time, so an
     // index file dated in the past shows whether anything wrote it.
@@ -134,35 +88,15 @@ private:
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(s_longAgo, QFileDevice::FileModificationTime));
     }
-    QDateTime indexWrittenAt() const
-    {
-        return QFileInfo(indexPath()).fileTime(QFileDevice::FileModificationTime);
-    }
+    QDateTime indexWrittenAt() const { return QFileInfo(indexPath()).fileTime(QFileDevice::FileModificationTime); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_cipher.setNewSaltLimits({ 1, 8 });
-        m_cipher.setSaltFilePath(m_saltDir.filePath(QStringLiteral("salt")));
-        SecurityError error;
-        QVERIFY2(m_cipher.unlock(QStringLiteral("save password"), &error), qPrintable(error.message));
-    }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_home = m_dir->filePath(QStringLiteral("home"));
-        m_docs = m_home + QStringLiteral("/Quillmar Documents");
-        QVERIFY(QDir().mkpath(m_docs));
-        m_store = std::make_unique<NoteStore>(m_docs, m_home);
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_index = std::make_unique<IndexObject>();
-        m_saver = std::make_unique<TestSaver>(*m_store, *m_dialogs, &m_cipher, m_index.get());
-        m_saver->setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
-        if (!m_cipher.isUnlocked()) {
-            SecurityError error;
-            QVERIFY(m_cipher.unlock(QStringLiteral("save password"), &error));
-        }
+        m_fx = std::make_unique<SaveFixture>();
+        m_dialogs = &m_fx->dialogs;
+        m_index = &m_fx->index;
+        m_saver = &m_fx->saver;
     }
 
     void newNoteIsFiledWrittenAndIndexed()
@@ -261,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(NoteFileWriter::document(old, {}));
         file.close();
-        QVERIFY(IndexFileWriter::appendEntry(*m_store, indexPath(), old, nullptr));
+        QVERIFY(IndexFileWriter::appendEntry(m_fx->store, indexPath(), old, nullptr));
         QVERIFY(m_index->IndexNote(old, nullptr));
 
         NoteItem source = *NoteFileParser::parseNoteFile(readAll(native(old.Path))).item;
@@ -288,7 +222,7 @@ private Q_SLOTS:
         NoteItem current;
         current.Note = QStringLiteral("Dear diary");
         const QStringList attachmentPaths { QStringLiteral(":Encrypted Notes:Attachments:photo.jpg") };
-        w.attachments = { { QStringLiteral("photo.jpg"), m_docs + attachmentPaths.first() } };
+        w.attachments = { { QStringLiteral("photo.jpg"), m_fx->docs + attachmentPaths.first() } };
         ToDoObject toDo;
         toDo.todoText = QStringLiteral("Burn it");
         current.ToDos = { toDo };
@@ -314,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(!saved->isEncoded);
         // The window's own lists were never sealed.
         QCOMPARE(w.current->ToDos.first().todoText, QStringLiteral("Burn it"));
-        QCOMPARE(w.attachments.first().at(1), m_docs + attachmentPaths.first());
+        QCOMPARE(w.attachments.first().at(1), m_fx->docs + attachmentPaths.first());
 
         // Saved again from the record it returned: still sealed exactly once.
         NoteSaver::Request again;
@@ -336,7 +270,7 @@ private Q_SLOTS:
         const QByteArray fileBefore = readAll(native(first->Path));
         const QByteArray indexBefore = readAll(indexPath());
         const qsizetype hiddenBefore = m_index->eDItems().size();
-        m_cipher.lock();
+        m_fx->cipher.lock();
         const auto refused = update(w, *first);
         QVERIFY(!refused);
         QCOMPARE(m_dialogs->notices.last().message, NoteSaver::lockedMessage());
@@ -387,13 +321,14 @@ private Q_SLOTS:
         w.text = QStringLiteral("Agenda\r") + QString(30000, u'x');
         w.path = first->Path;
         std::unique_ptr<FileSizeLimit> limit;
+        FaultyFileOps ops;
         if (fault == QLatin1String("full disk")) {
             limit = std::make_unique<FileSizeLimit>(12000);
         } else if (fault == QLatin1String("parent file")) {
             QFile blocker(native(QStringLiteral(":Work:Blocked")));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         } else {
-            m_saver->failStep = fault;
+            injectFault(ops, fault, native(QStringLiteral(":Work:%1:Agenda.Quillmo").arg(newTitle)), indexPath());
         }
         NoteSaver::Request request;
         request.window = &w;
@@ -410,59 +345,6 @@ private Q_SLOTS:
         QCOMPARE(recoveryFileCount(), 0);
     }
 
-    // Every file operation of a save fails once, in turn: a save either
-    // completes or leaves the previous bytes, the index file and the
-    // in-memory index as they were.
-    void failingAnyOperationKeepsThePreviousVersion_data()
-    {
-        QTest::addColumn<bool>("update");
-        QTest::newRow("new note") << false;
-        QTest::newRow("update") << true;
-    }
-    void failingAnyOperationKeepsThePreviousVersion()
-    {
-        QFETCH(bool, update);
-        FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
-        std::optional<NoteItem> shown = saveNew(w);
-        QVERIFY(shown);
-        for (int k = 1;; ++k) {
-            const QByteArray fileBefore = readAll(native(shown->Path));
-            const QByteArray indexBefore = readAll(indexPath());
-            const QStringList memoryBefore = m_index->pathsList();
-            const int notesBefore = noteFileCount();
-            FakeNoteWindow other = window(QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Seeds"));
-            std::optional<NoteItem> saved;
-            int operations = 0;
-            {
-                FaultyFileOps ops;
-                ops.failAt = k;
-                ops.failErrno = ENOSPC;
-                if (update) {
-                    w.text = QStringLiteral("Agenda %1").arg(k);
-                    saved = w.updateWith(*m_saver, *shown);
-                } else {
-                    saved = saveNew(other);
-                }
-                operations = ops.count;
-            }
-            if (operations < k) {
-                QVERIFY2(saved, qPrintable(m_saver->errorString()));
-                break;
-            }
-            if (saved) {
-                if (update) {
-                    shown = saved;
-                }
-                continue;
-            }
-            QCOMPARE(readAll(native(shown->Path)), fileBefore);
-            QCOMPARE(readAll(indexPath()), indexBefore);
-            QCOMPARE(m_index->pathsList(), memoryBefore);
-            QCOMPARE(recoveryFileCount(), 0);
-            QCOMPARE(noteFileCount(), notesBefore);
-        }
-    }
-
     void newNoteThatFailsLeavesNoFile_data()
     {
         QTest::addColumn<QString>("fault");
@@ -472,7 +354,8 @@ private Q_SLOTS:
     void newNoteThatFailsLeavesNoFile()
     {
         QFETCH(QString, fault);
-        m_saver->failStep = fault;
+        FaultyFileOps ops;
+        injectFault(ops, fault, native(QStringLiteral(":Work:Plans:Agenda.Quillmo")), indexPath());
         FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
         QVERIFY(!saveNew(w));
         QVERIFY(!QFileInfo::exists(native(QStringLiteral(":Work:Plans:Agenda.Quillmo"))));
@@ -493,11 +376,12 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         FakeNoteWindow first = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
         QVERIFY(saveNew(first));
-        const QString indexPath = m_store->indexFilePath();
+        const QString indexPath = m_fx->indexPath();
         const QByteArray before = readAll(indexPath);
         QVERIFY(!before.isEmpty());
 
-        m_saver->failStep = fault;
+        FaultyFileOps ops;
+        injectFault(ops, fault, native(QStringLiteral(":Home:Garden:Seeds.Quillmo")), indexPath);
         FakeNoteWindow second = window(QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Seeds"));
         QVERIFY(!saveNew(second));
         QCOMPARE(readAll(indexPath), before);
@@ -512,14 +396,15 @@ private Q_SLOTS:
         QVERIFY(first);
         const QByteArray fileBefore = readAll(native(first->Path));
         bool looked = false;
-        m_saver->beforeNoteWrite = [&] {
+        FaultyFileOps ops;
+        ops.beforeStep = beforeNoteWrite(native(first->Path), [&] {
             // The moment the program could stop: the old file is whole and
             // copies of it and of the index wait for the recovery offer.
             looked = true;
             QCOMPARE(readAll(native(first->Path)), fileBefore);
-            QCOMPARE(m_store->recovery().leftCopies(RecoveryCopies::Kind::Index).size(), 0);
+            QCOMPARE(m_fx->store.recovery().leftCopies(RecoveryCopies::Kind::Index).size(), 0);
             QCOMPARE(recoveryFileCount(), 2);
-        };
+        });
         w.current = first;
         QVERIFY(update(w, *first));
         QVERIFY(looked);
@@ -534,22 +419,22 @@ private Q_SLOTS:
         QVERIFY(saveNew(other));
         backdateIndex();
         const QByteArray indexBefore = readAll(indexPath());
-        m_saver->indexWrites = 0;
         bool looked = false;
-        m_saver->beforeNoteWrite = [&] {
+        FaultyFileOps ops;
+        ops.beforeStep = beforeNoteWrite(native(first->Path), [&] {
             // The old entry is out of memory, but the file is not rewritten
             // for that: the new entry goes in with the only write.
             looked = true;
             QCOMPARE(m_index->pathsList().count(first->Path), 0);
             QCOMPARE(indexWrittenAt(), s_longAgo);
             QCOMPARE(readAll(indexPath()), indexBefore);
-        };
+        });
         w.current = first;
         w.text = QStringLiteral("Agenda\nmore");
         const auto second = update(w, *first);
         QVERIFY2(second, qPrintable(m_saver->errorString()));
         QVERIFY(looked);
-        QCOMPARE(m_saver->indexWrites, 1);
+        QCOMPARE(ops.steps(FaultyFileOps::Op::Rename, indexPath()), 1);
         QVERIFY(indexWrittenAt() != s_longAgo);
         QCOMPARE(indexEntriesFor(first->Path), 1);
         QCOMPARE(indexEntriesFor(QStringLiteral(":Home:Garden:Seeds.Quillmo")), 1);
@@ -575,12 +460,12 @@ private Q_SLOTS:
         backdateIndex();
         const QByteArray indexBefore = readAll(indexPath());
         const QStringList memoryBefore = m_index->pathsList();
-        m_saver->indexWrites = 0;
-        m_saver->failStep = fault;
+        FaultyFileOps ops;
+        injectFault(ops, fault, native(first->Path), indexPath());
         w.current = first;
         w.text = QStringLiteral("Agenda\nmore");
         QVERIFY(!update(w, *first));
-        QCOMPARE(m_saver->indexWrites, writesTried);
+        QCOMPARE(ops.steps(FaultyFileOps::Op::Rename, indexPath()), writesTried);
         QCOMPARE(readAll(indexPath()), indexBefore);
         QCOMPARE(indexWrittenAt(), s_longAgo);
         QCOMPARE(m_index->pathsList(), memoryBefore);
@@ -596,7 +481,7 @@ private Q_SLOTS:
         request.sourceNote = source;
         request.updateExisting = true;
         QVERIFY(!m_saver->SaveNote(request));
-        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("outside.Quillmo"))));
+        QVERIFY(!QFileInfo::exists(m_fx->root.filePath(QStringLiteral("outside.Quillmo"))));
         QCOMPARE(m_dialogs->notices.last().message, NoteSaver::failureMessage());
     }
 

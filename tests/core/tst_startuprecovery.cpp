@@ -3,7 +3,7 @@
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
-#include "core/storage/StartupRecovery.h"
+#include "core/loading/StartupRecovery.h"
 
 #include "../support/FaultyFileOps.h"
 #include "../support/OperationLogFixture.h"

@@ -1,4 +1,4 @@
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 
 #include <QTest>
 

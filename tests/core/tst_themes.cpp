@@ -1,8 +1,8 @@
 #include "core/app/AppSettings.h"
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/prefs/PrefsReader.h"
 #include "core/prefs/PrefsWriter.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QTest>
 

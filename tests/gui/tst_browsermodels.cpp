@@ -4,7 +4,7 @@
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexQuery.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/browser/BrowserTableDelegate.h"
 #include "gui/browser/DetailsColumnSizer.h"
 #include "gui/browser/DetailsTableModel.h"

@@ -1,5 +1,5 @@
 #include "core/app/ScopedFlag.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"

@@ -5,7 +5,7 @@
 #include "core/preview/PreviewSectionLayout.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/PreviewPane.h"

@@ -2,7 +2,7 @@
 #include "core/mainwin/BrowserRestore.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/ShownNoteState.h"
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"

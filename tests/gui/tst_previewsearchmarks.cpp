@@ -1,7 +1,7 @@
 #include "core/mainwin/MainWindowState.h"
 #include "core/preview/SearchHitRanges.h"
 #include "core/text/StyleRunString.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"

@@ -1,5 +1,5 @@
 #include "core/ui/controls/SearchString.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/resources/InterfacePictures.h"
 

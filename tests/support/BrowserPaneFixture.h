@@ -5,7 +5,7 @@
 #include "core/mainwin/PreviewSink.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/storage/IndexFileName.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/NoteDeletion.h"
+#include "core/deletion/NoteDeletion.h"
 #include "core/storage/NoteStore.h"
 
 #include <QDir>

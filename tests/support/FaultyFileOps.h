@@ -1,18 +1,23 @@
 #pragma once
 
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
+#include "core/storage/OperationLog.h"
 
 #include <QHash>
+#include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 // File operations that fail the way a full or failing disk does, installed
 // for its lifetime: the k-th operation fails, or writes fail once a number of
-// bytes went in, or every operation a rule picks fails. The operations that
-// run are logged ("rename <to>") so a test can count them.
+// bytes went in, or every operation a rule picks fails; or a write puts other
+// bytes in than it was given and says it succeeded. The operations that run
+// are logged ("rename <to>") so a test can count them.
 class FaultyFileOps : public FileOps
 {
 public:
@@ -28,6 +33,8 @@ public:
         MakeFolder,
         Copy,
         Link,
+        RemoveTree,
+        Symlink,
     };
 
     FaultyFileOps()
@@ -41,9 +48,79 @@ public:
     // Fails every operation it answers true for; path is the file the
     // operation is about (a rename's target, a write's file).
     std::function<bool(Op, const QString&)> failIf;
+    // From the k-th operation (from 1) on, every operation of the kinds listed
+    // fails (of every kind when none are): a disk that filled up or broke down
+    // part-way through. 0: none from a number on.
+    int failFrom = 0;
+    QList<Op> failFromKinds;
+
+    // Writes to the files garbleIf picks put garbage in place of the bytes
+    // asked for and report success, so that only a read-back can tell.
+    std::function<bool(const QString&)> garbleIf;
+    QByteArray garbage = QByteArrayLiteral("<garbage>");
+    // Runs before each operation (after it was counted and logged): a look at
+    // the files at that moment.
+    std::function<void(Op, const QString&)> beforeStep;
 
     int count = 0;
     QStringList log;
+    // Beside each logged operation, the operation log's record it is about:
+    // "begin" (the log's creation and first record), "step", "done" or
+    // "finish" (the last record and the log's removal); empty for others.
+    QStringList records;
+
+    // Whether an operation's path is about the file at target: the file
+    // itself or a temporary that an atomic write of it renames over it.
+    static bool concerns(const QString& path, const QString& target)
+    {
+        if (path == target) {
+            return !path.isEmpty();
+        }
+        const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+        const QString temporaryStart
+            = target.left(slash + 1) + QLatin1Char('.') + target.mid(slash + 1) + QLatin1Char('.');
+        return path.startsWith(temporaryStart) && path.endsWith(QLatin1String(".quillmar-part"));
+    }
+    // A logged step named for a test row: the notes home shown as "~", and
+    // without what changes from run to run (a temporary's process number, a
+    // recovery operation's stamp).
+    static QString rowName(const QString& logLine, const QString& homePath)
+    {
+        static const QRegularExpression temporary(QStringLiteral("/\\.([^/]+)\\.\\d+-\\d+\\.quillmar-part$"));
+        static const QRegularExpression operation(QStringLiteral("/\\d{8}-\\d{6}-\\d{3}-[0-9a-f]{8}"));
+        QString text = logLine;
+        text.replace(homePath, QStringLiteral("~"));
+        text.replace(temporary, QStringLiteral("/\\1 (temporary)"));
+        text.replace(operation, QStringLiteral("/<operation>"));
+        return text;
+    }
+    // A garbleIf rule for the first write of the file at target only, so
+    // that putting the old bytes back afterwards works.
+    static std::function<bool(const QString&)> firstWriteOf(const QString& target)
+    {
+        auto first = std::make_shared<QString>();
+        return [target, first](const QString& path) {
+            if (!concerns(path, target)) {
+                return false;
+            }
+            if (first->isEmpty()) {
+                *first = path;
+            }
+            return *first == path;
+        };
+    }
+    // How many logged operations of a kind were about the file at target.
+    int steps(Op op, const QString& target) const
+    {
+        const QString start = name(op) + QLatin1Char(' ');
+        int found = 0;
+        for (const QString& line : log) {
+            if (line.startsWith(start) && concerns(line.mid(start.size()), target)) {
+                ++found;
+            }
+        }
+        return found;
+    }
 
     int createNew(const QString& path, int* error) override
     {
@@ -57,8 +134,16 @@ public:
     }
     int writeAll(int fd, const QByteArray& bytes) override
     {
+        if (isLog(m_paths.value(fd))) {
+            static const char* const types[] = { "", "begin", "step", "done", "finish" };
+            const QList<OperationLog::Record> written = OperationLog::decode(bytes);
+            m_logRecord = written.isEmpty() ? QString() : QString::fromLatin1(types[int(written.last().type)]);
+        }
         if (const int failure = step(Op::WriteAll, m_paths.value(fd)); failure != 0) {
             return failure;
+        }
+        if (garbleIf && garbleIf(m_paths.value(fd))) {
+            return FileOps::writeAll(fd, garbage);
         }
         if (writeLimit >= 0 && bytes.size() > writeLimit) {
             FileOps::writeAll(fd, bytes.left(writeLimit));
@@ -70,7 +155,11 @@ public:
         }
         return FileOps::writeAll(fd, bytes);
     }
-    int sync(int fd) override { return pass(step(Op::Sync, m_paths.value(fd)), [&] { return FileOps::sync(fd); }); }
+    int sync(int fd) override
+    {
+        // A folder's sync runs inside syncFolder and is logged with the folder.
+        return pass(step(Op::Sync, m_paths.value(fd, m_syncedFolder)), [&] { return FileOps::sync(fd); });
+    }
     int close(int fd) override
     {
         const int failure = step(Op::Close, m_paths.take(fd));
@@ -87,7 +176,12 @@ public:
     }
     int syncFolder(const QString& folderPath) override
     {
-        return pass(step(Op::SyncFolder, folderPath), [&] { return FileOps::syncFolder(folderPath); });
+        return pass(step(Op::SyncFolder, folderPath), [&] {
+            m_syncedFolder = folderPath;
+            const int failure = FileOps::syncFolder(folderPath);
+            m_syncedFolder.clear();
+            return failure;
+        });
     }
     int makeFolder(const QString& folderPath) override
     {
@@ -97,6 +191,14 @@ public:
     {
         return pass(step(Op::Copy, to), [&] { return FileOps::copy(from, to); });
     }
+    int removeTree(const QString& folderPath) override
+    {
+        return pass(step(Op::RemoveTree, folderPath), [&] { return FileOps::removeTree(folderPath); });
+    }
+    int symlink(const QString& target, const QString& linkPath) override
+    {
+        return pass(step(Op::Symlink, linkPath), [&] { return FileOps::symlink(target, linkPath); });
+    }
 
     int link(const QString& from, const QString& to) override
     {
@@ -105,27 +207,41 @@ public:
 
     static QString name(Op op)
     {
-        static const char* const names[]
-            = { "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy", "link" };
+        static const char* const names[] = {
+            "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy",
+            "link", "removeTree", "symlink",
+        };
         return QString::fromLatin1(names[int(op)]);
     }
 
 private:
+    static bool isLog(const QString& path)
+    {
+        return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(OperationLog::fileName());
+    }
     int step(Op op, const QString& path)
     {
         ++count;
         log.append(name(op) + QLatin1Char(' ') + path);
+        records.append(!isLog(path)        ? QString()
+                           : op == Op::CreateNew ? QStringLiteral("begin")
+                           : op == Op::Remove    ? QStringLiteral("finish")
+                                                 : m_logRecord);
+        if (beforeStep) {
+            beforeStep(op, path);
+        }
         if ((failAt > 0 && count == failAt) || (failIf && failIf(op, path))) {
+            return failErrno;
+        }
+        if (failFrom > 0 && count >= failFrom && (failFromKinds.isEmpty() || failFromKinds.contains(op))) {
             return failErrno;
         }
         return 0;
     }
-    template<typename Run>
-    static int pass(int failure, Run run)
-    {
-        return failure != 0 ? failure : run();
-    }
+    template <typename Run> static int pass(int failure, Run run) { return failure != 0 ? failure : run(); }
 
     QHash<int, QString> m_paths;
+    QString m_syncedFolder;
+    QString m_logRecord;
     FileOps::Scope m_scope;
 };

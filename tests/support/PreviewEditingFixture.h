@@ -2,7 +2,7 @@
 
 #include "core/mainwin/PreviewSink.h"
 #include "core/notewin_base/ShownNoteState.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBottomBar.h"

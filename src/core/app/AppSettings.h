@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QList>
 #include <QString>

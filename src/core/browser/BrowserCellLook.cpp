@@ -1,6 +1,6 @@
 #include "core/browser/BrowserCellLook.h"
 
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QList>
 #include <QStringList>

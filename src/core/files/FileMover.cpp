@@ -1,7 +1,6 @@
 #include "core/files/FileMover.h"
 
 #include "core/app/FilePaths.h"
-#include "core/files/FileTransfer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,40 +12,30 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-QString copyingError(FileErrorCode code)
+// why: the failure in the user's words.
+QString copyingError(const QString& why)
 {
-    return FileMover::tr("Error: %1 occurred when copying the original file to the temporary folder.")
-        .arg(fileErrorText(code));
+    return FileMover::tr("Error: %1 occurred when copying the original file to the temporary folder.").arg(why);
 }
 
-QString placingError(FileErrorCode code, const QString& destination)
+QString placingError(const QString& why, const QString& destination)
 {
     return FileMover::tr(
                "Error: %1 occurred when moving the file from the temporary folder to the destination folder (%2).")
-        .arg(fileErrorText(code), shown(destination));
+        .arg(why, shown(destination));
 }
 
-QString deletingError(FileErrorCode code, const QString& source)
+QString deletingError(const QString& why, const QString& source)
 {
     // Two blanks before the parenthesis, as the message has always read.
-    return FileMover::tr("Error: %1 occurred when trying to delete the file  (%2).")
-        .arg(fileErrorText(code), shown(source));
+    return FileMover::tr("Error: %1 occurred when trying to delete the file  (%2).").arg(why, shown(source));
 }
 
 } // namespace
 
-FileMover::FileMover(const QString& tempFolder, FileTransfer* transfer)
+FileMover::FileMover(const QString& tempFolder)
     : m_tempFolder(tempFolder)
-    , m_transfer(transfer ? transfer : new FileTransfer)
-    , m_ownsTransfer(transfer == nullptr)
 {
-}
-
-FileMover::~FileMover()
-{
-    if (m_ownsTransfer) {
-        delete m_transfer;
-    }
 }
 
 FileResult
@@ -62,19 +51,15 @@ FileMover::MoveCopyFile(const QString& source, const QString& destination, bool 
 
 FileResult FileMover::moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name)
 {
-    const QString& sourceName = name;
-    const QString extension = GetExt(sourceName, true);
-    const QString base = sourceName.chopped(extension.size());
-    const QString newName = CheckFileName(destination, base, extension);
+    const QString extension = GetExt(name, true);
+    const QString newName = CheckFileName(destination, name.chopped(extension.size()), extension);
     const QString failed = tr("Error trying to copy %1 to %2 and renaming it %3 using the Finder")
                                .arg(shown(source), shown(destination), newName);
     if (!QFileInfo(destination).isDir()) {
         return FileResult::failed(failed);
     }
-    const QString target = QDir(destination).filePath(newName);
-    const FileErrorCode code
-        = move ? m_transfer->moveVerified(source, target) : m_transfer->copyVerified(source, target);
-    return code == FileErrorCode::None ? FileResult::stored(newName) : FileResult::failed(failed);
+    const Step step = transfer(source, QDir(destination).filePath(newName), move, newName);
+    return step == Step::None ? FileResult::stored(newName) : FileResult::failed(failed);
 }
 
 FileResult
@@ -82,43 +67,68 @@ FileMover::moveCopyPlainFile(const QString& source, const QString& destination, 
 {
     const QFileInfo info(source);
     if (!info.exists() && !info.isSymLink()) {
-        return FileResult::failed(copyingError(FileErrorCode::NotFound));
+        return FileResult::failed(copyingError(fileErrorText(FileErrorCode::NotFound)));
     }
     if (!QFileInfo(destination).isDir()) {
-        return FileResult::failed(placingError(FileErrorCode::DestinationMissing, destination));
+        return FileResult::failed(placingError(fileErrorText(FileErrorCode::DestinationMissing), destination));
     }
-    const QString& sourceName = name;
-    const QString extension = GetExt(sourceName, true);
-    const QString newName = CheckFileName(destination, sourceName.chopped(extension.size()), extension);
-    const QString target = QDir(destination).filePath(newName);
-
-    // Same file system: one rename puts the file in place, nothing to clean up.
-    if (move && m_transfer->renameEntry(source, target)) {
+    const QString extension = GetExt(name, true);
+    const QString newName = CheckFileName(destination, name.chopped(extension.size()), extension);
+    switch (transfer(source, QDir(destination).filePath(newName), move, name)) {
+    case Step::None:
         return FileResult::stored(newName);
+    case Step::Staging:
+        return FileResult::failed(tr("Error trying to delete %1 from temporary folder.").arg(name));
+    case Step::Copying:
+        return FileResult::failed(copyingError(m_why));
+    case Step::Placing:
+        return FileResult::failed(placingError(m_why, destination));
+    case Step::Deleting:
+        return FileResult::failed(deletingError(m_why, source));
     }
+    return FileResult::failed(copyingError(m_why));
+}
 
-    if (!QDir().mkpath(m_tempFolder)) {
-        return FileResult::failed(copyingError(FileErrorCode::AccessDenied));
+FileMover::Step FileMover::transfer(const QString& source, const QString& target, bool move, const QString& stagedName)
+{
+    // Same file system: one rename puts the item in place, nothing to clean up.
+    if (move && m_transfer.renameSynced(source, target) == FileErrorCode::None) {
+        return Step::None;
     }
-    const QString staged = QDir(m_tempFolder).filePath(sourceName);
+    if (!m_transfer.makeFolder(m_tempFolder)) {
+        return failedAt(Step::Copying);
+    }
+    const QString staged = QDir(m_tempFolder).filePath(stagedName);
     const QFileInfo leftOver(staged);
-    if ((leftOver.exists() || leftOver.isSymLink()) && !m_transfer->removeEntry(staged)) {
-        return FileResult::failed(tr("Error trying to delete %1 from temporary folder.").arg(sourceName));
+    if ((leftOver.exists() || leftOver.isSymLink()) && !m_transfer.removeEntry(staged)) {
+        return failedAt(Step::Staging);
     }
-    FileErrorCode code = m_transfer->copyVerified(source, staged);
-    if (code != FileErrorCode::None) {
-        m_transfer->removeEntry(staged);
-        return FileResult::failed(copyingError(code));
+    // A failed copy leaves nothing behind.
+    if (m_transfer.copyVerified(source, staged) != FileErrorCode::None) {
+        return failedAt(Step::Copying);
     }
-    code = m_transfer->moveVerified(staged, target);
-    if (code != FileErrorCode::None) {
-        m_transfer->removeEntry(staged);
-        return FileResult::failed(placingError(code, destination));
+    if (m_transfer.moveVerified(staged, target) != FileErrorCode::None) {
+        failedAt(Step::Placing);
+        m_transfer.removeEntry(staged);
+        return Step::Placing;
     }
     // The copy in place was checked against the source on the way; only now
     // may the source go.
-    if (move && !m_transfer->removeEntry(source)) {
-        return FileResult::failed(deletingError(FileErrorCode::InUse, source));
+    if (move && !m_transfer.removeEntry(source)) {
+        failedAt(Step::Deleting);
+        // The move did not happen: while the source is whole, its copy goes
+        // again, so that no second copy turns up at the next try. A source
+        // that lost part of itself keeps the only whole copy.
+        if (FileTransfer::sameContent(source, target)) {
+            m_transfer.removeEntry(target);
+        }
+        return Step::Deleting;
     }
-    return FileResult::stored(newName);
+    return Step::None;
+}
+
+FileMover::Step FileMover::failedAt(Step step)
+{
+    m_why = m_transfer.errorString();
+    return step;
 }

@@ -1,14 +1,45 @@
 #include "core/files/FileTransfer.h"
 
+#include "core/files/FileOps.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 s_chunkSize = 1 << 20;
+constexpr QDir::Filters s_everyItem = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// The system errors that the fixed texts name; any other is shown in the
+// system's own words.
+// clang-format off
+struct Named { int systemError; FileErrorCode code; };
+constexpr Named s_named[] = {
+    { ENOENT,  FileErrorCode::NotFound },
+    { EACCES,  FileErrorCode::AccessDenied },
+    { EPERM,   FileErrorCode::AccessDenied },
+    { ENOMEM,  FileErrorCode::OutOfMemory },
+    { EEXIST,  FileErrorCode::InUse },
+    { EBUSY,   FileErrorCode::InUse },
+    { ETXTBSY, FileErrorCode::InUse },
+};
+// clang-format on
+
+const Named* namedError(int systemError)
+{
+    for (const Named& named : s_named) {
+        if (named.systemError == systemError) {
+            return &named;
+        }
+    }
+    return nullptr;
+}
 
 FileErrorCode codeFor(QFileDevice::FileError error)
 {
@@ -22,6 +53,22 @@ FileErrorCode codeFor(QFileDevice::FileError error)
     }
 }
 
+bool isThere(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool isFolder(const QFileInfo& info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
 QByteArray digestOf(const QString& path, bool* ok)
 {
     QFile file(path);
@@ -30,65 +77,158 @@ QByteArray digestOf(const QString& path, bool* ok)
     return hash.result();
 }
 
+// What a link says, as written: a relative link stays relative, so a folder
+// that travels keeps its inner links working.
+QByteArray linkText(const QString& path)
+{
+    char target[4096] = {};
+    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+    return size < 0 ? QByteArray() : QByteArray(target, int(size));
+}
+
+// Takes away what a failed step left, without touching the failure already recorded.
+void discard(const QString& path)
+{
+    const QFileInfo info(path);
+    if (isFolder(info)) {
+        FileOps::current().removeTree(path);
+    } else if (isThere(path)) {
+        FileOps::current().remove(path);
+    }
+}
+
 } // namespace
 
 FileErrorCode FileTransfer::copyVerified(const QString& from, const QString& to)
 {
-    const QFileInfo source(from);
-    if (!source.exists() && !source.isSymLink()) {
-        return FileErrorCode::NotFound;
+    reset();
+    if (!isThere(from)) {
+        return fail(FileErrorCode::NotFound);
     }
-    if (QFileInfo::exists(to)) {
-        return FileErrorCode::InUse;
+    if (isThere(to)) {
+        return fail(FileErrorCode::InUse);
     }
-    if (!QFileInfo(QFileInfo(to).absolutePath()).isDir()) {
-        return FileErrorCode::DestinationMissing;
+    if (!QFileInfo(folderOf(to)).isDir()) {
+        return fail(FileErrorCode::DestinationMissing);
     }
-    if (source.isDir() && !source.isSymLink()) {
-        const FileErrorCode code = copyTree(from, to);
-        if (code != FileErrorCode::None) {
-            removeEntry(to);
+    FileErrorCode code = copyItem(from, to);
+    if (code == FileErrorCode::None && !sameContent(from, to)) {
+        code = fail(FileErrorCode::AccessDenied);
+    }
+    if (code == FileErrorCode::None) {
+        // The new entry itself must survive a power cut too.
+        if (const int failure = FileOps::current().syncFolder(folderOf(to)); failure != 0) {
+            code = failWith(failure);
         }
-        return code;
     }
-    return copyFile(from, to);
+    if (code != FileErrorCode::None) {
+        discard(to);
+    }
+    return code;
 }
 
 FileErrorCode FileTransfer::moveVerified(const QString& from, const QString& to)
 {
-    if (!QFileInfo::exists(from) && !QFileInfo(from).isSymLink()) {
-        return FileErrorCode::NotFound;
+    reset();
+    if (!isThere(from)) {
+        return fail(FileErrorCode::NotFound);
     }
-    if (QFileInfo::exists(to)) {
-        return FileErrorCode::InUse;
+    if (isThere(to)) {
+        return fail(FileErrorCode::InUse);
     }
-    if (renameEntry(from, to)) {
-        return FileErrorCode::None;
+    const int renamed = FileOps::current().rename(from, to);
+    if (renamed == 0) {
+        return syncAfterRename(from, to);
+    }
+    if (renamed != EXDEV) {
+        return failWith(renamed);
     }
     const FileErrorCode code = copyVerified(from, to);
     if (code != FileErrorCode::None) {
         return code;
     }
     if (!removeEntry(from)) {
-        // Both exist now; the copy is complete, so nothing is lost.
-        return FileErrorCode::InUse;
+        // The move did not happen: while the source is whole its copy goes
+        // again. A source that lost part of itself keeps the only whole copy.
+        if (sameContent(from, to)) {
+            discard(to);
+        }
+        return m_code;
     }
     return FileErrorCode::None;
 }
 
-bool FileTransfer::renameEntry(const QString& from, const QString& to)
+FileErrorCode FileTransfer::renameSynced(const QString& from, const QString& to)
 {
-    // QDir::rename is rename(2); QFile::rename would quietly copy across devices.
-    return QDir().rename(from, to);
+    reset();
+    if (isThere(to)) {
+        return fail(FileErrorCode::InUse);
+    }
+    if (const int failure = FileOps::current().rename(from, to); failure != 0) {
+        return failWith(failure);
+    }
+    return syncAfterRename(from, to);
 }
 
 bool FileTransfer::removeEntry(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink()) {
-        return QDir(path).removeRecursively();
+    reset();
+    FileOps& ops = FileOps::current();
+    const int failure = isFolder(QFileInfo(path)) ? ops.removeTree(path) : ops.remove(path);
+    if (failure != 0) {
+        failWith(failure);
     }
-    return QFile::remove(path);
+    return failure == 0;
+}
+
+bool FileTransfer::makeFolder(const QString& path)
+{
+    reset();
+    const int failure = FileOps::current().makeFolder(path);
+    if (failure != 0) {
+        failWith(failure);
+    }
+    return failure == 0;
+}
+
+QString FileTransfer::errorString() const
+{
+    if (m_systemError != 0 && !namedError(m_systemError)) {
+        return qt_error_string(m_systemError);
+    }
+    return fileErrorText(m_code);
+}
+
+bool FileTransfer::sameContent(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.isSymLink() || second.isSymLink()) {
+        return first.isSymLink() && second.isSymLink() && linkText(a) == linkText(b);
+    }
+    if (first.isDir() || second.isDir()) {
+        if (!first.isDir() || !second.isDir()) {
+            return false;
+        }
+        const QStringList names = QDir(a).entryList(s_everyItem, QDir::Name);
+        if (names != QDir(b).entryList(s_everyItem, QDir::Name)) {
+            return false;
+        }
+        for (const QString& name : names) {
+            if (!sameContent(QDir(a).filePath(name), QDir(b).filePath(name))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!first.exists() || !second.exists() || first.size() != second.size()) {
+        return false;
+    }
+    bool okA = false;
+    bool okB = false;
+    const QByteArray digestA = digestOf(a, &okA);
+    const QByteArray digestB = digestOf(b, &okB);
+    return okA && okB && digestA == digestB;
 }
 
 bool FileTransfer::isValidName(const QString& name)
@@ -97,72 +237,109 @@ bool FileTransfer::isValidName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-FileErrorCode FileTransfer::copyFile(const QString& from, const QString& to)
+FileErrorCode FileTransfer::copyItem(const QString& from, const QString& to)
 {
     const QFileInfo info(from);
     if (info.isSymLink()) {
         // A link is copied as a link: following it could pull in files from anywhere.
-        return QFile::link(info.symLinkTarget(), to) ? FileErrorCode::None : FileErrorCode::AccessDenied;
+        const int failure = FileOps::current().symlink(QFile::decodeName(linkText(from)), to);
+        return failure == 0 ? FileErrorCode::None : failWith(failure);
     }
+    return info.isDir() ? copyTree(from, to) : copyFile(from, to);
+}
+
+FileErrorCode FileTransfer::copyFile(const QString& from, const QString& to)
+{
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
-        return source.exists() ? codeFor(source.error()) : FileErrorCode::NotFound;
+        return fail(source.exists() ? codeFor(source.error()) : FileErrorCode::NotFound);
     }
-    // Written aside and renamed into place, so `to` never holds half a file.
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
-        return codeFor(target.error());
+    FileOps& ops = FileOps::current();
+    int failure = 0;
+    const int fd = ops.createNew(to, &failure);
+    if (fd < 0) {
+        return failWith(failure);
     }
-    while (!source.atEnd()) {
+    FileErrorCode readError = FileErrorCode::None;
+    while (failure == 0 && !source.atEnd()) {
         const QByteArray chunk = source.read(s_chunkSize);
         if (source.error() != QFileDevice::NoError) {
-            target.cancelWriting();
-            return codeFor(source.error());
+            readError = codeFor(source.error());
+            break;
         }
-        if (target.write(chunk) != chunk.size()) {
-            const FileErrorCode code = codeFor(target.error());
-            target.cancelWriting();
-            return code == FileErrorCode::None ? FileErrorCode::AccessDenied : code;
+        failure = ops.writeAll(fd, chunk);
+    }
+    if (failure == 0 && readError == FileErrorCode::None) {
+        // The copy keeps the permissions the user gave the file.
+        struct stat original
+        {
+        };
+        if (::stat(QFile::encodeName(from).constData(), &original) == 0) {
+            ::fchmod(fd, original.st_mode & 07777);
         }
+        failure = ops.sync(fd);
     }
-    if (!target.commit()) {
-        return codeFor(target.error()) == FileErrorCode::None ? FileErrorCode::AccessDenied : codeFor(target.error());
+    const int closed = ops.close(fd);
+    if (failure == 0) {
+        failure = closed;
     }
-    QFile::setPermissions(to, source.permissions());
-    if (!sameContent(from, to)) {
-        QFile::remove(to);
-        return FileErrorCode::AccessDenied;
+    if (failure != 0 || readError != FileErrorCode::None) {
+        ops.remove(to);
+        return failure != 0 ? failWith(failure) : fail(readError);
     }
     return FileErrorCode::None;
 }
 
 FileErrorCode FileTransfer::copyTree(const QString& from, const QString& to)
 {
-    if (!QDir().mkdir(to)) {
-        return FileErrorCode::AccessDenied;
+    FileOps& ops = FileOps::current();
+    if (const int failure = ops.makeFolder(to); failure != 0) {
+        return failWith(failure);
     }
-    const QDir source(from);
-    const QFileInfoList entries
-        = source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(from).entryInfoList(s_everyItem);
     for (const QFileInfo& entry : entries) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        const FileErrorCode code = entry.isDir() && !entry.isSymLink() ? copyTree(entry.filePath(), target)
-                                                                       : copyFile(entry.filePath(), target);
+        const FileErrorCode code = copyItem(entry.filePath(), QDir(to).filePath(entry.fileName()));
         if (code != FileErrorCode::None) {
             return code;
         }
     }
+    // The entries made in this folder are durable only once it is synced.
+    if (const int failure = ops.syncFolder(to); failure != 0) {
+        return failWith(failure);
+    }
     return FileErrorCode::None;
 }
 
-bool FileTransfer::sameContent(const QString& a, const QString& b)
+FileErrorCode FileTransfer::syncAfterRename(const QString& from, const QString& to)
 {
-    if (QFileInfo(a).size() != QFileInfo(b).size()) {
-        return false;
+    FileOps& ops = FileOps::current();
+    const int failure = ops.syncFolder(folderOf(to));
+    if (failure == 0) {
+        return FileErrorCode::None;
     }
-    bool okA = false;
-    bool okB = false;
-    const QByteArray digestA = digestOf(a, &okA);
-    const QByteArray digestB = digestOf(b, &okB);
-    return okA && okB && digestA == digestB;
+    // Not known to be durable where it went: it goes back where it was, so the
+    // caller's failure leaves everything as it found it.
+    ops.rename(to, from);
+    return failWith(failure);
+}
+
+FileErrorCode FileTransfer::fail(FileErrorCode code)
+{
+    m_code = code;
+    m_systemError = 0;
+    return code;
+}
+
+FileErrorCode FileTransfer::failWith(int systemError)
+{
+    const Named* named = namedError(systemError);
+    m_code = named ? named->code : FileErrorCode::AccessDenied;
+    m_systemError = systemError;
+    return m_code;
+}
+
+void FileTransfer::reset()
+{
+    m_code = FileErrorCode::None;
+    m_systemError = 0;
 }

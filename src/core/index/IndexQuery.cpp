@@ -67,8 +67,10 @@ public:
             if (m_neverFound) {
                 return false;
             }
+            // No term holds NUL, so one found in the joined fields lies
+            // within one field: the search text or one of the others.
             for (const FoldedText::Needle& term : m_folded) {
-                if (!term.foundIn(record.foldedText)) {
+                if (!term.foundIn(record.SearchString.folded()) && !term.foundIn(record.foldedText)) {
                     return false;
                 }
             }
@@ -139,7 +141,7 @@ QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>
                 __builtin_prefetch(records.at(candidates.at(i + kAhead)).get());
             }
             if (i + kAhead / 2 < end) {
-                __builtin_prefetch(records.at(candidates.at(i + kAhead / 2))->foldedText.constData());
+                __builtin_prefetch(records.at(candidates.at(i + kAhead / 2))->SearchString.folded().constData());
             }
             if (keep(candidates.at(i))) {
                 part.append(candidates.at(i));

@@ -13,7 +13,7 @@ QString ssObject::GetVal(const QString& word) const
         return cName;
     }
     if (scope == QLatin1String("notes") || scope == QLatin1String("note")) {
-        return CodePoints::left(SearchString, noteLen);
+        return CodePoints::left(SearchString.toString(), noteLen);
     }
     if (scope == QLatin1String("attachments") || scope == QLatin1String("att")) {
         return attNames;
@@ -28,7 +28,7 @@ QString ssObject::GetVal(const QString& word) const
         return Encrypted;
     }
     if (scope == QLatin1String("true_encrypted")) {
-        return Encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? SearchString : QString();
+        return Encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? SearchString.toString() : QString();
     }
     return {};
 }
@@ -36,9 +36,9 @@ QString ssObject::GetVal(const QString& word) const
 void ssObject::foldSearchText()
 {
     QByteArray folded;
-    folded.reserve(3 * (SearchString.size() + cName.size() + tName.size() + attNames.size() + Keyword.size()) + 4);
-    for (const QString* field : { &SearchString, &cName, &tName, &attNames, &Keyword }) {
-        if (field != &SearchString) {
+    folded.reserve(3 * (cName.size() + tName.size() + attNames.size() + Keyword.size()) + 3);
+    for (const QString* field : { &cName, &tName, &attNames, &Keyword }) {
+        if (field != &cName) {
             folded.append('\0');
         }
         FoldedText::append(folded, *field);

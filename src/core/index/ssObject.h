@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/index/IndexToDoLists.h"
+#include "core/index/SearchText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,7 +20,7 @@ public:
     int dID = 0;
     QString Encrypted;
     QString eState;
-    QString SearchString; // without its "[n]" prefix
+    SearchText SearchString; // without its "[n]" prefix
     int ID = 0;
     int Status = 0;
     QString Path;
@@ -35,9 +36,10 @@ public:
     bool hasAttachments = false;
     int noteLen = 0; // leading characters (code points) of SearchString that are the note's words
 
-    // The fields an unscoped search looks at (SearchString, cName, tName,
-    // attNames, Keyword), case-folded and joined by NUL, which no field holds.
-    // Made again by foldSearchText() whenever one of them changes.
+    // The other fields an unscoped search looks at (cName, tName, attNames,
+    // Keyword), case-folded and joined by NUL, which no field holds; the
+    // search text's own folded form is SearchString.folded(). Made again by
+    // foldSearchText() whenever one of them changes.
     QByteArray foldedText;
 
     void foldSearchText();

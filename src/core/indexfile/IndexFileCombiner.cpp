@@ -43,3 +43,33 @@ QByteArray IndexFileCombiner::CombineTempXMLIndexes(const QStringList& pieces, c
     }
     return combined.toUtf8();
 }
+
+QByteArray IndexFileCombiner::joinEntries(const QList<QByteArray>& entries, const QString& lastRebuild)
+{
+    if (entries.isEmpty()) {
+        return IndexFileWriter::document({}, lastRebuild);
+    }
+    // What every chunk holds around its entry: the same for every note.
+    const QString frame = IndexFileWriter::chunk(NoteItem());
+    const qsizetype start = frame.indexOf(kStartTag);
+    const qsizetype end = frame.lastIndexOf(kEndTag);
+    const QByteArray head
+        = (frame.left(start) + QStringLiteral("<QuillmarIndex lastrebuild=\"") + lastRebuild + QStringLiteral("\">"))
+              .toUtf8();
+    const QByteArray tail = frame.mid(end + kEndTag.size()).toUtf8();
+    qsizetype total = head.size() + kEndTag.size() + tail.size() * entries.size();
+    for (const QByteArray& entry : entries) {
+        total += entry.size();
+    }
+    QByteArray joined;
+    joined.reserve(total);
+    joined += head;
+    for (const QByteArray& entry : entries) {
+        joined += entry;
+    }
+    joined += kEndTag.toLatin1();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        joined += tail;
+    }
+    return joined;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,4 +17,9 @@ public:
     // "</QuillmarIndex>". No pieces give an index file without entries, so the
     // loader finds a current index rather than asking for another rebuild.
     static QByteArray CombineTempXMLIndexes(const QStringList& pieces, const QString& lastRebuild);
+
+    // The same file from the entries alone (IndexFileWriter::entryBytes of
+    // each note): what CombineTempXMLIndexes makes of the notes' chunks, byte
+    // for byte, with no text to convert.
+    static QByteArray joinEntries(const QList<QByteArray>& entries, const QString& lastRebuild);
 };

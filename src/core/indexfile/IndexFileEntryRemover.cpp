@@ -1,14 +1,16 @@
 #include "core/indexfile/IndexFileEntryRemover.h"
 
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/text/ApostropheMarker.h"
 #include "core/text/XmlTextElement.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +35,53 @@ bool hasOpaqueMarkup(QByteArrayView bytes)
     return bytes.contains("<!") || bytes.contains("<?");
 }
 
+// Control bytes other than tab, LF and CR cannot stand in XML; the index
+// reader drops them before parsing, and so does the parser here. None of them
+// occurs inside a UTF-8 sequence.
+QByteArray withoutControlBytes(const QByteArray& bytes)
+{
+    const auto unwanted = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 32 && u != '\t' && u != '\n' && u != '\r';
+    };
+    if (std::none_of(bytes.cbegin(), bytes.cend(), unwanted)) {
+        return bytes;
+    }
+    QByteArray out = bytes;
+    out.erase(std::remove_if(out.begin(), out.end(), unwanted), out.end());
+    return out;
+}
+
+// The byte offset in bytes of the markup character at offset at in text, the
+// UTF-8 decoding of bytes without control bytes. "<" and ">" are single bytes
+// that never occur inside a UTF-8 sequence and decode one to one even around
+// invalid sequences, so the n-th of them in the text is the n-th in the bytes.
+// Works on offsets, so invalid UTF-8 elsewhere is kept exactly.
+qsizetype byteOfSameMark(const QString& text, qsizetype at, const QByteArray& bytes)
+{
+    if (at < 0 || at >= text.size()) {
+        return -1;
+    }
+    const QChar mark = text.at(at);
+    qsizetype n = QStringView(text).first(at).count(mark);
+    qsizetype found = bytes.indexOf(char(mark.unicode()));
+    while (found >= 0 && n > 0) {
+        found = bytes.indexOf(char(mark.unicode()), found + 1);
+        --n;
+    }
+    return found;
+}
+
+// Where the line break and indent that lead up to offset at begin; they go
+// with the entry.
+qsizetype blanksBefore(QByteArrayView bytes, qsizetype at)
+{
+    while (at > 0 && uchar(bytes.at(at - 1)) < 0x80 && QChar::isSpace(uchar(bytes.at(at - 1)))) {
+        --at;
+    }
+    return at;
+}
+
 } // namespace
 
 QString IndexFileEntryRemover::storedForm(const QString& path)
@@ -47,11 +96,42 @@ QString IndexFileEntryRemover::plainForm(const QString& path)
 
 bool IndexFileEntryRemover::removeEntry(const QString& indexText, const QString& path, QString* result, QString* error)
 {
+    QByteArray cut;
+    if (!removeParsedEntry(indexText.toUtf8(), path, &cut, error)) {
+        return false;
+    }
+    *result = QString::fromUtf8(cut);
+    return true;
+}
+
+bool IndexFileEntryRemover::removeEntry(QByteArray indexBytes, const QString& path, QByteArray* result, QString* error)
+{
+    if (error) {
+        error->clear();
+    }
+    // Cutting a whole entry out of a sound index leaves a sound one; saying so
+    // spares the save that follows a reading of the whole file.
+    const bool sound = IndexFileCheck::isKnownSound(indexBytes);
+    if (removeWrittenEntry(std::move(indexBytes), path, result)
+        || removeParsedEntry(indexBytes, path, result, error)) {
+        if (sound) {
+            IndexFileCheck::vouchFor(*result);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool IndexFileEntryRemover::removeParsedEntry(const QByteArray& indexBytes,
+                                              const QString& path,
+                                              QByteArray* result,
+                                              QString* error)
+{
     if (error) {
         error->clear();
     }
     const QString stored = storedForm(path);
-    if (removeExactEntry(indexText, stored, result, error)) {
+    if (removeExactEntry(indexBytes, stored, result, error)) {
         return true;
     }
     if (error && !error->isEmpty()) {
@@ -65,24 +145,7 @@ bool IndexFileEntryRemover::removeEntry(const QString& indexText, const QString&
     } else {
         return false;
     }
-    return removeExactEntry(indexText, other, result, error);
-}
-
-bool IndexFileEntryRemover::removeEntry(QByteArray indexBytes, const QString& path, QByteArray* result, QString* error)
-{
-    if (error) {
-        error->clear();
-    }
-    if (removeWrittenEntry(std::move(indexBytes), path, result)) {
-        return true;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text;
-    if (!removeEntry(QString(decoder.decode(indexBytes)), path, &text, error)) {
-        return false;
-    }
-    *result = text.toUtf8();
-    return true;
+    return removeExactEntry(indexBytes, other, result, error);
 }
 
 bool IndexFileEntryRemover::removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result)
@@ -116,11 +179,7 @@ bool IndexFileEntryRemover::removeWrittenEntry(QByteArray&& indexBytes, const QS
         || after.contains("<Path") || hasOpaqueMarkup(bytes.sliced(entryStart, entryEnd - entryStart))) {
         return false;
     }
-    qsizetype start = entryStart;
-    // The line break and indent that led up to the entry go with it.
-    while (start > 0 && uchar(bytes.at(start - 1)) < 0x80 && QChar::isSpace(uchar(bytes.at(start - 1)))) {
-        --start;
-    }
+    const qsizetype start = blanksBefore(bytes, entryStart);
     if (start > 0 && uchar(bytes.at(start - 1)) >= 0x80) {
         return false; // perhaps a space outside ASCII; the parser decides
     }
@@ -130,15 +189,18 @@ bool IndexFileEntryRemover::removeWrittenEntry(QByteArray&& indexBytes, const QS
     return true;
 }
 
-bool IndexFileEntryRemover::removeExactEntry(const QString& indexText,
+bool IndexFileEntryRemover::removeExactEntry(const QByteArray& indexBytes,
                                              const QString& storedPath,
-                                             QString* result,
+                                             QByteArray* result,
                                              QString* error)
 {
-    if (indexText.trimmed().isEmpty()) {
+    if (QByteArrayView(indexBytes).trimmed().isEmpty()) {
         return false; // an empty index file holds no entries
     }
-    QXmlStreamReader reader(indexText);
+    // Parsed as the index reader parses it, without control bytes; the cut is
+    // then made in the original bytes, which keep everything else.
+    const QString text = QString::fromUtf8(withoutControlBytes(indexBytes));
+    QXmlStreamReader reader(text);
     qint64 entryStart = -1;
     bool matched = false;
     while (!reader.atEnd()) {
@@ -147,18 +209,20 @@ bool IndexFileEntryRemover::removeExactEntry(const QString& indexText,
             && reader.qualifiedName() == reader.name()) {
             // The reader's offset lies just past the start tag, and a tag holds no
             // "<" of its own, so the last "<" before it opens the entry.
-            entryStart = indexText.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
+            entryStart = text.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
             matched = false;
         } else if (reader.isStartElement() && entryStart >= 0 && reader.name() == QLatin1String("Path")) {
             matched = reader.readElementText(QXmlStreamReader::IncludeChildElements) == storedPath;
         } else if (reader.isEndElement() && entryStart >= 0 && reader.name() == QLatin1String("Quillmo")) {
             if (matched) {
-                qint64 start = entryStart;
-                // The line break and indent that led up to the entry go with it.
-                while (start > 0 && indexText.at(start - 1).isSpace()) {
-                    --start;
+                const qsizetype from = byteOfSameMark(text, entryStart, indexBytes);
+                const qsizetype to = byteOfSameMark(text, reader.characterOffset() - 1, indexBytes) + 1;
+                if (from < 0 || to <= from) {
+                    break; // cannot happen for a text decoded from these bytes; refuse rather than guess
                 }
-                *result = indexText.left(start) + indexText.mid(reader.characterOffset());
+                const qsizetype start = blanksBefore(indexBytes, from);
+                *result = indexBytes;
+                result->remove(start, to - start);
                 return true;
             }
             entryStart = -1;

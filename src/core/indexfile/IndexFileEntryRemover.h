@@ -23,10 +23,12 @@ public:
     // error: the text is not a readable index.
     static bool removeEntry(const QString& indexText, const QString& path, QString* result, QString* error);
 
-    // The same on the file's UTF-8 bytes. An entry as this program writes it
-    // is found by a byte search, without parsing the file; anything else
-    // (other escaping or spacing, the other separator) falls back to the
-    // parser above.
+    // The same on the file's bytes. An entry as this program writes it is
+    // found by a byte search, without parsing the file; anything else (other
+    // escaping or spacing, the other separator) falls back to the parser
+    // above. Either way only the entry's bytes go: every other byte stays,
+    // invalid UTF-8 and control bytes included, and control bytes are ignored
+    // while parsing, as the index reader ignores them.
     // indexBytes is taken by value so that a caller that moves the file in
     // has it cut in place.
     static bool removeEntry(QByteArray indexBytes, const QString& path, QByteArray* result, QString* error);
@@ -49,5 +51,7 @@ public:
     static bool removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result);
 
 private:
-    static bool removeExactEntry(const QString& indexText, const QString& storedPath, QString* result, QString* error);
+    static bool removeParsedEntry(const QByteArray& indexBytes, const QString& path, QByteArray* result, QString* error);
+    static bool
+    removeExactEntry(const QByteArray& indexBytes, const QString& storedPath, QByteArray* result, QString* error);
 };

@@ -60,6 +60,7 @@ bool IndexFileLayout::locate(const QByteArray& bytes, IndexFileLayout* layout, Q
                 return fail(tr("the document element is not \"QuillmarIndex\""));
             }
             layout->attributes = reader.attributes();
+            layout->namespaces = reader.namespaceDeclarations();
         }
     }
     if (reader.hasError() || !seenRoot) {

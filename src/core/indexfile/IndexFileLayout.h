@@ -16,6 +16,7 @@ struct IndexFileLayout
     qsizetype contentEnd = -1; // "<" of "</QuillmarIndex>"; contentStart for an empty self-closing root
     bool selfClosing = false;
     QXmlStreamAttributes attributes;
+    QXmlStreamNamespaceDeclarations namespaces; // "xmlns" attributes, which attributes leaves out
 
     static bool locate(const QByteArray& bytes, IndexFileLayout* layout, QString* error);
 

@@ -8,6 +8,8 @@
 #include <QXmlStreamReader>
 #include <QtConcurrent>
 
+#include <numeric>
+
 namespace {
 
 using Rule = NoteFileParser::EntityRule;
@@ -71,14 +73,20 @@ bool readByEntries(const QByteArray& bytes, IndexFileReader::Contents* contents)
     contents->lastRebuild = layout.attributes.value(QLatin1String("lastrebuild")).toString();
     const Rule rule = entityRuleFor(contents->lastRebuild);
     // Entries parse independently, so they are spread over the cores.
-    const QList<NoteFileParser::Result> parsed = QtConcurrent::blockingMapped(
-        entries, [rule](const QByteArray& entry) { return NoteFileParser::parseIndexEntry(entry, rule); });
+    // Each worker fills its own slots of one list, so no result is copied or
+    // gathered through a reduce step; the records then move out.
+    QList<NoteFileParser::Result> parsed(entries.size());
+    QList<qsizetype> positions(entries.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    NoteFileParser::Result* const slots = parsed.data();
+    QtConcurrent::blockingMap(positions,
+                              [&](qsizetype i) { slots[i] = NoteFileParser::parseIndexEntry(entries.at(i), rule); });
     contents->notes.reserve(parsed.size());
-    for (const NoteFileParser::Result& result : parsed) {
+    for (NoteFileParser::Result& result : parsed) {
         if (!result.item) {
             return false;
         }
-        contents->notes.append(*result.item);
+        contents->notes.append(std::move(*result.item));
     }
     return true;
 }

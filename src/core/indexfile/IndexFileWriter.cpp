@@ -1,8 +1,9 @@
 #include "core/indexfile/IndexFileWriter.h"
 
 #include "core/app/BuildInfo.h"
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/indexfile/IndexFileLayout.h"
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/ApostropheMarker.h"
@@ -122,17 +123,38 @@ QString IndexFileWriter::chunk(const NoteItem& note)
     return text;
 }
 
+QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
+{
+    // Inside a root of its own, so that it is indented as in a whole file.
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartElement(kRoot);
+    writeEntry(xml, note);
+    xml.writeEndElement();
+    const qsizetype from = bytes.indexOf('>') + 1;
+    return bytes.sliced(from, bytes.lastIndexOf('<') - from);
+}
+
 bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error)
 {
     if (QByteArrayView(existing).trimmed().isEmpty()) { // a view: no copy of a large file
         *result = document({ note }, currentVersion());
+        IndexFileCheck::vouchFor(*result);
         return true;
     }
-    // Only the root's tags are checked and rewritten; the entries in between
-    // are kept byte for byte, so a save costs little with many notes. A damage
-    // inside the entries is the loader's to report.
-    IndexFileLayout layout;
+    // A file the loader would call damaged is refused here too: an entry added
+    // to it would be lost with the rest at the rebuild the loader asks for.
     QString why;
+    if (!IndexFileCheck::isSound(existing, &why)) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    }
+    // Only the root's tags are rewritten; the entries in between are kept
+    // byte for byte.
+    IndexFileLayout layout;
     if (!IndexFileLayout::locate(existing, &layout, &why)) {
         if (error) {
             *error = Messages::tr("The index file is damaged (%1).  Rebuild the index.").arg(why);
@@ -142,6 +164,14 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
     QString startTag;
     QXmlStreamWriter tagWriter(&startTag);
     tagWriter.writeStartElement(kRoot);
+    // Kept, or prefixed names in the entries would lose their binding.
+    for (const QXmlStreamNamespaceDeclaration& declaration : std::as_const(layout.namespaces)) {
+        if (declaration.prefix().isEmpty()) {
+            tagWriter.writeDefaultNamespace(declaration.namespaceUri().toString());
+        } else {
+            tagWriter.writeNamespace(declaration.namespaceUri().toString(), declaration.prefix().toString());
+        }
+    }
     bool hasVersion = false;
     for (const QXmlStreamAttribute& attribute : std::as_const(layout.attributes)) {
         QString value = attribute.value().toString();
@@ -170,7 +200,9 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
     const QString entry = wrapped.mid(entryFrom, wrapped.lastIndexOf(QLatin1Char('<')) - entryFrom);
 
     qsizetype contentEnd = layout.contentEnd;
-    while (contentEnd > layout.contentStart && QChar::isSpace(uchar(existing.at(contentEnd - 1)))) {
+    // ASCII blanks only: a byte of a UTF-8 sequence (0xA0, 0x85) is no blank.
+    while (contentEnd > layout.contentStart && uchar(existing.at(contentEnd - 1)) < 0x80
+           && QChar::isSpace(uchar(existing.at(contentEnd - 1)))) {
         --contentEnd;
     }
     QByteArray joined;
@@ -180,6 +212,8 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
     joined += QByteArrayView(existing).sliced(layout.contentStart, contentEnd - layout.contentStart);
     joined += entry.toUtf8();
     joined += "</QuillmarIndex>\n";
+    // A sound index with one more whole entry: the next save need not read it.
+    IndexFileCheck::vouchFor(joined);
     *result = joined;
     return true;
 }

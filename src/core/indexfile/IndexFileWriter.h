@@ -25,6 +25,11 @@ public:
     // exactly "<QuillmarIndex>".
     static QString chunk(const NoteItem& note);
 
+    // The note's entry as UTF-8, exactly the text that chunk() holds between
+    // its root's tags, so that entries made on several threads join by
+    // copying bytes (IndexFileCombiner::joinEntries).
+    static QByteArray entryBytes(const NoteItem& note);
+
     // The index file's bytes with the note's entry appended at the end. An
     // empty file starts a new index; a root without "lastrebuild" gets the
     // current version. False, with a message advising a rebuild, when the

@@ -5,8 +5,8 @@
 #include "core/index/IndexObject.h"
 #include "core/rebuild/IndexRebuildHook.h"
 #include "core/storage/NoteStore.h"
-#include "core/storage/RecoveryOffer.h"
-#include "core/storage/StartupRecovery.h"
+#include "core/loading/RecoveryOffer.h"
+#include "core/loading/StartupRecovery.h"
 #include "core/ui/CancelToken.h"
 
 #include <QFileInfo>

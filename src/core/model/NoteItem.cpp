@@ -1,6 +1,6 @@
 #include "core/model/NoteItem.h"
 
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/text/LeadingNumber.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/QuotedPrintable.h"
 
-#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -41,39 +41,74 @@ enum class Field
     Attachments,
 };
 
-const QHash<QString, Field>& fieldNames()
+struct FieldName
 {
-    // clang-format off
-    static const QHash<QString, Field> names = {
-        {QStringLiteral("category"), Field::Category},
-        {QStringLiteral("title"), Field::Title},
-        {QStringLiteral("status"), Field::Status},
-        {QStringLiteral("note"), Field::Note},
-        {QStringLiteral("encryption"), Field::Encryption},
-        {QStringLiteral("path"), Field::Path},
-        {QStringLiteral("textstyledata"), Field::TextStyleData},
-        {QStringLiteral("textstyledata_os"), Field::TextStyleDataOS},
-        {QStringLiteral("savectr"), Field::SaveCtr},
-        {QStringLiteral("stylestring"), Field::StyleString},
-        {QStringLiteral("flag"), Field::Flag},
-        {QStringLiteral("displayname"), Field::DisplayName},
-        {QStringLiteral("kind"), Field::Kind},
-        {QStringLiteral("creationdatenum"), Field::CreationDateNum},
-        {QStringLiteral("displaycdate"), Field::DisplayCDate},
-        {QStringLiteral("searchstring"), Field::SearchString},
-        {QStringLiteral("keyword"), Field::Keyword},
-        {QStringLiteral("filename"), Field::FileName},
-        {QStringLiteral("moddatenum"), Field::ModDateNum},
-        {QStringLiteral("displaymdate"), Field::DisplayMDate},
-        {QStringLiteral("encryption_method"), Field::EncryptionMethod},
-        {QStringLiteral("version"), Field::Version},
-        {QStringLiteral("attachmentnames"), Field::AttachmentNames},
-        {QStringLiteral("todostate"), Field::ToDoState},
-        {QStringLiteral("todoitems"), Field::ToDoItems},
-        {QStringLiteral("attachments"), Field::Attachments},
-    };
-    // clang-format on
-    return names;
+    QLatin1String name;
+    Field field;
+};
+
+// clang-format off
+constexpr FieldName kFieldNames[] = {
+    {QLatin1String("category"), Field::Category},
+    {QLatin1String("title"), Field::Title},
+    {QLatin1String("status"), Field::Status},
+    {QLatin1String("note"), Field::Note},
+    {QLatin1String("encryption"), Field::Encryption},
+    {QLatin1String("path"), Field::Path},
+    {QLatin1String("textstyledata"), Field::TextStyleData},
+    {QLatin1String("textstyledata_os"), Field::TextStyleDataOS},
+    {QLatin1String("savectr"), Field::SaveCtr},
+    {QLatin1String("stylestring"), Field::StyleString},
+    {QLatin1String("flag"), Field::Flag},
+    {QLatin1String("displayname"), Field::DisplayName},
+    {QLatin1String("kind"), Field::Kind},
+    {QLatin1String("creationdatenum"), Field::CreationDateNum},
+    {QLatin1String("displaycdate"), Field::DisplayCDate},
+    {QLatin1String("searchstring"), Field::SearchString},
+    {QLatin1String("keyword"), Field::Keyword},
+    {QLatin1String("filename"), Field::FileName},
+    {QLatin1String("moddatenum"), Field::ModDateNum},
+    {QLatin1String("displaymdate"), Field::DisplayMDate},
+    {QLatin1String("encryption_method"), Field::EncryptionMethod},
+    {QLatin1String("version"), Field::Version},
+    {QLatin1String("attachmentnames"), Field::AttachmentNames},
+    {QLatin1String("todostate"), Field::ToDoState},
+    {QLatin1String("todoitems"), Field::ToDoItems},
+    {QLatin1String("attachments"), Field::Attachments},
+};
+// clang-format on
+
+char asciiLower(char16_t c)
+{
+    return char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+}
+
+// The field an element name stands for, as its lower-case form names it.
+// Every element of every entry passes here, so an ASCII name (all of them, in
+// practice) is compared in place instead of through a lowered copy.
+std::optional<Field> fieldNamed(QStringView name)
+{
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString lowered = ascii ? QString() : name.toString().toLower();
+    for (const FieldName& known : kFieldNames) {
+        if (!ascii) {
+            if (lowered == known.name) {
+                return known.field;
+            }
+            continue;
+        }
+        if (known.name.size() != name.size()) {
+            continue;
+        }
+        bool same = true;
+        for (qsizetype i = 0; same && i < name.size(); ++i) {
+            same = asciiLower(name[i].unicode()) == known.name.data()[i];
+        }
+        if (same) {
+            return known.field;
+        }
+    }
+    return std::nullopt;
 }
 
 bool sameName(QStringView name, QLatin1String expected)
@@ -108,9 +143,10 @@ QByteArray withoutControlBytes(const QByteArray& bytes)
 class Reader
 {
 public:
-    Reader(const QByteArray& bytes, NoteFileParser::EntityRule rule)
+    Reader(const QByteArray& bytes, NoteFileParser::EntityRule rule, NoteFileParser::Fields fields)
         : m_xml(withoutControlBytes(bytes))
         , m_rule(rule)
+        , m_fields(fields)
     {
     }
 
@@ -203,11 +239,17 @@ private:
 
     static QString qp(const QString& text) { return QuotedPrintable::decodeText(text); }
 
+    static bool indexKeeps(Field field)
+    {
+        return field != Field::Note && field != Field::TextStyleData && field != Field::TextStyleDataOS
+            && field != Field::StyleString;
+    }
+
     void readEntry()
     {
         while (nextStartElement(1)) {
-            const auto it = fieldNames().constFind(m_xml.name().toString().toLower());
-            if (it == fieldNames().constEnd()) {
+            const std::optional<Field> it = fieldNamed(m_xml.name());
+            if (!it) {
                 m_xml.skipCurrentElement();
                 continue;
             }
@@ -217,6 +259,10 @@ private:
             }
             if (*it == Field::Attachments) {
                 readAttachments();
+                continue;
+            }
+            if (m_fields == NoteFileParser::Fields::IndexOnly && !indexKeeps(*it)) {
+                m_xml.skipCurrentElement();
                 continue;
             }
             bool has = false;
@@ -449,6 +495,7 @@ private:
 
     QXmlStreamReader m_xml;
     NoteFileParser::EntityRule m_rule;
+    NoteFileParser::Fields m_fields;
     NoteItem m_item;
     QStringList m_paths;
     QStringList m_kinds;
@@ -458,7 +505,7 @@ private:
 
 } // namespace
 
-NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, EntityRule rule)
+NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, EntityRule rule, Fields fields)
 {
     if (bytes.isEmpty()) {
         Result result;
@@ -466,7 +513,7 @@ NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, En
         result.detail = errorText(Error::Empty);
         return result;
     }
-    return Reader(bytes, rule).run(false);
+    return Reader(bytes, rule, fields).run(false);
 }
 
 NoteFileParser::Result NoteFileParser::parseIndexEntry(const QByteArray& bytes, EntityRule rule)
@@ -477,7 +524,7 @@ NoteFileParser::Result NoteFileParser::parseIndexEntry(const QByteArray& bytes, 
         result.detail = errorText(Error::Empty);
         return result;
     }
-    return Reader(bytes, rule).run(true);
+    return Reader(bytes, rule, Fields::All).run(true);
 }
 
 QString NoteFileParser::normalizeStoredPath(const QString& path)

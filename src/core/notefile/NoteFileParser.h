@@ -42,6 +42,15 @@ public:
         Keep,
     };
 
+    // How much of a note to read. The index keeps none of the note's text and
+    // style runs, so the rebuild leaves them unread: most of a note file's
+    // bytes are there.
+    enum class Fields
+    {
+        All,
+        IndexOnly, // no Note, TextStyleData, TextStyleData_OS or StyleString
+    };
+
     struct Result
     {
         std::optional<NoteItem> item;
@@ -54,7 +63,9 @@ public:
 
     // A note file: the document element holds "Quillmo" entries whose
     // children are the fields.
-    static Result parseNoteFile(const QByteArray& bytes, EntityRule rule = EntityRule::ByVersion);
+    static Result parseNoteFile(const QByteArray& bytes,
+                                EntityRule rule = EntityRule::ByVersion,
+                                Fields fields = Fields::All);
 
     // One index entry: the document element is the "Quillmo" entry itself.
     static Result parseIndexEntry(const QByteArray& bytes, EntityRule rule);

@@ -3,7 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
-#include "core/rebuild/RebuildPathRepair.h"
+#include "core/notefile/RebuildPathRepair.h"
 #include "core/notefile/NoteFileParser.h"
 
 #include <QDir>

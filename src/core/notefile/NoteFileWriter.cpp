@@ -1,7 +1,7 @@
 #include "core/notefile/NoteFileWriter.h"
 
 #include "core/app/BuildInfo.h"
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/QuotedPrintable.h"

@@ -1,7 +1,7 @@
 #include "core/notewin_base/MainWindowNoteSaver.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/mainwin/PreviewSaverView.h"
+#include "core/notewin_base/PreviewSaverView.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteWindowServices.h"
 #include "core/notewin_base/SaveInteraction.h"

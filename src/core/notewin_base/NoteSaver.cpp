@@ -264,9 +264,12 @@ bool NoteSaver::takeOutStoredVersion(Run& run)
     if (!run.request.updateExisting) {
         return true;
     }
-    const auto refuse = [&] {
+    // A log that cannot record the intent is a disk fault worth another try.
+    const auto refuse = [&](bool unrecorded = false) {
         report(run,
-               Messages::tr("An error was encountered when attempting to save this note.  No changes were saved."),
+               unrecorded
+                   ? failureMessage()
+                   : Messages::tr("An error was encountered when attempting to save this note.  No changes were saved."),
                m_error);
         return false;
     };
@@ -290,9 +293,10 @@ bool NoteSaver::takeOutStoredVersion(Run& run)
     if (!run.guard->guard(notePath, RecoveryCopies::Kind::Note, &m_error)
         || (!m_indexRebuilding && QFileInfo::exists(indexPath)
             && !run.guard->guard(indexPath, RecoveryCopies::Kind::Index, &m_error))) {
+        const bool unrecorded = run.guard->intentUnrecorded();
         run.guard.reset();
         run.indexWithoutOldEntry.reset();
-        return refuse();
+        return refuse(unrecorded);
     }
     run.noteCopy = run.guard->copyOf(notePath);
     run.earliestIndexCopy = run.guard->copyOf(indexPath);

@@ -66,12 +66,6 @@ public:
     static QString partlyPutBackMessage();
     static QString lockedMessage();
 
-protected:
-    // The file steps, replaceable so tests can fail them.
-    virtual bool
-    writeNoteFile(const QString& previousPath, const QString& targetPath, const QByteArray& bytes, QString* error);
-    virtual bool writeIndexFile(const QByteArray& bytes, QString* error);
-
 private:
     struct Run;
 
@@ -85,6 +79,8 @@ private:
     void finish(Run& run);
     void failurePath(Run& run, bool showMessage);
     void report(const Run& run, const QString& message, const QString& explanation);
+    bool writeNoteFile(const QString& previousPath, const QString& targetPath, const QByteArray& bytes, QString* error);
+    bool writeIndexFile(const QByteArray& bytes, QString* error);
 
     NoteStore& m_store;
     DialogSeam& m_dialogs;

@@ -4,7 +4,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/prefs/PrefsFile.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "core/app/AppSettings.h"
 #include "core/app/FilePaths.h"
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/prefs/PrefsValues.h"
 #include "core/prefs/ThemePrefs.h"
 

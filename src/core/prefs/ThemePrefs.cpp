@@ -1,9 +1,9 @@
 #include "core/prefs/ThemePrefs.h"
 
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/prefs/PrefsValues.h"
 #include "core/prefs/PrefsXmlNode.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,6 +1,6 @@
 #include "core/preview/PreviewEditGuard.h"
 
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 namespace PreviewEditGuard {
 

@@ -6,7 +6,7 @@
 #include "core/index/IndexObject.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
-#include "core/rebuild/RebuildPathRepair.h"
+#include "core/notefile/RebuildPathRepair.h"
 #include "core/rebuild/RebuildView.h"
 #include "core/rebuild/ZeroSizeFiles.h"
 #include "core/storage/NoteStore.h"
@@ -20,7 +20,6 @@
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
-constexpr int kLastEarlyVersion = 55;
 
 QString quoted(const QString& path)
 {
@@ -67,6 +66,7 @@ IndexRebuild::~IndexRebuild()
     m_token->cancel();
     m_scanWatcher.waitForFinished();
     m_readWatcher.waitForFinished();
+    m_candidates.waitForFinished();
 }
 
 QString IndexRebuild::notesFoundText(int count)
@@ -109,6 +109,13 @@ void IndexRebuild::start()
     m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
     const QString docsPath = m_settings.docsPath;
     m_scanWatcher.setFuture(QtConcurrent::run([docsPath] { return RebuildNoteFiles::scan(docsPath); }));
+    // Only reads: whether anything found there is an orphan is judged after the
+    // index is written.
+    m_candidates.waitForFinished();
+    m_housekeeping
+        = std::make_unique<RebuildFolderHousekeeping>(m_settings.docsPath, m_settings.homePath, m_settings.seconds);
+    RebuildFolderHousekeeping* listing = m_housekeeping.get();
+    m_candidates = QtConcurrent::run([docsPath, listing] { return OrphanAttachments::FindCandidates(docsPath, *listing); });
 }
 
 void IndexRebuild::scanned()
@@ -116,8 +123,9 @@ void IndexRebuild::scanned()
     m_scan = m_scanWatcher.result();
     const QString docsPath = m_settings.docsPath;
     const std::shared_ptr<CancelToken> token = m_token;
-    m_readWatcher.setFuture(QtConcurrent::mapped(m_scan.noteFiles, [docsPath, token](const QString& path) {
-        return RebuildNoteFiles::read(path, docsPath, token.get());
+    const bool resaveAll = m_settings.ForceNoteResave;
+    m_readWatcher.setFuture(QtConcurrent::mapped(m_scan.noteFiles, [docsPath, token, resaveAll](const QString& path) {
+        return RebuildNoteFiles::read(path, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
     }));
 }
 
@@ -150,7 +158,7 @@ void IndexRebuild::read()
 
 bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition)
 {
-    if (result.note && (result.note->Version <= kLastEarlyVersion || m_settings.ForceNoteResave)) {
+    if (result.note && (result.note->Version <= RebuildNoteFiles::kLastEarlyVersion || m_settings.ForceNoteResave)) {
         if (!m_hooks.resaveNote) {
             m_notResaved.append(result.filePath);
         } else {
@@ -158,7 +166,7 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
             std::optional<NoteItem> saved = m_hooks.resaveNote(*result.note, &error);
             if (saved) {
                 RebuildPathRepair::MakeRelative(*saved, m_settings.docsPath);
-                result.chunk = RebuildNoteFiles::prepareForIndex(*saved);
+                result.entry = RebuildNoteFiles::prepareForIndex(*saved);
                 m_resavedVersion = IndexFileWriter::currentVersion().toInt();
             }
             result.note = std::move(saved);
@@ -170,14 +178,14 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
         return false;
     }
-    const NoteItem& note = *result.note;
+    NoteItem& note = *result.note;
     if (note.Encryption && !note.AttachmentNames.isEmpty()) {
         // Sealed attachment paths cannot be compared with the files.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
     }
     m_attachmentPaths += note.AttachmentPaths;
-    m_pieces.append(result.chunk);
-    m_notes.append(note);
+    m_entries.append(std::move(result.entry));
+    m_notes.append(std::move(note));
     m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
                              tr("%1 notes found so far").arg(notesFoundText(int(m_notes.size()))),
                              position,
@@ -189,7 +197,7 @@ bool IndexRebuild::writeIndex()
 {
     m_view.UpdateProgressBar(
         tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_notes.size()))), 0, 0);
-    const QByteArray bytes = IndexFileCombiner::CombineTempXMLIndexes(m_pieces, IndexFileWriter::currentVersion());
+    const QByteArray bytes = IndexFileCombiner::joinEntries(m_entries, IndexFileWriter::currentVersion());
     m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
     QString error;
     if (!m_store.writeIndexFile(m_settings.indexPath, bytes, &error)) {
@@ -201,10 +209,10 @@ bool IndexRebuild::writeIndex()
 
 void IndexRebuild::tidyUp()
 {
-    RebuildFolderHousekeeping housekeeping(m_settings.docsPath, m_settings.homePath, m_settings.seconds);
     m_view.UpdateProgressBar(tr("Checking for orphaned attachments..."), kBlank, 0, 0);
-    const OrphanAttachments::Result orphans = OrphanAttachments::MoveOrphanAttachments(
-        m_attachmentPaths, m_keepFolders, m_settings.docsPath, m_settings.homePath, now(), housekeeping);
+    RebuildFolderHousekeeping& housekeeping = *m_housekeeping;
+    const OrphanAttachments::Result orphans = OrphanAttachments::MoveOrphans(
+        m_candidates.result(), m_attachmentPaths, m_keepFolders, m_settings.homePath, now());
     m_orphans = orphans.count;
     m_orphanFolder = orphans.runFolder;
     m_badFiles += orphans.notMoved;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildNoteFiles.h"
 #include "core/model/NoteItem.h"
 
@@ -18,12 +19,14 @@ class DialogSeam;
 class IndexCipher;
 class IndexObject;
 class NoteStore;
+class RebuildFolderHousekeeping;
 class RebuildView;
 
 // Builds the note index again from the note files alone. Workers list the
-// documents folder and read the notes in parallel; this object, on the GUI
-// thread, re-saves notes of early versions, builds a new index object aside,
-// writes the index file once, and only then hands the new index over
+// documents folder, read the notes and make their index entries in parallel,
+// while another walks the attachment folders; this object, on the GUI thread,
+// re-saves notes of early versions, builds a new index object aside, joins
+// the entries and writes the index file once, and only then hands the new index over
 // (indexReady). A cancelled or failed run leaves the old index file and the
 // old in-memory index as they were. After a written index the notes folder
 // is tidied: empty note files and orphaned attachments are moved aside into
@@ -109,10 +112,14 @@ private:
     QFutureWatcher<RebuildNoteFiles::Scan> m_scanWatcher;
     QFutureWatcher<RebuildNoteFiles::Read> m_readWatcher;
     RebuildNoteFiles::Scan m_scan;
+    // Walks the attachment folders while the notes are read; its listing is
+    // then used on the GUI thread for the empty folders.
+    std::unique_ptr<RebuildFolderHousekeeping> m_housekeeping;
+    QFuture<QList<OrphanAttachments::Candidate>> m_candidates;
 
     std::unique_ptr<IndexObject> m_index;
     QList<NoteItem> m_notes;
-    QStringList m_pieces;
+    QList<QByteArray> m_entries;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;
     QStringList m_unreadable;

@@ -12,14 +12,6 @@ namespace {
 const QString kOrphanedAttachments = QStringLiteral("Orphaned Attachments");
 const QString kAttachments = QStringLiteral("Attachments");
 
-struct Candidate
-{
-    QString storedPath;
-    QString category;
-    QString title;
-    QString nativePath;
-};
-
 bool isRealFolder(const QFileInfo& info)
 {
     return info.isDir() && !info.isSymLink();
@@ -34,11 +26,14 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphanAttachments(const QString
                                                                    const QDateTime& now,
                                                                    RebuildFolderHousekeeping& listing)
 {
-    QSet<QString> known;
-    for (const QString& path : knownPaths) {
-        known.insert(path.toCaseFolded());
-    }
-    QList<Candidate> orphans;
+    return MoveOrphans(FindCandidates(docsPath, listing, keepFolders), knownPaths, keepFolders, homePath, now);
+}
+
+QList<OrphanAttachments::Candidate> OrphanAttachments::FindCandidates(const QString& docsPath,
+                                                                      RebuildFolderHousekeeping& listing,
+                                                                      const QSet<QString>& skipFolders)
+{
+    QList<Candidate> candidates;
     const QDir docs(docsPath);
     const QFileInfoList categories = docs.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& category : categories) {
@@ -48,8 +43,8 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphanAttachments(const QString
         const QFileInfoList titles
             = QDir(category.filePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& title : titles) {
-            if (!isRealFolder(title) || title.isHidden()
-                || keepFolders.contains(QDir::cleanPath(title.absoluteFilePath()))
+            const QString titleFolder = QDir::cleanPath(title.absoluteFilePath());
+            if (!isRealFolder(title) || title.isHidden() || skipFolders.contains(titleFolder)
                 || listing.GetVisibleFileNames(title.filePath(), false).isEmpty()) {
                 continue;
             }
@@ -61,10 +56,32 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphanAttachments(const QString
                 candidate.storedPath
                     = QStringLiteral(":%1:%2:%3:%4").arg(candidate.category, candidate.title, kAttachments, name);
                 candidate.nativePath = QDir(attachments).filePath(name);
-                if (!known.contains(candidate.storedPath.toCaseFolded())) {
-                    orphans.append(candidate);
-                }
+                candidate.titleFolder = titleFolder;
+                candidates.append(candidate);
             }
+        }
+    }
+    return candidates;
+}
+
+OrphanAttachments::Result OrphanAttachments::MoveOrphans(const QList<Candidate>& candidates,
+                                                         const QStringList& knownPaths,
+                                                         const QSet<QString>& keepFolders,
+                                                         const QString& homePath,
+                                                         const QDateTime& now)
+{
+    QSet<QString> known;
+    for (const QString& path : knownPaths) {
+        known.insert(path.toCaseFolded());
+    }
+    QList<Candidate> orphans;
+    for (const Candidate& candidate : candidates) {
+        if (keepFolders.contains(candidate.titleFolder) || known.contains(candidate.storedPath.toCaseFolded())) {
+            continue;
+        }
+        const QFileInfo item(candidate.nativePath);
+        if (item.exists() || item.isSymLink()) {
+            orphans.append(candidate);
         }
     }
     Result result;

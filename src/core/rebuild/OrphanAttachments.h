@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,16 @@ class RebuildFolderHousekeeping;
 class OrphanAttachments
 {
 public:
+    // An item of an "Attachments" folder, before it is judged.
+    struct Candidate
+    {
+        QString storedPath; // ":<category>:<title>:Attachments:<name>"
+        QString category;
+        QString title;
+        QString nativePath;
+        QString titleFolder; // clean absolute path of the title folder
+    };
+
     struct Result
     {
         int count = 0; // orphans found, moved or not
@@ -30,4 +41,18 @@ public:
                                         const QString& homePath,
                                         const QDateTime& now,
                                         RebuildFolderHousekeeping& listing);
+
+    // The walk alone: it only reads, so the rebuild runs it beside the parse.
+    // Title folders in skipFolders are not entered.
+    static QList<Candidate> FindCandidates(const QString& docsPath,
+                                           RebuildFolderHousekeeping& listing,
+                                           const QSet<QString>& skipFolders = {});
+
+    // Judges the candidates of an earlier walk and moves the orphans; an item
+    // gone since the walk is no orphan.
+    static Result MoveOrphans(const QList<Candidate>& candidates,
+                              const QStringList& knownPaths,
+                              const QSet<QString>& keepFolders,
+                              const QString& homePath,
+                              const QDateTime& now);
 };

@@ -3,7 +3,7 @@
 #include "core/app/FilePaths.h"
 #include "core/rebuild/FolderContents.h"
 #include "core/indexfile/IndexFileWriter.h"
-#include "core/rebuild/RebuildPathRepair.h"
+#include "core/notefile/RebuildPathRepair.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/DisplayNameText.h"
@@ -46,14 +46,14 @@ RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
     return result;
 }
 
-QString RebuildNoteFiles::prepareForIndex(NoteItem& note)
+QByteArray RebuildNoteFiles::prepareForIndex(NoteItem& note)
 {
     note.DisplayName = DisplayNameText::flattened(note.DisplayName);
-    return IndexFileWriter::chunk(note);
+    return IndexFileWriter::entryBytes(note);
 }
 
-RebuildNoteFiles::Read
-RebuildNoteFiles::read(const QString& filePath, const QString& docsPath, const CancelToken* token)
+RebuildNoteFiles::Read RebuildNoteFiles::read(
+    const QString& filePath, const QString& docsPath, const CancelToken* token, Detail detail, bool resaveAll)
 {
     Read result;
     result.filePath = filePath;
@@ -65,14 +65,21 @@ RebuildNoteFiles::read(const QString& filePath, const QString& docsPath, const C
     if (!file.open(QIODevice::ReadOnly)) {
         return result;
     }
-    NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(file.readAll());
+    const QByteArray bytes = file.readAll();
+    const bool whole = detail == Detail::Whole || resaveAll;
+    NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(
+        bytes, NoteFileParser::EntityRule::ByVersion, whole ? NoteFileParser::Fields::All : NoteFileParser::Fields::IndexOnly);
     if (!parsed.item) {
         return result;
+    }
+    if (!whole && parsed.item->Version <= kLastEarlyVersion) {
+        // To be written again: the writer needs all of it.
+        parsed = NoteFileParser::parseNoteFile(bytes);
     }
     NoteItem note = std::move(*parsed.item);
     RebuildPathRepair::MakeRelative(note, docsPath);
     note.Path = GetRelPath(docsPath, filePath);
-    result.chunk = prepareForIndex(note);
+    result.entry = prepareForIndex(note);
     result.note = std::move(note);
     return result;
 }

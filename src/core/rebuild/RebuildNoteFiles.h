@@ -2,6 +2,7 @@
 
 #include "core/model/NoteItem.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +26,7 @@ public:
     {
         QString filePath;
         std::optional<NoteItem> note; // none: the file could not be read as a note
-        QString chunk; // the note's one-entry index document
+        QByteArray entry; // the note's index entry (IndexFileWriter::entryBytes)
         bool canceled = false; // not read because the rebuild was cancelled
     };
 
@@ -35,13 +36,28 @@ public:
     // temporary files of interrupted writes are removed.
     static Scan scan(const QString& docsPath);
 
-    // Reads and parses one note file. Its paths are made relative and its Path
-    // names the file where it lies; its display name loses line breaks and
-    // tabs, as the index stores it.
-    static Read read(const QString& filePath, const QString& docsPath, const CancelToken* token);
+    // Notes of this version and earlier are written again in the current format.
+    static constexpr int kLastEarlyVersion = 55;
+
+    enum class Detail
+    {
+        Whole, // every field of the note
+        // What the index needs; a note that is to be written again (of an
+        // early version, or every note when resaveAll) is read whole.
+        ForIndex,
+    };
+
+    // Reads and parses one note file and builds its index entry. Its paths are
+    // made relative and its Path names the file where it lies; its display
+    // name loses line breaks and tabs, as the index stores it.
+    static Read read(const QString& filePath,
+                     const QString& docsPath,
+                     const CancelToken* token,
+                     Detail detail = Detail::Whole,
+                     bool resaveAll = false);
 
     // Brings a record to the form the index stores and gives its entry.
-    static QString prepareForIndex(NoteItem& note);
+    static QByteArray prepareForIndex(NoteItem& note);
 
     static bool isAttachmentCopy(const QString& filePath);
 };

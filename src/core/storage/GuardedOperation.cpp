@@ -46,6 +46,7 @@ bool GuardedOperation::ensureBegun(QString* error)
     }
     if (!m_logged) {
         if (!m_log.begin(m_operation, m_kind, error)) {
+            m_unrecorded = true;
             return false;
         }
         m_logged = true;
@@ -59,7 +60,9 @@ int GuardedOperation::intend(
     if (!ensureBegun(error)) {
         return -1;
     }
-    return m_log.step(m_operation, action, QDir::cleanPath(path), other, error, size, crc);
+    const int step = m_log.step(m_operation, action, QDir::cleanPath(path), other, error, size, crc);
+    m_unrecorded = step < 0;
+    return step;
 }
 
 void GuardedOperation::stepDone(int step, const QString& result)

@@ -33,6 +33,9 @@ public:
     // that is not there is remembered as one the operation may create. Only
     // true (a verified copy) allows the caller to touch the file.
     bool guard(const QString& nativePath, RecoveryCopies::Kind kind, QString* error);
+    // Whether the last failure was the log's: an intent that could not be
+    // recorded, so nothing was touched.
+    bool intentUnrecorded() const { return m_unrecorded; }
     // The copy of a guarded file; empty when it had none.
     QString copyOf(const QString& nativePath) const;
 
@@ -74,5 +77,6 @@ private:
     bool m_ownsOperation = false;
     bool m_logged = false;
     bool m_ended = false;
+    bool m_unrecorded = false;
     QList<Guarded> m_files;
 };

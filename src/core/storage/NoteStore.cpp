@@ -6,7 +6,7 @@
 #include "core/files/FileTransfer.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/EmptyNoteFolders.h"
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/IndexFileName.h"
 
@@ -71,9 +71,7 @@ bool NoteStore::endOperation(QString* error)
         const QFileInfo info(item.path);
         bool removed = !info.exists();
         if (!removed) {
-            FileTransfer systemTransfer;
-            FileTransfer& transfer = m_transfer ? *m_transfer : systemTransfer;
-            removed = info.isDir() ? transfer.removeEntry(item.path) : removeFile(item.path, nullptr);
+            removed = info.isDir() ? FileTransfer().removeEntry(item.path) : removeFile(item.path, nullptr);
         }
         if (removed) {
             m_log.done(m_operation, item.step, QString(), nullptr);
@@ -276,7 +274,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
         return FileResult::failed(Messages::tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
-    FileMover mover(GetTempFolder(m_homePath, true), m_transfer);
+    FileMover mover(GetTempFolder(m_homePath, true));
     if (!m_grouped) {
         return mover.MoveCopyFile(sourcePath, folder, move, name);
     }
@@ -294,8 +292,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     if (result.ok && move) {
         const int removeStep = operation.intend(OperationLog::Action::Remove, sourcePath, QString(), &why);
         if (removeStep < 0) {
-            FileTransfer systemTransfer;
-            (m_transfer ? *m_transfer : systemTransfer).removeEntry(copy);
+            FileTransfer().removeEntry(copy);
             operation.commit();
             return FileResult::failed(Messages::tr("Error: %1").arg(why));
         }
@@ -311,8 +308,7 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
     if (!resolve(storedPath, &stored, error)) {
         return false;
     }
-    FileTransfer systemTransfer;
-    FileTransfer& transfer = m_transfer ? *m_transfer : systemTransfer;
+    FileTransfer transfer;
     // A move not yet finished left the original where it was: the copy goes.
     for (qsizetype i = 0; i < m_leftBehind.size(); ++i) {
         if (!m_leftBehind[i].note && m_leftBehind[i].copy == QDir::cleanPath(stored)) {
@@ -416,7 +412,8 @@ bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes
         return false;
     }
     if (!writeAtomically(indexPath, bytes, error)) {
-        operation.commit();
+        // Only the folder's sync may have failed, with the new file in place.
+        operation.rollBack(nullptr);
         return false;
     }
     if (!sameBytesOnDisk(indexPath, bytes)) {
@@ -424,7 +421,9 @@ bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes
             *error = Messages::tr("The index file \"%1\" did not read back as written.")
                          .arg(QDir::toNativeSeparators(indexPath));
         }
-        operation.keepCopies();
+        // What is on disk is not what was written: the old file goes back (its
+        // copy stays for the recovery offer if it cannot).
+        operation.rollBack(nullptr);
         return false;
     }
     operation.commit();

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 
-class FileTransfer;
 class GuardedOperation;
 
 // The one place that writes to the notes folder, on the GUI thread, one
@@ -68,16 +67,14 @@ public:
     // Brings a file or folder (native path) into the folder at a stored path,
     // moving it or copying it, under a free name in which every ":" (the
     // stored-path separator) has become "-". The result carries that name, or
-    // the text that says what failed; nothing is lost either way.
+    // the text that says what failed; nothing is lost either way, and a failure
+    // leaves the item where it was and nothing of it in the notes folder. A
+    // stored copy is synced and verified before a moved source goes.
     FileResult storeAttachment(const QString& sourcePath, const QString& storedFolderPath, bool move);
 
     // Takes back what storeAttachment did: the item at the stored path goes
     // back to originalPath when it was moved, and is removed when it was a copy.
     bool takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error);
-
-    // The file operations that attachments travel with: the system's unless
-    // set (tests hand in ones that fail). Not owned; null restores the system's.
-    void setFileTransfer(FileTransfer* transfer) { m_transfer = transfer; }
 
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;
@@ -128,5 +125,4 @@ private:
     QString m_operation;
     QList<LeftBehind> m_leftBehind;
     bool m_grouped = false;
-    FileTransfer* m_transfer = nullptr;
 };

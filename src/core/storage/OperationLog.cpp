@@ -1,7 +1,7 @@
 #include "core/storage/OperationLog.h"
 
 #include "core/storage/AtomicFile.h"
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

@@ -2,7 +2,7 @@
 
 #include "core/app/TempFolder.h"
 #include "core/storage/AtomicFile.h"
-#include "core/storage/FileOps.h"
+#include "core/files/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -109,8 +109,8 @@ bool RecoveryCopies::SaveRecoveryFile(
     if (FileOps::current().link(filePath, copy) == 0) {
         const QFileInfo original(filePath);
         const QFileInfo linked(copy);
-        if (linked.isFile() && linked.size() == original.size()) {
-            FileOps::current().syncFolder(folder);
+        // A second name that a power cut may still take away is no copy.
+        if (linked.isFile() && linked.size() == original.size() && FileOps::current().syncFolder(folder) == 0) {
             if (copyPath) {
                 *copyPath = copy;
             }
@@ -118,7 +118,8 @@ bool RecoveryCopies::SaveRecoveryFile(
         }
         QFile::remove(copy);
     }
-    // No links here (or the link failed): a real copy.
+    // No links here (or the link failed or did not last): a real copy, which
+    // checks its own sync.
     QByteArray bytes;
     if (!readAll(filePath, &bytes, error)) {
         return false;

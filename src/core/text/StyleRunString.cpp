@@ -1,6 +1,6 @@
 #include "core/text/StyleRunString.h"
 
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 #include "core/text/CodePoints.h"
 #include "core/text/LeadingNumber.h"
 

@@ -1,6 +1,6 @@
 #include "core/text/XmlTextElement.h"
 
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,6 +1,6 @@
 #include "core/ui/ColorText.h"
 
-#include "core/app/TextConversions.h"
+#include "core/text/TextConversions.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "core/browser/BrowserCellLook.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/browser/ScrollPositions.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/browser/DetailsTableModel.h"
 
 #include <QAbstractItemView>

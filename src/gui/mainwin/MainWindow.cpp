@@ -4,7 +4,7 @@
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/app/TempFolder.h"
 #include "core/mainwin/PreviewHiding.h"
-#include "core/model/IndexedNoteDeletion.h"
+#include "core/deletion/IndexedNoteDeletion.h"
 #include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"

@@ -7,7 +7,7 @@
 #include "core/mainwin/PreviewHiding.h"
 #include "core/mainwin/SplitterDrag.h"
 #include "core/mainwin/WindowPlacement.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"

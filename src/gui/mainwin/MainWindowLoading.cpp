@@ -2,7 +2,7 @@
 
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexUpkeep.h"
-#include "core/model/IndexNoteRebuild.h"
+#include "core/notewin_base/IndexNoteRebuild.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/security/NoteCipher.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mainwin/PreviewSaverView.h"
+#include "core/notewin_base/PreviewSaverView.h"
 #include "core/mainwin/PreviewSink.h"
 #include "core/notewin_base/SaveInteractionWindow.h"
 #include "gui/mainwin/MainWindowSaveRefresh.h"

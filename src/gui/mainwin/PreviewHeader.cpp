@@ -1,7 +1,7 @@
 #include "gui/mainwin/PreviewHeader.h"
 
 #include "core/preview/PreviewEditGuard.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"

@@ -2,7 +2,7 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/attachments/AttachmentColumns.h"
-#include "core/model/DeleteNotesCommand.h"
+#include "core/deletion/DeleteNotesCommand.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/preview/PreviewDisplayRecord.h"

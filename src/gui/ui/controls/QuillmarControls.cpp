@@ -2,7 +2,7 @@
 
 #include "core/ui/controls/SearchString.h"
 #include "core/ui/controls/TopStripGeometry.h"
-#include "core/ui/resources/WindowThemeObject.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,0 +1,98 @@
+#include "core/deletion/DeleteNotesCommand.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
+#include "core/deletion/NoteDeletion.h"
+
+namespace {
+
+// ":Work:Ideas:Ideas.Quillmo" as the user knows it: "Work/Ideas/Ideas.Quillmo".
+QString shownName(const QString& path)
+{
+    QString name = IndexFileEntryRemover::plainForm(path);
+    if (name.startsWith(QLatin1Char(':'))) {
+        name.remove(0, 1);
+    }
+    return name.replace(QLatin1Char(':'), QLatin1Char('/'));
+}
+
+void notice(DialogSeam& dialogs, const QString& message)
+{
+    NoticeRequest request;
+    request.message = message;
+    dialogs.showNotice(request);
+}
+
+} // namespace
+
+DeleteNotesCommand::DeleteNotesCommand(DialogSeam& dialogs,
+                                       NoteDeletion& deletion,
+                                       std::function<bool(const QString&)> dropListedRow)
+    : m_dialogs(dialogs)
+    , m_deletion(deletion)
+    , m_dropListedRow(std::move(dropListedRow))
+{
+}
+
+QString DeleteNotesCommand::questionFor(int count)
+{
+    return count > 1 ? tr("Are you sure you want to delete the selected notes?")
+                     : tr("Are you sure you want to delete the current note?");
+}
+
+bool DeleteNotesCommand::run(const Request& request)
+{
+    if (request.indexLoading) {
+        notice(m_dialogs,
+               tr("You can't delete a note while the index is loading.  Wait until the index is loaded and try "
+                  "again."));
+        return false;
+    }
+    if (request.previewOpenInWindow) {
+        notice(m_dialogs, tr("This note is open.  You cannot delete a note when it's open."));
+        return false;
+    }
+    if (request.paths.isEmpty()) {
+        return false;
+    }
+
+    QStringList names;
+    for (const QString& path : request.paths) {
+        names.append(shownName(path));
+    }
+    ChoiceRequest question;
+    question.message = questionFor(int(request.paths.size()));
+    question.explanation = tr("You cannot undo this deletion.\n\n%1").arg(names.join(QLatin1Char('\n')));
+    question.buttons = { tr("Yes"), tr("Cancel") };
+    question.cancelButton = tr("Cancel");
+    question.icon = DialogIcon::Caution;
+    if (m_dialogs.choose(question) != tr("Yes")) {
+        return false;
+    }
+
+    NoteDeletion::Options options;
+    options.indexRebuilding = request.indexRebuilding;
+    bool lastSucceeded = false;
+    for (const QString& path : request.paths) {
+        const NoteDeletion::Result result = m_deletion.DeleteNote(path, options);
+        switch (result.outcome) {
+        case NoteDeletion::Outcome::Deleted:
+            lastSucceeded = true;
+            if (!result.warning.isEmpty()) {
+                notice(m_dialogs, result.warning);
+            }
+            break;
+        case NoteDeletion::Outcome::NotInIndex:
+            lastSucceeded = m_dropListedRow && m_dropListedRow(IndexFileEntryRemover::plainForm(path));
+            if (!lastSucceeded) {
+                notice(m_dialogs, result.error);
+            }
+            break;
+        case NoteDeletion::Outcome::Failed:
+            lastSucceeded = false;
+            notice(m_dialogs, tr("The note \"%1\" could not be deleted.\n%2").arg(shownName(path), result.error));
+            break;
+        }
+    }
+    return lastSucceeded;
+}

@@ -1,0 +1,120 @@
+#include "core/deletion/NoteDeletion.h"
+
+#include "core/app/PathResolver.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
+#include "core/storage/GuardedOperation.h"
+#include "core/storage/NoteStore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+// The messages of this file, under its class's translation context.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(NoteDeletion)
+};
+
+} // namespace
+
+NoteDeletion::NoteDeletion(NoteStore& store)
+    : m_store(store)
+{
+}
+
+NoteDeletion::~NoteDeletion() = default;
+
+QString NoteDeletion::notInIndexMessage()
+{
+    return IndexFileEntryRemover::notInIndexMessage();
+}
+
+NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options& options)
+{
+    Result result;
+    const QString plainPath = IndexFileEntryRemover::plainForm(path);
+
+    QString notePath;
+    if (!resolveStoredPath(m_store.docsPath(), plainPath, &notePath, &result.error)) {
+        return result;
+    }
+
+    // Find the entry first: a note the index does not know is not touched.
+    const QString indexPath = m_store.indexFilePath();
+    QByteArray indexWithoutEntry;
+    if (!options.indexRebuilding) {
+        bool notInIndex = false;
+        if (!IndexFileEntryRemover::fileWithoutEntry(
+                indexPath, plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
+            if (notInIndex) {
+                result.outcome = Outcome::NotInIndex;
+            }
+            return result;
+        }
+    }
+
+    const QFileInfo noteInfo(notePath);
+    const bool noteExists = noteInfo.exists();
+    if (noteInfo.isDir()) {
+        result.error = Messages::tr("\"%1\" is a folder, not a note file.").arg(notePath);
+        return result;
+    }
+    GuardedOperation operation(m_store, OperationLog::Kind::Delete);
+    if (noteExists && !operation.guard(notePath, RecoveryCopies::Kind::Note, &result.error)) {
+        return result;
+    }
+    if (!options.indexRebuilding && QFileInfo::exists(indexPath)
+        && !operation.guard(indexPath, RecoveryCopies::Kind::Index, &result.error)) {
+        return result;
+    }
+
+    const auto rollBack = [&](const QString& error) {
+        Result failed;
+        failed.error = error;
+        QStringList problems;
+        // The index file is rewritten atomically and last, so a failure never
+        // leaves it changed; its copy only guards against a crash in between.
+        if (!operation.rollBack(&problems)) {
+            // The copy stays where it is; the next start offers it back.
+            failed.error += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
+        }
+        return failed;
+    };
+
+    const QStringList calendarUids = noteExists ? calendarToDosOf(notePath) : QStringList();
+    if (noteExists) {
+        QString why;
+        if (!m_store.removeFile(notePath, &why)) {
+            return rollBack(Messages::tr("Could not delete the note file \"%1\": %2").arg(notePath, why));
+        }
+    }
+    if (!options.indexRebuilding) {
+        QString error;
+        // Read back like every index write; the copy taken above is the way back.
+        if (!m_store.writeIndexFile(indexPath, indexWithoutEntry, &error, true)) {
+            return rollBack(error);
+        }
+    }
+
+    // Nothing below can fail the deletion, so the in-memory index changes
+    // only now and never needs to be put back.
+    if (!calendarUids.isEmpty()) {
+        removeCalendarToDos(calendarUids);
+    }
+    m_store.removeEmptiedFoldersAt(noteInfo.absolutePath());
+    if (!removeFromMemoryIndex(plainPath, &result.warning) && result.warning.isEmpty()) {
+        result.warning = Messages::tr("The note was not in the loaded index.");
+    }
+    operation.commit();
+    result.outcome = Outcome::Deleted;
+    result.error.clear();
+    return result;
+}
+
+QStringList NoteDeletion::calendarToDosOf(const QString&)
+{
+    return QStringList();
+}
+
+void NoteDeletion::removeCalendarToDos(const QStringList&) { }

@@ -1,0 +1,165 @@
+#include "core/files/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileOps* FileOps::s_installed = nullptr;
+
+namespace {
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+int result(int returned)
+{
+    return returned == 0 ? 0 : errno;
+}
+
+// One step for the whole tree, however deep: the seam sees the removal of a
+// folder, not of each item in it.
+int removeTreeAt(const QString& folderPath)
+{
+    const QFileInfoList entries
+        = QDir(folderPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const int failure = entry.isDir() && !entry.isSymLink()
+            ? removeTreeAt(entry.filePath())
+            : result(::unlink(native(entry.filePath()).constData()));
+        if (failure != 0) {
+            return failure;
+        }
+    }
+    return result(::rmdir(native(folderPath).constData()));
+}
+
+} // namespace
+
+int FileOps::createNew(const QString& path, int* error)
+{
+    int fd = -1;
+    do {
+        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    *error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+int FileOps::writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+int FileOps::sync(int fd)
+{
+    int returned = 0;
+    do {
+        returned = ::fsync(fd);
+    } while (returned != 0 && errno == EINTR);
+    return result(returned);
+}
+
+int FileOps::close(int fd)
+{
+    // A close interrupted by a signal has still released the descriptor.
+    const int returned = ::close(fd);
+    return returned == 0 || errno == EINTR ? 0 : errno;
+}
+
+int FileOps::rename(const QString& from, const QString& to)
+{
+    return result(::rename(native(from).constData(), native(to).constData()));
+}
+
+int FileOps::remove(const QString& path)
+{
+    return result(::unlink(native(path).constData()));
+}
+
+int FileOps::syncFolder(const QString& folderPath)
+{
+    const int fd = ::open(native(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = sync(fd);
+    // Some file systems cannot sync a folder at all; the rename is then as
+    // durable as they make it.
+    if (error == EINVAL || error == EROFS) {
+        error = 0;
+    }
+    ::close(fd);
+    return error;
+}
+
+int FileOps::makeFolder(const QString& folderPath)
+{
+    if (QFileInfo(folderPath).isDir() || QDir().mkpath(folderPath)) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
+int FileOps::copy(const QString& from, const QString& to)
+{
+    if (QFile::exists(to)) {
+        return EEXIST;
+    }
+    errno = 0;
+    if (QFile::copy(from, to)) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
+int FileOps::link(const QString& from, const QString& to)
+{
+    return result(::link(native(from).constData(), native(to).constData()));
+}
+
+int FileOps::removeTree(const QString& folderPath)
+{
+    return removeTreeAt(folderPath);
+}
+
+int FileOps::symlink(const QString& target, const QString& linkPath)
+{
+    return result(::symlink(native(target).constData(), native(linkPath).constData()));
+}
+
+FileOps& FileOps::current()
+{
+    static FileOps system;
+    return s_installed ? *s_installed : system;
+}
+
+FileOps::Scope::Scope(FileOps& ops)
+    : m_before(s_installed)
+{
+    s_installed = &ops;
+}
+
+FileOps::Scope::~Scope()
+{
+    s_installed = m_before;
+}

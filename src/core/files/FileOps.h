@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The system calls the note store's file steps are made of, behind one seam so that
+// tests can make any step fail the way a full or failing disk does. Each
+// call returns 0, or the system's error number.
+class FileOps
+{
+public:
+    virtual ~FileOps() = default;
+
+    // Creates a new file for writing (never an existing one); -1 and the
+    // error in *error when it cannot.
+    virtual int createNew(const QString& path, int* error);
+    virtual int writeAll(int fd, const QByteArray& bytes);
+    virtual int sync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const QString& from, const QString& to);
+    virtual int remove(const QString& path);
+    // Makes a rename inside the folder survive a power cut.
+    virtual int syncFolder(const QString& folderPath);
+    // Makes the folder and every missing one above it; an existing folder is fine.
+    virtual int makeFolder(const QString& folderPath);
+    // Copies a file to a new one (never over an existing one).
+    virtual int copy(const QString& from, const QString& to);
+    // A second name for an existing file (a hard link, never over an existing
+    // name): a copy that costs no space. File systems without links refuse.
+    virtual int link(const QString& from, const QString& to);
+    // Removes a folder and everything in it; links inside are removed, never
+    // followed. Stops at the first item that cannot go.
+    virtual int removeTree(const QString& folderPath);
+    // Makes a symbolic link at linkPath that leads to target (never over an
+    // existing item).
+    virtual int symlink(const QString& target, const QString& linkPath);
+
+    // The operations in force: the system's, unless a test installed others.
+    static FileOps& current();
+
+    // Installs test operations for its lifetime.
+    class Scope
+    {
+    public:
+        explicit Scope(FileOps& ops);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        FileOps* m_before;
+    };
+
+private:
+    static FileOps* s_installed;
+};

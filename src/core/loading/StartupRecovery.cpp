@@ -1,0 +1,237 @@
+#include "core/loading/StartupRecovery.h"
+
+#include "core/app/FilePaths.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileWriter.h"
+#include "core/notefile/NoteFileParser.h"
+#include "core/files/FileOps.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/OperationLog.h"
+#include "core/text/DisplayNameText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+using Action = OperationLog::Action;
+using Kind = OperationLog::Kind;
+
+bool readAll(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+bool parsesAsNote(const QByteArray& bytes)
+{
+    return !bytes.isEmpty() && NoteFileParser::parseNoteFile(bytes).item.has_value();
+}
+
+// The new file is there in full: marked done after its read-back, or
+// carrying the bytes the record describes (a crash between rename and mark).
+bool writeComplete(const OperationLog::Step& step)
+{
+    QByteArray bytes;
+    if (!readAll(step.path, &bytes) || !parsesAsNote(bytes)) {
+        return false;
+    }
+    return step.done || (bytes.size() == step.size && OperationLog::crc32(bytes) == step.crc);
+}
+
+bool rollsForward(const OperationLog::Operation& operation)
+{
+    bool wrote = false;
+    for (const OperationLog::Step& step : operation.steps) {
+        if (step.action == Action::Write) {
+            wrote = true;
+            if (!writeComplete(step)) {
+                return false;
+            }
+        } else if (step.action == Action::AttachCopy && !step.done) {
+            return false;
+        }
+    }
+    // A save that never began its note file has nothing to go forward to.
+    return wrote || (operation.kind != Kind::Save && operation.kind != Kind::Update);
+}
+
+bool removeEntry(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        return true;
+    }
+    if (info.isDir() && !info.isSymLink()) {
+        return QDir(path).removeRecursively();
+    }
+    return FileOps::current().remove(path) == 0;
+}
+
+} // namespace
+
+StartupRecovery::StartupRecovery(NoteStore& store)
+    : m_store(store)
+{
+}
+
+StartupRecovery::Result StartupRecovery::run()
+{
+    Result result;
+    const QString logPath = m_store.operationLog().filePath();
+    if (!QFileInfo::exists(logPath)) {
+        return result;
+    }
+    const QString indexPath = QDir::cleanPath(m_store.indexFilePath());
+    const QList<OperationLog::Operation> operations = OperationLog::readFile(logPath);
+    QStringList touched;
+    QSet<QString> keep; // operations whose copies are still needed
+
+    for (const OperationLog::Operation& operation : operations) {
+        if (operation.finished) {
+            ++result.finishedBefore;
+            continue;
+        }
+        for (const OperationLog::Step& step : operation.steps) {
+            if ((step.action == Action::Write || step.action == Action::Guard) && step.path != indexPath
+                && !step.path.isEmpty() && !touched.contains(step.path)) {
+                touched.append(step.path);
+            }
+        }
+        if (rollsForward(operation)) {
+            ++result.rolledForward;
+            for (const OperationLog::Step& step : operation.steps) {
+                if (step.action == Action::Remove && !removeEntry(step.path)) {
+                    result.problems.append(
+                        tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(step.path)));
+                }
+            }
+            continue;
+        }
+        ++result.rolledBack;
+        // Last changed, first put back; the first copy of a file is the
+        // state before the operation, so it is applied last.
+        for (auto it = operation.steps.crbegin(); it != operation.steps.crend(); ++it) {
+            if (it->action == Action::AttachCopy && it->done && !it->result.isEmpty() && !removeEntry(it->result)) {
+                result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->result)));
+            }
+            if (it->action != Action::Guard || it->path.isEmpty()) {
+                continue;
+            }
+            if (it->other.isEmpty()) {
+                // The operation made this file; it goes.
+                if (QFileInfo(it->path).isFile() && !removeEntry(it->path)) {
+                    result.problems.append(
+                        tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
+                }
+                continue;
+            }
+            QByteArray original;
+            if (!readAll(it->other, &original)) {
+                continue; // no copy was made, so the file was never touched
+            }
+            QByteArray now;
+            if (readAll(it->path, &now) && now == original) {
+                continue;
+            }
+            QString why;
+            if (!m_store.makeFolders(QFileInfo(it->path).absolutePath())
+                || !RecoveryCopies::restore(it->other, it->path, &why)) {
+                keep.insert(operation.name);
+                result.problems.append(tr("\"%1\" could not be put back: %2 Its copy was kept at \"%3\".")
+                                           .arg(QDir::toNativeSeparators(it->path), why,
+                                                QDir::toNativeSeparators(it->other)));
+            }
+        }
+    }
+
+    syncIndex(touched, result);
+
+    for (const OperationLog::Operation& operation : operations) {
+        if (!keep.contains(operation.name)) {
+            m_store.recovery().discard(operation.name, nullptr);
+        }
+    }
+    // Every operation is settled: the log starts afresh.
+    FileOps& ops = FileOps::current();
+    if (ops.remove(logPath) == 0) {
+        ops.syncFolder(QFileInfo(logPath).absolutePath());
+    }
+    return result;
+}
+
+// Each touched note's entry is taken out and, where its file is a sound
+// note, written anew from the file, so the index names exactly the notes
+// that are there.
+void StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
+{
+    const QString indexPath = m_store.indexFilePath();
+    QByteArray before;
+    if (notePaths.isEmpty() || !QFileInfo::exists(indexPath) || !readAll(indexPath, &before)) {
+        // No index: the load offers the rebuild, which reads the folder.
+        return;
+    }
+    QByteArray bytes = before;
+    for (const QString& path : notePaths) {
+        const QString stored = GetRelPath(m_store.docsPath(), path);
+        // Outside the documents folder there is no stored form, hence no entry.
+        if (!stored.startsWith(kStoredPathSeparator)) {
+            continue;
+        }
+        for (int guard = 0; guard < 1000; ++guard) {
+            QByteArray without;
+            QString error;
+            if (!IndexFileEntryRemover::removeEntry(bytes, stored, &without, &error)) {
+                if (!error.isEmpty()) {
+                    // A damaged index is the load's to report.
+                    result.problems.append(error);
+                    return;
+                }
+                break;
+            }
+            bytes = std::move(without);
+        }
+        QByteArray note;
+        if (!readAll(path, &note)) {
+            continue;
+        }
+        NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(note);
+        if (!parsed.item) {
+            continue;
+        }
+        NoteItem entry = std::move(*parsed.item);
+        entry.Path = stored;
+        if (entry.FileName.isEmpty()) {
+            entry.FileName = QFileInfo(path).completeBaseName();
+        }
+        entry.DisplayName = DisplayNameText::flattened(entry.DisplayName);
+        QByteArray with;
+        QString error;
+        if (!IndexFileWriter::appendEntry(bytes, entry, &with, &error)) {
+            result.problems.append(error);
+            return;
+        }
+        bytes = std::move(with);
+    }
+    if (bytes == before) {
+        return;
+    }
+    QString error;
+    if (!m_store.writeFile(indexPath, bytes, &error)) {
+        result.problems.append(error);
+        return;
+    }
+    result.indexChanged = true;
+}
+
+StartupRecovery::Result recoverInterruptedOperations(const QString& docsPath, const QString& notesHomePath)
+{
+    NoteStore store(docsPath, notesHomePath);
+    return StartupRecovery(store).run();
+}

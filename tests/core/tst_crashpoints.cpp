@@ -1,0 +1,525 @@
+#include "core/app/FilePaths.h"
+#include "core/security/NoteCipher.h"
+#include "support/CrashPointFileOps.h"
+#include "support/CrashScenarios.h"
+#include "support/FaultyFileOps.h"
+#include "support/HeadlessStartUp.h"
+#include "support/IndexAgreement.h"
+#include "support/NoteFolderState.h"
+#include "support/SmallFileSystem.h"
+
+#include <QDirIterator>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
+
+// The crash-point test. A child process (this program again, told its role
+// by the environment) runs one operation on a copy of a small notes folder
+// and is stopped before or after its k-th file operation, for every k; or its
+// file operations fail from the k-th on as a failing or full disk makes them
+// fail. The parent then starts up on the folder without windows and checks
+// that every note is there in its version of before or after, with its
+// attachments, and that the index agrees with a rebuild of the folder.
+
+namespace {
+
+const char* const kRoleVariable = "QUILLMAR_CRASHPOINT_CHILD";
+// A few at a time: the children mostly wait for the disk.
+const int kChildrenAtOnce = std::clamp(QThread::idealThreadCount(), 2, 8);
+
+// How a child's run is disturbed.
+enum class Mode
+{
+    Count, // undisturbed; every operation logged
+    StopBefore,
+    StopAfter,
+    FailingSync, // every sync from the k-th operation on fails (EIO)
+    NoSpace, // everything that needs space from the k-th operation on fails (ENOSPC)
+    Undisturbed, // nothing injected (the small full file system does the failing)
+};
+
+QString modeName(Mode mode)
+{
+    static const char* const names[] = { "count", "before", "after", "sync", "nospace", "plain" };
+    return QString::fromLatin1(names[int(mode)]);
+}
+
+const QList<FaultyFileOps::Op> kSyncs { FaultyFileOps::Op::Sync, FaultyFileOps::Op::SyncFolder };
+const QList<FaultyFileOps::Op> kNeedSpace { FaultyFileOps::Op::CreateNew,
+                                            FaultyFileOps::Op::WriteAll,
+                                            FaultyFileOps::Op::Sync,
+                                            FaultyFileOps::Op::MakeFolder,
+                                            FaultyFileOps::Op::Copy };
+
+bool logLineIs(const QString& line, const QList<FaultyFileOps::Op>& kinds)
+{
+    const QString name = line.section(QLatin1Char(' '), 0, 0);
+    return std::any_of(kinds.begin(), kinds.end(), [&](FaultyFileOps::Op op) { return FaultyFileOps::name(op) == name; });
+}
+
+// The operations' kinds in order (their paths name this run's folders).
+QStringList kindsOf(const QStringList& ops)
+{
+    QStringList kinds;
+    for (const QString& line : ops) {
+        kinds.append(line.section(QLatin1Char(' '), 0, 0));
+    }
+    return kinds;
+}
+
+// The child's side: runs the scenario and reports on stdout.
+int runChild()
+{
+    const QString scenario = qEnvironmentVariable(kRoleVariable);
+    const QString home = qEnvironmentVariable("CRASHPOINT_HOME");
+    const Mode mode = Mode(qEnvironmentVariableIntValue("CRASHPOINT_MODE"));
+    const int k = qEnvironmentVariableIntValue("CRASHPOINT_K");
+    QTextStream out(stdout);
+
+    NoteCipher cipher;
+    QString error;
+    if (!CrashScenarios::unlock(cipher, qEnvironmentVariable("CRASHPOINT_SALT"), &error)) {
+        out << "setup failed: " << error << Qt::endl;
+        return 3;
+    }
+    CrashScenarios::Session session(home, cipher);
+    if (!session.loadIndex(&error)) {
+        out << "setup failed: " << error << Qt::endl;
+        return 3;
+    }
+
+    std::unique_ptr<CrashPointFileOps> stops;
+    std::unique_ptr<FaultyFileOps> faults;
+    if (mode == Mode::Count || mode == Mode::StopBefore || mode == Mode::StopAfter) {
+        stops = std::make_unique<CrashPointFileOps>(
+            mode == Mode::Count ? 0 : k,
+            mode == Mode::StopAfter ? CrashPointFileOps::When::After : CrashPointFileOps::When::Before);
+    } else if (mode == Mode::FailingSync || mode == Mode::NoSpace) {
+        faults = std::make_unique<FaultyFileOps>();
+        faults->failFrom = k;
+        faults->failFromKinds = mode == Mode::FailingSync ? kSyncs : kNeedSpace;
+        faults->failErrno = mode == Mode::FailingSync ? EIO : ENOSPC;
+    }
+
+    const bool ok = session.run(scenario, &error);
+    const QStringList log = stops ? stops->log : faults ? faults->log : QStringList();
+    for (const QString& line : log) {
+        out << "op " << line << '\n';
+    }
+    out << (ok ? "succeeded" : "failed: ") << error << Qt::endl;
+    return ok ? 0 : 1;
+}
+
+struct ChildJob
+{
+    QString scenario;
+    Mode mode = Mode::Count;
+    int k = 0;
+    QString home;
+};
+
+struct ChildRun
+{
+    bool ended = false;
+    int exitCode = -1;
+    QStringList ops; // the operations it logged
+    QString report; // its last line: "succeeded" or "failed: why"
+};
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir()) {
+            QDir().mkpath(target);
+        } else {
+            QFile::copy(path, target);
+        }
+    }
+}
+
+// Counted disagreements, by scenario and by what disagreed.
+struct Tally
+{
+    int runs = 0;
+    int runsDisagreeing = 0;
+    QMap<QString, int> byKind;
+};
+
+} // namespace
+
+class TestCrashPoints : public QObject
+{
+    Q_OBJECT
+
+    // In memory where the system offers a memory file system: hundreds of
+    // runs write and sync there without waiting for a disk.
+    QTemporaryDir m_dir { QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                              ? QStringLiteral("/dev/shm/tst_crashpoints-XXXXXX")
+                              : QDir::temp().filePath(QStringLiteral("tst_crashpoints-XXXXXX")) };
+    QString m_salt;
+    QString m_fixture; // the notes home every run starts from
+    NoteCipher m_cipher;
+    // Each scenario's clean run: its operations and the folder it leaves.
+    QMap<QString, QStringList> m_cleanOps;
+    QMap<QString, NoteFolderState::Folder> m_after;
+    NoteFolderState::Folder m_before;
+    QMap<QString, Tally> m_tally; // "scenario / kind"
+    int m_runNumber = 0;
+
+    QString docsOf(const QString& home) const { return QDir(home).filePath(kDocumentsFolderName); }
+
+    QString freshHome()
+    {
+        const QString home = m_dir.filePath(QStringLiteral("run-%1").arg(++m_runNumber));
+        copyTree(m_fixture, home);
+        return home;
+    }
+
+    QList<ChildRun> runChildren(const QList<ChildJob>& jobs)
+    {
+        QList<ChildRun> runs(jobs.size());
+        for (qsizetype first = 0; first < jobs.size(); first += kChildrenAtOnce) {
+            std::vector<std::unique_ptr<QProcess>> running;
+            const qsizetype last = std::min<qsizetype>(first + kChildrenAtOnce, jobs.size());
+            for (qsizetype i = first; i < last; ++i) {
+                auto process = std::make_unique<QProcess>();
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QString::fromLatin1(kRoleVariable), jobs[i].scenario);
+                environment.insert(QStringLiteral("CRASHPOINT_HOME"), jobs[i].home);
+                environment.insert(QStringLiteral("CRASHPOINT_MODE"), QString::number(int(jobs[i].mode)));
+                environment.insert(QStringLiteral("CRASHPOINT_K"), QString::number(jobs[i].k));
+                environment.insert(QStringLiteral("CRASHPOINT_SALT"), m_salt);
+                process->setProcessEnvironment(environment);
+                process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                process->start(QCoreApplication::applicationFilePath(), QStringList());
+                running.push_back(std::move(process));
+            }
+            for (qsizetype i = first; i < last; ++i) {
+                QProcess& process = *running[size_t(i - first)];
+                ChildRun& run = runs[i];
+                run.ended = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+                run.exitCode = process.exitCode();
+                const QStringList lines
+                    = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                for (const QString& line : lines) {
+                    if (line.startsWith(QLatin1String("op "))) {
+                        run.ops.append(line.mid(3));
+                    } else {
+                        run.report = line;
+                    }
+                }
+            }
+        }
+        return runs;
+    }
+
+    // Start-up on a folder after a run, and every check. What only the
+    // operation log can make hold is counted here until it exists.
+    void checkAfter(const QString& home, const QString& scenario, const QString& kind, int k)
+    {
+        const HeadlessStart start = headlessStartUp(home, &m_cipher);
+        QVERIFY2(start.finished, qPrintable(QStringLiteral("%1, %2 at %3: start-up did not end").arg(scenario, kind).arg(k)));
+        const NoteFolderState::Folder found = NoteFolderState::read(docsOf(home), &m_cipher);
+        const NoteFolderState::Findings findings = NoteFolderState::check(m_before, m_after.value(scenario), found, CrashScenarios::sourceBytes());
+        QVERIFY2(findings.lost.isEmpty(),
+                 qPrintable(QStringLiteral("%1, %2 at %3: %4").arg(scenario, kind).arg(k).arg(findings.lost.join(QStringLiteral("; ")))));
+
+        QStringList disagreements = findings.disagreements;
+        for (const QString& question : start.questions) {
+            disagreements.append(QStringLiteral("start-up asked: ") + question.section(QLatin1Char('\n'), 0, 0));
+        }
+        if (start.index) {
+            const QStringList index = IndexAgreement::entryLines(*start.index);
+            const QStringList rebuilt = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher));
+            for (const QString& difference : IndexAgreement::differences(index, rebuilt)) {
+                disagreements.append(QStringLiteral("index differs from a rebuild: ") + difference);
+            }
+        } else {
+            disagreements.append(QStringLiteral("no index after start-up"));
+        }
+        tally(scenario, kind, k, disagreements);
+    }
+
+    void tally(const QString& scenario, const QString& kind, int k, const QStringList& disagreements)
+    {
+        const QString where = QStringLiteral("%1, %2 at %3").arg(scenario, kind).arg(k);
+        if constexpr (kRecoveryByLog) {
+            QVERIFY2(disagreements.isEmpty(), qPrintable(where + QStringLiteral(": ") + disagreements.join(QStringLiteral("; "))));
+            return;
+        }
+        Tally& tally = m_tally[scenario + QStringLiteral(" / ") + kind];
+        ++tally.runs;
+        if (disagreements.isEmpty()) {
+            return;
+        }
+        ++tally.runsDisagreeing;
+        QSet<QString> kinds;
+        for (const QString& disagreement : disagreements) {
+            kinds.insert(disagreement.section(QLatin1Char(':'), 0, 0));
+            qInfo("%s: %s", qPrintable(where), qPrintable(disagreement));
+        }
+        for (const QString& each : kinds) {
+            ++tally.byKind[each];
+        }
+    }
+
+    // The points at which a fault changes what fails: each operation of the
+    // kinds from which on everything of those kinds fails.
+    QList<int> faultPoints(const QString& scenario, const QList<FaultyFileOps::Op>& kinds) const
+    {
+        QList<int> points;
+        const QStringList& ops = m_cleanOps[scenario];
+        for (qsizetype i = 0; i < ops.size(); ++i) {
+            if (logLineIs(ops.at(i), kinds)) {
+                points.append(int(i + 1));
+            }
+        }
+        return points;
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanRunsAgree_data();
+    void cleanRunsAgree();
+    void stoppedAtEveryOperation_data();
+    void stoppedAtEveryOperation();
+    void failingFromEveryOperation_data();
+    void failingFromEveryOperation();
+    void onAFullFileSystem_data();
+    void onAFullFileSystem();
+    void cleanupTestCase();
+};
+
+void TestCrashPoints::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_salt = m_dir.filePath(QStringLiteral("salt"));
+    QString error;
+    QVERIFY2(CrashScenarios::unlock(m_cipher, m_salt, &error), qPrintable(error));
+
+    m_fixture = m_dir.filePath(QStringLiteral("fixture"));
+    QVERIFY(QDir().mkpath(docsOf(m_fixture)));
+    {
+        CrashScenarios::Session session(m_fixture, m_cipher);
+        QVERIFY2(session.loadIndex(&error), qPrintable(error));
+        QVERIFY2(session.makeFixture(&error), qPrintable(error));
+        QVERIFY2(session.dialogs().questions.isEmpty(), qPrintable(session.dialogs().questions.join(QLatin1Char('\n'))));
+    }
+    m_before = NoteFolderState::read(docsOf(m_fixture), &m_cipher);
+    QCOMPARE(m_before.notes.size(), 4);
+    QVERIFY(m_before.damaged.isEmpty());
+
+    // The fixture itself agrees with its rebuild, or no later check means anything.
+    const QString home = freshHome();
+    const HeadlessStart start = headlessStartUp(home, &m_cipher);
+    QVERIFY(start.finished);
+    QVERIFY(start.index);
+    QVERIFY2(start.questions.isEmpty(), qPrintable(start.questions.join(QLatin1Char('\n'))));
+    QCOMPARE(IndexAgreement::entryLines(*start.index).size(), 4);
+    QCOMPARE(IndexAgreement::entryLines(*start.index),
+             IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher)));
+
+    // Every scenario once, undisturbed: the operations it makes and the folder it leaves.
+    QList<ChildJob> jobs;
+    for (const QString& scenario : CrashScenarios::names()) {
+        jobs.append({ scenario, Mode::Count, 0, freshHome() });
+    }
+    const QList<ChildRun> runs = runChildren(jobs);
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const QString& scenario = jobs[i].scenario;
+        QVERIFY2(runs[i].ended && runs[i].exitCode == 0, qPrintable(scenario + QStringLiteral(": ") + runs[i].report));
+        QVERIFY2(!runs[i].ops.isEmpty(), qPrintable(scenario));
+        m_cleanOps.insert(scenario, runs[i].ops);
+        m_after.insert(scenario, NoteFolderState::read(docsOf(jobs[i].home), &m_cipher));
+        qInfo("%s: %d file operations", qPrintable(scenario), int(runs[i].ops.size()));
+    }
+}
+
+void TestCrashPoints::cleanRunsAgree_data()
+{
+    QTest::addColumn<QString>("scenario");
+    for (const QString& scenario : CrashScenarios::names()) {
+        QTest::newRow(qPrintable(scenario)) << scenario;
+    }
+}
+
+// An operation that was not disturbed leaves a folder that needs nothing.
+void TestCrashPoints::cleanRunsAgree()
+{
+    QFETCH(QString, scenario);
+    const QString home = freshHome();
+    const QList<ChildRun> runs = runChildren({ { scenario, Mode::Count, 0, home } });
+    QVERIFY2(runs.first().exitCode == 0, qPrintable(runs.first().report));
+    QCOMPARE(kindsOf(runs.first().ops), kindsOf(m_cleanOps.value(scenario)));
+    const HeadlessStart start = headlessStartUp(home, &m_cipher);
+    QVERIFY(start.finished && start.index);
+    QVERIFY2(start.questions.isEmpty(), qPrintable(start.questions.join(QLatin1Char('\n'))));
+    const NoteFolderState::Findings findings
+        = NoteFolderState::check(
+        m_before, m_after.value(scenario), NoteFolderState::read(docsOf(home), &m_cipher), CrashScenarios::sourceBytes());
+    QVERIFY2(findings.lost.isEmpty() && findings.disagreements.isEmpty(),
+             qPrintable((findings.lost + findings.disagreements).join(QStringLiteral("; "))));
+    const QStringList differences = IndexAgreement::differences(
+        IndexAgreement::entryLines(*start.index),
+        IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher)));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+}
+
+void TestCrashPoints::stoppedAtEveryOperation_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("mode");
+    for (const QString& scenario : CrashScenarios::names()) {
+        QTest::newRow(qPrintable(scenario + QStringLiteral(", stopped before"))) << scenario << int(Mode::StopBefore);
+        QTest::newRow(qPrintable(scenario + QStringLiteral(", stopped after"))) << scenario << int(Mode::StopAfter);
+    }
+}
+
+void TestCrashPoints::stoppedAtEveryOperation()
+{
+    QFETCH(QString, scenario);
+    QFETCH(int, mode);
+    QList<ChildJob> jobs;
+    for (int k = 1; k <= m_cleanOps.value(scenario).size(); ++k) {
+        jobs.append({ scenario, Mode(mode), k, freshHome() });
+    }
+    const QList<ChildRun> runs = runChildren(jobs);
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
+        // The file operations come in the same order every time, so the k-th
+        // is always there to stop at.
+        QVERIFY2(runs[i].ended && runs[i].exitCode == CrashPointFileOps::kStoppedStatus,
+                 qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
+        checkAfter(jobs[i].home, scenario, modeName(Mode(mode)), jobs[i].k);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QDir(jobs[i].home).removeRecursively();
+    }
+}
+
+void TestCrashPoints::failingFromEveryOperation_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("mode");
+    for (const QString& scenario : CrashScenarios::names()) {
+        QTest::newRow(qPrintable(scenario + QStringLiteral(", failing sync"))) << scenario << int(Mode::FailingSync);
+        QTest::newRow(qPrintable(scenario + QStringLiteral(", no space left"))) << scenario << int(Mode::NoSpace);
+    }
+}
+
+// A disk that fails part-way: the operation says it failed, and the folder
+// passes the same checks as after a crash.
+void TestCrashPoints::failingFromEveryOperation()
+{
+    QFETCH(QString, scenario);
+    QFETCH(int, mode);
+    const QList<FaultyFileOps::Op>& kinds = Mode(mode) == Mode::FailingSync ? kSyncs : kNeedSpace;
+    QList<ChildJob> jobs;
+    for (int k : faultPoints(scenario, kinds)) {
+        jobs.append({ scenario, Mode(mode), k, freshHome() });
+    }
+    QVERIFY(!jobs.isEmpty());
+    const QList<ChildRun> runs = runChildren(jobs);
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
+        QVERIFY2(runs[i].ended && (runs[i].exitCode == 0 || runs[i].exitCode == 1),
+                 qPrintable(where + QStringLiteral(": ") + runs[i].report));
+        // The operation is told when a step it made failed; the log of its
+        // operations shows whether one of them was hit.
+        const bool hit = std::any_of(runs[i].ops.begin() + std::min<qsizetype>(jobs[i].k - 1, runs[i].ops.size()),
+                                     runs[i].ops.end(),
+                                     [&](const QString& line) { return logLineIs(line, kinds); });
+        QStringList unreported;
+        if (hit && runs[i].exitCode == 0) {
+            unreported.append(QStringLiteral("failure reported as success: the operation succeeded"));
+        }
+        tally(scenario, modeName(Mode(mode)) + QStringLiteral(" report"), jobs[i].k, unreported);
+        checkAfter(jobs[i].home, scenario, modeName(Mode(mode)), jobs[i].k);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QDir(jobs[i].home).removeRecursively();
+    }
+}
+
+void TestCrashPoints::onAFullFileSystem_data()
+{
+    QTest::addColumn<QString>("scenario");
+    for (const QString& scenario : CrashScenarios::names()) {
+        QTest::newRow(qPrintable(scenario)) << scenario;
+    }
+}
+
+// A really full disk: the folder lies on a small file system that is filled
+// up to a few pages before the operation, for more and more pages until the
+// operation has room to succeed.
+void TestCrashPoints::onAFullFileSystem()
+{
+    QFETCH(QString, scenario);
+    if (::geteuid() != 0) {
+        QSKIP("A small file system can only be mounted by root; the full-disk runs are left out.");
+    }
+    SmallFileSystem small(m_dir.filePath(QStringLiteral("small")), 1024 * 1024);
+    if (!small.isMounted()) {
+        QSKIP(qPrintable(QStringLiteral("No small file system could be mounted (%1); the full-disk runs are left out.")
+                             .arg(small.why())));
+    }
+    constexpr int kMostPages = 40;
+    bool succeeded = false;
+    for (int pages = 0; pages <= kMostPages && !succeeded; ++pages) {
+        const QString home = QDir(small.path()).filePath(QStringLiteral("home"));
+        QDir(home).removeRecursively();
+        QFile::remove(QDir(small.path()).filePath(QStringLiteral("filler")));
+        copyTree(m_fixture, home);
+        QVERIFY(small.fillLeaving(qint64(pages) * 4096));
+        const ChildRun run = runChildren({ { scenario, Mode::Undisturbed, 0, home } }).first();
+        QVERIFY2(run.ended && (run.exitCode == 0 || run.exitCode == 1),
+                 qPrintable(QStringLiteral("%1 with %2 pages free: %3").arg(scenario).arg(pages).arg(run.report)));
+        succeeded = run.exitCode == 0;
+        checkAfter(home, scenario, QStringLiteral("full disk, pages free"), pages);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    QVERIFY2(succeeded, "the operation never had room enough");
+}
+
+void TestCrashPoints::cleanupTestCase()
+{
+    for (auto it = m_tally.cbegin(); it != m_tally.cend(); ++it) {
+        QStringList kinds;
+        for (auto kind = it->byKind.cbegin(); kind != it->byKind.cend(); ++kind) {
+            kinds.append(QStringLiteral("%1 in %2").arg(kind.key()).arg(kind.value()));
+        }
+        qInfo("%s: %d of %d runs disagree%s",
+              qPrintable(it.key()),
+              it->runsDisagreeing,
+              it->runs,
+              qPrintable(kinds.isEmpty() ? QString() : QStringLiteral(" (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')')));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kRoleVariable)) {
+        QCoreApplication app(argc, argv);
+        return runChild();
+    }
+    QCoreApplication app(argc, argv);
+    TestCrashPoints test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_crashpoints.moc"

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/files/FileOps.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <unistd.h>
+
+// The file operations of a child process that is to die at a chosen point:
+// the process ends at once, as a kill would, just before or just after the
+// k-th operation. With k 0 nothing stops it and the operations are only
+// logged ("rename <to>"), so the parent learns how many points there are.
+// Installed for its lifetime.
+class CrashPointFileOps : public FileOps
+{
+public:
+    enum class When
+    {
+        Before,
+        After,
+    };
+
+    // The exit status of a process stopped at its point.
+    static constexpr int kStoppedStatus = 86;
+
+    CrashPointFileOps(int stopAt, When when)
+        : m_stopAt(stopAt)
+        , m_when(when)
+        , m_scope(*this)
+    {
+    }
+
+    int count = 0;
+    QStringList log;
+
+    int createNew(const QString& path, int* error) override
+    {
+        return around(QStringLiteral("createNew ") + path, [&] { return FileOps::createNew(path, error); });
+    }
+    int writeAll(int fd, const QByteArray& bytes) override
+    {
+        return around(QStringLiteral("writeAll"), [&] { return FileOps::writeAll(fd, bytes); });
+    }
+    // A kill, unlike a power cut, leaves what was written in the system's
+    // cache, so the syncs are counted as points but not made: they would only
+    // make every run slow.
+    int sync(int) override { return around(QStringLiteral("sync"), [] { return 0; }); }
+    int close(int fd) override { return around(QStringLiteral("close"), [&] { return FileOps::close(fd); }); }
+    int rename(const QString& from, const QString& to) override
+    {
+        return around(QStringLiteral("rename ") + to, [&] { return FileOps::rename(from, to); });
+    }
+    int remove(const QString& path) override
+    {
+        return around(QStringLiteral("remove ") + path, [&] { return FileOps::remove(path); });
+    }
+    int syncFolder(const QString& folderPath) override
+    {
+        return around(QStringLiteral("syncFolder ") + folderPath, [] { return 0; });
+    }
+    int makeFolder(const QString& folderPath) override
+    {
+        return around(QStringLiteral("makeFolder ") + folderPath, [&] { return FileOps::makeFolder(folderPath); });
+    }
+    int copy(const QString& from, const QString& to) override
+    {
+        return around(QStringLiteral("copy ") + to, [&] { return FileOps::copy(from, to); });
+    }
+
+private:
+    template<typename Run>
+    int around(const QString& what, Run run)
+    {
+        ++count;
+        log.append(what);
+        stopHere(When::Before);
+        const int result = run();
+        stopHere(When::After);
+        return result;
+    }
+
+    void stopHere(When when) const
+    {
+        if (m_stopAt > 0 && count == m_stopAt && m_when == when) {
+            // No destructors, no flushing, no exit handlers: as a kill.
+            ::_exit(kStoppedStatus);
+        }
+    }
+
+    int m_stopAt;
+    When m_when;
+    FileOps::Scope m_scope;
+};

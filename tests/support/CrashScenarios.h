@@ -1,0 +1,300 @@
+#pragma once
+
+#include "FakeNoteWindow.h"
+#include "RebuildFixture.h"
+#include "UnattendedDialogs.h"
+#include "core/app/FilePaths.h"
+#include "core/attachments/AttachmentColumns.h"
+#include "core/index/IndexObject.h"
+#include "core/loading/WholeIndexLoad.h"
+#include "core/deletion/IndexedNoteDeletion.h"
+#include "core/notefile/NoteFileParser.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/SaveScrambling.h"
+#include "core/rebuild/IndexRebuild.h"
+#include "core/security/NoteCipher.h"
+#include "core/storage/IndexFileName.h"
+#include "core/storage/NoteStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStringList>
+
+// The operations the crash-point test interrupts, each run through the real
+// core code on a notes home folder made from a small fixture: four notes,
+// plain and encrypted, with and without an attachment.
+namespace CrashScenarios {
+
+// The fixture's notes, as the saver files them.
+inline const QString kPlans = QStringLiteral(":Work:Plans:Agenda.Quillmo"); // plain, one attachment
+inline const QString kGarden = QStringLiteral(":Home:Garden:Seeds.Quillmo"); // plain
+inline const QString kDiary = QStringLiteral(":Encrypted Notes:Encrypted Note.Quillmo"); // encrypted, one attachment
+inline const QString kCodes = QStringLiteral(":Encrypted Notes:Encrypted Note 1.Quillmo"); // encrypted
+
+inline QString password()
+{
+    return QStringLiteral("crash point password");
+}
+
+inline QStringList names()
+{
+    return { QStringLiteral("new plain note"),
+             QStringLiteral("new encrypted note with attachment"),
+             QStringLiteral("plain update moves and adds attachment"),
+             QStringLiteral("encrypted update adds attachment"),
+             QStringLiteral("delete plain note with attachment"),
+             QStringLiteral("delete encrypted note"),
+             QStringLiteral("rebuild") };
+}
+
+// The files attachments are copied from, outside any notes folder.
+inline QString source(const QString& name)
+{
+    return QStringLiteral(QUILLMAR_TEST_DATA "/crashpoints/") + name;
+}
+
+// The bytes of every file that attachments are copied from.
+inline QSet<QByteArray> sourceBytes()
+{
+    QSet<QByteArray> bytes;
+    for (const char* name : { "plan.txt", "photo.txt", "letter.txt", "extra.txt" }) {
+        QFile file(source(QString::fromLatin1(name)));
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes.insert(file.readAll());
+        }
+    }
+    return bytes;
+}
+
+// Unlocks with the cheapest work limits; the salt file is shared by every
+// process of a test run, so each opens every other's fields.
+inline bool unlock(NoteCipher& cipher, const QString& saltPath, QString* error)
+{
+    cipher.setNewSaltLimits({ 1, 8 });
+    cipher.setSaltFilePath(saltPath);
+    SecurityError why;
+    if (cipher.unlock(password(), &why)) {
+        return true;
+    }
+    *error = why.message;
+    return false;
+}
+
+// What a save, a deletion and a rebuild run against: the notes home, its
+// store and its loaded index, as the main window holds them.
+class Session
+{
+public:
+    Session(const QString& homePath, NoteCipher& cipher)
+        : m_home(homePath)
+        , m_docs(QDir(homePath).filePath(kDocumentsFolderName))
+        , m_cipher(cipher)
+        , m_store(m_docs, homePath)
+        , m_index(&cipher)
+        , m_saver(m_store, m_dialogs, &cipher, &m_index)
+    {
+        m_saver.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
+    }
+
+    // Loads the index file, as start-up did before the operation.
+    bool loadIndex(QString* error)
+    {
+        if (!QFileInfo::exists(m_store.indexFilePath())) {
+            m_index.Initialize();
+            return true;
+        }
+        return WholeIndexLoad::LoadOldIndex(m_index, m_store.indexFilePath(), {}, nullptr, error);
+    }
+
+    // A note saved from a window; attachments are new copies of source files.
+    bool saveNew(const QString& category,
+                 const QString& title,
+                 const QString& text,
+                 bool encrypted,
+                 const QStringList& attachments,
+                 QString* storedPath,
+                 QString* error)
+    {
+        FakeNoteWindow window = FakeNoteWindow::make(category, title, text);
+        window.encrypted = encrypted;
+        for (const QString& name : attachments) {
+            window.attachments.append(newCopyRow(name));
+        }
+        const std::optional<NoteItem> saved = window.saveNewWith(m_saver);
+        if (!saved) {
+            *error = m_saver.errorString();
+            return false;
+        }
+        if (storedPath) {
+            *storedPath = saved->Path;
+        }
+        return attachmentsStored(error);
+    }
+
+    // The note at storedPath shown in a window and saved under another
+    // category, with one attachment more.
+    bool updateMovingWithAttachment(const QString& storedPath, const QString& category, QString* error)
+    {
+        QFile file(QDir(m_docs).filePath(QString(storedPath).mid(1).replace(QLatin1Char(':'), QLatin1Char('/'))));
+        NoteFileParser::Result parsed
+            = NoteFileParser::parseNoteFile(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        if (!parsed.item || !SaveScrambling::plainForCaller(*parsed.item, &m_cipher, error)) {
+            *error = QStringLiteral("cannot read ") + storedPath;
+            return false;
+        }
+        NoteItem shown = *parsed.item;
+        shown.Path = storedPath;
+        FakeNoteWindow window
+            = FakeNoteWindow::make(category, shown.Title, QString(shown.Note).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        window.encrypted = shown.Encryption;
+        for (const QString& attached : shown.AttachmentPaths) {
+            QStringList row;
+            AttachmentColumns::setCell(row, AttachmentColumns::Name, attached.section(QLatin1Char(':'), -1));
+            AttachmentColumns::setCell(
+                row, AttachmentColumns::Path, m_docs + QString(attached).replace(QLatin1Char(':'), QLatin1Char('/')));
+            AttachmentColumns::setCell(row, AttachmentColumns::Kind, QStringLiteral("0"));
+            window.attachments.append(row);
+        }
+        window.attachments.append(newCopyRow(QStringLiteral("extra.txt")));
+        if (!window.updateWith(m_saver, shown)) {
+            *error = m_saver.errorString();
+            return false;
+        }
+        return attachmentsStored(error);
+    }
+
+    bool deleteNote(const QString& storedPath, QString* error)
+    {
+        IndexedNoteDeletion deletion(m_store, &m_index);
+        const NoteDeletion::Result result = deletion.DeleteNote(storedPath, {});
+        *error = result.error;
+        return result.outcome == NoteDeletion::Outcome::Deleted;
+    }
+
+    bool rebuild(QString* error)
+    {
+        IndexRebuild::Settings settings;
+        settings.homePath = m_home;
+        settings.docsPath = m_docs;
+        settings.indexPath = m_store.indexFilePath();
+        settings.VersionFromPrefs = 200;
+        settings.now = [] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); };
+        settings.seconds = [] { return qint64(0); };
+        RebuildFixture::RecordingView view;
+        IndexRebuild rebuild(settings, {}, m_store, m_dialogs, view, &m_cipher);
+        QSignalSpy finished(&rebuild, &IndexRebuild::finished);
+        rebuild.start();
+        if (finished.isEmpty() && !finished.wait(20000)) {
+            *error = QStringLiteral("the rebuild did not finish");
+            return false;
+        }
+        if (!finished.first().first().toBool()) {
+            *error = m_dialogs.notices.join(QLatin1Char('\n'));
+            return false;
+        }
+        return true;
+    }
+
+    // Runs one of names().
+    bool run(const QString& scenario, QString* error)
+    {
+        if (scenario == QLatin1String("new plain note")) {
+            return saveNew(QStringLiteral("Work"), QStringLiteral("Ideas"), QStringLiteral("Brainstorm"), false, {}, nullptr, error);
+        }
+        if (scenario == QLatin1String("new encrypted note with attachment")) {
+            return saveNew(QStringLiteral("Private"),
+                           QStringLiteral("Letter"),
+                           QStringLiteral("Dear friend"),
+                           true,
+                           { QStringLiteral("letter.txt") },
+                           nullptr,
+                           error);
+        }
+        if (scenario == QLatin1String("plain update moves and adds attachment")) {
+            return updateMovingWithAttachment(kPlans, QStringLiteral("Archive"), error);
+        }
+        if (scenario == QLatin1String("encrypted update adds attachment")) {
+            return updateMovingWithAttachment(kDiary, QStringLiteral("Secret"), error);
+        }
+        if (scenario == QLatin1String("delete plain note with attachment")) {
+            return deleteNote(kPlans, error);
+        }
+        if (scenario == QLatin1String("delete encrypted note")) {
+            return deleteNote(kCodes, error);
+        }
+        if (scenario == QLatin1String("rebuild")) {
+            return rebuild(error);
+        }
+        *error = QStringLiteral("no scenario named ") + scenario;
+        return false;
+    }
+
+    // Makes the fixture in an empty notes home: saved as a user saves them.
+    bool makeFixture(QString* error)
+    {
+        QString path;
+        // clang-format off
+        const struct { const char* category; const char* title; const char* text; bool encrypted; const char* attachment; const QString& expected; } notes[] = {
+            { "Work", "Plans", "Agenda\nfor Monday", false, "plan.txt", kPlans },
+            { "Home", "Garden", "Seeds", false, nullptr, kGarden },
+            { "Private", "Diary", "Dear diary", true, "photo.txt", kDiary },
+            { "Private", "Codes", "Pin codes", true, nullptr, kCodes },
+        };
+        // clang-format on
+        for (const auto& note : notes) {
+            const QStringList attachments
+                = note.attachment ? QStringList { QString::fromLatin1(note.attachment) } : QStringList();
+            if (!saveNew(QString::fromLatin1(note.category),
+                         QString::fromLatin1(note.title),
+                         QString::fromLatin1(note.text),
+                         note.encrypted,
+                         attachments,
+                         &path,
+                         error)) {
+                return false;
+            }
+            if (path != note.expected) {
+                *error = QStringLiteral("the fixture note was filed at %1, not %2").arg(path, note.expected);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    UnattendedDialogs& dialogs() { return m_dialogs; }
+
+private:
+    static QStringList newCopyRow(const QString& name)
+    {
+        QStringList row;
+        AttachmentColumns::setCell(row, AttachmentColumns::Name, name);
+        AttachmentColumns::setCell(row, AttachmentColumns::Path, source(name));
+        AttachmentColumns::setCell(row, AttachmentColumns::State, QStringLiteral("-1"));
+        AttachmentColumns::setCell(row, AttachmentColumns::Kind, QStringLiteral("0"));
+        AttachmentColumns::setCell(row, AttachmentColumns::MoveIn, QStringLiteral("0"));
+        return row;
+    }
+
+    // A save that could not store an attachment completes but did not do
+    // what was asked.
+    bool attachmentsStored(QString* error) const
+    {
+        if (m_saver.attachmentProblems().isEmpty()) {
+            return true;
+        }
+        *error = m_saver.attachmentProblems().join(QLatin1Char('\n'));
+        return false;
+    }
+
+    QString m_home;
+    QString m_docs;
+    NoteCipher& m_cipher;
+    NoteStore m_store;
+    UnattendedDialogs m_dialogs;
+    IndexObject m_index;
+    NoteSaver m_saver;
+};
+
+} // namespace CrashScenarios

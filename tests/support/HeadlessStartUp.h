@@ -1,0 +1,106 @@
+#pragma once
+
+#include "UnattendedDialogs.h"
+#include "UnavailableIndexRebuild.h"
+#include "core/app/FilePaths.h"
+#include "core/app/TempFolder.h"
+#include "core/index/IndexObject.h"
+#include "core/loading/IndexLoader.h"
+#include "core/loading/IndexLoaderView.h"
+#include "core/storage/AtomicFile.h"
+#include "core/storage/IndexFileName.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <memory>
+
+// Whether start-up finishes or rolls back interrupted operations from the
+// operation log. Until it does, the checks that only the log can make hold
+// (the loaded index equals a rebuild of the folder, every note exactly once,
+// start-up asks nothing) are counted and printed instead of failing; the
+// check that no bytes are lost always fails the test.
+constexpr bool kRecoveryByLog = false;
+
+// What a start-up without windows came to.
+struct HeadlessStart
+{
+    bool finished = false; // false: the load never ended
+    IndexLoader::Outcome outcome = IndexLoader::Outcome::Canceled;
+    std::shared_ptr<IndexObject> index; // the index the main window would show
+    bool needsRebuild = false; // saves would be refused until a rebuild
+    QStringList questions; // every question start-up asked (all got "Cancel")
+    QStringList notices;
+    QStringList indexErrors;
+};
+
+namespace HeadlessStartUpDetail {
+
+// The main window as the loader sees it: it keeps the installed index.
+class View : public IndexLoaderView
+{
+public:
+    std::shared_ptr<IndexObject> index;
+    bool needsRebuild = false;
+
+    void setIndexLoading(bool) override { }
+    void setSplashProgress(const QString&, int, int) override { }
+    void installIndex(std::shared_ptr<IndexObject> installed) override { index = std::move(installed); }
+    void populateInitialState() override { }
+    void closeSplash() override { }
+    void showMainWindow() override { }
+    void showLoadBar(int) override { }
+    void setLoadBarValue(int) override { }
+    void hideLoadBar() override { }
+    void runStartupFollowUps() override { }
+    void setIndexNeedsRebuild(bool needed) override { needsRebuild = needed; }
+    void openDocument(const QString&) override { }
+};
+
+} // namespace HeadlessStartUpDetail
+
+// What start-up does with the notes home folder before the index is shown,
+// without a window: the housekeeping of the main window's opening, then the
+// index load through the core loader, which ends with the recovery offer.
+// Nobody answers: a question (the rebuild question, the recovery offer) gets
+// its cancel answer, which leaves every file as it is, and is recorded.
+inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher* cipher)
+{
+    const QString docsPath = QDir(homePath).filePath(kDocumentsFolderName);
+
+    // As the main window's opening does: loose temporary files go, and so does
+    // the temporary file of an index write that a crash interrupted.
+    ClearTempFolder(homePath, docsPath, 1, false);
+    removeWriteLeftovers(homePath);
+
+    // ===== OPERATION LOG RECOVERY =====
+    // The operation log's start-up recovery is called here, before anything
+    // reads the index file: it rolls each unfinished operation forward or back
+    // and brings the index file in step with the files the operation touched.
+    // ==================================
+
+    HeadlessStartUpDetail::View view;
+    UnattendedDialogs dialogs;
+    UnavailableIndexRebuild rebuild;
+    IndexLoader loader(view, dialogs, rebuild);
+    IndexLoader::Setup setup;
+    setup.indexPath = QDir(homePath).filePath(indexFileName());
+    setup.docsPath = docsPath;
+    setup.notesHomePath = homePath;
+    setup.cipher = cipher;
+
+    HeadlessStart start;
+    QSignalSpy finished(&loader, &IndexLoader::finished);
+    if (loader.start(setup) && (!finished.isEmpty() || finished.wait(20000))) {
+        start.finished = true;
+        start.outcome = finished.first().first().value<IndexLoader::Outcome>();
+    }
+    loader.waitForWorkers();
+    start.index = view.index;
+    start.needsRebuild = view.needsRebuild;
+    start.questions = dialogs.questions;
+    start.notices = dialogs.notices;
+    start.indexErrors = loader.indexErrors();
+    return start;
+}

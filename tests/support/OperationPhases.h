@@ -1,0 +1,65 @@
+#pragma once
+
+#include "support/FaultyFileOps.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What each step of a clean run (FaultyFileOps::log and ::records) is for in
+// a logged operation, so that fault tables expect by meaning, not by number:
+// a fault while an intent is recorded stops the operation before it touches
+// anything; a hard link taken as a recovery copy (with its folder's sync)
+// falls back to a real copy; a done mark or the finish (the last record, the
+// log's removal and their syncs) comes when the files are in place already,
+// so the operation stands.
+namespace OperationPhases {
+
+enum class Phase
+{
+    Intent,
+    LinkCopy,
+    DoneMark,
+    Finish,
+    Change, // any other file step
+};
+
+inline QList<Phase> of(const QStringList& log, const QStringList& records)
+{
+    QList<Phase> phases;
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        const QString& line = log.at(i);
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        const QString op = line.left(space);
+        const QString path = line.mid(space + 1);
+        const QString record = records.value(i);
+        const auto previousIsSyncOf = [&](const QString& kind) {
+            return i > 0 && log.at(i - 1) == kind + QLatin1Char(' ') + path;
+        };
+        Phase phase = Phase::Change;
+        if (record == QLatin1String("begin") || record == QLatin1String("step")) {
+            phase = Phase::Intent;
+        } else if (record == QLatin1String("done")) {
+            phase = Phase::DoneMark;
+        } else if (record == QLatin1String("finish")) {
+            phase = Phase::Finish;
+        } else if (op == QLatin1String("link") && path.contains(QLatin1String("/Temporary Items/"))) {
+            phase = Phase::LinkCopy;
+        } else if (op == QLatin1String("syncFolder") && i > 0) {
+            // Makes the step before it last: it belongs to that step.
+            phase = phases.at(i - 1);
+        } else if (op == QLatin1String("sync") && previousIsSyncOf(QStringLiteral("syncFolder"))) {
+            phase = phases.at(i - 1);
+        }
+        phases.append(phase);
+    }
+    return phases;
+}
+
+// Whether a fault in this phase leaves the operation standing.
+inline bool stands(Phase phase)
+{
+    return phase == Phase::LinkCopy || phase == Phase::DoneMark || phase == Phase::Finish;
+}
+
+} // namespace OperationPhases
