@@ -182,5 +182,6 @@ void GuardedOperation::end(bool discard)
             m_log.finish(m_operation, nullptr);
         }
         m_recovery.discard(m_operation, nullptr);
+        m_log.clearIfIdle();
     }
 }

@@ -93,7 +93,9 @@ bool NoteStore::endOperation(QString* error)
         return false;
     }
     m_log.finish(operation, nullptr);
-    return m_recovery.discard(operation, error);
+    const bool discarded = m_recovery.discard(operation, error);
+    m_log.clearIfIdle();
+    return discarded;
 }
 
 void NoteStore::abandonOperation(bool copiesStay)
@@ -107,6 +109,7 @@ void NoteStore::abandonOperation(bool copiesStay)
     if (!copiesStay) {
         m_log.finish(operation, nullptr);
         m_recovery.discard(operation, nullptr);
+        m_log.clearIfIdle();
     }
 }
 
