@@ -46,11 +46,12 @@ enum class Mode
     FailingSync, // every sync from the k-th operation on fails (EIO)
     NoSpace, // everything that needs space from the k-th operation on fails (ENOSPC)
     Undisturbed, // nothing injected (the small full file system does the failing)
+    CountFaults, // undisturbed; every operation logged as the failing modes count them
 };
 
 QString modeName(Mode mode)
 {
-    static const char* const names[] = { "count", "before", "after", "sync", "nospace", "plain" };
+    static const char* const names[] = { "count", "before", "after", "sync", "nospace", "plain", "count faults" };
     return QString::fromLatin1(names[int(mode)]);
 }
 
@@ -108,6 +109,8 @@ int runChild()
         stops = std::make_unique<CrashPointFileOps>(
             mode == Mode::Count ? 0 : k,
             mode == Mode::StopAfter ? CrashPointFileOps::When::After : CrashPointFileOps::When::Before);
+    } else if (mode == Mode::CountFaults) {
+        faults = std::make_unique<FaultyFileOps>();
     } else if (mode == Mode::FailingSync || mode == Mode::NoSpace) {
         faults = std::make_unique<FaultyFileOps>();
         faults->failFrom = k;
@@ -179,6 +182,10 @@ class TestCrashPoints : public QObject
     NoteCipher m_cipher;
     // Each scenario's clean run: its operations and the folder it leaves.
     QMap<QString, QStringList> m_cleanOps;
+    // The same, as the failing modes' file operations count them (a folder's
+    // sync counts its inner sync too), so that a fault point is the operation
+    // it names.
+    QMap<QString, QStringList> m_cleanFaultOps;
     QMap<QString, NoteFolderState::Folder> m_after;
     NoteFolderState::Folder m_before;
     QMap<QString, Tally> m_tally; // "scenario / kind"
@@ -284,7 +291,7 @@ class TestCrashPoints : public QObject
     QList<int> faultPoints(const QString& scenario, const QList<FaultyFileOps::Op>& kinds) const
     {
         QList<int> points;
-        const QStringList& ops = m_cleanOps[scenario];
+        const QStringList& ops = m_cleanFaultOps[scenario];
         for (qsizetype i = 0; i < ops.size(); ++i) {
             if (logLineIs(ops.at(i), kinds)) {
                 points.append(int(i + 1));
@@ -339,12 +346,17 @@ void TestCrashPoints::initTestCase()
     QList<ChildJob> jobs;
     for (const QString& scenario : CrashScenarios::names()) {
         jobs.append({ scenario, Mode::Count, 0, freshHome() });
+        jobs.append({ scenario, Mode::CountFaults, 0, freshHome() });
     }
     const QList<ChildRun> runs = runChildren(jobs);
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         const QString& scenario = jobs[i].scenario;
         QVERIFY2(runs[i].ended && runs[i].exitCode == 0, qPrintable(scenario + QStringLiteral(": ") + runs[i].report));
         QVERIFY2(!runs[i].ops.isEmpty(), qPrintable(scenario));
+        if (jobs[i].mode == Mode::CountFaults) {
+            m_cleanFaultOps.insert(scenario, runs[i].ops);
+            continue;
+        }
         m_cleanOps.insert(scenario, runs[i].ops);
         m_after.insert(scenario, NoteFolderState::read(docsOf(jobs[i].home), &m_cipher));
         qInfo("%s: %d file operations", qPrintable(scenario), int(runs[i].ops.size()));

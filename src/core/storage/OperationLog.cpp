@@ -240,10 +240,13 @@ bool OperationLog::finish(const QString& operation, QString* error)
     Record record;
     record.type = Record::Type::Finish;
     record.operation = operation;
-    const bool ok = append(record, error);
+    if (!append(record, error)) {
+        // Still unfinished on disk: the log stays for the next start.
+        return false;
+    }
     m_unfinished.remove(operation);
     m_nextStep.remove(operation);
-    return ok;
+    return true;
 }
 
 void OperationLog::clearIfIdle()
