@@ -170,7 +170,8 @@ public:
         IndexedNoteDeletion deletion(m_store, &m_index);
         const NoteDeletion::Result result = deletion.DeleteNote(storedPath, {});
         *error = result.error;
-        return result.outcome == NoteDeletion::Outcome::Deleted;
+        // A deletion done on a disk that then failed says so in its error.
+        return result.outcome == NoteDeletion::Outcome::Deleted && result.error.isEmpty();
     }
 
     bool rebuild(QString* error)
