@@ -1,6 +1,6 @@
 #include "core/index/IndexEntryBuilder.h"
 
-#include "core/index/IndexCipher.h"
+#include "core/security/IndexCipher.h"
 #include "core/model/NoteItem.h"
 #include "core/security/SealedField.h"
 #include "core/text/ApostropheMarker.h"

@@ -416,7 +416,11 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
     return true;
 }
 
-bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error, bool copyHeldByCaller)
+bool NoteStore::writeIndexFile(const QString& indexPath,
+                               const QByteArray& bytes,
+                               QString* error,
+                               bool copyHeldByCaller,
+                               QString* unrecorded)
 {
     if (copyHeldByCaller) {
         if (!writeAtomically(indexPath, bytes, error)) {
@@ -457,6 +461,10 @@ bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes
         return false;
     }
     if (!operation.commit(&why)) {
+        if (unrecorded) {
+            *unrecorded = unrecordedMessage(why);
+            return true;
+        }
         if (error) {
             *error = unrecordedMessage(why);
         }
