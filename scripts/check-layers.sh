@@ -12,16 +12,16 @@ LAYERS=(
     text          # small format rules: quoted-printable, code points, XML text
     app           # settings, paths, the dialog seam, dates
     ui            # geometry of controls, the search string, cancel token, progress
-    files         # moving and copying files, file results
-    storage       # the note store (the one writer), file operations, recovery copies
+    files         # the file-operations seam; moving and copying files, file results
+    storage       # the note store (the one writer), the operation log, recovery copies
     todos         # the to-do record
     model         # the note record
+    security      # encryption of notes and of the index's sealed texts
     notefile      # the note file: parser, reader, writer, stored-path repair
     indexfile     # the index file: reader, writer, layout, combiner, entry remover
     index         # the in-memory index and its queries
-    security      # encryption of notes and of the index's sealed texts
     rebuild       # the index rebuild and its housekeeping
-    loading       # the index load and the recovery question after it
+    loading       # start-up recovery, the index load, the recovery question
     deletion      # deleting notes from files, index file and index
     attachments   # attachment names, references, storing
     prefs         # the preferences file

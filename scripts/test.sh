@@ -3,7 +3,7 @@
 # builds the core tests and the fuzz corpus replays a second time with
 # AddressSanitizer and UndefinedBehaviorSanitizer (in <build>-sanitize, or
 # $QUILLMAR_SANITIZE_BUILD_DIR) and runs them there; QUILLMAR_SANITIZE_TESTS=0
-# skips that second tree.
+# skips that second tree. The script fails if either run fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -18,10 +18,13 @@ export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$sc
 mkdir -p "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# A failure here still lets the sanitizer run below report its own findings;
+# the script fails at the end if either run failed.
+status=0
+ctest --output-on-failure --parallel "$(nproc)" "$@" || status=$?
 
 if [ "${QUILLMAR_SANITIZE_TESTS:-1}" = 0 ]; then
-    exit 0
+    exit "$status"
 fi
 sanitize="${QUILLMAR_SANITIZE_BUILD_DIR:-$build-sanitize}"
 generator=()
@@ -34,6 +37,9 @@ cmake -S "$root" -B "$sanitize" "${generator[@]}" -DQUILLMAR_SANITIZE=ON -DCMAKE
 rm -f "$sanitize"/src/*_autogen/timestamp
 cmake --build "$sanitize" --target core_tests fuzz_replays --parallel "$(nproc)"
 cd "$sanitize"
-ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}" \
-UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
-    ctest --output-on-failure --parallel "$(nproc)" -L '^(core|fuzz)$' "$@"
+# A finding exits with 66, not the default 1: the crash-point children exit
+# with 1 when their operation fails, which those tests accept.
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:exitcode=66}" \
+UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:exitcode=66}" \
+    ctest --output-on-failure --parallel "$(nproc)" -L '^(core|fuzz)$' "$@" || status=$?
+exit "$status"

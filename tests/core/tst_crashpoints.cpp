@@ -3,6 +3,7 @@
 #include "support/CrashPointFileOps.h"
 #include "support/CrashScenarios.h"
 #include "support/FaultyFileOps.h"
+#include "support/ForkServer.h"
 #include "support/HeadlessStartUp.h"
 #include "support/IndexAgreement.h"
 #include "support/NoteFolderState.h"
@@ -10,8 +11,8 @@
 
 #include <QDirIterator>
 #include <QMap>
-#include <QProcess>
 #include <QThread>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,8 +20,9 @@
 #include <memory>
 #include <unistd.h>
 
-// The crash-point test. A child process (this program again, told its role
-// by the environment) runs one operation on a copy of a small notes folder
+// The crash-point test. A child process (forked from a server that is this
+// program again, told its role by the environment; see ForkServer) runs one
+// operation on a copy of a small notes folder
 // and is stopped before or after its k-th file operation, for every k; or its
 // file operations fail from the k-th on as a failing or full disk makes them
 // fail. The parent then starts up on the folder without windows and checks
@@ -30,6 +32,8 @@
 namespace {
 
 const char* const kRoleVariable = "QUILLMAR_CRASHPOINT_CHILD";
+// Set for the server that forks the children.
+const char* const kServerVariable = "QUILLMAR_CRASHPOINT_SERVER";
 // A few at a time: the children mostly wait for the disk.
 const int kChildrenAtOnce = std::clamp(QThread::idealThreadCount(), 2, 8);
 
@@ -42,11 +46,12 @@ enum class Mode
     FailingSync, // every sync from the k-th operation on fails (EIO)
     NoSpace, // everything that needs space from the k-th operation on fails (ENOSPC)
     Undisturbed, // nothing injected (the small full file system does the failing)
+    CountFaults, // undisturbed; every operation logged as the failing modes count them
 };
 
 QString modeName(Mode mode)
 {
-    static const char* const names[] = { "count", "before", "after", "sync", "nospace", "plain" };
+    static const char* const names[] = { "count", "before", "after", "sync", "nospace", "plain", "count faults" };
     return QString::fromLatin1(names[int(mode)]);
 }
 
@@ -81,6 +86,10 @@ int runChild()
     const Mode mode = Mode(qEnvironmentVariableIntValue("CRASHPOINT_MODE"));
     const int k = qEnvironmentVariableIntValue("CRASHPOINT_K");
     QTextStream out(stdout);
+    // The children already run side by side, so each gets one pool thread:
+    // its background work still runs, one task at a time, and starting
+    // threads no longer costs more than the work they do.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     NoteCipher cipher;
     QString error;
@@ -100,6 +109,8 @@ int runChild()
         stops = std::make_unique<CrashPointFileOps>(
             mode == Mode::Count ? 0 : k,
             mode == Mode::StopAfter ? CrashPointFileOps::When::After : CrashPointFileOps::When::Before);
+    } else if (mode == Mode::CountFaults) {
+        faults = std::make_unique<FaultyFileOps>();
     } else if (mode == Mode::FailingSync || mode == Mode::NoSpace) {
         faults = std::make_unique<FaultyFileOps>();
         faults->failFrom = k;
@@ -171,10 +182,16 @@ class TestCrashPoints : public QObject
     NoteCipher m_cipher;
     // Each scenario's clean run: its operations and the folder it leaves.
     QMap<QString, QStringList> m_cleanOps;
+    // The same, as the failing modes' file operations count them (a folder's
+    // sync counts its inner sync too), so that a fault point is the operation
+    // it names.
+    QMap<QString, QStringList> m_cleanFaultOps;
     QMap<QString, NoteFolderState::Folder> m_after;
     NoteFolderState::Folder m_before;
     QMap<QString, Tally> m_tally; // "scenario / kind"
     int m_runNumber = 0;
+    int m_outputNumber = 0;
+    ForkServer::Client m_server { QCoreApplication::applicationFilePath(), QString::fromLatin1(kServerVariable) };
 
     QString docsOf(const QString& home) const { return QDir(home).filePath(kDocumentsFolderName); }
 
@@ -185,38 +202,34 @@ class TestCrashPoints : public QObject
         return home;
     }
 
+    // Every job at once, a few children at a time, each forked from the
+    // server rather than started anew (see ForkServer).
     QList<ChildRun> runChildren(const QList<ChildJob>& jobs)
     {
+        QList<ForkServer::Job> forks;
+        for (const ChildJob& job : jobs) {
+            ForkServer::Job fork;
+            // Beside the runs, never in a folder a run may fill up.
+            fork.outputPath = m_dir.filePath(QStringLiteral("output-%1").arg(++m_outputNumber));
+            fork.environment = { { QString::fromLatin1(kRoleVariable), job.scenario },
+                                 { QStringLiteral("CRASHPOINT_HOME"), job.home },
+                                 { QStringLiteral("CRASHPOINT_MODE"), QString::number(int(job.mode)) },
+                                 { QStringLiteral("CRASHPOINT_K"), QString::number(job.k) },
+                                 { QStringLiteral("CRASHPOINT_SALT"), m_salt } };
+            forks.append(fork);
+        }
+        const QList<ForkServer::Result> results = m_server.run(forks);
         QList<ChildRun> runs(jobs.size());
-        for (qsizetype first = 0; first < jobs.size(); first += kChildrenAtOnce) {
-            std::vector<std::unique_ptr<QProcess>> running;
-            const qsizetype last = std::min<qsizetype>(first + kChildrenAtOnce, jobs.size());
-            for (qsizetype i = first; i < last; ++i) {
-                auto process = std::make_unique<QProcess>();
-                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-                environment.insert(QString::fromLatin1(kRoleVariable), jobs[i].scenario);
-                environment.insert(QStringLiteral("CRASHPOINT_HOME"), jobs[i].home);
-                environment.insert(QStringLiteral("CRASHPOINT_MODE"), QString::number(int(jobs[i].mode)));
-                environment.insert(QStringLiteral("CRASHPOINT_K"), QString::number(jobs[i].k));
-                environment.insert(QStringLiteral("CRASHPOINT_SALT"), m_salt);
-                process->setProcessEnvironment(environment);
-                process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                process->start(QCoreApplication::applicationFilePath(), QStringList());
-                running.push_back(std::move(process));
-            }
-            for (qsizetype i = first; i < last; ++i) {
-                QProcess& process = *running[size_t(i - first)];
-                ChildRun& run = runs[i];
-                run.ended = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
-                run.exitCode = process.exitCode();
-                const QStringList lines
-                    = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-                for (const QString& line : lines) {
-                    if (line.startsWith(QLatin1String("op "))) {
-                        run.ops.append(line.mid(3));
-                    } else {
-                        run.report = line;
-                    }
+        for (qsizetype i = 0; i < jobs.size(); ++i) {
+            ChildRun& run = runs[i];
+            run.ended = results[i].ended;
+            run.exitCode = results[i].exitCode;
+            const QStringList lines = QString::fromUtf8(results[i].output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& line : lines) {
+                if (line.startsWith(QLatin1String("op "))) {
+                    run.ops.append(line.mid(3));
+                } else {
+                    run.report = line;
                 }
             }
         }
@@ -278,7 +291,7 @@ class TestCrashPoints : public QObject
     QList<int> faultPoints(const QString& scenario, const QList<FaultyFileOps::Op>& kinds) const
     {
         QList<int> points;
-        const QStringList& ops = m_cleanOps[scenario];
+        const QStringList& ops = m_cleanFaultOps[scenario];
         for (qsizetype i = 0; i < ops.size(); ++i) {
             if (logLineIs(ops.at(i), kinds)) {
                 points.append(int(i + 1));
@@ -333,12 +346,17 @@ void TestCrashPoints::initTestCase()
     QList<ChildJob> jobs;
     for (const QString& scenario : CrashScenarios::names()) {
         jobs.append({ scenario, Mode::Count, 0, freshHome() });
+        jobs.append({ scenario, Mode::CountFaults, 0, freshHome() });
     }
     const QList<ChildRun> runs = runChildren(jobs);
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         const QString& scenario = jobs[i].scenario;
         QVERIFY2(runs[i].ended && runs[i].exitCode == 0, qPrintable(scenario + QStringLiteral(": ") + runs[i].report));
         QVERIFY2(!runs[i].ops.isEmpty(), qPrintable(scenario));
+        if (jobs[i].mode == Mode::CountFaults) {
+            m_cleanFaultOps.insert(scenario, runs[i].ops);
+            continue;
+        }
         m_cleanOps.insert(scenario, runs[i].ops);
         m_after.insert(scenario, NoteFolderState::read(docsOf(jobs[i].home), &m_cipher));
         qInfo("%s: %d file operations", qPrintable(scenario), int(runs[i].ops.size()));
@@ -512,9 +530,12 @@ void TestCrashPoints::cleanupTestCase()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsSet(kRoleVariable)) {
-        QCoreApplication app(argc, argv);
-        return runChild();
+    if (qEnvironmentVariableIsSet(kServerVariable)) {
+        // No application object here: the server forks, each child makes its own.
+        return ForkServer::serve(kChildrenAtOnce, [&] {
+            QCoreApplication app(argc, argv);
+            return runChild();
+        });
     }
     QCoreApplication app(argc, argv);
     TestCrashPoints test;

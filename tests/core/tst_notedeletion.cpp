@@ -151,6 +151,7 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex_data()
     QTest::addColumn<int>("k"); // the failing step; 0: none
     QTest::addColumn<QString>("fault"); // "step", "syncs" (every file sync), "garbage" (the index file's bytes)
     QTest::addColumn<bool>("deleted"); // the deletion stands despite the fault
+    QTest::addColumn<bool>("reported"); // ... and the disk's failure to record its end is reported
     init();
     QStringList log;
     QStringList records;
@@ -167,10 +168,11 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex_data()
     for (int k = 1; k <= log.size(); ++k) {
         const QString step = FaultyFileOps::rowName(log.at(k - 1), home);
         QTest::newRow(qPrintable(QStringLiteral("step %1: %2").arg(k).arg(step)))
-            << k << "step" << OperationPhases::stands(phases.at(k - 1));
+            << k << "step" << OperationPhases::stands(phases.at(k - 1))
+            << OperationPhases::unrecorded(phases.at(k - 1));
     }
-    QTest::newRow("every file sync fails") << 0 << "syncs" << false;
-    QTest::newRow("the index file gets other bytes") << 0 << "garbage" << false;
+    QTest::newRow("every file sync fails") << 0 << "syncs" << false << false;
+    QTest::newRow("the index file gets other bytes") << 0 << "garbage" << false << false;
 }
 
 void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
@@ -178,6 +180,7 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
     QFETCH(int, k);
     QFETCH(QString, fault);
     QFETCH(bool, deleted);
+    QFETCH(bool, reported);
     const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
     const QStringList memoryBefore = m_deletion->memoryIndex;
@@ -207,11 +210,12 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
             QCOMPARE(m_deletion->memoryIndex, memoryBefore);
             QVERIFY(QFileInfo(QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments").isDir());
         }
-        QVERIFY(QDir(m_fx->copies).isEmpty());
+        // An end the disk failed to record keeps its copies for the next start.
+        QVERIFY(reported || QDir(m_fx->copies).isEmpty());
     };
     if (deleted) {
         QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
-        QVERIFY(result.error.isEmpty());
+        QCOMPARE(!result.error.isEmpty(), reported);
     } else {
         QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
         QVERIFY(!result.error.isEmpty());
@@ -225,6 +229,7 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
     const StartupRecovery::Result recovered = recoverInterruptedOperations(m_fx->docs, m_fx->home);
     QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join('\n')));
     check();
+    QVERIFY(QDir(m_fx->copies).isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(m_fx->home).filePath(OperationLog::fileName())));
 }
 

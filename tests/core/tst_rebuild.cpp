@@ -309,6 +309,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("k"); // the failing step of the whole rebuild; 0: no step fails
         QTest::addColumn<QString>("fault"); // "step", "syncs" (each of the index write), "garbage" (its bytes)
         QTest::addColumn<bool>("replaced"); // the new index stands despite the fault
+        QTest::addColumn<bool>("unrecorded"); // ... and the disk's failure to record its end is reported
         init();
         writeFixture();
         TestFiles::write(m_indexPath, QByteArray(200, 'x'));
@@ -330,16 +331,18 @@ private Q_SLOTS:
         while (last + 1 < log.size()
                && (log.at(last + 1).startsWith(QStringLiteral("sync"))
                    || phases.at(last + 1) == OperationPhases::Phase::DoneMark
+                   || phases.at(last + 1) == OperationPhases::Phase::FinishRecord
                    || phases.at(last + 1) == OperationPhases::Phase::Finish)) {
             ++last;
         }
         for (qsizetype k = first + 1; k <= last + 1; ++k) {
             QTest::newRow(
                 qPrintable(QStringLiteral("step %1: %2").arg(k).arg(FaultyFileOps::rowName(log.at(k - 1), m_home))))
-                << int(k) << "step" << OperationPhases::stands(phases.at(k - 1));
+                << int(k) << "step" << OperationPhases::stands(phases.at(k - 1))
+                << OperationPhases::unrecorded(phases.at(k - 1));
         }
-        QTest::newRow("every sync of the index write fails") << 0 << "syncs" << false;
-        QTest::newRow("the index file gets other bytes") << 0 << "garbage" << false;
+        QTest::newRow("every sync of the index write fails") << 0 << "syncs" << false << false;
+        QTest::newRow("the index file gets other bytes") << 0 << "garbage" << false << false;
     }
 
     void failedIndexWriteStepKeepsTheOldIndex()
@@ -347,6 +350,7 @@ private Q_SLOTS:
         QFETCH(int, k);
         QFETCH(QString, fault);
         QFETCH(bool, replaced);
+        QFETCH(bool, unrecorded);
         writeFixture();
         const QByteArray oldBytes(200, 'x');
         TestFiles::write(m_indexPath, oldBytes);
@@ -382,11 +386,18 @@ private Q_SLOTS:
                     return notice.message.startsWith(QLatin1String("The index file could not be written"));
                 });
             QVERIFY(!failedNotice);
-            QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
+            const bool unrecordedNotice = std::any_of(
+                rig.dialogs.notices.cbegin(), rig.dialogs.notices.cend(), [](const NoticeRequest& notice) {
+                    return notice.message.startsWith(QLatin1String("The changes were made, but the disk reported"));
+                });
+            QCOMPARE(unrecordedNotice, unrecorded);
+            // An end the disk failed to record keeps its copy for the next start.
+            QVERIFY(unrecorded || QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
             // The next start leaves the new index as it is.
             const StartupRecovery::Result recovered = recoverInterruptedOperations(m_docs, m_home);
             QVERIFY(recovered.problems.isEmpty());
             QCOMPARE(TestFiles::contents(m_indexPath), written);
+            QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
             return;
         }
         QCOMPARE(rig.upkeep.thisIndex(), oldIndex);

@@ -15,6 +15,12 @@ namespace {
 const QString s_refused
     = QStringLiteral("An error was encountered when attempting to save this note.  No changes were saved.");
 
+// What a save says when its files are in place but the disk failed as its
+// end was recorded (the disk's own words follow).
+const QString s_unrecorded = QStringLiteral(
+    "The changes were made, but the disk reported an error as they were recorded; the next start of Quillmar checks "
+    "them.");
+
 // The stored paths the index file lists, in order.
 QStringList indexPaths(const QByteArray& index)
 {
@@ -94,6 +100,9 @@ struct Scene
         using OperationPhases::Phase;
         const QList<Phase> phases = OperationPhases::of(log, records);
         const Phase phase = phases.at(step);
+        if (OperationPhases::unrecorded(phase)) {
+            return { QStringLiteral("stands, unrecorded"), s_unrecorded };
+        }
         if (OperationPhases::stands(phase)) {
             return { QStringLiteral("stands"), QString() };
         }
@@ -235,6 +244,7 @@ private Q_SLOTS:
 
         const bool stands = outcome.startsWith(QLatin1String("stands"));
         const bool oldFileLeft = outcome == QLatin1String("stands, old file left");
+        const bool unrecorded = outcome == QLatin1String("stands, unrecorded");
         const Saved expected = m_saved.value(change);
         QStringList wrong;
         const auto check = [&](const char* when) {
@@ -278,7 +288,7 @@ private Q_SLOTS:
             wrong << QStringLiteral("the index file changed");
         }
         // An old file left behind keeps its operation, and its copies, for the next start.
-        if ((fx.recoveryFileCount() != 0) != oldFileLeft) {
+        if (!unrecorded && (fx.recoveryFileCount() != 0) != oldFileLeft) {
             wrong << QStringLiteral("recovery copies: %1").arg(fx.recoveryFileCount());
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
@@ -286,7 +296,13 @@ private Q_SLOTS:
             QVERIFY2(fx.dialogs.notices.isEmpty(), qPrintable(fx.dialogs.notices.value(0).message));
         } else {
             QCOMPARE(fx.dialogs.notices.size(), 1);
-            QCOMPARE(fx.dialogs.notices.first().message, message);
+            if (unrecorded) {
+                // The disk's own words follow.
+                QVERIFY2(fx.dialogs.notices.first().message.startsWith(message),
+                         qPrintable(fx.dialogs.notices.first().message));
+            } else {
+                QCOMPARE(fx.dialogs.notices.first().message, message);
+            }
         }
 
         // The next start finishes what was left and changes nothing else.

@@ -67,6 +67,18 @@ public:
     {
         return around(QStringLiteral("copy ") + to, [&] { return FileOps::copy(from, to); });
     }
+    int link(const QString& from, const QString& to) override
+    {
+        return around(QStringLiteral("link ") + to, [&] { return FileOps::link(from, to); });
+    }
+    int removeTree(const QString& folderPath) override
+    {
+        return around(QStringLiteral("removeTree ") + folderPath, [&] { return FileOps::removeTree(folderPath); });
+    }
+    int symlink(const QString& target, const QString& linkPath) override
+    {
+        return around(QStringLiteral("symlink ") + linkPath, [&] { return FileOps::symlink(target, linkPath); });
+    }
 
 private:
     template<typename Run>

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+#include <algorithm>
+
 // The operations the crash-point test interrupts, each run through the real
 // core code on a notes home folder made from a small fixture: four notes,
 // plain and encrypted, with and without an attachment.
@@ -170,7 +172,8 @@ public:
         IndexedNoteDeletion deletion(m_store, &m_index);
         const NoteDeletion::Result result = deletion.DeleteNote(storedPath, {});
         *error = result.error;
-        return result.outcome == NoteDeletion::Outcome::Deleted;
+        // A deletion done on a disk that then failed says so in its error.
+        return result.outcome == NoteDeletion::Outcome::Deleted && result.error.isEmpty();
     }
 
     bool rebuild(QString* error)
@@ -190,7 +193,11 @@ public:
             *error = QStringLiteral("the rebuild did not finish");
             return false;
         }
-        if (!finished.first().first().toBool()) {
+        // A rebuild whose index is in place on a disk that then failed says so.
+        const bool unrecorded = std::any_of(m_dialogs.notices.cbegin(), m_dialogs.notices.cend(), [](const QString& n) {
+            return n.startsWith(QLatin1String("The changes were made, but the disk reported"));
+        });
+        if (!finished.first().first().toBool() || unrecorded) {
             *error = m_dialogs.notices.join(QLatin1Char('\n'));
             return false;
         }

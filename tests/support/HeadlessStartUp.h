@@ -17,11 +17,12 @@
 #include <memory>
 
 // Whether start-up finishes or rolls back interrupted operations from the
-// operation log. Until it does, the checks that only the log can make hold
-// (the loaded index equals a rebuild of the folder, every note exactly once,
-// start-up asks nothing) are counted and printed instead of failing; the
-// check that no bytes are lost always fails the test.
-constexpr bool kRecoveryByLog = false;
+// operation log. It does: every check fails the test (the loaded index equals
+// a rebuild of the folder, every note exactly once, start-up asks nothing, no
+// failure reported as success). Set to false, the checks that only the log
+// can make hold are counted and printed instead; the check that no bytes are
+// lost always fails the test.
+constexpr bool kRecoveryByLog = true;
 
 // What a start-up without windows came to.
 struct HeadlessStart
@@ -75,9 +76,12 @@ inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher*
     removeWriteLeftovers(homePath);
 
     // ===== OPERATION LOG RECOVERY =====
-    // The operation log's start-up recovery is called here, before anything
-    // reads the index file: it rolls each unfinished operation forward or back
-    // and brings the index file in step with the files the operation touched.
+    // The operation log's start-up recovery runs here, before anything reads
+    // the index file: it rolls each unfinished operation forward or back and
+    // brings the index file in step with the files the operation touched.
+    // The program runs it as the first step of IndexLoader::start (given the
+    // notes home), so the loader below runs it exactly as the program does,
+    // once; calling it here as well would hide a loader that stopped doing so.
     // ==================================
 
     HeadlessStartUpDetail::View view;

@@ -30,11 +30,7 @@ inline QString entryLine(const dObject& d, const ssObject& s, bool shown)
                          QString::number(int(d.hasAttachments)),
                          d.toDoStrings().join(QLatin1Char(',')),
                          s.SearchString,
-                         // An encrypted entry loaded from the index file keeps its
-                         // attachment names sealed (the entry names no version, so
-                         // they are taken for plain text), while the rebuild opens
-                         // them; that is a loader matter, not a crash matter.
-                         d.isEncrypted() ? QString() : s.attNames,
+                         s.attNames,
                          shown ? QStringLiteral("shown") : QStringLiteral("hidden") }
         .join(QStringLiteral(" | "));
 }

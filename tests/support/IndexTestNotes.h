@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/index/IndexCipher.h"
+#include "core/security/IndexCipher.h"
 #include "core/index/ListFamily.h"
 #include "core/model/NoteItem.h"
 

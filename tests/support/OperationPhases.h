@@ -20,6 +20,7 @@ enum class Phase
     Intent,
     LinkCopy,
     DoneMark,
+    FinishRecord, // the finish record's write and sync: the disk's error is reported
     Finish,
     Change, // any other file step
 };
@@ -42,7 +43,8 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records)
         } else if (record == QLatin1String("done")) {
             phase = Phase::DoneMark;
         } else if (record == QLatin1String("finish")) {
-            phase = Phase::Finish;
+            phase = op == QLatin1String("writeAll") || op == QLatin1String("sync") ? Phase::FinishRecord
+                                                                                   : Phase::Finish;
         } else if (op == QLatin1String("link") && path.contains(QLatin1String("/Temporary Items/"))) {
             phase = Phase::LinkCopy;
         } else if (op == QLatin1String("syncFolder") && i > 0) {
@@ -59,7 +61,15 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records)
 // Whether a fault in this phase leaves the operation standing.
 inline bool stands(Phase phase)
 {
-    return phase == Phase::LinkCopy || phase == Phase::DoneMark || phase == Phase::Finish;
+    return phase == Phase::LinkCopy || phase == Phase::DoneMark || phase == Phase::FinishRecord
+        || phase == Phase::Finish;
+}
+
+// Whether the operation stands but the disk's failure to record its end is
+// reported; its copies then wait for the next start, which finishes it.
+inline bool unrecorded(Phase phase)
+{
+    return phase == Phase::FinishRecord;
 }
 
 } // namespace OperationPhases

@@ -106,9 +106,16 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     if (!removeFromMemoryIndex(plainPath, &result.warning) && result.warning.isEmpty()) {
         result.warning = Messages::tr("The note was not in the loaded index.");
     }
-    operation.commit();
     result.outcome = Outcome::Deleted;
     result.error.clear();
+    QString why;
+    if (!operation.commit(&why)) {
+        // Deleted, but the disk failed as that was recorded: said, not hidden.
+        result.error = Messages::tr("The note was deleted, but the disk reported an error as that was recorded; the "
+                                    "next start of Quillmar checks it.\n%1")
+                           .arg(why);
+        result.warning = result.warning.isEmpty() ? result.error : result.warning + QLatin1Char('\n') + result.error;
+    }
     return result;
 }
 

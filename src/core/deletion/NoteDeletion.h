@@ -30,6 +30,8 @@ public:
     struct Result
     {
         Outcome outcome = Outcome::Failed;
+        // Deleted: empty, unless the disk failed as the deletion was recorded
+        // (then warning says so too).
         QString error;
         // Deleted, but with something the user should know (the in-memory
         // index was out of step).

@@ -1,7 +1,8 @@
 #include "core/index/IndexEntryBuilder.h"
 
-#include "core/index/IndexCipher.h"
+#include "core/security/IndexCipher.h"
 #include "core/model/NoteItem.h"
+#include "core/security/SealedField.h"
 #include "core/text/ApostropheMarker.h"
 #include "core/text/CodePoints.h"
 #include "core/text/DisplayNameText.h"
@@ -25,6 +26,19 @@ bool open(const IndexCipher& cipher, const QString& stored, QString* plain, QStr
         return true;
     }
     return cipher.decryptField(stored, plain, error);
+}
+
+// Whether an encrypted note's attachment names are sealed. A note file
+// names its version; an index file entry names none, so its names count as
+// sealed when they have the sealed field's form (older notes kept them plain).
+bool attachmentNamesSealed(const NoteItem& note)
+{
+    if (note.GetVersionNumner() > 0) {
+        return note.GetVersionNumner() >= kVersionWithSealedAttachments;
+    }
+    SealedField field;
+    SecurityError why;
+    return !note.AttachmentNames.isEmpty() && SealedField::parse(note.AttachmentNames, &field, &why);
 }
 
 } // namespace
@@ -142,7 +156,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         bool ok = open(*cipher, sealed->cName, &cName, &why) && open(*cipher, sealed->tName, &tName, &why)
             && open(*cipher, sealed->DisplayName, &displayName, &why) && open(*cipher, sealed->Keyword, &keyword, &why)
             && open(*cipher, sealed->SearchString, &searchWords, &why);
-        if (ok && note.GetVersionNumner() >= kVersionWithSealedAttachments) {
+        if (ok && attachmentNamesSealed(note)) {
             ok = open(*cipher, note.AttachmentNames, &attNames, &why);
         } else {
             attNames = note.AttachmentNames;

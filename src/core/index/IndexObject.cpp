@@ -1,6 +1,6 @@
 #include "core/index/IndexObject.h"
 
-#include "core/index/IndexCipher.h"
+#include "core/security/IndexCipher.h"
 #include "core/index/IndexEntryBuilder.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/model/NoteItem.h"

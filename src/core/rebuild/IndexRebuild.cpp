@@ -200,9 +200,13 @@ bool IndexRebuild::writeIndex()
     const QByteArray bytes = IndexFileCombiner::joinEntries(m_entries, IndexFileWriter::currentVersion());
     m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
     QString error;
-    if (!m_store.writeIndexFile(m_settings.indexPath, bytes, &error)) {
+    QString unrecorded;
+    if (!m_store.writeIndexFile(m_settings.indexPath, bytes, &error, false, &unrecorded)) {
         showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
         return false;
+    }
+    if (!unrecorded.isEmpty()) {
+        showNotice(unrecorded);
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/index/IndexCipher.h"
+#include "core/security/IndexCipher.h"
 #include "core/security/SaltFile.h"
 #include "core/security/SealedField.h"
 #include "core/security/SecurityError.h"

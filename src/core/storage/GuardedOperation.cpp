@@ -117,14 +117,14 @@ QString GuardedOperation::copyOf(const QString& nativePath) const
     return {};
 }
 
-void GuardedOperation::commit()
+bool GuardedOperation::commit(QString* error)
 {
-    end(true);
+    return end(true, error);
 }
 
 void GuardedOperation::keepCopies()
 {
-    end(false);
+    end(false, nullptr);
 }
 
 bool GuardedOperation::rollBack(QStringList* problems)
@@ -168,22 +168,24 @@ bool GuardedOperation::rollBack(QStringList* problems)
             }
         }
     }
-    end(whole);
+    end(whole, nullptr);
     return whole;
 }
 
-void GuardedOperation::end(bool discard)
+bool GuardedOperation::end(bool discard, QString* error)
 {
     if (m_ended) {
-        return;
+        return true;
     }
     m_ended = true;
     // A copy that cannot be removed only costs space; the offer at the next
     // start shows it, which is better than losing it.
     if (discard && m_ownsOperation && !m_operation.isEmpty()) {
-        if (m_logged) {
-            m_log.finish(m_operation, nullptr);
+        if (m_logged && !m_log.finish(m_operation, error)) {
+            return false;
         }
         m_recovery.discard(m_operation, nullptr);
+        m_log.clearIfIdle();
     }
+    return true;
 }

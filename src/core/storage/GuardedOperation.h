@@ -50,8 +50,10 @@ public:
     // Marks a recorded step done; result names what it made, if anything.
     void stepDone(int step, const QString& result = QString());
 
-    // The operation ended well: the copies go.
-    void commit();
+    // The operation ended well: the copies go. False, with the reason, when
+    // its end could not be recorded (a failing disk): the files are as the
+    // operation left them, the copies stay, and the next start settles it.
+    bool commit(QString* error = nullptr);
     // The operation failed: puts the files back. False, with each problem on a
     // line in *problems, when something could not be put back; its copy stays.
     bool rollBack(QStringList* problems);
@@ -66,7 +68,7 @@ private:
         QString copy; // empty: the file was not there
     };
 
-    void end(bool discard);
+    bool end(bool discard, QString* error);
     bool ensureBegun(QString* error);
 
     NoteStore& m_store;

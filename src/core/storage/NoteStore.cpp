@@ -26,6 +26,14 @@ struct Messages
     Q_DECLARE_TR_FUNCTIONS(NoteStore)
 };
 
+// Everything is in place, but the disk failed as the end was recorded.
+QString unrecordedMessage(const QString& why)
+{
+    return Messages::tr("The changes were made, but the disk reported an error as they were recorded; the next start "
+                        "of Quillmar checks them.\n%1")
+        .arg(why);
+}
+
 bool sameBytesOnDisk(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -92,8 +100,17 @@ bool NoteStore::endOperation(QString* error)
         }
         return false;
     }
-    m_log.finish(operation, nullptr);
-    return m_recovery.discard(operation, error);
+    QString why;
+    if (!m_log.finish(operation, &why)) {
+        // Its copies stay with the unfinished record for the next start.
+        if (error) {
+            *error = unrecordedMessage(why);
+        }
+        return false;
+    }
+    const bool discarded = m_recovery.discard(operation, error);
+    m_log.clearIfIdle();
+    return discarded;
 }
 
 void NoteStore::abandonOperation(bool copiesStay)
@@ -104,9 +121,10 @@ void NoteStore::abandonOperation(bool copiesStay)
     m_grouped = false;
     m_leftBehind.clear();
     const QString operation = std::exchange(m_operation, QString());
-    if (!copiesStay) {
-        m_log.finish(operation, nullptr);
+    // An end that cannot be recorded leaves the copies for the next start.
+    if (!copiesStay && m_log.finish(operation, nullptr)) {
         m_recovery.discard(operation, nullptr);
+        m_log.clearIfIdle();
     }
 }
 
@@ -213,7 +231,13 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
         }
         operation.stepDone(removeStep);
     }
-    operation.commit();
+    QString why;
+    if (!operation.commit(&why)) {
+        if (error) {
+            *error = unrecordedMessage(why);
+        }
+        return false;
+    }
     return true;
 }
 
@@ -239,7 +263,13 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
         }
         return false;
     }
-    operation.commit();
+    QString why;
+    if (!operation.commit(&why)) {
+        if (error) {
+            *error = unrecordedMessage(why);
+        }
+        return false;
+    }
     return true;
 }
 
@@ -386,7 +416,11 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
     return true;
 }
 
-bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes, QString* error, bool copyHeldByCaller)
+bool NoteStore::writeIndexFile(const QString& indexPath,
+                               const QByteArray& bytes,
+                               QString* error,
+                               bool copyHeldByCaller,
+                               QString* unrecorded)
 {
     if (copyHeldByCaller) {
         if (!writeAtomically(indexPath, bytes, error)) {
@@ -426,6 +460,15 @@ bool NoteStore::writeIndexFile(const QString& indexPath, const QByteArray& bytes
         operation.rollBack(nullptr);
         return false;
     }
-    operation.commit();
+    if (!operation.commit(&why)) {
+        if (unrecorded) {
+            *unrecorded = unrecordedMessage(why);
+            return true;
+        }
+        if (error) {
+            *error = unrecordedMessage(why);
+        }
+        return false;
+    }
     return true;
 }

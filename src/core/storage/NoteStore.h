@@ -101,10 +101,14 @@ public:
     // is replaced; on any failure the old file stays as it was.
     // copyHeldByCaller: the caller already keeps a recovery copy of the file
     // as it was, so another full copy of a large index would only cost time.
+    // unrecorded: given, a new index that is in place but whose operation the
+    // disk failed to mark finished counts as written, with the message there
+    // (the next start finishes the operation); not given, it is a failure.
     bool writeIndexFile(const QString& indexPath,
                         const QByteArray& bytes,
                         QString* error,
-                        bool copyHeldByCaller = false);
+                        bool copyHeldByCaller = false,
+                        QString* unrecorded = nullptr);
 
 private:
     struct LeftBehind

@@ -189,7 +189,13 @@ bool OperationLog::begin(const QString& operation, Kind kind, QString* error)
     record.kind = kind;
     m_unfinished.insert(operation);
     m_nextStep.insert(operation, 0);
-    return append(record, error);
+    if (append(record, error)) {
+        return true;
+    }
+    // Not begun: the caller touches nothing, and the log may still be emptied.
+    m_unfinished.remove(operation);
+    m_nextStep.remove(operation);
+    return false;
 }
 
 int OperationLog::step(const QString& operation,
@@ -234,20 +240,28 @@ bool OperationLog::finish(const QString& operation, QString* error)
     Record record;
     record.type = Record::Type::Finish;
     record.operation = operation;
-    const bool ok = append(record, error);
+    if (!append(record, error)) {
+        // Still unfinished on disk: the log stays for the next start.
+        return false;
+    }
     m_unfinished.remove(operation);
     m_nextStep.remove(operation);
-    // With nothing unfinished, no record is needed any more; a missing log
-    // says the same as one whose operations all finished, even if the finish
-    // record itself could not be written.
-    if (m_unfinished.isEmpty()) {
-        closeFile();
-        FileOps& ops = FileOps::current();
-        if (QFileInfo::exists(filePath()) && ops.remove(filePath()) == 0) {
-            ops.syncFolder(m_homePath);
-        }
+    return true;
+}
+
+void OperationLog::clearIfIdle()
+{
+    if (!m_unfinished.isEmpty()) {
+        return;
     }
-    return ok;
+    closeFile();
+    // A missing log says the same as one whose operations all finished, so
+    // the removal needs no sync: if it is lost, the next start finds only
+    // finished operations and discards what is left of their copies.
+    FileOps& ops = FileOps::current();
+    if (QFileInfo::exists(filePath())) {
+        ops.remove(filePath());
+    }
 }
 
 bool OperationLog::append(const Record& record, QString* error)

@@ -106,8 +106,14 @@ public:
              qint64 size = -1,
              quint32 crc = 0);
     bool done(const QString& operation, int step, const QString& result, QString* error);
-    // Also empties the log when no operation is left unfinished.
+    // Marks the operation finished. Its recovery copies go after this and
+    // before clearIfIdle(): a crash in between leaves copies that a finished
+    // record explains, which the next start discards without asking. False:
+    // the record may not be on disk; the operation stays unfinished, and its
+    // copies must stay, for the next start to settle.
     bool finish(const QString& operation, QString* error);
+    // Removes the log file when no operation is left unfinished.
+    void clearIfIdle();
     bool isRunning(const QString& operation) const { return m_unfinished.contains(operation); }
 
     static QByteArray encode(const Record& record);
