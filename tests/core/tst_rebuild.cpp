@@ -34,6 +34,19 @@ struct Rig
     IndexUpkeep upkeep;
 };
 
+// Puts an index holding one note, ":Kept:Kept:Kept.Quillmo", in use, as a
+// rebuild finds it; returns it.
+IndexObject* useOldIndex(Rig& rig)
+{
+    auto old = std::make_unique<IndexObject>();
+    QString error;
+    const NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
+    old->IndexNote(kept, &error);
+    IndexObject* oldIndex = old.get();
+    rig.upkeep.LoadIndexGlobal(std::move(old));
+    return oldIndex;
+}
+
 class TestRebuild : public QObject
 {
     Q_OBJECT
@@ -120,7 +133,7 @@ private Q_SLOTS:
 
         // The same index as reading the notes and indexing them one by one.
         IndexObject expected;
-        for (const QString& relative :
+        for (const char* relative :
              { "Encrypted Notes/Secret.Quillmo", "Home/Garden/Garden.Quillmo", "Work/Plans/Plan.Quillmo" }) {
             NoteItem note = *NoteFileParser::parseNoteFile(TestFiles::contents(doc(relative))).item;
             note.Path = QLatin1Char(':') + QString(relative).replace(QLatin1Char('/'), QLatin1Char(':'));
@@ -238,12 +251,7 @@ private Q_SLOTS:
         TestFiles::write(m_indexPath, "the old index, byte for byte");
         Rig rig(m_docs, m_home);
         rig.view.cancelAt = 2;
-        auto old = std::make_unique<IndexObject>();
-        QString error;
-        NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
-        old->IndexNote(kept, &error);
-        IndexObject* oldIndex = old.get();
-        rig.upkeep.LoadIndexGlobal(std::move(old));
+        IndexObject* oldIndex = useOldIndex(rig);
 
         QVERIFY(!rebuild(rig.upkeep));
         QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
@@ -355,12 +363,7 @@ private Q_SLOTS:
         const QByteArray oldBytes(200, 'x');
         TestFiles::write(m_indexPath, oldBytes);
         Rig rig(m_docs, m_home);
-        auto old = std::make_unique<IndexObject>();
-        QString error;
-        NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
-        old->IndexNote(kept, &error);
-        IndexObject* oldIndex = old.get();
-        rig.upkeep.LoadIndexGlobal(std::move(old));
+        IndexObject* oldIndex = useOldIndex(rig);
         bool done = !replaced;
         {
             FaultyFileOps ops;
