@@ -3,6 +3,7 @@
 #include "core/index/IndexObject.h"
 #include "core/rebuild/IndexRebuildHook.h"
 #include "core/loading/WholeIndexLoad.h"
+#include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
 #include "core/ui/CancelToken.h"
 #include "support/ScriptedDialogs.h"
@@ -460,6 +461,30 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs.asked.size(), 2);
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
         QCOMPARE(m_dialogs.asked.size(), 2);
+    }
+
+    // An interrupted operation the start cannot take back (its file's folder
+    // is blocked by a file) is reported before the load, and its copy stays.
+    void unmendableInterruptionIsReported()
+    {
+        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
+        TestFiles::write(m_docs + QStringLiteral("/Blocked"), "a file where a folder was");
+        const QString note = m_docs + QStringLiteral("/Blocked/Plans/plan.Quillmo");
+        const QString copy = m_home + QStringLiteral("Temporary Items/plan.Quillmo");
+        TestFiles::write(copy, "the note before the update");
+        {
+            OperationLog log(m_home);
+            QString error;
+            QVERIFY2(log.begin(QStringLiteral("update"), OperationLog::Kind::Update, &error), qPrintable(error));
+            QVERIFY(log.step(QStringLiteral("update"), OperationLog::Action::Guard, note, copy, &error) >= 0);
+        }
+        m_dialogs.answerChoice(QStringLiteral("Cancel"));
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        QCOMPARE(m_dialogs.notices.size(), 1);
+        QVERIFY(m_dialogs.notices.first().message.startsWith(QLatin1String("Quillmar could not finish")));
+        QVERIFY(m_dialogs.notices.first().explanation.contains(QStringLiteral("plan.Quillmo")));
+        QCOMPARE(TestFiles::contents(copy), QByteArray("the note before the update"));
     }
 
     void estimate_data()

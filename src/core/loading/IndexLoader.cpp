@@ -45,7 +45,16 @@ bool IndexLoader::start(const Setup& setup)
     m_workers.removeIf([](const QFuture<IndexLoadReader::Outcome>& worker) { return worker.isFinished(); });
     m_setup = setup;
     if (!setup.notesHomePath.isEmpty()) {
-        recoverInterruptedOperations(setup.docsPath, setup.notesHomePath);
+        const StartupRecovery::Result recovered = recoverInterruptedOperations(setup.docsPath, setup.notesHomePath);
+        if (!recovered.problems.isEmpty()) {
+            // The copies concerned stay for the recovery offer after the load.
+            NoticeRequest notice;
+            notice.message = tr("Quillmar could not finish or take back everything that was interrupted when it last "
+                                "stopped.");
+            notice.explanation = recovered.problems.join(QLatin1Char('\n'));
+            notice.icon = DialogIcon::Caution;
+            m_dialogs.showNotice(notice);
+        }
     }
     m_token = std::make_shared<CancelToken>();
     m_running = true;
