@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void leavingAnEditedNoteAsks_data();
     void leavingAnEditedNoteAsks();
     void fileSaveWritesThePendingText();
+    void aSaveKeepsTheNotesAttachments();
     void aFailedSaveKeepsTheEdits();
     void statusButtonWritesTheStatus_data();
     void statusButtonWritesTheStatus();
@@ -201,6 +203,40 @@ void TestPreviewSaving::fileSaveWritesThePendingText()
     QCOMPARE(s.shownTitle(), QStringLiteral("Beta"));
     QCOMPARE(s.shown().CurrentFilePath, beta);
     QCOMPARE(s.details()->model()->rowCount(), 2);
+}
+
+// The preview's save stores the attachment rows it shows: a note saved there
+// still names its attachments, and they stay where they were.
+void TestPreviewSaving::aSaveKeepsTheNotesAttachments()
+{
+    Started s;
+    QVERIFY(s.start());
+    const QString beta = s.pathOf(QStringLiteral("Beta"));
+    const QString folder = beta.left(beta.lastIndexOf(QLatin1Char(':')));
+    const QString native = s.app().QuillmarDocsPath + QString(beta).replace(QLatin1Char(':'), QLatin1Char('/'));
+    const QString attachment = QFileInfo(native).path() + QStringLiteral("/Attachments/plan.txt");
+    TestFiles::write(attachment, "the plan");
+    QByteArray bytes = TestFiles::contents(native);
+    const QByteArray block = "<Attachments><AttPath>" + folder.toUtf8()
+        + ":Attachments:plan.txt</AttPath><AttPathKind>0</AttPathKind><AttFlag></AttFlag></Attachments>";
+    QVERIFY(bytes.contains("<Attachments/>") && bytes.contains("<AttachmentNames></AttachmentNames>"));
+    bytes.replace("<Attachments/>", block)
+        .replace("<AttachmentNames></AttachmentNames>", "<AttachmentNames>plan.txt</AttachmentNames>");
+    TestFiles::write(native, bytes);
+    QCOMPARE(s.stored(beta).AttachmentNames, QStringLiteral("plan.txt"));
+
+    s.show(QStringLiteral("Alpha"));
+    s.show(QStringLiteral("Beta"));
+    QCOMPARE(s.main->attachmentRows().size(), 1);
+    s.typeAtEnd(QStringLiteral("!"));
+    s.fileSave()->trigger();
+
+    QVERIFY(s.dialogs->asked.isEmpty());
+    const NoteItem saved = s.stored(beta);
+    QVERIFY(saved.Note.endsWith(QStringLiteral("end!")));
+    QCOMPARE(saved.AttachmentNames, QStringLiteral("plan.txt"));
+    QCOMPARE(saved.AttachmentPaths, QStringList { folder + QStringLiteral(":Attachments:plan.txt") });
+    QCOMPARE(TestFiles::contents(attachment), QByteArray("the plan"));
 }
 
 void TestPreviewSaving::aFailedSaveKeepsTheEdits()

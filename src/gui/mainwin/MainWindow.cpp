@@ -315,6 +315,16 @@ QString MainWindow::styleStringOfText() const
     return StyleRunString::GetStyleString(*m_controls.theNotes->document());
 }
 
+QList<QStringList> MainWindow::attachmentRows() const
+{
+    return m_previewPane->attachmentRows();
+}
+
+void MainWindow::setAttachmentRows(const QList<QStringList>& rows)
+{
+    m_previewPane->setAttachmentRows(rows);
+}
+
 void MainWindow::noteSaved()
 {
     DirtyComparison::apply(DirtyComparison::Clear, m_shown);

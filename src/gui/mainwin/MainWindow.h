@@ -109,6 +109,8 @@ public:
     QString titleText() const override;
     QString keywordText() const override;
     QString styleStringOfText() const override;
+    QList<QStringList> attachmentRows() const override;
+    void setAttachmentRows(const QList<QStringList>& rows) override;
     // The writer has stored every field: the preview is clean again.
     void noteSaved() override;
     // Saving the preview's note and the save command.

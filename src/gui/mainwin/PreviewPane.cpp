@@ -348,27 +348,50 @@ void PreviewPane::apply(const PreviewDisplayRecord& record)
 void PreviewPane::fillAttachments(const PreviewDisplayRecord& record)
 {
     const MainWindowControls& c = m_controls;
-    auto* model = qobject_cast<QStandardItemModel*>(c.AttListBox->model());
-    if (model) {
-        model->removeRows(0, model->rowCount());
-        model->setColumnCount(AttachmentColumns::Count);
-        for (const QStringList& cells : record.attachmentRows) {
-            QList<QStandardItem*> row;
-            for (int column = 0; column < AttachmentColumns::Count; ++column) {
-                auto* item = new QStandardItem(cells.value(column));
-                item->setEditable(false);
-                row.append(item);
-            }
-            model->appendRow(row);
-        }
-        // Only the name shows; the other cells are what saving reads.
-        for (int column = 1; column < AttachmentColumns::Count; ++column) {
-            c.AttListBox->setColumnHidden(column, true);
-        }
-    }
+    setAttachmentRows(record.attachmentRows);
     c.AttLabelBlack->setText(record.attachmentLabel);
     if (record.attachmentLabelColor) {
         setTextColor(c.AttLabelBlack, QPalette::WindowText, *record.attachmentLabelColor);
+    }
+}
+
+QList<QStringList> PreviewPane::attachmentRows() const
+{
+    QList<QStringList> rows;
+    const QAbstractItemModel* model = m_controls.AttListBox->model();
+    if (!model) {
+        return rows;
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int column = 0; column < AttachmentColumns::Count; ++column) {
+            cells.append(model->index(r, column).data().toString());
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+void PreviewPane::setAttachmentRows(const QList<QStringList>& rows)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(m_controls.AttListBox->model());
+    if (!model) {
+        return;
+    }
+    model->removeRows(0, model->rowCount());
+    model->setColumnCount(AttachmentColumns::Count);
+    for (const QStringList& cells : rows) {
+        QList<QStandardItem*> row;
+        for (int column = 0; column < AttachmentColumns::Count; ++column) {
+            auto* item = new QStandardItem(cells.value(column));
+            item->setEditable(false);
+            row.append(item);
+        }
+        model->appendRow(row);
+    }
+    // Only the name shows; the other cells are what saving reads.
+    for (int column = 1; column < AttachmentColumns::Count; ++column) {
+        m_controls.AttListBox->setColumnHidden(column, true);
     }
 }
 

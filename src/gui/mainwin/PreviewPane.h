@@ -117,6 +117,11 @@ public:
     // The shown note may be edited once the window is active.
     bool editableWhenActive() const;
 
+    // The attachment list's rows, every cell by AttachmentColumns: what a
+    // save of the previewed note stores; after the save, the rows as stored.
+    QList<QStringList> attachmentRows() const;
+    void setAttachmentRows(const QList<QStringList>& rows);
+
 Q_SIGNALS:
     // Each section layout request, as asked.
     void layoutAsked(const QString& name, bool flag, int position);
