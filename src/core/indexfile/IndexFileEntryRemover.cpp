@@ -4,6 +4,7 @@
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/text/ApostropheMarker.h"
+#include "core/text/XmlControlBytes.h"
 #include "core/text/XmlTextElement.h"
 
 #include <QFile>
@@ -33,23 +34,6 @@ QByteArray writtenPathElement(const QString& storedPath)
 bool hasOpaqueMarkup(QByteArrayView bytes)
 {
     return bytes.contains("<!") || bytes.contains("<?");
-}
-
-// Control bytes other than tab, LF and CR cannot stand in XML; the index
-// reader drops them before parsing, and so does the parser here. None of them
-// occurs inside a UTF-8 sequence.
-QByteArray withoutControlBytes(const QByteArray& bytes)
-{
-    const auto unwanted = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 32 && u != '\t' && u != '\n' && u != '\r';
-    };
-    if (std::none_of(bytes.cbegin(), bytes.cend(), unwanted)) {
-        return bytes;
-    }
-    QByteArray out = bytes;
-    out.erase(std::remove_if(out.begin(), out.end(), unwanted), out.end());
-    return out;
 }
 
 // The byte offset in bytes of the markup character at offset at in text, the
@@ -199,7 +183,7 @@ bool IndexFileEntryRemover::removeExactEntry(const QByteArray& indexBytes,
     }
     // Parsed as the index reader parses it, without control bytes; the cut is
     // then made in the original bytes, which keep everything else.
-    const QString text = QString::fromUtf8(withoutControlBytes(indexBytes));
+    const QString text = QString::fromUtf8(XmlControlBytes::removed(indexBytes));
     QXmlStreamReader reader(text);
     qint64 entryStart = -1;
     bool matched = false;

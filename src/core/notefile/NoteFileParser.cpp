@@ -3,6 +3,7 @@
 #include "core/text/ApostropheMarker.h"
 #include "core/text/LeadingNumber.h"
 #include "core/text/QuotedPrintable.h"
+#include "core/text/XmlControlBytes.h"
 
 #include <QXmlStreamReader>
 
@@ -121,30 +122,11 @@ bool isTrue(const QString& text)
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-// Control characters other than tab, LF and CR cannot stand in XML; old files
-// may hold them in their text. None of these bytes occurs inside a UTF-8
-// sequence, so they can go before decoding.
-QByteArray withoutControlBytes(const QByteArray& bytes)
-{
-    const auto unwanted = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 32 && u != '\t' && u != '\n' && u != '\r';
-    };
-    const auto first = std::find_if(bytes.cbegin(), bytes.cend(), unwanted);
-    if (first == bytes.cend()) {
-        return bytes; // the usual case: shared, not copied
-    }
-    QByteArray out(bytes.size(), Qt::Uninitialized);
-    const auto end = std::remove_copy_if(bytes.cbegin(), bytes.cend(), out.begin(), unwanted);
-    out.truncate(end - out.begin());
-    return out;
-}
-
 class Reader
 {
 public:
     Reader(const QByteArray& bytes, NoteFileParser::EntityRule rule, NoteFileParser::Fields fields)
-        : m_xml(withoutControlBytes(bytes))
+        : m_xml(XmlControlBytes::removed(bytes))
         , m_rule(rule)
         , m_fields(fields)
     {
