@@ -17,7 +17,7 @@
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewTextEditing.h"
-#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -249,6 +249,25 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
         if (QAction* item = bar.findItem(QLatin1String(name))) {
             item->setEnabled(answersMenuCommand(QLatin1String(name)));
         }
+    }
+}
+
+bool MainWindow::answersStyleCommands() const
+{
+    return m_previewPane && m_previewPane->editing().styles().answersStyleCommands();
+}
+
+void MainWindow::HandleCMForFonts(const QString& fontName)
+{
+    if (m_previewPane) {
+        m_previewPane->editing().styles().HandleCMForFonts(fontName);
+    }
+}
+
+void MainWindow::HandleCMForStyles(const QString& styleOrSize)
+{
+    if (m_previewPane) {
+        m_previewPane->editing().styles().HandleCMForStyles(styleOrSize);
     }
 }
 

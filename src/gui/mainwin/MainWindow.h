@@ -99,6 +99,11 @@ public:
     bool handleMenuCommand(const QString& name) override;
     void enableMenuItems(MenuBar1& bar) override;
 
+    // The Font and Size menus restyle the preview's text while it may be edited.
+    bool answersStyleCommands() const override;
+    void HandleCMForFonts(const QString& fontName) override;
+    void HandleCMForStyles(const QString& styleOrSize) override;
+
     // What the note writer reads of the preview.
     WindowKind windowKind() const override { return WindowKind::MainWindow; }
     QString notesText() const override;
