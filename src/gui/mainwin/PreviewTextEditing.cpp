@@ -150,10 +150,8 @@ bool PreviewTextEditing::mayRun(const QString& name) const
     if (!notes->hasFocus() || notes->isReadOnly()) {
         return false;
     }
-    // Undo always answers (with nothing to undo it shows the text as it is);
-    // Redo while a step is there to redo.
     if (name == QLatin1String("EditUndo")) {
-        return true;
+        return m_undo->canUndo(isDirty());
     }
     if (name == QLatin1String("EditRedo")) {
         return m_undo->canRedo();

@@ -106,3 +106,9 @@ bool PreviewUndo::canRedo() const
     const uFamily* family = m_history.redoFamily(m_window.controls().theNotes->objectName());
     return family && !family->children.empty();
 }
+
+bool PreviewUndo::canUndo(bool edited) const
+{
+    const uFamily* family = m_history.undoFamily(m_window.controls().theNotes->objectName());
+    return edited || (family && family->children.size() > 1);
+}

@@ -33,6 +33,8 @@ public:
     // The snapshot shown; false when there was none (the caller beeps).
     bool undo();
     bool redo();
+    // Something to go back to: a step above the seed, or edits since the seed.
+    bool canUndo(bool edited) const;
     bool canRedo() const;
 
     const UndoHistory& history() const { return m_history; }
