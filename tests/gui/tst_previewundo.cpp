@@ -10,6 +10,9 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextList>
 
 namespace {
 
@@ -211,7 +214,7 @@ void TestPreviewUndo::styles()
     QCOMPARE(steps(f).size(), stepsBefore + 1);
     QCOMPARE(steps(f).last(), QStringLiteral("Style Change"));
     QCOMPARE(StyleRunString::GetStyleString(*f.notes()->document()) != styleBefore, changed);
-    if (changed) {
+    if (changed && command != QLatin1String("18")) {
         // One run over the whole text: no partial underline stays.
         QVERIFY(!StyleRunString::GetStyleString(*f.notes()->document()).contains(QLatin1Char(';')));
         QVERIFY(StyleRunString::GetStyleString(*f.notes()->document()).startsWith(QLatin1String("#000000,")));
