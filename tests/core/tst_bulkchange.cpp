@@ -129,7 +129,7 @@ class TestBulkChange : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void rename_data();
     void rename();
     void noMatchMessage_data();
@@ -200,7 +200,11 @@ void TestBulkChange::rename()
         QCOMPARE(after->Note, before.Note);
         QCOMPARE(after->Keyword, before.Keyword);
         QCOMPARE(after->Encryption, before.Encryption);
-        QVERIFY2(!QFileInfo::exists(folder.fx.native(before.Path)), qPrintable(before.Path));
+        // An encrypted note stays in the encrypted notes' folder; any other moves.
+        QCOMPARE(entry->Path == before.Path, before.Encryption);
+        if (entry->Path != before.Path) {
+            QVERIFY2(!QFileInfo::exists(folder.fx.native(before.Path)), qPrintable(before.Path));
+        }
     }
     QCOMPARE(RenameTargets::paths(folder.fx.index, oldCat, oldTitle, allTitles).size(), 0);
     const QStringList problems = folder.disagreements();

@@ -36,7 +36,7 @@ class TestIndexSetSearch : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void search_data();
     void search();
 };

@@ -7,7 +7,7 @@ class TestXmlElementText : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void findElements_data();
     void findElements();
     void replaceInText_data();

@@ -53,7 +53,7 @@ void BulkJob::runStep()
             return;
         }
         const QString path = m_paths.at(m_outcome.done);
-        emit progress(m_outcome.done + 1, m_outcome.total);
+        Q_EMIT progress(m_outcome.done + 1, m_outcome.total);
         const BulkNoteChange::Outcome one = m_step(path);
         ++m_outcome.done;
         if (one.changed) {
@@ -68,7 +68,7 @@ void BulkJob::finish()
 {
     m_timer.stop();
     m_running = false;
-    emit finished();
+    Q_EMIT finished();
 }
 
 QString BulkJob::skippedMessage(const Outcome& outcome)

@@ -58,7 +58,7 @@ public:
     static QString skippedMessage(const Outcome& outcome);
     static QString skippedDetails(const Outcome& outcome);
 
-signals:
+Q_SIGNALS:
     // Before note number position (from 1) of total is taken.
     void progress(int position, int total);
     void finished();

@@ -270,7 +270,7 @@ void MainWindowBulk::finishJob()
         notice.icon = DialogIcon::Caution;
         m_app.dialogs().showNotice(notice);
     }
-    emit jobFinished();
+    Q_EMIT jobFinished();
 }
 
 void MainWindowBulk::stopForQuit()

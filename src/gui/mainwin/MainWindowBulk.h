@@ -66,7 +66,7 @@ public:
     void refreshBrowser();
     void reshowPreview();
 
-signals:
+Q_SIGNALS:
     // A job has ended and its notice, if any, was shown.
     void jobFinished();
 

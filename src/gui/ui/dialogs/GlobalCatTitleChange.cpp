@@ -282,5 +282,5 @@ void GlobalCatTitleChange::MakeChanges(const QString& oldCat,
 {
     // Hidden first: the job's progress window stands where the dialog was.
     done(QDialog::Accepted);
-    emit changesConfirmed(oldCat, oldTitle, newCat, newTitle);
+    Q_EMIT changesConfirmed(oldCat, oldTitle, newCat, newTitle);
 }

@@ -38,7 +38,7 @@ public:
     static QString confirmMessage();
     static QString confirmExplanation();
 
-signals:
+Q_SIGNALS:
     // oldTitle is the all-titles entry's text when every title is meant.
     void changesConfirmed(const QString& oldCat, const QString& oldTitle, const QString& newCat, const QString& newTitle);
 
