@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTreeView>
 
 namespace {
