@@ -5,9 +5,8 @@
 //
 //   bench_bulk <home folder> [--rename=N] [--statuses=N] [--flags=N]
 //
-// Each option caps the notes of its row (default: the sizes the commands are
-// specified for: the whole "Work" category, 1,000 statuses, 100 flags); 0
-// leaves the row out.
+// Each option caps the notes of its row (default: the whole "Work" category,
+// 1,000 statuses, 100 flags); 0 leaves the row out.
 
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"

@@ -104,8 +104,8 @@ void GlobalCatTitleChange::CreateControls()
     setTabOrder(m_existingCategory, m_existingTitle);
     setTabOrder(m_existingTitle, m_newCategory);
     setTabOrder(m_newCategory, m_newTitle);
-    setTabOrder(m_newTitle, m_cancelBtn);
-    setTabOrder(m_cancelBtn, m_replaceBtn);
+    setTabOrder(m_newTitle, m_replaceBtn);
+    setTabOrder(m_replaceBtn, m_cancelBtn);
 
     m_newCategory->lineEdit()->installEventFilter(this);
     m_newTitle->lineEdit()->installEventFilter(this);
