@@ -1,5 +1,5 @@
 #include "core/browser/DetailsColumn.h"
-#include "core/bulk/RenameTargets.h"
+#include "core/notewin_base/RenameTargets.h"
 #include "core/index/IndexObject.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "gui/app/App.h"

@@ -1,6 +1,6 @@
 #include "gui/mainwin/ChangeStatusThread.h"
 
-#include "core/bulk/BulkChanges.h"
+#include "core/notewin_base/BulkChanges.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/ui/dialogs/CancelProgress.h"

@@ -1,8 +1,8 @@
 #include "gui/mainwin/GlobalChangeThread.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/bulk/BulkChanges.h"
-#include "core/bulk/RenameTargets.h"
+#include "core/notewin_base/BulkChanges.h"
+#include "core/notewin_base/RenameTargets.h"
 #include "core/index/IndexObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"

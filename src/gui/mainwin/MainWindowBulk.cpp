@@ -2,7 +2,7 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
-#include "core/bulk/BulkChanges.h"
+#include "core/notewin_base/BulkChanges.h"
 #include "core/index/IndexObject.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/NoteStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bulk/BulkJob.h"
+#include "core/notewin_base/BulkJob.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "gui/ui/dialogs/GlobalCatTitleChange.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/bulk/RenameTargets.h"
+#include "core/notewin_base/RenameTargets.h"
 #include "core/index/IndexObject.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "core/bulk/BulkChanges.h"
+#include "core/notewin_base/BulkChanges.h"
 
 #include <QStringList>
 

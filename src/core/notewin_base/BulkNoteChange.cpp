@@ -1,4 +1,4 @@
-#include "core/bulk/BulkNoteChange.h"
+#include "core/notewin_base/BulkNoteChange.h"
 
 #include "core/app/PathResolver.h"
 #include "core/notefile/NoteFileParser.h"

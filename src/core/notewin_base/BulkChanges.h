@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bulk/BulkNoteChange.h"
+#include "core/notewin_base/BulkNoteChange.h"
 
 #include <QString>
 

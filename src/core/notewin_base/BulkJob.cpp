@@ -1,4 +1,4 @@
-#include "core/bulk/BulkJob.h"
+#include "core/notewin_base/BulkJob.h"
 
 #include "core/ui/CancelToken.h"
 

@@ -1,4 +1,4 @@
-#include "core/bulk/RenameTargets.h"
+#include "core/notewin_base/RenameTargets.h"
 
 #include "core/index/IndexObject.h"
 
