@@ -12,6 +12,7 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
+#include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
@@ -92,12 +93,14 @@ void MainWindow::joinParts(App& app)
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
     m_browserPane->setHooks(std::move(browserHooks));
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
+    m_bulk = std::make_unique<MainWindowBulk>(*this, app);
 }
 
 MainWindow::~MainWindow()
 {
     // The load stops while every part it reports to still exists, and no
     // control event reaches a part that is being destroyed.
+    m_bulk.reset();
     m_loading.reset();
     delete m_events;
     m_events = nullptr;
@@ -193,8 +196,10 @@ void MainWindow::Event_Deactivate()
 
 MainWindow::JobsStop MainWindow::stopJobsForQuit()
 {
-    // The load keeps whole batches only, so it can stop at once.
+    // The load keeps whole batches only, so it can stop at once; a bulk job
+    // stops before its next note.
     m_loading->stopLoad();
+    m_bulk->stopForQuit();
     if (!m_loading->isRebuilding()) {
         return JobsStop::Stopped;
     }
@@ -239,6 +244,9 @@ bool MainWindow::answersMenuCommand(const QString& name) const
     if (PreviewTextEditing::isTextCommand(name)) {
         return m_previewPane && m_previewPane->editing().mayRun(name);
     }
+    if (MainWindowBulk::isBulkCommand(name)) {
+        return m_bulk && m_bulk->mayRun(name);
+    }
     // The rest of the window's commands come with their features.
     return name == QLatin1String("ViewHidePreview") || name == QLatin1String("ViewHideDetails");
 }
@@ -249,6 +257,9 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
         if (QAction* item = bar.findItem(QLatin1String(name))) {
             item->setEnabled(answersMenuCommand(QLatin1String(name)));
         }
+    }
+    if (m_bulk) {
+        m_bulk->enableMenuItems(bar);
     }
 }
 
@@ -275,6 +286,9 @@ bool MainWindow::handleMenuCommand(const QString& name)
 {
     if (PreviewTextEditing::isTextCommand(name)) {
         return m_previewPane && m_previewPane->editing().run(name);
+    }
+    if (MainWindowBulk::isBulkCommand(name)) {
+        return m_bulk && m_bulk->run(name);
     }
     if (name == QLatin1String("ViewHidePreview")) {
         m_frame->HidePreview(!app().HiddenPreview);

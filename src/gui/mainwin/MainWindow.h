@@ -21,6 +21,7 @@ class LogWindow;
 class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowLoading;
+class MainWindowBulk;
 class MainWindowSaving;
 class NoteFileOpener;
 class ProgressBarWindow;
@@ -120,6 +121,8 @@ public:
     void noteSaved() override;
     // Saving the preview's note and the save command.
     MainWindowSaving& saving() const { return *m_saving; }
+    // The commands that change many notes at once, and their job.
+    MainWindowBulk& bulk() const { return *m_bulk; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -152,5 +155,6 @@ private:
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<NoteFileOpener> m_opener;
     std::unique_ptr<MainWindowSaving> m_saving;
+    std::unique_ptr<MainWindowBulk> m_bulk;
     static MainWindow* s_instance;
 };
