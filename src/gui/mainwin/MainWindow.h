@@ -23,6 +23,7 @@ class MainWindowFrame;
 class MainWindowLoading;
 class MainWindowSaving;
 class NoteFileOpener;
+class NoteWindowOpener;
 class ProgressBarWindow;
 
 // The single main window: browser lists and details table on the right, the
@@ -115,6 +116,8 @@ public:
     void noteSaved() override;
     // Saving the preview's note and the save command.
     MainWindowSaving& saving() const { return *m_saving; }
+    // Opening notes in note windows (EditNote, EditNote_Preface).
+    NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -147,5 +150,6 @@ private:
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<NoteFileOpener> m_opener;
     std::unique_ptr<MainWindowSaving> m_saving;
+    NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     static MainWindow* s_instance;
 };
