@@ -357,6 +357,7 @@ void TestNoteWindowCore::encryptedNotes()
     QVERIFY2(cipher.unlock(QStringLiteral("window password"), &error), qPrintable(error.message));
     NoteItem sealed = noteWithAttachments(QString(), {}, {});
     sealed.Note = QStringLiteral("secret text");
+    sealed.SearchString = QStringLiteral("[11]secret text");
     sealed.Encryption = true;
     QVERIFY2(EncryptedFields::EncodeEncryptedFields(sealed, cipher, &error), qPrintable(error.message));
     sealed.isEncoded = false; // as read from its file

@@ -2,9 +2,11 @@
 #include "core/preview/PreviewCreatedDate.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
+#include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserRowCommands.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "support/BrowserClicks.h"
 #include "support/BrowserPaneFixture.h"
 
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
@@ -70,6 +73,7 @@ NoteItem note(const QString& path, const QString& category, const QString& title
     item.Note = QStringLiteral("First line\rThe second line of the note.");
     item.Status = status;
     item.CreationDateNum = QStringLiteral("2008-03-05 14:07:09");
+    item.SearchString = QStringLiteral("[10]First line");
     return item;
 }
 
@@ -98,6 +102,7 @@ private Q_SLOTS:
     void undecryptableNoteOffersDeletion_data();
     void undecryptableNoteOffersDeletion();
     void cascade();
+    void closingTheBaseEndsTheCascade();
     void cascadeRestartsAtTheScreenEdge();
     void openNoteIsRaised();
     void keptPreviewEditsOpenNothing_data();
@@ -154,7 +159,9 @@ void TestNoteWindow::controlsByName()
     for (const QString& name : names) {
         const QList<QObject*> found = window->findChildren<QObject*>(name);
         QVERIFY2(found.size() == 1, qPrintable(name));
-        if (auto* widget = qobject_cast<QWidget*>(found.first())) {
+        // The timers and the contextual menu have no place of their own in the window.
+        auto* widget = qobject_cast<QWidget*>(found.first());
+        if (widget && !qobject_cast<QMenu*>(widget)) {
             (widget->isHidden() ? hidden : shown) += 1;
         } else {
             ++formless;
@@ -258,7 +265,7 @@ void TestNoteWindow::headerToggle()
     QCOMPARE(c.HeaderInfo->text(), QStringLiteral("Work : Budget (Open)"));
     // Resizing lays the window out again.
     window->resizeContent(QSize(700, 500));
-    QCOMPARE(c.theNotes->geometry(), QRect(0, 52, 700, 500 - 31 - 52));
+    QTRY_COMPARE(c.theNotes->geometry(), QRect(0, 52, 700, 500 - 31 - 52));
     QTest::mouseClick(c.ToggleHeaderBtn, Qt::LeftButton);
     QVERIFY(!c.theCategory->isHidden());
     QVERIFY(!c.NoteWinToolBar1->isHidden());
@@ -426,18 +433,19 @@ void TestNoteWindow::lockEmptiesAndUnlockRestores()
 
 void TestNoteWindow::undecryptableNoteOffersDeletion_data()
 {
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("Delete removes only that note") << "Delete" << true;
-    QTest::newRow("Ignore leaves it") << "Ignore" << false;
+    QTest::newRow("Delete removes only that note") << ":Home:Recipes:tart.Quillmo" << "Delete" << true;
+    QTest::newRow("Ignore leaves it") << ":AB:Plans:dateless.Quillmo" << "Ignore" << false;
 }
 
 void TestNoteWindow::undecryptableNoteOffersDeletion()
 {
+    QFETCH(QString, path);
     QFETCH(QString, answer);
     QFETCH(bool, deleted);
     unlock();
-    const QString path = QStringLiteral(":Home:Recipes:tart.Quillmo");
     const QStringList before = BrowserPaneFixture::filesUnder(m_f->docs);
     QVERIFY(QFileInfo::exists(m_f->native(path)));
     NoteItem damaged = note(path, QStringLiteral("Home"), QStringLiteral("Recipes"), 0);
@@ -473,8 +481,14 @@ void TestNoteWindow::cascade()
     QCOMPARE(second->pos() - first->pos(), QPoint(20, 20));
     QCOMPARE(third->pos() - first->pos(), QPoint(40, 40));
     QCOMPARE(m_f->main->noteWindows().LastNoteWindow(), third);
-    // Closing the base ends the cascade.
-    third->close();
+}
+
+void TestNoteWindow::closingTheBaseEndsTheCascade()
+{
+    NoteWindow* only = open(note(s_budget, QStringLiteral("Work"), QStringLiteral("Budget"), 1));
+    QVERIFY(only);
+    QCOMPARE(m_f->main->noteWindows().LastNoteWindow(), only);
+    only->close();
     QTRY_VERIFY(!m_f->main->noteWindows().LastNoteWindow());
 }
 
@@ -529,16 +543,18 @@ void TestNoteWindow::doubleClickOnDetailsRow()
 {
     BrowserPane* pane = m_f->pane();
     pane->PopulateInitialState(true);
-    BrowserClicks::clickName(pane->categoryTable(), QStringLiteral("Work"));
-    BrowserClicks::clickName(pane->titleTable(), QStringLiteral("Budget"));
+    BrowserClicks::clickName(pane->categoryTable(), QStringLiteral("Home"));
+    BrowserClicks::clickName(pane->titleTable(), QStringLiteral("Garden"));
     QTreeView* details = pane->detailsTable();
     QTRY_COMPARE(details->model()->rowCount(), 1);
     const QRect row = details->visualRect(details->model()->index(0, 0));
+    // A double-click as the desktop delivers it: a click, then the second press.
+    QTest::mouseClick(details->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(details->viewport(), Qt::LeftButton, {}, row.center());
     QTRY_COMPARE(openNoteWindows().size(), 1);
     NoteWindow* window = openNoteWindows().first();
-    QCOMPARE(window->CurrentFilePath().compare(s_budget, Qt::CaseInsensitive), 0);
-    QCOMPARE(window->controls().theTitle->currentText(), QStringLiteral("Budget"));
+    QCOMPARE(window->CurrentFilePath().compare(s_roses, Qt::CaseInsensitive), 0);
+    QCOMPARE(window->controls().theTitle->currentText(), QStringLiteral("Garden"));
 }
 
 void TestNoteWindow::screenshots()

@@ -135,9 +135,11 @@ void NoteWindow::resizeContent(const QSize& size)
     const int bar = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     const int tools = m_controls.NoteWinToolBar1->isHidden() ? 0 : m_controls.NoteWinToolBar1->sizeHint().height();
     resize(size + QSize(0, bar + tools));
-    // A hidden window lays its content out only when shown; the controls are placed before that.
-    if (layout()) {
-        layout()->setGeometry(rect());
+    // A hidden window lays its content out only when shown, and the controls
+    // are placed before that: the content takes its size at once. A shown
+    // window's content follows when the desktop has resized the window.
+    if (!isVisible()) {
+        centralWidget()->resize(size);
     }
 }
 

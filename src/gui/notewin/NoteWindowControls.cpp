@@ -67,7 +67,8 @@ struct Design
 };
 
 // The design, in creation order. theKeyword is 14 pixels high at design; our
-// combo box needs 20, so it grows upwards and keeps its bottom edge.
+// combo box needs 20, so it grows upwards and keeps its bottom edge, and it
+// starts right of the find field, which it would otherwise cover.
 // clang-format off
 const Design s_design[] = {
     {"ToDoCalNameLabel1", Kind::Label, 207, 862, 67, 20, L | T, false, "Calendar", 11, true},
@@ -132,7 +133,7 @@ const Design s_design[] = {
     {"KnobCanvas", Kind::Knob, -30, 130, 7, 7, L | T, false, "", 0, false},
     {"ToDoPriorityBtn", Kind::Canvas, 425, 778, 5, 11, L | T, false, "", 0, false},
     {"ToDoView", Kind::Check, 421, 591, 125, 20, L | T, false, "Show Open Only", 12, false},
-    {"theKeyword", Kind::Combo, 153, 515, 175, 20, L | B, true, "", 12, false},
+    {"theKeyword", Kind::Combo, 180, 515, 175, 20, L | B, true, "", 12, false},
     {"TypingInNotesFieldTimer", Kind::Timer, 0, 0, 0, 0, 0, false, "", 0, false},
 };
 // clang-format on
@@ -240,6 +241,8 @@ QStringList NoteWindowControls::names()
 
 void NoteWindowControls::CreateControls(QWidget* content, QMainWindow* window)
 {
+    // The edge locks keep the distances of the design size.
+    content->resize(588, 547);
     locks = new EdgeLocks(content);
     for (const Design& d : s_design) {
         const QString name = QString::fromUtf8(d.name);
@@ -258,8 +261,10 @@ void NoteWindowControls::CreateControls(QWidget* content, QMainWindow* window)
             QWidget* widget = makeWidget(d, content);
             widget->setGeometry(d.left, d.top, d.width, d.height);
             if (d.points > 0) {
+                // The design's sizes are points at 72 dots per inch, that is
+                // pixels: so the texts fit the design's frames on any screen.
                 QFont font = widget->font();
-                font.setPointSizeF(d.points);
+                font.setPixelSize(qRound(d.points));
                 font.setBold(d.bold);
                 widget->setFont(font);
             }
@@ -271,7 +276,8 @@ void NoteWindowControls::CreateControls(QWidget* content, QMainWindow* window)
             if (d.locks & B) {
                 edges |= Qt::BottomEdge;
             }
-            if (edges) {
+            // The arrangement places the note text and the style line itself.
+            if (edges && d.kind != Kind::Notes && name != QLatin1String("currentFontSizeStyle")) {
                 locks->lock(widget, edges);
             }
             made = widget;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTreeView>
 
 namespace {
 
