@@ -1,3 +1,4 @@
+#include "core/mainwin/BottomBarGeometry.h"
 #include "core/notewin/NoteWindowDisplay.h"
 #include "core/preview/PreviewCreatedDate.h"
 #include "core/security/EncryptedFields.h"
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void keptPreviewEditsOpenNothing_data();
     void keptPreviewEditsOpenNothing();
     void doubleClickOnDetailsRow();
+    void roads_data();
+    void roads();
     void screenshots();
 
 private:
@@ -555,6 +558,41 @@ void TestNoteWindow::doubleClickOnDetailsRow()
     NoteWindow* window = openNoteWindows().first();
     QCOMPARE(window->CurrentFilePath().compare(s_roses, Qt::CaseInsensitive), 0);
     QCOMPARE(window->controls().theTitle->currentText(), QStringLiteral("Garden"));
+}
+
+void TestNoteWindow::roads_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("Return in the details table") << "return";
+    QTest::newRow("the bottom bar's Edit") << "edit";
+    QTest::newRow("a double-click in the preview's text") << "preview";
+}
+
+void TestNoteWindow::roads()
+{
+    QFETCH(QString, road);
+    BrowserPane* pane = m_f->pane();
+    pane->PopulateInitialState(true);
+    BrowserClicks::clickName(pane->categoryTable(), QStringLiteral("Home"));
+    BrowserClicks::clickName(pane->titleTable(), QStringLiteral("Garden"));
+    QTreeView* details = pane->detailsTable();
+    QTRY_COMPARE(details->model()->rowCount(), 1);
+    BrowserClicks::clickRow(details, 0);
+    QTRY_COMPARE(pane->shownPath().compare(s_roses, Qt::CaseInsensitive), 0);
+    QVERIFY(openNoteWindows().isEmpty());
+
+    const MainWindowControls& c = m_f->main->controls();
+    if (road == QLatin1String("return")) {
+        QTest::keyClick(details, Qt::Key_Return);
+    } else if (road == QLatin1String("edit")) {
+        const QPoint at = BottomBarGeometry::slotRect(BottomBarGeometry::Button::Edit, c.NotesCanvas->width()).center();
+        QTest::mouseClick(c.BottomBar, Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseClick(c.theNotes->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseDClick(c.theNotes->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    }
+    QTRY_COMPARE(openNoteWindows().size(), 1);
+    QCOMPARE(openNoteWindows().first()->CurrentFilePath().compare(s_roses, Qt::CaseInsensitive), 0);
 }
 
 void TestNoteWindow::screenshots()
