@@ -116,8 +116,8 @@ int main(int argc, char** argv)
     }
 
     const QString docs = home + QStringLiteral("/Quillmar Documents");
-    const IndexLoadReader::Outcome outcome = IndexLoadReader::read(
-        QDir(home).filePath(indexFileName()), docs, std::make_shared<const CancelToken>());
+    const IndexLoadReader::Outcome outcome
+        = IndexLoadReader::read(QDir(home).filePath(indexFileName()), docs, std::make_shared<const CancelToken>());
     NoteCipher cipher;
     IndexObject index(&cipher);
     index.Initialize();

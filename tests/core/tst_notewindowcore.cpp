@@ -215,11 +215,16 @@ void TestNoteWindowCore::headerLine_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("line");
-    QTest::newRow("closed") << "Work" << "Budget" << 1 << "Work : Budget (Closed)";
-    QTest::newRow("open") << "Work" << "Budget" << 0 << "Work : Budget (Open)";
-    QTest::newRow("other") << "Home" << "Roses" << 2 << "Home : Roses (Other)";
-    QTest::newRow("no status button on") << "Work" << "Budget" << -1 << "Work : Budget ()";
-    QTest::newRow("empty names keep both separators") << "" << "" << -1 << " :  ()";
+    QTest::newRow("closed") << "Work"
+                            << "Budget" << 1 << "Work : Budget (Closed)";
+    QTest::newRow("open") << "Work"
+                          << "Budget" << 0 << "Work : Budget (Open)";
+    QTest::newRow("other") << "Home"
+                           << "Roses" << 2 << "Home : Roses (Other)";
+    QTest::newRow("no status button on") << "Work"
+                                         << "Budget" << -1 << "Work : Budget ()";
+    QTest::newRow("empty names keep both separators") << ""
+                                                      << "" << -1 << " :  ()";
 }
 
 void TestNoteWindowCore::headerLine()

@@ -194,13 +194,20 @@ void TestNoteWindow::opening_data()
     QTest::addColumn<QSize>("content");
     QTest::addColumn<bool>("toolbar");
     QTest::addColumn<bool>("header");
-    QTest::newRow("no size: the design size") << "" << "1,1" << QSize(588, 547) << true << true;
-    QTest::newRow("700|500") << "700|500" << "1,1" << QSize(700, 500) << true << true;
-    QTest::newRow("abc|: the minimum") << "abc|" << "1,1" << QSize(480, 300) << true << true;
-    QTest::newRow("state 1,-1") << "" << "1,-1" << QSize(588, 547) << true << false;
-    QTest::newRow("state -1,1") << "" << "-1,1" << QSize(588, 547) << false << true;
-    QTest::newRow("state 0,0") << "" << "0,0" << QSize(588, 547) << false << false;
-    QTest::newRow("state 2,2") << "" << "2,2" << QSize(588, 547) << true << true;
+    QTest::newRow("no size: the design size") << ""
+                                              << "1,1" << QSize(588, 547) << true << true;
+    QTest::newRow("700|500") << "700|500"
+                             << "1,1" << QSize(700, 500) << true << true;
+    QTest::newRow("abc|: the minimum") << "abc|"
+                                       << "1,1" << QSize(480, 300) << true << true;
+    QTest::newRow("state 1,-1") << ""
+                                << "1,-1" << QSize(588, 547) << true << false;
+    QTest::newRow("state -1,1") << ""
+                                << "-1,1" << QSize(588, 547) << false << true;
+    QTest::newRow("state 0,0") << ""
+                               << "0,0" << QSize(588, 547) << false << false;
+    QTest::newRow("state 2,2") << ""
+                               << "2,2" << QSize(588, 547) << true << true;
 }
 
 void TestNoteWindow::opening()
@@ -282,10 +289,14 @@ void TestNoteWindow::shownNote_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QString>("summary");
-    QTest::newRow("open") << 0 << "theStatus0" << "Work : Budget (Open)";
-    QTest::newRow("closed") << 1 << "theStatus1" << "Work : Budget (Closed)";
-    QTest::newRow("other") << 2 << "theStatus2" << "Work : Budget (Other)";
-    QTest::newRow("status 3 selects none") << 3 << "" << "Work : Budget ()";
+    QTest::newRow("open") << 0 << "theStatus0"
+                          << "Work : Budget (Open)";
+    QTest::newRow("closed") << 1 << "theStatus1"
+                            << "Work : Budget (Closed)";
+    QTest::newRow("other") << 2 << "theStatus2"
+                           << "Work : Budget (Other)";
+    QTest::newRow("status 3 selects none") << 3 << ""
+                                           << "Work : Budget ()";
 }
 
 void TestNoteWindow::shownNote()
@@ -309,8 +320,7 @@ void TestNoteWindow::shownNote()
     QVERIFY(!c.theEncryption->isChecked());
     QCOMPARE(c.theKeyword->currentText(), QStringLiteral("money"));
     QCOMPARE(c.theDateCreated->text(), QStringLiteral("2008-03-05 14:07:09"));
-    QCOMPARE(c.displayDateBlack->text(),
-             PreviewCreatedDate::longLine(QDateTime(QDate(2008, 3, 5), QTime(14, 7, 9))));
+    QCOMPARE(c.displayDateBlack->text(), PreviewCreatedDate::longLine(QDateTime(QDate(2008, 3, 5), QTime(14, 7, 9))));
     QVERIFY(c.displayDateBlack->text().startsWith(QStringLiteral("Created Wednesday, March 5, 2008 at ")));
     QCOMPARE(c.theNotes->toPlainText(), QStringLiteral("First line\nThe second line of the note."));
     QVERIFY(!c.theNotes->document()->isUndoAvailable());
@@ -430,8 +440,9 @@ void TestNoteWindow::lockEmptiesAndUnlockRestores()
     QCOMPARE(c.theTitle->currentText(), QStringLiteral("Budget"));
     QVERIFY(window->CurrentNoteItem());
     window->close();
-    BrowserPaneFixture::write(m_f->native(s_budget),
-                              NoteFileWriter::document(note(s_budget, QStringLiteral("Work"), QStringLiteral("Budget"), 1), {}));
+    BrowserPaneFixture::write(
+        m_f->native(s_budget),
+        NoteFileWriter::document(note(s_budget, QStringLiteral("Work"), QStringLiteral("Budget"), 1), {}));
 }
 
 void TestNoteWindow::undecryptableNoteOffersDeletion_data()
@@ -439,8 +450,10 @@ void TestNoteWindow::undecryptableNoteOffersDeletion_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("Delete removes only that note") << ":Home:Recipes:tart.Quillmo" << "Delete" << true;
-    QTest::newRow("Ignore leaves it") << ":AB:Plans:dateless.Quillmo" << "Ignore" << false;
+    QTest::newRow("Delete removes only that note") << ":Home:Recipes:tart.Quillmo"
+                                                   << "Delete" << true;
+    QTest::newRow("Ignore leaves it") << ":AB:Plans:dateless.Quillmo"
+                                      << "Ignore" << false;
 }
 
 void TestNoteWindow::undecryptableNoteOffersDeletion()

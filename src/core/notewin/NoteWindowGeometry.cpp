@@ -14,7 +14,8 @@ Output ArrangeWindowItems(const Input& in)
     const int r = out.rightLimit;
     const int y = out.rowTop;
 
-    out.toggleHeaderBtn = QRect(r - (in.toggleButton.width() + 29), y + 5, in.toggleButton.width(), in.toggleButton.height());
+    out.toggleHeaderBtn
+        = QRect(r - (in.toggleButton.width() + 29), y + 5, in.toggleButton.width(), in.toggleButton.height());
     out.attDisclosure = QRect(QPoint(9, y), in.disclosure);
     out.attLabelBlack = QRect(in.attachmentLabel.left(), y, in.attachmentLabel.width(), in.attachmentLabel.height());
     const int dateLeft = in.attachmentLabel.left() + in.attachmentLabel.width();

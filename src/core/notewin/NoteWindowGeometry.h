@@ -10,9 +10,18 @@
 // controls' states, asks, and sets the rectangles itself.
 namespace NoteWindowGeometry {
 
-constexpr QSize designSize() { return { 588, 547 }; }
-constexpr QSize minimumSize() { return { 480, 300 }; }
-constexpr QSize maximumSize() { return { 32000, 32000 }; }
+constexpr QSize designSize()
+{
+    return { 588, 547 };
+}
+constexpr QSize minimumSize()
+{
+    return { 480, 300 };
+}
+constexpr QSize maximumSize()
+{
+    return { 32000, 32000 };
+}
 
 // The to-do pane takes the window's right-hand 300 pixels.
 constexpr int toDoPaneWidth = 300;

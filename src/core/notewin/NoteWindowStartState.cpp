@@ -23,7 +23,8 @@ std::optional<QSize> rememberedSize(const QString& text, const QSize& minimum, c
     if (text.isEmpty()) {
         return std::nullopt;
     }
-    const auto bounded = [](int value, int low, int high) { return std::max(low, std::min(value, std::max(low, high))); };
+    const auto bounded
+        = [](int value, int low, int high) { return std::max(low, std::min(value, std::max(low, high))); };
     return QSize(bounded(fieldNumber(text, u'|', 1), minimum.width(), screen.width()),
                  bounded(fieldNumber(text, u'|', 2), minimum.height(), screen.height()));
 }

@@ -92,8 +92,8 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     c.theCategory->lineEdit()->setReadOnly(true);
     c.theTitle->lineEdit()->setReadOnly(true);
     c.theKeyword->lineEdit()->setReadOnly(true);
-    for (QWidget* button : std::initializer_list<QWidget*> {
-             c.theStatus0, c.theStatus1, c.theStatus2, c.theFlagged, c.theEncryption }) {
+    for (QWidget* button :
+         std::initializer_list<QWidget*> { c.theStatus0, c.theStatus1, c.theStatus2, c.theFlagged, c.theEncryption }) {
         button->setAttribute(Qt::WA_TransparentForMouseEvents);
         button->setFocusPolicy(Qt::NoFocus);
     }
@@ -210,10 +210,14 @@ bool NoteWindow::ShowNote(const NoteItem& note)
 
 void NoteWindow::failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Failure failure)
 {
-    // Nothing half-filled stays on screen: the window goes first, then the user is told.
+    // Nothing half-filled stays on screen: the window goes first, then the
+    // user is told. What the answer needs is taken before the window goes.
+    App& application = app();
+    const std::function<void(const QString&)> deleteNote = m_services.deleteNote;
+    const QString path = note.Path;
     close();
     if (failure == NoteWindowDisplayBuilder::Failure::Locked) {
-        app().ShowDialog(NoteWindowDisplayBuilder::lockedMessage());
+        application.ShowDialog(NoteWindowDisplayBuilder::lockedMessage());
         return;
     }
     QApplication::beep();
@@ -223,8 +227,9 @@ void NoteWindow::failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Fai
     question.buttons = { tr("Delete"), tr("Ignore") };
     question.cancelButton = tr("Ignore");
     question.icon = DialogIcon::Stop;
-    if (app().dialogs().choose(question) == tr("Delete") && m_services.deleteNote) {
-        m_services.deleteNote(note.Path);
+    if (application.dialogs().choose(question) == tr("Delete") && deleteNote) {
+        // Exactly this note, whatever else is selected.
+        deleteNote(path);
     }
 }
 

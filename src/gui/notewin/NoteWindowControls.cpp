@@ -329,12 +329,17 @@ void NoteWindowControls::CreateControls(QWidget* content, QMainWindow* window)
     statusGroup->addButton(theStatus1, 1);
     statusGroup->addButton(theStatus2, 2);
 
-    HeaderInfo->setFont([f = HeaderInfo->font()]() mutable { f.setBold(true); return f; }());
+    HeaderInfo->setFont([f = HeaderInfo->font()]() mutable {
+        f.setBold(true);
+        return f;
+    }());
     displayDateBlack->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     currentFontSizeStyle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ToggleHeaderBtn->setIcon(QIcon(InterfacePictures::picture(QStringLiteral("up_triangle"))));
-    window->findChild<QToolButton*>(QStringLiteral("Add"))->setIcon(QIcon(InterfacePictures::picture(QStringLiteral("plus_sign"))));
-    window->findChild<QToolButton*>(QStringLiteral("Remove"))->setIcon(QIcon(InterfacePictures::picture(QStringLiteral("minus_sign"))));
+    window->findChild<QToolButton*>(QStringLiteral("Add"))
+        ->setIcon(QIcon(InterfacePictures::picture(QStringLiteral("plus_sign"))));
+    window->findChild<QToolButton*>(QStringLiteral("Remove"))
+        ->setIcon(QIcon(InterfacePictures::picture(QStringLiteral("minus_sign"))));
     window->findChild<QToolButton*>(QStringLiteral("ToDoDetailsButton"))->setCheckable(true);
     KnobCanvas1->setCursor(Qt::SplitVCursor);
 

@@ -156,9 +156,7 @@ void NoteWindowOpener::place(NoteWindow* window)
         window->move(NoteWindowStartState::cascadeFrom(m_last->pos(), available));
         return;
     }
-    state.LastNoteWindowLoc = QStringLiteral("%1,%2")
-                                  .arg(window->y() - m_window.y())
-                                  .arg(window->x() - m_window.x());
+    state.LastNoteWindowLoc = QStringLiteral("%1,%2").arg(window->y() - m_window.y()).arg(window->x() - m_window.x());
 }
 
 void NoteWindowOpener::EditNote_Preface(const QString& toDoText)
