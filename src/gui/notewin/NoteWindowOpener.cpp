@@ -49,32 +49,39 @@ NoteWindowOpener::~NoteWindowOpener() = default;
 
 NoteWindow::Services NoteWindowOpener::servicesFor()
 {
+    // A note window may outlive the main window while the program quits:
+    // each service then does nothing.
+    const QPointer<NoteWindowOpener> self(this);
     NoteWindow::Services services;
-    services.saveRecord = [this](const NoteItem& note) -> std::optional<NoteItem> {
-        NoteStore* store = m_window.loading().store();
+    services.saveRecord = [self](const NoteItem& note) -> std::optional<NoteItem> {
+        NoteStore* store = self ? self->m_window.loading().store() : nullptr;
         if (!store) {
             return std::nullopt;
         }
-        NoteSaver writer(*store, m_app.dialogs(), &m_app.noteCipher(), m_window.loading().thisIndex());
-        writer.setIndexRebuilding(m_window.state().isIndexRebuilding);
+        MainWindow& main = self->m_window;
+        NoteSaver writer(*store, self->m_app.dialogs(), &self->m_app.noteCipher(), main.loading().thisIndex());
+        writer.setIndexRebuilding(main.state().isIndexRebuilding);
         NoteSaver::Request request;
         request.sourceNote = note;
         request.updateExisting = true;
         request.previousSaveCtr = note.SaveCtr;
         return writer.SaveNote(request);
     };
-    services.readNote = [this](const QString& path) -> std::optional<NoteItem> {
-        BrowserPane* browser = m_window.browserPane();
+    services.readNote = [self](const QString& path) -> std::optional<NoteItem> {
+        BrowserPane* browser = self ? self->m_window.browserPane() : nullptr;
         return browser ? browser->MakeNoteItemFromXML(path, true) : std::nullopt;
     };
-    services.deleteNote = [this](const QString& path) {
-        if (BrowserPane* browser = m_window.browserPane()) {
+    services.deleteNote = [self](const QString& path) {
+        if (BrowserPane* browser = self ? self->m_window.browserPane() : nullptr) {
             browser->rowCommands().deleteNotes({ path });
         }
     };
-    services.previewStatus = [this](const QString& path, int status) {
+    services.previewStatus = [self](const QString& path, int status) {
+        if (!self) {
+            return;
+        }
         // Only while the preview shows this very note.
-        const MainWindowControls& c = m_window.controls();
+        const MainWindowControls& c = self->m_window.controls();
         if (path.isEmpty() || c.previewPanePath->text().compare(path, Qt::CaseInsensitive) != 0) {
             return;
         }
@@ -89,9 +96,9 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
             group->setExclusive(true);
         }
     };
-    services.activated = [this](NoteWindow* window) {
-        if (!m_window.state().OpeningNotes) {
-            m_last = window;
+    services.activated = [self](NoteWindow* window) {
+        if (self && !self->m_window.state().OpeningNotes) {
+            self->m_last = window;
         }
     };
     return services;
