@@ -21,6 +21,7 @@
 #include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/windows/ControlEvents.h"
@@ -91,9 +92,15 @@ void MainWindow::joinParts(App& app)
     BrowserPane::Hooks browserHooks = m_browserPane->hooks();
     // The bar's summary counts the lists' rows: draw it again after each fill.
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
+    m_noteWindows = new NoteWindowOpener(*this, app);
+    // The browser has settled the preview's edits before it asks.
+    browserHooks.EditNote = [opener = m_noteWindows](const NoteItem& note, const QString& toDoText) {
+        opener->EditNote(note, toDoText, true);
+    };
     m_browserPane->setHooks(std::move(browserHooks));
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
+    m_controls.theNotes->viewport()->installEventFilter(this);
 }
 
 MainWindow::~MainWindow()
@@ -161,6 +168,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // apart from the window's own (and which changes when the bar first shows).
     if (watched == centralWidget() && event->type() == QEvent::Resize && isVisible()) {
         m_frame->Event_Resized();
+    }
+    // A double-click in the preview's text opens the note in its own window.
+    if (m_noteWindows && event->type() == QEvent::MouseButtonDblClick && watched == m_controls.theNotes->viewport()) {
+        // After the click has been handled: the window opens over a settled preview.
+        QMetaObject::invokeMethod(
+            m_noteWindows, [opener = m_noteWindows] { opener->EditNote_Preface(QString()); }, Qt::QueuedConnection);
     }
     return QuillmarWindow_SuperClass::eventFilter(watched, event);
 }

@@ -24,6 +24,7 @@ class MainWindowLoading;
 class MainWindowBulk;
 class MainWindowSaving;
 class NoteFileOpener;
+class NoteWindowOpener;
 class ProgressBarWindow;
 
 // The single main window: browser lists and details table on the right, the
@@ -123,6 +124,8 @@ public:
     MainWindowSaving& saving() const { return *m_saving; }
     // The commands that change many notes at once, and their job.
     MainWindowBulk& bulk() const { return *m_bulk; }
+    // Opening notes in note windows (EditNote, EditNote_Preface).
+    NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,5 +159,6 @@ private:
     std::unique_ptr<NoteFileOpener> m_opener;
     std::unique_ptr<MainWindowSaving> m_saving;
     std::unique_ptr<MainWindowBulk> m_bulk;
+    NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     static MainWindow* s_instance;
 };

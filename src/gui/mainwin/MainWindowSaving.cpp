@@ -10,6 +10,7 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -132,6 +133,11 @@ bool MainWindowSaving::isIndexLoading() const
 bool MainWindowSaving::indexNeedsRebuild() const
 {
     return m_window.loading().indexNeedsRebuild();
+}
+
+void MainWindowSaving::openNoteWindow(const NoteItem& note)
+{
+    m_window.noteWindows().EditNote(note, QString(), true);
 }
 
 bool MainWindowSaving::isOpenInNoteWindow(const QString& storedPath) const

@@ -47,7 +47,7 @@ public:
     void takeSavedNote(const NoteItem& saved) override;
     void Set_KillChangeEvent(bool kill) override;
     void showTitleOf(const NoteItem&) override { }
-    void openNoteWindow(const NoteItem&) override { }
+    void openNoteWindow(const NoteItem& note) override;
 
 private:
     MainWindow& m_window;
