@@ -14,6 +14,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewTextEditing.h"
@@ -92,6 +93,7 @@ void MainWindow::joinParts(App& app)
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
     m_browserPane->setHooks(std::move(browserHooks));
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
+    m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
 }
 
 MainWindow::~MainWindow()

@@ -21,6 +21,7 @@ class LogWindow;
 class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowLoading;
+class MainWindowLock;
 class MainWindowSaving;
 class NoteFileOpener;
 class ProgressBarWindow;
@@ -115,6 +116,8 @@ public:
     void noteSaved() override;
     // Saving the preview's note and the save command.
     MainWindowSaving& saving() const { return *m_saving; }
+    // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
+    MainWindowLock& lock() const { return *m_lock; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -147,5 +150,6 @@ private:
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<NoteFileOpener> m_opener;
     std::unique_ptr<MainWindowSaving> m_saving;
+    std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;
 };
