@@ -2,6 +2,7 @@
 #include "core/security/EncryptedFields.h"
 #include "core/security/IdleLockCountdown.h"
 #include "core/security/NoteCipher.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/SearchPart.h"
@@ -79,7 +80,7 @@ struct LockFixture : PreviewEditingFixture
         if (!errors.isEmpty()) {
             qFatal("index: %s", qPrintable(errors.join(QLatin1Char('\n'))));
         }
-        main->loading().installIndex(index);
+        main->browserPane()->setIndexSource([this] { return index.get(); });
         main->loading().PopulateInitialState();
         main->CurrentProgressBarWindow = new ProgressBarWindow(main.get());
     }
@@ -463,13 +464,15 @@ void TestLock::screenshotOfTheRedCircle()
     timer->advanceMinutes(9.5);
     QCOMPARE(f.main->state().LockCautionCanvasControl, 2);
     QVERIFY(f.caution()->isVisible());
-    // The circle sits just left of the padlock, at its height.
+    // The circle sits just above the padlock, centred on it, inside the strip.
     QuillmarControls* strip = f.strip();
     const QRect padlock = strip->elementRect(QuillmarControls::Element::Lock);
     QVERIFY(padlock.isValid());
-    const QPoint lockAt = strip->mapTo(f.caution()->parentWidget(), padlock.topLeft());
-    QCOMPARE(f.caution()->geometry().right() + 1, lockAt.x() - 2);
-    QVERIFY(qAbs(f.caution()->geometry().center().y() - (lockAt.y() + padlock.height() / 2)) <= 1);
+    const QRect lockAt(strip->mapTo(f.caution()->parentWidget(), padlock.topLeft()), padlock.size());
+    const QRect circle = f.caution()->geometry();
+    QCOMPARE(circle.bottom() + 1, lockAt.top() - 2);
+    QVERIFY(qAbs(circle.center().x() - lockAt.center().x()) <= 1);
+    QVERIFY(strip->geometry().contains(circle));
 
     const QImage window = f.main->grab().toImage();
     const QString dir = QCoreApplication::applicationDirPath();

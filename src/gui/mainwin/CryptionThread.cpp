@@ -2,10 +2,12 @@
 
 #include "core/index/IndexObject.h"
 #include "gui/app/App.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -34,7 +36,9 @@ void CryptionThread::step(bool unlocked)
 {
     QString error;
     bool ok = true;
-    if (IndexObject* index = m_window.loading().thisIndex()) {
+    // The index the browser lists show, which is the loaded one.
+    IndexObject* index = m_window.browserPane() ? m_window.browserPane()->thisIndex() : m_window.loading().thisIndex();
+    if (index) {
         ok = index->ToggleCryption(unlocked ? IndexObject::ShowEncrypted : IndexObject::HideEncrypted, &error);
     }
     m_window.loading().PopulateInitialState();
@@ -66,6 +70,7 @@ void CryptionThread::showProgress(bool unlocked)
     if (unlocked && front && front != &m_window) {
         return;
     }
+    m_wasActive = QApplication::activeWindow();
     m_oldModality = progress->windowModality();
     progress->setWindowModality(Qt::WindowModal);
     progress->show();
@@ -81,4 +86,9 @@ void CryptionThread::hideProgress()
     progress->Reset();
     progress->setWindowModality(m_oldModality);
     m_progressShown = false;
+    // The window the user worked in gets the keyboard back.
+    if (m_wasActive && m_wasActive->isVisible()) {
+        m_wasActive->activateWindow();
+    }
+    m_wasActive = nullptr;
 }

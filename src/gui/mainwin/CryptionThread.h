@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+class QWidget;
 
 class App;
 class MainWindow;
@@ -39,4 +42,5 @@ private:
     bool m_running = false;
     bool m_progressShown = false;
     Qt::WindowModality m_oldModality = Qt::NonModal;
+    QPointer<QWidget> m_wasActive;
 };

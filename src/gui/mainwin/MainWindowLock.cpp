@@ -45,6 +45,8 @@ MainWindowLock::MainWindowLock(MainWindow& window, App& app, ControlEvents& even
         LockCautionCanvas_Paint(static_cast<QPaintEvent*>(event));
         return false;
     });
+    // The padlock is greyed until the lock can answer it.
+    controls.TopControls->setElementEnabled(QuillmarControls::Element::Lock, true);
     // The pane layout moves the canvas with the preview's icons, and the strip
     // moves with the window: the circle keeps beside the padlock.
     controls.TopControls->installEventFilter(this);
@@ -164,7 +166,12 @@ bool MainWindowLock::refusedWhileLoading()
 bool MainWindowLock::prepareLock(bool unattended)
 {
     if (m_window.state().Flagged) {
+        // Refilling the lists sets the padlock to the present state; it
+        // must go on showing the state wanted.
+        QuillmarControls& strip = *m_window.controls().TopControls;
+        const bool wanted = strip.GetLockState();
         m_window.searchPart()->ToggleFlag();
+        strip.SetLockState(wanted);
     }
     // The to-do view is switched off here once it exists.
     if (unattended) {
@@ -377,7 +384,9 @@ void MainWindowLock::placeCautionCanvas()
         return; // the strip has not been drawn yet
     }
     const QPoint at = strip->mapTo(canvas->parentWidget(), lock.topLeft());
-    const QPoint wanted(at.x() - canvas->width() - 2, at.y() + (lock.height() - canvas->height()) / 2);
+    // Centred over the padlock, in the strip's free band above its buttons:
+    // beside it the circle would sit on the flag button.
+    const QPoint wanted(at.x() + (lock.width() - canvas->width()) / 2, at.y() - canvas->height() - 2);
     if (canvas->pos() != wanted) {
         canvas->move(wanted);
     }
