@@ -14,6 +14,7 @@ private Q_SLOTS:
     void activityRestartsTheFullFirstPeriod_data();
     void activityRestartsTheFullFirstPeriod();
     void stoppedCountdownIgnoresActivity();
+    void firingsBeforeArmingChangeNothing();
 };
 
 namespace {
@@ -125,6 +126,19 @@ void TestIdleLockCountdown::stoppedCountdownIgnoresActivity()
     watch.runUntil(60);
     QCOMPARE(watch.lockedAt, -1.0);
     QCOMPARE(watch.stages, (QStringList { "8:1", "8.5:0" }));
+}
+
+void TestIdleLockCountdown::firingsBeforeArmingChangeNothing()
+{
+    Watch watch;
+    // The window's timer runs with its design period until the window opens.
+    watch.timer.start(1000);
+    watch.runUntil(5);
+    QVERIFY(watch.stages.isEmpty());
+    QCOMPARE(watch.lockedAt, -1.0);
+    QVERIFY(!watch.countdown.isRunning());
+    watch.countdown.activity();
+    QVERIFY(!watch.countdown.isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestIdleLockCountdown)

@@ -44,12 +44,14 @@ void IdleLockCountdown::arm(int minutesToLock)
     }
     // A timer period is an int of milliseconds: about 24 days at most.
     const qint64 period = qMin<qint64>(firstPeriodMs(m_minutes), std::numeric_limits<int>::max());
+    m_armed = true;
     m_timer.start(static_cast<int>(period));
     setStage(Counting);
 }
 
 void IdleLockCountdown::stop()
 {
+    m_armed = false;
     m_timer.stop();
     setStage(Counting);
 }
@@ -63,11 +65,14 @@ void IdleLockCountdown::activity()
 
 bool IdleLockCountdown::isRunning() const
 {
-    return m_timer.isActive();
+    return m_armed && m_timer.isActive();
 }
 
 void IdleLockCountdown::expired()
 {
+    if (!m_armed) {
+        return; // a firing before any arming changes nothing
+    }
     switch (m_stage) {
     case Counting:
         m_timer.start(WarningMs);

@@ -55,6 +55,7 @@ private:
     void setStage(int stage);
 
     CountdownTimer& m_timer;
+    bool m_armed = false; // the timer may run with its design period before the first arming
     int m_minutes = 0;
     int m_stage = Counting;
 };

@@ -6,8 +6,6 @@ TimerCountdown::TimerCountdown(QTimer* timer)
     : m_timer(timer)
 {
     Q_ASSERT(timer);
-    // The countdown decides when its timer runs: none before the first unlock.
-    m_timer->stop();
     m_timer->setSingleShot(false);
     m_connection = QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] {
         if (m_handler) {
