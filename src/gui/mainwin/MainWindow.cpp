@@ -15,6 +15,7 @@
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewTextEditing.h"
@@ -101,6 +102,7 @@ void MainWindow::joinParts(App& app)
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
+    m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
 }
 
 MainWindow::~MainWindow()

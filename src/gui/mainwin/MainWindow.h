@@ -22,6 +22,7 @@ class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowLoading;
 class MainWindowBulk;
+class MainWindowLock;
 class MainWindowSaving;
 class NoteFileOpener;
 class NoteWindowOpener;
@@ -126,6 +127,8 @@ public:
     MainWindowBulk& bulk() const { return *m_bulk; }
     // Opening notes in note windows (EditNote, EditNote_Preface).
     NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
+    // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
+    MainWindowLock& lock() const { return *m_lock; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -160,5 +163,6 @@ private:
     std::unique_ptr<MainWindowSaving> m_saving;
     std::unique_ptr<MainWindowBulk> m_bulk;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
+    std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;
 };

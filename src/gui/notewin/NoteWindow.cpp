@@ -310,6 +310,12 @@ void NoteWindow::lockNotes()
     m_state.emptiedByLock = true;
 }
 
+bool NoteWindow::prepareForLock(bool /*unattended*/)
+{
+    lockNotes();
+    return true;
+}
+
 void NoteWindow::unlockNotes()
 {
     if (!m_state.emptiedByLock || !app().noteCipher().isUnlocked() || !m_services.readNote) {

@@ -5,6 +5,7 @@
 #include "gui/notewin/NoteWindowControls.h"
 #include "gui/notewin/NoteWindowState.h"
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+#include "gui/security/LockableWindow.h"
 
 #include <QStringList>
 
@@ -18,7 +19,7 @@ class App;
 // attachment section, the to-do pane, undo and the menu commands are hooks
 // that do nothing until their features come. The window keeps its own copy
 // of the note it shows.
-class NoteWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget
+class NoteWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget, public LockableWindow
 {
     Q_OBJECT
 
@@ -77,6 +78,9 @@ public:
     void lockNotes();
     void unlockNotes();
     bool isEmptiedByLock() const { return m_state.emptiedByLock; }
+    // Nothing here takes edits yet, so there is nothing to save: the window
+    // lets its opened texts go before the key does.
+    bool prepareForLock(bool unattended) override;
 
     // Header, toolbar and arrangement.
     void ToggleNoteHeader(int state, NoteWindow* target = nullptr);
