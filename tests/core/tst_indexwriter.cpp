@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -188,7 +189,18 @@ private Q_SLOTS:
                 return FaultyFileOps::concerns(path, indexPath);
             };
             if (fault == QLatin1String("garbage")) {
-                ops.garbleIf = aboutIndex;
+                // Each write of the new index goes wrong; the writer's putting
+                // back of the old bytes that follows it does not.
+                auto written = std::make_shared<QStringList>();
+                ops.garbleIf = [aboutIndex, written](const QString& path) {
+                    if (!aboutIndex(path)) {
+                        return false;
+                    }
+                    if (!written->contains(path)) {
+                        written->append(path);
+                    }
+                    return written->indexOf(path) % 2 == 0;
+                };
             } else {
                 const FaultyFileOps::Op failing = fault == QLatin1String("rename") ? FaultyFileOps::Op::Rename
                     : fault == QLatin1String("sync")                              ? FaultyFileOps::Op::Sync
@@ -290,6 +302,7 @@ private Q_SLOTS:
                        .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 
         // The running program, undisturbed, gets there too.
+        fx.store.indexWriter().setPaused(false);
         QVERIFY(fx.store.waitForIndexWrites());
         QCOMPARE(loadedEntries(fx.indexPath()), IndexAgreement::entryLines(fx.index));
         QCOMPARE(unfinishedOperations(fx), 0);

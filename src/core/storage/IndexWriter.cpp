@@ -1,5 +1,6 @@
 #include "core/storage/IndexWriter.h"
 
+#include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
 
 #include <QCoreApplication>
@@ -189,30 +190,46 @@ void IndexWriter::run()
 
 bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
 {
-    QByteArray bytes;
     QFile file(m_path);
-    if (file.exists()) {
+    // After a failure the file may hold what the disk made of the failed
+    // write; the edits go onto the bytes it held before.
+    QByteArray base;
+    if (m_lastGood) {
+        base = *m_lastGood;
+    } else if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
             *error = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
             return false;
         }
-        bytes = file.readAll();
+        base = file.readAll();
         file.close();
     }
+    QByteArray bytes = base;
     for (const Job& job : batch) {
         if (!job.edit(bytes, error)) {
             return false;
         }
     }
     if (!writeAtomically(m_path, bytes, error)) {
+        m_lastGood = base;
         return false;
     }
     // Read back: only what is on disk counts as written.
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
         *error = Messages::tr("The index file \"%1\" did not read back as written.")
                      .arg(QDir::toNativeSeparators(m_path));
+        file.close();
+        m_lastGood = base;
+        // The file as it was (none, for a first index), if the disk lets it:
+        // the next start reads it.
+        if (base.isEmpty()) {
+            FileOps::current().remove(m_path);
+        } else {
+            writeAtomically(m_path, base, nullptr);
+        }
         return false;
     }
+    m_lastGood.reset();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // Writes the index file on one worker thread, so that a save does not wait
@@ -104,6 +105,8 @@ private:
     bool m_stop = false;
     bool m_paused = false;
     QString m_failure;
+    // Worker only: the file's bytes before a failed write.
+    std::optional<QByteArray> m_lastGood;
     // Grows with each failure that follows a success (or the start).
     quint64 m_failureRun = 0;
     // GUI thread only: what was last reported.

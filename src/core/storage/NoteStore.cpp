@@ -55,7 +55,7 @@ NoteStore::~NoteStore()
 {
     // Operations that still wait stay unfinished if the write fails: the
     // next start enters their notes in the index.
-    if (m_writer) {
+    if (m_writer && !m_waiting.isEmpty()) {
         m_writer->setPaused(false);
         waitForIndexWrites();
     }
