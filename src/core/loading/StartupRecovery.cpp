@@ -177,7 +177,11 @@ StartupRecovery::Result StartupRecovery::run()
         }
     }
 
-    syncIndex(touched, result);
+    if (!syncIndex(touched, result)) {
+        // The index file could not take the notes in (a full disk): the log
+        // and the copies stay, and the next start tries again.
+        return result;
+    }
 
     for (const OperationLog::Operation& operation : operations) {
         if (!keep.contains(operation.name)) {
@@ -194,23 +198,23 @@ StartupRecovery::Result StartupRecovery::run()
 
 // Each touched note's entry is taken out and, where its file is a sound
 // note, written anew from the file, so the index names exactly the notes
-// that are there.
-void StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
+// that are there. False when the index file could not be written.
+bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
 {
     const QString indexPath = m_store.indexFilePath();
     QByteArray before;
     if (notePaths.isEmpty()) {
-        return;
+        return true;
     }
     if (!QFileInfo::exists(indexPath)) {
         // The first notes of a new folder, saved while their index was being
         // written: their entries are the whole index. Any other folder
         // without an index is the rebuild's, which the load offers.
         if (!onlyNotesThere(m_store.docsPath(), notePaths)) {
-            return;
+            return true;
         }
     } else if (!readAll(indexPath, &before)) {
-        return;
+        return true;
     }
     QByteArray bytes = before;
     for (const QString& path : notePaths) {
@@ -226,7 +230,7 @@ void StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
                 if (!error.isEmpty()) {
                     // A damaged index is the load's to report.
                     result.problems.append(error);
-                    return;
+                    return true;
                 }
                 break;
             }
@@ -250,19 +254,20 @@ void StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
         QString error;
         if (!IndexFileWriter::appendEntry(bytes, entry, &with, &error)) {
             result.problems.append(error);
-            return;
+            return true;
         }
         bytes = std::move(with);
     }
     if (bytes == before) {
-        return;
+        return true;
     }
     QString error;
     if (!m_store.writeFile(indexPath, bytes, &error)) {
         result.problems.append(error);
-        return;
+        return false;
     }
     result.indexChanged = true;
+    return true;
 }
 
 StartupRecovery::Result recoverInterruptedOperations(const QString& docsPath, const QString& notesHomePath)

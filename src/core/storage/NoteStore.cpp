@@ -95,6 +95,13 @@ bool NoteStore::waitForIndexWrites(bool retry, QString* error)
     }
     const bool written = indexWriter().waitForWrites(retry, error);
     indexWritten(m_writer->writtenTicket());
+    if (written && !m_unrecorded.isEmpty()) {
+        if (error) {
+            *error = m_unrecorded;
+        }
+        m_unrecorded.clear();
+        return false;
+    }
     return written;
 }
 
@@ -108,9 +115,12 @@ void NoteStore::indexWritten(quint64 ticket)
         }
         const QString operation = m_waiting.takeAt(i).operation;
         // An end the disk cannot record leaves the copies for the next start.
-        if (m_log.finish(operation, nullptr)) {
+        QString why;
+        if (m_log.finish(operation, &why)) {
             m_recovery.discard(operation, nullptr);
             finished = true;
+        } else {
+            m_unrecorded = unrecordedMessage(why);
         }
     }
     if (finished) {

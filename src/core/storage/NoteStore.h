@@ -105,7 +105,9 @@ public:
     void finishWhenIndexWritten(const QString& operation, quint64 ticket);
     // Blocks until the index file holds every queued edit, or a write failed
     // (false, with the reason); finishes the operations that waited for it.
-    // retry: edits a failed write kept are tried again first.
+    // retry: edits a failed write kept are tried again first. Also false,
+    // with the message, when the disk failed to record the end of one of
+    // them since the last call (the next start checks it).
     bool waitForIndexWrites(bool retry = true, QString* error = nullptr);
     // Operations still waiting for the index file.
     bool hasPendingIndexWrites() const { return !m_waiting.isEmpty(); }
@@ -172,6 +174,7 @@ private:
     QList<LeftBehind> m_leftBehind;
     bool m_grouped = false;
     QList<Waiting> m_waiting;
+    QString m_unrecorded;
     std::shared_ptr<IndexWriter> m_writer;
     // Receives the writer's reports on the GUI thread; goes before the writer.
     std::unique_ptr<QObject> m_receiver;
