@@ -254,6 +254,7 @@ MainWindow::JobsStop MainWindow::waitForIndexWrites()
         },
         Qt::SingleShotConnection);
     slow->start(1000);
+    writer.setPaused(false);
     writer.retryFailed();
     return JobsStop::Waiting;
 }
