@@ -8,6 +8,7 @@
 #include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
+#include "core/storage/IndexWriter.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -25,6 +26,7 @@
 #include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
+#include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEvents.h"
 
 #include <QAction>
@@ -216,7 +218,7 @@ MainWindow::JobsStop MainWindow::stopJobsForQuit()
     m_loading->stopLoad();
     m_bulk->stopForQuit();
     if (!m_loading->isRebuilding()) {
-        return JobsStop::Stopped;
+        return waitForIndexWrites();
     }
     ChoiceRequest question;
     question.message = tr("Quillmar is rebuilding its index. Do you want to stop the rebuild and quit?");
@@ -235,6 +237,45 @@ MainWindow::JobsStop MainWindow::stopJobsForQuit()
         [app = &app()] { app->quit(); },
         Qt::SingleShotConnection);
     m_loading->stopRebuild();
+    return JobsStop::Waiting;
+}
+
+MainWindow::JobsStop MainWindow::waitForIndexWrites()
+{
+    NoteStore* store = m_loading->store();
+    // Once is enough: a write that fails again leaves its saves to the next
+    // start, which enters them from their note files.
+    if (!store || m_indexWritesWaited || store->indexWriter().isIdle()) {
+        return JobsStop::Stopped;
+    }
+    m_indexWritesWaited = true;
+    IndexWriter& writer = store->indexWriter();
+    // The progress window only when the wait is long enough to notice.
+    QTimer* slow = new QTimer(this);
+    slow->setSingleShot(true);
+    connect(slow, &QTimer::timeout, this, [this] {
+        if (ProgressBarWindow* progress = CurrentProgressBarWindow) {
+            progress->setCancelToken(nullptr);
+            progress->show();
+            progress->UpdateProgressBar(tr("Writing the index file..."), QString(), 0, 0);
+        }
+    });
+    connect(
+        &writer,
+        &IndexWriter::settled,
+        &app(),
+        [app = &app(), slow, progress = CurrentProgressBarWindow] {
+            slow->deleteLater();
+            slow->stop();
+            if (progress) {
+                progress->Reset();
+            }
+            app->quit();
+        },
+        Qt::SingleShotConnection);
+    slow->start(1000);
+    writer.setPaused(false);
+    writer.retryFailed();
     return JobsStop::Waiting;
 }
 

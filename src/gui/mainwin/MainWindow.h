@@ -67,7 +67,7 @@ public:
     enum class JobsStop
     {
         Stopped, // nothing runs any more
-        Waiting, // a rebuild is stopping; the quit starts again when it has
+        Waiting, // a rebuild is stopping or the index file is being written; the quit starts again when it has
         Refused, // the user chose to go on working
     };
     JobsStop stopJobsForQuit();
@@ -137,6 +137,8 @@ protected:
     void showFlagState(bool flagged) override;
 
 private:
+    // The index file's pending writes, once, before the quit goes on.
+    JobsStop waitForIndexWrites();
     void Layout();
     void joinParts(App& app);
     void Event_Activate();
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<MainWindowFrame> m_frame;
     std::unique_ptr<MainWindowBottomBar> m_bottomBar;
     bool m_quitting = false;
+    bool m_indexWritesWaited = false;
     std::unique_ptr<BrowserPane> m_browserPane;
     NoPreview m_noPreview;
     NoBrowser m_noBrowser;

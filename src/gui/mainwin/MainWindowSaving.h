@@ -5,8 +5,12 @@
 #include "core/notewin_base/SaveInteractionWindow.h"
 #include "gui/mainwin/MainWindowSaveRefresh.h"
 
+#include <QPointer>
+
 class App;
+class IndexWriter;
 class MainWindow;
+class NoteStore;
 
 // Saving the note the main window's preview shows: the preview saver that
 // runs before the note is replaced or left and behind the Save commands,
@@ -50,7 +54,11 @@ public:
     void openNoteWindow(const NoteItem& note) override;
 
 private:
+    // Shows the notice of a failed background index write.
+    void watchIndexWriter(NoteStore& store);
+
     MainWindow& m_window;
     App& m_app;
     MainWindowSaveRefresh m_refresh;
+    QPointer<IndexWriter> m_watchedWriter;
 };
