@@ -5,6 +5,7 @@
 #include "core/notewin_base/BulkChanges.h"
 #include "core/index/IndexObject.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
@@ -231,6 +232,8 @@ BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor,
     }
     MainWindowLoading& loading = m_window.loading();
     m_saver = std::make_unique<NoteSaver>(*loading.store(), m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
+    m_heldWriter = IndexWriter::forIndex(loading.store()->indexFilePath());
+    m_heldWriter->setPaused(true);
     m_moved.clear();
     BulkNoteChange::Services services { *m_saver, &m_app.noteCipher(), m_app.QuillmarDocsPath, {} };
     services.isOpenInNoteWindow = [app = &m_app](const QString& path) {
@@ -259,6 +262,9 @@ void MainWindowBulk::finishJob()
     const std::unique_ptr<QObject> runner = std::move(m_runner);
     const BulkJob::Outcome outcome = job->outcome();
     m_saver.reset();
+    if (m_heldWriter) {
+        std::exchange(m_heldWriter, nullptr)->setPaused(false);
+    }
     if (m_whenDone) {
         const WhenDone whenDone = std::move(m_whenDone);
         m_whenDone = nullptr;

@@ -13,6 +13,7 @@
 class App;
 class MainWindow;
 class MenuBar1;
+class IndexWriter;
 class NoteSaver;
 class NoteStore;
 
@@ -77,6 +78,9 @@ private:
     MainWindow& m_window;
     App& m_app;
     std::unique_ptr<NoteSaver> m_saver;
+    // Held still while a job runs, so the whole batch reaches the index file
+    // in one write at its end.
+    std::shared_ptr<IndexWriter> m_heldWriter;
     std::unique_ptr<BulkJob> m_job;
     WhenDone m_whenDone;
     QHash<QString, QString> m_moved;
