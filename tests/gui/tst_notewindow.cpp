@@ -49,7 +49,9 @@ QList<NoteWindow*> openNoteWindows()
 void closeAll()
 {
     for (NoteWindow* window : openNoteWindows()) {
-        // A new note's window would ask before it drops what it proposes.
+        // Closed without the save question: a test's edits are its own, and a
+        // new note's window would ask before it drops what it proposes.
+        window->state().shown.isNoteDirty = false;
         if (!window->CurrentNoteItem() && !window->isEmptiedByLock()) {
             window->hide();
             window->deleteLater();

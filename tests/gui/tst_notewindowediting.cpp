@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -356,7 +357,7 @@ void TestNoteWindowEditing::proposals()
     QVERIFY2(categories.contains(QStringLiteral("Work")), qPrintable(categories.join(',')));
     QVERIFY(!categories.contains(QStringLiteral("All"), Qt::CaseInsensitive));
     if (setup != QLatin1String("window")) {
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.theCategory->lineEdit()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.theCategory));
     }
 }
 
@@ -694,7 +695,10 @@ void TestNoteWindowEditing::lockAsksAboutAChangedEncryptedNote()
 
     QVERIFY(m_f->dialogs->allAnswersUsed());
     QTEST(result, "ready");
-    QTEST(QDir(m_f->app().QuillmarDocsPath + QStringLiteral("/Home/") + title).exists(), "written");
+    // An encrypted note is filed under sealed names: found by the path it was saved at.
+    const QString path = window->CurrentFilePath();
+    QTEST(!path.isEmpty() && QFileInfo::exists(m_f->app().QuillmarDocsPath + QString(path).replace(':', '/')),
+          "written");
     QCOMPARE(window->state().shown.isNoteDirty, !result || answer == QLatin1String("Don't Save"));
     QCOMPARE(saveEnabled(window), window->state().shown.isNoteDirty);
     m_f->dialogs->notices.clear();
@@ -769,20 +773,24 @@ void TestNoteWindowEditing::sizeReachesTheNextWindow()
 
 void TestNoteWindowEditing::emailNote()
 {
+    QCOMPARE(NoteWindow::mailUrl(QString(), QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("abc"))
+                 .toString(QUrl::FullyEncoded),
+             QStringLiteral("mailto:?subject=Work-Plan&body=abc"));
+    QCOMPARE(NoteWindow::mailUrl(QStringLiteral("a@b.org"),
+                                 QStringLiteral("R&D"),
+                                 QStringLiteral("Plan ?"),
+                                 QStringLiteral("line one\rline two"))
+                 .toString(QUrl::FullyEncoded),
+             QStringLiteral("mailto:a@b.org?subject=R%26D-Plan%20%3F&body=line%20one%0Dline%20two"));
     auto desktop = std::make_unique<FakeDesktopServices>();
     FakeDesktopServices* fake = desktop.get();
     m_f->app().setDesktopServices(std::move(desktop));
     NoteWindow* window = newNote();
     QVERIFY(window);
-    window->EMailNote(QString(), QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("abc"));
-    window->EMailNote(QStringLiteral("a@b.org"),
-                      QStringLiteral("R&D"),
-                      QStringLiteral("Plan ?"),
-                      QStringLiteral("line one\rline two"));
-    QCOMPARE(fake->calls.size(), 2);
-    QCOMPARE(fake->calls.at(0).arguments.first(), QStringLiteral("mailto:?subject=Work-Plan&body=abc"));
-    QCOMPARE(fake->calls.at(1).arguments.first(),
-             QStringLiteral("mailto:a@b.org?subject=R%26D-Plan%20%3F&body=line%20one%0Dline%20two"));
+    window->EMailNote(QStringLiteral("a@b.org"), QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("abc"));
+    QCOMPARE(fake->calls.size(), 1);
+    QCOMPARE(fake->calls.at(0).operation, QStringLiteral("url"));
+    QCOMPARE(fake->calls.at(0).arguments.first(), QStringLiteral("mailto:a@b.org?subject=Work-Plan&body=abc"));
 }
 
 void TestNoteWindowEditing::screenshots()

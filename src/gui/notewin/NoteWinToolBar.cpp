@@ -52,7 +52,8 @@ QStringList NoteWinToolBar::laterButtonNames()
 {
     // Their commands (attachments, printing, to-dos, bullets and stamps,
     // fonts and styles, colours, spelling) are not built yet.
-    return { QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do") } + textButtonNames();
+    QStringList names { QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do") };
+    return names + textButtonNames();
 }
 
 void NoteWinToolBar::NoteWinToolBar1_Open()

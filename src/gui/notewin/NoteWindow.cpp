@@ -794,7 +794,11 @@ void NoteWindow::PopulateComboBox(QComboBox& box, QStringList& names, bool sort,
 
 void NoteWindow::EMailNote(const QString& address, const QString& category, const QString& title, const QString& body)
 {
-    const QUrl url = DesktopServices::mailtoUrl(address, NoteWindowText::mailSubject(category, title), body);
     // Whether a mail client opened the message is not known here.
-    app().desktopServices().openUrl(url, nullptr);
+    app().desktopServices().openUrl(mailUrl(address, category, title, body), nullptr);
+}
+
+QUrl NoteWindow::mailUrl(const QString& address, const QString& category, const QString& title, const QString& body)
+{
+    return DesktopServices::mailtoUrl(address, NoteWindowText::mailSubject(category, title), body);
 }

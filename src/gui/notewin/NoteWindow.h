@@ -22,6 +22,7 @@ class NoteWindowDivider;
 class NoteWindowEditing;
 class NoteWindowSaveView;
 class QComboBox;
+class QUrl;
 class SaveInteractionWindow;
 
 // A window that shows one note on its own, apart from the preview: a stored
@@ -129,6 +130,8 @@ public:
     static void PopulateComboBox(QComboBox& box, QStringList& names, bool sort, bool addAll);
     // Opens a new message in the mail client, filled from the note.
     void EMailNote(const QString& address, const QString& category, const QString& title, const QString& body);
+    // The message's address: every text percent-encoded, the subject "category-title".
+    static QUrl mailUrl(const QString& address, const QString& category, const QString& title, const QString& body);
 
     NoteWindowEditing& editing() const { return *m_editing; }
     NoteWindowDivider& divider() const { return *m_divider; }
