@@ -28,6 +28,7 @@ LAYERS=(
     mainwin       # main window layout and what core asks of the main window
     notewin_base  # saving a note, filing, the save interaction
     preview       # the preview pane's display and editing rules
+    notewin       # note window geometry, its header line, start state and display
     browser       # the browser lists, details cells and search menus
 )
 

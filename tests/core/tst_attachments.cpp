@@ -694,8 +694,10 @@ private Q_SLOTS:
         const QList<QStringList> rowsBefore = w.attachments;
         {
             FaultyFileOps ops;
-            ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
-                return op == FaultyFileOps::Op::Rename && path == m_store->indexFilePath();
+            // The note file cannot be put in place.
+            const QString folder = native(QStringLiteral(":Work:Fails")) + QLatin1Char('/');
+            ops.failIf = [folder](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(QLatin1String(".Quillmo"));
             };
             QVERIFY(!save(w));
         }

@@ -251,7 +251,17 @@ class TestCrashPoints : public QObject
         for (const QString& question : start.questions) {
             disagreements.append(QStringLiteral("start-up asked: ") + question.section(QLatin1Char('\n'), 0, 0));
         }
-        if (start.index) {
+        // A disk still full at start-up cannot take the index file's rewrite:
+        // the notes stand, the start says so, and the log keeps the saves for
+        // a start with room.
+        const bool indexLeftForLater = kind.startsWith(QLatin1String("full disk"))
+            && std::any_of(start.notices.cbegin(), start.notices.cend(), [](const QString& notice) {
+                   return notice.startsWith(QLatin1String("Quillmar could not finish or take back everything"));
+               })
+            && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()));
+        if (indexLeftForLater) {
+            qInfo("%s, %s at %d: the index file is left for a start with room", qPrintable(scenario), qPrintable(kind), k);
+        } else if (start.index) {
             const QStringList index = IndexAgreement::entryLines(*start.index);
             const QStringList rebuilt = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher));
             for (const QString& difference : IndexAgreement::differences(index, rebuilt)) {

@@ -167,8 +167,11 @@ void TestDeleteNotesCommand::failureIsTold()
 {
     FaultyFileOps ops;
     ops.failErrno = ENOSPC;
-    ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
-        return op == FaultyFileOps::Op::Rename && path == m_fx->index;
+    // The note file cannot go (the index file is written in the background
+    // once it has, so its failures do not undo a deletion).
+    const QString note = m_fx->native(s_ideas);
+    ops.failIf = [note](FaultyFileOps::Op op, const QString& path) {
+        return op == FaultyFileOps::Op::Remove && path == note;
     };
     m_dialogs.answerChoice("Yes");
     QVERIFY(!run({ s_ideas }));

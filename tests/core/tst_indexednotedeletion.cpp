@@ -46,7 +46,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void deletesEverywhereAndLeavesNoCopies();
-    void unwritableIndexBringsEverythingBack();
+    void unwritableIndexLeavesTheEntryToTheNextWrite();
     void unknownToMemoryIsAWarning();
 
 private:
@@ -92,26 +92,37 @@ void TestIndexedNoteDeletion::deletesEverywhereAndLeavesNoCopies()
     QCOMPARE(filesUnder(m_recovery->indexFolder()), QStringList());
 }
 
-void TestIndexedNoteDeletion::unwritableIndexBringsEverythingBack()
+// The index file is written in the background: a write that fails leaves the
+// deletion done in the folder and in memory, its note's copy waiting, until a
+// later write or the next start takes the entry out.
+void TestIndexedNoteDeletion::unwritableIndexLeavesTheEntryToTheNextWrite()
 {
-    const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
     IndexedNoteDeletion deletion(m_fx->store, &m_index);
-    FaultyFileOps ops;
-    ops.failErrno = ENOSPC;
-    ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
-        return op == FaultyFileOps::Op::Rename && path == m_fx->index;
-    };
+    NoteDeletion::Result result;
+    {
+        FaultyFileOps ops;
+        ops.failErrno = ENOSPC;
+        ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+            return op == FaultyFileOps::Op::Rename && path == m_fx->index;
+        };
+        result = deletion.DeleteNote(s_ideas, {});
+        QString why;
+        QVERIFY(!m_fx->store.waitForIndexWrites(false, &why));
+        QVERIFY2(why.contains(qt_error_string(ENOSPC)), qPrintable(why));
+    }
 
-    const auto result = deletion.DeleteNote(s_ideas, {});
-
-    QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
-    QVERIFY(result.error.contains(qt_error_string(ENOSPC)));
-    QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
     QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
-    QVERIFY(m_index.GetPathIndex(s_ideas) >= 0);
-    QCOMPARE(filesUnder(m_recovery->noteFolder()), QStringList());
+    QCOMPARE(m_index.GetPathIndex(s_ideas), -1);
+    QCOMPARE(filesUnder(m_recovery->noteFolder()).size(), 1);
     QCOMPARE(filesUnder(m_recovery->indexFolder()), QStringList());
+
+    // The next write, the disk mended, takes the entry out and ends the deletion.
+    QVERIFY(m_fx->store.waitForIndexWrites());
+    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
+    QCOMPARE(filesUnder(m_recovery->noteFolder()), QStringList());
 }
 
 void TestIndexedNoteDeletion::unknownToMemoryIsAWarning()

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void failureRestoresNoteAndIndex();
     void failedStepRestoresNoteAndIndex_data();
     void failedStepRestoresNoteAndIndex();
+    void failedIndexWriteIsFinishedAtTheNextStart_data();
+    void failedIndexWriteIsFinishedAtTheNextStart();
     void traversalDeletesNothing_data();
     void traversalDeletesNothing();
     void noteMissingFromIndexIsLeftAlone();
@@ -47,6 +49,11 @@ private Q_SLOTS:
     void entryRemoval();
 
 private:
+    // The deletion with the index writer held until it has returned, so the
+    // writer's steps come after its own, and waited for (a failed write is
+    // not tried again).
+    NoteDeletion::Result deleteWithWriteAfter(const QString& path);
+
     std::unique_ptr<DeletionFixture> m_fx;
     std::unique_ptr<TestNoteDeletion> m_deletion;
 };
@@ -60,6 +67,15 @@ void TestNoteDeletionSteps::init()
     m_fx->writeIndex({ stored(s_ideas), stored(s_plans), stored(s_solo) });
     m_deletion = std::make_unique<TestNoteDeletion>(m_fx->store);
     m_deletion->memoryIndex = { s_ideas, s_plans, s_solo };
+}
+
+NoteDeletion::Result TestNoteDeletionSteps::deleteWithWriteAfter(const QString& path)
+{
+    m_fx->store.indexWriter().setPaused(true);
+    const NoteDeletion::Result result = m_deletion->DeleteNote(path, {});
+    m_fx->store.indexWriter().setPaused(false);
+    m_fx->store.waitForIndexWrites(false);
+    return result;
 }
 
 void TestNoteDeletionSteps::cleanup()
@@ -104,10 +120,8 @@ void TestNoteDeletionSteps::deletes()
 void TestNoteDeletionSteps::failureRestoresNoteAndIndex_data()
 {
     QTest::addColumn<QString>("step");
-    QTest::newRow("index file cannot be written") << "write index";
     QTest::newRow("note file cannot be removed") << "remove note";
     QTest::newRow("no copy of the note") << "copy note";
-    QTest::newRow("no copy of the index") << "copy index";
 }
 
 void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
@@ -117,16 +131,12 @@ void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
     const QStringList memoryBefore = m_deletion->memoryIndex;
     const QString note = m_fx->native(s_ideas);
-    const QString index = m_fx->index;
     FaultyFileOps ops;
     ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
         using Op = FaultyFileOps::Op;
-        return (step == "write index" && op == Op::Rename && path == index)
-            || (step == "remove note" && op == Op::Remove && path == note)
+        return (step == "remove note" && op == Op::Remove && path == note)
             || (step == "copy note" && (op == Op::CreateNew || op == Op::Link)
-                && path.contains("/Quillmar Recovery Files/"))
-            || (step == "copy index" && (op == Op::CreateNew || op == Op::Link)
-                && path.contains("/Quillmar Index Recovery/"));
+                && path.contains("/Quillmar Recovery Files/"));
     };
 
     const auto result = m_deletion->DeleteNote(s_ideas, {});
@@ -141,38 +151,41 @@ void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
 }
 
 // Each file step of a deletion fails in turn (counted on a clean run first),
-// every sync fails, or the index file gets other bytes than written. Before
-// the note and its entry are gone, a fault puts both back; a recovery copy
-// that cannot be a link is a real copy, and a fault in the log's done marks
-// or finish leaves the deletion done. Either way the next start changes
-// nothing.
+// or every sync fails. Before the note is gone, a fault puts it back; a
+// recovery copy that cannot be a link is a real copy, and a fault in the
+// log's done marks, the background index write or the finish leaves the
+// deletion done, its copies waiting where its end is not on record. Either
+// way the next start leaves the index without the note.
 void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex_data()
 {
     QTest::addColumn<int>("k"); // the failing step; 0: none
-    QTest::addColumn<QString>("fault"); // "step", "syncs" (every file sync), "garbage" (the index file's bytes)
+    QTest::addColumn<QString>("fault"); // "step", "syncs" (every file sync)
     QTest::addColumn<bool>("deleted"); // the deletion stands despite the fault
-    QTest::addColumn<bool>("reported"); // ... and the disk's failure to record its end is reported
+    QTest::addColumn<bool>("indexPending"); // ... with its index write failed
+    QTest::addColumn<bool>("copiesWait"); // ... and its copies wait for the next start
     init();
     QStringList log;
     QStringList records;
     {
         FaultyFileOps ops;
-        QCOMPARE(m_deletion->DeleteNote(s_ideas, {}).outcome, NoteDeletion::Outcome::Deleted);
+        QCOMPARE(deleteWithWriteAfter(s_ideas).outcome, NoteDeletion::Outcome::Deleted);
         log = ops.log;
         records = ops.records;
     }
     const QString home = m_fx->home;
+    const QString index = m_fx->index;
     cleanup();
     QVERIFY(!log.isEmpty());
-    const QList<OperationPhases::Phase> phases = OperationPhases::of(log, records);
+    using OperationPhases::Phase;
+    const QList<Phase> phases = OperationPhases::of(log, records, index);
     for (int k = 1; k <= log.size(); ++k) {
         const QString step = FaultyFileOps::rowName(log.at(k - 1), home);
+        const Phase phase = phases.at(k - 1);
         QTest::newRow(qPrintable(QStringLiteral("step %1: %2").arg(k).arg(step)))
-            << k << "step" << OperationPhases::stands(phases.at(k - 1))
-            << OperationPhases::unrecorded(phases.at(k - 1));
+            << k << "step" << OperationPhases::stands(phase) << (phase == Phase::IndexWrite)
+            << (phase == Phase::IndexWrite || OperationPhases::unrecorded(phase));
     }
-    QTest::newRow("every file sync fails") << 0 << "syncs" << false << false;
-    QTest::newRow("the index file gets other bytes") << 0 << "garbage" << false << false;
+    QTest::newRow("every file sync fails") << 0 << "syncs" << false << false << false;
 }
 
 void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
@@ -180,7 +193,8 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
     QFETCH(int, k);
     QFETCH(QString, fault);
     QFETCH(bool, deleted);
-    QFETCH(bool, reported);
+    QFETCH(bool, indexPending);
+    QFETCH(bool, copiesWait);
     const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
     const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
     const QStringList memoryBefore = m_deletion->memoryIndex;
@@ -191,13 +205,18 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
         ops.failAt = k;
         if (fault == "syncs") {
             ops.failIf = [](FaultyFileOps::Op op, const QString&) { return op == FaultyFileOps::Op::Sync; };
-        } else if (fault == "garbage") {
-            ops.garbleIf = FaultyFileOps::firstWriteOf(m_fx->index);
         }
-        result = m_deletion->DeleteNote(s_ideas, {});
+        result = deleteWithWriteAfter(s_ideas);
     }
+    bool started = false;
     const auto check = [&] {
-        if (deleted) {
+        if (deleted && indexPending && !started) {
+            QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
+            // The old file, or the new one when only its folder's sync failed.
+            const QByteArray index = DeletionFixture::read(m_fx->index);
+            QVERIFY(index == indexBefore || !index.contains(stored(s_ideas).toUtf8()));
+            QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
+        } else if (deleted) {
             QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
             const QByteArray index = DeletionFixture::read(m_fx->index);
             QVERIFY(!index.contains(stored(s_ideas).toUtf8()));
@@ -210,12 +229,12 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
             QCOMPARE(m_deletion->memoryIndex, memoryBefore);
             QVERIFY(QFileInfo(QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments").isDir());
         }
-        // An end the disk failed to record keeps its copies for the next start.
-        QVERIFY(reported || QDir(m_fx->copies).isEmpty());
+        // An end not on record keeps its copies for the next start.
+        QVERIFY(started || copiesWait || QDir(m_fx->copies).isEmpty());
     };
     if (deleted) {
         QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
-        QCOMPARE(!result.error.isEmpty(), reported);
+        QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
     } else {
         QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
         QVERIFY(!result.error.isEmpty());
@@ -228,7 +247,54 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
     // The next start finds nothing to finish or take back.
     const StartupRecovery::Result recovered = recoverInterruptedOperations(m_fx->docs, m_fx->home);
     QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join('\n')));
+    started = true;
     check();
+    QVERIFY(QDir(m_fx->copies).isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir(m_fx->home).filePath(OperationLog::fileName())));
+}
+
+void TestNoteDeletionSteps::failedIndexWriteIsFinishedAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the index file cannot be renamed into place") << "rename";
+    QTest::newRow("the index file gets other bytes") << "garbage";
+}
+
+// The note is gone and out of memory at once; the index file keeps its entry
+// until a write succeeds, and the deletion stays unfinished until then. The
+// next start takes the entry out.
+void TestNoteDeletionSteps::failedIndexWriteIsFinishedAtTheNextStart()
+{
+    QFETCH(QString, fault);
+    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    NoteDeletion::Result result;
+    {
+        FaultyFileOps ops;
+        const QString index = m_fx->index;
+        if (fault == "garbage") {
+            // The writer puts the old bytes back with a second write.
+            ops.garbleIf = FaultyFileOps::firstWriteOf(index);
+        } else {
+            ops.failIf = [index](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Rename && path == index;
+            };
+        }
+        result = m_deletion->DeleteNote(s_ideas, {});
+        QVERIFY(!m_fx->store.waitForIndexWrites(false));
+    }
+    QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+    QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
+    QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
+    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QVERIFY(m_fx->store.hasPendingIndexWrites());
+    QVERIFY(QFileInfo::exists(QDir(m_fx->home).filePath(OperationLog::fileName())));
+
+    const StartupRecovery::Result recovered = recoverInterruptedOperations(m_fx->docs, m_fx->home);
+    QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join('\n')));
+    QCOMPARE(recovered.rolledForward, 1);
+    const QByteArray index = DeletionFixture::read(m_fx->index);
+    QVERIFY(!index.contains(stored(s_ideas).toUtf8()));
+    QCOMPARE(index.count("<Quillmo>"), 2);
     QVERIFY(QDir(m_fx->copies).isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(m_fx->home).filePath(OperationLog::fileName())));
 }

@@ -15,12 +15,6 @@ namespace {
 const QString s_refused
     = QStringLiteral("An error was encountered when attempting to save this note.  No changes were saved.");
 
-// What a save says when its files are in place but the disk failed as its
-// end was recorded (the disk's own words follow).
-const QString s_unrecorded = QStringLiteral(
-    "The changes were made, but the disk reported an error as they were recorded; the next start of Quillmar checks "
-    "them.");
-
 // The stored paths the index file lists, in order.
 QStringList indexPaths(const QByteArray& index)
 {
@@ -65,6 +59,7 @@ struct Scene
         FakeNoteWindow garden
             = FakeNoteWindow::make(QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Seeds"));
         garden.saveNewWith(fx.saver);
+        fx.store.waitForIndexWrites();
     }
 
     // The note file the change writes (native).
@@ -75,15 +70,24 @@ struct Scene
                                                         : QStringLiteral("/Agenda.Quillmo"));
     }
 
-    // A new note, an update in place, or an update whose category changed.
+    // A new note, an update in place, or an update whose category changed;
+    // the index writer holds its write until the save has returned, so the
+    // steps come in one order, and is waited for (a failed write is not
+    // tried again).
     std::optional<NoteItem> run()
     {
+        fx.store.indexWriter().setPaused(true);
+        std::optional<NoteItem> saved;
         if (m_change.endsWith(QLatin1String("save"))) {
             FakeNoteWindow w = FakeNoteWindow::make(category, title, QStringLiteral("Tools"));
-            return w.saveNewWith(fx.saver);
+            saved = w.saveNewWith(fx.saver);
+        } else {
+            FakeNoteWindow w = FakeNoteWindow::make(category, title, QStringLiteral("Agenda\rmore"));
+            saved = w.updateWith(fx.saver, *shown);
         }
-        FakeNoteWindow w = FakeNoteWindow::make(category, title, QStringLiteral("Agenda\rmore"));
-        return w.updateWith(fx.saver, *shown);
+        fx.store.indexWriter().setPaused(false);
+        fx.store.waitForIndexWrites(false);
+        return saved;
     }
 
     // The old note file a moving update leaves behind (native); empty otherwise.
@@ -93,15 +97,23 @@ struct Scene
     }
 
     // What a save whose logged step fails does: "fails" (nothing changed),
-    // "stands" (the note is saved), or "stands, old file left" (saved, and its
-    // old file waits for the next start); with the one message it shows.
+    // "stands" (the note is saved), "stands, old file left" (saved, and its
+    // old file waits for the next start), "stands, index pending" (saved, the
+    // index file not yet written: the next start enters the note) or
+    // "stands, unrecorded" (saved and written, but its end is not on record:
+    // its copies wait for the next start); with the one message it shows.
     QPair<QString, QString> outcomeFor(const QStringList& log, const QStringList& records, int step) const
     {
         using OperationPhases::Phase;
-        const QList<Phase> phases = OperationPhases::of(log, records);
+        const QList<Phase> phases = OperationPhases::of(log, records, fx.indexPath());
         const Phase phase = phases.at(step);
+        if (phase == Phase::IndexWrite) {
+            return { QStringLiteral("stands, index pending"), QString() };
+        }
+        // The end is recorded once the index file is written, after the save
+        // returned: nobody waits for a message then.
         if (OperationPhases::unrecorded(phase)) {
-            return { QStringLiteral("stands, unrecorded"), s_unrecorded };
+            return { QStringLiteral("stands, unrecorded"), QString() };
         }
         if (OperationPhases::stands(phase)) {
             return { QStringLiteral("stands"), QString() };
@@ -110,9 +122,7 @@ struct Scene
             return { QStringLiteral("fails"), NoteSaver::failureMessage() };
         }
         const QString line = log.at(step);
-        const QString index = fx.indexPath();
-        const qsizetype indexInPlace = log.lastIndexOf(QStringLiteral("rename ") + index);
-        if (!oldFile().isEmpty() && line == QStringLiteral("remove ") + oldFile() && step > indexInPlace) {
+        if (!oldFile().isEmpty() && line == QStringLiteral("remove ") + oldFile()) {
             return { QStringLiteral("stands, old file left"),
                      QStringLiteral("The note was saved, but its old file \"%1\" could not be removed.")
                          .arg(QString(oldFile()).replace(fx.home, QStringLiteral("<home>"))) };
@@ -138,11 +148,12 @@ private:
 } // namespace
 
 // A failure at any file step of a save (or a write that puts other bytes in)
-// before the note and the index are in place leaves the previous note bytes,
-// the index file and the in-memory index as they were, and says so once. A
-// fault once they are in place (a done mark, the finish) leaves the note
-// saved and says nothing; a recovery copy that cannot be a link is a real
-// copy. Either way the next start finds nothing to change.
+// before the note is in place leaves the previous note bytes, the index file
+// and the in-memory index as they were, and says so once. A fault once it is
+// in place (a done mark, the background index write, the finish) leaves the
+// note saved and the saver says nothing; a recovery copy that cannot be a
+// link is a real copy. Either way the next start leaves the index in step
+// with the notes.
 class TestSaveFaults : public QObject
 {
     Q_OBJECT
@@ -201,10 +212,10 @@ private Q_SLOTS:
             const auto [outcome, message] = clean.outcomeFor(log, records, int(firstSync));
             QTest::newRow(qPrintable(change + QStringLiteral(", every file sync fails")))
                 << change << "syncs" << 0 << outcome << message;
-            for (const char* garbage : { "note garbage", "index garbage" }) {
-                QTest::newRow(qPrintable(change + QStringLiteral(", ") + QLatin1String(garbage)))
-                    << change << garbage << 0 << "fails" << NoteSaver::failureMessage();
-            }
+            QTest::newRow(qPrintable(change + QStringLiteral(", note garbage")))
+                << change << "note garbage" << 0 << "fails" << NoteSaver::failureMessage();
+            QTest::newRow(qPrintable(change + QStringLiteral(", index garbage")))
+                << change << "index garbage" << 0 << "stands, index pending" << QString();
         }
     }
 
@@ -245,6 +256,7 @@ private Q_SLOTS:
         const bool stands = outcome.startsWith(QLatin1String("stands"));
         const bool oldFileLeft = outcome == QLatin1String("stands, old file left");
         const bool unrecorded = outcome == QLatin1String("stands, unrecorded");
+        const bool indexPending = outcome == QLatin1String("stands, index pending");
         const Saved expected = m_saved.value(change);
         QStringList wrong;
         const auto check = [&](const char* when) {
@@ -253,7 +265,15 @@ private Q_SLOTS:
                 if (SaveFixture::read(scene.targetFile()) != expected.note) {
                     wrong << at + QStringLiteral("the note's bytes are not the new version");
                 }
-                if (sorted(indexPaths(SaveFixture::read(fx.indexPath()))) != sorted(indexPaths(expected.index))) {
+                if (indexPending && at.isEmpty()) {
+                    // A write whose folder sync failed may have its file in
+                    // place; it is still tried again, and the log keeps it.
+                    const QByteArray index = SaveFixture::read(fx.indexPath());
+                    if (index != indexBefore && index != expected.index) {
+                        wrong << QStringLiteral("the index file is neither the old one nor the new one");
+                    }
+                } else if (sorted(indexPaths(SaveFixture::read(fx.indexPath())))
+                           != sorted(indexPaths(expected.index))) {
                     wrong << at + QStringLiteral("the index file does not list the saved notes");
                 }
                 if (fx.index.pathsList() != expected.memory) {
@@ -277,18 +297,19 @@ private Q_SLOTS:
 
         QCOMPARE(bool(saved), stands);
         check("");
-        if (stands) {
+        if (stands && !indexPending) {
             if (SaveFixture::read(fx.indexPath()) != expected.index) {
                 wrong << QStringLiteral("the index file is not the saved one");
             }
             if (fx.documentFileCount() != expected.files + (oldFileLeft ? 1 : 0)) {
                 wrong << QStringLiteral("the files in the documents folder are not the saved ones");
             }
-        } else if (SaveFixture::read(fx.indexPath()) != indexBefore) {
+        } else if (!stands && SaveFixture::read(fx.indexPath()) != indexBefore) {
             wrong << QStringLiteral("the index file changed");
         }
-        // An old file left behind keeps its operation, and its copies, for the next start.
-        if (!unrecorded && (fx.recoveryFileCount() != 0) != oldFileLeft) {
+        // An old file left behind keeps its operation, and its copies, for the
+        // next start; so does a save whose index write or end failed.
+        if (!unrecorded && !indexPending && (fx.recoveryFileCount() != 0) != oldFileLeft) {
             wrong << QStringLiteral("recovery copies: %1").arg(fx.recoveryFileCount());
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
@@ -296,13 +317,7 @@ private Q_SLOTS:
             QVERIFY2(fx.dialogs.notices.isEmpty(), qPrintable(fx.dialogs.notices.value(0).message));
         } else {
             QCOMPARE(fx.dialogs.notices.size(), 1);
-            if (unrecorded) {
-                // The disk's own words follow.
-                QVERIFY2(fx.dialogs.notices.first().message.startsWith(message),
-                         qPrintable(fx.dialogs.notices.first().message));
-            } else {
-                QCOMPARE(fx.dialogs.notices.first().message, message);
-            }
+            QCOMPARE(fx.dialogs.notices.first().message, message);
         }
 
         // The next start finishes what was left and changes nothing else.

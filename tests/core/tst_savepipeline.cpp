@@ -19,18 +19,12 @@ QByteArray readAll(const QString& path)
     return SaveFixture::read(path);
 }
 
-// The fault a test injects through the file operations: "index" (the index
-// file's rename fails), "index garbage" (the index file gets other bytes than
-// it was given), "note garbage" (the note file at notePath does).
-void injectFault(FaultyFileOps& ops, const QString& fault, const QString& notePath, const QString& indexPath)
+// The fault a test injects through the file operations: "note garbage" (the
+// note file at notePath gets other bytes than it was given). A failing index
+// write no longer fails a save: the background writer's tests cover it.
+void injectFault(FaultyFileOps& ops, const QString& fault, const QString& notePath)
 {
-    if (fault == QLatin1String("index")) {
-        ops.failIf = [indexPath](FaultyFileOps::Op op, const QString& path) {
-            return op == FaultyFileOps::Op::Rename && path == indexPath;
-        };
-    } else if (fault == QLatin1String("index garbage")) {
-        ops.garbleIf = FaultyFileOps::firstWriteOf(indexPath);
-    } else if (fault == QLatin1String("note garbage")) {
+    if (fault == QLatin1String("note garbage")) {
         ops.garbleIf = FaultyFileOps::firstWriteOf(notePath);
     }
 }
@@ -70,11 +64,20 @@ private:
         return FakeNoteWindow::make(category, title, text);
     }
 
-    std::optional<NoteItem> saveNew(FakeNoteWindow& w) { return w.saveNewWith(*m_saver); }
+    // Each save here waits for its index write (not tried again when it
+    // fails), so the index file can be looked at right after it.
+    std::optional<NoteItem> saveNew(FakeNoteWindow& w)
+    {
+        const std::optional<NoteItem> saved = w.saveNewWith(*m_saver);
+        m_fx->store.waitForIndexWrites(false);
+        return saved;
+    }
 
     std::optional<NoteItem> update(FakeNoteWindow& w, const NoteItem& current)
     {
-        return w.updateWith(*m_saver, current);
+        const std::optional<NoteItem> saved = w.updateWith(*m_saver, current);
+        m_fx->store.waitForIndexWrites(false);
+        return saved;
     }
 
     int recoveryFileCount() const { return m_fx->recoveryFileCount(); }
@@ -295,10 +298,6 @@ private Q_SLOTS:
             << "Blocked"
             << "The sub folders of \"Work\" and \"Blocked\" could not be created.  "
                "The saving of this note is being stopped.";
-        QTest::newRow("index write fails") << "index"
-                                           << "Plans" << failed;
-        QTest::newRow("index write fails after a move") << "index"
-                                                        << "Elsewhere" << failed;
         QTest::newRow("written file does not read back") << "note garbage"
                                                          << "Plans" << failed;
         QTest::newRow("moved file does not read back") << "note garbage"
@@ -328,7 +327,7 @@ private Q_SLOTS:
             QFile blocker(native(QStringLiteral(":Work:Blocked")));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         } else {
-            injectFault(ops, fault, native(QStringLiteral(":Work:%1:Agenda.Quillmo").arg(newTitle)), indexPath());
+            injectFault(ops, fault, native(QStringLiteral(":Work:%1:Agenda.Quillmo").arg(newTitle)));
         }
         NoteSaver::Request request;
         request.window = &w;
@@ -348,14 +347,13 @@ private Q_SLOTS:
     void newNoteThatFailsLeavesNoFile_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("index write fails") << "index";
         QTest::newRow("written file does not read back") << "note garbage";
     }
     void newNoteThatFailsLeavesNoFile()
     {
         QFETCH(QString, fault);
         FaultyFileOps ops;
-        injectFault(ops, fault, native(QStringLiteral(":Work:Plans:Agenda.Quillmo")), indexPath());
+        injectFault(ops, fault, native(QStringLiteral(":Work:Plans:Agenda.Quillmo")));
         FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
         QVERIFY(!saveNew(w));
         QVERIFY(!QFileInfo::exists(native(QStringLiteral(":Work:Plans:Agenda.Quillmo"))));
@@ -367,8 +365,6 @@ private Q_SLOTS:
     void newNoteLeavesTheIndexAsItWas_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("index write fails") << "index";
-        QTest::newRow("index changed but did not read back") << "index garbage";
         QTest::newRow("written file does not read back") << "note garbage";
     }
     void newNoteLeavesTheIndexAsItWas()
@@ -381,7 +377,7 @@ private Q_SLOTS:
         QVERIFY(!before.isEmpty());
 
         FaultyFileOps ops;
-        injectFault(ops, fault, native(QStringLiteral(":Home:Garden:Seeds.Quillmo")), indexPath);
+        injectFault(ops, fault, native(QStringLiteral(":Home:Garden:Seeds.Quillmo")));
         FakeNoteWindow second = window(QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Seeds"));
         QVERIFY(!saveNew(second));
         QCOMPARE(readAll(indexPath), before);
@@ -399,11 +395,12 @@ private Q_SLOTS:
         FaultyFileOps ops;
         ops.beforeStep = beforeNoteWrite(native(first->Path), [&] {
             // The moment the program could stop: the old file is whole and
-            // copies of it and of the index wait for the recovery offer.
+            // its copy waits for the next start; the index file needs none,
+            // as the log brings it up to date.
             looked = true;
             QCOMPARE(readAll(native(first->Path)), fileBefore);
             QCOMPARE(m_fx->store.recovery().leftCopies(RecoveryCopies::Kind::Index).size(), 0);
-            QCOMPARE(recoveryFileCount(), 2);
+            QCOMPARE(recoveryFileCount(), 1);
         });
         w.current = first;
         QVERIFY(update(w, *first));
@@ -447,7 +444,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("writesTried");
-        QTest::newRow("index write fails") << "index" << 1;
         QTest::newRow("written file does not read back") << "note garbage" << 0;
     }
     void failedUpdateNeverRewritesTheIndex()
@@ -461,7 +457,7 @@ private Q_SLOTS:
         const QByteArray indexBefore = readAll(indexPath());
         const QStringList memoryBefore = m_index->pathsList();
         FaultyFileOps ops;
-        injectFault(ops, fault, native(first->Path), indexPath());
+        injectFault(ops, fault, native(first->Path));
         w.current = first;
         w.text = QStringLiteral("Agenda\nmore");
         QVERIFY(!update(w, *first));

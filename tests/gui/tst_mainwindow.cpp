@@ -613,7 +613,7 @@ void TestMainWindow::greyedStripElementsRaiseNothing()
     QStringList reached;
     connect(&main.controlEvents(), &ControlEvents::raised, this, [&reached](const QString& name) { reached << name; });
     using E = QuillmarControls::Element;
-    for (const E element : {E::ToDo, E::Lock, E::Back, E::Fwd}) {
+    for (const E element : {E::ToDo, E::Back, E::Fwd}) {
         QVERIFY(!strip->isElementEnabled(element));
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(element).center());
     }

@@ -1,9 +1,14 @@
 #include "core/indexfile/IndexFileReader.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/storage/IndexWriter.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/OperationLog.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
+#include "support/FakeNoteWindow.h"
 #include "support/MainWindowStart.h"
 
 #include <QAction>
@@ -46,6 +51,7 @@ private Q_SLOTS:
     void closingWhileLoadingStopsTheLoadWritesSettingsAndQuits();
     void quitDuringARebuildAsksAndWaits_data();
     void quitDuringARebuildAsksAndWaits();
+    void quitWaitsForThePendingIndexWrite();
     void closingEmptiesTheTransferFolder();
     void splittersMoveTheirPanesAndAreStored();
     void hidingThePreviewTogglesItsMenuText();
@@ -123,6 +129,42 @@ void TestMainWindowLifecycle::quitDuringARebuildAsksAndWaits()
         QVERIFY(s.main->isVisible());
         QTRY_VERIFY(!s.main->loading().isRebuilding());
     }
+}
+
+// Saves whose index edits the writer still holds: the quit waits for the
+// write and goes on once the index file holds them and their saves are done.
+void TestMainWindowLifecycle::quitWaitsForThePendingIndexWrite()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen);
+    NoteStore* store = s.main->loading().store();
+    QVERIFY(store);
+    store->indexWriter().setPaused(true);
+    NoteSaver saver(*store, s.app().dialogs(), nullptr, s.main->loading().thisIndex());
+    QStringList saved;
+    for (const char* title : { "Plans", "Garden", "Shed" }) {
+        FakeNoteWindow w = FakeNoteWindow::make(QStringLiteral("Work"), QLatin1String(title), QStringLiteral("Agenda"));
+        const std::optional<NoteItem> note = w.saveNewWith(saver);
+        QVERIFY2(note, qPrintable(saver.errorString()));
+        saved.append(note->Path);
+    }
+    QVERIFY(!store->indexWriter().isIdle());
+    const QString log = QDir(s.home()).filePath(OperationLog::fileName());
+    QVERIFY(QFile::exists(log));
+
+    QSignalSpy quitting(&s.app(), &App::quitting);
+    s.app().quit();
+    QCOMPARE(quitting.count(), 0);
+    QTRY_COMPARE(quitting.count(), 1);
+    const QByteArray index = TempPrefsLocations::readAll(QDir(s.home()).filePath(QStringLiteral("Quillmar Index.xml")));
+    IndexFileReader::Contents contents;
+    QString error;
+    QVERIFY2(IndexFileReader::read(index, &contents, &error), qPrintable(error));
+    for (const QString& path : std::as_const(saved)) {
+        QVERIFY2(index.contains(("<Path>" + path + "</Path>").toUtf8()), qPrintable(path));
+    }
+    QVERIFY(!QFile::exists(log));
 }
 
 void TestMainWindowLifecycle::closingEmptiesTheTransferFolder()

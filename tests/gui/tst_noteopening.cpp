@@ -11,6 +11,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
+#include "core/storage/NoteStore.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/menus/MenuBar1.h"
@@ -282,6 +283,8 @@ void TestNoteOpening::aRecoveredCopyOpensAfterTheLoad()
         filed = first.index().pathsList().first();
         noteBytes = TestFiles::contents(first.nativeOf(filed));
         if (indexed) {
+            // The index file written in the background holds the note first.
+            QVERIFY(first.main->loading().store()->waitForIndexWrites());
             QVERIFY(copyFolder(first.home(), keptHome));
         }
     }

@@ -9,6 +9,8 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/mainwin/PreviewUndo.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "support/DeletionFixture.h"
@@ -172,6 +174,16 @@ void mouse(QWidget* knob, QEvent::Type type, QPoint at, Qt::MouseButtons buttons
 
 Q_DECLARE_METATYPE(PreviewSink::FlushResult)
 
+// The undo history holds the text shown and nothing else to go back or forward to.
+template <class F> bool onlyTheSeed(const F& f)
+{
+    const UndoHistory& history = f.pane->editing().undoSteps().history();
+    const uFamily* undo = history.undoFamily(QStringLiteral("theNotes"));
+    const uFamily* redo = history.redoFamily(QStringLiteral("theNotes"));
+    return undo && undo->children.size() == 1 && (!redo || redo->children.empty())
+        && undo->children.front().FldText == f.notes()->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
 class TestPreviewPane : public QObject
 {
     Q_OBJECT
@@ -230,8 +242,8 @@ void TestPreviewPane::openedPaneShowsNoNote()
 void TestPreviewPane::showsStyledNoteWhole()
 {
     Fixture f;
+    f.pane->editing().undoSteps().NewUndoEntry(QStringLiteral("Typing"));
     QTextCursor(f.notes()->document()).insertText(QStringLiteral("typed before"));
-    QVERIFY(f.notes()->document()->isUndoAvailable());
     QVERIFY(f.pane->ShowNote(f.styledNote(true)));
 
     QVERIFY(!f.main->KillChangeEvent);
@@ -259,7 +271,7 @@ void TestPreviewPane::showsStyledNoteWhole()
     QTextCursor first(f.notes()->document());
     first.setPosition(1);
     QVERIFY(first.charFormat().font().bold());
-    QVERIFY(!f.notes()->document()->isUndoAvailable());
+    QVERIFY(onlyTheSeed(f));
 
     // Three rows, the alias missing: the label is red.
     QCOMPARE(f.attachments()->model()->rowCount(), 3);
@@ -333,7 +345,7 @@ void TestPreviewPane::failureClearsThePane()
     QVERIFY(f.notes()->toPlainText().isEmpty());
     QVERIFY(!f.notes()->placeholderText().isEmpty());
     QVERIFY(f.notes()->isReadOnly());
-    QVERIFY(!f.notes()->document()->isUndoAvailable());
+    QVERIFY(onlyTheSeed(f));
     QCOMPARE(f.attachments()->model()->rowCount(), 0);
     QCOMPARE(f.label("AttLabelBlack")->text(), QStringLiteral("Attachments"));
     QVERIFY(f.widget("theFlaggedCanvas")->isHidden());
@@ -441,7 +453,7 @@ void TestPreviewPane::newNoteWithTheSliderAtAll()
     QVERIFY(f.notes()->toPlainText().isEmpty());
     QVERIFY(f.notes()->isReadOnly());
     QCOMPARE(f.notes()->palette().color(QPalette::Base), QColor(222, 222, 222));
-    QVERIFY(!f.notes()->document()->isUndoAvailable());
+    QVERIFY(onlyTheSeed(f));
     QCOMPARE(f.notes()->textCursor().position(), 0);
     QVERIFY(f.label("previewPanePath")->text().isEmpty());
     QVERIFY(!f.main->shownNote()->CurrentNoteItem);
@@ -458,7 +470,7 @@ void TestPreviewPane::clearingForgetsTheNote()
     QVERIFY(f.label("theDateCreated")->text().isEmpty());
     QVERIFY(f.label("displayDateBlack")->text().isEmpty());
     QVERIFY(f.notes()->toPlainText().isEmpty() && f.notes()->isReadOnly());
-    QVERIFY(!f.notes()->document()->isUndoAvailable());
+    QVERIFY(onlyTheSeed(f));
     QVERIFY(!f.radio(1)->isChecked() && !f.radio(1)->isEnabled());
     QVERIFY(!f.main->shownNote()->CurrentNoteItem);
     QVERIFY(!f.main->shownNote()->isNoteDirty); // the edits were flushed first

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "core/files/FileOps.h"
+#include "core/storage/IndexWriter.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
 #include <unistd.h>
 
 // The file operations of a child process that is to die at a chosen point:
 // the process ends at once, as a kill would, just before or just after the
 // k-th operation. With k 0 nothing stops it and the operations are only
 // logged ("rename <to>"), so the parent learns how many points there are.
-// Installed for its lifetime.
+// Installed for its lifetime. The index writer's thread counts its steps here
+// too, so the count is kept under a lock.
 class CrashPointFileOps : public FileOps
 {
 public:
@@ -30,6 +33,8 @@ public:
         , m_scope(*this)
     {
     }
+    // The index writer's thread may still be in a step.
+    ~CrashPointFileOps() override { IndexWriter::waitForAllWriters(); }
 
     int count = 0;
     QStringList log;
@@ -84,17 +89,21 @@ private:
     template<typename Run>
     int around(const QString& what, Run run)
     {
-        ++count;
-        log.append(what);
-        stopHere(When::Before);
+        int mine = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            mine = ++count;
+            log.append(what);
+        }
+        stopHere(mine, When::Before);
         const int result = run();
-        stopHere(When::After);
+        stopHere(mine, When::After);
         return result;
     }
 
-    void stopHere(When when) const
+    void stopHere(int step, When when) const
     {
-        if (m_stopAt > 0 && count == m_stopAt && m_when == when) {
+        if (m_stopAt > 0 && step == m_stopAt && m_when == when) {
             // No destructors, no flushing, no exit handlers: as a kill.
             ::_exit(kStoppedStatus);
         }
@@ -102,5 +111,6 @@ private:
 
     int m_stopAt;
     When m_when;
+    std::mutex m_mutex;
     FileOps::Scope m_scope;
 };

@@ -14,6 +14,7 @@
 #include "core/rebuild/IndexRebuild.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/IndexFileName.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 
 #include <QDir>
@@ -48,7 +49,8 @@ inline QStringList names()
              QStringLiteral("encrypted update adds attachment"),
              QStringLiteral("delete plain note with attachment"),
              QStringLiteral("delete encrypted note"),
-             QStringLiteral("rebuild") };
+             QStringLiteral("rebuild"),
+             QStringLiteral("three saves wait for one index write") };
 }
 
 // The files attachments are copied from, outside any notes folder.
@@ -204,9 +206,36 @@ public:
         return true;
     }
 
-    // Runs one of names().
+    // Runs one of names(), and waits for the index writes it queued (a
+    // failed one is not tried again: its saves are left to the next start).
     bool run(const QString& scenario, QString* error)
     {
+        const bool ok = runOnly(scenario, error);
+        QString why;
+        if (!m_store.waitForIndexWrites(false, &why) && ok) {
+            *error = QStringLiteral("the index write failed: ") + why;
+            return false;
+        }
+        return ok;
+    }
+
+    // Two new notes and a moving update, their index edits held back until
+    // the last: the writer puts all three into one write.
+    bool severalSavesPending(QString* error)
+    {
+        m_store.indexWriter().setPaused(true);
+        const bool ok = saveNew(QStringLiteral("Work"), QStringLiteral("Ideas"), QStringLiteral("Brainstorm"), false, {}, nullptr, error)
+            && saveNew(QStringLiteral("Home"), QStringLiteral("Shed"), QStringLiteral("Tools"), false, {}, nullptr, error)
+            && updateMovingWithAttachment(kPlans, QStringLiteral("Archive"), error);
+        m_store.indexWriter().setPaused(false);
+        return ok;
+    }
+
+    bool runOnly(const QString& scenario, QString* error)
+    {
+        if (scenario == QLatin1String("three saves wait for one index write")) {
+            return severalSavesPending(error);
+        }
         if (scenario == QLatin1String("new plain note")) {
             return saveNew(QStringLiteral("Work"), QStringLiteral("Ideas"), QStringLiteral("Brainstorm"), false, {}, nullptr, error);
         }

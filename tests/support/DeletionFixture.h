@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/deletion/NoteDeletion.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 
 #include <QDir>
@@ -78,8 +79,10 @@ struct DeletionFixture
         file.write(bytes);
     }
 
+    // The file once the background index writer has ended its writes.
     static QByteArray read(const QString& path)
     {
+        IndexWriter::waitForAllWriters();
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }

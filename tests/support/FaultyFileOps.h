@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FileOps.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/OperationLog.h"
 
 #include <QHash>
@@ -12,12 +13,16 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // File operations that fail the way a full or failing disk does, installed
 // for its lifetime: the k-th operation fails, or writes fail once a number of
 // bytes went in, or every operation a rule picks fails; or a write puts other
 // bytes in than it was given and says it succeeded. The operations that run
-// are logged ("rename <to>") so a test can count them.
+// are logged ("rename <to>") so a test can count them. The index writer's
+// thread runs its steps here too: the bookkeeping is kept under a lock, and
+// the operations stay installed until every index write has ended. Read
+// count, log and records once the writes a test made have ended.
 class FaultyFileOps : public FileOps
 {
 public:
@@ -41,6 +46,7 @@ public:
         : m_scope(*this)
     {
     }
+    ~FaultyFileOps() override { IndexWriter::waitForAllWriters(); }
 
     int failAt = 0; // the k-th operation (from 1) fails; 0: none by number
     qint64 writeLimit = -1; // bytes that may still be written; -1: no limit
@@ -129,40 +135,56 @@ public:
             return -1;
         }
         const int fd = FileOps::createNew(path, error);
+        std::lock_guard lock(m_mutex);
         m_paths.insert(fd, path);
         return fd;
     }
     int writeAll(int fd, const QByteArray& bytes) override
     {
-        if (isLog(m_paths.value(fd))) {
+        const QString path = pathOf(fd);
+        if (isLog(path)) {
             static const char* const types[] = { "", "begin", "step", "done", "finish" };
             const QList<OperationLog::Record> written = OperationLog::decode(bytes);
+            std::lock_guard lock(m_mutex);
             m_logRecord = written.isEmpty() ? QString() : QString::fromLatin1(types[int(written.last().type)]);
         }
-        if (const int failure = step(Op::WriteAll, m_paths.value(fd)); failure != 0) {
+        if (const int failure = step(Op::WriteAll, path); failure != 0) {
             return failure;
         }
-        if (garbleIf && garbleIf(m_paths.value(fd))) {
+        if (garbleIf && garbleIf(path)) {
             return FileOps::writeAll(fd, garbage);
         }
-        if (writeLimit >= 0 && bytes.size() > writeLimit) {
-            FileOps::writeAll(fd, bytes.left(writeLimit));
-            writeLimit = 0;
-            return ENOSPC;
+        qint64 allowed = -1;
+        {
+            std::lock_guard lock(m_mutex);
+            allowed = writeLimit;
+            if (writeLimit >= 0) {
+                writeLimit = std::max<qint64>(0, writeLimit - bytes.size());
+            }
         }
-        if (writeLimit >= 0) {
-            writeLimit -= bytes.size();
+        if (allowed >= 0 && bytes.size() > allowed) {
+            FileOps::writeAll(fd, bytes.left(allowed));
+            return ENOSPC;
         }
         return FileOps::writeAll(fd, bytes);
     }
     int sync(int fd) override
     {
         // A folder's sync runs inside syncFolder and is logged with the folder.
-        return pass(step(Op::Sync, m_paths.value(fd, m_syncedFolder)), [&] { return FileOps::sync(fd); });
+        QString path = pathOf(fd);
+        if (path.isEmpty()) {
+            path = s_syncedFolder;
+        }
+        return pass(step(Op::Sync, path), [&] { return FileOps::sync(fd); });
     }
     int close(int fd) override
     {
-        const int failure = step(Op::Close, m_paths.take(fd));
+        QString path;
+        {
+            std::lock_guard lock(m_mutex);
+            path = m_paths.take(fd);
+        }
+        const int failure = step(Op::Close, path);
         const int closed = FileOps::close(fd);
         return failure != 0 ? failure : closed;
     }
@@ -177,9 +199,9 @@ public:
     int syncFolder(const QString& folderPath) override
     {
         return pass(step(Op::SyncFolder, folderPath), [&] {
-            m_syncedFolder = folderPath;
+            s_syncedFolder = folderPath;
             const int failure = FileOps::syncFolder(folderPath);
-            m_syncedFolder.clear();
+            s_syncedFolder.clear();
             return failure;
         });
     }
@@ -219,29 +241,41 @@ private:
     {
         return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(OperationLog::fileName());
     }
+    QString pathOf(int fd)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_paths.value(fd);
+    }
     int step(Op op, const QString& path)
     {
-        ++count;
-        log.append(name(op) + QLatin1Char(' ') + path);
-        records.append(!isLog(path)        ? QString()
-                           : op == Op::CreateNew ? QStringLiteral("begin")
-                           : op == Op::Remove    ? QStringLiteral("finish")
-                                                 : m_logRecord);
+        int mine = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            mine = ++count;
+            log.append(name(op) + QLatin1Char(' ') + path);
+            records.append(!isLog(path)        ? QString()
+                               : op == Op::CreateNew ? QStringLiteral("begin")
+                               : op == Op::Remove    ? QStringLiteral("finish")
+                                                     : m_logRecord);
+        }
+        // Outside the lock: a look may wait for the other thread.
         if (beforeStep) {
             beforeStep(op, path);
         }
-        if ((failAt > 0 && count == failAt) || (failIf && failIf(op, path))) {
+        std::lock_guard lock(m_mutex);
+        if ((failAt > 0 && mine == failAt) || (failIf && failIf(op, path))) {
             return failErrno;
         }
-        if (failFrom > 0 && count >= failFrom && (failFromKinds.isEmpty() || failFromKinds.contains(op))) {
+        if (failFrom > 0 && mine >= failFrom && (failFromKinds.isEmpty() || failFromKinds.contains(op))) {
             return failErrno;
         }
         return 0;
     }
     template <typename Run> static int pass(int failure, Run run) { return failure != 0 ? failure : run(); }
 
+    std::mutex m_mutex;
     QHash<int, QString> m_paths;
-    QString m_syncedFolder;
+    static inline thread_local QString s_syncedFolder;
     QString m_logRecord;
     FileOps::Scope m_scope;
 };

@@ -180,9 +180,18 @@ inline Findings check(const Folder& before, const Folder& after, const Folder& f
         findings.lost.append(QStringLiteral("changed note in neither version: %1 / %2")
                                  .arg(oldOnly.first().path, newOnly.first().path));
     }
-    if (oldFound && newFound) {
-        findings.disagreements.append(QStringLiteral("note twice, old and new: %1 and %2")
-                                          .arg(oldOnly.first().path, newOnly.first().path));
+    // One note in both versions: an old and a new version of the same file
+    // name (a run that saves several notes changes each once).
+    for (const Version& old : oldOnly) {
+        if (!found.holds(old)) {
+            continue;
+        }
+        for (const Version& now : newOnly) {
+            if (found.holds(now) && now.path.section(QLatin1Char(':'), -1) == old.path.section(QLatin1Char(':'), -1)) {
+                findings.disagreements.append(
+                    QStringLiteral("note twice, old and new: %1 and %2").arg(old.path, now.path));
+            }
+        }
     }
     return findings;
 }

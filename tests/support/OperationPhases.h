@@ -12,7 +12,9 @@
 // anything; a hard link taken as a recovery copy (with its folder's sync)
 // falls back to a real copy; a done mark or the finish (the last record, the
 // log's removal and their syncs) comes when the files are in place already,
-// so the operation stands.
+// so the operation stands. Given the index file's path, the steps of the
+// background index write are told apart too: the operation stands without
+// them, unfinished until a write succeeds or the next start.
 namespace OperationPhases {
 
 enum class Phase
@@ -22,10 +24,11 @@ enum class Phase
     DoneMark,
     FinishRecord, // the finish record's write and sync: the disk's error is reported
     Finish,
+    IndexWrite, // the background writer's rewrite of the index file
     Change, // any other file step
 };
 
-inline QList<Phase> of(const QStringList& log, const QStringList& records)
+inline QList<Phase> of(const QStringList& log, const QStringList& records, const QString& backgroundIndex = QString())
 {
     QList<Phase> phases;
     for (qsizetype i = 0; i < log.size(); ++i) {
@@ -38,7 +41,9 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records)
             return i > 0 && log.at(i - 1) == kind + QLatin1Char(' ') + path;
         };
         Phase phase = Phase::Change;
-        if (record == QLatin1String("begin") || record == QLatin1String("step")) {
+        if (!backgroundIndex.isEmpty() && FaultyFileOps::concerns(path, backgroundIndex)) {
+            phase = Phase::IndexWrite;
+        } else if (record == QLatin1String("begin") || record == QLatin1String("step")) {
             phase = Phase::Intent;
         } else if (record == QLatin1String("done")) {
             phase = Phase::DoneMark;
@@ -62,7 +67,7 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records)
 inline bool stands(Phase phase)
 {
     return phase == Phase::LinkCopy || phase == Phase::DoneMark || phase == Phase::FinishRecord
-        || phase == Phase::Finish;
+        || phase == Phase::Finish || phase == Phase::IndexWrite;
 }
 
 // Whether the operation stands but the disk's failure to record its end is

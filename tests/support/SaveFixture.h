@@ -3,6 +3,7 @@
 #include "core/index/IndexObject.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/security/NoteCipher.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "support/FaultyFileOps.h"
 #include "support/ScriptedDialogs.h"
@@ -91,9 +92,11 @@ struct SaveFixture
         };
     }
 
-    // The whole file, or "<missing>".
+    // The whole file, or "<missing>", once the background index writer has
+    // ended its writes (a failed one is not tried again).
     static QByteArray read(const QString& path)
     {
+        IndexWriter::waitForAllWriters();
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }

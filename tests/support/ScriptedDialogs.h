@@ -2,6 +2,7 @@
 
 #include "core/app/DialogSeam.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QTest>
@@ -23,6 +24,7 @@ public:
         Folder,
         Text,
         Password,
+        Color, // answered with a colour name, "#RRGGBB"
     };
 
     struct Asked
@@ -34,6 +36,7 @@ public:
     // nullopt scripts a cancel.
     void answer(Kind kind, std::optional<QString> value) { m_answers.push_back({kind, std::move(value)}); }
     void answerChoice(const QString& button) { answer(Kind::Choice, button); }
+    void answerColor(const QColor& color) { answer(Kind::Color, color.name()); }
 
     QList<NoticeRequest> notices;
     QList<Asked> asked;
@@ -68,6 +71,15 @@ public:
     {
         return take(Kind::Password, request.message);
     }
+
+    std::optional<QColor> chooseColor(const ColorRequest& request) override
+    {
+        colorsOffered.append(request.initial);
+        const auto value = take(Kind::Color, request.prompt);
+        return value ? std::optional<QColor>(QColor(*value)) : std::nullopt;
+    }
+    // The colour each picker started from, in order.
+    QList<QColor> colorsOffered;
 
 private:
     struct Scripted

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,13 @@ struct PasswordRequest
     bool confirm = false; // typed twice, for a new password
 };
 
+// A colour picker: "Select a Text Color" and the colour it starts from.
+struct ColorRequest
+{
+    QString prompt;
+    QColor initial;
+};
+
 class DialogSeam
 {
 public:
@@ -75,4 +83,10 @@ public:
     virtual std::optional<QString> promptText(const TextRequest& request) = 0;
     // Empty optional when cancelled; an empty text is a real (empty) answer.
     virtual std::optional<QString> promptPassword(const PasswordRequest& request) = 0;
+    // Empty optional when cancelled. A seam without a picker cancels.
+    virtual std::optional<QColor> chooseColor(const ColorRequest& request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
 };

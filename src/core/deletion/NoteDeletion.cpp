@@ -41,9 +41,11 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
 
     // Find the entry first: a note the index does not know is not touched.
+    // The file is asked once the writer has put in what earlier saves queued.
     const QString indexPath = m_store.indexFilePath();
-    QByteArray indexWithoutEntry;
     if (!options.indexRebuilding) {
+        m_store.waitForIndexWrites();
+        QByteArray indexWithoutEntry;
         bool notInIndex = false;
         if (!IndexFileEntryRemover::fileWithoutEntry(
                 indexPath, plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
@@ -64,17 +66,12 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     if (noteExists && !operation.guard(notePath, RecoveryCopies::Kind::Note, &result.error)) {
         return result;
     }
-    if (!options.indexRebuilding && QFileInfo::exists(indexPath)
-        && !operation.guard(indexPath, RecoveryCopies::Kind::Index, &result.error)) {
-        return result;
-    }
 
     const auto rollBack = [&](const QString& error) {
         Result failed;
         failed.error = error;
         QStringList problems;
-        // The index file is rewritten atomically and last, so a failure never
-        // leaves it changed; its copy only guards against a crash in between.
+        // The index file is changed only after the note file went.
         if (!operation.rollBack(&problems)) {
             // The copy stays where it is; the next start offers it back.
             failed.error += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
@@ -89,12 +86,24 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
             return rollBack(Messages::tr("Could not delete the note file \"%1\": %2").arg(notePath, why));
         }
     }
+    // The writer takes the entry out in the background; the deletion counts
+    // as finished in the log once the written file has been read back, and a
+    // crash before that takes the entry out at the next start.
+    quint64 indexTicket = 0;
     if (!options.indexRebuilding) {
-        QString error;
-        // Read back like every index write; the copy taken above is the way back.
-        if (!m_store.writeIndexFile(indexPath, indexWithoutEntry, &error, true)) {
-            return rollBack(error);
-        }
+        indexTicket = m_store.queueIndexEdit([plainPath](QByteArray& bytes, QString* error) {
+            QByteArray without;
+            QString why;
+            if (IndexFileEntryRemover::removeEntry(bytes, plainPath, &without, &why)) {
+                bytes = std::move(without);
+                return true;
+            }
+            // No entry: nothing to take out.
+            if (error) {
+                *error = why;
+            }
+            return why.isEmpty();
+        });
     }
 
     // Nothing below can fail the deletion, so the in-memory index changes
@@ -108,6 +117,10 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     }
     result.outcome = Outcome::Deleted;
     result.error.clear();
+    if (indexTicket != 0) {
+        operation.commitWhenIndexWritten(indexTicket);
+        return result;
+    }
     QString why;
     if (!operation.commit(&why)) {
         // Deleted, but the disk failed as that was recorded: said, not hidden.

@@ -7,10 +7,12 @@ class NoteStore;
 
 // Deletes one note: its file, its entry in the index file and in the
 // in-memory index, and the folders it leaves empty, all through the note
-// store. The note file and the index file are copied aside before either is
-// touched; when a step fails, both files come back from their copies, the
-// in-memory index is left as it was (it is changed last) and the error says
-// what failed. Tests make any file step fail through the file-operations seam.
+// store. The note file is copied aside before it goes; when that fails, it
+// comes back from its copy, the in-memory index is left as it was (it is
+// changed last) and the error says what failed. The index file's entry goes
+// through the store's background writer once the note file is gone; the
+// deletion's logged operation finishes when the written index holds it.
+// Tests make any file step fail through the file-operations seam.
 class NoteDeletion
 {
 public:

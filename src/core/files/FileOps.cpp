@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FileOps* FileOps::s_installed = nullptr;
+std::atomic<FileOps*> FileOps::s_installed { nullptr };
 
 namespace {
 
@@ -150,13 +150,13 @@ int FileOps::symlink(const QString& target, const QString& linkPath)
 FileOps& FileOps::current()
 {
     static FileOps system;
-    return s_installed ? *s_installed : system;
+    FileOps* installed = s_installed.load();
+    return installed ? *installed : system;
 }
 
 FileOps::Scope::Scope(FileOps& ops)
-    : m_before(s_installed)
+    : m_before(s_installed.exchange(&ops))
 {
-    s_installed = &ops;
 }
 
 FileOps::Scope::~Scope()

@@ -3,9 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 // The system calls the note store's file steps are made of, behind one seam so that
 // tests can make any step fail the way a full or failing disk does. Each
-// call returns 0, or the system's error number.
+// call returns 0, or the system's error number. The index writer calls it
+// from its own thread: the system's operations keep no state, and a test's
+// operations must be safe to call from two threads.
 class FileOps
 {
 public:
@@ -52,5 +56,5 @@ public:
     };
 
 private:
-    static FileOps* s_installed;
+    static std::atomic<FileOps*> s_installed;
 };

@@ -257,6 +257,83 @@ bool IndexObject::ToggleCryption(int direction, QString* error)
     return ok;
 }
 
+namespace {
+
+// Encrypted unless marked "false" in any letter case; an empty mark counts as encrypted.
+bool markedEncrypted(const QString& mark)
+{
+    return mark.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+bool cryptText(const IndexObject::FieldCrypt& crypt, const QString& text, int mode, QString* result, QString* why)
+{
+    if (!crypt(text, mode, result, why)) {
+        return false;
+    }
+    if (result->isEmpty() && !text.isEmpty()) {
+        *why = QCoreApplication::translate("IndexObject", "the text came back empty");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IndexObject::ToggleCryption_Old(int mode, const FieldCrypt& crypt, QString* error)
+{
+    Q_ASSERT(mode == HideEncrypted || mode == ShowEncrypted);
+    QStringList failed;
+    const QList<dObjectPtr>& entries = m_arrays.dList();
+    const QList<ssObjectPtr>& records = m_arrays.sList();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        dObject& entry = *entries.at(i);
+        if (!markedEncrypted(entry.Encrypted)) {
+            continue;
+        }
+        ssObject& record = *records.at(i);
+        // Every new text first, so that a failure leaves the entry as it was.
+        QString cName;
+        QString tName;
+        QString displayName;
+        QString searchString;
+        QString why;
+        const bool ok = cryptText(crypt, entry.cName, mode, &cName, &why)
+            && cryptText(crypt, entry.tName, mode, &tName, &why)
+            && cryptText(crypt, entry.DisplayName, mode, &displayName, &why)
+            && cryptText(crypt, record.SearchString.toString(), mode, &searchString, &why);
+        if (!ok) {
+            failed.append(entry.Path + QStringLiteral(": ") + why);
+            continue;
+        }
+        if (mode == HideEncrypted) {
+            m_families.ManageNameLists(NameFamilies::UncountPair, entry.cName, entry.tName);
+        }
+        entry.cName = cName;
+        entry.tName = tName;
+        entry.DisplayName = displayName;
+        record.cName = cName;
+        record.tName = tName;
+        for (QChar& c : searchString) {
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+                c = QLatin1Char(' ');
+            }
+        }
+        record.SearchString = searchString;
+        record.foldSearchText();
+        if (mode == ShowEncrypted) {
+            m_families.ManageNameLists(NameFamilies::CountPair, entry.cName, entry.tName);
+        }
+    }
+    if (failed.isEmpty()) {
+        return true;
+    }
+    if (error) {
+        *error = tr("These encrypted notes could not be changed and stay as they were:\n%1")
+                     .arg(failed.join(QLatin1Char('\n')));
+    }
+    return false;
+}
+
 QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, const QString& code)
 {
     const bool openOnly = code.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 class IndexCipher;
 class NoteItem;
 class NoteStore;
@@ -103,6 +105,16 @@ public:
     // The keyword list is rebuilt in every case. False with a message when
     // something stayed put.
     bool ToggleCryption(int direction, QString* error);
+
+    // One text sealed (mode 1) or opened (mode -1); false with why on failure.
+    using FieldCrypt = std::function<bool(const QString& text, int mode, QString* result, QString* why)>;
+    // The earlier form of the toggle, kept for reference and not called: it
+    // seals (HideEncrypted) or opens (ShowEncrypted) the names and search
+    // texts of encrypted entries where they stand in the shown lists. Each
+    // entry changes whole or not at all, and a text never comes back empty in
+    // place of a non-empty one. False with a message naming the entries that
+    // stayed as they were.
+    bool ToggleCryption_Old(int mode, const FieldCrypt& crypt, QString* error);
 
     void RebuildKeywordList();
 

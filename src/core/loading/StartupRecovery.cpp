@@ -10,6 +10,7 @@
 #include "core/text/DisplayNameText.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -45,13 +46,15 @@ bool writeComplete(const OperationLog::Step& step)
     return step.done || (bytes.size() == step.size && OperationLog::crc32(bytes) == step.crc);
 }
 
-bool rollsForward(const OperationLog::Operation& operation)
+// taken: files that a later operation, which goes forward, copied aside or
+// removed: this operation's version of them was complete when it began.
+bool rollsForward(const OperationLog::Operation& operation, const QSet<QString>& taken)
 {
     bool wrote = false;
     for (const OperationLog::Step& step : operation.steps) {
         if (step.action == Action::Write) {
             wrote = true;
-            if (!writeComplete(step)) {
+            if (!taken.contains(step.path) && !writeComplete(step)) {
                 return false;
             }
         } else if (step.action == Action::AttachCopy && !step.done) {
@@ -60,6 +63,20 @@ bool rollsForward(const OperationLog::Operation& operation)
     }
     // A save that never began its note file has nothing to go forward to.
     return wrote || (operation.kind != Kind::Save && operation.kind != Kind::Update);
+}
+
+// Whether every note file in the documents folder is one of these: then an
+// index of just these notes is the whole index.
+bool onlyNotesThere(const QString& docsPath, const QStringList& notePaths)
+{
+    QDirIterator it(docsPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir::cleanPath(it.next());
+        if (isQuillmoDoc(path) && !notePaths.contains(path)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool removeEntry(const QString& path)
@@ -92,8 +109,14 @@ StartupRecovery::Result StartupRecovery::run()
     const QList<OperationLog::Operation> operations = OperationLog::readFile(logPath);
     QStringList touched;
     QSet<QString> keep; // operations whose copies are still needed
+    QSet<QString> taken;
 
-    for (const OperationLog::Operation& operation : operations) {
+    // Saves whose index write was still pending can follow one another on
+    // the same note (a second update removes the file the first one wrote),
+    // so the last is settled first: what it puts back or keeps decides
+    // whether the one before it is complete.
+    for (auto each = operations.crbegin(); each != operations.crend(); ++each) {
+        const OperationLog::Operation& operation = *each;
         if (operation.finished) {
             ++result.finishedBefore;
             continue;
@@ -104,9 +127,12 @@ StartupRecovery::Result StartupRecovery::run()
                 touched.append(step.path);
             }
         }
-        if (rollsForward(operation)) {
+        if (rollsForward(operation, taken)) {
             ++result.rolledForward;
             for (const OperationLog::Step& step : operation.steps) {
+                if ((step.action == Action::Guard || step.action == Action::Remove) && !step.path.isEmpty()) {
+                    taken.insert(step.path);
+                }
                 if (step.action == Action::Remove && !removeEntry(step.path)) {
                     result.problems.append(
                         tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(step.path)));
@@ -151,7 +177,11 @@ StartupRecovery::Result StartupRecovery::run()
         }
     }
 
-    syncIndex(touched, result);
+    if (!syncIndex(touched, result)) {
+        // The index file could not take the notes in (a full disk): the log
+        // and the copies stay, and the next start tries again.
+        return result;
+    }
 
     for (const OperationLog::Operation& operation : operations) {
         if (!keep.contains(operation.name)) {
@@ -168,14 +198,23 @@ StartupRecovery::Result StartupRecovery::run()
 
 // Each touched note's entry is taken out and, where its file is a sound
 // note, written anew from the file, so the index names exactly the notes
-// that are there.
-void StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
+// that are there. False when the index file could not be written.
+bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
 {
     const QString indexPath = m_store.indexFilePath();
     QByteArray before;
-    if (notePaths.isEmpty() || !QFileInfo::exists(indexPath) || !readAll(indexPath, &before)) {
-        // No index: the load offers the rebuild, which reads the folder.
-        return;
+    if (notePaths.isEmpty()) {
+        return true;
+    }
+    if (!QFileInfo::exists(indexPath)) {
+        // The first notes of a new folder, saved while their index was being
+        // written: their entries are the whole index. Any other folder
+        // without an index is the rebuild's, which the load offers.
+        if (!onlyNotesThere(m_store.docsPath(), notePaths)) {
+            return true;
+        }
+    } else if (!readAll(indexPath, &before)) {
+        return true;
     }
     QByteArray bytes = before;
     for (const QString& path : notePaths) {
@@ -191,7 +230,7 @@ void StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
                 if (!error.isEmpty()) {
                     // A damaged index is the load's to report.
                     result.problems.append(error);
-                    return;
+                    return true;
                 }
                 break;
             }
@@ -215,19 +254,20 @@ void StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
         QString error;
         if (!IndexFileWriter::appendEntry(bytes, entry, &with, &error)) {
             result.problems.append(error);
-            return;
+            return true;
         }
         bytes = std::move(with);
     }
     if (bytes == before) {
-        return;
+        return true;
     }
     QString error;
     if (!m_store.writeFile(indexPath, bytes, &error)) {
         result.problems.append(error);
-        return;
+        return false;
     }
     result.indexChanged = true;
+    return true;
 }
 
 StartupRecovery::Result recoverInterruptedOperations(const QString& docsPath, const QString& notesHomePath)

@@ -13,7 +13,9 @@ class NoteStore;
 // forward (what it left behind is removed); any other is rolled back from its
 // recovery copies. The index file's entries for the notes those operations
 // touched are then made to match the files. Recovery copies of every logged
-// operation go; copies no record explains stay for the recovery offer.
+// operation go; copies no record explains stay for the recovery offer. When
+// the index file cannot be written (a full disk), the log and the copies stay
+// and the next start settles them again.
 class StartupRecovery
 {
     Q_DECLARE_TR_FUNCTIONS(StartupRecovery)
@@ -34,7 +36,7 @@ public:
     Result run();
 
 private:
-    void syncIndex(const QStringList& notePaths, Result& result);
+    bool syncIndex(const QStringList& notePaths, Result& result);
 
     NoteStore& m_store;
 };

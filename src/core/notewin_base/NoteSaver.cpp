@@ -40,6 +40,40 @@ QByteArray fileBytes(const QString& path, bool* ok)
     return *ok ? file.readAll() : QByteArray();
 }
 
+// The index edit of one save, run by the index writer on the file's bytes:
+// the stored version's entry out, any entry already at the new path out (an
+// edit tried again after a rebuild wrote the note), the new entry in.
+NoteStore::IndexEdit indexEditFor(const QString& previousPath, const NoteItem& entry)
+{
+    return [previousPath, entry](QByteArray& bytes, QString* error) {
+        if (!previousPath.isEmpty()) {
+            QByteArray without;
+            QString why;
+            if (IndexFileEntryRemover::removeEntry(bytes, previousPath, &without, &why)) {
+                bytes = std::move(without);
+            } else if (!why.isEmpty()) {
+                *error = why;
+                return false;
+            }
+        }
+        // The byte search only: a new note's path is rarely there, and a
+        // parse of a large file for nothing would slow every write.
+        for (int guard = 0; guard < 16; ++guard) {
+            QByteArray without;
+            if (!IndexFileEntryRemover::removeWrittenEntry(std::move(bytes), entry.Path, &without)) {
+                break;
+            }
+            bytes = std::move(without);
+        }
+        QByteArray with;
+        if (!IndexFileWriter::appendEntry(bytes, entry, &with, error)) {
+            return false;
+        }
+        bytes = std::move(with);
+        return true;
+    };
+}
+
 } // namespace
 
 struct NoteSaver::Run
@@ -57,16 +91,13 @@ struct NoteSaver::Run
     QList<AttachmentStorer::Transfer> transfers;
     QList<AttachmentStorer::Failure> attachmentFailures;
 
-    bool deleted = false; // the stored version's index entry is out
-    bool oldEntryRemoved = false; // ... from memory too
-    // The copies of the stored version's file and of the index file.
+    bool deleted = false; // the stored version's file is guarded
+    bool oldEntryRemoved = false; // ... and its entry is out of memory
+    // The copy of the stored version's file.
     std::unique_ptr<GuardedOperation> guard;
     QString noteCopy;
-    QString earliestIndexCopy;
-    std::optional<QByteArray> indexBefore; // a new note's index as it was
-    // An update's index without the stored version's entry: the deletion
-    // leaves the file alone, so the new entry goes in with a single write.
-    std::optional<QByteArray> indexWithoutOldEntry;
+    // The index writer's ticket for this save's edit; 0: none queued.
+    quint64 indexTicket = 0;
 
     bool targetExisted = false;
     bool writeTried = false;
@@ -273,33 +304,20 @@ bool NoteSaver::takeOutStoredVersion(Run& run)
                m_error);
         return false;
     };
-    // The index file is left as it is: the new entry goes into the text
-    // without the old one, so a large index is rewritten once.
+    // The index file is not touched here: the writer takes the old entry out
+    // in the same rewrite that puts the new one in, after the save returned.
     const QString plainPath = IndexFileEntryRemover::plainForm(run.previousPath);
-    const QString indexPath = m_store.indexFilePath();
-    if (!m_indexRebuilding) {
-        QByteArray withoutOldEntry;
-        bool notInIndex = false;
-        if (!IndexFileEntryRemover::fileWithoutEntry(indexPath, plainPath, &withoutOldEntry, &m_error, &notInIndex)) {
-            return refuse();
-        }
-        run.indexWithoutOldEntry = std::move(withoutOldEntry);
-    }
     QString notePath;
     if (!resolveStoredPath(m_store.docsPath(), plainPath, &notePath, &m_error)) {
         return refuse();
     }
     run.guard = std::make_unique<GuardedOperation>(m_store);
-    if (!run.guard->guard(notePath, RecoveryCopies::Kind::Note, &m_error)
-        || (!m_indexRebuilding && QFileInfo::exists(indexPath)
-            && !run.guard->guard(indexPath, RecoveryCopies::Kind::Index, &m_error))) {
+    if (!run.guard->guard(notePath, RecoveryCopies::Kind::Note, &m_error)) {
         const bool unrecorded = run.guard->intentUnrecorded();
         run.guard.reset();
-        run.indexWithoutOldEntry.reset();
         return refuse(unrecorded);
     }
     run.noteCopy = run.guard->copyOf(notePath);
-    run.earliestIndexCopy = run.guard->copyOf(indexPath);
     run.deleted = true;
     QString warning;
     run.oldEntryRemoved = m_index && m_index->RemoveNote(plainPath, &warning);
@@ -331,29 +349,13 @@ bool NoteSaver::enterInIndex(Run& run)
     if (m_indexRebuilding) {
         return true; // the rebuild reads the file itself
     }
-    QByteArray existing;
-    if (run.indexWithoutOldEntry) {
-        // The deletion's recovery copy holds the index as it was.
-        existing = std::exchange(*run.indexWithoutOldEntry, QByteArray());
-        m_indexCopyHeld = !run.earliestIndexCopy.isEmpty();
-    } else {
-        const QString indexPath = m_store.indexFilePath();
-        bool exists = QFileInfo::exists(indexPath);
-        existing = exists ? fileBytes(indexPath, &exists) : QByteArray();
-        // A new note changes the index in one atomic write, so its bytes held
-        // here are enough to go back; a second full copy on disk would only
-        // slow every save.
-        if (exists && run.earliestIndexCopy.isEmpty()) {
-            run.indexBefore = existing;
-        }
-        m_indexCopyHeld = exists;
-    }
     NoteItem entry = *run.readBack;
     entry.DisplayName = DisplayNameText::flattened(entry.DisplayName);
-    QByteArray bytes;
-    if (!IndexFileWriter::appendEntry(existing, entry, &bytes, &m_error) || !writeIndexFile(bytes, &m_error)) {
-        return false;
-    }
+    // The writer rewrites the file in the background; the save counts as
+    // finished in the log once the file holding it has been read back, and a
+    // crash before that is entered from the note file at the next start.
+    const QString previous = run.request.updateExisting ? IndexFileEntryRemover::plainForm(run.previousPath) : QString();
+    run.indexTicket = m_store.queueIndexEdit(indexEditFor(previous, entry));
     if (m_index) {
         // A note whose fields cannot be opened waits among the hidden
         // entries; its file and index entry are sound, so the save stands.
@@ -386,7 +388,7 @@ void NoteSaver::finish(Run& run)
     // Only now, with the new file and the index in place, does what the
     // note left behind go (a moved note's old file, moved attachments).
     QString why;
-    if (!m_store.endOperation(&why)) {
+    if (!m_store.endOperation(&why, run.indexTicket)) {
         m_attachmentProblems.append(why);
         report(run, why, QString());
     }
@@ -428,18 +430,6 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
                 || !RecoveryCopies::restore(run.noteCopy, native, &why)) {
                 problems.append(why);
             }
-        }
-    }
-    if (!run.earliestIndexCopy.isEmpty() || run.indexBefore) {
-        bool ok = true;
-        const QByteArray original = run.indexBefore ? *run.indexBefore : fileBytes(run.earliestIndexCopy, &ok);
-        bool read = false;
-        const QByteArray now = fileBytes(m_store.indexFilePath(), &read);
-        QString why;
-        if (!ok) {
-            problems.append(Messages::tr("The recovery copy \"%1\" could not be read.").arg(run.earliestIndexCopy));
-        } else if ((!read || now != original) && !m_store.writeIndex(original, &why, true)) {
-            problems.append(why);
         }
     }
     if (m_index) {
@@ -485,10 +475,4 @@ bool NoteSaver::writeNoteFile(const QString& previousPath,
                               QString* error)
 {
     return m_store.replaceNote(previousPath, targetPath, bytes, error);
-}
-
-bool NoteSaver::writeIndexFile(const QByteArray& bytes, QString* error)
-{
-    // enterInIndex has kept the index as it was before anything changed.
-    return m_store.writeIndex(bytes, error, m_indexCopyHeld);
 }

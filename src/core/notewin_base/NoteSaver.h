@@ -22,12 +22,13 @@ class NoteStore;
 // the note store, reads it back and enters it in the index. Only the record
 // read back reaches the caller and the index.
 //
-// An update first takes the stored version's index entry out (the deletion's
-// keep-the-file mode, with recovery copies of the note and the index file);
-// the index file itself is rewritten once, when the new entry goes in.
-// Whatever fails after that, the previous file's bytes, the index file and
-// the in-memory entry are put back, attachments moved or copied for this save
-// are taken back, and no second copy of the note is left.
+// An update first copies the stored version's file aside and takes its entry
+// out of the in-memory index. Whatever fails after that, the previous file's
+// bytes and the in-memory entry are put back, attachments moved or copied for
+// this save are taken back, and no second copy of the note is left. The index
+// file changes only once the note file stands: its edit (old entry out, new
+// one in) goes to the store's background writer and the save returns; the
+// save's logged operation finishes when the written index holds it.
 class NoteSaver
 {
 public:
@@ -80,13 +81,11 @@ private:
     void failurePath(Run& run, bool showMessage);
     void report(const Run& run, const QString& message, const QString& explanation);
     bool writeNoteFile(const QString& previousPath, const QString& targetPath, const QByteArray& bytes, QString* error);
-    bool writeIndexFile(const QByteArray& bytes, QString* error);
 
     NoteStore& m_store;
     DialogSeam& m_dialogs;
     const NoteCipher* m_cipher;
     IndexObject* m_index;
-    bool m_indexCopyHeld = false;
     bool m_indexRebuilding = false;
     std::function<QDateTime()> m_clock;
     QString m_error;

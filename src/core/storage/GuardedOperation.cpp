@@ -122,6 +122,17 @@ bool GuardedOperation::commit(QString* error)
     return end(true, error);
 }
 
+void GuardedOperation::commitWhenIndexWritten(quint64 ticket)
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    if (m_ownsOperation && m_logged && !m_operation.isEmpty()) {
+        m_store.finishWhenIndexWritten(m_operation, ticket);
+    }
+}
+
 void GuardedOperation::keepCopies()
 {
     end(false, nullptr);

@@ -54,6 +54,10 @@ public:
     // its end could not be recorded (a failing disk): the files are as the
     // operation left them, the copies stay, and the next start settles it.
     bool commit(QString* error = nullptr);
+    // The operation's files are in place, and its index edit is queued with
+    // this ticket: it is marked finished, and the copies go, once the index
+    // file holds the edit (NoteStore::queueIndexEdit).
+    void commitWhenIndexWritten(quint64 ticket);
     // The operation failed: puts the files back. False, with each problem on a
     // line in *problems, when something could not be put back; its copy stays.
     bool rollBack(QStringList* problems);

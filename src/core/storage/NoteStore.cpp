@@ -9,6 +9,7 @@
 #include "core/files/FileOps.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/IndexFileName.h"
+#include "core/storage/IndexWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +51,95 @@ NoteStore::NoteStore(const QString& docsPath, const QString& notesHomePath)
 {
 }
 
+NoteStore::~NoteStore()
+{
+    // Operations that still wait stay unfinished if the write fails: the
+    // next start enters their notes in the index.
+    if (m_writer && !m_waiting.isEmpty()) {
+        m_writer->setPaused(false);
+        waitForIndexWrites();
+    }
+    m_receiver.reset();
+}
+
+IndexWriter& NoteStore::indexWriter()
+{
+    if (!m_writer) {
+        m_writer = IndexWriter::forIndex(indexFilePath());
+        m_receiver = std::make_unique<QObject>();
+        QObject::connect(m_writer.get(), &IndexWriter::written, m_receiver.get(), [this](quint64 ticket) {
+            indexWritten(ticket);
+        });
+    }
+    return *m_writer;
+}
+
+quint64 NoteStore::queueIndexEdit(IndexEdit edit)
+{
+    return indexWriter().enqueue(std::move(edit));
+}
+
+void NoteStore::finishWhenIndexWritten(const QString& operation, quint64 ticket)
+{
+    m_waiting.append({ operation, ticket });
+    // Written already (and reported before this operation waited).
+    if (indexWriter().writtenTicket() >= ticket) {
+        indexWritten(indexWriter().writtenTicket());
+    }
+}
+
+bool NoteStore::waitForIndexWrites(bool retry, QString* error)
+{
+    if (!m_writer && !IndexWriter::existing(indexFilePath())) {
+        return true;
+    }
+    const bool written = indexWriter().waitForWrites(retry, error);
+    indexWritten(m_writer->writtenTicket());
+    if (written && !m_unrecorded.isEmpty()) {
+        if (error) {
+            *error = m_unrecorded;
+        }
+        m_unrecorded.clear();
+        return false;
+    }
+    return written;
+}
+
+void NoteStore::indexWritten(quint64 ticket)
+{
+    bool finished = false;
+    for (qsizetype i = 0; i < m_waiting.size();) {
+        if (m_waiting[i].ticket > ticket) {
+            ++i;
+            continue;
+        }
+        const QString operation = m_waiting.takeAt(i).operation;
+        // An end the disk cannot record leaves the copies for the next start.
+        QString why;
+        if (m_log.finish(operation, &why)) {
+            m_recovery.discard(operation, nullptr);
+            finished = true;
+        } else {
+            m_unrecorded = unrecordedMessage(why);
+        }
+    }
+    if (finished) {
+        m_log.clearIfIdle();
+    }
+}
+
+void NoteStore::settleWriterFor(const QString& nativePath)
+{
+    if (QDir::cleanPath(nativePath) != QDir::cleanPath(indexFilePath())) {
+        return;
+    }
+    // Edits a failed write kept apply after this write; each names its own
+    // entry, so they still leave the file right.
+    if (m_writer || IndexWriter::existing(nativePath)) {
+        waitForIndexWrites(false);
+    }
+}
+
 bool NoteStore::beginOperation(OperationLog::Kind kind, QString* error)
 {
     Q_ASSERT(!m_grouped);
@@ -64,7 +154,7 @@ bool NoteStore::beginOperation(OperationLog::Kind kind, QString* error)
     return true;
 }
 
-bool NoteStore::endOperation(QString* error)
+bool NoteStore::endOperation(QString* error, quint64 indexTicket)
 {
     if (!m_grouped) {
         return true;
@@ -99,6 +189,10 @@ bool NoteStore::endOperation(QString* error)
             *error = failed.join(QLatin1Char('\n'));
         }
         return false;
+    }
+    if (indexTicket != 0) {
+        finishWhenIndexWritten(operation, indexTicket);
+        return true;
     }
     QString why;
     if (!m_log.finish(operation, &why)) {
@@ -369,6 +463,7 @@ bool NoteStore::writeIndex(const QByteArray& bytes, QString* error, bool copyHel
 
 bool NoteStore::writeFile(const QString& nativePath, const QByteArray& bytes, QString* error)
 {
+    settleWriterFor(nativePath);
     return writeAtomically(nativePath, bytes, error);
 }
 
@@ -422,6 +517,7 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
                                bool copyHeldByCaller,
                                QString* unrecorded)
 {
+    settleWriterFor(indexPath);
     if (copyHeldByCaller) {
         if (!writeAtomically(indexPath, bytes, error)) {
             return false;

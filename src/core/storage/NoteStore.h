@@ -8,7 +8,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class GuardedOperation;
+class IndexWriter;
+class QObject;
 
 // The one place that writes to the notes folder, on the GUI thread, one
 // operation after another: note files, their recovery copies and deletions.
@@ -18,10 +23,20 @@ class GuardedOperation;
 // stays for the recovery offer if the program stops half-way. Every
 // operation records its intent in the operation log first (OperationLog), so
 // the next start finishes or takes back what a crash interrupted.
+//
+// Saves and deletions change the index file through the background writer
+// (IndexWriter, shared by every store of the folder): their operations stay
+// unfinished in the log, with their copies, until the file that holds their
+// edits has been written and read back. A crash before that leaves complete
+// note files that the next start enters in the index.
 class NoteStore
 {
 public:
     NoteStore(const QString& docsPath, const QString& notesHomePath);
+    // Waits for the index writes this store's operations wait for.
+    ~NoteStore();
+    NoteStore(const NoteStore&) = delete;
+    NoteStore& operator=(const NoteStore&) = delete;
 
     const QString& docsPath() const { return m_docsPath; }
     const QString& homePath() const { return m_homePath; }
@@ -38,7 +53,9 @@ public:
     // Removes what the group left behind, old note files first, then marks
     // it finished and drops its copies. False, with the message, when
     // something could not be removed: the next start finishes the job.
-    bool endOperation(QString* error);
+    // indexTicket: the index edit (queueIndexEdit) the operation needs; it is
+    // marked finished, and its copies go, once the index file holds that edit.
+    bool endOperation(QString* error, quint64 indexTicket = 0);
     // The group failed and the caller has put things back: nothing left
     // behind is removed. copiesStay: something could not be put back; the
     // operation stays unfinished for the next start, with its copies.
@@ -78,6 +95,24 @@ public:
 
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;
+
+    // Hands an edit of the index file to the background writer; returns its
+    // ticket. The edit runs on the writer's thread, on the file's bytes.
+    using IndexEdit = std::function<bool(QByteArray& bytes, QString* error)>;
+    quint64 queueIndexEdit(IndexEdit edit);
+    // An operation that began outside a group (GuardedOperation) and ends
+    // once the index file holds the edit with this ticket.
+    void finishWhenIndexWritten(const QString& operation, quint64 ticket);
+    // Blocks until the index file holds every queued edit, or a write failed
+    // (false, with the reason); finishes the operations that waited for it.
+    // retry: edits a failed write kept are tried again first. Also false,
+    // with the message, when the disk failed to record the end of one of
+    // them since the last call (the next start checks it).
+    bool waitForIndexWrites(bool retry = true, QString* error = nullptr);
+    // Operations still waiting for the index file.
+    bool hasPendingIndexWrites() const { return !m_waiting.isEmpty(); }
+    // The writer of this store's index file, for its signals.
+    IndexWriter& indexWriter();
     // Rewrites this store's index file; see writeIndexFile.
     bool writeIndex(const QByteArray& bytes, QString* error, bool copyHeldByCaller = false);
 
@@ -119,8 +154,17 @@ private:
         QString copy; // an attachment's copy in its new folder
     };
 
+    struct Waiting
+    {
+        QString operation;
+        quint64 ticket = 0;
+    };
+
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
     bool keepCopy(GuardedOperation& operation, const QString& nativePath, QString* error);
+    void indexWritten(quint64 ticket);
+    // A direct write of the index file first lets the writer finish.
+    void settleWriterFor(const QString& nativePath);
 
     QString m_docsPath;
     QString m_homePath;
@@ -129,4 +173,9 @@ private:
     QString m_operation;
     QList<LeftBehind> m_leftBehind;
     bool m_grouped = false;
+    QList<Waiting> m_waiting;
+    QString m_unrecorded;
+    std::shared_ptr<IndexWriter> m_writer;
+    // Receives the writer's reports on the GUI thread; goes before the writer.
+    std::unique_ptr<QObject> m_receiver;
 };

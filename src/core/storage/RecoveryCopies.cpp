@@ -2,6 +2,7 @@
 
 #include "core/app/TempFolder.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/OperationLog.h"
 #include "core/files/FileOps.h"
 
 #include <QCoreApplication>
@@ -211,8 +212,17 @@ QList<RecoveryCopies::Copy> RecoveryCopies::leftCopies(Kind kind) const
         }
     };
     add(folder);
+    // Copies of an operation the log still holds unfinished wait for the
+    // start that settles it (a start that could not write the index file).
+    QSet<QString> unsettled;
+    for (const OperationLog::Operation& operation :
+         OperationLog::readFile(QDir(m_homePath).filePath(OperationLog::fileName()))) {
+        if (!operation.finished) {
+            unsettled.insert(operation.name);
+        }
+    }
     for (const QString& operation : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (!m_running.contains(operation)) {
+        if (!m_running.contains(operation) && !unsettled.contains(operation)) {
             add(QDir(folder.filePath(operation)));
         }
     }

@@ -113,6 +113,8 @@ public:
     void BringWindowFront(const QString& title) { m_registry.BringWindowFront(title); }
     QWidget* GetFrontWindow() const { return m_registry.GetFrontWindow(); }
     QWidget* CheckForThisNoteWindow(const QString& path) const { return m_registry.CheckForThisNoteWindow(path); }
+    // Whether a visible note window shows the note at this stored path (letter case aside).
+    bool isNoteOpenInWindow(const QString& path) const { return CheckForThisNoteWindow(path) != nullptr; }
     void MinimizeFrontWindow() { m_registry.MinimizeFrontWindow(); }
     void ZoomFrontWindow() { m_registry.ZoomFrontWindow(); }
     QWidget* GetWindowByTitle(const QString& title, bool visibleOnly) const

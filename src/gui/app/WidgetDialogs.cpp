@@ -5,6 +5,7 @@
 #include "gui/ui/dialogs/EditFieldDialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -137,4 +138,10 @@ std::optional<QString> WidgetDialogs::promptPassword(const PasswordRequest& requ
     }
     const QString message = request.message.isEmpty() ? tr("Please enter your password.") : request.message;
     return prompt->prompt(message, true);
+}
+
+std::optional<QColor> WidgetDialogs::chooseColor(const ColorRequest& request)
+{
+    const QColor chosen = QColorDialog::getColor(request.initial, dialogParent(), request.prompt);
+    return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
 }

@@ -19,4 +19,5 @@ public:
     std::optional<QString> chooseFolder(const FileRequest& request) override;
     std::optional<QString> promptText(const TextRequest& request) override;
     std::optional<QString> promptPassword(const PasswordRequest& request) override;
+    std::optional<QColor> chooseColor(const ColorRequest& request) override;
 };

@@ -4,6 +4,7 @@
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/windows/ControlEvents.h"
 
 #include <QWidget>
@@ -80,8 +81,10 @@ void BottomBarButtons::run(BottomBarGeometry::Button button)
     case BottomBarGeometry::Button::Save:
         m_window.previewPane()->editing().saveEdits();
         break;
-    case BottomBarGeometry::Button::New:
     case BottomBarGeometry::Button::Edit:
+        m_window.noteWindows().EditNote_Preface(QString());
+        break;
+    case BottomBarGeometry::Button::New:
     case BottomBarGeometry::Button::Print:
         // Offered once note windows and printing exist; until then never available.
         break;

@@ -8,20 +8,25 @@
 #include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
+#include "core/storage/IndexWriter.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
+#include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewTextEditing.h"
-#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
+#include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEvents.h"
 
 #include <QAction>
@@ -90,14 +95,23 @@ void MainWindow::joinParts(App& app)
     BrowserPane::Hooks browserHooks = m_browserPane->hooks();
     // The bar's summary counts the lists' rows: draw it again after each fill.
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
+    m_noteWindows = new NoteWindowOpener(*this, app);
+    // The browser has settled the preview's edits before it asks.
+    browserHooks.EditNote = [opener = m_noteWindows](const NoteItem& note, const QString& toDoText) {
+        opener->EditNote(note, toDoText, true);
+    };
     m_browserPane->setHooks(std::move(browserHooks));
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
+    m_bulk = std::make_unique<MainWindowBulk>(*this, app);
+    m_controls.theNotes->viewport()->installEventFilter(this);
+    m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
 }
 
 MainWindow::~MainWindow()
 {
     // The load stops while every part it reports to still exists, and no
     // control event reaches a part that is being destroyed.
+    m_bulk.reset();
     m_loading.reset();
     delete m_events;
     m_events = nullptr;
@@ -159,6 +173,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == centralWidget() && event->type() == QEvent::Resize && isVisible()) {
         m_frame->Event_Resized();
     }
+    // A double-click in the preview's text opens the note in its own window.
+    if (m_noteWindows && event->type() == QEvent::MouseButtonDblClick && watched == m_controls.theNotes->viewport()) {
+        // After the click has been handled: the window opens over a settled preview.
+        QMetaObject::invokeMethod(
+            m_noteWindows, [opener = m_noteWindows] { opener->EditNote_Preface(QString()); }, Qt::QueuedConnection);
+    }
     return QuillmarWindow_SuperClass::eventFilter(watched, event);
 }
 
@@ -193,10 +213,12 @@ void MainWindow::Event_Deactivate()
 
 MainWindow::JobsStop MainWindow::stopJobsForQuit()
 {
-    // The load keeps whole batches only, so it can stop at once.
+    // The load keeps whole batches only, so it can stop at once; a bulk job
+    // stops before its next note.
     m_loading->stopLoad();
+    m_bulk->stopForQuit();
     if (!m_loading->isRebuilding()) {
-        return JobsStop::Stopped;
+        return waitForIndexWrites();
     }
     ChoiceRequest question;
     question.message = tr("Quillmar is rebuilding its index. Do you want to stop the rebuild and quit?");
@@ -215,6 +237,45 @@ MainWindow::JobsStop MainWindow::stopJobsForQuit()
         [app = &app()] { app->quit(); },
         Qt::SingleShotConnection);
     m_loading->stopRebuild();
+    return JobsStop::Waiting;
+}
+
+MainWindow::JobsStop MainWindow::waitForIndexWrites()
+{
+    NoteStore* store = m_loading->store();
+    // Once is enough: a write that fails again leaves its saves to the next
+    // start, which enters them from their note files.
+    if (!store || m_indexWritesWaited || store->indexWriter().isIdle()) {
+        return JobsStop::Stopped;
+    }
+    m_indexWritesWaited = true;
+    IndexWriter& writer = store->indexWriter();
+    // The progress window only when the wait is long enough to notice.
+    QTimer* slow = new QTimer(this);
+    slow->setSingleShot(true);
+    connect(slow, &QTimer::timeout, this, [this] {
+        if (ProgressBarWindow* progress = CurrentProgressBarWindow) {
+            progress->setCancelToken(nullptr);
+            progress->show();
+            progress->UpdateProgressBar(tr("Writing the index file..."), QString(), 0, 0);
+        }
+    });
+    connect(
+        &writer,
+        &IndexWriter::settled,
+        &app(),
+        [app = &app(), slow, progress = CurrentProgressBarWindow] {
+            slow->deleteLater();
+            slow->stop();
+            if (progress) {
+                progress->Reset();
+            }
+            app->quit();
+        },
+        Qt::SingleShotConnection);
+    slow->start(1000);
+    writer.setPaused(false);
+    writer.retryFailed();
     return JobsStop::Waiting;
 }
 
@@ -239,6 +300,9 @@ bool MainWindow::answersMenuCommand(const QString& name) const
     if (PreviewTextEditing::isTextCommand(name)) {
         return m_previewPane && m_previewPane->editing().mayRun(name);
     }
+    if (MainWindowBulk::isBulkCommand(name)) {
+        return m_bulk && m_bulk->mayRun(name);
+    }
     // The rest of the window's commands come with their features.
     return name == QLatin1String("ViewHidePreview") || name == QLatin1String("ViewHideDetails");
 }
@@ -250,12 +314,37 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
             item->setEnabled(answersMenuCommand(QLatin1String(name)));
         }
     }
+    if (m_bulk) {
+        m_bulk->enableMenuItems(bar);
+    }
+}
+
+bool MainWindow::answersStyleCommands() const
+{
+    return m_previewPane && m_previewPane->editing().styles().answersStyleCommands();
+}
+
+void MainWindow::HandleCMForFonts(const QString& fontName)
+{
+    if (m_previewPane) {
+        m_previewPane->editing().styles().HandleCMForFonts(fontName);
+    }
+}
+
+void MainWindow::HandleCMForStyles(const QString& styleOrSize)
+{
+    if (m_previewPane) {
+        m_previewPane->editing().styles().HandleCMForStyles(styleOrSize);
+    }
 }
 
 bool MainWindow::handleMenuCommand(const QString& name)
 {
     if (PreviewTextEditing::isTextCommand(name)) {
         return m_previewPane && m_previewPane->editing().run(name);
+    }
+    if (MainWindowBulk::isBulkCommand(name)) {
+        return m_bulk && m_bulk->run(name);
     }
     if (name == QLatin1String("ViewHidePreview")) {
         m_frame->HidePreview(!app().HiddenPreview);

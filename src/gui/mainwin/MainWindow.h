@@ -21,8 +21,11 @@ class LogWindow;
 class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowLoading;
+class MainWindowBulk;
+class MainWindowLock;
 class MainWindowSaving;
 class NoteFileOpener;
+class NoteWindowOpener;
 class ProgressBarWindow;
 
 // The single main window: browser lists and details table on the right, the
@@ -64,7 +67,7 @@ public:
     enum class JobsStop
     {
         Stopped, // nothing runs any more
-        Waiting, // a rebuild is stopping; the quit starts again when it has
+        Waiting, // a rebuild is stopping or the index file is being written; the quit starts again when it has
         Refused, // the user chose to go on working
     };
     JobsStop stopJobsForQuit();
@@ -99,6 +102,11 @@ public:
     bool handleMenuCommand(const QString& name) override;
     void enableMenuItems(MenuBar1& bar) override;
 
+    // The Font and Size menus restyle the preview's text while it may be edited.
+    bool answersStyleCommands() const override;
+    void HandleCMForFonts(const QString& fontName) override;
+    void HandleCMForStyles(const QString& styleOrSize) override;
+
     // What the note writer reads of the preview.
     WindowKind windowKind() const override { return WindowKind::MainWindow; }
     QString notesText() const override;
@@ -115,6 +123,12 @@ public:
     void noteSaved() override;
     // Saving the preview's note and the save command.
     MainWindowSaving& saving() const { return *m_saving; }
+    // The commands that change many notes at once, and their job.
+    MainWindowBulk& bulk() const { return *m_bulk; }
+    // Opening notes in note windows (EditNote, EditNote_Preface).
+    NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
+    // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
+    MainWindowLock& lock() const { return *m_lock; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -123,6 +137,8 @@ protected:
     void showFlagState(bool flagged) override;
 
 private:
+    // The index file's pending writes, once, before the quit goes on.
+    JobsStop waitForIndexWrites();
     void Layout();
     void joinParts(App& app);
     void Event_Activate();
@@ -136,6 +152,7 @@ private:
     std::unique_ptr<MainWindowFrame> m_frame;
     std::unique_ptr<MainWindowBottomBar> m_bottomBar;
     bool m_quitting = false;
+    bool m_indexWritesWaited = false;
     std::unique_ptr<BrowserPane> m_browserPane;
     NoPreview m_noPreview;
     NoBrowser m_noBrowser;
@@ -147,5 +164,8 @@ private:
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<NoteFileOpener> m_opener;
     std::unique_ptr<MainWindowSaving> m_saving;
+    std::unique_ptr<MainWindowBulk> m_bulk;
+    NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
+    std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;
 };

@@ -23,9 +23,17 @@ MainWindowBottomBar::~MainWindowBottomBar() = default;
 
 BottomBarGeometry::Buttons MainWindowBottomBar::availableButtons() const
 {
-    // New and Edit come with note windows, Print with printing.
+    // New comes with new note windows, Print with printing. Edit opens the
+    // previewed note in its own window.
     const ShownNoteState* shown = m_window.shownNote();
-    return shown && shown->isNoteDirty ? BottomBarGeometry::ButtonFlag::Save : BottomBarGeometry::ButtonFlag::NoButton;
+    BottomBarGeometry::Buttons buttons;
+    if (shown && !shown->CurrentFilePath.isEmpty()) {
+        buttons |= BottomBarGeometry::ButtonFlag::Edit;
+    }
+    if (shown && shown->isNoteDirty) {
+        buttons |= BottomBarGeometry::ButtonFlag::Save;
+    }
+    return buttons;
 }
 
 BottomBarPainter::Scene MainWindowBottomBar::scene() const

@@ -60,9 +60,8 @@ void MainWindowFrame::prepareTopStrip()
         strip->setTheme(*theme);
     }
     strip->setChangeEventGuard([this](bool on) { m_window.KillChangeEvent = on; });
-    // The to-do view, locking and the history come with their features.
+    // The to-do view and the history come with their features.
     for (const auto element : { QuillmarControls::Element::ToDo,
-                                QuillmarControls::Element::Lock,
                                 QuillmarControls::Element::Back,
                                 QuillmarControls::Element::Fwd }) {
         strip->setElementEnabled(element, false);

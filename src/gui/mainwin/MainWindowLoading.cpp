@@ -13,6 +13,7 @@
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
@@ -191,7 +192,10 @@ void MainWindowLoading::runStartupFollowUps()
             }
         });
     }
-    // The unlock prompt and the update check join here with their features.
+    if (m_app.UnlockOnStartup) {
+        m_window.lock().unlockOnStartup();
+    }
+    // The update check joins here with its feature.
     m_app.openPendingDocuments();
 }
 

@@ -6,10 +6,13 @@
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/ShownNoteState.h"
+#include "core/storage/IndexWriter.h"
+#include "core/storage/NoteStore.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -70,6 +73,7 @@ SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttach
         m_app.dialogs().showNotice(notice);
         return { SaveNote_Interaction_Result::NotWritten, m_window.shownNote()->CurrentNoteItem, std::nullopt };
     }
+    watchIndexWriter(*store);
     const WaitPointer wait;
     NoteSaver writer(*store, m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
     writer.setIndexRebuilding(m_window.state().isIndexRebuilding);
@@ -79,6 +83,23 @@ SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttach
     SaveNote_Interaction_Result result = SaveInteraction(*this, services).SaveNote_Interaction(mode, dropAttachments);
     m_window.controls().BottomBar->update();
     return result;
+}
+
+void MainWindowSaving::watchIndexWriter(NoteStore& store)
+{
+    IndexWriter& writer = store.indexWriter();
+    if (m_watchedWriter == &writer) {
+        return;
+    }
+    m_watchedWriter = &writer;
+    // The writer says once when a background write fails; saves go on.
+    QObject::connect(&writer, &IndexWriter::writeFailed, &m_window, [dialogs = &m_app.dialogs()](const QString& why) {
+        NoticeRequest notice;
+        notice.message = IndexWriter::failureMessage();
+        notice.explanation = why;
+        notice.icon = DialogIcon::Caution;
+        dialogs->showNotice(notice);
+    });
 }
 
 ShownNoteState& MainWindowSaving::shownNote()
@@ -132,6 +153,11 @@ bool MainWindowSaving::isIndexLoading() const
 bool MainWindowSaving::indexNeedsRebuild() const
 {
     return m_window.loading().indexNeedsRebuild();
+}
+
+void MainWindowSaving::openNoteWindow(const NoteItem& note)
+{
+    m_window.noteWindows().EditNote(note, QString(), true);
 }
 
 bool MainWindowSaving::isOpenInNoteWindow(const QString& storedPath) const

@@ -5,8 +5,12 @@
 #include "core/notewin_base/SaveInteractionWindow.h"
 #include "gui/mainwin/MainWindowSaveRefresh.h"
 
+#include <QPointer>
+
 class App;
+class IndexWriter;
 class MainWindow;
+class NoteStore;
 
 // Saving the note the main window's preview shows: the preview saver that
 // runs before the note is replaced or left and behind the Save commands,
@@ -47,10 +51,14 @@ public:
     void takeSavedNote(const NoteItem& saved) override;
     void Set_KillChangeEvent(bool kill) override;
     void showTitleOf(const NoteItem&) override { }
-    void openNoteWindow(const NoteItem&) override { }
+    void openNoteWindow(const NoteItem& note) override;
 
 private:
+    // Shows the notice of a failed background index write.
+    void watchIndexWriter(NoteStore& store);
+
     MainWindow& m_window;
     App& m_app;
     MainWindowSaveRefresh m_refresh;
+    QPointer<IndexWriter> m_watchedWriter;
 };

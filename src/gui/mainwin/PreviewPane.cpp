@@ -335,7 +335,7 @@ void PreviewPane::apply(const PreviewDisplayRecord& record)
     c.theNotes->setPlaceholderText(QString());
     StyleRunString::SetStyleString(*c.theNotes->document(), record.noteText, record.styleString);
     // An undo must never bring back another note's text.
-    c.theNotes->document()->clearUndoRedoStacks();
+    m_editing->textReplaced();
 
     fillAttachments(record);
     // The to-do list of the preview comes with the to-dos; until then it stays empty.

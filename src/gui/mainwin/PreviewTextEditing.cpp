@@ -6,11 +6,14 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextStyles.h"
+#include "gui/mainwin/PreviewUndo.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/windows/ControlEvents.h"
 #include "gui/windows/WindowRegistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,7 +54,11 @@ PreviewTextEditing::PreviewTextEditing(PreviewPane& pane, MainWindow& window, Ap
     , m_window(window)
     , m_controls(window.controls())
     , m_app(app)
+    , m_undo(std::make_unique<PreviewUndo>(window, app))
 {
+    m_styles = std::make_unique<PreviewTextStyles>(window, app, *this, *m_undo);
+    m_controls.theNotes->setUndoRedoEnabled(false);
+    m_controls.theNotes->pasteAction = [this](const QMimeData* source) { m_styles->PasteActionForAll(source); };
     events.setHandler(QStringLiteral("theNotes_KeyDown"), [this](const QVariantList&, QEvent* event) {
         return event && theNotes_KeyDown(static_cast<QKeyEvent*>(event));
     });
@@ -69,10 +76,15 @@ PreviewTextEditing::PreviewTextEditing(PreviewPane& pane, MainWindow& window, Ap
     });
     // Drops are taken by the event routing and do nothing until attachments
     // can be dropped; the window's quit flushes the edits before it closes.
-    const QTextDocument* document = m_controls.theNotes->document();
-    connect(document, &QTextDocument::undoAvailable, this, [this] { refreshMenus(); });
-    connect(document, &QTextDocument::redoAvailable, this, [this] { refreshMenus(); });
     m_seenText = m_controls.theNotes->toPlainText();
+}
+
+PreviewTextEditing::~PreviewTextEditing() = default;
+
+void PreviewTextEditing::textReplaced()
+{
+    m_styles->forgetLastPaste();
+    m_undo->reseed();
 }
 
 void PreviewTextEditing::Open()
@@ -139,10 +151,10 @@ bool PreviewTextEditing::mayRun(const QString& name) const
         return false;
     }
     if (name == QLatin1String("EditUndo")) {
-        return notes->document()->isUndoAvailable();
+        return m_undo->canUndo(isDirty());
     }
     if (name == QLatin1String("EditRedo")) {
-        return notes->document()->isRedoAvailable();
+        return m_undo->canRedo();
     }
     return false;
 }
@@ -161,17 +173,13 @@ bool PreviewTextEditing::run(const QString& name)
 
 bool PreviewTextEditing::undoOrRedo(bool undo)
 {
-    SpellCheckEditField* notes = m_controls.theNotes;
-    if (undo ? !notes->document()->isUndoAvailable() : !notes->document()->isRedoAvailable()) {
+    if (!(undo ? m_undo->undo() : m_undo->redo())) {
+        QApplication::beep();
         return false;
-    }
-    if (undo) {
-        notes->undo();
-    } else {
-        notes->redo();
     }
     // A step of the user's own, also one that only changed styles.
     markEdited();
+    refreshMenus();
     return true;
 }
 
@@ -185,8 +193,19 @@ bool PreviewTextEditing::theNotes_KeyDown(QKeyEvent* key)
         return true;
     }
     if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-        undoOrRedo(key->matches(QKeySequence::Undo));
+        // The text's own undo is off: the keys go to the Edit menu's items.
+        if (MenuBar1* bar = m_app.menuBar()) {
+            bar->refreshEnabling();
+            const QString name = key->matches(QKeySequence::Undo) ? QStringLiteral("EditUndo")
+                                                                   : QStringLiteral("EditRedo");
+            if (QAction* item = bar->findItem(name); item && item->isEnabled()) {
+                item->trigger();
+            }
+        }
         return true;
+    }
+    if (!m_controls.theNotes->isReadOnly()) {
+        m_undo->keyRules(*key);
     }
     if (key->key() == Qt::Key_Enter) {
         // A carriage return in place of the selection: a paragraph break,
@@ -239,6 +258,7 @@ bool PreviewTextEditing::refusedEditing() const
 
 void PreviewTextEditing::theNotes_TextChange()
 {
+    m_undo->textChanged();
     // Every change passes here, the code's included, so the text seen stays current.
     QString text = m_controls.theNotes->toPlainText();
     const bool textChanged = text != m_seenText;

@@ -5,10 +5,14 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class App;
 class ControlEvents;
 class MainWindow;
 class PreviewPane;
+class PreviewTextStyles;
+class PreviewUndo;
 class QKeyEvent;
 struct MainWindowControls;
 
@@ -18,13 +22,15 @@ struct MainWindowControls;
 // made by code runs under the window's change guard, and a change that
 // leaves the plain text as it was (a re-format) is not an edit either. The
 // read-only state never clears the dirty state, so edits made before the
-// window went inactive are still asked about when it quits.
+// window went inactive are still asked about when it quits. Undo and Redo
+// are the window's own steps (the document keeps none), and count as edits.
 class PreviewTextEditing : public QObject
 {
     Q_OBJECT
 
 public:
     PreviewTextEditing(PreviewPane& pane, MainWindow& window, App& app, ControlEvents& events);
+    ~PreviewTextEditing() override;
 
     // The pane's share of the window's opening: the note text in the default note font.
     void Open();
@@ -49,6 +55,12 @@ public:
     // Runs it; false when it cannot act now.
     bool run(const QString& name);
 
+    // The undo steps of the note text, and its style and paste commands.
+    PreviewUndo& undoSteps() const { return *m_undo; }
+    PreviewTextStyles& styles() const { return *m_styles; }
+    // The pane shows another text: undo starts again from it, and there is no last paste.
+    void textReplaced();
+
 private:
     bool theNotes_KeyDown(QKeyEvent* key);
     void theNotes_TextChange();
@@ -64,4 +76,6 @@ private:
     // The plain text as last seen, to tell an edit from a re-format.
     QString m_seenText;
     bool m_menusDirty = false;
+    std::unique_ptr<PreviewUndo> m_undo;
+    std::unique_ptr<PreviewTextStyles> m_styles;
 };

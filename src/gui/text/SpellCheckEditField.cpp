@@ -6,3 +6,12 @@ SpellCheckEditField::SpellCheckEditField(QWidget* parent)
     setAcceptRichText(true);
     setTabChangesFocus(false);
 }
+
+void SpellCheckEditField::insertFromMimeData(const QMimeData* source)
+{
+    if (pasteAction) {
+        pasteAction(source);
+    } else {
+        QTextEdit::insertFromMimeData(source);
+    }
+}

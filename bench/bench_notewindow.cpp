@@ -1,0 +1,180 @@
+// Measures note windows on a corpus made by bench_corpus (use a copy; only
+// its index file is read): the index is loaded as at start-up, then
+//  - open: a 20 KB styled note with ten attachments (files in a scratch
+//    folder) from a new window to the window shown and laid out, with the
+//    keyword rows of the loaded index;
+//  - keywords: the index's keyword list rebuilt, as each opening starts it
+//    once the window shows.
+// Prints a Markdown table of medians beside their targets. Every opening is
+// checked (ten rows listed, the text in place); a failed check or any dialog
+// ends with exit code 1.
+//
+//   bench_notewindow <home folder> [--runs=N]
+// (run with QT_QPA_PLATFORM=offscreen.)
+#include "SilentDialogs.h"
+#include "core/app/WindowThemeObject.h"
+#include "core/index/IndexObject.h"
+#include "core/loading/IndexLoadReader.h"
+#include "core/model/NoteItem.h"
+#include "core/security/NoteCipher.h"
+#include "core/storage/IndexFileName.h"
+#include "core/ui/CancelToken.h"
+#include "gui/app/App.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/text/SpellCheckEditField.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// About 20 KB of text in paragraphs, with a style run every few words.
+NoteItem bigNote(const QString& docs)
+{
+    NoteItem note;
+    note.Category = QStringLiteral("Work");
+    note.Title = QStringLiteral("Budget");
+    note.DisplayName = QStringLiteral("Budget for the year");
+    note.Path = QStringLiteral(":Work:Budget:budget.Quillmo");
+    note.CreationDateNum = QStringLiteral("2008-03-05 14:07:09");
+    note.Status = 1;
+    note.Keyword = QStringLiteral("money");
+    QString text;
+    QStringList runs;
+    int paragraph = 0;
+    while (text.size() < 20000) {
+        const int start = int(text.size());
+        const QString line = QStringLiteral("Paragraph %1: rent, heating, the car and the holidays, weighed once more.")
+                                 .arg(++paragraph);
+        text += line + QLatin1Char('\r');
+        runs.append(QStringLiteral("#C00000,,14,1,0,0,%1,%2").arg(start).arg(9));
+    }
+    note.Note = text;
+    note.StyleString = runs.join(QLatin1Char(';'));
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("file%1.pdf").arg(i);
+        const QString stored = QStringLiteral("Work:Budget:Attachments:") + name;
+        QDir().mkpath(docs + QStringLiteral("/Work/Budget/Attachments"));
+        QFile file(docs + QStringLiteral("/Work/Budget/Attachments/") + name);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("attachment");
+        }
+        names.append(name);
+        note.AttachmentPaths.append(stored);
+        note.AttachmentPathKinds.append(QStringLiteral("0"));
+        note.AttachmentFlags.append(QString());
+    }
+    note.AttachmentNames = names.join(QLatin1Char(':'));
+    return note;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() < 2) {
+        QTextStream(stderr) << "usage: bench_notewindow <home folder> [--runs=N]\n";
+        return 2;
+    }
+    const QString home = args.at(1);
+    int runs = 20;
+    for (const QString& arg : args) {
+        if (arg.startsWith(QStringLiteral("--runs="))) {
+            runs = std::max(1, arg.mid(7).toInt());
+        }
+    }
+
+    const QString docs = home + QStringLiteral("/Quillmar Documents");
+    const IndexLoadReader::Outcome outcome
+        = IndexLoadReader::read(QDir(home).filePath(indexFileName()), docs, std::make_shared<const CancelToken>());
+    NoteCipher cipher;
+    IndexObject index(&cipher);
+    index.Initialize();
+    QStringList errors;
+    for (const QList<NoteItem>& batch : outcome.batches) {
+        index.IndexNotes(batch, &errors);
+    }
+    if (outcome.rebuildNeeded || !errors.isEmpty()) {
+        QTextStream(stderr) << "index load failed: " << errors.join(u' ') << '\n';
+        return 1;
+    }
+
+    QTemporaryDir scratch;
+    App app;
+    app.setMenuBar(std::make_unique<MenuBar1>());
+    WindowThemeObject::SetDefaultThemes(app);
+    auto dialogs = std::make_unique<SilentDialogs>();
+    SilentDialogs* silent = dialogs.get();
+    app.setDialogs(std::move(dialogs));
+    app.QuillmarFolderPath = scratch.path();
+    app.QuillmarDocsPath = scratch.filePath(QStringLiteral("Quillmar Documents"));
+    const NoteItem note = bigNote(app.QuillmarDocsPath);
+
+    bool failed = false;
+    QList<double> openMs;
+    QList<double> keywordMs;
+    QElapsedTimer clock;
+    for (int run = 0; run < runs; ++run) {
+        clock.start();
+        auto* window = new NoteWindow(app, {});
+        NoteWindow::OpenState open;
+        open.keywordList = index.keywordList();
+        window->Event_Open(open);
+        const bool shown = window->ShowNote(note);
+        window->show();
+        settle();
+        openMs.append(clock.nsecsElapsed() / 1e6);
+        failed = failed || !shown || window->controls().AttListBox->topLevelItemCount() != 10
+            || !window->controls().theNotes->toPlainText().startsWith(QStringLiteral("Paragraph 1:"));
+
+        clock.start();
+        index.RebuildKeywordList();
+        keywordMs.append(clock.nsecsElapsed() / 1e6);
+        window->close();
+        settle();
+    }
+    failed = failed || !silent->notices.isEmpty();
+
+    out() << "| step | median of " << runs << " | target |\n|---|---|---|\n";
+    out() << "| open a 20 KB note with 10 attachments, to shown (" << index.dList().size() << " notes) | "
+          << QString::number(median(openMs), 'f', 1) << " ms | 100 ms |\n";
+    out() << "| keyword list rebuilt (" << index.keywordList().size() << " keywords) | "
+          << QString::number(median(keywordMs), 'f', 1) << " ms | 50 ms |\n";
+    out().flush();
+    if (failed) {
+        QTextStream(stderr) << "a check failed or a dialog was shown\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,88 @@
+// Times the work of a 1 MB note with 10,000 style runs in the note text:
+// showing it, writing its style-run string, recording one undo snapshot and
+// showing one undo step. Figures only. Targets: one recording at most 20 ms,
+// showing and one undo at most 250 ms each.
+#include "core/text/StyleRunString.h"
+#include "core/text/UndoHistory.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextStream>
+
+namespace {
+
+struct Note
+{
+    QString text;
+    QString runs;
+};
+
+Note makeNote()
+{
+    Note note;
+    const QString line = QStringLiteral("Words of a long note, caf\u00e9 and more words to fill the line.\r");
+    while (note.text.size() < 1024 * 1024) {
+        note.text += line;
+    }
+    const qsizetype runs = 10000;
+    const qsizetype length = note.text.size() / runs;
+    QStringList entries;
+    for (qsizetype i = 0; i < runs; ++i) {
+        const qsizetype start = i * length;
+        const qsizetype size = i == runs - 1 ? note.text.size() - start : length;
+        entries << QStringLiteral("#%1,DejaVu Sans,%2,%3,0,0,%4,%5")
+                       .arg(i % 2 ? QStringLiteral("FF0000") : QStringLiteral("000000"))
+                       .arg(12 + i % 3)
+                       .arg(i % 2)
+                       .arg(start)
+                       .arg(size);
+    }
+    note.runs = entries.join(QLatin1Char(';'));
+    return note;
+}
+
+uObject snapshot(const QTextDocument& document, const QString& label)
+{
+    uObject s;
+    s.FldText = document.toPlainText();
+    s.FldCustomStyleData = UndoHistory::completedStyleString(
+        StyleRunString::GetStyleString(document), s.FldText, QStringLiteral("DejaVu Sans"), 12);
+    s.Label = label;
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const Note note = makeNote();
+    QTextDocument document;
+    QElapsedTimer timer;
+
+    timer.start();
+    StyleRunString::SetStyleString(document, note.text, note.runs);
+    out << "show: " << timer.elapsed() << " ms\n";
+
+    timer.restart();
+    const QString runs = StyleRunString::GetStyleString(document);
+    out << "GetStyleString: " << timer.elapsed() << " ms (" << runs.count(QLatin1Char(';')) + 1 << " runs)\n";
+
+    UndoHistory history;
+    history.HandleUndo(UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QString()));
+    QTextCursor(&document).insertText(QStringLiteral("typed "));
+    timer.restart();
+    history.HandleUndo(UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing")));
+    out << "one recording: " << timer.elapsed() << " ms\n";
+
+    QTextCursor(&document).insertText(QStringLiteral("more "));
+    timer.restart();
+    const std::optional<uObject> back
+        = history.HandleUndo(UndoHistory::Undo, QStringLiteral("theNotes"), snapshot(document, QString()));
+    StyleRunString::SetStyleString(document, back->FldText, back->FldCustomStyleData);
+    out << "one undo: " << timer.elapsed() << " ms\n";
+    return 0;
+}

@@ -1,0 +1,262 @@
+#include "core/storage/IndexWriter.h"
+
+#include "core/files/FileOps.h"
+#include "core/storage/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// The messages of this file, under its class's translation context.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(IndexWriter)
+};
+
+} // namespace
+
+IndexWriter::IndexWriter(const QString& indexPath)
+    : m_path(indexPath)
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+IndexWriter::~IndexWriter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+namespace {
+
+// Stores live on the GUI thread, so the table needs no lock.
+QHash<QString, std::weak_ptr<IndexWriter>>& liveWriters()
+{
+    static QHash<QString, std::weak_ptr<IndexWriter>> writers;
+    return writers;
+}
+
+} // namespace
+
+std::shared_ptr<IndexWriter> IndexWriter::forIndex(const QString& indexPath)
+{
+    const QString key = QDir::cleanPath(indexPath);
+    if (std::shared_ptr<IndexWriter> alive = liveWriters().value(key).lock()) {
+        return alive;
+    }
+    auto writer = std::make_shared<IndexWriter>(key);
+    liveWriters().insert(key, writer);
+    return writer;
+}
+
+std::shared_ptr<IndexWriter> IndexWriter::existing(const QString& indexPath)
+{
+    return liveWriters().value(QDir::cleanPath(indexPath)).lock();
+}
+
+void IndexWriter::waitForAllWriters()
+{
+    const QHash<QString, std::weak_ptr<IndexWriter>> writers = liveWriters();
+    for (const std::weak_ptr<IndexWriter>& entry : writers) {
+        if (std::shared_ptr<IndexWriter> writer = entry.lock()) {
+            writer->waitForWrites(false);
+        }
+    }
+}
+
+QString IndexWriter::failureMessage()
+{
+    return Messages::tr("Quillmar could not write its index file. Your notes are saved; the index file is written again "
+                        "with your next save and when you quit.");
+}
+
+quint64 IndexWriter::enqueue(Edit edit)
+{
+    quint64 ticket = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        ticket = m_nextTicket++;
+        m_pending.push_back({ ticket, std::move(edit) });
+        m_failed = false;
+    }
+    m_wake.notify_all();
+    return ticket;
+}
+
+bool IndexWriter::waitForWrites(bool retry, QString* error)
+{
+    bool settled = false;
+    {
+        std::unique_lock lock(m_mutex);
+        if (retry && m_failed && !m_pending.empty()) {
+            m_failed = false;
+            m_wake.notify_all();
+        }
+        m_settled.wait(lock, [this] { return !m_busy && (m_pending.empty() || m_failed || m_paused); });
+        settled = m_pending.empty();
+        if (!settled && error) {
+            *error = m_failure;
+        }
+    }
+    deliver();
+    return settled;
+}
+
+void IndexWriter::setPaused(bool paused)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_paused = paused;
+    }
+    m_wake.notify_all();
+    m_settled.notify_all();
+}
+
+void IndexWriter::retryFailed()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_failed || m_pending.empty()) {
+            return;
+        }
+        m_failed = false;
+    }
+    m_wake.notify_all();
+}
+
+bool IndexWriter::hasFailed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failed && !m_busy;
+}
+
+quint64 IndexWriter::writtenTicket() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_written;
+}
+
+bool IndexWriter::isIdle() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_busy && m_pending.empty();
+}
+
+void IndexWriter::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || (!m_pending.empty() && !m_failed && !m_paused); });
+        if (m_stop) {
+            return;
+        }
+        // Everything that came while the last write ran goes into this one.
+        std::deque<Job> batch;
+        batch.swap(m_pending);
+        m_busy = true;
+        lock.unlock();
+        QString error;
+        const bool ok = writeBatch(batch, &error);
+        lock.lock();
+        m_busy = false;
+        if (ok) {
+            m_written = batch.back().ticket;
+            m_failed = false;
+            m_lastWriteFailed = false;
+        } else {
+            // Tried again and failed again: the same trouble, told once.
+            if (!m_lastWriteFailed) {
+                ++m_failureRun;
+            }
+            m_lastWriteFailed = true;
+            m_failed = true;
+            m_failure = error;
+            // Kept, in order, ahead of anything that came meanwhile.
+            m_pending.insert(m_pending.begin(), std::make_move_iterator(batch.begin()),
+                             std::make_move_iterator(batch.end()));
+        }
+        m_settled.notify_all();
+        QMetaObject::invokeMethod(this, &IndexWriter::deliver, Qt::QueuedConnection);
+    }
+}
+
+bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
+{
+    QFile file(m_path);
+    // After a failure the file may hold what the disk made of the failed
+    // write; the edits go onto the bytes it held before.
+    QByteArray base;
+    if (m_lastGood) {
+        base = *m_lastGood;
+    } else if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+            return false;
+        }
+        base = file.readAll();
+        file.close();
+    }
+    QByteArray bytes = base;
+    for (const Job& job : batch) {
+        if (!job.edit(bytes, error)) {
+            return false;
+        }
+    }
+    if (!writeAtomically(m_path, bytes, error)) {
+        m_lastGood = base;
+        return false;
+    }
+    // Read back: only what is on disk counts as written.
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
+        *error = Messages::tr("The index file \"%1\" did not read back as written.")
+                     .arg(QDir::toNativeSeparators(m_path));
+        file.close();
+        m_lastGood = base;
+        // The file as it was (none, for a first index), if the disk lets it:
+        // the next start reads it.
+        if (base.isEmpty()) {
+            FileOps::current().remove(m_path);
+        } else {
+            writeAtomically(m_path, base, nullptr);
+        }
+        return false;
+    }
+    m_lastGood.reset();
+    return true;
+}
+
+void IndexWriter::deliver()
+{
+    quint64 written = 0;
+    bool failed = false;
+    quint64 failureRun = 0;
+    QString failure;
+    bool settled = false;
+    {
+        std::lock_guard lock(m_mutex);
+        written = m_written;
+        failed = m_failed;
+        failureRun = m_failureRun;
+        failure = m_failure;
+        settled = !m_busy && (m_pending.empty() || m_failed);
+    }
+    if (written > m_reported) {
+        m_reported = written;
+        Q_EMIT this->written(written);
+    }
+    if (failed && failureRun != m_failureRunTold) {
+        m_failureRunTold = failureRun;
+        Q_EMIT writeFailed(failure);
+    }
+    if (settled) {
+        Q_EMIT this->settled();
+    }
+}

@@ -1,0 +1,342 @@
+#include "gui/mainwin/MainWindowBulk.h"
+
+#include "core/app/ScopedFlag.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/notewin_base/BulkChanges.h"
+#include "core/index/IndexObject.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/storage/IndexWriter.h"
+#include "core/storage/NoteStore.h"
+#include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/ChangeStatusThread.h"
+#include "gui/mainwin/GlobalChangeThread.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowSaveRefresh.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/ui/dialogs/GlobalCatTitleChange.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTreeView>
+
+namespace {
+
+const QString s_categoryTitleChange = QStringLiteral("EditCategoryTitleChange");
+const QString s_toggleFlag = QStringLiteral("EditToggleFlag");
+const QString s_statusPrefix = QStringLiteral("ChangeStatusTo");
+
+QString statusWordOf(const QString& command)
+{
+    return command.mid(s_statusPrefix.size());
+}
+
+} // namespace
+
+MainWindowBulk::MainWindowBulk(MainWindow& window, App& app)
+    : m_window(window)
+    , m_app(app)
+{
+}
+
+MainWindowBulk::~MainWindowBulk()
+{
+    // A job never outlives the window it reports to.
+    if (m_job) {
+        m_job->disconnect(this);
+        m_job->cancel();
+    }
+}
+
+bool MainWindowBulk::isBulkCommand(const QString& name)
+{
+    return name == s_categoryTitleChange || name == s_toggleFlag
+        || (name.startsWith(s_statusPrefix) && BulkChanges::statusOfWord(statusWordOf(name)) >= 0);
+}
+
+bool MainWindowBulk::canStart() const
+{
+    const MainWindowState& state = m_window.state();
+    return !m_job && m_window.loading().store() && m_window.loading().thisIndex() && !state.isIndexLoading
+        && !state.isIndexRebuilding && !m_window.loading().indexNeedsRebuild();
+}
+
+bool MainWindowBulk::mayRun(const QString& name) const
+{
+    if (!isBulkCommand(name) || !canStart()) {
+        return false;
+    }
+    if (name == s_categoryTitleChange) {
+        BrowserPane* browser = m_window.browserPane();
+        const bool toDoView = browser && browser->strip().GetToDoState();
+        return !toDoView && m_window.loading().thisIndex()->GetCount() >= 0;
+    }
+    return !selectedPaths().isEmpty();
+}
+
+bool MainWindowBulk::run(const QString& name)
+{
+    if (!mayRun(name)) {
+        return false;
+    }
+    if (name == s_categoryTitleChange) {
+        EditCategoryTitleChange();
+    } else if (name == s_toggleFlag) {
+        ToggleFlags();
+    } else {
+        ChangeStatus(statusWordOf(name));
+    }
+    return true;
+}
+
+QString MainWindowBulk::toggleFlagCaption() const
+{
+    return selectedPaths().size() > 1 ? tr("Toggle Flags") : tr("Toggle Flag");
+}
+
+void MainWindowBulk::enableMenuItems(MenuBar1& bar) const
+{
+    for (const QString& name : { s_categoryTitleChange,
+                                 s_toggleFlag,
+                                 s_statusPrefix + QStringLiteral("Open"),
+                                 s_statusPrefix + QStringLiteral("Closed"),
+                                 s_statusPrefix + QStringLiteral("Other") }) {
+        if (QAction* item = bar.findItem(name)) {
+            item->setEnabled(mayRun(name));
+        }
+    }
+    if (QAction* item = bar.findItem(s_toggleFlag)) {
+        item->setText(toggleFlagCaption());
+    }
+    // The submenu opens while any of its statuses can be set.
+    if (QAction* item = bar.findItem(QStringLiteral("EditChangeStatusTo"))) {
+        item->setEnabled(mayRun(s_statusPrefix + QStringLiteral("Open")));
+    }
+}
+
+QStringList MainWindowBulk::selectedPaths() const
+{
+    QStringList paths;
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser) {
+        return paths;
+    }
+    for (int row : GetSelectedRowNumbers(browser->detailsTable())) {
+        const QString path = browser->detailsModel()->cellText(row, DetailsColumn::Path);
+        // A to-do view's date group rows name no note; a note with several
+        // to-dos is changed once.
+        if (!path.isEmpty() && !paths.contains(path)) {
+            paths.append(path);
+        }
+    }
+    return paths;
+}
+
+void MainWindowBulk::EditCategoryTitleChange()
+{
+    BrowserPane* browser = m_window.browserPane();
+    const IndexObject* index = m_window.loading().thisIndex();
+    GlobalCatTitleChange::Setup setup;
+    setup.index = index;
+    if (browser) {
+        setup.selectedCategory = browser->selectedName(browser->categoryTable());
+        setup.selectedTitle = browser->selectedName(browser->titleTable());
+    }
+    setup.encryptedNotesHidden = index && !index->eDItems().isEmpty();
+    auto* dialog = new GlobalCatTitleChange(setup, m_app.dialogs(), &m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog,
+            &GlobalCatTitleChange::changesConfirmed,
+            this,
+            [this](const QString& oldCat, const QString& oldTitle, const QString& newCat, const QString& newTitle) {
+                auto worker = std::make_unique<GlobalChangeThread>(*this, m_window, m_app);
+                worker->oldCat = oldCat;
+                worker->oldTitle = oldTitle;
+                worker->newCat = newCat;
+                worker->newTitle = newTitle;
+                if (worker->Run()) {
+                    m_runner = std::move(worker);
+                }
+            });
+    // Closed by Cancel and by a confirmed Replace alike.
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
+}
+
+void MainWindowBulk::ChangeStatus(const QString& word)
+{
+    auto worker = std::make_unique<ChangeStatusThread>(*this, m_window);
+    worker->pathList = selectedPaths();
+    worker->item = word;
+    worker->UpdateInterface = true;
+    if (worker->Run()) {
+        m_runner = std::move(worker);
+    }
+}
+
+void MainWindowBulk::ToggleFlags()
+{
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser) {
+        return;
+    }
+    // Each note's flag is inverted, not all set alike.
+    QHash<QString, bool> wanted;
+    QStringList paths;
+    for (int row : GetSelectedRowNumbers(browser->detailsTable())) {
+        const dObjectPtr entry = browser->detailsModel()->entryAt(row);
+        if (entry && !entry->Path.isEmpty() && !wanted.contains(entry->Path)) {
+            wanted.insert(entry->Path, !entry->Flag);
+            paths.append(entry->Path);
+        }
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    BulkJob* job = startJob(
+        paths,
+        [wanted](const QString& path) { return BulkChanges::setFlag(wanted.value(path)); },
+        [this](const BulkJob::Outcome&) {
+            QGuiApplication::restoreOverrideCursor();
+            refreshBrowser();
+            reshowPreview();
+        });
+    if (!job) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+bool MainWindowBulk::SetFlag(const QString& path, bool flag)
+{
+    return startJob(
+               { path },
+               [flag](const QString&) { return BulkChanges::setFlag(flag); },
+               [this](const BulkJob::Outcome&) {
+                   refreshBrowser();
+                   reshowPreview();
+               })
+        != nullptr;
+}
+
+BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor, WhenDone whenDone)
+{
+    if (!canStart()) {
+        return nullptr;
+    }
+    // The preview's pending edits are saved or dropped first, so the job's
+    // save of the shown note cannot overwrite them, nor they the job's.
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+        return nullptr;
+    }
+    MainWindowLoading& loading = m_window.loading();
+    m_saver = std::make_unique<NoteSaver>(*loading.store(), m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
+    m_heldWriter = IndexWriter::forIndex(loading.store()->indexFilePath());
+    m_heldWriter->setPaused(true);
+    m_moved.clear();
+    BulkNoteChange::Services services { *m_saver, &m_app.noteCipher(), m_app.QuillmarDocsPath, {} };
+    services.isOpenInNoteWindow = [app = &m_app](const QString& path) {
+        return app->CheckForThisNoteWindow(path) != nullptr;
+    };
+    auto step = [this, services, changeFor = std::move(changeFor)](const QString& path) {
+        BulkNoteChange::Outcome outcome = BulkNoteChange::apply(services, path, changeFor(path));
+        if (outcome.saved && outcome.saved->Path != path) {
+            m_moved.insert(path, outcome.saved->Path);
+        }
+        return outcome;
+    };
+    m_whenDone = std::move(whenDone);
+    m_job = std::make_unique<BulkJob>(paths, std::move(step));
+    connect(m_job.get(), &BulkJob::finished, this, &MainWindowBulk::finishJob, Qt::QueuedConnection);
+    m_job->start();
+    return m_job.get();
+}
+
+void MainWindowBulk::finishJob()
+{
+    if (!m_job) {
+        return;
+    }
+    const std::unique_ptr<BulkJob> job = std::move(m_job);
+    const std::unique_ptr<QObject> runner = std::move(m_runner);
+    const BulkJob::Outcome outcome = job->outcome();
+    m_saver.reset();
+    if (m_heldWriter) {
+        std::exchange(m_heldWriter, nullptr)->setPaused(false);
+    }
+    if (m_whenDone) {
+        const WhenDone whenDone = std::move(m_whenDone);
+        m_whenDone = nullptr;
+        whenDone(outcome);
+    }
+    if (!outcome.skipped.isEmpty()) {
+        NoticeRequest notice;
+        notice.message = BulkJob::skippedMessage(outcome);
+        notice.explanation = BulkJob::skippedDetails(outcome);
+        notice.icon = DialogIcon::Caution;
+        m_app.dialogs().showNotice(notice);
+    }
+    Q_EMIT jobFinished();
+}
+
+void MainWindowBulk::stopForQuit()
+{
+    if (m_job) {
+        m_job->cancel();
+    }
+}
+
+void MainWindowBulk::refreshBrowser()
+{
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser) {
+        return;
+    }
+    using List = SaveRefreshView::List;
+    MainWindowSaveRefresh view(m_window);
+    const QStringList selected = selectedPaths();
+    {
+        ScopedFlag kill(m_window.KillChangeEvent);
+        BrowserTableState state;
+        state.category = view.selectedText(List::Category);
+        state.title = view.selectedText(List::Title);
+        state.status = view.GetStatus();
+        state.searchString = view.GetText();
+        state.focusName = view.focusName();
+        state.isUnlocked = view.isUnlocked();
+        state.isToDo = view.GetToDoState();
+        state.isFlagged = view.GetFlagState();
+        if (view.GetSearchFieldState() && !state.searchString.isEmpty()) {
+            view.Search(true, false);
+        } else {
+            view.SetTableState(state);
+        }
+    }
+    if (IndexObject* index = m_window.loading().thisIndex()) {
+        index->RebuildKeywordList();
+    }
+    // The rows that were selected stay selected where the table still lists them.
+    QTreeView* details = browser->detailsTable();
+    if (details && details->selectionModel()) {
+        ScopedFlag kill(m_window.KillChangeEvent);
+        details->selectionModel()->clearSelection();
+        for (const QString& path : selected) {
+            const int row = browser->detailsModel()->rowOfPath(pathAfterJob(path));
+            if (row >= 0) {
+                details->selectionModel()->select(browser->detailsModel()->index(row, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+        }
+    }
+}
+
+void MainWindowBulk::reshowPreview()
+{
+    PreviewPane* preview = m_window.previewPane();
+    const QString shown = m_window.controls().previewPanePath->text();
+    if (!preview || shown.isEmpty()) {
+        return;
+    }
+    preview->showNoteAt(pathAfterJob(shown));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/notewin_base/BulkJob.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class App;
+class MainWindow;
+class MenuBar1;
+class IndexWriter;
+class NoteSaver;
+class NoteStore;
+
+// The main window's commands that change many notes: Category/Title Change,
+// Change Status To Open/Closed/Other and Toggle Flag(s). They share one job
+// runner (BulkJob), one at a time, which the quit stops before the next note.
+// Each command is enabled only while it can act; every note it cannot change
+// is named in one notice at the end.
+class MainWindowBulk : public QObject
+{
+    Q_OBJECT
+
+public:
+    MainWindowBulk(MainWindow& window, App& app);
+    ~MainWindowBulk() override;
+
+    static bool isBulkCommand(const QString& name);
+    bool mayRun(const QString& name) const;
+    bool run(const QString& name);
+    void enableMenuItems(MenuBar1& bar) const;
+    // "Toggle Flags" for several selected rows, else "Toggle Flag".
+    QString toggleFlagCaption() const;
+
+    // The commands.
+    void EditCategoryTitleChange();
+    void ChangeStatus(const QString& word);
+    void ToggleFlags();
+    // One note's flag, as a job of its own row.
+    bool SetFlag(const QString& path, bool flag);
+
+    using ChangeFor = std::function<BulkNoteChange::Change(const QString& storedPath)>;
+    using WhenDone = std::function<void(const BulkJob::Outcome&)>;
+    // Starts a job over these notes once the preview's edits are settled;
+    // null when it cannot start (a job runs, no index, the user kept edits).
+    // whenDone runs first at the end, then the notice of skipped notes.
+    BulkJob* startJob(const QStringList& paths, ChangeFor changeFor, WhenDone whenDone);
+    bool isBusy() const { return m_job != nullptr; }
+    BulkJob* currentJob() const { return m_job.get(); }
+    // The note's stored path after the running or last job moved it; the
+    // path itself when it did not.
+    QString pathAfterJob(const QString& storedPath) const { return m_moved.value(storedPath, storedPath); }
+
+    // The quit's step: a running job stops before its next note.
+    void stopForQuit();
+
+    // The details table's selected rows that name a note, in row order.
+    QStringList selectedPaths() const;
+
+    // After a job: the browser as it was (selection, filters, search) over the
+    // changed index, and the preview's note read again where it now is.
+    void refreshBrowser();
+    void reshowPreview();
+
+Q_SIGNALS:
+    // A job has ended and its notice, if any, was shown.
+    void jobFinished();
+
+private:
+    void finishJob();
+    bool canStart() const;
+
+    MainWindow& m_window;
+    App& m_app;
+    std::unique_ptr<NoteSaver> m_saver;
+    // Held still while a job runs, so the whole batch reaches the index file
+    // in one write at its end.
+    std::shared_ptr<IndexWriter> m_heldWriter;
+    std::unique_ptr<BulkJob> m_job;
+    WhenDone m_whenDone;
+    QHash<QString, QString> m_moved;
+    std::unique_ptr<QObject> m_runner; // the command object of the running job
+};

@@ -1,0 +1,424 @@
+#include "gui/mainwin/MainWindowLock.h"
+
+#include "core/security/IdleLockCountdown.h"
+#include "core/security/NoteCipher.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/CryptionThread.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowSaving.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/SearchPart.h"
+#include "gui/security/ActivityWatcher.h"
+#include "gui/security/LockableWindow.h"
+#include "gui/security/TimerCountdown.h"
+#include "gui/ui/controls/QuillmarControls.h"
+#include "gui/ui/resources/InterfacePictures.h"
+#include "gui/windows/ControlEvents.h"
+#include "platform/keystore/KeyChainManager.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+MainWindowLock::MainWindowLock(MainWindow& window, App& app, ControlEvents& events)
+    : m_window(window)
+    , m_app(app)
+    , m_cryption(std::make_unique<CryptionThread>(window, app))
+    , m_activity(std::make_unique<ActivityWatcher>())
+{
+    const MainWindowControls& controls = m_window.controls();
+    startCountdown(std::make_unique<TimerCountdown>(controls.LockTimer));
+    connect(m_cryption.get(), &CryptionThread::finished, this, &MainWindowLock::finish);
+    connect(m_activity.get(), &ActivityWatcher::activity, this, [this] {
+        if (m_window.state().isUnlocked) {
+            m_countdown->activity();
+        }
+    });
+    events.setHandler(QStringLiteral("TopControls_LockChanged"), [this](const QVariantList& args, QEvent*) {
+        TopControls_LockChanged(args.value(0).toBool());
+        return false;
+    });
+    events.setHandler(QStringLiteral("LockCautionCanvas_Paint"), [this](const QVariantList&, QEvent* event) {
+        LockCautionCanvas_Paint(static_cast<QPaintEvent*>(event));
+        return false;
+    });
+    // The pane layout moves the canvas with the preview's icons, and the strip
+    // moves with the window: the circle keeps beside the padlock.
+    controls.TopControls->installEventFilter(this);
+    controls.LockCautionCanvas->installEventFilter(this);
+}
+
+MainWindowLock::~MainWindowLock() = default;
+
+QString MainWindowLock::loadingMessage()
+{
+    return tr("You cannot unlock your notes until the index is done loading.  Try again when it's finished.");
+}
+
+QString MainWindowLock::keyMessage()
+{
+    return tr("The password you entered could not generate a valid encryption key.  Try a different one.");
+}
+
+QString MainWindowLock::mismatchMessage()
+{
+    return tr("The password you entered does not match the one stored in the KeyChain.");
+}
+
+QString MainWindowLock::noKeyStoreMessage()
+{
+    return tr("Your password could not be stored because this computer has no key store to keep it in.  Your "
+              "encrypted notes stay locked.");
+}
+
+void MainWindowLock::replaceTimer(std::unique_ptr<CountdownTimer> timer)
+{
+    m_countdown.reset();
+    startCountdown(std::move(timer));
+    ArmLockTimer();
+}
+
+void MainWindowLock::startCountdown(std::unique_ptr<CountdownTimer> timer)
+{
+    m_timer = std::move(timer);
+    m_countdown = std::make_unique<IdleLockCountdown>(*m_timer);
+    connect(m_countdown.get(), &IdleLockCountdown::stageChanged, this, &MainWindowLock::showStage);
+    connect(m_countdown.get(), &IdleLockCountdown::lockDue, this, &MainWindowLock::idleLockDue);
+    showStage(IdleLockCountdown::Counting);
+}
+
+bool MainWindowLock::ToggleLock(Road road)
+{
+    if (m_toggling) {
+        return false;
+    }
+    m_toggling = true;
+    m_road = road;
+    if (m_window.state().isUnlocked) {
+        lockRoad();
+    } else {
+        unlockRoad();
+    }
+    return true;
+}
+
+void MainWindowLock::TopControls_LockChanged(bool unlocked)
+{
+    QuillmarControls& strip = *m_window.controls().TopControls;
+    if (m_toggling) {
+        strip.SetLockState(!unlocked); // the click is taken back: one toggle at a time
+        return;
+    }
+    if (unlocked == m_window.state().isUnlocked) {
+        return;
+    }
+    ToggleLock(Road::Padlock);
+}
+
+void MainWindowLock::requestToggle(Road road)
+{
+    if (m_toggling) {
+        return;
+    }
+    m_window.controls().TopControls->SetLockState(!m_window.state().isUnlocked);
+    ToggleLock(road);
+}
+
+void MainWindowLock::unlockOnStartup()
+{
+    if (m_toggling || m_window.state().isUnlocked) {
+        return;
+    }
+    m_window.controls().TopControls->SetLockState(true);
+    ToggleLock(Road::Startup);
+}
+
+void MainWindowLock::ArmLockTimer()
+{
+    if (m_window.state().isUnlocked && m_app.MinutesToLock > 0) {
+        m_countdown->arm(m_app.MinutesToLock);
+    } else {
+        m_countdown->stop();
+    }
+}
+
+bool MainWindowLock::refusedWhileLoading()
+{
+    if (!m_window.state().isIndexLoading && !m_window.loading().isRebuilding()) {
+        return false;
+    }
+    QApplication::beep();
+    NoticeRequest refusal;
+    refusal.message = loadingMessage();
+    refusal.icon = DialogIcon::Caution;
+    m_app.dialogs().showNotice(refusal);
+    return true;
+}
+
+// The steps both roads take before anything is asked: the flag filter off and
+// the preview's edits flushed, then the pane blanked. With unattended set
+// nobody is asked: edits are saved as Save saves them.
+bool MainWindowLock::prepareLock(bool unattended)
+{
+    if (m_window.state().Flagged) {
+        // Refilling the lists sets the padlock to the present state; it
+        // must go on showing the state wanted.
+        QuillmarControls& strip = *m_window.controls().TopControls;
+        const bool wanted = strip.GetLockState();
+        m_window.searchPart()->ToggleFlag();
+        strip.SetLockState(wanted);
+    }
+    // The to-do view is switched off here once it exists.
+    if (unattended) {
+        const ShownNoteState* shown = m_window.shownNote();
+        if (shown && shown->isNoteDirty && !PreviewSink::mayProceed(saveWithoutAsking())) {
+            return false;
+        }
+    } else if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+        return false;
+    }
+    if (PreviewPane* pane = m_window.previewPane()) {
+        pane->NewNote();
+    } else {
+        m_window.preview().clearToNoNote();
+    }
+    return true;
+}
+
+PreviewSink::FlushResult MainWindowLock::saveWithoutAsking()
+{
+    // The pane's own hook is the Save command's save.
+    const PreviewPane* pane = m_window.previewPane();
+    if (pane && pane->hooks().saveNow) {
+        return pane->hooks().saveNow();
+    }
+    return m_window.saving().savePreview(false);
+}
+
+void MainWindowLock::lockRoad()
+{
+    const bool unattended = m_road == Road::IdleTimer;
+    bool ready = prepareLock(unattended);
+    if (ready) {
+        QList<QWidget*> windows = m_app.windowRegistry().windows();
+        std::reverse(windows.begin(), windows.end());
+        for (QWidget* window : std::as_const(windows)) {
+            auto* lockable = dynamic_cast<LockableWindow*>(window);
+            if (window != &m_window && lockable && !lockable->prepareForLock(unattended)) {
+                ready = false;
+                break;
+            }
+        }
+    }
+    if (!ready) {
+        if (unattended) {
+            ArmLockTimer(); // another full period, and then it tries again
+        }
+        reached();
+        return;
+    }
+    m_window.state().isUnlocked = false;
+    m_app.noteCipher().lock();
+    reached();
+}
+
+void MainWindowLock::unlockRoad()
+{
+    if (refusedWhileLoading() || !prepareLock(false)) {
+        reached();
+        return;
+    }
+    QPointer<MainWindowLock> self(this);
+    m_app.keyChain().ManageKeyChain(KeyChainManager::Read, QString(), [self](const KeyChainResult& read) {
+        if (self) {
+            self->afterRead(read);
+        }
+    });
+}
+
+void MainWindowLock::afterRead(const KeyChainResult& read)
+{
+    switch (read.status) {
+    case KeyChainResult::Status::Ok:
+        askStoredPassword();
+        return;
+    case KeyChainResult::Status::ItemNotFound:
+        askNewPassword();
+        return;
+    default:
+        // Cancelled or refused at the key store's own request: nothing more.
+        // Any other error has had its one message; a prompt now could only
+        // end in a false "does not match".
+        reached();
+        return;
+    }
+}
+
+void MainWindowLock::askNewPassword()
+{
+    PasswordRequest request;
+    request.message = tr("Please enter your password.");
+    request.confirm = true;
+    const std::optional<QString> typed = m_app.dialogs().promptPassword(request);
+    if (!typed || typed->isEmpty()) {
+        reached();
+        return;
+    }
+    if (!NoteCipher::GenerateKey(*typed, nullptr)) {
+        notice(keyMessage());
+        reached();
+        return;
+    }
+    QPointer<MainWindowLock> self(this);
+    m_app.keyChain().ManageKeyChain(KeyChainManager::Store, *typed, [self](const KeyChainResult& stored) {
+        if (self) {
+            self->afterStoreOrCheck(stored);
+        }
+    });
+}
+
+void MainWindowLock::askStoredPassword()
+{
+    PasswordRequest request;
+    request.message = tr("Please enter your password.");
+    const std::optional<QString> typed = m_app.dialogs().promptPassword(request);
+    if (!typed || typed->isEmpty()) {
+        reached();
+        return;
+    }
+    QPointer<MainWindowLock> self(this);
+    m_app.keyChain().ManageKeyChain(KeyChainManager::Check, *typed, [self](const KeyChainResult& checked) {
+        if (self) {
+            self->afterStoreOrCheck(checked);
+        }
+    });
+}
+
+void MainWindowLock::afterStoreOrCheck(const KeyChainResult& result)
+{
+    switch (result.status) {
+    case KeyChainResult::Status::Mismatch:
+        notice(mismatchMessage());
+        break;
+    case KeyChainResult::Status::NoKeyStore:
+        notice(noKeyStoreMessage());
+        break;
+    case KeyChainResult::Status::UnlockFailed:
+        notice(result.unlockError.message);
+        break;
+    default:
+        break; // done, cancelled, or already reported by the key store
+    }
+    m_window.state().isUnlocked = m_app.noteCipher().isUnlocked();
+    reached();
+}
+
+// The state reached: the index is re-filed when it is the one the padlock
+// asked for, and the padlock shows the state reached in every case.
+void MainWindowLock::reached()
+{
+    QuillmarControls& strip = *m_window.controls().TopControls;
+    const bool unlocked = m_window.state().isUnlocked;
+    bool refiling = false;
+    if (unlocked && strip.GetLockState()) {
+        refiling = m_cryption->Run();
+        strip.SetLockState(true);
+        ArmLockTimer();
+    } else if (!unlocked && !strip.GetLockState()) {
+        refiling = m_cryption->Run();
+        strip.SetLockState(false);
+        m_countdown->stop();
+    }
+    if (strip.GetLockState() != unlocked) {
+        strip.SetLockState(unlocked);
+    }
+    if (!refiling) {
+        finish();
+    }
+}
+
+void MainWindowLock::finish()
+{
+    m_toggling = false;
+    Q_EMIT lockToggleFinished(m_window.state().isUnlocked);
+}
+
+void MainWindowLock::idleLockDue()
+{
+    if (!m_window.state().isUnlocked) {
+        return;
+    }
+    if (m_toggling) {
+        ArmLockTimer();
+        return;
+    }
+    m_window.controls().TopControls->SetLockState(false);
+    ToggleLock(Road::IdleTimer);
+}
+
+void MainWindowLock::showStage(int stage)
+{
+    m_window.state().LockCautionCanvasControl = stage;
+    QWidget* canvas = m_window.controls().LockCautionCanvas;
+    if (stage == IdleLockCountdown::Counting) {
+        canvas->hide();
+        return;
+    }
+    placeCautionCanvas();
+    canvas->show();
+    canvas->raise();
+    canvas->update();
+}
+
+void MainWindowLock::placeCautionCanvas()
+{
+    QWidget* canvas = m_window.controls().LockCautionCanvas;
+    QuillmarControls* strip = m_window.controls().TopControls;
+    const QRect lock = strip->elementRect(QuillmarControls::Element::Lock);
+    if (!lock.isValid() || !canvas->parentWidget()) {
+        return; // the strip has not been drawn yet
+    }
+    const QPoint at = strip->mapTo(canvas->parentWidget(), lock.topLeft());
+    // Centred over the padlock, in the strip's free band above its buttons:
+    // beside it the circle would sit on the flag button.
+    const QPoint wanted(at.x() + (lock.width() - canvas->width()) / 2, at.y() - canvas->height() - 2);
+    if (canvas->pos() != wanted) {
+        canvas->move(wanted);
+    }
+}
+
+bool MainWindowLock::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (moved && m_window.state().LockCautionCanvasControl != IdleLockCountdown::Counting) {
+        placeCautionCanvas();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWindowLock::LockCautionCanvas_Paint(QPaintEvent*)
+{
+    const int stage = m_window.state().LockCautionCanvasControl;
+    if (stage == IdleLockCountdown::Counting) {
+        return;
+    }
+    QWidget* canvas = m_window.controls().LockCautionCanvas;
+    const QString name = stage == IdleLockCountdown::FirstWarning ? QStringLiteral("yellowCircle")
+                                                                  : QStringLiteral("redCircle");
+    const QSize size = InterfacePictures::sizeOf(name);
+    QPainter painter(canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPoint corner((canvas->width() - size.width()) / 2, (canvas->height() - size.height()) / 2);
+    painter.drawPixmap(QRect(corner, size), InterfacePictures::picture(name));
+}
+
+void MainWindowLock::notice(const QString& message)
+{
+    NoticeRequest request;
+    request.message = message;
+    request.icon = DialogIcon::Stop;
+    m_app.dialogs().showNotice(request);
+}

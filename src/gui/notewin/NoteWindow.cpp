@@ -1,0 +1,590 @@
+#include "gui/notewin/NoteWindow.h"
+
+#include "core/app/ScopedFlag.h"
+#include "core/app/WindowThemeObject.h"
+#include "core/attachments/AttachmentColumns.h"
+#include "core/notewin/NoteWindowGeometry.h"
+#include "core/notewin/NoteWindowHeaderText.h"
+#include "core/notewin/NoteWindowStartState.h"
+#include "core/notewin_base/NameFilter.h"
+#include "core/security/NoteCipher.h"
+#include "core/text/StyleRunString.h"
+#include "gui/app/App.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/resources/InterfacePictures.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int s_headerInfoLeft = 4;
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+void setBaseColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+// The status buttons may all be off, which an exclusive group does not allow.
+void selectStatus(const NoteWindowControls& c, int status)
+{
+    QButtonGroup* group = c.theStatus0->group();
+    group->setExclusive(false);
+    c.theStatus0->setChecked(status == 0);
+    c.theStatus1->setChecked(status == 1);
+    c.theStatus2->setChecked(status == 2);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
+    : QuillmarWindow_SuperClass(app, parent)
+    , m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("NoteWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (app.menuBar()) {
+        app.menuBar()->attachTo(menuBar());
+    }
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("NoteWindowContent"));
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, QColor(0xE6, 0xE6, 0xE6));
+    content->setPalette(palette);
+    content->setMinimumSize(NoteWindowGeometry::minimumSize());
+    content->setMaximumSize(NoteWindowGeometry::maximumSize());
+    setCentralWidget(content);
+    m_controls.CreateControls(content, this);
+    content->installEventFilter(this);
+    setWindowTitle(tr("Untitled"));
+
+    const NoteWindowControls& c = m_controls;
+    // Reading only until editing comes: the fields show the note and take no edits.
+    c.theNotes->setReadOnly(true);
+    c.theCategory->lineEdit()->setReadOnly(true);
+    c.theTitle->lineEdit()->setReadOnly(true);
+    c.theKeyword->lineEdit()->setReadOnly(true);
+    for (QWidget* button :
+         std::initializer_list<QWidget*> { c.theStatus0, c.theStatus1, c.theStatus2, c.theFlagged, c.theEncryption }) {
+        button->setAttribute(Qt::WA_TransparentForMouseEvents);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    // The section opens with the attachment commands; until then it stays closed.
+    c.AttDisclosure->setEnabled(false);
+
+    connect(c.ToggleHeaderBtn, &QToolButton::clicked, this, [this] {
+        ToggleHeaderBtnAction(0);
+        SetToolbarHeaderStateFlag();
+    });
+    // The summary line follows every change of category, title and status.
+    connect(c.theCategory, &QComboBox::editTextChanged, this, &NoteWindow::UpdateHeaderInfo);
+    connect(c.theTitle, &QComboBox::editTextChanged, this, &NoteWindow::UpdateHeaderInfo);
+    for (QRadioButton* radio : { c.theStatus0, c.theStatus1, c.theStatus2 }) {
+        connect(radio, &QRadioButton::toggled, this, &NoteWindow::UpdateHeaderInfo);
+    }
+    connect(&app.noteCipher(), &NoteCipher::unlockedChanged, this, [this](bool unlocked) {
+        if (unlocked) {
+            unlockNotes();
+        } else {
+            lockNotes();
+        }
+    });
+    // Timer1_Action comes with editing; the timer is armed as the design says.
+    c.Timer1->start();
+    resizeContent(NoteWindowGeometry::designSize());
+    ArrangeWindowItems();
+}
+
+NoteWindow::~NoteWindow() = default;
+
+QSize NoteWindow::contentSize() const
+{
+    return centralWidget()->size();
+}
+
+void NoteWindow::resizeContent(const QSize& size)
+{
+    const int bar = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+    const int tools = m_controls.NoteWinToolBar1->isHidden() ? 0 : m_controls.NoteWinToolBar1->sizeHint().height();
+    resize(size + QSize(0, bar + tools));
+    // A hidden window lays its content out only when shown, and the controls
+    // are placed before that: the content takes its size at once. A shown
+    // window's content follows when the desktop has resized the window.
+    if (!isVisible()) {
+        centralWidget()->resize(size);
+    }
+}
+
+void NoteWindow::Event_Open(const OpenState& open)
+{
+    PopulateInitialState();
+    WindowCreationOrder = app().TakeWindowCreationNumber();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->availableGeometry().size() : NoteWindowGeometry::maximumSize();
+    if (const std::optional<QSize> size = NoteWindowStartState::rememberedSize(
+            open.CurrentNoteWindowSize, NoteWindowGeometry::minimumSize(), screenSize)) {
+        // Set by the window itself: the resize handling records nothing.
+        ScopedFlag guard(KillChangeEvent);
+        resizeContent(*size);
+    }
+    m_state.LastAttListBoxHeight = 100;
+    m_controls.theKeyword->addItems(open.keywordList);
+    m_controls.theKeyword->setEditText(QString());
+    QFont font = m_controls.theNotes->font();
+    if (!app().DefaultNoteFont.isEmpty()) {
+        font.setFamily(app().DefaultNoteFont);
+    }
+    if (app().DefaultNoteFontSize > 0) {
+        font.setPointSize(app().DefaultNoteFontSize);
+    }
+    m_controls.theNotes->setFont(font);
+    m_controls.theNotes->document()->setDefaultFont(font);
+    const NoteWindowStartState::ToolbarHeader state
+        = NoteWindowStartState::toolbarHeaderState(open.NoteWindowToolbarHeaderState);
+    ToggleToolbar(state.toolbar);
+    ToggleNoteHeader(state.header);
+}
+
+NoteWindowDisplayBuilder::Context NoteWindow::displayContext() const
+{
+    NoteWindowDisplayBuilder::Context context;
+    context.docsPath = app().QuillmarDocsPath;
+    context.homePath = app().QuillmarFolderPath;
+    context.cipher = &app().noteCipher();
+    return context;
+}
+
+bool NoteWindow::ShowNote(const NoteItem& note)
+{
+    const NoteWindowDisplayBuilder::Result shown
+        = NoteWindowDisplayBuilder::build(note, NoteWindowDisplayBuilder::Fields::AsRead, displayContext());
+    if (!shown.ok()) {
+        failShowing(note, shown.failure);
+        return false;
+    }
+    apply(*shown.display);
+    if (m_services.previewStatus) {
+        m_services.previewStatus(m_state.shown.CurrentFilePath, shown.display->status);
+    }
+    if (shown.display->saveImmediate && m_services.saveRecord) {
+        // The note was rebuilt from its index entry: written back once, and
+        // the window shows what the file holds now.
+        if (const std::optional<NoteItem> saved = m_services.saveRecord(shown.display->note)) {
+            const NoteWindowDisplayBuilder::Result reread
+                = NoteWindowDisplayBuilder::build(*saved, NoteWindowDisplayBuilder::Fields::Opened, displayContext());
+            if (reread.ok()) {
+                apply(*reread.display);
+            }
+        }
+    }
+    return true;
+}
+
+void NoteWindow::failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Failure failure)
+{
+    // Nothing half-filled stays on screen: the window goes first, then the
+    // user is told. What the answer needs is taken before the window goes.
+    App& application = app();
+    const std::function<void(const QString&)> deleteNote = m_services.deleteNote;
+    const QString path = note.Path;
+    close();
+    if (failure == NoteWindowDisplayBuilder::Failure::Locked) {
+        application.ShowDialog(NoteWindowDisplayBuilder::lockedMessage());
+        return;
+    }
+    QApplication::beep();
+    ChoiceRequest question;
+    question.message = NoteWindowDisplayBuilder::cannotDisplayMessage();
+    question.explanation = NoteWindowDisplayBuilder::cannotDisplayExplanation();
+    question.buttons = { tr("Delete"), tr("Ignore") };
+    question.cancelButton = tr("Ignore");
+    question.icon = DialogIcon::Stop;
+    if (application.dialogs().choose(question) == tr("Delete") && deleteNote) {
+        // Exactly this note, whatever else is selected.
+        deleteNote(path);
+    }
+}
+
+void NoteWindow::apply(const NoteWindowDisplay& display)
+{
+    const NoteWindowControls& c = m_controls;
+    {
+        ScopedFlag guard(KillChangeEvent);
+        c.theCategory->setEditText(display.theCategory);
+        c.theTitle->setEditText(display.theTitle);
+        QTextDocument& document = *c.theNotes->document();
+        StyleRunString::SetStyleString(document, display.noteText, display.styleString);
+        // What was shown is not an edit the user can undo.
+        document.clearUndoRedoStacks();
+        c.theNotes->setTextColor(Qt::black);
+        c.AttListBox->clear();
+        selectStatus(c, display.status);
+        c.theDateCreated->setText(display.theDateCreated);
+        c.displayDateBlack->setText(display.displayDateBlack);
+        setWindowTitle(NameFilter::CalculateWindowTitle(display.note, false, [this](const QString& title) {
+            QWidget* other = app().GetWindowByTitle(title, true);
+            return other && other != this;
+        }));
+        c.theEncryption->setChecked(display.theEncryption);
+        c.theFlagged->setChecked(display.theFlagged);
+        c.theKeyword->setEditText(display.theKeyword);
+        for (const QStringList& row : display.attachmentRows) {
+            new QTreeWidgetItem(c.AttListBox, row);
+        }
+        c.AttLabelBlack->setText(display.attachmentLabel);
+        setTextColor(c.AttLabelBlack, display.attachmentLabelColor);
+        // The attachment section opens with its own commands; it stays closed here.
+    }
+    m_state.shown.CurrentNoteItem = display.note;
+    m_state.shown.ModFieldNames.clear();
+    const WindowThemeObject* theme = WindowThemeObject::GetTheme(static_cast<const AppSettings&>(app()), QString());
+    setBaseColor(c.theNotes, theme ? theme->NoteFieldBackColor : QColor(Qt::white));
+    m_state.shown.CurrentFilePath = display.note.Path;
+    m_state.shown.isNoteDirty = false;
+    m_state.shown.KeyDownByUser = false;
+    m_state.emptiedByLock = false;
+    UpdateHeaderInfo();
+}
+
+void NoteWindow::emptyFields()
+{
+    const NoteWindowControls& c = m_controls;
+    ScopedFlag guard(KillChangeEvent);
+    c.theCategory->setEditText(QString());
+    c.theTitle->setEditText(QString());
+    c.theNotes->document()->clear();
+    c.theNotes->document()->clearUndoRedoStacks();
+    c.AttListBox->clear();
+    selectStatus(c, -1);
+    c.theDateCreated->clear();
+    c.displayDateBlack->clear();
+    c.theFlagged->setChecked(false);
+    c.theKeyword->setEditText(QString());
+    c.AttLabelBlack->setText(NoteWindowDisplayBuilder::tr("Attachments"));
+    setTextColor(c.AttLabelBlack, Qt::black);
+    UpdateHeaderInfo();
+}
+
+void NoteWindow::lockNotes()
+{
+    const NoteItem* note = CurrentNoteItem();
+    if (m_state.emptiedByLock || !note || !note->Encryption) {
+        return;
+    }
+    // The opened texts leave the window with the key; the path stays, so the
+    // window is still found as this note's window.
+    emptyFields();
+    m_controls.theEncryption->setChecked(true);
+    m_controls.theNotes->setReadOnly(true);
+    m_state.shown.CurrentNoteItem.reset();
+    m_state.shown.ModFieldNames.clear();
+    m_state.shown.isNoteDirty = false;
+    m_state.emptiedByLock = true;
+}
+
+bool NoteWindow::prepareForLock(bool /*unattended*/)
+{
+    lockNotes();
+    return true;
+}
+
+void NoteWindow::unlockNotes()
+{
+    if (!m_state.emptiedByLock || !app().noteCipher().isUnlocked() || !m_services.readNote) {
+        return;
+    }
+    const std::optional<NoteItem> note = m_services.readNote(m_state.shown.CurrentFilePath);
+    if (!note) {
+        return;
+    }
+    const NoteWindowDisplayBuilder::Result shown
+        = NoteWindowDisplayBuilder::build(*note, NoteWindowDisplayBuilder::Fields::AsRead, displayContext());
+    if (shown.ok()) {
+        apply(*shown.display);
+    }
+}
+
+void NoteWindow::ToggleNoteHeader(int state, NoteWindow* target)
+{
+    NoteWindow* window = target ? target : this;
+    const NoteWindowControls& c = window->m_controls;
+    if (state == 0) {
+        state = c.StaticText3->isHidden() ? 1 : -1;
+    }
+    const bool expand = NoteWindowStartState::headerExpandedAfter(state, !c.StaticText3->isHidden());
+    for (QWidget* control : std::initializer_list<QWidget*> { c.StaticText3,
+                                                              c.theCategory,
+                                                              c.StaticText1,
+                                                              c.theTitle,
+                                                              c.theFlagged,
+                                                              c.theEncryption,
+                                                              c.StaticText2,
+                                                              c.theStatus0,
+                                                              c.theStatus1,
+                                                              c.theStatus2 }) {
+        control->setVisible(expand);
+    }
+    if (!expand) {
+        const std::optional<int> sepBar = c.SepBar->isHidden() ? std::nullopt : std::optional<int>(c.SepBar->x());
+        c.HeaderInfo->move(s_headerInfoLeft, 0);
+        c.HeaderInfo->resize(
+            NoteWindowGeometry::headerInfoWidth(window->contentSize().width(), sepBar, s_headerInfoLeft),
+            c.HeaderInfo->height());
+        window->UpdateHeaderInfo();
+    }
+    c.HeaderInfo->setVisible(!expand);
+    c.ToggleHeaderBtn->setIcon(
+        QIcon(InterfacePictures::picture(expand ? QStringLiteral("up_triangle") : QStringLiteral("down_triangle"))));
+    window->ArrangeWindowItems();
+    if (!c.AttListBox->isHidden()) {
+        window->ShowAttachments(true);
+    }
+}
+
+void NoteWindow::ToggleToolbar(int state)
+{
+    QToolBar* bar = m_controls.NoteWinToolBar1;
+    const bool shown = NoteWindowStartState::toolbarShownAfter(state, !bar->isHidden());
+    if (shown == !bar->isHidden()) {
+        return;
+    }
+    // The toolbar sits above the content, whose size stays.
+    const QSize content = contentSize();
+    bar->setVisible(shown);
+    ScopedFlag guard(KillChangeEvent);
+    resizeContent(content);
+}
+
+void NoteWindow::ArrangeWindowItems(NoteWindow* target)
+{
+    NoteWindow* window = target ? target : this;
+    const NoteWindowControls& c = window->m_controls;
+    NoteWindowGeometry::Input in;
+    in.window = window->contentSize();
+    in.headerShown = !c.theCategory->isHidden();
+    in.toDoPaneOpen = !c.SepBar->isHidden();
+    in.attachmentListOpen = !c.KnobCanvas->isHidden();
+    in.attachmentListHeight = c.AttListBox->height();
+    in.statusLabelTop = c.StaticText2->y();
+    in.categoryTop = c.theCategory->y();
+    in.toggleButton = c.ToggleHeaderBtn->size();
+    in.attachmentLabel = c.AttLabelBlack->geometry();
+    in.disclosure = c.AttDisclosure->size();
+    in.fontStyleLabel = c.currentFontSizeStyle->size();
+    in.findField = c.SearchFieldContainer1->size();
+    const NoteWindowGeometry::Output out = NoteWindowGeometry::ArrangeWindowItems(in);
+    if (out.sepBarLeft) {
+        c.SepBar->setGeometry(*out.sepBarLeft, 0, 1, in.window.height());
+    }
+    c.ToggleHeaderBtn->setGeometry(out.toggleHeaderBtn);
+    c.AttDisclosure->setGeometry(out.attDisclosure);
+    c.AttLabelBlack->setGeometry(out.attLabelBlack);
+    c.displayDateBlack->setGeometry(out.displayDateBlack);
+    c.AttListBox->setGeometry(out.attListBox);
+    c.theNotes->setGeometry(out.theNotes);
+    c.currentFontSizeStyle->setGeometry(out.currentFontSizeStyle);
+    c.SearchFieldContainer1->setGeometry(out.searchField);
+}
+
+void NoteWindow::ToggleHeaderBtnAction(int state)
+{
+    if (state == 0) {
+        state = m_controls.theCategory->isHidden() ? 1 : -1;
+    }
+    if (state == -1 || state == 1) {
+        m_controls.ToggleHeaderBtn->setIcon(QIcon(
+            InterfacePictures::picture(state == -1 ? QStringLiteral("down_triangle") : QStringLiteral("up_triangle"))));
+    }
+    ToggleToolbar(state);
+    ToggleNoteHeader(state);
+}
+
+void NoteWindow::SetToolbarHeaderStateFlag()
+{
+    // A plain toggle changes this window only; "Make this Window Style
+    // Default" is what sets the state later windows open with.
+}
+
+void NoteWindow::UpdateHeaderInfo()
+{
+    const NoteWindowControls& c = m_controls;
+    c.HeaderInfo->setText(NoteWindowHeaderText::UpdateHeaderInfo(
+        c.theCategory->currentText(), c.theTitle->currentText(), selectedStatus()));
+}
+
+void NoteWindow::ChangeStatusMenuHandler(int status)
+{
+    if (status < 0 || status > 2) {
+        return;
+    }
+    selectStatus(m_controls, status);
+    UpdateHeaderInfo();
+}
+
+void NoteWindow::ToggleFlag()
+{
+    // The flag is edited once editing comes.
+}
+
+void NoteWindow::PrintNote()
+{
+    // Printing comes with its own feature.
+}
+
+void NoteWindow::PopulateInitialState()
+{
+    // The category and title lists are filled once typing can use them.
+    ScopedFlag guard(KillChangeEvent);
+}
+
+void NoteWindow::ToggleToDo()
+{
+    // The to-do pane stays hidden until it comes.
+}
+
+void NoteWindow::SelectToDoByString(const QString& text)
+{
+    Q_UNUSED(text);
+}
+
+void NoteWindow::ShowAttachments(bool show)
+{
+    // The attachment section opens with the attachment commands.
+    Q_UNUSED(show);
+}
+
+bool NoteWindow::answersMenuCommand(const QString& name) const
+{
+    Q_UNUSED(name);
+    return false;
+}
+
+bool NoteWindow::handleMenuCommand(const QString& name)
+{
+    Q_UNUSED(name);
+    return false;
+}
+
+QString NoteWindow::notesText() const
+{
+    return m_controls.theNotes->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
+int NoteWindow::selectedStatus() const
+{
+    const NoteWindowControls& c = m_controls;
+    return c.theStatus0->isChecked() ? 0 : c.theStatus1->isChecked() ? 1 : c.theStatus2->isChecked() ? 2 : -1;
+}
+
+bool NoteWindow::isFlagged() const
+{
+    return m_controls.theFlagged->isChecked();
+}
+
+bool NoteWindow::isEncrypted() const
+{
+    return m_controls.theEncryption->isChecked();
+}
+
+QString NoteWindow::categoryText() const
+{
+    return m_controls.theCategory->currentText();
+}
+
+QString NoteWindow::titleText() const
+{
+    return m_controls.theTitle->currentText();
+}
+
+QString NoteWindow::keywordText() const
+{
+    return m_controls.theKeyword->currentText();
+}
+
+QString NoteWindow::styleStringOfText() const
+{
+    return StyleRunString::GetStyleString(*m_controls.theNotes->document());
+}
+
+QList<QStringList> NoteWindow::attachmentRows() const
+{
+    QList<QStringList> rows;
+    const QTreeWidget* list = m_controls.AttListBox;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        QStringList row;
+        for (int column = 0; column < AttachmentColumns::Count; ++column) {
+            row.append(item->text(column));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool NoteWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every size change lays the parts out again, the window's own ones too.
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        ArrangeWindowItems();
+    }
+    return QuillmarWindow_SuperClass::eventFilter(watched, event);
+}
+
+void NoteWindow::changeEvent(QEvent* event)
+{
+    QuillmarWindow_SuperClass::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Event_Activate();
+    }
+}
+
+void NoteWindow::Event_Activate()
+{
+    app().RefreshWindowMenu(KillChangeEvent ? 2 : 1);
+    if (!KillChangeEvent && m_services.activated) {
+        m_services.activated(this);
+    }
+    const WindowThemeObject* theme = WindowThemeObject::GetTheme(static_cast<const AppSettings&>(app()), QString());
+    if (theme) {
+        QPalette palette = centralWidget()->palette();
+        palette.setColor(QPalette::Window, theme->WindowBackColor);
+        centralWidget()->setPalette(palette);
+    }
+}
+
+void NoteWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+    }
+    // No key counts as taken here.
+    event->ignore();
+}

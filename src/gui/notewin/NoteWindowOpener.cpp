@@ -1,0 +1,216 @@
+#include "gui/notewin/NoteWindowOpener.h"
+
+#include "core/app/ScopedFlag.h"
+#include "core/index/IndexObject.h"
+#include "core/notewin/NoteWindowDisplay.h"
+#include "core/notewin/NoteWindowStartState.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/security/NoteCipher.h"
+#include "core/storage/NoteStore.h"
+#include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/BrowserRowCommands.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowSaving.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTreeView>
+
+namespace {
+
+class WaitPointer
+{
+public:
+    WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+} // namespace
+
+NoteWindowOpener::NoteWindowOpener(MainWindow& window, App& app)
+    : QObject(&window)
+    , m_window(window)
+    , m_app(app)
+{
+}
+
+NoteWindowOpener::~NoteWindowOpener() = default;
+
+NoteWindow::Services NoteWindowOpener::servicesFor()
+{
+    // A note window may outlive the main window while the program quits:
+    // each service then does nothing.
+    const QPointer<NoteWindowOpener> self(this);
+    NoteWindow::Services services;
+    services.saveRecord = [self](const NoteItem& note) -> std::optional<NoteItem> {
+        NoteStore* store = self ? self->m_window.loading().store() : nullptr;
+        if (!store) {
+            return std::nullopt;
+        }
+        MainWindow& main = self->m_window;
+        NoteSaver writer(*store, self->m_app.dialogs(), &self->m_app.noteCipher(), main.loading().thisIndex());
+        writer.setIndexRebuilding(main.state().isIndexRebuilding);
+        NoteSaver::Request request;
+        request.sourceNote = note;
+        request.updateExisting = true;
+        request.previousSaveCtr = note.SaveCtr;
+        return writer.SaveNote(request);
+    };
+    services.readNote = [self](const QString& path) -> std::optional<NoteItem> {
+        BrowserPane* browser = self ? self->m_window.browserPane() : nullptr;
+        return browser ? browser->MakeNoteItemFromXML(path, true) : std::nullopt;
+    };
+    services.deleteNote = [self](const QString& path) {
+        if (BrowserPane* browser = self ? self->m_window.browserPane() : nullptr) {
+            browser->rowCommands().deleteNotes({ path });
+        }
+    };
+    services.previewStatus = [self](const QString& path, int status) {
+        if (!self) {
+            return;
+        }
+        // Only while the preview shows this very note.
+        const MainWindowControls& c = self->m_window.controls();
+        if (path.isEmpty() || c.previewPanePath->text().compare(path, Qt::CaseInsensitive) != 0) {
+            return;
+        }
+        QButtonGroup* group = c.theStatus0->group();
+        if (group) {
+            group->setExclusive(false);
+        }
+        c.theStatus0->setChecked(status == 0);
+        c.theStatus1->setChecked(status == 1);
+        c.theStatus2->setChecked(status == 2);
+        if (group) {
+            group->setExclusive(true);
+        }
+    };
+    services.activated = [self](NoteWindow* window) {
+        if (self && !self->m_window.state().OpeningNotes) {
+            self->m_last = window;
+        }
+    };
+    return services;
+}
+
+NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDoText, bool previewSaved)
+{
+    // The preview's edits are settled in one call; a kept edit opens nothing.
+    if (!previewSaved && !PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+        return nullptr;
+    }
+    if (QWidget* open = m_app.CheckForThisNoteWindow(note.Path)) {
+        m_app.windowRegistry().bringToFront(open);
+        return qobject_cast<NoteWindow*>(open);
+    }
+    // A locked note is refused before any window exists.
+    if ((note.Encryption || note.isEncoded) && !m_app.noteCipher().isUnlocked()) {
+        m_app.ShowDialog(NoteWindowDisplayBuilder::lockedMessage());
+        return nullptr;
+    }
+    MainWindowState& state = m_window.state();
+    ScopedFlag opening(state.OpeningNotes);
+    const WaitPointer wait;
+    IndexObject* index = m_window.loading().thisIndex();
+    auto* window = new NoteWindow(m_app, servicesFor());
+    window->installEventFilter(this);
+    NoteWindow::OpenState open;
+    open.CurrentNoteWindowSize = state.CurrentNoteWindowSize;
+    open.NoteWindowToolbarHeaderState = state.NoteWindowToolbarHeaderState;
+    if (index) {
+        open.keywordList = index->keywordList();
+    }
+    window->Event_Open(open);
+    place(window);
+    m_last = window;
+    QPointer<NoteWindow> shown(window);
+    if (!window->ShowNote(note) || !shown) {
+        return nullptr;
+    }
+    m_app.windowRegistry().bringToFront(window);
+    if (state.ToDoShowing || !toDoText.isEmpty()) {
+        window->ToggleToDo();
+    } else {
+        window->ArrangeWindowItems();
+    }
+    window->update();
+    window->SelectToDoByString(toDoText);
+    // The keyword list is brought up to date once the window shows, never on the way there.
+    if (index) {
+        index->RebuildKeywordList();
+    }
+    return window;
+}
+
+void NoteWindowOpener::place(NoteWindow* window)
+{
+    MainWindowState& state = m_window.state();
+    if (!state.LastNoteWindowLoc.isEmpty() && m_last) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 32000, 32000);
+        // Some desktops (Wayland) place windows themselves and ignore the move.
+        window->move(NoteWindowStartState::cascadeFrom(m_last->pos(), available));
+        return;
+    }
+    state.LastNoteWindowLoc = QStringLiteral("%1,%2").arg(window->y() - m_window.y()).arg(window->x() - m_window.x());
+}
+
+void NoteWindowOpener::EditNote_Preface(const QString& toDoText)
+{
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+        return;
+    }
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser) {
+        return;
+    }
+    QStringList paths;
+    for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
+        const QString path = browser->detailsModel()->cellText(row, DetailsColumn::Path);
+        // An empty path or one with a line end names no single note (a to-do group row).
+        if (!path.isEmpty() && !path.contains(QLatin1Char('\r'))) {
+            paths.append(path);
+        }
+    }
+    if (paths.isEmpty() && !browser->shownPath().isEmpty()) {
+        paths.append(browser->shownPath());
+    }
+    for (const QString& path : std::as_const(paths)) {
+        if (const std::optional<NoteItem> note = browser->MakeNoteItemFromXML(path, false)) {
+            EditNote(*note, toDoText, true);
+        }
+    }
+}
+
+void NoteWindowOpener::FileSaveAsNewNoteAction(bool withoutAttachments)
+{
+    m_window.saving().saveNote(SaveInteraction::SaveAsNewFromMenu, withoutAttachments);
+}
+
+bool NoteWindowOpener::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the window the cascade starts from ends the cascade.
+    // The check waits until the close has run: a refused close keeps the base.
+    if (event->type() == QEvent::Close && watched == m_last) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_last && !m_last->isVisible()) {
+                    m_last = nullptr;
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gui/notewin/NoteWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+class App;
+class MainWindow;
+class NoteItem;
+
+// The main window's commands that open stored notes in note windows: one
+// window per note (an open note's window is brought forward), placed in a
+// cascade 20 pixels right of and below the last one, and the Save a Copy as
+// New Note command.
+class NoteWindowOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    NoteWindowOpener(MainWindow& window, App& app);
+    ~NoteWindowOpener() override;
+
+    // Opens the note (or raises its window) and returns its window; null
+    // when nothing opened: the preview's pending edits were kept (Cancelled
+    // or Failed), the note is encrypted while the notes are locked, or it
+    // could not be shown. previewSaved: the caller has settled the preview.
+    NoteWindow* EditNote(const NoteItem& note, const QString& toDoText, bool previewSaved);
+    // The Edit command: the selected details rows, else the previewed note.
+    void EditNote_Preface(const QString& toDoText);
+    // Save a Copy as New Note on the preview's note.
+    void FileSaveAsNewNoteAction(bool withoutAttachments);
+
+    // The window the next one cascades from; null when none is open.
+    NoteWindow* LastNoteWindow() const { return m_last; }
+
+    // What a note window asks of the main window.
+    NoteWindow::Services servicesFor();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place(NoteWindow* window);
+
+    MainWindow& m_window;
+    App& m_app;
+    QPointer<NoteWindow> m_last;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QTextEdit;
+
+// Puts a text with its style-run string into a text field. The styled text is
+// built in a scratch document (runs without a font or size take the
+// defaults) and set into the field in one edit, so the field and its
+// listeners see a single change.
+class StyledTextSetter
+{
+public:
+    static void SetStyleString(QTextEdit& target,
+                               const QString& styleString,
+                               const QString& text,
+                               const QString& defaultFont,
+                               int defaultSize);
+};

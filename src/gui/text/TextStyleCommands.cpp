@@ -1,0 +1,142 @@
+#include "gui/text/TextStyleCommands.h"
+
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+namespace {
+
+int clampedSize(double points)
+{
+    return std::clamp(qRound(points), TextStyleCommands::s_minSize, TextStyleCommands::s_maxSize);
+}
+
+// What the selection holds, styles included, to tell a real change.
+QString selectionState(const QTextEdit& field)
+{
+    const QTextCursor cursor = field.textCursor();
+    return cursor.hasSelection() ? cursor.selection().toHtml() : QString();
+}
+
+} // namespace
+
+TextStyleCommands::Styles TextStyleCommands::selectionStyles(const QTextEdit& field)
+{
+    const QTextCharFormat format = field.currentCharFormat();
+    return { format.fontWeight() > QFont::Medium, format.fontItalic(), format.fontUnderline() };
+}
+
+TextStyleCommands::Styles TextStyleCommands::stylesInLabel(const QString& label)
+{
+    const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    qsizetype sizeAt = -1;
+    for (qsizetype i = words.size() - 1; i >= 0; --i) {
+        if (number.match(words[i]).hasMatch()) {
+            sizeAt = i;
+            break;
+        }
+    }
+    const QStringList after = sizeAt < 0 ? QStringList() : words.mid(sizeAt + 1);
+    return { after.contains(QLatin1String("Bold")),
+             after.contains(QLatin1String("Italic")),
+             after.contains(QLatin1String("Underline")) };
+}
+
+QString TextStyleCommands::labelText(const QTextCharFormat& format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    const QString font = families.isEmpty() ? format.font().family() : families.first();
+    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : format.font().pointSizeF();
+    QString label = font + QLatin1Char(' ') + QString::number(points);
+    QString styles;
+    if (format.fontWeight() > QFont::Medium) {
+        styles += QStringLiteral(" Bold");
+    }
+    if (format.fontItalic()) {
+        styles += QStringLiteral(" Italic");
+    }
+    if (format.fontUnderline()) {
+        styles += QStringLiteral(" Underline");
+    }
+    return label + (styles.isEmpty() ? QStringLiteral(" Plain") : styles);
+}
+
+bool TextStyleCommands::mergeIntoSelection(QTextEdit& field, const QTextCharFormat& format)
+{
+    const QString before = selectionState(field);
+    field.mergeCurrentCharFormat(format);
+    return field.textCursor().hasSelection() && selectionState(field) != before;
+}
+
+bool TextStyleCommands::applyFont(QTextEdit& field, const QString& fontName)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList { fontName });
+    return mergeIntoSelection(field, format);
+}
+
+bool TextStyleCommands::applyStyle(QTextEdit& field, const QString& name, const Styles& current)
+{
+    bool isNumber = false;
+    const double points = name.toDouble(&isNumber);
+    QTextCharFormat format;
+    if (isNumber) {
+        format.setFontPointSize(clampedSize(points));
+        return mergeIntoSelection(field, format);
+    }
+    const QString word = name.toLower();
+    Styles next = current;
+    if (word == QLatin1String("bold")) {
+        next.bold = !current.bold;
+    } else if (word == QLatin1String("italic")) {
+        next.italic = !current.italic;
+    } else if (word == QLatin1String("underline")) {
+        next.underline = !current.underline;
+    } else if (word == QLatin1String("plain")) {
+        next = Styles();
+        format.setForeground(QColor(Qt::black));
+    } else {
+        return false;
+    }
+    format.setFontWeight(next.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(next.italic);
+    format.setFontUnderline(next.underline);
+    return mergeIntoSelection(field, format);
+}
+
+bool TextStyleCommands::applyColor(QTextEdit& field, const QColor& color)
+{
+    QTextCharFormat format;
+    format.setForeground(color);
+    return mergeIntoSelection(field, format);
+}
+
+bool TextStyleCommands::stepFontSize(QTextEdit& field, int step)
+{
+    if (step != 1 && step != -1) {
+        return false;
+    }
+    const QTextCharFormat current = field.currentCharFormat();
+    const double points = current.fontPointSize() > 0 ? current.fontPointSize() : current.font().pointSizeF();
+    QTextCharFormat format;
+    format.setFontPointSize(clampedSize(points + step));
+    return mergeIntoSelection(field, format);
+}
+
+bool TextStyleCommands::setDefaultStyle(QTextEdit& field, int start, int end, const QString& font, int size)
+{
+    const QTextCursor kept = field.textCursor();
+    QTextCursor range = kept;
+    range.setPosition(start);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    field.setTextCursor(range);
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList { font });
+    format.setFontPointSize(std::clamp(size, s_minSize, s_maxSize));
+    format.setForeground(QColor(Qt::black));
+    const bool changed = mergeIntoSelection(field, format);
+    field.setTextCursor(kept);
+    return changed;
+}

@@ -1,0 +1,86 @@
+#include "gui/text/UndoRecorder.h"
+
+#include "core/text/CodePoints.h"
+#include "core/text/StyleRunString.h"
+#include "gui/text/StyledTextSetter.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+// Snapshots count the selection in characters (code points); the field in UTF-16 units.
+int toCharacters(const QString& text, int units)
+{
+    return int(CodePoints::length(QStringView(text).left(std::clamp<qsizetype>(units, 0, text.size()))));
+}
+
+int toUnits(const QString& text, int characters)
+{
+    const QList<int> offsets = CodePoints::offsets(text);
+    return offsets[std::clamp<qsizetype>(characters, 0, offsets.size() - 1)];
+}
+
+} // namespace
+
+UndoRecorder::UndoRecorder(UndoHistory& history, std::function<Defaults()> defaults)
+    : m_history(history)
+    , m_defaults(std::move(defaults))
+{
+}
+
+UndoRecorder::Defaults UndoRecorder::defaults() const
+{
+    return m_defaults ? m_defaults() : Defaults();
+}
+
+uObject UndoRecorder::snapshot(const QTextEdit& field, const QString& label, const QString& styleString) const
+{
+    const QString text = field.toPlainText();
+    const QTextCursor cursor = field.textCursor();
+    const Defaults d = defaults();
+    uObject s;
+    // The note keeps CR line ends.
+    s.FldText = QString(text).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    s.FldCustomStyleData = UndoHistory::completedStyleString(
+        styleString.isEmpty() ? StyleRunString::GetStyleString(*field.document()) : styleString, text, d.font, d.size);
+    s.SelStart = toCharacters(text, cursor.selectionStart());
+    s.SelLength = toCharacters(text, cursor.selectionEnd()) - s.SelStart;
+    s.ScrollPos = field.verticalScrollBar()->value();
+    s.Label = label;
+    return s;
+}
+
+void UndoRecorder::record(const QTextEdit& field, const QString& label, const QString& styleString)
+{
+    m_history.HandleUndo(UndoHistory::Record, field.objectName(), snapshot(field, label, styleString));
+}
+
+std::optional<uObject> UndoRecorder::undo(const QTextEdit& field, const QString& label)
+{
+    return m_history.HandleUndo(UndoHistory::Undo, field.objectName(), snapshot(field, label));
+}
+
+std::optional<uObject> UndoRecorder::redo(const QTextEdit& field)
+{
+    return m_history.HandleUndo(UndoHistory::Redo, field.objectName(), uObject());
+}
+
+void UndoRecorder::show(QTextEdit& field, const uObject& shown, Caret caret) const
+{
+    const Defaults d = defaults();
+    StyledTextSetter::SetStyleString(field, shown.FldCustomStyleData, shown.FldText, d.font, d.size);
+    const QString text = field.toPlainText();
+    const qsizetype length = CodePoints::length(text);
+    QTextCursor cursor = field.textCursor();
+    if (caret == Caret::AfterDeletedSelection && shown.Label == QLatin1String("Deleting")) {
+        if (qsizetype(shown.SelStart) + shown.SelLength <= length) {
+            cursor.setPosition(toUnits(text, shown.SelStart + shown.SelLength));
+        }
+    } else {
+        cursor.setPosition(toUnits(text, shown.SelStart));
+    }
+    field.setTextCursor(cursor);
+    field.verticalScrollBar()->setValue(shown.ScrollPos);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/text/UndoHistory.h"
+
+#include <functional>
+#include <optional>
+
+class QTextEdit;
+
+// Takes snapshots of a styled text field into a window's undo history, and
+// shows a snapshot back in the field. Synchronous: a snapshot holds the field
+// as it is at the call. The field's objectName picks the family.
+class UndoRecorder
+{
+public:
+    struct Defaults
+    {
+        QString font;
+        int size = 12;
+    };
+
+    // Where the caret goes when a snapshot is shown.
+    enum class Caret
+    {
+        AtSelStart,
+        // A "Deleting" snapshot undone in the main window: after the restored
+        // selection when that lies within the text.
+        AfterDeletedSelection,
+    };
+
+    UndoRecorder(UndoHistory& history, std::function<Defaults()> defaults);
+
+    // The field as it is now. A non-empty styleString is stored in place of
+    // the field's own style-run string (a note window's seed).
+    uObject snapshot(const QTextEdit& field, const QString& label, const QString& styleString = QString()) const;
+
+    void record(const QTextEdit& field, const QString& label, const QString& styleString = QString());
+    // The snapshot to show; undo always has one.
+    std::optional<uObject> undo(const QTextEdit& field, const QString& label);
+    std::optional<uObject> redo(const QTextEdit& field);
+
+    // Puts the snapshot's text and runs into the field in one edit, then the
+    // caret and the scroll position. caret AfterDeletedSelection applies only
+    // to a snapshot labelled "Deleting".
+    void show(QTextEdit& field, const uObject& shown, Caret caret = Caret::AtSelStart) const;
+
+    UndoHistory& history() const { return m_history; }
+    Defaults defaults() const;
+
+private:
+    UndoHistory& m_history;
+    std::function<Defaults()> m_defaults;
+};
