@@ -55,7 +55,8 @@ void focus(QWidget& field)
 }
 
 // Runs one search to its end; returns whether it found a word.
-bool search(SpellCheckEditField& field, SpellCheckEditField::AfterSearch then = SpellCheckEditField::AfterSearch::Nothing)
+bool search(SpellCheckEditField& field,
+            SpellCheckEditField::AfterSearch then = SpellCheckEditField::AfterSearch::Nothing)
 {
     QSignalSpy finished(&field, &SpellCheckEditField::searchFinished);
     field.FindNextMisspelling(then);
@@ -100,8 +101,8 @@ private:
 void tst_SpellingWindow::init()
 {
     m_messages.clear();
-    m_support = std::make_unique<SpellingSupport>(
-        [](QString*) { return tinyDictionary(); }, [this](const QString& message) { m_messages << message; });
+    m_support = std::make_unique<SpellingSupport>([](QString*) { return tinyDictionary(); },
+                                                  [this](const QString& message) { m_messages << message; });
 }
 
 void tst_SpellingWindow::cleanup()

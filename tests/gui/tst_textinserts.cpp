@@ -100,8 +100,10 @@ void tst_TextInserts::bulletFontCheck_data()
     QTest::addColumn<QString>("baseFont");
     QTest::addColumn<QString>("expectedBase");
 
-    QTest::newRow("installed font stays") << "DejaVu Sans" << "DejaVu Sans";
-    QTest::newRow("uninstalled font gives the default") << "No Such Font" << "DejaVu Serif";
+    QTest::newRow("installed font stays") << "DejaVu Sans"
+                                          << "DejaVu Sans";
+    QTest::newRow("uninstalled font gives the default") << "No Such Font"
+                                                        << "DejaVu Serif";
 }
 
 void tst_TextInserts::bulletFontCheck()
@@ -199,7 +201,8 @@ void tst_TextInserts::stampStyle()
         const bool inStamp = i >= 2 && i < 2 + length;
         const bool typed = i == 2 + length + 1;
         const QColor expected = inStamp ? stampBlue : typed ? QColor(Qt::black) : QColor();
-        QVERIFY2(format.foreground().color() == expected || (!inStamp && !typed && format.foreground().style() == Qt::NoBrush),
+        QVERIFY2(format.foreground().color() == expected
+                     || (!inStamp && !typed && format.foreground().style() == Qt::NoBrush),
                  qPrintable(QStringLiteral("colour at %1").arg(i)));
         const bool plain = inStamp || typed;
         QCOMPARE(format.fontWeight() == QFont::Bold, !plain);

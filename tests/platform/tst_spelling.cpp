@@ -42,13 +42,17 @@ void tst_Spelling::hunspellWords_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("correct");
 
-    QTest::newRow("utf-8: listed") << "tiny" << "cat" << true;
-    QTest::newRow("utf-8: capitalised") << "tiny" << "Cat" << true;
-    QTest::newRow("utf-8: misspelt") << "tiny" << "teh" << false;
+    QTest::newRow("utf-8: listed") << "tiny"
+                                   << "cat" << true;
+    QTest::newRow("utf-8: capitalised") << "tiny"
+                                        << "Cat" << true;
+    QTest::newRow("utf-8: misspelt") << "tiny"
+                                     << "teh" << false;
     QTest::newRow("utf-8: accented") << "tiny" << QStringLiteral("caf\u00e9") << true;
     QTest::newRow("latin-1: accented word converted") << "latin1" << QStringLiteral("caf\u00e9") << true;
     QTest::newRow("latin-1: diaeresis") << "latin1" << QStringLiteral("na\u00efve") << true;
-    QTest::newRow("latin-1: unaccented is wrong") << "latin1" << "cafe" << false;
+    QTest::newRow("latin-1: unaccented is wrong") << "latin1"
+                                                  << "cafe" << false;
     QTest::newRow("latin-1: outside the encoding") << "latin1" << QStringLiteral("caf\u0113") << false;
 }
 
@@ -70,8 +74,11 @@ void tst_Spelling::hunspellSuggestions_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("suggestion");
 
-    QTest::newRow("utf-8") << "tiny" << "teh" << "the";
-    QTest::newRow("latin-1 answer decoded") << "latin1" << "cafe" << QStringLiteral("caf\u00e9");
+    QTest::newRow("utf-8") << "tiny"
+                           << "teh"
+                           << "the";
+    QTest::newRow("latin-1 answer decoded") << "latin1"
+                                            << "cafe" << QStringLiteral("caf\u00e9");
 }
 
 void tst_Spelling::hunspellSuggestions()
@@ -158,8 +165,9 @@ void tst_Spelling::findStopsWhenCancelled()
 
 void tst_Spelling::serviceAnswersOnTheGuiThread()
 {
-    SpellService service(
-        [](QString*) -> std::unique_ptr<SpellChecker> { return std::make_unique<FakeSpellChecker>(QStringList { "the" }); });
+    SpellService service([](QString*) -> std::unique_ptr<SpellChecker> {
+        return std::make_unique<FakeSpellChecker>(QStringList { "the" });
+    });
     QObject context;
     std::optional<SpellAnswer> answer;
     QThread* answeredOn = nullptr;
@@ -206,9 +214,8 @@ void tst_Spelling::quitJoinsWithRequestInFlight()
     });
     QObject context;
     bool answered = false;
-    service.findNext({ QStringLiteral("the xx yy zz"), 0, {}, 1 }, &context, [&](const SpellAnswer&) {
-        answered = true;
-    });
+    service.findNext(
+        { QStringLiteral("the xx yy zz"), 0, {}, 1 }, &context, [&](const SpellAnswer&) { answered = true; });
     QVERIFY(state->entered.tryAcquire(1, 10000));
     state->gate.release();
     service.quit();

@@ -1,19 +1,15 @@
 #include "core/text/WebAddressFinder.h"
 
+#include <string_view>
+
 bool continuesWebAddress(QChar ch)
 {
     const char16_t c = ch.unicode();
     if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) {
         return true;
     }
-    switch (c) {
-    case u'$': case u'&': case u'+': case u',': case u'/': case u':':
-    case u';': case u'=': case u'?': case u'@': case u'-': case u'_':
-    case u'.': case u'!': case u'*': case u'\'': case u'(': case u')':
-        return true;
-    default:
-        return false;
-    }
+    static constexpr std::string_view marks = "$&+,/:;=?@-_.!*'()";
+    return c < 128 && marks.find(char(c)) != std::string_view::npos;
 }
 
 QList<int> FindWebAddresses(const QString& text)

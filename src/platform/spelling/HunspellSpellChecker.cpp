@@ -19,8 +19,8 @@ HunspellSpellChecker::open(const QString& affPath, const QString& dicPath, QStri
         }
     }
     std::unique_ptr<HunspellSpellChecker> checker(new HunspellSpellChecker);
-    checker->m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(),
-                                                     QFile::encodeName(dicPath).constData());
+    checker->m_hunspell
+        = std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
     const QByteArray encoding = QByteArray::fromStdString(checker->m_hunspell->get_dict_encoding());
     checker->m_encoder = QStringEncoder(encoding.constData());
     checker->m_decoder = QStringDecoder(encoding.constData());

@@ -57,11 +57,8 @@ MisspellingSearch searchRange(SpellChecker& checker,
 
 } // namespace
 
-MisspellingSearch findMisspelling(SpellChecker& checker,
-                                  const QString& text,
-                                  int from,
-                                  const QSet<QString>& ignored,
-                                  const std::atomic<bool>* cancel)
+MisspellingSearch findMisspelling(
+    SpellChecker& checker, const QString& text, int from, const QSet<QString>& ignored, const std::atomic<bool>* cancel)
 {
     from = qBound(0, from, int(text.size()));
     MisspellingSearch result = searchRange(checker, text, from, int(text.size()), ignored, cancel);

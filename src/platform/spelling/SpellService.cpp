@@ -22,9 +22,7 @@ SpellService::CheckerFactory SpellService::systemDictionary()
     return [](QString* error) -> std::unique_ptr<SpellChecker> { return HunspellSpellChecker::openSystem(error); };
 }
 
-void SpellService::findNext(const SpellRequest& request,
-                            QObject* context,
-                            std::function<void(const SpellAnswer&)> done)
+void SpellService::findNext(const SpellRequest& request, QObject* context, std::function<void(const SpellAnswer&)> done)
 {
     QPointer<QObject> guard(context);
     post([this, request, guard, done = std::move(done)](SpellChecker* checker, const QString& error) {
