@@ -20,7 +20,7 @@ SpellCheckEditField::SpellCheckEditField(QWidget* parent)
 SpellCheckEditField::~SpellCheckEditField()
 {
     if (SpellingSupport* spelling = SpellingSupport::instance()) {
-        spelling->dialog().clearTarget(this);
+        spelling->clearTarget(this);
     }
 }
 
@@ -36,7 +36,7 @@ void SpellCheckEditField::insertFromMimeData(const QMimeData* source)
 void SpellCheckEditField::focusInEvent(QFocusEvent* event)
 {
     if (SpellingSupport* spelling = SpellingSupport::instance()) {
-        spelling->dialog().setTarget(this);
+        spelling->setTarget(this);
     }
     QTextEdit::focusInEvent(event);
 }

@@ -3,11 +3,13 @@
 #include "platform/spelling/SpellService.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 class App;
+class SpellCheckEditField;
 class SpellingDialog;
 
 // Spell checking for the whole program: the worker service and the one
@@ -30,7 +32,11 @@ public:
     static SpellingSupport* instance() { return s_instance; }
 
     SpellService& service() { return *m_service; }
-    SpellingDialog& dialog() { return *m_dialog; }
+    // The spelling window, made when first needed.
+    SpellingDialog& dialog();
+    // The note text that had the focus last; forgotten when it closes.
+    void setTarget(SpellCheckEditField* field);
+    void clearTarget(SpellCheckEditField* field);
     void showMessage(const QString& message);
     // Cancels the search under way and joins the worker.
     void quit();
@@ -38,6 +44,8 @@ public:
 private:
     std::unique_ptr<SpellService> m_service;
     std::unique_ptr<SpellingDialog> m_dialog;
+    // The target until the window exists.
+    QPointer<SpellCheckEditField> m_target;
     MessageSink m_showMessage;
     static SpellingSupport* s_instance;
 };
