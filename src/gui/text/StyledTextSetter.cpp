@@ -8,8 +8,11 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
-void StyledTextSetter::SetStyleString(
-    QTextEdit& target, const QString& styleString, const QString& text, const QString& defaultFont, int defaultSize)
+void StyledTextSetter::SetStyleString(QTextEdit& target,
+                                      const QString& styleString,
+                                      const QString& text,
+                                      const QString& defaultFont,
+                                      int defaultSize)
 {
     QTextDocument scratch;
     scratch.setDefaultFont(target.document()->defaultFont());
