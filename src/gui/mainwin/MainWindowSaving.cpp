@@ -12,9 +12,9 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewTextEditing.h"
-#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/WebAddressStyling.h"
 
