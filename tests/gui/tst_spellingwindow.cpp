@@ -311,6 +311,8 @@ void tst_SpellingWindow::typingBeforeTheAnswerAsksAgain()
     m_support = std::make_unique<SpellingSupport>(
         [state](QString*) { return std::make_unique<GatedSpellChecker>(state, knownWords); },
         [this](const QString& message) { m_messages << message; });
+    // A failed check must not leave the worker waiting at the gate.
+    const auto open = qScopeGuard([state] { state->gate.release(10); });
     NoteText note(QStringLiteral("cat teh"));
     select(*note.field, 0, 0);
     QSignalSpy finished(note.field, &SpellCheckEditField::searchFinished);

@@ -212,6 +212,8 @@ void tst_Spelling::quitJoinsWithRequestInFlight()
     SpellService service([state](QString*) -> std::unique_ptr<SpellChecker> {
         return std::make_unique<GatedSpellChecker>(state, QStringList { "the" });
     });
+    // A failed check must not leave the worker waiting at the gate.
+    const auto open = qScopeGuard([state] { state->gate.release(10); });
     QObject context;
     bool answered = false;
     service.findNext(
