@@ -10,7 +10,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -164,7 +165,7 @@ void TestFindField::fieldEvents_data()
     QTest::newRow("Return raised by call on an empty field")
         << "" << "call" << QStringList{ "HitReturn:" } << "" << false;
     QTest::newRow("typing")
-        << "" << "type" << QStringList{ "TextChanged:t", "KeyDown" } << "t" << true;
+        << "" << "type" << QStringList{ "KeyDown", "TextChanged:t" } << "t" << true;
     // clang-format on
 }
 

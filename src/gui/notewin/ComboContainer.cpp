@@ -2,6 +2,7 @@
 
 #include "gui/ui/resources/InterfacePictures.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -83,7 +84,7 @@ void ComboContainer::TextField_TextChange()
         m_KeyDown = false;
     }
     m_LabelCanvas->update();
-    emit TextChanged(m_TextField->text());
+    Q_EMIT TextChanged(m_TextField->text());
 }
 
 QMenu* ComboContainer::BuildDropDown(const QStringList& items, QMenu* parent) const
@@ -103,7 +104,7 @@ void ComboContainer::pickFromMenu(const QString& keyword)
     m_TextField->setText(keyword);
     m_TextField->setFocus();
     m_TextField->selectAll();
-    emit MenuItemSelected(m_TextField->text());
+    Q_EMIT MenuItemSelected(m_TextField->text());
 }
 
 void ComboContainer::Canvas1_MouseDown(const QPoint& globalAt)

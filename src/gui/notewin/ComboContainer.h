@@ -32,7 +32,7 @@ public:
     QLineEdit* textField() const { return m_TextField; }
     QWidget* labelCanvas() const { return m_LabelCanvas; }
 
-signals:
+Q_SIGNALS:
     void TextChanged(const QString& text);
     void MenuItemSelected(const QString& text);
 

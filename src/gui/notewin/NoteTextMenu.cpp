@@ -113,9 +113,6 @@ void NoteTextMenu::fill(QMenu* menu, const QList<NoteTextMenuContent::Entry>& en
                 : entry.text;
             enabled = enabled && m_hooks.laterCommands.contains(keyOf(key));
         }
-        if (is(entry.text, "Lookup in Vexadir")) {
-            enabled = enabled && m_hooks.laterCommands.contains(keyOf(entry.text));
-        }
         action->setEnabled(enabled);
     }
 }

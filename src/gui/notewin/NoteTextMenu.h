@@ -2,7 +2,6 @@
 
 #include "core/notewin/NoteTextMenuContent.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 
@@ -21,8 +20,6 @@ class QUrl;
 // the menu or from other commands ("Paste", "Insert Bullet Point"...).
 class NoteTextMenu
 {
-    Q_DECLARE_TR_FUNCTIONS(NoteTextMenu)
-
 public:
     // What the window supplies. Unset hooks answer as a window without the
     // part would: not dirty, no note, no status, nothing saved.

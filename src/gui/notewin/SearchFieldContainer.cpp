@@ -54,7 +54,7 @@ bool SearchFieldContainer::GetFocus() const
 
 void SearchFieldContainer::CallEvent_HitReturn()
 {
-    emit SearchFieldHitReturn(m_field->text());
+    Q_EMIT SearchFieldHitReturn(m_field->text());
 }
 
 void SearchFieldContainer::setShowFocusRing(bool show)
@@ -151,7 +151,7 @@ void SearchFieldContainer::SearchField_TextChange(const QString& text)
         m_InSearchMode = true;
     }
     update();
-    emit SearchFieldTextChanged(text);
+    Q_EMIT SearchFieldTextChanged(text);
 }
 
 void SearchFieldContainer::SearchField_KeyDown(const QString& key, int code)
@@ -159,16 +159,16 @@ void SearchFieldContainer::SearchField_KeyDown(const QString& key, int code)
     if ((code == Qt::Key_Return || code == Qt::Key_Enter) && !m_field->text().isEmpty()) {
         m_field->setCursorPosition(0);
         m_field->selectAll();
-        emit SearchFieldHitReturn(m_field->text());
+        Q_EMIT SearchFieldHitReturn(m_field->text());
         m_InSearchMode = true;
     }
-    emit SearchFieldKeyDown(key);
+    Q_EMIT SearchFieldKeyDown(key);
 }
 
 void SearchFieldContainer::SearchField_GotFocus()
 {
     m_HasFocus = m_field->objectName();
-    emit SearchFieldFocus();
+    Q_EMIT SearchFieldFocus();
 }
 
 void SearchFieldContainer::SearchField_LostFocus()
@@ -206,12 +206,12 @@ void SearchFieldContainer::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (FindFieldLayout::hits(m_SearchFieldXLoc, at.x(), at.y()) && !m_field->text().isEmpty()) {
         m_field->clear();
-        emit SearchFieldCleared();
+        Q_EMIT SearchFieldCleared();
         repaintRing();
         m_InSearchMode = false;
     }
     if (FindFieldLayout::hits(m_SearchFieldDropDownRect, at.x(), at.y())) {
-        emit SearchFieldMenuMouseDown();
+        Q_EMIT SearchFieldMenuMouseDown();
     }
     QWidget::mousePressEvent(event);
 }

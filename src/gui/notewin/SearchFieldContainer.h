@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPainter;
 
 // The note window's find field: a one-line field, SearchField, inside a
 // frame drawn from cap pictures, with a menu glyph on the left, a clear
@@ -38,7 +39,7 @@ public:
     QString SearchFieldDropDownRect() const { return m_SearchFieldDropDownRect; }
     QString HasFocus() const { return m_HasFocus; }
 
-signals:
+Q_SIGNALS:
     void SearchFieldCleared();
     void SearchFieldFocus();
     void SearchFieldHitReturn(const QString& text);
