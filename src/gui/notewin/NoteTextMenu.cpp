@@ -81,6 +81,8 @@ QMenu* NoteTextMenu::BuildCMForNotes(QMenu* base) const
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QMenu* menu = base ? base : new QMenu();
+    // The menu may begin with a separator; it is shown, not folded away.
+    menu->setSeparatorsCollapsible(false);
     fill(menu, NoteTextMenuContent::build(currentState()));
     QApplication::restoreOverrideCursor();
     return menu;
