@@ -48,10 +48,13 @@ void select(QTextEdit& field, int start, int end)
     field.setTextCursor(cursor);
 }
 
+// Gives field the keyboard focus in its active window, as a click would.
 void focus(QWidget& field)
 {
-    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
-    QCoreApplication::sendEvent(&field, &in);
+    field.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(field.window()));
+    field.setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(field.hasFocus());
 }
 
 // Runs one search to its end; returns whether it found a word.
@@ -169,8 +172,8 @@ void tst_SpellingWindow::farLineScrollsToTop()
     // A clean text neither moves the selection nor scrolls.
     NoteText clean(QString(text).replace(QStringLiteral("xx"), QStringLiteral("on")));
     QTRY_VERIFY(clean.field->verticalScrollBar()->maximum() > 40);
-    clean.field->verticalScrollBar()->setValue(40);
     select(*clean.field, 3, 3);
+    clean.field->verticalScrollBar()->setValue(40);
     QVERIFY(!search(*clean.field));
     QCOMPARE(clean.field->verticalScrollBar()->value(), 40);
     QCOMPARE(clean.field->textCursor().position(), 3);
