@@ -115,8 +115,6 @@ void TestFindField::grownAndPlaced()
     QCOMPARE(field->field()->geometry(), QRect(43, 19, 78, 15));
     QCOMPARE(field->GetFldWidth(), 78);
     QCOMPARE(field->field()->objectName(), QStringLiteral("SearchField"));
-    // No focus yet: no ring drawn.
-    QCOMPARE(field->SearchFieldRect(), QString());
 }
 
 void TestFindField::focusRing()

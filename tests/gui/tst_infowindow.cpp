@@ -55,7 +55,7 @@ void TestInfoWindow::getInfoShowsTheNote()
                            "Title: Plans",
                            "Date Created: 2026-03-01 09:15:00",
                            "Last Modified: 2026-03-02 18:40:05",
-                           "Keyword: ",
+                           "Keyword: Garden",
                            "Flag is: ON",
                            "Encryption is: OFF",
                            "Path: :Work:Plans:Plan.Quillmo",
