@@ -1,6 +1,7 @@
 #include "core/deletion/NoteDeletion.h"
 
 #include "core/app/PathResolver.h"
+#include "core/indexfile/IndexEntryEdits.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/NoteStore.h"
@@ -40,19 +41,28 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         return result;
     }
 
-    // Find the entry first: a note the index does not know is not touched.
-    // The file is asked once the writer has put in what earlier saves queued.
-    const QString indexPath = m_store.indexFilePath();
+    // A note the index does not know is not touched. The in-memory index
+    // answers: it is the running program's truth, and the file may still wait
+    // for the writer. Without one, the file is asked once the writer has put
+    // in what earlier saves queued.
     if (!options.indexRebuilding) {
-        m_store.waitForIndexWrites();
-        QByteArray indexWithoutEntry;
-        bool notInIndex = false;
-        if (!IndexFileEntryRemover::fileWithoutEntry(
-                indexPath, plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
-            if (notInIndex) {
+        if (const std::optional<bool> held = memoryIndexHolds(plainPath)) {
+            if (!*held) {
                 result.outcome = Outcome::NotInIndex;
+                result.error = notInIndexMessage();
+                return result;
             }
-            return result;
+        } else {
+            m_store.waitForIndexWrites();
+            QByteArray indexWithoutEntry;
+            bool notInIndex = false;
+            if (!IndexFileEntryRemover::fileWithoutEntry(
+                    m_store.indexFilePath(), plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
+                if (notInIndex) {
+                    result.outcome = Outcome::NotInIndex;
+                }
+                return result;
+            }
         }
     }
 
@@ -91,19 +101,10 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     // crash before that takes the entry out at the next start.
     quint64 indexTicket = 0;
     if (!options.indexRebuilding) {
-        indexTicket = m_store.queueIndexEdit([plainPath](QByteArray& bytes, QString* error) {
-            QByteArray without;
-            QString why;
-            if (IndexFileEntryRemover::removeEntry(bytes, plainPath, &without, &why)) {
-                bytes = std::move(without);
-                return true;
-            }
-            // No entry: nothing to take out.
-            if (error) {
-                *error = why;
-            }
-            return why.isEmpty();
-        });
+        // No entry in the file: nothing to take out.
+        IndexEntryEdits edits;
+        edits.removeEntry(plainPath);
+        indexTicket = m_store.queueIndexEdit(edits);
     }
 
     // Nothing below can fail the deletion, so the in-memory index changes
@@ -130,6 +131,11 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         result.warning = result.warning.isEmpty() ? result.error : result.warning + QLatin1Char('\n') + result.error;
     }
     return result;
+}
+
+std::optional<bool> NoteDeletion::memoryIndexHolds(const QString&) const
+{
+    return std::nullopt;
 }
 
 QStringList NoteDeletion::calendarToDosOf(const QString&)
