@@ -316,22 +316,20 @@ private Q_SLOTS:
     }
     // The in-memory index says whether a note may be deleted, so a note whose
     // entry still waits for the writer is deleted like any other, and the
-    // deletion waits for nothing.
+    // deletion waits for nothing; a note it lacks is looked up in the file.
     void deletionAsksTheMemoryIndex_data()
     {
         QTest::addColumn<bool>("savedWhileHeld");
         QTest::addColumn<bool>("inMemory");
-        QTest::addColumn<bool>("deleted");
-        QTest::newRow("saved, its entry not yet written") << true << true << true;
-        QTest::newRow("saved and written") << false << true << true;
-        QTest::newRow("not in the memory index, though in the file") << false << false << false;
+        QTest::newRow("saved, its entry not yet written") << true << true;
+        QTest::newRow("saved and written") << false << true;
+        QTest::newRow("not in the memory index, though in the file") << false << false;
     }
 
     void deletionAsksTheMemoryIndex()
     {
         QFETCH(bool, savedWhileHeld);
         QFETCH(bool, inMemory);
-        QFETCH(bool, deleted);
         SaveFixture fx;
         Changes run(fx);
         if (savedWhileHeld) {
@@ -351,17 +349,9 @@ private Q_SLOTS:
         IndexedNoteDeletion deletion(fx.store, &fx.index);
         const NoteDeletion::Result result = deletion.DeleteNote(fresh->Path, {});
 
-        QCOMPARE(result.outcome == NoteDeletion::Outcome::Deleted, deleted);
-        QCOMPARE(
-            QFileInfo::exists(fx.docs + QString(fresh->Path).replace(QLatin1Char(':'), QLatin1Char('/'))),
-            !deleted);
-        if (!deleted) {
-            QCOMPARE(result.outcome, NoteDeletion::Outcome::NotInIndex);
-            QCOMPARE(result.error, NoteDeletion::notInIndexMessage());
-            QVERIFY(fx.store.indexWriter().isIdle());
-            QCOMPARE(bytesNow(fx.indexPath()), before);
-            return;
-        }
+        QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+        QVERIFY(!QFileInfo::exists(fx.docs + QString(fresh->Path).replace(QLatin1Char(':'), QLatin1Char('/'))));
+        QCOMPARE(result.warning.isEmpty(), inMemory);
         // Held still: the file has neither the save nor the deletion yet.
         if (savedWhileHeld) {
             QCOMPARE(bytesNow(fx.indexPath()), before);

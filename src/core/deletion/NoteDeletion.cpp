@@ -43,26 +43,20 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
 
     // A note the index does not know is not touched. The in-memory index
     // answers: it is the running program's truth, and the file may still wait
-    // for the writer. Without one, the file is asked once the writer has put
-    // in what earlier saves queued.
-    if (!options.indexRebuilding) {
-        if (const std::optional<bool> held = memoryIndexHolds(plainPath)) {
-            if (!*held) {
+    // for the writer. Only a note it does not hold (or no loaded index) has
+    // the file asked, once the writer has put in what earlier saves queued:
+    // an index out of step still lets a note the file holds go.
+    const std::optional<bool> held = options.indexRebuilding ? std::optional<bool>(true) : memoryIndexHolds(plainPath);
+    if (!held || !*held) {
+        m_store.waitForIndexWrites();
+        QByteArray indexWithoutEntry;
+        bool notInIndex = false;
+        if (!IndexFileEntryRemover::fileWithoutEntry(
+                m_store.indexFilePath(), plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
+            if (notInIndex) {
                 result.outcome = Outcome::NotInIndex;
-                result.error = notInIndexMessage();
-                return result;
             }
-        } else {
-            m_store.waitForIndexWrites();
-            QByteArray indexWithoutEntry;
-            bool notInIndex = false;
-            if (!IndexFileEntryRemover::fileWithoutEntry(
-                    m_store.indexFilePath(), plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
-                if (notInIndex) {
-                    result.outcome = Outcome::NotInIndex;
-                }
-                return result;
-            }
+            return result;
         }
     }
 

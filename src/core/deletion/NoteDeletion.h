@@ -56,9 +56,9 @@ protected:
     // Takes the note out of the in-memory index; false with the message when
     // the index did not hold it (the deletion still counts).
     virtual bool removeFromMemoryIndex(const QString& path, QString* error) = 0;
-    // Whether the in-memory index holds the note, which decides whether it
-    // may be deleted; no answer without a loaded index (the index file is
-    // read then).
+    // Whether the in-memory index holds the note: then it may be deleted
+    // without a look at the index file, which is read otherwise (and when
+    // there is no answer, without a loaded index).
     virtual std::optional<bool> memoryIndexHolds(const QString& path) const;
     // The calendar identifiers of the note's to-dos, read before the file
     // goes; removeCalendarToDos gets them once the deletion has succeeded.
