@@ -16,6 +16,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/text/WebAddressStyling.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -129,7 +130,8 @@ QByteArray MainWindowSaving::paneStyleData() const
 
 void MainWindowSaving::FormatURLs()
 {
-    // Web addresses are marked once the styled-text features exist.
+    // Styling only: the plain text stays, so the note is not marked edited.
+    ::FormatURLs(WebAddressMode::Format, *m_window.controls().theNotes);
 }
 
 void MainWindowSaving::dropPaneEdits()

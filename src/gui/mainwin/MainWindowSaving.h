@@ -53,10 +53,12 @@ public:
     void showTitleOf(const NoteItem&) override { }
     void openNoteWindow(const NoteItem& note) override;
 
-private:
-    // Shows the notice of a failed background index write.
+    // Shows the notice of a failed background index write, once per
+    // failure, whatever queued the write (a save, a deletion, a rename):
+    // connected when the window's store is made.
     void watchIndexWriter(NoteStore& store);
 
+private:
     MainWindow& m_window;
     App& m_app;
     MainWindowSaveRefresh m_refresh;
