@@ -95,7 +95,7 @@ const Design s_design[] = {
     {"theFlagged", Kind::Check, 328, 15, 70, 20, L | T, true, "Flagged", 10, false},
     {"theNotesBuffer", Kind::TextArea, 626, -20, 177, 49, L | T, false, "", 0, false},
     {"StaticText3", Kind::Label, 9, 15, 68, 20, L | T, true, "Category", 12, false},
-    {"currentFontSizeStyle", Kind::Label, 355, 520, 207, 16, L | B, true, "currentFontSizeStyle", 10, false},
+    {"currentFontSizeStyle", Kind::Label, 355, 520, 207, 16, L | B, true, "", 10, false},
     {"SearchFieldContainer1", Kind::SearchField, 2, 506, 172, 21, L | T, true, "", 0, false},
     {"ToggleHeaderBtn", Kind::Bevel, 559, 90, 19, 15, L | T, true, "", 0, false},
     {"AttCM", Kind::Menu, 0, 0, 0, 0, 0, false, "", 0, false},
