@@ -10,6 +10,7 @@
 #include "core/storage/NoteStore.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/app/WaitPointer.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
@@ -24,20 +25,6 @@
 #include <QLabel>
 #include <QTextDocument>
 #include <QTreeView>
-
-namespace {
-
-// The wait pointer for as long as a save holds the window.
-class WaitPointer
-{
-public:
-    WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
-} // namespace
 
 MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
     : m_window(window)
