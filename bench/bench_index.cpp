@@ -314,13 +314,13 @@ public:
         const double cpMs = toolMs(m_references, QStringLiteral("cp"), { m_indexPath, copyPath });
         QFile::remove(copyPath);
         const double saveMs = saveOnce();
-        row(QStringLiteral("One save with its index update"),
+        row(QStringLiteral("One save of a new note (the index file follows in the background)"),
             ms(saveMs),
             QStringLiteral("`cp` of the index: ") + ms(cpMs),
             ratio(saveMs, cpMs),
-            QStringLiteral("≤ 2.5×"));
+            QStringLiteral("≤ 0.25×"));
         const double updateMs = updateOnce();
-        row(QStringLiteral("One update of a stored note with its index update"),
+        row(QStringLiteral("One update of a stored note (the index file follows in the background)"),
             ms(updateMs),
             QStringLiteral("`cp` of the index: ") + ms(cpMs),
             ratio(updateMs, cpMs),
@@ -392,7 +392,11 @@ public:
             timer.start();
             const std::optional<NoteItem> saved = saver.SaveNote(request);
             times.append(timer.nsecsElapsed() / 1e6);
+            // The index file follows in the background; it must be settled
+            // before the corpus is put back, or its write would land after.
+            store.waitForIndexWrites();
             putBack(store, saved, saver.errorString());
+            store.waitForIndexWrites();
             writeAtomically(m_indexPath, original, nullptr);
         }
         std::sort(times.begin(), times.end());

@@ -923,6 +923,10 @@ public:
         for (const QString& folder : folders) {
             QDir(folder).removeRecursively();
         }
+        // The openings' index writes run in the background: they land first.
+        if (NoteStore* store = m_desktop->window()->loading().store()) {
+            store->waitForIndexWrites();
+        }
         QSaveFile restore(indexPath);
         check(restore.open(QIODevice::WriteOnly) && restore.write(indexBefore) == indexBefore.size()
                   && restore.commit(),

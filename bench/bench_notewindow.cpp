@@ -6,7 +6,10 @@
 //    lists filled from it;
 //  - keywords: the index's keyword list rebuilt, as each opening starts it
 //    once the window shows;
-//  - key: one letter typed into a 200 KB note, with the dirty check it runs.
+//  - key: one letter typed into a 200 KB note, with the dirty check it runs;
+//  - find next: one in-note find step in a 2 MB note, matches 100 KB apart;
+//  - contextual menu: the note text's menu built over that note with a
+//    selection.
 // Prints a Markdown table of medians beside their targets. Every opening is
 // checked (ten rows listed, the text in place); a failed check or any dialog
 // ends with exit code 1.
@@ -23,7 +26,10 @@
 #include "core/ui/CancelToken.h"
 #include "gui/app/App.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/FindInNote.h"
+#include "gui/notewin/NoteTextMenu.h"
 #include "gui/notewin/NoteWindow.h"
+#include "platform/desktop/FakeDesktopServices.h"
 #include "gui/text/SpellCheckEditField.h"
 
 #include <QApplication>
@@ -31,12 +37,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTextCursor>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -202,6 +211,46 @@ int main(int argc, char** argv)
     window->state().shown.isNoteDirty = false;
     window->close();
     settle();
+    // A 2 MB note: lines of filler with a match every 100 KB.
+    QTextEdit bigText;
+    {
+        QString text;
+        const QString line = QStringLiteral("Filler words of an ordinary long note line, nothing to find here.\n");
+        while (text.size() < 2 * 1024 * 1024) {
+            text += line;
+            if (text.size() % (100 * 1024) < line.size()) {
+                text += QStringLiteral("The Needle sits here.\n");
+            }
+        }
+        bigText.setPlainText(text);
+    }
+    bigText.resize(600, 400);
+    bigText.show();
+    settle();
+    FindInNote find(bigText);
+    find.setBeeper([] {});
+    QList<double> findMs;
+    for (int run = 0; run < runs; ++run) {
+        clock.start();
+        find.find(QStringLiteral("needle"));
+        findMs.append(clock.nsecsElapsed() / 1e6);
+        failed = failed || bigText.textCursor().selectedText() != QStringLiteral("Needle");
+    }
+    find.end();
+
+    FakeDesktopServices desktop;
+    NoteTextMenu textMenu(bigText, desktop, app);
+    QTextCursor selection = bigText.textCursor();
+    selection.setPosition(1000);
+    selection.setPosition(1040, QTextCursor::KeepAnchor);
+    bigText.setTextCursor(selection);
+    QList<double> menuMs;
+    for (int run = 0; run < runs; ++run) {
+        clock.start();
+        std::unique_ptr<QMenu> menu(textMenu.BuildCMForNotes());
+        menuMs.append(clock.nsecsElapsed() / 1e6);
+        failed = failed || menu->actions().size() < 20;
+    }
     failed = failed || !silent->notices.isEmpty();
 
     out() << "| step | median of " << runs << " | target |\n|---|---|---|\n";
@@ -211,6 +260,9 @@ int main(int argc, char** argv)
           << QString::number(median(keywordMs), 'f', 1) << " ms | 50 ms |\n";
     out() << "| a key in a " << large.Note.size() / 1000 << " KB note, with the dirty check | "
           << QString::number(median(keyMs), 'f', 2) << " ms | 5 ms |\n";
+    out() << "| find next in a 2 MB note | " << QString::number(median(findMs), 'f', 1) << " ms | 50 ms |\n";
+    out() << "| note text contextual menu built (2 MB note, a selection) | "
+          << QString::number(median(menuMs), 'f', 1) << " ms | 30 ms |\n";
     out().flush();
     if (failed) {
         QTextStream(stderr) << "a check failed or a dialog was shown\n";

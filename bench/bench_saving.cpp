@@ -2,12 +2,16 @@
 // home folder (work on a copy: notes are added and changed). Prints the time
 // a new note's save and an update hold the calling (GUI) thread, the time
 // until the index file holds each, and the index writes a burst of 20 saves
-// makes (counted at the file-operations seam).
+// makes (counted at the file-operations seam); then the next start's
+// roll-forward of 100 saves whose index write a crash cut off (made with the
+// writer held, the folder copied beside it as the crash leaves it, then
+// recovered and loaded there; the copy goes afterwards).
 //
 //   bench_saving <home folder>
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/StartupRecovery.h"
 #include "core/loading/WholeIndexLoad.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/IndexWriter.h"
@@ -17,14 +21,42 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
 double msSince(const QElapsedTimer& clock, qint64 startNs)
 {
     return double(clock.nsecsElapsed() - startNs) / 1e6;
+}
+
+// The notes home as a crash leaves it. Note files are linked, not copied
+// (every write replaces a file, so the two folders stay apart); the rest is
+// copied. False when something could not be brought over.
+bool copyAsCrashed(const QString& from, const QString& to, const QString& docs)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = to + info.filePath().mid(from.size());
+        if (info.isDir()) {
+            if (!QDir().mkpath(target)) {
+                return false;
+            }
+        } else if (info.filePath().startsWith(docs + QLatin1Char('/'))
+                       ? ::link(QFile::encodeName(info.filePath()).constData(), QFile::encodeName(target).constData())
+                           != 0
+                       : !QFile::copy(info.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -96,6 +128,51 @@ int main(int argc, char** argv)
         writes = counting.steps(FaultyFileOps::Op::Rename, store.indexFilePath());
     }
 
+    // 100 saves whose index write a crash cut off, rolled forward at the
+    // next start, then that start's load.
+    double rollForward = 0;
+    double reload = 0;
+    int rolled = 0;
+    qsizetype reloadedNotes = 0;
+    {
+        store.indexWriter().setPaused(true);
+        for (int i = 0; i < 100; ++i) {
+            FakeNoteWindow w = FakeNoteWindow::make(QStringLiteral("Bench"),
+                                                    QStringLiteral("Unfinished %1").arg(i),
+                                                    QStringLiteral("Unfinished note %1").arg(i));
+            if (!w.saveNewWith(saver)) {
+                out << "an unfinished save failed: " << saver.errorString() << "\n";
+                return 1;
+            }
+        }
+        const QString crashed = home + QStringLiteral("-crashed");
+        QDir(crashed).removeRecursively();
+        if (!copyAsCrashed(home, crashed, store.docsPath())) {
+            out << "cannot copy the folder to " << crashed << "\n";
+            return 1;
+        }
+        const QString crashedDocs = QDir(crashed).filePath(kDocumentsFolderName);
+        at = clock.nsecsElapsed();
+        const StartupRecovery::Result recovered = recoverInterruptedOperations(crashedDocs, crashed);
+        rollForward = msSince(clock, at);
+        rolled = recovered.rolledForward;
+        at = clock.nsecsElapsed();
+        IndexObject reloaded;
+        if (!WholeIndexLoad::LoadOldIndex(
+                reloaded, QDir(crashed).filePath(QFileInfo(store.indexFilePath()).fileName()), {}, nullptr, &error)) {
+            out << "cannot load the recovered index: " << error << "\n";
+            return 1;
+        }
+        reload = msSince(clock, at);
+        reloadedNotes = reloaded.pathsList().size();
+        QDir(crashed).removeRecursively();
+        if (!recovered.problems.isEmpty()) {
+            out << "roll-forward problems: " << recovered.problems.join(QStringLiteral("; ")) << "\n";
+        }
+        store.indexWriter().setPaused(false);
+        store.waitForIndexWrites();
+    }
+
     out << "| Saving | GUI thread | until the index file holds it |\n|---|---|---|\n";
     out << QStringLiteral("| one new note | %1 ms | %2 ms |\n").arg(newSave, 0, 'f', 1).arg(newWritten, 0, 'f', 1);
     out << QStringLiteral("| one update | %1 ms | %2 ms |\n").arg(update, 0, 'f', 1).arg(updateWritten, 0, 'f', 1);
@@ -103,6 +180,14 @@ int main(int argc, char** argv)
                .arg(burst, 0, 'f', 1)
                .arg(burstWritten, 0, 'f', 1)
                .arg(writes);
+    out << QStringLiteral(
+               "| start-up roll-forward of 100 unfinished saves | %1 ms (%2 rolled forward) | then the load: "
+               "%3 ms, %4 notes (%5 in the running index) |\n")
+               .arg(rollForward, 0, 'f', 1)
+               .arg(rolled)
+               .arg(reload, 0, 'f', 1)
+               .arg(reloadedNotes)
+               .arg(index.pathsList().size());
     if (!dialogs.notices.isEmpty()) {
         out << "notices: " << dialogs.notices.join(QStringLiteral("; ")) << "\n";
     }

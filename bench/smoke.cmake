@@ -13,5 +13,5 @@ endfunction()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run_checked(bench_corpus "notes=200\n" "${GENERATOR}" "${WORK_DIR}" 200)
-run_checked(bench_index "One save with its index update" "${BENCHMARK}" "${WORK_DIR}")
+run_checked(bench_index "One save of a new note" "${BENCHMARK}" "${WORK_DIR}")
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -58,6 +58,13 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
+// A file's bytes as they are now, without waiting for any writer.
+QByteArray bytesNow(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 bool onWorkerThread()
 {
     return QThread::currentThread() != QCoreApplication::instance()->thread();
@@ -305,6 +312,54 @@ private Q_SLOTS:
         fx.store.indexWriter().setPaused(false);
         QVERIFY(fx.store.waitForIndexWrites());
         QCOMPARE(loadedEntries(fx.indexPath()), IndexAgreement::entryLines(fx.index));
+        QCOMPARE(unfinishedOperations(fx), 0);
+    }
+    // The in-memory index says whether a note may be deleted, so a note whose
+    // entry still waits for the writer is deleted like any other, and the
+    // deletion waits for nothing; a note it lacks is looked up in the file.
+    void deletionAsksTheMemoryIndex_data()
+    {
+        QTest::addColumn<bool>("savedWhileHeld");
+        QTest::addColumn<bool>("inMemory");
+        QTest::newRow("saved, its entry not yet written") << true << true;
+        QTest::newRow("saved and written") << false << true;
+        QTest::newRow("not in the memory index, though in the file") << false << false;
+    }
+
+    void deletionAsksTheMemoryIndex()
+    {
+        QFETCH(bool, savedWhileHeld);
+        QFETCH(bool, inMemory);
+        SaveFixture fx;
+        Changes run(fx);
+        if (savedWhileHeld) {
+            fx.store.indexWriter().setPaused(true);
+        }
+        FakeNoteWindow w = FakeNoteWindow::make(QStringLiteral("Home"), QStringLiteral("Fresh"), QStringLiteral("x"));
+        const std::optional<NoteItem> fresh = w.saveNewWith(fx.saver);
+        QVERIFY2(fresh, qPrintable(fx.saver.errorString()));
+        if (!savedWhileHeld) {
+            QVERIFY(fx.store.waitForIndexWrites());
+        }
+        if (!inMemory) {
+            QVERIFY(fx.index.RemoveNote(fresh->Path, nullptr));
+        }
+        const QByteArray before = bytesNow(fx.indexPath());
+
+        IndexedNoteDeletion deletion(fx.store, &fx.index);
+        const NoteDeletion::Result result = deletion.DeleteNote(fresh->Path, {});
+
+        QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
+        QVERIFY(!QFileInfo::exists(fx.docs + QString(fresh->Path).replace(QLatin1Char(':'), QLatin1Char('/'))));
+        QCOMPARE(result.warning.isEmpty(), inMemory);
+        // Held still: the file has neither the save nor the deletion yet.
+        if (savedWhileHeld) {
+            QCOMPARE(bytesNow(fx.indexPath()), before);
+            fx.store.indexWriter().setPaused(false);
+        }
+        QVERIFY(fx.store.waitForIndexWrites());
+        QCOMPARE(loadedEntries(fx.indexPath()), IndexAgreement::entryLines(fx.index));
+        QVERIFY(!bytesNow(fx.indexPath()).contains("Fresh"));
         QCOMPARE(unfinishedOperations(fx), 0);
     }
 };

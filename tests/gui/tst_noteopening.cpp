@@ -165,6 +165,8 @@ void TestNoteOpening::theIndexedFileItselfWritesNothingAndSelectsItsRow()
     s.app().Event_OpenDocument(s.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
     QCOMPARE(s.index().pathsList().size(), 1);
     const QString filed = s.index().pathsList().first();
+    // Filing it finishes once the index file holds it; only then is the home still.
+    QVERIFY(s.main->loading().store()->waitForIndexWrites());
     s.browseElsewhere();
     QCOMPARE(s.selectedPath(), QString());
     const QMap<QString, QByteArray> before = s.homeFiles();
@@ -367,6 +369,7 @@ void TestNoteOpening::anEncryptedFileOpensWhileUnlocked()
     QCOMPARE(s.main->controls().TopControls->GetText(), QString());
 
     // The filed note's own file opens as that note, with nothing written.
+    QVERIFY(s.main->loading().store()->waitForIndexWrites());
     s.browseElsewhere();
     const QMap<QString, QByteArray> before = s.homeFiles();
     s.app().Event_OpenDocument(s.nativeOf(filed));

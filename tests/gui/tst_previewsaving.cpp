@@ -11,6 +11,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/text/WebAddressStyling.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedDialogs.h"
@@ -138,6 +139,7 @@ private Q_SLOTS:
     void statusButtonWritesTheStatus_data();
     void statusButtonWritesTheStatus();
     void quittingAsksEvenWhenInactive();
+    void aSaveUnderlinesWebAddresses();
 };
 
 void TestPreviewSaving::leavingAnEditedNoteAsks_data()
@@ -318,6 +320,35 @@ void TestPreviewSaving::quittingAsksEvenWhenInactive()
     QVERIFY(s.main->isVisible());
     QVERIFY(s.shown().isNoteDirty);
     QVERIFY(s.notes()->toPlainText().endsWith(QStringLiteral(" kept")));
+}
+
+// Saving underlines the web addresses of the note text in blue; that is no
+// edit of the user's, so the saved note stays clean.
+void TestPreviewSaving::aSaveUnderlinesWebAddresses()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.show(QStringLiteral("Beta"));
+    const QString beta = s.pathOf(QStringLiteral("Beta"));
+    s.typeAtEnd(QStringLiteral(" see http://x.y/z ok"));
+    s.fileSave()->trigger();
+
+    QVERIFY(s.dialogs->asked.isEmpty());
+    QVERIFY(!s.shown().isNoteDirty);
+    const QList<int> found = FormatURLs(WebAddressMode::Collect, *s.notes());
+    QCOMPARE(found.size(), 4);
+    for (int i = 0; i < found.at(1); ++i) {
+        QTextCursor at(s.notes()->document());
+        at.setPosition(found.at(0) + i + 1);
+        QVERIFY(at.charFormat().fontUnderline());
+        QCOMPARE(at.charFormat().foreground().color(), QColor(0, 0, 205));
+    }
+    QTextCursor after(s.notes()->document());
+    after.setPosition(found.at(0) + found.at(1) + 2);
+    QVERIFY(!after.charFormat().fontUnderline());
+    // The styles went into the file with the text.
+    QCOMPARE(s.stored(beta).StyleString, s.main->styleStringOfText());
+    QVERIFY(s.stored(beta).Note.endsWith(QStringLiteral("http://x.y/z ok")));
 }
 
 QTEST_MAIN(TestPreviewSaving)

@@ -42,6 +42,7 @@ void TestDesktopServices::urlFilter_data()
     QTest::newRow("no scheme") << "example.org" << false;
     QTest::newRow("http without host") << "http:///etc" << false;
     QTest::newRow("empty mailto") << "mailto:" << false;
+    QTest::newRow("mailto without an address but with a subject") << "mailto:?subject=Tea" << true;
     QTest::newRow("empty") << "" << false;
 }
 

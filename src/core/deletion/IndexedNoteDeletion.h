@@ -13,6 +13,7 @@ public:
 
 protected:
     bool removeFromMemoryIndex(const QString& path, QString* error) override;
+    std::optional<bool> memoryIndexHolds(const QString& path) const override;
 
 private:
     IndexObject* m_index;

@@ -1,6 +1,7 @@
 #include "core/deletion/NoteDeletion.h"
 
 #include "core/app/PathResolver.h"
+#include "core/indexfile/IndexEntryEdits.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/NoteStore.h"
@@ -40,15 +41,18 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         return result;
     }
 
-    // Find the entry first: a note the index does not know is not touched.
-    // The file is asked once the writer has put in what earlier saves queued.
-    const QString indexPath = m_store.indexFilePath();
-    if (!options.indexRebuilding) {
+    // A note the index does not know is not touched. The in-memory index
+    // answers: it is the running program's truth, and the file may still wait
+    // for the writer. Only a note it does not hold (or no loaded index) has
+    // the file asked, once the writer has put in what earlier saves queued:
+    // an index out of step still lets a note the file holds go.
+    const std::optional<bool> held = options.indexRebuilding ? std::optional<bool>(true) : memoryIndexHolds(plainPath);
+    if (!held || !*held) {
         m_store.waitForIndexWrites();
         QByteArray indexWithoutEntry;
         bool notInIndex = false;
         if (!IndexFileEntryRemover::fileWithoutEntry(
-                indexPath, plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
+                m_store.indexFilePath(), plainPath, &indexWithoutEntry, &result.error, &notInIndex)) {
             if (notInIndex) {
                 result.outcome = Outcome::NotInIndex;
             }
@@ -91,19 +95,10 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     // crash before that takes the entry out at the next start.
     quint64 indexTicket = 0;
     if (!options.indexRebuilding) {
-        indexTicket = m_store.queueIndexEdit([plainPath](QByteArray& bytes, QString* error) {
-            QByteArray without;
-            QString why;
-            if (IndexFileEntryRemover::removeEntry(bytes, plainPath, &without, &why)) {
-                bytes = std::move(without);
-                return true;
-            }
-            // No entry: nothing to take out.
-            if (error) {
-                *error = why;
-            }
-            return why.isEmpty();
-        });
+        // No entry in the file: nothing to take out.
+        IndexEntryEdits edits;
+        edits.removeEntry(plainPath);
+        indexTicket = m_store.queueIndexEdit(edits);
     }
 
     // Nothing below can fail the deletion, so the in-memory index changes
@@ -130,6 +125,11 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
         result.warning = result.warning.isEmpty() ? result.error : result.warning + QLatin1Char('\n') + result.error;
     }
     return result;
+}
+
+std::optional<bool> NoteDeletion::memoryIndexHolds(const QString&) const
+{
+    return std::nullopt;
 }
 
 QStringList NoteDeletion::calendarToDosOf(const QString&)

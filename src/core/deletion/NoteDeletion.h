@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class NoteStore;
 
 // Deletes one note: its file, its entry in the index file and in the
@@ -54,6 +56,10 @@ protected:
     // Takes the note out of the in-memory index; false with the message when
     // the index did not hold it (the deletion still counts).
     virtual bool removeFromMemoryIndex(const QString& path, QString* error) = 0;
+    // Whether the in-memory index holds the note: then it may be deleted
+    // without a look at the index file, which is read otherwise (and when
+    // there is no answer, without a loaded index).
+    virtual std::optional<bool> memoryIndexHolds(const QString& path) const;
     // The calendar identifiers of the note's to-dos, read before the file
     // goes; removeCalendarToDos gets them once the deletion has succeeded.
     // Both do nothing until calendar exchange exists.

@@ -8,6 +8,8 @@
 #include "core/text/XmlTextElement.h"
 
 #include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -132,23 +134,23 @@ bool IndexFileEntryRemover::removeParsedEntry(const QByteArray& indexBytes,
     return removeExactEntry(indexBytes, other, result, error);
 }
 
-bool IndexFileEntryRemover::removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result)
+QByteArray IndexFileEntryRemover::writtenPathElementOf(const QString& path)
 {
     const QString stored = storedForm(path);
     if (CleanForXML(stored) != stored) {
-        return false; // the writer leaves such characters out, the parser does not
+        return {}; // the writer leaves such characters out, the parser does not
     }
-    const QByteArray element = writtenPathElement(stored);
-    const QByteArrayView bytes(indexBytes);
-    const qsizetype match = bytes.indexOf(element);
-    if (match < 0) {
-        return false;
-    }
+    return writtenPathElement(stored);
+}
+
+bool IndexFileEntryRemover::writtenEntryAround(
+    QByteArrayView bytes, qsizetype match, qsizetype elementSize, qsizetype* from, qsizetype* to)
+{
     const qsizetype entryStart = bytes.first(match).lastIndexOf(s_entryStart);
     if (entryStart < 0) {
         return false;
     }
-    const qsizetype afterMatch = match + element.size();
+    const qsizetype afterMatch = match + elementSize;
     const qsizetype endTag = bytes.indexOf(s_entryEnd, afterMatch);
     if (endTag < 0) {
         return false;
@@ -167,9 +169,77 @@ bool IndexFileEntryRemover::removeWrittenEntry(QByteArray&& indexBytes, const QS
     if (start > 0 && uchar(bytes.at(start - 1)) >= 0x80) {
         return false; // perhaps a space outside ASCII; the parser decides
     }
+    *from = start;
+    *to = entryEnd;
+    return true;
+}
+
+bool IndexFileEntryRemover::removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result)
+{
+    const QByteArray element = writtenPathElementOf(path);
+    if (element.isEmpty()) {
+        return false;
+    }
+    const QByteArrayView bytes(indexBytes);
+    const qsizetype match = bytes.indexOf(element);
+    qsizetype from = 0;
+    qsizetype to = 0;
+    if (match < 0 || !writtenEntryAround(bytes, match, element.size(), &from, &to)) {
+        return false;
+    }
     // In place: a file the caller hands over is not copied a second time.
-    indexBytes.remove(start, entryEnd - start);
+    indexBytes.remove(from, to - from);
     *result = std::move(indexBytes);
+    return true;
+}
+
+bool IndexFileEntryRemover::countEntries(const QByteArray& indexBytes,
+                                         const QStringList& paths,
+                                         QList<int>* counts,
+                                         QString* error)
+{
+    // Each stored form, and the one with the other separator that
+    // removeParsedEntry looks for too, counts for its path.
+    QHash<QString, qsizetype> wanted;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString stored = storedForm(paths.at(i));
+        wanted.insert(stored, i);
+        if (stored.startsWith(QLatin1Char(':'))) {
+            wanted.insert(QString(stored).replace(QLatin1Char(':'), QLatin1Char('\\')), i);
+        } else if (stored.startsWith(QLatin1Char('\\'))) {
+            wanted.insert(QString(stored).replace(QLatin1Char('\\'), QLatin1Char(':')), i);
+        }
+    }
+    counts->fill(0, paths.size());
+    if (QByteArrayView(indexBytes).trimmed().isEmpty()) {
+        return true;
+    }
+    const QString text = QString::fromUtf8(XmlControlBytes::removed(indexBytes));
+    QXmlStreamReader reader(text);
+    // As removeExactEntry reads it: an entry's last "Path" decides.
+    bool inEntry = false;
+    qsizetype matched = -1;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("Quillmo")
+            && reader.qualifiedName() == reader.name()) {
+            inEntry = true;
+            matched = -1;
+        } else if (reader.isStartElement() && inEntry && reader.name() == QLatin1String("Path")) {
+            matched = wanted.value(reader.readElementText(QXmlStreamReader::IncludeChildElements), -1);
+        } else if (reader.isEndElement() && inEntry && reader.name() == QLatin1String("Quillmo")) {
+            if (matched >= 0) {
+                ++(*counts)[matched];
+            }
+            inEntry = false;
+        }
+    }
+    if (reader.hasError()) {
+        if (error) {
+            *error = tr("The index file is damaged (line %1): %2").arg(reader.lineNumber()).arg(reader.errorString());
+        }
+        return false;
+    }
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Takes one note's "Quillmo" entry out of the text of the index file and
 // leaves every other byte as it was, so a deletion never reformats the file.
@@ -49,6 +51,20 @@ public:
     // The byte search alone: false whenever it cannot be sure, never an error.
     // indexBytes is left as it was unless the entry is found.
     static bool removeWrittenEntry(QByteArray&& indexBytes, const QString& path, QByteArray* result);
+
+    // The "Path" element of path exactly as the index writer writes it; empty
+    // when the writer would write it otherwise (characters XML cannot hold).
+    static QByteArray writtenPathElementOf(const QString& path);
+    // The bytes [from, to) that removeWrittenEntry takes out for the written
+    // "Path" element found at match (the entry and the blanks before it);
+    // false when the byte search cannot be sure of that entry.
+    static bool
+    writtenEntryAround(QByteArrayView bytes, qsizetype match, qsizetype elementSize, qsizetype* from, qsizetype* to);
+    // How many entries of each of paths the index text holds, in any form
+    // removeEntry finds (counts[i] for paths[i]): one parse for them all.
+    // False with an error when the text is not a readable index.
+    static bool
+    countEntries(const QByteArray& indexBytes, const QStringList& paths, QList<int>* counts, QString* error);
 
 private:
     static bool removeParsedEntry(const QByteArray& indexBytes, const QString& path, QByteArray* result, QString* error);

@@ -136,31 +136,8 @@ QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
     return bytes.sliced(from, bytes.lastIndexOf('<') - from);
 }
 
-bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error)
+QByteArray IndexFileWriter::rootStartTag(const IndexFileLayout& layout)
 {
-    if (QByteArrayView(existing).trimmed().isEmpty()) { // a view: no copy of a large file
-        *result = document({ note }, currentVersion());
-        IndexFileCheck::vouchFor(*result);
-        return true;
-    }
-    // A file the loader would call damaged is refused here too: an entry added
-    // to it would be lost with the rest at the rebuild the loader asks for.
-    QString why;
-    if (!IndexFileCheck::isSound(existing, &why)) {
-        if (error) {
-            *error = why;
-        }
-        return false;
-    }
-    // Only the root's tags are rewritten; the entries in between are kept
-    // byte for byte.
-    IndexFileLayout layout;
-    if (!IndexFileLayout::locate(existing, &layout, &why)) {
-        if (error) {
-            *error = Messages::tr("The index file is damaged (%1).  Rebuild the index.").arg(why);
-        }
-        return false;
-    }
     QString startTag;
     QXmlStreamWriter tagWriter(&startTag);
     tagWriter.writeStartElement(kRoot);
@@ -187,7 +164,11 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
         tagWriter.writeAttribute(QStringLiteral("lastrebuild"), currentVersion());
     }
     tagWriter.writeCharacters(QString()); // closes the start tag
+    return startTag.toUtf8();
+}
 
+QByteArray IndexFileWriter::appendedEntryText(const NoteItem& note)
+{
     // Written inside a root of its own so that it is indented as in a whole file;
     // the writer puts white space only between tags, never into a text.
     QString wrapped;
@@ -197,8 +178,34 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
     writeEntry(entryWriter, note);
     entryWriter.writeEndElement();
     const qsizetype entryFrom = wrapped.indexOf(QLatin1Char('>')) + 1;
-    const QString entry = wrapped.mid(entryFrom, wrapped.lastIndexOf(QLatin1Char('<')) - entryFrom);
+    return QStringView(wrapped).sliced(entryFrom, wrapped.lastIndexOf(QLatin1Char('<')) - entryFrom).toUtf8();
+}
 
+bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error)
+{
+    if (QByteArrayView(existing).trimmed().isEmpty()) { // a view: no copy of a large file
+        *result = document({ note }, currentVersion());
+        IndexFileCheck::vouchFor(*result);
+        return true;
+    }
+    // A file the loader would call damaged is refused here too: an entry added
+    // to it would be lost with the rest at the rebuild the loader asks for.
+    QString why;
+    if (!IndexFileCheck::isSound(existing, &why)) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    }
+    // Only the root's tags are rewritten; the entries in between are kept
+    // byte for byte.
+    IndexFileLayout layout;
+    if (!IndexFileLayout::locate(existing, &layout, &why)) {
+        if (error) {
+            *error = Messages::tr("The index file is damaged (%1).  Rebuild the index.").arg(why);
+        }
+        return false;
+    }
     qsizetype contentEnd = layout.contentEnd;
     // ASCII blanks only: a byte of a UTF-8 sequence (0xA0, 0x85) is no blank.
     while (contentEnd > layout.contentStart && uchar(existing.at(contentEnd - 1)) < 0x80
@@ -206,11 +213,12 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
         --contentEnd;
     }
     QByteArray joined;
-    joined.reserve(existing.size() + entry.size() * 2 + 64);
+    const QByteArray entry = appendedEntryText(note);
+    joined.reserve(existing.size() + entry.size() + 256);
     joined += QByteArrayView(existing).first(layout.rootStart);
-    joined += startTag.toUtf8();
+    joined += rootStartTag(layout);
     joined += QByteArrayView(existing).sliced(layout.contentStart, contentEnd - layout.contentStart);
-    joined += entry.toUtf8();
+    joined += entry;
     joined += "</QuillmarIndex>\n";
     // A sound index with one more whole entry: the next save need not read it.
     IndexFileCheck::vouchFor(joined);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class NoteItem;
+struct IndexFileLayout;
 class NoteStore;
 class QXmlStreamWriter;
 
@@ -35,6 +36,13 @@ public:
     // current version. False, with a message advising a rebuild, when the
     // bytes are not a sound index file.
     static bool appendEntry(const QByteArray& existing, const NoteItem& note, QByteArray* result, QString* error);
+
+    // The root's start tag as appendEntry rewrites it: attributes and
+    // namespace declarations kept, "lastrebuild" given when missing or empty.
+    static QByteArray rootStartTag(const IndexFileLayout& layout);
+    // The entry appendEntry puts before the root's end tag: its indent, the
+    // element and the line break after it.
+    static QByteArray appendedEntryText(const NoteItem& note);
 
     // Appends the note's entry to the index file at path through the store,
     // atomically, and reads the file back once to verify it. On failure the

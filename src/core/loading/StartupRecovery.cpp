@@ -1,8 +1,7 @@
 #include "core/loading/StartupRecovery.h"
 
 #include "core/app/FilePaths.h"
-#include "core/indexfile/IndexFileEntryRemover.h"
-#include "core/indexfile/IndexFileWriter.h"
+#include "core/indexfile/IndexEntryEdits.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/files/FileOps.h"
 #include "core/storage/NoteStore.h"
@@ -216,26 +215,16 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
     } else if (!readAll(indexPath, &before)) {
         return true;
     }
-    QByteArray bytes = before;
+    // Every touched note's entries out, its file's entry in: one pass over
+    // the index for them all.
+    IndexEntryEdits edits;
     for (const QString& path : notePaths) {
         const QString stored = GetRelPath(m_store.docsPath(), path);
         // Outside the documents folder there is no stored form, hence no entry.
         if (!stored.startsWith(kStoredPathSeparator)) {
             continue;
         }
-        for (int guard = 0; guard < 1000; ++guard) {
-            QByteArray without;
-            QString error;
-            if (!IndexFileEntryRemover::removeEntry(bytes, stored, &without, &error)) {
-                if (!error.isEmpty()) {
-                    // A damaged index is the load's to report.
-                    result.problems.append(error);
-                    return true;
-                }
-                break;
-            }
-            bytes = std::move(without);
-        }
+        edits.removeEveryEntry(stored);
         QByteArray note;
         if (!readAll(path, &note)) {
             continue;
@@ -250,13 +239,14 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
             entry.FileName = QFileInfo(path).completeBaseName();
         }
         entry.DisplayName = DisplayNameText::flattened(entry.DisplayName);
-        QByteArray with;
-        QString error;
-        if (!IndexFileWriter::appendEntry(bytes, entry, &with, &error)) {
-            result.problems.append(error);
-            return true;
-        }
-        bytes = std::move(with);
+        edits.appendEntry(entry);
+    }
+    QByteArray bytes = before;
+    QString failed;
+    if (!edits.apply(bytes, &failed)) {
+        // A damaged index is the load's to report.
+        result.problems.append(failed);
+        return true;
     }
     if (bytes == before) {
         return true;

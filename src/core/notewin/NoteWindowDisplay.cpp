@@ -40,17 +40,11 @@ NoteWindowDisplayBuilder::Result
 NoteWindowDisplayBuilder::build(const NoteItem& note, Fields fields, const Context& context)
 {
     // The key is checked first, and only a copy is opened.
-    NoteItem opened = note;
+    NoteItem opened;
+    SecurityFailure why = SecurityFailure::None;
     const bool sealed = note.isEncoded || (note.Encryption && fields == Fields::AsRead);
-    if (sealed) {
-        if (!context.cipher || !context.cipher->isUnlocked()) {
-            return failed(Failure::Locked, SecurityFailure::NoPassword);
-        }
-        SecurityError error;
-        if (!EncryptedFields::DecodeEncryptedFields(opened, *context.cipher, &error)) {
-            return failed(error.failure == SecurityFailure::NoPassword ? Failure::Locked : Failure::NotOpened,
-                          error.failure);
-        }
+    if (!EncryptedFields::openedCopy(note, sealed, context.cipher, &opened, &why)) {
+        return failed(why == SecurityFailure::NoPassword ? Failure::Locked : Failure::NotOpened, why);
     }
 
     NoteWindowDisplay display;

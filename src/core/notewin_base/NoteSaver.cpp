@@ -4,8 +4,8 @@
 #include "core/app/PathResolver.h"
 #include "core/attachments/AttachmentNames.h"
 #include "core/attachments/AttachmentStorer.h"
-#include "core/indexfile/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
+#include "core/indexfile/IndexEntryEdits.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteFieldSource.h"
@@ -43,35 +43,17 @@ QByteArray fileBytes(const QString& path, bool* ok)
 // The index edit of one save, run by the index writer on the file's bytes:
 // the stored version's entry out, any entry already at the new path out (an
 // edit tried again after a rebuild wrote the note), the new entry in.
-NoteStore::IndexEdit indexEditFor(const QString& previousPath, const NoteItem& entry)
+IndexEntryEdits indexEditFor(const QString& previousPath, const NoteItem& entry)
 {
-    return [previousPath, entry](QByteArray& bytes, QString* error) {
-        if (!previousPath.isEmpty()) {
-            QByteArray without;
-            QString why;
-            if (IndexFileEntryRemover::removeEntry(bytes, previousPath, &without, &why)) {
-                bytes = std::move(without);
-            } else if (!why.isEmpty()) {
-                *error = why;
-                return false;
-            }
-        }
-        // The byte search only: a new note's path is rarely there, and a
-        // parse of a large file for nothing would slow every write.
-        for (int guard = 0; guard < 16; ++guard) {
-            QByteArray without;
-            if (!IndexFileEntryRemover::removeWrittenEntry(std::move(bytes), entry.Path, &without)) {
-                break;
-            }
-            bytes = std::move(without);
-        }
-        QByteArray with;
-        if (!IndexFileWriter::appendEntry(bytes, entry, &with, error)) {
-            return false;
-        }
-        bytes = std::move(with);
-        return true;
-    };
+    IndexEntryEdits edits;
+    if (!previousPath.isEmpty()) {
+        edits.removeEntry(previousPath);
+    }
+    // The byte search only: a new note's path is rarely there, and a parse
+    // of a large file for nothing would slow every write.
+    edits.removeWrittenEntries(entry.Path);
+    edits.appendEntry(entry);
+    return edits;
 }
 
 } // namespace

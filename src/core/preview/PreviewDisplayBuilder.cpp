@@ -66,17 +66,11 @@ PreviewDisplayRecord PreviewDisplayBuilder::newNote(int stripStatus, const QDate
 
 PreviewDisplayBuilder::Result PreviewDisplayBuilder::build(const NoteItem& note, Fields fields, const Context& context)
 {
-    NoteItem opened = note;
+    NoteItem opened;
+    SecurityFailure why = SecurityFailure::None;
     const bool sealed = note.isEncoded || (note.Encryption && fields == Fields::AsRead);
-    if (sealed) {
-        if (!context.cipher || !context.cipher->isUnlocked()) {
-            return failed(Failure::Locked, SecurityFailure::NoPassword);
-        }
-        SecurityError error;
-        if (!EncryptedFields::DecodeEncryptedFields(opened, *context.cipher, &error)) {
-            const Failure failure = error.failure == SecurityFailure::NoPassword ? Failure::Locked : Failure::NotOpened;
-            return failed(failure, error.failure);
-        }
+    if (!EncryptedFields::openedCopy(note, sealed, context.cipher, &opened, &why)) {
+        return failed(why == SecurityFailure::NoPassword ? Failure::Locked : Failure::NotOpened, why);
     }
 
     PreviewDisplayRecord record;

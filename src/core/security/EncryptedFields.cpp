@@ -148,3 +148,22 @@ bool EncryptedFields::CreateSearchString(const NoteItem& note,
         + plain.AttachmentNames + blank + toDoTexts.join(blank);
     return true;
 }
+
+bool EncryptedFields::openedCopy(
+    const NoteItem& note, bool sealed, const NoteCipher* cipher, NoteItem* opened, SecurityFailure* failure)
+{
+    *opened = note;
+    if (!sealed) {
+        return true;
+    }
+    if (!cipher || !cipher->isUnlocked()) {
+        *failure = SecurityFailure::NoPassword;
+        return false;
+    }
+    SecurityError error;
+    if (!DecodeEncryptedFields(*opened, *cipher, &error)) {
+        *failure = error.failure;
+        return false;
+    }
+    return true;
+}

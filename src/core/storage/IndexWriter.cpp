@@ -80,11 +80,26 @@ QString IndexWriter::failureMessage()
 
 quint64 IndexWriter::enqueue(Edit edit)
 {
+    Job job;
+    job.edit = std::move(edit);
+    return enqueueJob(std::move(job));
+}
+
+quint64 IndexWriter::enqueue(const JoinableIndexEdit& edit)
+{
+    Job job;
+    job.joinable = edit.copy();
+    return enqueueJob(std::move(job));
+}
+
+quint64 IndexWriter::enqueueJob(Job job)
+{
     quint64 ticket = 0;
     {
         std::lock_guard lock(m_mutex);
         ticket = m_nextTicket++;
-        m_pending.push_back({ ticket, std::move(edit) });
+        job.ticket = ticket;
+        m_pending.push_back(std::move(job));
         m_failed = false;
     }
     m_wake.notify_all();
@@ -205,10 +220,33 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
         file.close();
     }
     QByteArray bytes = base;
+    // Joinable edits that follow one another go through the bytes together.
+    std::unique_ptr<JoinableIndexEdit> joined;
+    const auto applyJoined = [&]() {
+        if (!joined) {
+            return true;
+        }
+        const bool ok = joined->apply(bytes, error);
+        joined.reset();
+        return ok;
+    };
     for (const Job& job : batch) {
-        if (!job.edit(bytes, error)) {
+        if (job.joinable) {
+            if (joined && joined->join(*job.joinable)) {
+                continue;
+            }
+            if (!applyJoined()) {
+                return false;
+            }
+            joined = job.joinable->copy();
+            continue;
+        }
+        if (!applyJoined() || !job.edit(bytes, error)) {
             return false;
         }
+    }
+    if (!applyJoined()) {
+        return false;
     }
     if (!writeAtomically(m_path, bytes, error)) {
         m_lastGood = base;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/JoinableIndexEdit.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -49,6 +51,9 @@ public:
     // Queues an edit and returns its ticket (from 1 up). A writer that
     // failed tries again now, with this edit too.
     quint64 enqueue(Edit edit);
+    // Queues a copy of an edit that joins the edits of its kind waiting
+    // beside it, so that they are applied together.
+    quint64 enqueue(const JoinableIndexEdit& edit);
 
     // Blocks until no write runs and no edit waits, or the last write failed;
     // then reports like a finished write. retry: edits kept by an earlier
@@ -85,9 +90,11 @@ private:
     struct Job
     {
         quint64 ticket = 0;
-        Edit edit;
+        Edit edit; // or
+        std::shared_ptr<const JoinableIndexEdit> joinable;
     };
 
+    quint64 enqueueJob(Job job);
     void run();
     bool writeBatch(const std::deque<Job>& batch, QString* error);
     void deliver();

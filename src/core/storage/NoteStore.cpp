@@ -79,6 +79,11 @@ quint64 NoteStore::queueIndexEdit(IndexEdit edit)
     return indexWriter().enqueue(std::move(edit));
 }
 
+quint64 NoteStore::queueIndexEdit(const JoinableIndexEdit& edit)
+{
+    return indexWriter().enqueue(edit);
+}
+
 void NoteStore::finishWhenIndexWritten(const QString& operation, quint64 ticket)
 {
     m_waiting.append({ operation, ticket });

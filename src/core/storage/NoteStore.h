@@ -12,6 +12,7 @@
 #include <memory>
 
 class GuardedOperation;
+class JoinableIndexEdit;
 class IndexWriter;
 class QObject;
 
@@ -100,6 +101,9 @@ public:
     // ticket. The edit runs on the writer's thread, on the file's bytes.
     using IndexEdit = std::function<bool(QByteArray& bytes, QString* error)>;
     quint64 queueIndexEdit(IndexEdit edit);
+    // An edit the writer joins with those of its kind that wait beside it
+    // (whole-entry edits: one pass over the file for a batch of saves).
+    quint64 queueIndexEdit(const JoinableIndexEdit& edit);
     // An operation that began outside a group (GuardedOperation) and ends
     // once the index file holds the edit with this ticket.
     void finishWhenIndexWritten(const QString& operation, quint64 ticket);

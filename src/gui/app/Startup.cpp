@@ -4,6 +4,7 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/text/SpellingSupport.h"
 #include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ void StartupChain::_NewAppInstance()
     m_app = std::make_unique<App>();
     m_app->setMenuBar(std::make_unique<MenuBar1>());
     QObject::connect(m_app->menuBar(), &MenuBar1::quitRequested, m_app.get(), &App::quit);
+    App* app = m_app.get();
+    m_app->setOpenEventHooks({ [app] { SpellingSupport::initializeSpellChecker(*app); } });
 }
 
 void StartupChain::_ApplicationAddMenuHandlers()

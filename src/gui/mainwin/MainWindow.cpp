@@ -15,6 +15,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/MainWindowInfo.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
@@ -103,6 +104,7 @@ void MainWindow::joinParts(App& app)
     m_browserPane->setHooks(std::move(browserHooks));
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
+    m_info = std::make_unique<MainWindowInfo>(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
 }
@@ -303,6 +305,9 @@ bool MainWindow::answersMenuCommand(const QString& name) const
     if (MainWindowBulk::isBulkCommand(name)) {
         return m_bulk && m_bulk->mayRun(name);
     }
+    if (MainWindowInfo::isInfoCommand(name)) {
+        return m_info && m_info->mayRun(name);
+    }
     // The rest of the window's commands come with their features.
     return name == QLatin1String("ViewHidePreview") || name == QLatin1String("ViewHideDetails");
 }
@@ -316,6 +321,16 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
     }
     if (m_bulk) {
         m_bulk->enableMenuItems(bar);
+    }
+    if (m_info) {
+        m_info->enableMenuItems(bar);
+    }
+}
+
+void MainWindow::ShowWindowInfo()
+{
+    if (m_info) {
+        m_info->ShowWindowInfo();
     }
 }
 
@@ -345,6 +360,9 @@ bool MainWindow::handleMenuCommand(const QString& name)
     }
     if (MainWindowBulk::isBulkCommand(name)) {
         return m_bulk && m_bulk->run(name);
+    }
+    if (MainWindowInfo::isInfoCommand(name)) {
+        return m_info && m_info->run(name);
     }
     if (name == QLatin1String("ViewHidePreview")) {
         m_frame->HidePreview(!app().HiddenPreview);

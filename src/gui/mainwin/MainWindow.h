@@ -22,6 +22,7 @@ class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowLoading;
 class MainWindowBulk;
+class MainWindowInfo;
 class MainWindowLock;
 class MainWindowSaving;
 class NoteFileOpener;
@@ -129,6 +130,8 @@ public:
     NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
     // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
     MainWindowLock& lock() const { return *m_lock; }
+    // Fills an open note info window from the preview's note.
+    void ShowWindowInfo();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<NoteFileOpener> m_opener;
     std::unique_ptr<MainWindowSaving> m_saving;
     std::unique_ptr<MainWindowBulk> m_bulk;
+    std::unique_ptr<MainWindowInfo> m_info;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;

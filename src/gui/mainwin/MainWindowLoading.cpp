@@ -14,6 +14,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowLock.h"
+#include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
@@ -43,6 +44,11 @@ bool MainWindowLoading::startLoad()
     const QString home = m_app.QuillmarFolderPath;
     const QString docs = m_app.QuillmarDocsPath;
     m_store = std::make_unique<NoteStore>(docs, home);
+    // Every store of the folder shares this store's writer, so a deletion's
+    // failed write is told too, before any save has run.
+    if (!home.isEmpty()) {
+        m_window.saving().watchIndexWriter(*m_store);
+    }
     m_upkeep = std::make_unique<IndexUpkeep>(*m_store, m_app.dialogs(), *this);
     m_upkeep->setCipher(&m_app.noteCipher());
     m_upkeep->setRebuildSettings([this] {

@@ -10,12 +10,14 @@
 #include "core/storage/NoteStore.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/app/WaitPointer.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/text/WebAddressStyling.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -23,20 +25,6 @@
 #include <QLabel>
 #include <QTextDocument>
 #include <QTreeView>
-
-namespace {
-
-// The wait pointer for as long as a save holds the window.
-class WaitPointer
-{
-public:
-    WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
-} // namespace
 
 MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
     : m_window(window)
@@ -142,7 +130,8 @@ QByteArray MainWindowSaving::paneStyleData() const
 
 void MainWindowSaving::FormatURLs()
 {
-    // Web addresses are marked once the styled-text features exist.
+    // Styling only: the plain text stays, so the note is not marked edited.
+    ::FormatURLs(WebAddressMode::Format, *m_window.controls().theNotes);
 }
 
 void MainWindowSaving::dropPaneEdits()

@@ -57,10 +57,13 @@ public:
     void showTitleOf(const NoteItem&) override { }
     void openNoteWindow(const NoteItem& note) override;
 
+    // Shows the notice of a failed background index write, once per
+    // failure, whatever queued the write (a save, a deletion, a rename):
+    // connected when the window's store is made.
+    void watchIndexWriter(NoteStore& store);
+
 private:
     SaveNote_Interaction_Result runSave(SaveInteractionWindow& window, int mode, bool dropAttachments);
-    // Shows the notice of a failed background index write.
-    void watchIndexWriter(NoteStore& store);
 
     MainWindow& m_window;
     App& m_app;

@@ -177,7 +177,8 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     shown.ModFieldNames.clear();
     m_editing->markClean();
     m_controls.DetailsTable->setFocus();
-    // Hooks: the note-info window and the SaveImmediate write-back come with their features.
+    m_window.ShowWindowInfo();
+    // Hook: the SaveImmediate write-back comes with its feature.
     m_searchMarks->noteShown();
     return true;
 }

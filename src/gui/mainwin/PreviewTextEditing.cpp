@@ -59,6 +59,7 @@ PreviewTextEditing::PreviewTextEditing(PreviewPane& pane, MainWindow& window, Ap
     m_styles = std::make_unique<PreviewTextStyles>(window, app, *this, *m_undo);
     m_controls.theNotes->setUndoRedoEnabled(false);
     m_controls.theNotes->pasteAction = [this](const QMimeData* source) { m_styles->PasteActionForAll(source); };
+    m_controls.theNotes->newUndoEntry = [this](const QString& label) { m_undo->NewUndoEntry(label); };
     events.setHandler(QStringLiteral("theNotes_KeyDown"), [this](const QVariantList&, QEvent* event) {
         return event && theNotes_KeyDown(static_cast<QKeyEvent*>(event));
     });

@@ -44,6 +44,7 @@ enum class Kind
     Menu,
     ToolBar,
     SearchField,
+    KeywordCombo,
     DateField, // a shell until the date entry fields come
 };
 
@@ -95,7 +96,7 @@ const Design s_design[] = {
     {"theFlagged", Kind::Check, 328, 15, 70, 20, L | T, true, "Flagged", 10, false},
     {"theNotesBuffer", Kind::TextArea, 626, -20, 177, 49, L | T, false, "", 0, false},
     {"StaticText3", Kind::Label, 9, 15, 68, 20, L | T, true, "Category", 12, false},
-    {"currentFontSizeStyle", Kind::Label, 355, 520, 207, 16, L | B, true, "currentFontSizeStyle", 10, false},
+    {"currentFontSizeStyle", Kind::Label, 355, 520, 207, 16, L | B, true, "", 10, false},
     {"SearchFieldContainer1", Kind::SearchField, 2, 506, 172, 21, L | T, true, "", 0, false},
     {"ToggleHeaderBtn", Kind::Bevel, 559, 90, 19, 15, L | T, true, "", 0, false},
     {"AttCM", Kind::Menu, 0, 0, 0, 0, 0, false, "", 0, false},
@@ -107,7 +108,7 @@ const Design s_design[] = {
     {"Add", Kind::Bevel, 334, 955, 22, 22, L | T, false, "", 12, true},
     {"ToDoDetailsButton", Kind::Bevel, 513, 1123, 58, 22, R | B, false, "Details", 12, false},
     {"FilterToDoListBox", Kind::Popup, 239, 955, 75, 22, L | T, false, "", 0, false},
-    {"theKeywordOld", Kind::Combo, -9, 619, 158, 31, L | B, false, "", 0, false},
+    {"theKeywordOld", Kind::KeywordCombo, -9, 619, 158, 31, L | B, false, "", 0, false},
     {"NoteWinToolBar1", Kind::ToolBar, -229, -68, 1, 1, 0, true, "", 0, false},
     {"displayDateBlack", Kind::Label, 136, 90, 418, 20, L | T, true, "displayDateBlack", 10, false},
     {"ToDoDueDateLabel", Kind::Label, 275, 830, 67, 20, L | T, false, "Due Date", 11, true},
@@ -213,12 +214,10 @@ QWidget* makeWidget(const Design& d, QWidget* content)
         });
         return triangle;
     }
-    case Kind::SearchField: {
-        auto* field = new QLineEdit(content);
-        field->setPlaceholderText(QObject::tr("Find"));
-        field->setClearButtonEnabled(true);
-        return field;
-    }
+    case Kind::SearchField:
+        return new SearchFieldContainer(content);
+    case Kind::KeywordCombo:
+        return new ComboContainer(content);
     case Kind::DateField:
         return new QLineEdit(content);
     case Kind::Timer:
@@ -353,7 +352,7 @@ void NoteWindowControls::CreateControls(QWidget* content, QMainWindow* window)
     AttListBox->header()->setStretchLastSection(false);
     AttListBox->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 
-    // Searching inside the note comes with the find commands.
+    // The find field stays off until the window drives the find in its note.
     SearchFieldContainer1->setEnabled(false);
     theKeyword->setEditable(true);
     TypingInNotesFieldTimer->setInterval(1000);

@@ -1,5 +1,9 @@
 #pragma once
 
+// Whole types, so code that lays the window out can size these two.
+#include "gui/notewin/ComboContainer.h"
+#include "gui/notewin/SearchFieldContainer.h"
+
 #include <QStringList>
 
 class EdgeLocks;
@@ -57,7 +61,7 @@ struct NoteWindowControls
 
     // Note text and the bottom edge.
     SpellCheckEditField* theNotes = nullptr;
-    QLineEdit* SearchFieldContainer1 = nullptr;
+    SearchFieldContainer* SearchFieldContainer1 = nullptr;
     QComboBox* theKeyword = nullptr;
     QLabel* currentFontSizeStyle = nullptr;
 
@@ -70,7 +74,7 @@ struct NoteWindowControls
     // Hidden work fields and timers.
     QTextEdit* PrintField = nullptr;
     QTextEdit* theNotesBuffer = nullptr;
-    QComboBox* theKeywordOld = nullptr;
+    ComboContainer* theKeywordOld = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* TypingInNotesFieldTimer = nullptr;
     QTimer* ToDoListBoxSortTimer = nullptr;

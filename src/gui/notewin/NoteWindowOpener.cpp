@@ -10,6 +10,7 @@
 #include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
+#include "gui/app/WaitPointer.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserRowCommands.h"
@@ -27,19 +28,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeView>
-
-namespace {
-
-class WaitPointer
-{
-public:
-    WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
-} // namespace
 
 NoteWindowOpener::NoteWindowOpener(MainWindow& window, App& app)
     : QObject(&window)

@@ -30,7 +30,8 @@ bool DesktopServices::isAllowedUrl(const QUrl& url)
     }
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mailto")) {
-        return !url.path().isEmpty();
+        // A message without an address is fine once it has something to carry.
+        return !url.path().isEmpty() || !url.query().isEmpty();
     }
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }

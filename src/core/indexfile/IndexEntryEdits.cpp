@@ -1,0 +1,454 @@
+#include "core/indexfile/IndexEntryEdits.h"
+
+#include "core/indexfile/IndexFileCheck.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileLayout.h"
+#include "core/indexfile/IndexFileWriter.h"
+#include "core/model/NoteItem.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QByteArrayView s_pathOpen("<Path>");
+constexpr QByteArrayView s_pathClose("</Path>");
+constexpr QByteArrayView s_rootClose("</QuillmarIndex>\n");
+
+// How many entries of one path a single edit takes out at most, as ever.
+constexpr int s_writtenLimit = 16;
+constexpr int s_everyLimit = 1000;
+
+// ASCII blanks only: a byte of a UTF-8 sequence (0xA0, 0x85) is no blank.
+bool isBlank(char c)
+{
+    return uchar(c) < 0x80 && QChar::isSpace(uchar(c));
+}
+
+struct Cut
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+// One stored path to take out: where its written "Path" element stands.
+struct Wanted
+{
+    QByteArray element;
+    QList<qsizetype> matches; // in file order
+    qsizetype next = 0; // matches before it are cut
+    int cut = 0; // entries of the file cut
+    bool countByParse = false;
+};
+
+// An entry appended by the batch.
+struct Piece
+{
+    QByteArray text; // without the line break after it
+    bool gone = false;
+};
+
+bool isNameByte(char c)
+{
+    return uchar(c) >= 0x80 || QChar::isLetterOrNumber(uchar(c)) || c == '-' || c == '_' || c == '.';
+}
+
+// A "Path" text the parser reads as its bytes: no reference, no markup, no
+// control byte, no other separator or apostrophe form, valid UTF-8.
+bool isPlainText(QByteArrayView text)
+{
+    for (const char c : text) {
+        const uchar u = uchar(c);
+        if (c == '&' || c == '<' || c == '\\' || c == '\'' || u < 0x20 || u == 0x7f) {
+            return false;
+        }
+    }
+    return text.isValidUtf8();
+}
+
+// Whether every "Path" element of the file is written plainly: as "<Path>",
+// without prefix or attributes, around a plain text. Then the entries the
+// parser finds for a path, in any form, are exactly those whose element the
+// byte search finds, and no parse is needed to be sure none is left.
+bool pathsWrittenPlainly(QByteArrayView bytes)
+{
+    constexpr QByteArrayView name("Path");
+    for (qsizetype at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + name.size())) {
+        const qsizetype after = at + name.size();
+        if (after < bytes.size() && (isNameByte(bytes.at(after)) || bytes.at(after) == ':')) {
+            continue; // a longer name
+        }
+        if (at == 0) {
+            continue;
+        }
+        const char before = bytes.at(at - 1);
+        if (before == '<') {
+            if (after >= bytes.size() || bytes.at(after) != '>') {
+                return false; // attributes, or no text
+            }
+            const qsizetype close = bytes.indexOf(s_pathClose, after + 1);
+            if (close < 0 || !isPlainText(bytes.sliced(after + 1, close - after - 1))) {
+                return false;
+            }
+            at = close + s_pathClose.size() - name.size();
+        } else if (before == '/' && at >= 2 && bytes.at(at - 2) == '<') {
+            return false; // an end tag the start tags above did not reach
+        } else if (before == ':') {
+            qsizetype start = at - 1;
+            while (start > 0 && isNameByte(bytes.at(start - 1))) {
+                --start;
+            }
+            if (start < at - 1 && start > 0
+                && (bytes.at(start - 1) == '<'
+                    || (bytes.at(start - 1) == '/' && start >= 2 && bytes.at(start - 2) == '<'))) {
+                return false; // a prefixed "Path", which the parser counts too
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void IndexEntryEdits::removeEntry(const QString& path)
+{
+    m_steps.append({ Kind::RemoveFirst, path, {} });
+}
+
+void IndexEntryEdits::removeWrittenEntries(const QString& path)
+{
+    m_steps.append({ Kind::RemoveWritten, path, {} });
+}
+
+void IndexEntryEdits::removeEveryEntry(const QString& path)
+{
+    m_steps.append({ Kind::RemoveEvery, path, {} });
+}
+
+void IndexEntryEdits::appendEntry(const NoteItem& note)
+{
+    m_steps.append({ Kind::Append, note.Path, std::make_shared<const NoteItem>(note) });
+}
+
+void IndexEntryEdits::append(const IndexEntryEdits& later)
+{
+    m_steps.append(later.m_steps);
+}
+
+std::unique_ptr<JoinableIndexEdit> IndexEntryEdits::copy() const
+{
+    return std::make_unique<IndexEntryEdits>(*this);
+}
+
+bool IndexEntryEdits::join(const JoinableIndexEdit& later)
+{
+    const auto* entries = dynamic_cast<const IndexEntryEdits*>(&later);
+    if (!entries) {
+        return false;
+    }
+    append(*entries);
+    return true;
+}
+
+bool IndexEntryEdits::apply(QByteArray& bytes, QString* error) const
+{
+    QByteArray result;
+    if (applyInOnePass(bytes, &result)) {
+        bytes = std::move(result);
+        return true;
+    }
+    return applyInOrder(bytes, error);
+}
+
+bool IndexEntryEdits::applyInOrder(QByteArray& bytes, QString* error) const
+{
+    QByteArray work = bytes;
+    for (const Step& step : m_steps) {
+        switch (step.kind) {
+        case Kind::RemoveFirst:
+        case Kind::RemoveEvery: {
+            const int limit = step.kind == Kind::RemoveFirst ? 1 : s_everyLimit;
+            for (int removed = 0; removed < limit; ++removed) {
+                QByteArray without;
+                QString why;
+                if (!IndexFileEntryRemover::removeEntry(work, step.path, &without, &why)) {
+                    // No entry: nothing to take out. A damaged file is a fault.
+                    if (!why.isEmpty()) {
+                        if (error) {
+                            *error = why;
+                        }
+                        return false;
+                    }
+                    break;
+                }
+                work = std::move(without);
+            }
+            break;
+        }
+        case Kind::RemoveWritten:
+            for (int removed = 0; removed < s_writtenLimit; ++removed) {
+                QByteArray without;
+                if (!IndexFileEntryRemover::removeWrittenEntry(std::move(work), step.path, &without)) {
+                    break;
+                }
+                work = std::move(without);
+            }
+            break;
+        case Kind::Append: {
+            QByteArray with;
+            if (!IndexFileWriter::appendEntry(work, *step.note, &with, error)) {
+                return false;
+            }
+            work = std::move(with);
+            break;
+        }
+        }
+    }
+    bytes = std::move(work);
+    return true;
+}
+
+bool IndexEntryEdits::applyInOnePass(const QByteArray& bytes, QByteArray* result) const
+{
+    if (m_steps.isEmpty()) {
+        *result = bytes;
+        return true;
+    }
+    // A new file, a file in doubt: one edit after another says what to do.
+    if (QByteArrayView(bytes).trimmed().isEmpty()) {
+        return false;
+    }
+    IndexFileLayout layout;
+    if (!IndexFileLayout::locate(bytes, &layout, nullptr)) {
+        return false;
+    }
+    const bool appends
+        = std::any_of(m_steps.cbegin(), m_steps.cend(), [](const Step& step) { return step.kind == Kind::Append; });
+    bool sound = false;
+    if (appends) {
+        if (!IndexFileCheck::isSound(bytes, nullptr)) {
+            return false;
+        }
+        sound = true;
+        // What ends the content before the new entries: an appended entry
+        // found there by the byte search needs an ASCII byte before it.
+        qsizetype last = layout.contentEnd;
+        while (last > layout.contentStart && isBlank(bytes.at(last - 1))) {
+            --last;
+        }
+        if (last > layout.contentStart && uchar(bytes.at(last - 1)) >= 0x80) {
+            return false;
+        }
+    } else {
+        sound = IndexFileCheck::isKnownSound(bytes);
+    }
+
+    // The written "Path" element of every path to take out.
+    QList<Wanted> wanted;
+    QHash<QByteArray, int> keyOf;
+    QList<int> stepKey(m_steps.size(), -1);
+    for (qsizetype i = 0; i < m_steps.size(); ++i) {
+        const Step& step = m_steps.at(i);
+        if (step.kind == Kind::Append) {
+            continue;
+        }
+        const QByteArray element = IndexFileEntryRemover::writtenPathElementOf(step.path);
+        if (element.isEmpty() || !element.startsWith(s_pathOpen) || !element.endsWith(s_pathClose)) {
+            if (step.kind == Kind::RemoveWritten) {
+                continue; // the byte search finds nothing
+            }
+            return false;
+        }
+        int key = keyOf.value(element, -1);
+        if (key < 0) {
+            key = int(wanted.size());
+            keyOf.insert(element, key);
+            wanted.append({ element, {}, 0, 0, false });
+        }
+        stepKey[i] = key;
+    }
+
+    // One scan finds them all. A "Path" text holds no "<", so an element
+    // ends at the first "</Path>" after its start tag.
+    const QByteArrayView view(bytes);
+    if (!wanted.isEmpty()) {
+        qsizetype at = view.indexOf(s_pathOpen);
+        while (at >= 0) {
+            const qsizetype close = view.indexOf(s_pathClose, at + s_pathOpen.size());
+            if (close < 0) {
+                break;
+            }
+            at += view.sliced(at, close - at).lastIndexOf(s_pathOpen);
+            const qsizetype end = close + s_pathClose.size();
+            const auto found = keyOf.constFind(QByteArray::fromRawData(bytes.constData() + at, end - at));
+            if (found != keyOf.constEnd()) {
+                wanted[found.value()].matches.append(at);
+            }
+            at = view.indexOf(s_pathOpen, end);
+        }
+    }
+
+    // The edits in order, on cuts and appended entries instead of bytes.
+    QList<Cut> cuts;
+    const auto isCut = [&cuts](qsizetype at) {
+        return std::any_of(cuts.cbegin(), cuts.cend(), [at](const Cut& cut) { return at >= cut.from && at < cut.to; });
+    };
+    QList<Piece> pieces;
+    QByteArray trail;
+    for (qsizetype i = 0; i < m_steps.size(); ++i) {
+        const Step& step = m_steps.at(i);
+        if (step.kind == Kind::Append) {
+            const QByteArray text = IndexFileWriter::appendedEntryText(*step.note);
+            qsizetype end = text.size();
+            while (end > 0 && isBlank(text.at(end - 1))) {
+                --end;
+            }
+            pieces.append({ text.first(end), false });
+            trail = text.sliced(end);
+            continue;
+        }
+        if (stepKey.at(i) < 0) {
+            continue;
+        }
+        Wanted& w = wanted[stepKey.at(i)];
+        const int limit = step.kind == Kind::RemoveFirst ? 1
+            : step.kind == Kind::RemoveWritten           ? s_writtenLimit
+                                                         : s_everyLimit;
+        int removed = 0;
+        bool stop = false;
+        while (removed < limit && !stop) {
+            while (w.next < w.matches.size() && isCut(w.matches.at(w.next))) {
+                ++w.next;
+            }
+            if (w.next < w.matches.size()) {
+                // The file's own entries come first.
+                qsizetype from = 0;
+                qsizetype to = 0;
+                if (!IndexFileEntryRemover::writtenEntryAround(
+                        view, w.matches.at(w.next), w.element.size(), &from, &to)) {
+                    if (step.kind == Kind::RemoveWritten) {
+                        break;
+                    }
+                    return false; // the parser would decide
+                }
+                if (from < layout.contentStart || to > layout.contentEnd) {
+                    return false;
+                }
+                cuts.append({ from, to });
+                ++w.cut;
+                ++removed;
+                continue;
+            }
+            // Then the entries this batch appended.
+            bool found = false;
+            for (Piece& piece : pieces) {
+                if (piece.gone) {
+                    continue;
+                }
+                const qsizetype at = QByteArrayView(piece.text).indexOf(w.element);
+                if (at < 0) {
+                    continue;
+                }
+                qsizetype from = 0;
+                qsizetype to = 0;
+                if (!IndexFileEntryRemover::writtenEntryAround(piece.text, at, w.element.size(), &from, &to)
+                    || from != 0 || to != piece.text.size()) {
+                    if (step.kind != Kind::RemoveWritten) {
+                        return false;
+                    }
+                    stop = true;
+                    break;
+                }
+                piece.gone = true;
+                found = true;
+                break;
+            }
+            if (stop) {
+                break;
+            }
+            if (!found) {
+                if (step.kind == Kind::RemoveFirst && removed == 0) {
+                    return false; // perhaps in another form, which only the parser finds
+                }
+                if (step.kind == Kind::RemoveEvery) {
+                    w.countByParse = true;
+                }
+                break;
+            }
+            ++removed;
+        }
+    }
+
+    // The kept ranges, copied once.
+    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.from < b.from; });
+    QByteArray out;
+    const auto copyKept = [&](qsizetype from, qsizetype to) {
+        qsizetype at = from;
+        for (const Cut& cut : std::as_const(cuts)) {
+            if (cut.to <= at) {
+                continue;
+            }
+            if (cut.from >= to) {
+                break;
+            }
+            out.append(view.sliced(at, cut.from - at));
+            at = cut.to;
+        }
+        if (at < to) {
+            out.append(view.sliced(at, to - at));
+        }
+    };
+    if (!appends) {
+        out.reserve(bytes.size());
+        copyKept(0, bytes.size());
+    } else {
+        const QByteArray startTag = IndexFileWriter::rootStartTag(layout);
+        qsizetype size = bytes.size() + startTag.size() + trail.size() + s_rootClose.size();
+        for (const Piece& piece : std::as_const(pieces)) {
+            size += piece.text.size();
+        }
+        out.reserve(size);
+        out.append(view.first(layout.rootStart));
+        out.append(startTag);
+        const qsizetype head = out.size();
+        copyKept(layout.contentStart, layout.contentEnd);
+        qsizetype end = out.size();
+        while (end > head && isBlank(out.at(end - 1))) {
+            --end;
+        }
+        out.truncate(end);
+        for (const Piece& piece : std::as_const(pieces)) {
+            if (!piece.gone) {
+                out.append(piece.text);
+            }
+        }
+        out.append(trail);
+        out.append(s_rootClose);
+    }
+    // Every entry of a path taken out entirely must have been one the byte
+    // search found: unless every "Path" is written plainly, the file's
+    // entries of it, in any form, are counted.
+    QStringList counted;
+    QList<int> expected;
+    for (qsizetype i = 0; i < m_steps.size(); ++i) {
+        const int key = stepKey.at(i);
+        if (key >= 0 && wanted.at(key).countByParse && !counted.contains(m_steps.at(i).path)) {
+            counted.append(m_steps.at(i).path);
+            expected.append(wanted.at(key).cut);
+        }
+    }
+    if (!counted.isEmpty() && !pathsWrittenPlainly(view)) {
+        QList<int> counts;
+        if (!IndexFileEntryRemover::countEntries(bytes, counted, &counts, nullptr) || counts != expected) {
+            return false;
+        }
+    }
+    // Whole entries cut from or added to a sound index leave a sound one.
+    if (sound) {
+        IndexFileCheck::vouchFor(out);
+    }
+    *result = std::move(out);
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/storage/JoinableIndexEdit.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class NoteItem;
+
+// A list of whole-entry edits of the index file (entries taken out, entries
+// added at the end) that a batch of saves and deletions makes, applied in
+// one pass over the file's bytes: the stored paths to take out are looked up
+// in one scan, the kept ranges are copied once into one buffer and the new
+// entries appended. The result is byte for byte what applying the edits one
+// after another gives (applyInOrder, with IndexFileEntryRemover and
+// IndexFileWriter::appendEntry); whenever the one pass cannot be sure of
+// that (an entry written in another form, a damaged file), it applies them
+// one after another instead.
+class IndexEntryEdits : public JoinableIndexEdit
+{
+public:
+    // Takes out the first entry of path, in any form the remover finds; none
+    // is no fault, a damaged file is.
+    void removeEntry(const QString& path);
+    // Takes out every entry of path written as this program writes it, by
+    // byte search alone (a new note's path is rarely there).
+    void removeWrittenEntries(const QString& path);
+    // Takes out every entry of path, in any form.
+    void removeEveryEntry(const QString& path);
+    // Adds the note's entry at the end.
+    void appendEntry(const NoteItem& note);
+
+    // The later edits after these.
+    void append(const IndexEntryEdits& later);
+    bool isEmpty() const { return m_steps.isEmpty(); }
+
+    // Applies every edit to bytes; false, with the reason, when one cannot
+    // be applied (bytes are then left as they were).
+    bool apply(QByteArray& bytes, QString* error) const override;
+    std::unique_ptr<JoinableIndexEdit> copy() const override;
+    // Joins the later whole-entry edits; no other kind.
+    bool join(const JoinableIndexEdit& later) override;
+    // The same, one edit after another on the whole bytes.
+    bool applyInOrder(QByteArray& bytes, QString* error) const;
+    // The one pass alone: false when it cannot be sure (result untouched).
+    bool applyInOnePass(const QByteArray& bytes, QByteArray* result) const;
+
+private:
+    enum class Kind
+    {
+        RemoveFirst,
+        RemoveWritten,
+        RemoveEvery,
+        Append,
+    };
+
+    struct Step
+    {
+        Kind kind = Kind::RemoveFirst;
+        QString path;
+        std::shared_ptr<const NoteItem> note; // Append
+    };
+
+    QList<Step> m_steps;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The items of a note text's contextual menu, worked out from what the
+// window shows when the menu opens. The item texts are the commands: the
+// handler dispatches on them alone, without regard to case.
+class NoteTextMenuContent
+{
+public:
+    struct Entry
+    {
+        QString text; // "-" for a separator
+        bool enabled = true;
+        bool checked = false;
+        QList<Entry> submenu;
+
+        bool isSeparator() const { return text == QLatin1String("-"); }
+    };
+
+    struct State
+    {
+        QString selectedText;
+        QString noteText;
+        QString clipboardText;
+        QString lastPasteText;
+        bool isNoteDirty = false;
+        bool hasCurrentNote = false;
+        int status = -1; // the status button on: 0 Open, 1 Closed, 2 Other, -1 none
+        QString defaultAttachOption; // "Alias", "Copy" or "Shortcut"; empty reads as "Alias"
+        bool optionKeyDown = false;
+        bool tesselVersion = false;
+        QString addressBookName; // what the data detector found in the selection
+    };
+
+    static QList<Entry> build(const State& state);
+
+    // The attach item's label; each label names the kind it attaches.
+    static QString attachLabel(const QString& defaultAttachOption, bool optionKeyDown);
+
+    // The texts that begin with this run the address-book entry command.
+    static QString addressEntryPrefix() { return QStringLiteral("Create new Address Book entry for "); }
+    static QString noAddressText() { return QStringLiteral("E-Mail to <no valid address highlighted>"); }
+
+    // The items of later features, shown disabled until they come.
+    static bool isLaterFeature(const QString& text);
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// An edit of the index file that the index writer joins with the edits of the
+// same kind queued after it, so that a batch of saves goes through the file's
+// bytes once instead of once per save.
+class JoinableIndexEdit
+{
+public:
+    virtual ~JoinableIndexEdit() = default;
+
+    // A copy to gather a batch in.
+    virtual std::unique_ptr<JoinableIndexEdit> copy() const = 0;
+    // Takes in an edit queued after this one; false when it is of another
+    // kind (it then runs on its own, after this one).
+    virtual bool join(const JoinableIndexEdit& later) = 0;
+    // Applies the edit (or the joined ones, in order) to the file's bytes;
+    // false, with the reason, leaves bytes as they were.
+    virtual bool apply(QByteArray& bytes, QString* error) const = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextEdit;
+
+// "Current Note Info": a small floating window whose one control, InfoText,
+// lists facts about the previewed note. The main window writes them; the
+// window has no logic of its own. One at a time: instance() gives the open
+// one or makes and shows a new one.
+class InfoWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static QString windowTitleText() { return QStringLiteral("Current Note Info"); }
+
+    // The open info window, or a new one shown at once.
+    static InfoWindow* instance(QWidget* parent);
+    // The open one, or null.
+    static InfoWindow* openWindow();
+
+    QTextEdit* InfoText() const { return m_InfoText; }
+
+private:
+    explicit InfoWindow(QWidget* parent);
+
+    QTextEdit* m_InfoText = nullptr;
+};

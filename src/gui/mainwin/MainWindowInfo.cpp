@@ -1,0 +1,64 @@
+#include "gui/mainwin/MainWindowInfo.h"
+
+#include "core/notewin/NoteInfoText.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/InfoWindow.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/menus/MenuBar1.h"
+
+#include <QAction>
+#include <QTextEdit>
+
+MainWindowInfo::MainWindowInfo(MainWindow& window, App& app)
+    : m_window(window)
+    , m_app(app)
+{
+}
+
+bool MainWindowInfo::isInfoCommand(const QString& name)
+{
+    return name == QLatin1String("FileGetInfo");
+}
+
+bool MainWindowInfo::mayRun(const QString& name) const
+{
+    return isInfoCommand(name) && m_window.shownNote()->CurrentNoteItem.has_value();
+}
+
+bool MainWindowInfo::run(const QString& name)
+{
+    if (!mayRun(name)) {
+        return false;
+    }
+    _FileGetInfo_Action();
+    return true;
+}
+
+void MainWindowInfo::enableMenuItems(MenuBar1& bar) const
+{
+    if (QAction* item = bar.findItem(QStringLiteral("FileGetInfo"))) {
+        item->setEnabled(mayRun(QStringLiteral("FileGetInfo")));
+    }
+}
+
+void MainWindowInfo::_FileGetInfo_Action()
+{
+    if (!m_window.shownNote()->CurrentNoteItem) {
+        return;
+    }
+    InfoWindow* info = InfoWindow::instance(&m_window);
+    const QRect main = m_window.frameGeometry();
+    info->move(main.left() + main.width() * 3 / 4, main.top() + 20);
+    info->show();
+    info->raise();
+    ShowWindowInfo();
+}
+
+void MainWindowInfo::ShowWindowInfo()
+{
+    const std::optional<NoteItem>& note = m_window.shownNote()->CurrentNoteItem;
+    if (!note || !m_app.IsWindowOpen(InfoWindow::windowTitleText())) {
+        return;
+    }
+    InfoWindow::instance(&m_window)->InfoText()->setPlainText(NoteInfoText::build(*note));
+}

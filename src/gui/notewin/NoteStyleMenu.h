@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+class DialogSeam;
+class QMenu;
+class QTextEdit;
+
+// The note window's style and size pop-up and its colour command. The
+// pop-up only shows the selection's styles; applying a pick, marking the
+// note changed and the undo step are the window's.
+class NoteStyleMenu
+{
+    Q_DECLARE_TR_FUNCTIONS(NoteStyleMenu)
+
+public:
+    static QStringList styleNames();
+    static QStringList sizeNames();
+
+    // "Plain", "Bold", "Italic", "Underline", a separator, then the sizes,
+    // each checked where the selection has it ("Plain" when no style is set).
+    // Appends to base, or to a new menu when base is null.
+    static QMenu* BuildCMForStyles(const QTextEdit& notes, QMenu* base = nullptr);
+
+    // Asks for a colour, "Select a Text Color", starting from the
+    // selection's; true when one was chosen and the text took it.
+    static bool TextColor(QTextEdit& notes, DialogSeam& dialogs);
+};

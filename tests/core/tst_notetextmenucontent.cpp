@@ -1,0 +1,187 @@
+#include "core/notewin/NoteTextMenuContent.h"
+
+#include <QTest>
+
+namespace {
+
+using Entry = NoteTextMenuContent::Entry;
+
+// "Text" enabled, "(Text)" disabled, "[Text]" checked, "-" a separator;
+// submenus follow their item inside braces.
+QString describe(const QList<Entry>& entries)
+{
+    QStringList parts;
+    for (const Entry& entry : entries) {
+        QString part = entry.text;
+        if (!entry.isSeparator() && !entry.enabled) {
+            part = QLatin1Char('(') + part + QLatin1Char(')');
+        }
+        if (entry.checked) {
+            part = QLatin1Char('[') + part + QLatin1Char(']');
+        }
+        if (!entry.submenu.isEmpty()) {
+            part += QStringLiteral(" {") + describe(entry.submenu) + QLatin1Char('}');
+        }
+        parts.append(part);
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+// Every item as describe() writes it, submenu items after their item.
+QStringList flat(const QList<Entry>& entries)
+{
+    QStringList items;
+    for (const Entry& entry : entries) {
+        items.append(describe({ entry }).section(QStringLiteral(" {"), 0, 0));
+        items.append(flat(entry.submenu));
+    }
+    return items;
+}
+
+NoteTextMenuContent::State baseState()
+{
+    NoteTextMenuContent::State state;
+    state.noteText = QStringLiteral("Call Ann about www.example.org, ann@example.org");
+    state.defaultAttachOption = QStringLiteral("Alias");
+    state.status = 0;
+    return state;
+}
+
+} // namespace
+
+// The items of the note text's contextual menu for the window's state.
+class TestNoteTextMenuContent : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void wholeMenu();
+    void items_data();
+    void items();
+    void attachLabel_data();
+    void attachLabel();
+};
+
+void TestNoteTextMenuContent::wholeMenu()
+{
+    NoteTextMenuContent::State state = baseState();
+    state.selectedText = QStringLiteral("ann@example.org");
+    state.clipboardText = QStringLiteral("pasted");
+    state.lastPasteText = QStringLiteral("ANN");
+    state.isNoteDirty = true;
+    state.hasCurrentNote = true;
+    state.status = 1;
+    state.tesselVersion = true;
+    state.addressBookName = QStringLiteral("Ann");
+
+    const QString expected = QStringLiteral(
+        "Cut | Copy | Paste | Set Last Paste to Default Style | - | Insert Time/Date Stamp | Insert Bullet Point"
+        " | Create To-Do Item | - | Attach a Copy... | - | Check Spelling... | - | Save Note... | Save as New Note"
+        " | Update Existing Note | Change Status to {Open | [Closed] | Other} | - | (Open Selection in Web Browser)"
+        " | - | E-Mail Note Text | E-Mail Selected Text | E-Mail to ann@example.org {New Blank E-Mail..."
+        " | New E-Mail with Note Text... | New E-Mail with Selected Text...} | - | Print this Note | - | Lookup in "
+        "Vexadir | Look in Address Book... | Create new Address Book entry for Ann");
+    QCOMPARE(describe(NoteTextMenuContent::build(state)), expected);
+}
+
+void TestNoteTextMenuContent::items_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    const QString note = baseState().noteText;
+    // clang-format off
+    QTest::newRow("no selection, empty clipboard: begins with a separator")
+        << "" << note << "" << false << true
+        << QStringList{ "-", "Insert Time/Date Stamp", "(E-Mail to <no valid address highlighted>)",
+                        "(Save Note...)", "Save as New Note", "(Update Existing Note)" }
+        << QStringList{ "Cut", "Copy", "Paste", "Create To-Do Item", "(No Address Book data detected for new entry)" };
+    QTest::newRow("empty note disables e-mail, browser and print")
+        << "" << "" << "" << true << false
+        << QStringList{ "(Open Selection in Web Browser)", "(E-Mail Note Text)", "(E-Mail Selected Text)",
+                        "(Print this Note)", "(E-Mail to <no valid address highlighted>)", "Save Note...",
+                        "(Save as New Note)" }
+        << QStringList{};
+    QTest::newRow("paste without a last paste found in the note")
+        << "" << note << "clip" << false << false
+        << QStringList{ "Paste" } << QStringList{ "Set Last Paste to Default Style" };
+    QTest::newRow("a web address in the selection")
+        << "see https://example.org" << note << "" << false << false
+        << QStringList{ "Open Selection in Web Browser", "Cut", "Create To-Do Item",
+                        "(No Address Book data detected for new entry)", "(E-Mail to <no valid address highlighted>)" }
+        << QStringList{};
+    QTest::newRow("any @ gives the e-mail submenu")
+        << "a@b.c?bcc=x@y" << note << "" << false << false
+        << QStringList{ "E-Mail to a@b.c?bcc=x@y" } << QStringList{ "(E-Mail to <no valid address highlighted>)" };
+    // clang-format on
+}
+
+void TestNoteTextMenuContent::items()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, note);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, dirty);
+    QFETCH(bool, current);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+
+    NoteTextMenuContent::State state = baseState();
+    state.selectedText = selection;
+    state.noteText = note;
+    state.clipboardText = clipboard;
+    state.lastPasteText = QStringLiteral("not in the note");
+    state.isNoteDirty = dirty;
+    state.hasCurrentNote = current;
+    const QList<Entry> menu = NoteTextMenuContent::build(state);
+    const QStringList items = flat(menu);
+    if (selection.isEmpty() && clipboard.isEmpty()) {
+        QVERIFY(menu.first().isSeparator());
+    }
+    for (const QString& item : present) {
+        QVERIFY2(items.contains(item), qPrintable(item));
+    }
+    for (const QString& item : absent) {
+        QVERIFY2(!items.contains(item), qPrintable(item));
+    }
+}
+
+void TestNoteTextMenuContent::attachLabel_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<QString>("label");
+
+    const QString copy = QStringLiteral("Attach a Copy...");
+    const QString alias = QStringLiteral("Attach a File as an Alias...");
+    QTest::newRow("Alias") << "Alias" << false << copy;
+    QTest::newRow("Alias, Option held") << "Alias" << true << alias;
+    QTest::newRow("Shortcut") << "Shortcut" << false << copy;
+    QTest::newRow("Shortcut, Option held") << "Shortcut" << true << alias;
+    QTest::newRow("Copy") << "Copy" << false << alias;
+    QTest::newRow("Copy, Option held") << "Copy" << true << copy;
+    QTest::newRow("no setting reads as Alias") << "" << false << copy;
+    QTest::newRow("no setting, Option held") << "" << true << alias;
+}
+
+void TestNoteTextMenuContent::attachLabel()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, option);
+    QFETCH(QString, label);
+
+    QCOMPARE(NoteTextMenuContent::attachLabel(setting, option), label);
+    NoteTextMenuContent::State state = baseState();
+    state.defaultAttachOption = setting;
+    state.optionKeyDown = option;
+    QVERIFY(flat(NoteTextMenuContent::build(state)).contains(label));
+    QVERIFY(NoteTextMenuContent::isLaterFeature(label));
+}
+
+QTEST_GUILESS_MAIN(TestNoteTextMenuContent)
+#include "tst_notetextmenucontent.moc"

@@ -1,0 +1,99 @@
+#include "gui/mainwin/InfoWindow.h"
+#include "support/PreviewEditingFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextEdit>
+
+// File > "Get Info..." and the info window that follows the preview's note.
+class TestInfoWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void getInfoShowsTheNote();
+    void refreshes_data();
+    void refreshes();
+
+private:
+    static QStringList lines(const InfoWindow* window)
+    {
+        return window->InfoText()->toPlainText().split(QLatin1Char('\n'));
+    }
+};
+
+void TestInfoWindow::cleanup()
+{
+    if (InfoWindow* window = InfoWindow::openWindow()) {
+        window->close();
+    }
+    QTRY_VERIFY(!InfoWindow::openWindow());
+}
+
+void TestInfoWindow::getInfoShowsTheNote()
+{
+    PreviewEditingFixture f;
+    QVERIFY(!f.itemEnabled("FileGetInfo"));
+    QVERIFY(f.showNote());
+    // Showing a note does not open the window by itself.
+    QVERIFY(!InfoWindow::openWindow());
+    QVERIFY(f.itemEnabled("FileGetInfo"));
+
+    f.app.menuBar()->findItem(QStringLiteral("FileGetInfo"))->trigger();
+    InfoWindow* window = InfoWindow::openWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Current Note Info"));
+    QCOMPARE(window->size(), QSize(204, 184));
+    QCOMPARE(window->windowType(), Qt::Tool);
+    QCOMPARE(window->InfoText()->objectName(), QStringLiteral("InfoText"));
+    const QRect main = f.main->frameGeometry();
+    QCOMPARE(window->pos(), QPoint(main.left() + main.width() * 3 / 4, main.top() + 20));
+    QCOMPARE(lines(window),
+             QStringList({ "Category: Work",
+                           "Title: Plans",
+                           "Date Created: 2026-03-01 09:15:00",
+                           "Last Modified: 2026-03-02 18:40:05",
+                           "Keyword: Garden",
+                           "Flag is: ON",
+                           "Encryption is: OFF",
+                           "Path: :Work:Plans:Plan.Quillmo",
+                           "Save Number: 7",
+                           "App Save Version: 2.0.0" }));
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("note-info-window.png"));
+    QVERIFY(window->grab().save(path));
+}
+
+void TestInfoWindow::refreshes_data()
+{
+    QTest::addColumn<bool>("noteStays");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("showing a note again refreshes the open window") << true << "Category: Work";
+    QTest::newRow("no current note changes nothing") << false << "typed by the user";
+}
+
+void TestInfoWindow::refreshes()
+{
+    QFETCH(bool, noteStays);
+    QFETCH(QString, firstLine);
+
+    PreviewEditingFixture f;
+    QVERIFY(f.showNote());
+    f.app.menuBar()->findItem(QStringLiteral("FileGetInfo"))->trigger();
+    InfoWindow* window = InfoWindow::openWindow();
+    QVERIFY(window);
+    window->InfoText()->setPlainText(QStringLiteral("typed by the user"));
+
+    if (noteStays) {
+        QVERIFY(f.pane->showNoteAt(PreviewEditingFixture::s_path));
+    } else {
+        f.main->shownNote()->CurrentNoteItem.reset();
+        f.main->ShowWindowInfo();
+    }
+    QCOMPARE(lines(window).first(), firstLine);
+}
+
+QTEST_MAIN(TestInfoWindow)
+#include "tst_infowindow.moc"
