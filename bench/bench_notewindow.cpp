@@ -2,9 +2,11 @@
 // its index file is read): the index is loaded as at start-up, then
 //  - open: a 20 KB styled note with ten attachments (files in a scratch
 //    folder) from a new window to the window shown and laid out, with the
-//    keyword rows of the loaded index;
+//    keyword rows of the loaded index and the header's category and title
+//    lists filled from it;
 //  - keywords: the index's keyword list rebuilt, as each opening starts it
 //    once the window shows;
+//  - key: one letter typed into a 200 KB note, with the dirty check it runs;
 //  - find next: one in-note find step in a 2 MB note, matches 100 KB apart;
 //  - contextual menu: the note text's menu built over that note with a
 //    selection.
@@ -34,10 +36,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextStream>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -150,13 +154,16 @@ int main(int argc, char** argv)
     app.QuillmarDocsPath = scratch.filePath(QStringLiteral("Quillmar Documents"));
     const NoteItem note = bigNote(app.QuillmarDocsPath);
 
+    NoteWindow::Services services;
+    services.family = [&index](int kind, const QString& name) { return index.GetFamily(kind, name); };
+
     bool failed = false;
     QList<double> openMs;
     QList<double> keywordMs;
     QElapsedTimer clock;
     for (int run = 0; run < runs; ++run) {
         clock.start();
-        auto* window = new NoteWindow(app, {});
+        auto* window = new NoteWindow(app, services);
         NoteWindow::OpenState open;
         open.keywordList = index.keywordList();
         window->Event_Open(open);
@@ -174,6 +181,36 @@ int main(int argc, char** argv)
         settle();
     }
 
+    // One letter at a time at the end of a 200 KB note.
+    NoteItem large = note;
+    while (large.Note.size() < 200000) {
+        large.Note += note.Note;
+    }
+    auto* window = new NoteWindow(app, services);
+    NoteWindow::OpenState open;
+    window->Event_Open(open);
+    failed = failed || !window->ShowNote(large);
+    window->show();
+    settle();
+    SpellCheckEditField* text = window->controls().theNotes;
+    text->setFocus();
+    QTextCursor end = text->textCursor();
+    end.movePosition(QTextCursor::End);
+    text->setTextCursor(end);
+    QList<double> keyMs;
+    for (int run = 0; run < runs; ++run) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        clock.start();
+        QApplication::sendEvent(text, &press);
+        QApplication::sendEvent(text, &release);
+        keyMs.append(clock.nsecsElapsed() / 1e6);
+    }
+    failed = failed || !window->state().shown.isNoteDirty || !text->toPlainText().endsWith(QString(runs, u'a'));
+    // Closed without the save question: the edits are the benchmark's own.
+    window->state().shown.isNoteDirty = false;
+    window->close();
+    settle();
     // A 2 MB note: lines of filler with a match every 100 KB.
     QTextEdit bigText;
     {
@@ -217,10 +254,12 @@ int main(int argc, char** argv)
     failed = failed || !silent->notices.isEmpty();
 
     out() << "| step | median of " << runs << " | target |\n|---|---|---|\n";
-    out() << "| open a 20 KB note with 10 attachments, to shown (" << index.dList().size() << " notes) | "
+    out() << "| open a 20 KB note with 10 attachments and the header lists, to shown (" << index.dList().size() << " notes) | "
           << QString::number(median(openMs), 'f', 1) << " ms | 100 ms |\n";
     out() << "| keyword list rebuilt (" << index.keywordList().size() << " keywords) | "
           << QString::number(median(keywordMs), 'f', 1) << " ms | 50 ms |\n";
+    out() << "| a key in a " << large.Note.size() / 1000 << " KB note, with the dirty check | "
+          << QString::number(median(keyMs), 'f', 2) << " ms | 5 ms |\n";
     out() << "| find next in a 2 MB note | " << QString::number(median(findMs), 'f', 1) << " ms | 50 ms |\n";
     out() << "| note text contextual menu built (2 MB note, a selection) | "
           << QString::number(median(menuMs), 'f', 1) << " ms | 30 ms |\n";

@@ -49,7 +49,15 @@ QList<NoteWindow*> openNoteWindows()
 void closeAll()
 {
     for (NoteWindow* window : openNoteWindows()) {
-        window->close();
+        // Closed without the save question: a test's edits are its own, and a
+        // new note's window would ask before it drops what it proposes.
+        window->state().shown.isNoteDirty = false;
+        if (!window->CurrentNoteItem() && !window->isEmptiedByLock()) {
+            window->hide();
+            window->deleteLater();
+        } else {
+            window->close();
+        }
     }
     QTRY_VERIFY(openNoteWindows().isEmpty());
 }
@@ -180,8 +188,8 @@ void TestNoteWindow::controlsByName()
     QVERIFY(window->CurrentFilePath().isEmpty());
     QVERIFY(!window->CurrentNoteItem());
     QVERIFY(!window->state().shown.isNoteDirty);
-    // Until their features come: an empty toolbar and a disabled find field.
-    QVERIFY(window->controls().NoteWinToolBar1->actions().isEmpty());
+    // Eleven buttons and two separators; the find field waits for its feature.
+    QCOMPARE(window->controls().NoteWinToolBar1->actions().size(), 13);
     QVERIFY(!window->controls().SearchFieldContainer1->isEnabled());
     QVERIFY(!window->answersMenuCommand(QStringLiteral("FileSave")));
     delete window;
@@ -324,7 +332,7 @@ void TestNoteWindow::shownNote()
     QVERIFY(c.displayDateBlack->text().startsWith(QStringLiteral("Created Wednesday, March 5, 2008 at ")));
     QCOMPARE(c.theNotes->toPlainText(), QStringLiteral("First line\nThe second line of the note."));
     QVERIFY(!c.theNotes->document()->isUndoAvailable());
-    QVERIFY(c.theNotes->isReadOnly());
+    QVERIFY(!c.theNotes->isReadOnly());
     QCOMPARE(window->windowTitle(), QStringLiteral("Work/Budget/First line"));
     QCOMPARE(window->CurrentFilePath(), s_budget);
     QVERIFY(window->CurrentNoteItem());
@@ -439,6 +447,7 @@ void TestNoteWindow::lockEmptiesAndUnlockRestores()
     QCOMPARE(c.theNotes->toPlainText(), QStringLiteral("The secret plan"));
     QCOMPARE(c.theTitle->currentText(), QStringLiteral("Budget"));
     QVERIFY(window->CurrentNoteItem());
+    QVERIFY(!c.theNotes->isReadOnly());
     window->close();
     BrowserPaneFixture::write(
         m_f->native(s_budget),
@@ -474,7 +483,12 @@ void TestNoteWindow::undecryptableNoteOffersDeletion()
 
     QVERIFY(!open(damaged));
 
-    QTRY_VERIFY(openNoteWindows().isEmpty());
+    // After a deletion a new note window stands in for the one that failed.
+    QTRY_COMPARE(openNoteWindows().size(), deleted ? 1 : 0);
+    if (deleted) {
+        QVERIFY(!openNoteWindows().first()->CurrentNoteItem());
+        QVERIFY(openNoteWindows().first()->windowTitle().startsWith(QStringLiteral("Untitled Note")));
+    }
     QVERIFY(m_f->dialogs->allAnswersUsed());
     QCOMPARE(m_f->dialogs->asked.first().message, QStringLiteral("The note you selected cannot be displayed."));
     QStringList expected = before;

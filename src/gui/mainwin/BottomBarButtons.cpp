@@ -85,8 +85,10 @@ void BottomBarButtons::run(BottomBarGeometry::Button button)
         m_window.noteWindows().EditNote_Preface(QString());
         break;
     case BottomBarGeometry::Button::New:
+        m_window.noteWindows().NewNote_Preface();
+        break;
     case BottomBarGeometry::Button::Print:
-        // Offered once note windows and printing exist; until then never available.
+        // Offered once printing exists; until then never available.
         break;
     }
 }

@@ -23,10 +23,10 @@ MainWindowBottomBar::~MainWindowBottomBar() = default;
 
 BottomBarGeometry::Buttons MainWindowBottomBar::availableButtons() const
 {
-    // New comes with new note windows, Print with printing. Edit opens the
-    // previewed note in its own window.
+    // New opens a new note window at any time; Print comes with printing.
+    // Edit opens the previewed note in its own window.
     const ShownNoteState* shown = m_window.shownNote();
-    BottomBarGeometry::Buttons buttons;
+    BottomBarGeometry::Buttons buttons = BottomBarGeometry::ButtonFlag::New;
     if (shown && !shown->CurrentFilePath.isEmpty()) {
         buttons |= BottomBarGeometry::ButtonFlag::Edit;
     }

@@ -48,6 +48,16 @@ PreviewSink::FlushResult MainWindowSaving::savePreview(bool showSaveDlg, bool up
 
 SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttachments)
 {
+    return runSave(*this, mode, dropAttachments);
+}
+
+SaveNote_Interaction_Result MainWindowSaving::saveNoteOf(SaveInteractionWindow& window, int mode)
+{
+    return runSave(window, mode, false);
+}
+
+SaveNote_Interaction_Result MainWindowSaving::runSave(SaveInteractionWindow& window, int mode, bool dropAttachments)
+{
     MainWindowLoading& loading = m_window.loading();
     NoteStore* store = loading.store();
     if (!store) {
@@ -59,7 +69,10 @@ SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttach
         notice.message = MainWindowNoteSaver::rebuildMessage();
         notice.icon = DialogIcon::Caution;
         m_app.dialogs().showNotice(notice);
-        return { SaveNote_Interaction_Result::NotWritten, m_window.shownNote()->CurrentNoteItem, std::nullopt };
+        const NoteItem* current = window.fieldSource().CurrentNoteItem();
+        return { SaveNote_Interaction_Result::NotWritten,
+                 current ? std::optional<NoteItem>(*current) : std::nullopt,
+                 std::nullopt };
     }
     watchIndexWriter(*store);
     const WaitPointer wait;
@@ -68,7 +81,7 @@ SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttach
     SaveInteraction::Services services {
         writer, m_app.dialogs(), m_refresh, loading.thisIndex(), &m_app.noteCipher(), m_app.QuillmarDocsPath
     };
-    SaveNote_Interaction_Result result = SaveInteraction(*this, services).SaveNote_Interaction(mode, dropAttachments);
+    SaveNote_Interaction_Result result = SaveInteraction(window, services).SaveNote_Interaction(mode, dropAttachments);
     m_window.controls().BottomBar->update();
     return result;
 }

@@ -26,6 +26,10 @@ public:
     PreviewSink::FlushResult savePreview(bool showSaveDlg, bool updateNoteItemOnly = false);
     // The save command on the main window (modes of SaveInteraction).
     SaveNote_Interaction_Result saveNote(int mode, bool dropAttachments = false);
+    // The same command for another window that shows a note (a note window).
+    SaveNote_Interaction_Result saveNoteOf(SaveInteractionWindow& window, int mode);
+    // The main window's browser as the save command and new notes read it.
+    const SaveRefreshView& browserView() const { return m_refresh; }
 
     // PreviewSaverView
     ShownNoteState& shownNote() override;
@@ -59,6 +63,8 @@ public:
     void watchIndexWriter(NoteStore& store);
 
 private:
+    SaveNote_Interaction_Result runSave(SaveInteractionWindow& window, int mode, bool dropAttachments);
+
     MainWindow& m_window;
     App& m_app;
     MainWindowSaveRefresh m_refresh;

@@ -6,18 +6,29 @@
 #include "core/notewin/NoteWindowGeometry.h"
 #include "core/notewin/NoteWindowHeaderText.h"
 #include "core/notewin/NoteWindowStartState.h"
+#include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/NameFilter.h"
+#include "core/notewin_base/NoteWindowText.h"
+#include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindowClosing.h"
+#include "gui/notewin/NoteWindowDivider.h"
+#include "gui/notewin/NoteWindowEditing.h"
+#include "gui/notewin/NoteWindowSaveView.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/resources/InterfacePictures.h"
+#include "platform/desktop/DesktopServices.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -25,13 +36,16 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace {
 
@@ -87,18 +101,14 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     setWindowTitle(tr("Untitled"));
 
     const NoteWindowControls& c = m_controls;
-    // Reading only until editing comes: the fields show the note and take no edits.
-    c.theNotes->setReadOnly(true);
-    c.theCategory->lineEdit()->setReadOnly(true);
-    c.theTitle->lineEdit()->setReadOnly(true);
-    c.theKeyword->lineEdit()->setReadOnly(true);
-    for (QWidget* button :
-         std::initializer_list<QWidget*> { c.theStatus0, c.theStatus1, c.theStatus2, c.theFlagged, c.theEncryption }) {
-        button->setAttribute(Qt::WA_TransparentForMouseEvents);
-        button->setFocusPolicy(Qt::NoFocus);
+    m_saveView = std::make_unique<NoteWindowSaveView>(*this);
+    m_closing = std::make_unique<NoteWindowClosing>(*this);
+    if (NoteWinToolBar* bar = toolBar()) {
+        bar->NoteWinToolBar1_Open();
+        connect(bar, &NoteWinToolBar::keyClicked, this, &NoteWindow::TB_Action);
     }
-    // The section opens with the attachment commands; until then it stays closed.
-    c.AttDisclosure->setEnabled(false);
+    m_editing = new NoteWindowEditing(*this);
+    m_divider = new NoteWindowDivider(*this);
 
     connect(c.ToggleHeaderBtn, &QToolButton::clicked, this, [this] {
         ToggleHeaderBtnAction(0);
@@ -123,7 +133,18 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     ArrangeWindowItems();
 }
 
-NoteWindow::~NoteWindow() = default;
+NoteWindow::~NoteWindow()
+{
+    // The handlers go before the fields they watch, which still report focus
+    // and text changes while they are destroyed.
+    delete m_editing;
+    delete m_divider;
+}
+
+NoteWinToolBar* NoteWindow::toolBar() const
+{
+    return qobject_cast<NoteWinToolBar*>(m_controls.NoteWinToolBar1);
+}
 
 QSize NoteWindow::contentSize() const
 {
@@ -271,7 +292,22 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
     m_state.shown.isNoteDirty = false;
     m_state.shown.KeyDownByUser = false;
     m_state.emptiedByLock = false;
+    setFieldsReadOnly(false);
+    m_editing->followDirtyState();
     UpdateHeaderInfo();
+}
+
+void NoteWindow::setFieldsReadOnly(bool readOnly)
+{
+    const NoteWindowControls& c = m_controls;
+    c.theNotes->setReadOnly(readOnly);
+    c.theCategory->lineEdit()->setReadOnly(readOnly);
+    c.theTitle->lineEdit()->setReadOnly(readOnly);
+    c.theKeyword->lineEdit()->setReadOnly(readOnly);
+    for (QWidget* button :
+         std::initializer_list<QWidget*> { c.theStatus0, c.theStatus1, c.theStatus2, c.theFlagged, c.theEncryption }) {
+        button->setEnabled(!readOnly);
+    }
 }
 
 void NoteWindow::emptyFields()
@@ -302,16 +338,23 @@ void NoteWindow::lockNotes()
     // The opened texts leave the window with the key; the path stays, so the
     // window is still found as this note's window.
     emptyFields();
-    m_controls.theEncryption->setChecked(true);
-    m_controls.theNotes->setReadOnly(true);
+    {
+        ScopedFlag guard(KillChangeEvent);
+        m_controls.theEncryption->setChecked(true);
+    }
+    setFieldsReadOnly(true);
     m_state.shown.CurrentNoteItem.reset();
     m_state.shown.ModFieldNames.clear();
     m_state.shown.isNoteDirty = false;
     m_state.emptiedByLock = true;
+    m_editing->followDirtyState();
 }
 
-bool NoteWindow::prepareForLock(bool /*unattended*/)
+bool NoteWindow::prepareForLock(bool unattended)
 {
+    if (!m_closing->prepareForLock(unattended)) {
+        return false;
+    }
     lockNotes();
     return true;
 }
@@ -445,13 +488,17 @@ void NoteWindow::ChangeStatusMenuHandler(int status)
     if (status < 0 || status > 2) {
         return;
     }
-    selectStatus(m_controls, status);
+    {
+        ScopedFlag guard(KillChangeEvent);
+        selectStatus(m_controls, status);
+    }
+    m_editing->SetDirtyNote(DirtyComparison::Check, QStringLiteral("Status"), QString());
     UpdateHeaderInfo();
 }
 
 void NoteWindow::ToggleFlag()
 {
-    // The flag is edited once editing comes.
+    m_editing->SetDirtyNote(DirtyComparison::Check, QStringLiteral("theFlagged"), QString());
 }
 
 void NoteWindow::PrintNote()
@@ -461,8 +508,14 @@ void NoteWindow::PrintNote()
 
 void NoteWindow::PopulateInitialState()
 {
-    // The category and title lists are filled once typing can use them.
     ScopedFlag guard(KillChangeEvent);
+    if (!m_services.family) {
+        return;
+    }
+    QStringList categories = m_services.family(3, QString());
+    PopulateComboBox(*m_controls.theCategory, categories, true, false);
+    QStringList titles = m_services.family(4, QString());
+    PopulateComboBox(*m_controls.theTitle, titles, true, false);
 }
 
 void NoteWindow::ToggleToDo()
@@ -477,8 +530,7 @@ void NoteWindow::SelectToDoByString(const QString& text)
 
 void NoteWindow::ShowAttachments(bool show)
 {
-    // The attachment section opens with the attachment commands.
-    Q_UNUSED(show);
+    m_divider->ShowAttachments(show);
 }
 
 bool NoteWindow::answersMenuCommand(const QString& name) const
@@ -553,7 +605,7 @@ bool NoteWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Every size change lays the parts out again, the window's own ones too.
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
-        ArrangeWindowItems();
+        Resized();
     }
     return QuillmarWindow_SuperClass::eventFilter(watched, event);
 }
@@ -580,6 +632,36 @@ void NoteWindow::Event_Activate()
     }
 }
 
+void NoteWindow::Resized()
+{
+    const NoteWindowControls& c = m_controls;
+    // A hidden content area gets the size its opening gave it when it shows:
+    // that is no resize of the user's.
+    if (!KillChangeEvent && m_services.sizeChanged && centralWidget()->isVisible()) {
+        // The next window opens without the to-do pane's width.
+        const QSize content = contentSize();
+        const int width = c.SepBar->isHidden() ? content.width() : c.SepBar->x();
+        m_services.sizeChanged(QStringLiteral("%1|%2").arg(width).arg(content.height()));
+    }
+    ArrangeWindowItems();
+    if (!c.KnobCanvas->isHidden()) {
+        c.KnobCanvas->setGeometry(c.theNotes->x(), c.theNotes->y() - 11, c.theNotes->width(), c.KnobCanvas->height());
+    }
+}
+
+void NoteWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closing->Event_CancelClose()) {
+        event->ignore();
+        return;
+    }
+    // Event_Close: the Window menu is rebuilt without this window.
+    unsetCursor();
+    event->accept();
+    QuillmarWindow_SuperClass::closeEvent(event);
+    app().RefreshWindowMenu(1);
+}
+
 void NoteWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -587,4 +669,136 @@ void NoteWindow::keyPressEvent(QKeyEvent* event)
     }
     // No key counts as taken here.
     event->ignore();
+}
+
+void NoteWindow::NewNote(NoteWindow* target, const QString& category, const QString& title, int status)
+{
+    NoteWindow* window = target;
+    if (!window && m_services.createWindow) {
+        window = m_services.createWindow();
+    }
+    if (window) {
+        window->prepareNewNote(category, title, status);
+    }
+}
+
+void NoteWindow::prepareNewNote(const QString& category, const QString& title, int status)
+{
+    const NoteWindowControls& c = m_controls;
+    setWindowTitle(NewNoteProposal::untitledTitle(m_services.takeUntitledNumber ? m_services.takeUntitledNumber() : 0));
+    PopulateInitialState();
+    NewNoteProposal::Input input = m_services.newNoteContext ? m_services.newNoteContext() : NewNoteProposal::Input();
+    input.category = category;
+    input.title = title;
+    input.status = status;
+    const NewNoteProposal::Proposal proposal = NewNoteProposal::propose(input);
+    {
+        ScopedFlag guard(KillChangeEvent);
+        c.theCategory->setEditText(proposal.category);
+        c.theTitle->setEditText(proposal.title);
+        if (proposal.encrypted) {
+            c.theEncryption->setChecked(true);
+        }
+        selectStatus(c, proposal.status);
+        c.displayDateBlack->setText(NewNoteProposal::creationLine(QDateTime::currentDateTime(), QLocale()));
+        // What the window was given is not an edit the user can undo.
+        c.theNotes->document()->clearUndoRedoStacks();
+    }
+    m_state.LastCat = proposal.category;
+    // A note that can be filed as proposed is worth saving from the start.
+    m_editing->SetDirtyNote(DirtyComparison::Check, QStringLiteral("theCategory"), proposal.category);
+    UpdateHeaderInfo();
+    app().windowRegistry().bringToFront(this);
+    const QString defaults
+        = m_services.defaultToolbarHeaderState ? m_services.defaultToolbarHeaderState() : QStringLiteral("1,1");
+    if (defaults.section(QLatin1Char(','), 1, 1) != QLatin1String("1")) {
+        ToggleNoteHeader(1);
+    } else {
+        ArrangeWindowItems();
+    }
+    c.theCategory->setFocus(Qt::OtherFocusReason);
+}
+
+void NoteWindow::TB_Action(const QString& key)
+{
+    const QString command = key.toLower();
+    if (command == QLatin1String("new")) {
+        NewNote(nullptr, categoryText(), titleText(), qMax(0, selectedStatus()));
+        return;
+    }
+    if (command != QLatin1String("save")) {
+        // The other buttons' commands come with their features.
+        return;
+    }
+    if (m_services.isIndexLoading && m_services.isIndexLoading()) {
+        NoticeRequest notice;
+        notice.message = NoteWindowClosing::loadingSaveMessage();
+        notice.icon = DialogIcon::Caution;
+        app().dialogs().showNotice(notice);
+        return;
+    }
+    if (!isVisible()) {
+        return;
+    }
+    const int caret = m_controls.theNotes->textCursor().selectionStart();
+    saveNote(SaveInteraction::UpdateExisting);
+    if (isVisible()) {
+        m_controls.theNotes->setFocus(Qt::OtherFocusReason);
+        QTextCursor cursor = m_controls.theNotes->textCursor();
+        cursor.setPosition(qMin(caret, m_controls.theNotes->document()->characterCount() - 1));
+        m_controls.theNotes->setTextCursor(cursor);
+    }
+    UpdateHeaderInfo();
+}
+
+int NoteWindow::saveNote(int mode)
+{
+    int result = SaveNote_Interaction_Result::NotWritten;
+    if (m_services.saveInteraction) {
+        result = m_services.saveInteraction(*m_saveView, mode).ResultCode;
+    }
+    // Only a save clears the dirty state; anything else keeps every edit
+    // marked, with Save enabled.
+    if (result == SaveNote_Interaction_Result::Saved) {
+        m_editing->SetDirtyNote(DirtyComparison::Clear, QStringLiteral("FileUpdateExistingNote"), QString());
+    } else {
+        m_editing->SetDirtyNote(DirtyComparison::MarkDirty, QStringLiteral("FileUpdateExistingNote"), QString());
+    }
+    return result;
+}
+
+void NoteWindow::ManageCurrentGlobals(int mode, const NoteItem* note)
+{
+    if (mode == -1) {
+        m_state.shown.CurrentFilePath.clear();
+        m_state.shown.CurrentNoteItem.reset();
+        m_state.shown.ModFieldNames.clear();
+    } else if (mode == 1 && note) {
+        m_state.shown.CurrentFilePath = note->Path;
+        m_state.shown.CurrentNoteItem = *note;
+        ScopedFlag guard(KillChangeEvent);
+        m_controls.theDateCreated->setText(note->CreationDateNum);
+    }
+}
+
+void NoteWindow::PopulateComboBox(QComboBox& box, QStringList& names, bool sort, bool addAll)
+{
+    // An "All" row is never wanted: the add-all flag changes nothing the box shows.
+    Q_UNUSED(addAll);
+    const QString typed = box.currentText();
+    const QStringList rows = NoteWindowText::comboRows(names, sort);
+    box.clear();
+    box.addItems(rows);
+    box.setEditText(typed);
+}
+
+void NoteWindow::EMailNote(const QString& address, const QString& category, const QString& title, const QString& body)
+{
+    // Whether a mail client opened the message is not known here.
+    app().desktopServices().openUrl(mailUrl(address, category, title, body), nullptr);
+}
+
+QUrl NoteWindow::mailUrl(const QString& address, const QString& category, const QString& title, const QString& body)
+{
+    return DesktopServices::mailtoUrl(address, NoteWindowText::mailSubject(category, title), body);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/notewin/NewNoteProposal.h"
 #include "core/notewin/NoteWindowDisplay.h"
+#include "core/notewin_base/SaveNote_Interaction_Result.h"
 #include "gui/menus/MenuCommandTarget.h"
 #include "gui/notewin/NoteWindowControls.h"
 #include "gui/notewin/NoteWindowState.h"
@@ -10,15 +12,26 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class App;
+class NoteWinToolBar;
+class NoteWindowClosing;
+class NoteWindowDivider;
+class NoteWindowEditing;
+class NoteWindowSaveView;
+class QComboBox;
+class QUrl;
+class SaveInteractionWindow;
 
-// A window that shows one stored note on its own, apart from the preview.
-// Reading only for now: the fields take no edits, and the toolbar, the
-// attachment section, the to-do pane, undo and the menu commands are hooks
-// that do nothing until their features come. The window keeps its own copy
-// of the note it shows.
+// A window that shows one note on its own, apart from the preview: a stored
+// note opened from the browser, or a new note typed here and filed by its
+// first save. The fields take edits (helpers: NoteWindowEditing for the
+// fields' handlers and the dirty state, NoteWindowClosing for the close and
+// lock questions, NoteWindowDivider for the attachment section). The to-do
+// pane, the attachment commands and the menu commands are hooks until their
+// features come. The window keeps its own copy of the note it shows.
 class NoteWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget, public LockableWindow
 {
     Q_OBJECT
@@ -38,6 +51,24 @@ public:
         std::function<void(const QString& storedPath, int status)> previewStatus;
         // The window was activated by the user (not while it sets itself up).
         std::function<void(NoteWindow* window)> activated;
+        // The save command with the main window's refresh afterwards (modes of SaveInteraction).
+        std::function<SaveNote_Interaction_Result(SaveInteractionWindow& window, int mode)> saveInteraction;
+        std::function<bool()> isIndexLoading;
+        // What the main window shows, for a new note's proposals (the caller's own fields left empty).
+        std::function<NewNoteProposal::Input()> newNoteContext;
+        // The index's names: GetFamily (1 the titles of a category, 3 all categories, 4 all titles).
+        std::function<QStringList(int kind, const QString& name)> family;
+        // A new, hidden note window, opened as every note window opens.
+        std::function<NoteWindow*()> createWindow;
+        // The number of the next untitled window (CurrentNoteWindowCtr, raised by each call).
+        std::function<int()> takeUntitledNumber;
+        // The user's default "toolbar,header" state for note windows.
+        std::function<QString()> defaultToolbarHeaderState;
+        // The window's size for the next note window ("w|h").
+        std::function<void(const QString& size)> sizeChanged;
+        // Unlocks the notes through the main window's lock; done gets the
+        // state reached, once, later. False when no unlock could start.
+        std::function<bool(std::function<void(bool unlocked)> done)> requestUnlock;
     };
 
     // The main window's texts a new note window opens with.
@@ -78,9 +109,35 @@ public:
     void lockNotes();
     void unlockNotes();
     bool isEmptiedByLock() const { return m_state.emptiedByLock; }
-    // Nothing here takes edits yet, so there is nothing to save: the window
-    // lets its opened texts go before the key does.
+    // Before the key goes: a changed encrypted note is saved (asking first
+    // unless unattended) or its edits dropped; then the opened texts go.
+    // False keeps the notes unlocked (Cancel, or a save that failed).
     bool prepareForLock(bool unattended) override;
+
+    // Prepares target (or a new window when none is given) for a new note:
+    // numbered untitled title, proposals from the caller's texts or the main
+    // window, creation line; shows it with the focus in its category.
+    void NewNote(NoteWindow* target, const QString& category, const QString& title, int status);
+    // The toolbar's commands by key ("new", "save"; the others come later).
+    void TB_Action(const QString& key);
+    // The save command in a mode of SaveInteraction; marks the window dirty
+    // again unless the note was saved.
+    int saveNote(int mode);
+    // -1 forgets the window's note; 1 takes the record as the window's note.
+    void ManageCurrentGlobals(int mode, const NoteItem* note);
+    // Fills the combo box's list from names, keeping its text; sort sorts
+    // names in place; "All" never becomes a row.
+    static void PopulateComboBox(QComboBox& box, QStringList& names, bool sort, bool addAll);
+    // Opens a new message in the mail client, filled from the note.
+    void EMailNote(const QString& address, const QString& category, const QString& title, const QString& body);
+    // The message's address: every text percent-encoded, the subject "category-title".
+    static QUrl mailUrl(const QString& address, const QString& category, const QString& title, const QString& body);
+
+    NoteWindowEditing& editing() const { return *m_editing; }
+    NoteWindowDivider& divider() const { return *m_divider; }
+    NoteWinToolBar* toolBar() const;
+    const Services& services() const { return m_services; }
+    App& application() const { return app(); }
 
     // Header, toolbar and arrangement.
     void ToggleNoteHeader(int state, NoteWindow* target = nullptr);
@@ -96,6 +153,7 @@ public:
     void PopulateInitialState();
     void ToggleToDo();
     void SelectToDoByString(const QString& text);
+    // Opens or closes the attachment section.
     void ShowAttachments(bool show);
 
     // The Window menu's and the front window's commands come later; none is answered yet.
@@ -113,20 +171,30 @@ public:
     QString keywordText() const override;
     QString styleStringOfText() const override;
     QList<QStringList> attachmentRows() const override;
+    // Only the save command clears the dirty state, by its result.
+    void noteSaved() override { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Event_Activate();
     void apply(const NoteWindowDisplay& display);
     void emptyFields();
+    void prepareNewNote(const QString& category, const QString& title, int status);
+    void setFieldsReadOnly(bool readOnly);
+    void Resized();
     void failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Failure failure);
     NoteWindowDisplayBuilder::Context displayContext() const;
 
     NoteWindowState m_state;
     NoteWindowControls m_controls;
     Services m_services;
+    std::unique_ptr<NoteWindowSaveView> m_saveView;
+    std::unique_ptr<NoteWindowClosing> m_closing;
+    NoteWindowEditing* m_editing = nullptr; // children of the window
+    NoteWindowDivider* m_divider = nullptr;
 };

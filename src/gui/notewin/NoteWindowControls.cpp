@@ -1,5 +1,6 @@
 #include "gui/notewin/NoteWindowControls.h"
 
+#include "gui/notewin/NoteWinToolBar.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -252,8 +253,7 @@ void NoteWindowControls::CreateControls(QWidget* content, QMainWindow* window)
         } else if (d.kind == Kind::Menu) {
             made = new QMenu(window);
         } else if (d.kind == Kind::ToolBar) {
-            auto* bar = new QToolBar(window);
-            bar->setMovable(false);
+            auto* bar = new NoteWinToolBar(window);
             window->addToolBar(Qt::TopToolBarArea, bar);
             made = bar;
         } else {

@@ -16,12 +16,15 @@
 #include "gui/mainwin/BrowserRowCommands.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeView>
@@ -60,8 +63,8 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
         return browser ? browser->MakeNoteItemFromXML(path, true) : std::nullopt;
     };
     services.deleteNote = [self](const QString& path) {
-        if (BrowserPane* browser = self ? self->m_window.browserPane() : nullptr) {
-            browser->rowCommands().deleteNotes({ path });
+        if (self) {
+            self->deleteShownNote(path);
         }
     };
     services.previewStatus = [self](const QString& path, int status) {
@@ -89,6 +92,58 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
             self->m_last = window;
         }
     };
+    services.saveInteraction = [self](SaveInteractionWindow& window, int mode) -> SaveNote_Interaction_Result {
+        if (!self) {
+            return { SaveNote_Interaction_Result::NotWritten, std::nullopt, std::nullopt };
+        }
+        return self->m_window.saving().saveNoteOf(window, mode);
+    };
+    services.isIndexLoading = [self] { return self && self->m_window.state().isIndexLoading; };
+    services.newNoteContext = [self] {
+        NewNoteProposal::Input input;
+        if (!self) {
+            return input;
+        }
+        const SaveRefreshView& browser = self->m_window.saving().browserView();
+        input.selectedCategory = browser.selectedText(SaveRefreshView::List::Category);
+        input.selectedTitle = browser.selectedText(SaveRefreshView::List::Title);
+        input.filterStatus = browser.GetStatus();
+        const MainWindowControls& c = self->m_window.controls();
+        // The preview stands in only while it shows a note.
+        if (!c.previewPanePath->text().isEmpty()) {
+            input.previewCategory = c.theCategoryDisplay->text();
+            input.previewTitle = c.theTitleDisplay->text();
+        }
+        const NoteItem* current = self->m_window.CurrentNoteItem();
+        input.previewEncrypted = current && current->Encryption;
+        return input;
+    };
+    services.family = [self](int kind, const QString& name) {
+        IndexObject* index = self ? self->m_window.loading().thisIndex() : nullptr;
+        return index ? index->GetFamily(kind, name) : QStringList();
+    };
+    services.createWindow = [self]() -> NoteWindow* { return self ? self->createWindow() : nullptr; };
+    services.takeUntitledNumber = [self] { return self ? self->m_untitledCounter++ : 0; };
+    services.defaultToolbarHeaderState
+        = [self] { return self ? self->m_app.DefaultNoteWindowToolbarHeaderState : QStringLiteral("1,1"); };
+    services.sizeChanged = [self](const QString& size) {
+        if (self) {
+            self->m_window.state().CurrentNoteWindowSize = size;
+        }
+    };
+    services.requestUnlock = [self](std::function<void(bool)> done) {
+        if (!self || self->m_window.lock().isToggling()) {
+            return false;
+        }
+        MainWindowLock& lock = self->m_window.lock();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(&lock, &MainWindowLock::lockToggleFinished, &lock, [connection, done](bool unlocked) {
+            QObject::disconnect(*connection);
+            done(unlocked);
+        });
+        lock.requestToggle(MainWindowLock::Road::NoteWindow);
+        return true;
+    };
     return services;
 }
 
@@ -111,15 +166,7 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
     ScopedFlag opening(state.OpeningNotes);
     const WaitPointer wait;
     IndexObject* index = m_window.loading().thisIndex();
-    auto* window = new NoteWindow(m_app, servicesFor());
-    window->installEventFilter(this);
-    NoteWindow::OpenState open;
-    open.CurrentNoteWindowSize = state.CurrentNoteWindowSize;
-    open.NoteWindowToolbarHeaderState = state.NoteWindowToolbarHeaderState;
-    if (index) {
-        open.keywordList = index->keywordList();
-    }
-    window->Event_Open(open);
+    NoteWindow* window = createWindow();
     place(window);
     m_last = window;
     QPointer<NoteWindow> shown(window);
@@ -139,6 +186,47 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
         index->RebuildKeywordList();
     }
     return window;
+}
+
+NoteWindow* NoteWindowOpener::createWindow()
+{
+    const MainWindowState& state = m_window.state();
+    IndexObject* index = m_window.loading().thisIndex();
+    auto* window = new NoteWindow(m_app, servicesFor());
+    window->installEventFilter(this);
+    NoteWindow::OpenState open;
+    open.CurrentNoteWindowSize = state.CurrentNoteWindowSize;
+    open.NoteWindowToolbarHeaderState = state.NoteWindowToolbarHeaderState;
+    if (index) {
+        open.keywordList = index->keywordList();
+    }
+    window->Event_Open(open);
+    return window;
+}
+
+NoteWindow* NoteWindowOpener::NewNote_Preface()
+{
+    // Not placed in the cascade, and the preview's pending save is not waited for.
+    NoteWindow* window = createWindow();
+    window->NewNote(window, QString(), QString(), -1);
+    return window;
+}
+
+void NoteWindowOpener::deleteShownNote(const QString& path)
+{
+    // Only the note that failed to show, and never one open in another window.
+    if (m_app.CheckForThisNoteWindow(path)) {
+        QApplication::beep();
+        NoticeRequest notice;
+        notice.message = tr("This note is open.  You cannot delete a note when it's open.");
+        notice.icon = DialogIcon::Caution;
+        m_app.dialogs().showNotice(notice);
+        return;
+    }
+    BrowserPane* browser = m_window.browserPane();
+    if (browser && browser->rowCommands().deleteNotes({ path })) {
+        NewNote_Preface();
+    }
 }
 
 void NoteWindowOpener::place(NoteWindow* window)

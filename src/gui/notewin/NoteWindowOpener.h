@@ -30,6 +30,14 @@ public:
     void EditNote_Preface(const QString& toDoText);
     // Save a Copy as New Note on the preview's note.
     void FileSaveAsNewNoteAction(bool withoutAttachments);
+    // The New Note command: a new note window proposing from the browser;
+    // the preview is left as it is.
+    NoteWindow* NewNote_Preface();
+    // A new, hidden note window, opened but showing nothing yet.
+    NoteWindow* createWindow();
+
+    // The number of new-note windows opened in this run.
+    int CurrentNoteWindowCtr() const { return m_untitledCounter; }
 
     // The window the next one cascades from; null when none is open.
     NoteWindow* LastNoteWindow() const { return m_last; }
@@ -42,8 +50,10 @@ protected:
 
 private:
     void place(NoteWindow* window);
+    void deleteShownNote(const QString& path);
 
     MainWindow& m_window;
     App& m_app;
     QPointer<NoteWindow> m_last;
+    int m_untitledCounter = 0;
 };

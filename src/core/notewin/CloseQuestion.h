@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// Which question a note window asks before it closes.
+class CloseQuestion
+{
+    Q_DECLARE_TR_FUNCTIONS(CloseQuestion)
+
+public:
+    enum Question
+    {
+        None, // closes at once
+        SaveChanges, // "Changes have been made to the current note. ..."
+        ContinueWithoutSaving, // a note that cannot be filed would be dropped
+    };
+
+    struct Window
+    {
+        bool dirty = false;
+        bool hasRecord = false; // the window shows a stored note
+        QString category;
+        QString title;
+        QString noteText;
+    };
+
+    // A changed note asks to be saved. A new note that was never marked
+    // changed but holds anything the user typed (text, a category or a
+    // title) asks before it is dropped; a stored, unchanged note just closes.
+    static Question decide(const Window& window);
+
+    // The save-changes question's texts and answers (0 Save, 1 Don't Save, -1 Cancel).
+    static QString saveMessage();
+    static QString saveExplanation();
+    static QString continueMessage();
+    static QString continueExplanation();
+};

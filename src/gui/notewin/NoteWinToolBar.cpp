@@ -1,0 +1,97 @@
+#include "gui/notewin/NoteWinToolBar.h"
+
+#include "gui/ui/resources/InterfacePictures.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+struct Item
+{
+    const char* name; // caption and name; nullptr for a separator
+    const char* picture;
+};
+
+// clang-format off
+const Item s_items[] = {
+    {"New", "new_mac"},
+    {"Save", "save_mac"},
+    {"Attach", "attach_mac"},
+    {"Print", "print_mac"},
+    {nullptr, nullptr},
+    {"Stamp", "stamp_mac"},
+    {"Bullet", "bullets_mac"},
+    {"To-Do", "todo_open_mac"},
+    {nullptr, nullptr},
+    {"Font", "font_mac"},
+    {"Style", "style_mac"},
+    {"Color", "color_mac"},
+    {"Spelling", "spelling_mac"},
+};
+// clang-format on
+
+} // namespace
+
+NoteWinToolBar::NoteWinToolBar(QWidget* parent)
+    : QToolBar(parent)
+{
+    setMovable(false);
+    // Pictures only, so the window keeps its design width; the caption is the tooltip.
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(this, &QToolBar::actionTriggered, this, &NoteWinToolBar::NoteWinToolBar1_Action);
+}
+
+QStringList NoteWinToolBar::textButtonNames()
+{
+    return { QStringLiteral("Stamp"), QStringLiteral("Bullet"), QStringLiteral("Font"),
+             QStringLiteral("Style"), QStringLiteral("Color"),  QStringLiteral("Spelling") };
+}
+
+QStringList NoteWinToolBar::laterButtonNames()
+{
+    // Their commands (attachments, printing, to-dos, bullets and stamps,
+    // fonts and styles, colours, spelling) are not built yet.
+    QStringList names { QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do") };
+    return names + textButtonNames();
+}
+
+void NoteWinToolBar::NoteWinToolBar1_Open()
+{
+    if (button(QStringLiteral("New"))) {
+        return;
+    }
+    int separators = 0;
+    for (const Item& item : s_items) {
+        if (!item.name) {
+            QAction* separator = addSeparator();
+            separator->setObjectName(QStringLiteral("Btn_Separator%1").arg(++separators));
+            continue;
+        }
+        const QString name = QString::fromUtf8(item.name);
+        auto* action = new QAction(QIcon(InterfacePictures::picture(QString::fromUtf8(item.picture))), name, this);
+        action->setObjectName(name);
+        action->setEnabled(name != QLatin1String("Save") && !laterButtonNames().contains(name));
+        addAction(action);
+        if (QWidget* widget = widgetForAction(action)) {
+            widget->setObjectName(QStringLiteral("Btn_") + QString(name).remove(QLatin1Char('-')));
+        }
+    }
+}
+
+QAction* NoteWinToolBar::button(const QString& name) const
+{
+    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void NoteWinToolBar::NoteWinToolBar1_Action(QAction* item)
+{
+    if (!item || item->isSeparator()) {
+        return;
+    }
+    QString key = item->objectName().toLower();
+    if (key.compare(QLatin1String("To-Do"), Qt::CaseInsensitive) == 0) {
+        key = QStringLiteral("todo");
+    }
+    Q_EMIT keyClicked(key);
+}

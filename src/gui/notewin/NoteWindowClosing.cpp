@@ -1,0 +1,119 @@
+#include "gui/notewin/NoteWindowClosing.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/notewin/CloseQuestion.h"
+#include "core/notewin_base/DirtyComparison.h"
+#include "core/notewin_base/NoteWindowServices.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "gui/app/App.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowEditing.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+NoteWindowClosing::NoteWindowClosing(NoteWindow& window)
+    : m_window(window)
+{
+}
+
+QString NoteWindowClosing::loadingSaveMessage()
+{
+    return tr("Notes cannot be saved while the index is loading.  Wait until the index is fully loaded and save "
+              "again.");
+}
+
+bool NoteWindowClosing::Event_CancelClose()
+{
+    NoteWindowState& state = m_window.state();
+    if (state.StopCloseDueToModal) {
+        QApplication::beep();
+        NoticeRequest notice;
+        notice.message = tr("You can't close a Note Window without closing the date dialog box first.");
+        notice.icon = DialogIcon::Caution;
+        m_window.application().dialogs().showNotice(notice);
+        return true;
+    }
+    CloseQuestion::Window window;
+    window.dirty = state.shown.isNoteDirty;
+    window.hasRecord = m_window.CurrentNoteItem() != nullptr || state.emptiedByLock;
+    window.category = m_window.categoryText();
+    window.title = m_window.titleText();
+    window.noteText = m_window.notesText();
+    switch (CloseQuestion::decide(window)) {
+    case CloseQuestion::SaveChanges: {
+        const int answer = ShowSaveChangesDialog();
+        if (answer == -1 || (answer == 0 && !saveChanges())) {
+            m_window.editing().SetDirtyNote(DirtyComparison::MarkDirty, QStringLiteral("FileUpdateExistingNote"), {});
+            return true;
+        }
+        break;
+    }
+    case CloseQuestion::ContinueWithoutSaving: {
+        ChoiceRequest question;
+        question.message = CloseQuestion::continueMessage();
+        question.explanation = CloseQuestion::continueExplanation();
+        question.buttons = { tr("No"), tr("Yes") };
+        question.cancelButton = tr("No");
+        question.icon = DialogIcon::Caution;
+        if (m_window.application().dialogs().choose(question) != tr("Yes")) {
+            return true;
+        }
+        break;
+    }
+    case CloseQuestion::None:
+        break;
+    }
+    m_window.hide();
+    return false;
+}
+
+int NoteWindowClosing::ShowSaveChangesDialog()
+{
+    DialogSeam& dialogs = m_window.application().dialogs();
+    if (m_window.services().isIndexLoading && m_window.services().isIndexLoading()) {
+        return NoteWindowServices::IndexLoadingDialog(dialogs);
+    }
+    ChoiceRequest question;
+    question.message = CloseQuestion::saveMessage();
+    question.explanation = CloseQuestion::saveExplanation();
+    question.buttons = { tr("Save"), tr("Don't Save"), tr("Cancel") };
+    question.cancelButton = tr("Cancel");
+    question.icon = DialogIcon::Caution;
+    const QString answer = dialogs.choose(question);
+    if (answer == tr("Don't Save")) {
+        return 1;
+    }
+    if (answer == tr("Cancel")) {
+        return -1;
+    }
+    return 0;
+}
+
+bool NoteWindowClosing::saveChanges()
+{
+    // The to-do pane writes its rows into the note here once it comes.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = m_window.saveNote(SaveInteraction::UpdateExisting);
+    QGuiApplication::restoreOverrideCursor();
+    return result == SaveNote_Interaction_Result::Saved;
+}
+
+bool NoteWindowClosing::prepareForLock(bool unattended)
+{
+    const NoteItem* record = m_window.CurrentNoteItem();
+    const bool encrypted = m_window.isEncrypted() || (record && record->Encryption);
+    if (encrypted && m_window.state().shown.isNoteDirty) {
+        if (unattended) {
+            if (!saveChanges()) {
+                return false;
+            }
+        } else {
+            const int answer = ShowSaveChangesDialog();
+            if (answer == -1 || (answer == 0 && !saveChanges())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
