@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void shownNote_data();
     void shownNote();
     void sameTitleTwice();
+    void aLongNoteOpensAtItsTop();
     void attachments_data();
     void attachments();
     void lockedNoteIsRefused();
@@ -351,6 +353,22 @@ void TestNoteWindow::sameTitleTwice()
     QVERIFY(first && second);
     QCOMPARE(first->windowTitle(), QStringLiteral("Work/Budget/First line"));
     QCOMPARE(second->windowTitle(), QStringLiteral("Work/Budget/First line 1"));
+}
+
+void TestNoteWindow::aLongNoteOpensAtItsTop()
+{
+    NoteItem item = note(s_budget, QStringLiteral("Work"), QStringLiteral("Budget"), 0);
+    QStringList lines;
+    for (int i = 0; i < 400; ++i) {
+        lines.append(QStringLiteral("Line %1 of a long note").arg(i));
+    }
+    item.Note = lines.join(QLatin1Char('\r'));
+    NoteWindow* window = open(item);
+    QVERIFY(window);
+    const NoteWindowControls& c = window->controls();
+    QVERIFY(c.theNotes->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(c.theNotes->verticalScrollBar()->value(), 0);
+    QCOMPARE(c.theNotes->textCursor().position(), 0);
 }
 
 void TestNoteWindow::attachments_data()

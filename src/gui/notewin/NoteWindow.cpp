@@ -263,6 +263,8 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
         c.theTitle->setEditText(display.theTitle);
         QTextDocument& document = *c.theNotes->document();
         StyleRunString::SetStyleString(document, display.noteText, display.styleString);
+        // A note is read from its top, not from where the filling stopped.
+        c.theNotes->moveCursor(QTextCursor::Start);
         // What was shown is not an edit the user can undo.
         document.clearUndoRedoStacks();
         c.theNotes->setTextColor(Qt::black);
