@@ -1,9 +1,11 @@
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
 #include "core/storage/NoteStore.h"
 #include "support/IndexTestNotes.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void damaged_data();
     void damaged();
     void emptyIsNoEntries();
+    void aLoadedFileNeedsNoSecondReading();
     void commentsBetweenEntries();
     void append_data();
     void append();
@@ -222,6 +225,34 @@ void TestIndexFile::damaged()
     QString appendError;
     QVERIFY(!IndexFileWriter::appendEntry(bytes, note(0, "A", "B", ":a"), &appended, &appendError));
     QCOMPARE(appendError, error);
+
+    // Nor does a load of such a file vouch for it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QVERIFY(!IndexFileReader::readFile(path, &contents, nullptr));
+    QVERIFY(!IndexFileCheck::isKnownSound(bytes));
+}
+
+// A save's edit trusts what the load has just read, without parsing it again.
+void TestIndexFile::aLoadedFileNeedsNoSecondReading()
+{
+    QList<NoteItem> notes = sampleNotes();
+    notes.first().Title = QStringLiteral("Read once %1").arg(QDateTime::currentMSecsSinceEpoch());
+    const QByteArray bytes = IndexFileWriter::document(notes, QStringLiteral("200"));
+    QVERIFY(!IndexFileCheck::isKnownSound(bytes));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    IndexFileReader::Contents contents;
+    QVERIFY(IndexFileReader::readFile(path, &contents, nullptr));
+
+    QVERIFY(IndexFileCheck::isKnownSound(bytes));
 }
 
 void TestIndexFile::emptyIsNoEntries()

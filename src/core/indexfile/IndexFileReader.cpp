@@ -1,5 +1,6 @@
 #include "core/indexfile/IndexFileReader.h"
 
+#include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileLayout.h"
 #include "core/notefile/NoteFileParser.h"
 
@@ -179,5 +180,11 @@ bool IndexFileReader::readFile(const QString& path, Contents* contents, QString*
         }
         return false;
     }
-    return read(file.readAll(), contents, error);
+    const QByteArray bytes = file.readAll();
+    if (!read(bytes, contents, error)) {
+        return false;
+    }
+    // The first save after a load then starts from these bytes unread again.
+    IndexFileCheck::vouchFor(bytes);
+    return true;
 }
