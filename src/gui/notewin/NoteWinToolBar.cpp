@@ -50,10 +50,10 @@ QStringList NoteWinToolBar::textButtonNames()
 
 QStringList NoteWinToolBar::laterButtonNames()
 {
-    // Their commands (attachments, printing, to-dos, bullets and stamps,
-    // fonts and styles, colours, spelling) are not built yet.
-    QStringList names { QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do") };
-    return names + textButtonNames();
+    // Their commands (attachments, printing, to-dos, fonts and styles) are
+    // not built yet.
+    return { QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do"),
+             QStringLiteral("Font"),   QStringLiteral("Style") };
 }
 
 void NoteWinToolBar::NoteWinToolBar1_Open()
