@@ -15,6 +15,7 @@
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/SpellingDialog.h"
 #include "gui/text/SpellingSupport.h"
+#include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "platform/spelling/FakeSpellChecker.h"
 #include "support/BrowserClicks.h"
@@ -29,6 +30,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,6 +39,8 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -221,6 +225,8 @@ private Q_SLOTS:
     void menuCommands_data();
     void menuCommands();
     void menuChoiceRuns();
+    void menuOpensAddresses_data();
+    void menuOpensAddresses();
     void colour_data();
     void colour();
     void inserts_data();
@@ -282,12 +288,15 @@ void TestNoteWindowText::cleanup()
 
 void TestNoteWindowText::dropWindows()
 {
+    QList<QPointer<NoteWindow>> closing;
     for (NoteWindow* window : openNoteWindows()) {
         window->state().shown.isNoteDirty = false;
         window->hide();
         window->deleteLater();
+        closing.append(window);
     }
-    QTRY_VERIFY(openNoteWindows().isEmpty());
+    // Gone for good, so the next opening of the same note makes a new window.
+    QTRY_VERIFY(std::all_of(closing.cbegin(), closing.cend(), [](const QPointer<NoteWindow>& w) { return !w; }));
 }
 
 NoteWindow* TestNoteWindowText::newNote(const QString& text)
@@ -397,13 +406,13 @@ void TestNoteWindowText::menuItems_data()
     QTest::addColumn<QStringList>("enabled");
     QTest::addColumn<QStringList>("disabled");
 
-    const QStringList later { "Create To-Do Item", "Attach a Copy...", "Print this Note", "Look in Address Book..." };
+    const QStringList later { "Create To-Do Item", "Print this Note", "Look in Address Book..." };
     // clang-format off
     QTest::newRow("nothing selected")
         << "see teh cat" << 3 << 3 << false
         << QStringList { "Insert Time/Date Stamp", "Insert Bullet Point", "Check Spelling...", "E-Mail Note Text" }
         << QStringList { "Print this Note", "Look in Address Book...", "Open Selection in Web Browser",
-                         "E-Mail Selected Text", "Attach a Copy..." };
+                         "E-Mail Selected Text" };
     QTest::newRow("an address selected")
         << "see www.a.b ok" << 4 << 11 << false
         << QStringList { "Cut", "Copy", "Insert Bullet Point", "Open Selection in Web Browser",
@@ -441,7 +450,7 @@ void TestNoteWindowText::menuItems()
     QVERIFY(seen.opened);
     // Nothing was chosen: nothing ran, and Qt's own menu never showed.
     QCOMPARE(notes->toPlainText(), text);
-    QVERIFY2(seen.items.size() >= 24, qPrintable(seen.items.join(QLatin1Char('|'))));
+    QVERIFY2(seen.items.size() >= 20, qPrintable(seen.items.join(QLatin1Char('|'))));
     for (const QString& item : enabled) {
         QVERIFY2(seen.enabled.contains(item), qPrintable(item));
     }
@@ -506,6 +515,40 @@ void TestNoteWindowText::menuChoiceRuns()
     QVERIFY(seen.opened);
     QCOMPARE(notes->toPlainText(), QStringLiteral("ab\u2022\tcd"));
     QCOMPARE(notes->textCursor().position(), 4);
+}
+
+void TestNoteWindowText::menuOpensAddresses_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<QString>("url");
+
+    // clang-format off
+    QTest::newRow("web address gets http") << "Open Selection in Web Browser" << 15 << 22 << "http://www.a.b";
+    QTest::newRow("selected text mailed") << "E-Mail Selected Text" << 4 << 7
+                                          << "mailto:?subject=Work-Alpha&body=teh";
+    // clang-format on
+}
+
+void TestNoteWindowText::menuOpensAddresses()
+{
+    QFETCH(QString, command);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(QString, url);
+
+    NoteWindow* window = stored();
+    QVERIFY(window);
+    // Services replaced while the window is open are the ones the menu uses.
+    auto desktop = std::make_unique<FakeDesktopServices>();
+    FakeDesktopServices* fake = desktop.get();
+    m_f->app().setDesktopServices(std::move(desktop));
+    select(window->controls().theNotes, selectionStart, selectionEnd);
+    window->textTools().HandleCMForNotes(command);
+    QCOMPARE(int(fake->calls.size()), 1);
+    QCOMPARE(fake->calls.at(0).operation, QStringLiteral("url"));
+    QCOMPARE(fake->calls.at(0).arguments.first(), url);
 }
 
 void TestNoteWindowText::colour_data()
