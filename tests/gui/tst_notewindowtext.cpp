@@ -672,7 +672,8 @@ void TestNoteWindowText::buttonsFollowFocus()
     }
     // Fonts and styles are not built yet.
     QVERIFY(!button(window, QStringLiteral("Font"))->isEnabled());
-    window->controls().theCategory->setFocus();
+    // A click puts the focus in the header, as the user does.
+    QTest::mouseClick(window->controls().theCategory->lineEdit(), Qt::LeftButton);
     QTRY_COMPARE(window->state().HasFocus, QStringLiteral("theCategory"));
     for (const QString& name : working) {
         QVERIFY2(!button(window, name)->isEnabled(), qPrintable(name));

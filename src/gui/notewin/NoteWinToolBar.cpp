@@ -71,7 +71,9 @@ void NoteWinToolBar::NoteWinToolBar1_Open()
         const QString name = QString::fromUtf8(item.name);
         auto* action = new QAction(QIcon(InterfacePictures::picture(QString::fromUtf8(item.picture))), name, this);
         action->setObjectName(name);
-        action->setEnabled(name != QLatin1String("Save") && !laterButtonNames().contains(name));
+        // The text buttons wait for the text's focus.
+        action->setEnabled(name != QLatin1String("Save") && !laterButtonNames().contains(name)
+                           && !textButtonNames().contains(name));
         addAction(action);
         if (QWidget* widget = widgetForAction(action)) {
             widget->setObjectName(QStringLiteral("Btn_") + QString(name).remove(QLatin1Char('-')));
