@@ -8,8 +8,8 @@
 // The system's en_US hunspell dictionary is used; without it the tiny
 // in-memory checker stands in, and the table says so.
 // Prints a Markdown table of medians beside their targets; a pass that
-// finds a word in the clean text, or styling that misses an address, ends
-// with exit code 1.
+// finds a word in the clean text or misses one misspelling put at its end,
+// or styling that misses an address, ends with exit code 1.
 //
 //   bench_spelling [--runs=N]
 // (run with QT_QPA_PLATFORM=offscreen.)
@@ -43,15 +43,26 @@ double median(QList<double> values)
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
-const QStringList s_words { "the", "cat", "sat", "on", "a", "mat", "and", "wrote", "note", "about", "it" };
+// Common words, so that the pass checks a varied text, not one word again and again.
+const QStringList s_words = QStringLiteral(
+    "the of and to in is was for on that with as by at from his her they this have had not are but which "
+    "be one all were when we there can an your more their said if will each about how up out them then "
+    "she many some so these would other into has two time like look more write number way could people "
+    "than first water been call who oil now find long down day did get come made may part over new sound "
+    "take only little work know place year live me back give most very after thing our just name good "
+    "sentence man think say great where help through much before line right too mean old any same tell "
+    "boy follow came want show also around form three small set put end does another well large must big "
+    "even such because turn here why ask went men read need land different home us move try kind hand "
+    "picture again change off play spell air away animal house point page letter mother answer found study")
+    .split(QLatin1Char(' '));
 
 QString cleanText(int size)
 {
     QString text;
     int i = 0;
     while (text.size() < size) {
-        text += s_words.at(i % s_words.size());
-        text += (++i % 12 == 0) ? QStringLiteral(".\r") : QStringLiteral(" ");
+        text += s_words.at((i * 7) % s_words.size());
+        text += (++i % 13 == 0) ? QStringLiteral(".\r") : QStringLiteral(" ");
     }
     return text;
 }
@@ -140,6 +151,19 @@ int main(int argc, char** argv)
         passes.append(pass.ms);
         stalls.append(pass.longestStallMs);
     }
+    // The pass really reads to the end: a misspelling there is found.
+    {
+        QEventLoop loop;
+        SpellRequest request;
+        request.text = clean + QStringLiteral(" qwzxv");
+        int found = -1;
+        service.findNext(request, &loop, [&](const SpellAnswer& answer) {
+            found = answer.found.start;
+            loop.quit();
+        });
+        loop.exec();
+        ok = ok && found == int(clean.size()) + 1;
+    }
     service.quit();
 
     const QString addresses = addressText(1024 * 1024, 5000);
@@ -168,7 +192,7 @@ int main(int argc, char** argv)
                  .arg(median(formats), 0, 'f', 1);
     out().flush();
     if (!ok) {
-        QTextStream(stderr) << "a check failed: a word found in the clean text, or an address left plain\n";
+        QTextStream(stderr) << "a check failed: a word found in the clean text, the last word missed, or an address left plain\n";
         return 1;
     }
     return 0;
