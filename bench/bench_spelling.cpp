@@ -44,17 +44,18 @@ double median(QList<double> values)
 }
 
 // Common words, so that the pass checks a varied text, not one word again and again.
-const QStringList s_words = QStringLiteral(
-    "the of and to in is was for on that with as by at from his her they this have had not are but which "
-    "be one all were when we there can an your more their said if will each about how up out them then "
-    "she many some so these would other into has two time like look more write number way could people "
-    "than first water been call who oil now find long down day did get come made may part over new sound "
-    "take only little work know place year live me back give most very after thing our just name good "
-    "sentence man think say great where help through much before line right too mean old any same tell "
-    "boy follow came want show also around form three small set put end does another well large must big "
-    "even such because turn here why ask went men read need land different home us move try kind hand "
-    "picture again change off play spell air away animal house point page letter mother answer found study")
-    .split(QLatin1Char(' '));
+const QStringList s_words
+    = QStringLiteral(
+          "the of and to in is was for on that with as by at from his her they this have had not are but which "
+          "be one all were when we there can an your more their said if will each about how up out them then "
+          "she many some so these would other into has two time like look more write number way could people "
+          "than first water been call who oil now find long down day did get come made may part over new sound "
+          "take only little work know place year live me back give most very after thing our just name good "
+          "sentence man think say great where help through much before line right too mean old any same tell "
+          "boy follow came want show also around form three small set put end does another well large must big "
+          "even such because turn here why ask went men read need land different home us move try kind hand "
+          "picture again change off play spell air away animal house point page letter mother answer found study")
+          .split(QLatin1Char(' '));
 
 QString cleanText(int size)
 {
@@ -192,7 +193,8 @@ int main(int argc, char** argv)
                  .arg(median(formats), 0, 'f', 1);
     out().flush();
     if (!ok) {
-        QTextStream(stderr) << "a check failed: a word found in the clean text, the last word missed, or an address left plain\n";
+        QTextStream(stderr)
+            << "a check failed: a word found in the clean text, the last word missed, or an address left plain\n";
         return 1;
     }
     return 0;

@@ -194,9 +194,7 @@ void lookAtPopup(MenuSeen* seen, const QString& choose, const QString& screensho
     }
 }
 
-MenuSeen rightClick(NoteWindow* window,
-                    const QString& choose = QString(),
-                    const QString& screenshot = QString())
+MenuSeen rightClick(NoteWindow* window, const QString& choose = QString(), const QString& screenshot = QString())
 {
     MenuSeen seen;
     QWidget* viewport = window->controls().theNotes->viewport();
@@ -391,8 +389,7 @@ void TestNoteWindowText::find()
     QCOMPARE(notes->textCursor().selectedText(), selected);
     QCOMPARE(beeped, lastBeeped);
     QCOMPARE(notes->isReadOnly(), searching);
-    QCOMPARE(notes->palette().color(QPalette::Base),
-             searching ? FindInNote::searchColor() : QColor(Qt::white));
+    QCOMPARE(notes->palette().color(QPalette::Base), searching ? FindInNote::searchColor() : QColor(Qt::white));
     QCOMPARE(window->textTools().isCommandEnabled(QStringLiteral("EditFindAgain")), findNext);
     QCOMPARE(window->state().FindInNote_TextStartLoc > 1, findNext);
 }
@@ -800,7 +797,7 @@ void TestNoteWindowText::screenshots()
     }
     NoteWindow* window = newNote(text);
     QVERIFY(window);
-    window->textTools().finder().setBeeper([] { });
+    window->textTools().finder().setBeeper([] {});
     QLineEdit* field = window->controls().SearchFieldContainer1->field();
     field->setText(QStringLiteral("PEAR"));
     for (int i = 0; i < 12; ++i) {

@@ -121,7 +121,8 @@ void NoteWindowTextTools::makeHooks()
 std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
 {
     // Built per use: the desktop services are the application's of the moment.
-    auto menu = std::make_unique<NoteTextMenu>(notes(), m_window.application().desktopServices(), m_window.application());
+    auto menu
+        = std::make_unique<NoteTextMenu>(notes(), m_window.application().desktopServices(), m_window.application());
     NoteTextMenu::Hooks hooks = m_hooks;
     if (!textEditable()) {
         hooks.laterCommands.remove(s_bulletItem.toLower());
