@@ -190,9 +190,9 @@ void TestNoteWindow::controlsByName()
     QVERIFY(window->CurrentFilePath().isEmpty());
     QVERIFY(!window->CurrentNoteItem());
     QVERIFY(!window->state().shown.isNoteDirty);
-    // Eleven buttons and two separators; the find field waits for its feature.
+    // Eleven buttons and two separators; the find field finds in the note.
     QCOMPARE(window->controls().NoteWinToolBar1->actions().size(), 13);
-    QVERIFY(!window->controls().SearchFieldContainer1->isEnabled());
+    QVERIFY(window->controls().SearchFieldContainer1->isEnabled());
     QVERIFY(!window->answersMenuCommand(QStringLiteral("FileSave")));
     delete window;
 }

@@ -19,7 +19,9 @@
 #include "gui/notewin/NoteWindowDivider.h"
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin/NoteWindowSaveView.h"
+#include "gui/notewin/NoteWindowTextTools.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/text/WebAddressStyling.h"
 #include "gui/ui/resources/InterfacePictures.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -109,6 +111,7 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     }
     m_editing = new NoteWindowEditing(*this);
     m_divider = new NoteWindowDivider(*this);
+    m_textTools = new NoteWindowTextTools(*this);
 
     connect(c.ToggleHeaderBtn, &QToolButton::clicked, this, [this] {
         ToggleHeaderBtnAction(0);
@@ -137,6 +140,7 @@ NoteWindow::~NoteWindow()
 {
     // The handlers go before the fields they watch, which still report focus
     // and text changes while they are destroyed.
+    delete m_textTools;
     delete m_editing;
     delete m_divider;
 }
@@ -739,6 +743,7 @@ void NoteWindow::TB_Action(const QString& key)
         app().dialogs().showNotice(notice);
         return;
     }
+    FormatURLs(WebAddressMode::Format, *m_controls.theNotes);
     if (!isVisible()) {
         return;
     }

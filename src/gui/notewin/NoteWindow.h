@@ -21,6 +21,7 @@ class NoteWindowClosing;
 class NoteWindowDivider;
 class NoteWindowEditing;
 class NoteWindowSaveView;
+class NoteWindowTextTools;
 class QComboBox;
 class QUrl;
 class SaveInteractionWindow;
@@ -135,6 +136,7 @@ public:
 
     NoteWindowEditing& editing() const { return *m_editing; }
     NoteWindowDivider& divider() const { return *m_divider; }
+    NoteWindowTextTools& textTools() const { return *m_textTools; }
     NoteWinToolBar* toolBar() const;
     const Services& services() const { return m_services; }
     App& application() const { return app(); }
@@ -197,4 +199,5 @@ private:
     std::unique_ptr<NoteWindowClosing> m_closing;
     NoteWindowEditing* m_editing = nullptr; // children of the window
     NoteWindowDivider* m_divider = nullptr;
+    NoteWindowTextTools* m_textTools = nullptr;
 };

@@ -1,0 +1,365 @@
+#include "gui/notewin/NoteWindowTextTools.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/notewin_base/DirtyComparison.h"
+#include "gui/app/App.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/notewin/FindInNote.h"
+#include "gui/notewin/NoteStyleMenu.h"
+#include "gui/notewin/NoteTextMenu.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowEditing.h"
+#include "gui/notewin/SearchFieldContainer.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/text/SpellingSupport.h"
+#include "gui/text/WebAddressStyling.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTextCursor>
+
+namespace {
+
+const QString s_bulletItem = QStringLiteral("Insert Bullet Point");
+const QString s_stampItem = QStringLiteral("Insert Time/Date Stamp");
+const QString s_spellingItem = QStringLiteral("Check Spelling...");
+
+bool is(const QString& name, const char* command)
+{
+    return name == QLatin1String(command);
+}
+
+} // namespace
+
+NoteWindowTextTools::NoteWindowTextTools(NoteWindow& window)
+    : QObject(&window)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("NoteWindowTextTools"));
+    const NoteWindowControls& c = window.controls();
+    m_find = new ::FindInNote(*c.theNotes, this);
+    makeHooks();
+
+    SearchFieldContainer& field = findField();
+    field.setEnabled(true);
+    connect(&field, &SearchFieldContainer::SearchFieldHitReturn, this, &NoteWindowTextTools::FindInNote);
+    connect(&field, &SearchFieldContainer::SearchFieldCleared, this, &NoteWindowTextTools::endFind);
+    connect(&field, &SearchFieldContainer::SearchFieldTextChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            endFind();
+        }
+    });
+
+    // Qt's own menu offers none of the note's commands.
+    c.theNotes->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(c.theNotes, &QWidget::customContextMenuRequested, this, &NoteWindowTextTools::showTextMenu);
+    // Installed after the editing handlers, so a Return taken here never
+    // counts as typing.
+    c.theNotes->installEventFilter(this);
+    c.theNotes->viewport()->installEventFilter(this);
+
+    if (NoteWinToolBar* bar = window.toolBar()) {
+        connect(bar, &NoteWinToolBar::keyClicked, this, [this](const QString& key) { TB_Action(key); });
+    }
+}
+
+NoteWindowTextTools::~NoteWindowTextTools() = default;
+
+SpellCheckEditField& NoteWindowTextTools::notes() const
+{
+    return *m_window.controls().theNotes;
+}
+
+SearchFieldContainer& NoteWindowTextTools::findField() const
+{
+    return *m_window.controls().SearchFieldContainer1;
+}
+
+void NoteWindowTextTools::setInsertSettings(std::function<TextInsertSettings()> settings)
+{
+    m_insertSettings = std::move(settings);
+}
+
+TextInsertSettings NoteWindowTextTools::insertSettings() const
+{
+    return m_insertSettings ? m_insertSettings() : TextInsertSettings::from(m_window.application());
+}
+
+void NoteWindowTextTools::makeHooks()
+{
+    NoteWindow& w = m_window;
+    NoteTextMenu::Hooks& hooks = m_hooks;
+    hooks.isNoteDirty = [&w] { return w.state().shown.isNoteDirty; };
+    hooks.hasCurrentNote = [&w] { return w.CurrentNoteItem() != nullptr; };
+    hooks.selectedStatus = [&w] { return w.selectedStatus(); };
+    hooks.category = [&w] { return w.categoryText(); };
+    hooks.title = [&w] { return w.titleText(); };
+    hooks.saveNote = [&w](int mode) { w.saveNote(mode); };
+    hooks.setStatus = [&w](int status) {
+        const NoteWindowControls& c = w.controls();
+        QRadioButton* radio = status == 0 ? c.theStatus0 : status == 1 ? c.theStatus1 : c.theStatus2;
+        // As a click on the button: its handlers mark the note and the header follows.
+        radio->click();
+        w.UpdateHeaderInfo();
+    };
+    hooks.reportError = [&w](const QString& message) {
+        NoticeRequest notice;
+        notice.message = message;
+        notice.icon = DialogIcon::Caution;
+        w.application().dialogs().showNotice(notice);
+    };
+    hooks.laterCommands.insert(s_bulletItem.toLower(), [this] { InsertBullet(notes(), insertSettings()); });
+    hooks.laterCommands.insert(s_stampItem.toLower(),
+                               [this] { InsertTimeDateStamp(notes(), false, insertSettings()); });
+    hooks.laterCommands.insert(s_spellingItem.toLower(), [this] { notes().SpellingSpelling(); });
+}
+
+std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
+{
+    // Built per use: the desktop services are the application's of the moment.
+    auto menu
+        = std::make_unique<NoteTextMenu>(notes(), m_window.application().desktopServices(), m_window.application());
+    NoteTextMenu::Hooks hooks = m_hooks;
+    if (!textEditable()) {
+        hooks.laterCommands.remove(s_bulletItem.toLower());
+        hooks.laterCommands.remove(s_stampItem.toLower());
+    }
+    menu->setHooks(std::move(hooks));
+    return menu;
+}
+
+QMenu* NoteWindowTextTools::BuildCMForNotes() const
+{
+    return makeMenu()->BuildCMForNotes();
+}
+
+void NoteWindowTextTools::HandleCMForNotes(const QString& text)
+{
+    makeMenu()->HandleCMForNotes(text);
+}
+
+void NoteWindowTextTools::showTextMenu(const QPoint& viewportPos)
+{
+    makeMenu()->popUp(notes().viewport()->mapToGlobal(viewportPos));
+}
+
+bool NoteWindowTextTools::textEditable() const
+{
+    return !notes().isReadOnly();
+}
+
+bool NoteWindowTextTools::headerHasFocus() const
+{
+    const QString& focus = m_window.state().HasFocus;
+    return focus == QLatin1String("theCategory") || focus == QLatin1String("theTitle");
+}
+
+// Finding.
+
+void NoteWindowTextTools::FindInNote(const QString& text)
+{
+    if (!m_find->isSearching()) {
+        m_readOnlyBeforeFind = notes().isReadOnly();
+    }
+    m_find->find(text);
+    syncFindState();
+}
+
+void NoteWindowTextTools::endFind()
+{
+    if (!m_find->isSearching()) {
+        // No search of ours: the text's state (a locked note's read-only
+        // text) is not the find field's to change.
+        return;
+    }
+    m_find->end();
+    if (m_readOnlyBeforeFind) {
+        notes().setReadOnly(true);
+    }
+    syncFindState();
+}
+
+void NoteWindowTextTools::syncFindState()
+{
+    m_window.state().FindInNote_TextStartLoc = m_find->FindInNote_TextStartLoc();
+}
+
+void NoteWindowTextTools::focusFindField()
+{
+    QLineEdit* edit = findField().field();
+    edit->setFocus(Qt::ShortcutFocusReason);
+    edit->setCursorPosition(int(edit->text().size()));
+}
+
+bool NoteWindowTextTools::mayFindNext() const
+{
+    return m_find->mayFindNext();
+}
+
+// Commands.
+
+void NoteWindowTextTools::TextColor()
+{
+    if (!textEditable()) {
+        return;
+    }
+    if (NoteStyleMenu::TextColor(notes(), m_window.application().dialogs())) {
+        // A colour leaves the plain text as it was; it is still the user's edit.
+        m_window.editing().touch(QStringLiteral("theNotes"), false);
+        m_window.editing().SetDirtyNote(DirtyComparison::MarkDirty, QStringLiteral("theNotes"), QString());
+    }
+}
+
+bool NoteWindowTextTools::insertReturnThen(bool stamp)
+{
+    if (!textEditable()) {
+        return false;
+    }
+    QTextCursor cursor = notes().textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertBlock();
+    cursor.endEditBlock();
+    notes().setTextCursor(cursor);
+    return stamp ? InsertTimeDateStamp(notes(), true, insertSettings()) : InsertBullet(notes(), insertSettings());
+}
+
+bool NoteWindowTextTools::TB_Action(const QString& key)
+{
+    if (key == QLatin1String("bullet")) {
+        HandleCMForNotes(s_bulletItem);
+    } else if (key == QLatin1String("stamp")) {
+        HandleCMForNotes(s_stampItem);
+    } else if (key == QLatin1String("color")) {
+        TextColor();
+    } else if (key == QLatin1String("spelling")) {
+        HandleCMForNotes(s_spellingItem);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QStringList NoteWindowTextTools::commandNames()
+{
+    return { QStringLiteral("TextStylesInsertBullet"),
+             QStringLiteral("TextInsertReturnBullet"),
+             QStringLiteral("TextDateTimeStamp"),
+             QStringLiteral("TextInsertReturnDateTimeStamp"),
+             QStringLiteral("TextColor"),
+             QStringLiteral("EditCheckSpelling"),
+             QStringLiteral("EditFind"),
+             QStringLiteral("EditFindAgain") };
+}
+
+bool NoteWindowTextTools::answersMenuCommand(const QString& name) const
+{
+    return commandNames().contains(name);
+}
+
+bool NoteWindowTextTools::isCommandEnabled(const QString& name) const
+{
+    if (is(name, "EditFind")) {
+        return true;
+    }
+    if (is(name, "EditFindAgain")) {
+        return mayFindNext();
+    }
+    if (is(name, "EditCheckSpelling")) {
+        return SpellingSupport::instance() != nullptr;
+    }
+    // The Text menu's items: off while the focus is in the header, and where
+    // the text takes no edits.
+    return answersMenuCommand(name) && textEditable() && !headerHasFocus();
+}
+
+void NoteWindowTextTools::enableMenuItems(MenuBar1& bar)
+{
+    for (const QString& name : commandNames()) {
+        if (QAction* item = bar.findItem(name)) {
+            item->setEnabled(isCommandEnabled(name));
+        }
+    }
+}
+
+bool NoteWindowTextTools::handleMenuCommand(const QString& name)
+{
+    if (!answersMenuCommand(name)) {
+        return false;
+    }
+    if (!isCommandEnabled(name)) {
+        // Answered, and nothing to do.
+        return true;
+    }
+    if (is(name, "TextStylesInsertBullet")) {
+        HandleCMForNotes(s_bulletItem);
+    } else if (is(name, "TextDateTimeStamp")) {
+        HandleCMForNotes(s_stampItem);
+    } else if (is(name, "TextInsertReturnBullet")) {
+        insertReturnThen(false);
+    } else if (is(name, "TextInsertReturnDateTimeStamp")) {
+        insertReturnThen(true);
+    } else if (is(name, "TextColor")) {
+        TextColor();
+    } else if (is(name, "EditCheckSpelling")) {
+        notes().SpellingSpelling();
+    } else if (is(name, "EditFind")) {
+        focusFindField();
+    } else if (is(name, "EditFindAgain")) {
+        FindInNote(findField().GetText());
+    }
+    return true;
+}
+
+// The text's own events.
+
+bool NoteWindowTextTools::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &notes() && event->type() == QEvent::KeyPress) {
+        return notesKeyDown(static_cast<QKeyEvent*>(event));
+    }
+    if (watched == notes().viewport() && event->type() == QEvent::MouseButtonPress) {
+        return optionClick(static_cast<QMouseEvent*>(event));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool NoteWindowTextTools::notesKeyDown(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+        return false;
+    }
+    // While the find field holds text, Return walks through the matches.
+    if (findField().GetState() && !findField().GetText().isEmpty()) {
+        FindInNote(findField().GetText());
+        return true;
+    }
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (key->key() == Qt::Key_Return && (mods & (Qt::AltModifier | Qt::ControlModifier)) && textEditable()) {
+        insertReturnThen(mods.testFlag(Qt::ShiftModifier));
+        return true;
+    }
+    return false;
+}
+
+bool NoteWindowTextTools::optionClick(QMouseEvent* mouse)
+{
+    if (mouse->button() != Qt::LeftButton || !mouse->modifiers().testFlag(Qt::AltModifier)) {
+        return false;
+    }
+    const int position = notes().cursorForPosition(mouse->position().toPoint()).position();
+    const QPair<int, int> address = webAddressAt(notes(), position);
+    if (address.first < 0) {
+        return false;
+    }
+    QTextCursor cursor = notes().textCursor();
+    cursor.setPosition(address.first);
+    cursor.setPosition(address.first + address.second, QTextCursor::KeepAnchor);
+    notes().setFocus(Qt::MouseFocusReason);
+    notes().setTextCursor(cursor);
+    return true;
+}
