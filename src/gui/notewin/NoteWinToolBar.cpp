@@ -51,9 +51,12 @@ QStringList NoteWinToolBar::textButtonNames()
 QStringList NoteWinToolBar::laterButtonNames()
 {
     // Their commands (attachments, printing, to-dos, bullets and stamps,
-    // fonts and styles, colours, spelling) are not built yet.
+    // colours, spelling) are not built yet.
     QStringList names { QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do") };
-    return names + textButtonNames();
+    names += textButtonNames();
+    names.removeOne(QStringLiteral("Font"));
+    names.removeOne(QStringLiteral("Style"));
+    return names;
 }
 
 void NoteWinToolBar::NoteWinToolBar1_Open()
@@ -71,7 +74,9 @@ void NoteWinToolBar::NoteWinToolBar1_Open()
         const QString name = QString::fromUtf8(item.name);
         auto* action = new QAction(QIcon(InterfacePictures::picture(QString::fromUtf8(item.picture))), name, this);
         action->setObjectName(name);
-        action->setEnabled(name != QLatin1String("Save") && !laterButtonNames().contains(name));
+        // The text buttons wait for the text's focus.
+        action->setEnabled(name != QLatin1String("Save") && !laterButtonNames().contains(name)
+                           && !textButtonNames().contains(name));
         addAction(action);
         if (QWidget* widget = widgetForAction(action)) {
             widget->setObjectName(QStringLiteral("Btn_") + QString(name).remove(QLatin1Char('-')));

@@ -21,6 +21,8 @@ class NoteWindowClosing;
 class NoteWindowDivider;
 class NoteWindowEditing;
 class NoteWindowSaveView;
+class NoteWindowStyles;
+class NoteWindowUndo;
 class QComboBox;
 class QUrl;
 class SaveInteractionWindow;
@@ -134,6 +136,11 @@ public:
     static QUrl mailUrl(const QString& address, const QString& category, const QString& title, const QString& body);
 
     NoteWindowEditing& editing() const { return *m_editing; }
+    NoteWindowUndo& undoSteps() const { return *m_undo; }
+    NoteWindowStyles& styles() const { return *m_styles; }
+    bool answersStyleCommands() const override;
+    void HandleCMForFonts(const QString& fontName) override;
+    void HandleCMForStyles(const QString& styleOrSize) override;
     NoteWindowDivider& divider() const { return *m_divider; }
     NoteWinToolBar* toolBar() const;
     const Services& services() const { return m_services; }
@@ -197,4 +204,6 @@ private:
     std::unique_ptr<NoteWindowClosing> m_closing;
     NoteWindowEditing* m_editing = nullptr; // children of the window
     NoteWindowDivider* m_divider = nullptr;
+    std::unique_ptr<NoteWindowUndo> m_undo;
+    std::unique_ptr<NoteWindowStyles> m_styles;
 };
