@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/browser/DetailsTableModel.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
 #include "gui/notewin/NoteWindowUndo.h"

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace {
 
 const QString s_notes = QStringLiteral("theNotes");
