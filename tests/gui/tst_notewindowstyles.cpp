@@ -235,9 +235,12 @@ void TestNoteWindowStyles::fontMenuItem()
     QVERIFY(window);
     QTextEdit* notes = window->controls().theNotes;
     NoteWindowTextFixture::select(notes, 0, 5);
+    // Chosen from the menu bar: the menu opens first and enables its items for the front window.
+    QCOMPARE(m_f->f->app.GetFrontWindow(), window);
+    Q_EMIT m_f->f->app.FontMenu->aboutToShow();
     auto* item = qobject_cast<FontMenuItem*>(otherFont(m_f->f->app.FontMenu));
     QVERIFY(item);
-    QVERIFY(item->canApply());
+    QVERIFY(item->isEnabled());
     item->trigger();
     QCOMPARE(familyAt(notes, 3), item->text());
     QCOMPARE(familyAt(notes, 8), QStringLiteral("DejaVu Sans"));
@@ -388,7 +391,7 @@ void TestNoteWindowStyles::enabling()
     QTest::keyClick(notes, Qt::Key_Backspace);
     QCOMPARE(enabled(), always);
 
-    QVERIFY(NoteWindowTextFixture::focus(window, window->controls().theTitle->lineEdit()));
+    QVERIFY(NoteWindowTextFixture::focus(window, window->controls().theTitle));
     QCOMPARE(enabled(), QStringList {});
     QVERIFY(NoteWindowTextFixture::focus(window, notes));
     notes->setReadOnly(true);
@@ -404,7 +407,7 @@ void TestNoteWindowStyles::buttonsFollowFocus()
     QAction* style = window->toolBar()->button(QStringLiteral("Style"));
     QVERIFY(font->isEnabled());
     QVERIFY(style->isEnabled());
-    QVERIFY(NoteWindowTextFixture::focus(window, window->controls().theCategory->lineEdit()));
+    QVERIFY(NoteWindowTextFixture::focus(window, window->controls().theCategory));
     QVERIFY(!font->isEnabled());
     QVERIFY(!style->isEnabled());
     QVERIFY(NoteWindowTextFixture::focus(window, window->controls().theNotes));

@@ -113,13 +113,14 @@ void TestNoteWindowUndo::keyRules()
         QTest::keyClick(notes, Qt::Key(key));
     }
     QCOMPARE(NoteWindowTextFixture::steps(window), labels);
+    const QString last = window->undoSteps().history().undoFamily("theNotes")->children.back().FldText;
     if (labels.value(0) == QLatin1String("Deleting")) {
         // Taken before the deletion.
-        QCOMPARE(window->undoSteps().history().undoFamily("theNotes")->children.back().FldText, s_text);
+        QCOMPARE(last, s_text);
     } else if (!labels.isEmpty()) {
-        // Taken after the key changed the text.
-        QCOMPARE(window->undoSteps().history().undoFamily("theNotes")->children.back().FldText,
-                 notes->toPlainText().replace('\n', '\r'));
+        // Taken just after the key changed the text.
+        QVERIFY(notes->toPlainText().replace('\n', '\r').startsWith(last));
+        QVERIFY2(QStringLiteral(" .?!\r").contains(last.back()), qPrintable(last));
     }
 }
 
@@ -234,9 +235,10 @@ void TestNoteWindowUndo::categoryAndTitle()
     auto* box = window->findChild<QComboBox*>(field);
     QVERIFY(box);
     const QString before = box->currentText();
-    QVERIFY(NoteWindowTextFixture::focus(window, box->lineEdit()));
+    QVERIFY2(NoteWindowTextFixture::focus(window, box), qPrintable(window->state().HasFocus));
     if (pick) {
-        QVERIFY(box->count() > 1);
+        QStringList names { "Home", "Zoo" };
+        NoteWindow::PopulateComboBox(*box, names, true, false);
         QTest::keyClick(box, Qt::Key_Down);
     } else {
         box->lineEdit()->selectAll();

@@ -74,6 +74,7 @@ struct NoteWindowTextFixture
         return window;
     }
 
+    // The note text, or a box of the header by its name.
     static bool focus(NoteWindow* window, QWidget* field)
     {
         field->setFocus(Qt::OtherFocusReason);

@@ -51,6 +51,8 @@ NoteWindowUndo::NoteWindowUndo(NoteWindow& window)
     c.theNotes->installEventFilter(this);
     connect(c.theNotes, &QTextEdit::textChanged, this, &NoteWindowUndo::textChanged);
     for (QComboBox* box : { c.theCategory, c.theTitle }) {
+        // The box takes the keys and hands them to its line edit past any filter.
+        box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
         connect(box, &QComboBox::editTextChanged, this, [this, box] { boxTextChanged(box); });
         // A pick from the list is a step, also when it picks the text already there.
