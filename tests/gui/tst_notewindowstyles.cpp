@@ -559,12 +559,12 @@ void TestNoteWindowStyles::screenshot()
     QMenu* fontMenu = menu(QStringLiteral("TextStylesFont"));
     Q_EMIT fontMenu->aboutToShow();
     QCOMPARE(ticked(fontMenu), QStringList { "DejaVu Sans" });
-    fontMenu->popup(window->mapToGlobal(QPoint(60, 60)));
+    fontMenu->popup(window->mapToGlobal(QPoint(120, 40)));
     QVERIFY(QTest::qWaitForWindowExposed(fontMenu));
     QPixmap shot = window->grab();
     {
         QPainter painter(&shot);
-        painter.drawPixmap(QPoint(60, 60), fontMenu->grab());
+        painter.drawPixmap(QPoint(120, 40), fontMenu->grab());
     }
     fontMenu->hide();
     QVERIFY(shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/notewindow-styles.png")));
