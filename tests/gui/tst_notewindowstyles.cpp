@@ -151,7 +151,8 @@ void TestNoteWindowStyles::label_data()
     QTest::addColumn<QString>("styleString");
     QTest::addColumn<QString>("label");
     QTest::addColumn<Styles>("drawn");
-    QTest::newRow("no runs: the default style") << "" << "DejaVu Sans 12 Plain" << Styles {};
+    QTest::newRow("no runs: the default style") << ""
+                                                << "DejaVu Sans 12 Plain" << Styles {};
     QTest::newRow("plain") << NoteWindowTextFixture::run(s_text) << "DejaVu Sans 12 Plain" << Styles {};
     QTest::newRow("bold italic") << NoteWindowTextFixture::run(s_text, "#000000", 12, true, true)
                                  << "DejaVu Sans 12 Bold Italic" << Styles { true, true, false };
@@ -187,8 +188,8 @@ void TestNoteWindowStyles::styles_data()
     const QColor red(Qt::red);
     QTest::newRow("Bold under Bold Italic") << NoteWindowTextFixture::run(s_text, "#000000", 12, true, true) << "Bold"
                                             << Styles { false, true, false } << black << 12 << true;
-    QTest::newRow("italic in lower case") << NoteWindowTextFixture::run(s_text) << "italic"
-                                          << Styles { false, true, false } << black << 12 << true;
+    QTest::newRow("italic in lower case")
+        << NoteWindowTextFixture::run(s_text) << "italic" << Styles { false, true, false } << black << 12 << true;
     QTest::newRow("Underline") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true) << "Underline"
                                << Styles { true, false, true } << red << 14 << true;
     QTest::newRow("Plain is black") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true, true, true) << "Plain"
@@ -376,7 +377,7 @@ void TestNoteWindowStyles::enabling()
         }
         return names;
     };
-    const QStringList always { "TextStylesPlain",   "TextStylesBold",   "TextStylesItalic",
+    const QStringList always { "TextStylesPlain",     "TextStylesBold",   "TextStylesItalic",
                                "TextStylesUnderline", "TextStylesBigger", "TextStylesSmaller" };
     notes->moveCursor(QTextCursor::End);
     QCOMPARE(enabled(), always);

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void categoryAndTitle_data();
     void categoryAndTitle();
     void readOnlyTextIsNeverChanged();
+    void lockingForgetsTheOpenedTexts();
     void undoKeysLeaveTheDocumentAlone();
 
 private:
@@ -85,14 +86,14 @@ void TestNoteWindowUndo::keyRules_data()
     QTest::addColumn<int>("key"); // 0: none
     QTest::addColumn<QStringList>("labels");
     QTest::newRow("two words") << "two words" << 0 << 0 << QStringList { "Typing" };
-    QTest::newRow("a sentence and a question") << "Done. Why?" << 0 << 0 << QStringList { "Typing", "Typing", "Typing" };
+    QTest::newRow("a sentence and a question")
+        << "Done. Why?" << 0 << 0 << QStringList { "Typing", "Typing", "Typing" };
     QTest::newRow("a cry") << "Wow!" << 0 << 0 << QStringList { "Typing" };
     QTest::newRow("non-ASCII words") << "caf\u00e9 \u00fcber" << 0 << 0 << QStringList { "Typing" };
     QTest::newRow("letters only") << "abc" << 0 << 0 << QStringList {};
     QTest::newRow("Backspace, nothing selected") << "" << 0 << int(Qt::Key_Backspace) << QStringList {};
     QTest::newRow("Backspace over one character") << "" << 1 << int(Qt::Key_Backspace) << QStringList {};
-    QTest::newRow("Backspace over two characters")
-        << "" << 2 << int(Qt::Key_Backspace) << QStringList { "Deleting" };
+    QTest::newRow("Backspace over two characters") << "" << 2 << int(Qt::Key_Backspace) << QStringList { "Deleting" };
     QTest::newRow("Return") << "" << 0 << int(Qt::Key_Return) << QStringList { "Return" };
     QTest::newRow("Enter") << "" << 0 << int(Qt::Key_Enter) << QStringList {};
 }
@@ -272,6 +273,24 @@ void TestNoteWindowUndo::readOnlyTextIsNeverChanged()
     QVERIFY(!window->undoSteps().redo());
     QCOMPARE(notes->toPlainText(), typed);
     QVERIFY(!window->state().shown.isNoteDirty);
+}
+
+void TestNoteWindowUndo::lockingForgetsTheOpenedTexts()
+{
+    NoteWindow* window = open();
+    QVERIFY(window);
+    QTextEdit* notes = window->controls().theNotes;
+    notes->moveCursor(QTextCursor::End);
+    NoteWindowTextFixture::type(notes, " secret words");
+    QVERIFY(window->undoSteps().history().textUnits() > 0);
+    // The window shows an encrypted note when the notes lock.
+    window->state().shown.CurrentNoteItem->Encryption = true;
+    window->lockNotes();
+    QVERIFY(window->isEmptiedByLock());
+    QCOMPARE(window->undoSteps().history().textUnits(), qsizetype(0));
+    QVERIFY(NoteWindowTextFixture::focus(window, notes));
+    QVERIFY(!window->undoSteps().undo());
+    QVERIFY(notes->toPlainText().isEmpty());
 }
 
 void TestNoteWindowUndo::undoKeysLeaveTheDocumentAlone()

@@ -79,9 +79,7 @@ struct NoteWindowTextFixture
     {
         field->setFocus(Qt::OtherFocusReason);
         const QString name = field->objectName();
-        return QTest::qWaitFor([&] {
-            return window->state().HasFocus.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        return QTest::qWaitFor([&] { return window->state().HasFocus.compare(name, Qt::CaseInsensitive) == 0; });
     }
 
     static void select(QTextEdit* field, int start, int end)

@@ -31,7 +31,8 @@ class SaveInteractionWindow;
 // note opened from the browser, or a new note typed here and filed by its
 // first save. The fields take edits (helpers: NoteWindowEditing for the
 // fields' handlers and the dirty state, NoteWindowClosing for the close and
-// lock questions, NoteWindowDivider for the attachment section). The to-do
+// lock questions, NoteWindowDivider for the attachment section, NoteWindowUndo
+// for the undo steps, NoteWindowStyles for the style commands and pastes). The to-do
 // pane, the attachment commands and the menu commands are hooks until their
 // features come. The window keeps its own copy of the note it shows.
 class NoteWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget, public LockableWindow

@@ -239,7 +239,7 @@ void NoteWindowStyles::StyleButton()
 
 const QStringList& NoteWindowStyles::commandNames()
 {
-    static const QStringList names { s_plain, s_bold,      s_italic,   s_underline,
+    static const QStringList names { s_plain,  s_bold,    s_italic,    s_underline,
                                      s_bigger, s_smaller, s_lastPaste, s_selection };
     return names;
 }
@@ -276,8 +276,8 @@ bool NoteWindowStyles::handleMenuCommand(const QString& name)
 
 void NoteWindowStyles::enableMenuItems(MenuBar1& bar)
 {
-    const bool editable = answersStyleCommands()
-        && m_window.state().HasFocus.compare(s_notes, Qt::CaseInsensitive) == 0;
+    const bool editable
+        = answersStyleCommands() && m_window.state().HasFocus.compare(s_notes, Qt::CaseInsensitive) == 0;
     for (const QString& name : commandNames()) {
         QAction* item = bar.findItem(name);
         if (!item) {

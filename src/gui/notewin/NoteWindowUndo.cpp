@@ -38,11 +38,10 @@ int toUnits(const QString& text, int characters)
 NoteWindowUndo::NoteWindowUndo(NoteWindow& window)
     : QObject(&window)
     , m_window(window)
-    , m_recorder(m_history,
-                 [&window] {
-                     const App& app = window.application();
-                     return UndoRecorder::Defaults { app.DefaultNoteFont, app.DefaultNoteFontSize };
-                 })
+    , m_recorder(m_history, [&window] {
+        const App& app = window.application();
+        return UndoRecorder::Defaults { app.DefaultNoteFont, app.DefaultNoteFontSize };
+    })
 {
     const NoteWindowControls& c = window.controls();
     c.theNotes->setUndoRedoEnabled(false);
@@ -243,8 +242,7 @@ bool NoteWindowUndo::stepText(bool redo)
     if (!shown) {
         return false;
     }
-    m_recorder.show(
-        notes, *shown, redo ? UndoRecorder::Caret::AtSelStart : UndoRecorder::Caret::AfterDeletedSelection);
+    m_recorder.show(notes, *shown, redo ? UndoRecorder::Caret::AtSelStart : UndoRecorder::Caret::AfterDeletedSelection);
     // A step of the user's own, also one that only brought styles back.
     NoteWindowEditing& editing = m_window.editing();
     editing.touch(s_notes, false);
