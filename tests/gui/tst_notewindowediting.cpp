@@ -253,7 +253,9 @@ void TestNoteWindowEditing::toolbar()
     }
     window->controls().theNotes->setFocus();
     QTRY_COMPARE(window->state().HasFocus, QStringLiteral("theNotes"));
-    QVERIFY(!button(window, QStringLiteral("Font"))->isEnabled());
+    // Font and Style work now, with the text's focus.
+    QVERIFY(button(window, QStringLiteral("Font"))->isEnabled());
+    QVERIFY(button(window, QStringLiteral("Style"))->isEnabled());
 }
 
 void TestNoteWindowEditing::untitledNumbers()

@@ -20,6 +20,8 @@
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin/NoteWindowSaveView.h"
 #include "gui/notewin/NoteWindowTextTools.h"
+#include "gui/notewin/NoteWindowStyles.h"
+#include "gui/notewin/NoteWindowUndo.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/WebAddressStyling.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -112,6 +114,8 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     m_editing = new NoteWindowEditing(*this);
     m_divider = new NoteWindowDivider(*this);
     m_textTools = new NoteWindowTextTools(*this);
+    m_undo = std::make_unique<NoteWindowUndo>(*this);
+    m_styles = std::make_unique<NoteWindowStyles>(*this, *m_undo);
 
     connect(c.ToggleHeaderBtn, &QToolButton::clicked, this, [this] {
         ToggleHeaderBtnAction(0);
@@ -299,6 +303,7 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
     m_state.shown.KeyDownByUser = false;
     m_state.emptiedByLock = false;
     setFieldsReadOnly(false);
+    m_undo->seedShown(display.styleString);
     m_editing->followDirtyState();
     UpdateHeaderInfo();
 }
@@ -353,6 +358,7 @@ void NoteWindow::lockNotes()
     m_state.shown.ModFieldNames.clear();
     m_state.shown.isNoteDirty = false;
     m_state.emptiedByLock = true;
+    m_undo->clear();
     m_editing->followDirtyState();
 }
 
@@ -551,6 +557,21 @@ bool NoteWindow::handleMenuCommand(const QString& name)
     return false;
 }
 
+bool NoteWindow::answersStyleCommands() const
+{
+    return m_styles->answersStyleCommands();
+}
+
+void NoteWindow::HandleCMForFonts(const QString& fontName)
+{
+    m_styles->HandleCMForFonts(fontName);
+}
+
+void NoteWindow::HandleCMForStyles(const QString& styleOrSize)
+{
+    m_styles->HandleCMForStyles(styleOrSize);
+}
+
 QString NoteWindow::notesText() const
 {
     return m_controls.theNotes->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r'));
@@ -711,6 +732,7 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
         c.theNotes->document()->clearUndoRedoStacks();
     }
     m_state.LastCat = proposal.category;
+    m_undo->seedNew();
     // A note that can be filed as proposed is worth saving from the start.
     m_editing->SetDirtyNote(DirtyComparison::Check, QStringLiteral("theCategory"), proposal.category);
     UpdateHeaderInfo();

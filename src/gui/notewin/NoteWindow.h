@@ -22,6 +22,8 @@ class NoteWindowDivider;
 class NoteWindowEditing;
 class NoteWindowSaveView;
 class NoteWindowTextTools;
+class NoteWindowStyles;
+class NoteWindowUndo;
 class QComboBox;
 class QUrl;
 class SaveInteractionWindow;
@@ -30,7 +32,8 @@ class SaveInteractionWindow;
 // note opened from the browser, or a new note typed here and filed by its
 // first save. The fields take edits (helpers: NoteWindowEditing for the
 // fields' handlers and the dirty state, NoteWindowClosing for the close and
-// lock questions, NoteWindowDivider for the attachment section). The to-do
+// lock questions, NoteWindowDivider for the attachment section, NoteWindowUndo
+// for the undo steps, NoteWindowStyles for the style commands and pastes). The to-do
 // pane, the attachment commands and the menu commands are hooks until their
 // features come. The window keeps its own copy of the note it shows.
 class NoteWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget, public LockableWindow
@@ -135,6 +138,11 @@ public:
     static QUrl mailUrl(const QString& address, const QString& category, const QString& title, const QString& body);
 
     NoteWindowEditing& editing() const { return *m_editing; }
+    NoteWindowUndo& undoSteps() const { return *m_undo; }
+    NoteWindowStyles& styles() const { return *m_styles; }
+    bool answersStyleCommands() const override;
+    void HandleCMForFonts(const QString& fontName) override;
+    void HandleCMForStyles(const QString& styleOrSize) override;
     NoteWindowDivider& divider() const { return *m_divider; }
     NoteWindowTextTools& textTools() const { return *m_textTools; }
     NoteWinToolBar* toolBar() const;
@@ -200,4 +208,6 @@ private:
     NoteWindowEditing* m_editing = nullptr; // children of the window
     NoteWindowDivider* m_divider = nullptr;
     NoteWindowTextTools* m_textTools = nullptr;
+    std::unique_ptr<NoteWindowUndo> m_undo;
+    std::unique_ptr<NoteWindowStyles> m_styles;
 };

@@ -47,6 +47,9 @@ NoteWindowEditing::NoteWindowEditing(NoteWindow& window)
     c.theKeyword->lineEdit()->setCompleter(makeCompleter(c.theKeyword));
 
     for (QComboBox* box : { c.theCategory, c.theTitle }) {
+        // The box has the focus and the keys, and hands them to its line edit
+        // past any filter; code and tests may also reach the line edit directly.
+        box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
         box->setMaxVisibleItems(20);
     }
@@ -140,7 +143,7 @@ bool NoteWindowEditing::eventFilter(QObject* watched, QEvent* event)
 {
     const NoteWindowControls& c = m_c;
     for (QComboBox* box : { c.theCategory, c.theTitle }) {
-        if (watched != box->lineEdit()) {
+        if (watched != box->lineEdit() && watched != box) {
             continue;
         }
         const QString name = box == c.theCategory ? s_category : s_title;

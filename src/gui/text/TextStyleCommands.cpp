@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
@@ -119,7 +120,9 @@ bool TextStyleCommands::stepFontSize(QTextEdit& field, int step)
         return false;
     }
     const QTextCharFormat current = field.currentCharFormat();
-    const double points = current.fontPointSize() > 0 ? current.fontPointSize() : current.font().pointSizeF();
+    // A run without a size of its own shows the text's default size.
+    const double points
+        = current.fontPointSize() > 0 ? current.fontPointSize() : field.document()->defaultFont().pointSizeF();
     QTextCharFormat format;
     format.setFontPointSize(clampedSize(points + step));
     return mergeIntoSelection(field, format);

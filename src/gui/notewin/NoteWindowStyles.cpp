@@ -1,0 +1,294 @@
+#include "gui/notewin/NoteWindowStyles.h"
+
+#include "core/notewin_base/DirtyComparison.h"
+#include "gui/app/App.h"
+#include "gui/menus/FontMenus.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteStyleMenu.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowEditing.h"
+#include "gui/notewin/NoteWindowUndo.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/text/TextStyleCommands.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+const QString s_notes = QStringLiteral("theNotes");
+const QString s_plain = QStringLiteral("TextStylesPlain");
+const QString s_bold = QStringLiteral("TextStylesBold");
+const QString s_italic = QStringLiteral("TextStylesItalic");
+const QString s_underline = QStringLiteral("TextStylesUnderline");
+const QString s_bigger = QStringLiteral("TextStylesBigger");
+const QString s_smaller = QStringLiteral("TextStylesSmaller");
+const QString s_lastPaste = QStringLiteral("TextUseDefaultFormatforLastPaste");
+const QString s_selection = QStringLiteral("TextSetSelectiontoDefaultStyle");
+
+QAction* popUpAtPointer(QMenu& menu)
+{
+    return menu.exec(QCursor::pos());
+}
+
+} // namespace
+
+NoteWindowStyles::NoteWindowStyles(NoteWindow& window, NoteWindowUndo& undo)
+    : QObject(&window)
+    , m_window(window)
+    , m_undo(undo)
+    , m_paste(*window.controls().theNotes)
+    , m_popUp(popUpAtPointer)
+{
+    SpellCheckEditField* field = window.controls().theNotes;
+    field->pasteAction = [this](const QMimeData* source) { PasteActionForAll(source); };
+    connect(field, &QTextEdit::cursorPositionChanged, this, &NoteWindowStyles::SetFontSizeStyle);
+    connect(field, &QTextEdit::currentCharFormatChanged, this, &NoteWindowStyles::SetFontSizeStyle);
+    // Another note, or none: there is no last paste in it.
+    connect(&undo, &NoteWindowUndo::reseeded, this, [this] {
+        m_paste.forget();
+        SetFontSizeStyle();
+    });
+    if (NoteWinToolBar* bar = window.toolBar()) {
+        connect(bar, &NoteWinToolBar::keyClicked, this, &NoteWindowStyles::toolbarKey);
+    }
+    SetFontSizeStyle();
+}
+
+NoteWindowStyles::~NoteWindowStyles() = default;
+
+QTextEdit& NoteWindowStyles::notes() const
+{
+    return *m_window.controls().theNotes;
+}
+
+bool NoteWindowStyles::answersStyleCommands() const
+{
+    return !notes().isReadOnly();
+}
+
+void NoteWindowStyles::changed(bool really)
+{
+    SetFontSizeStyle();
+    if (!really || m_window.KillChangeEvent) {
+        return;
+    }
+    NoteWindowEditing& editing = m_window.editing();
+    editing.touch(s_notes, false);
+    // A new note is checked by its text's own change handling.
+    if (!m_window.state().shown.CurrentFilePath.isEmpty()) {
+        editing.SetDirtyNote(DirtyComparison::MarkDirty, s_notes, QString());
+    }
+}
+
+void NoteWindowStyles::HandleCMForFonts(const QString& fontName)
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
+    m_undo.NewUndoEntry(QStringLiteral("Font Change"));
+    changed(TextStyleCommands::applyFont(notes(), fontName));
+}
+
+void NoteWindowStyles::HandleCMForStyles(const QString& name)
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
+    m_undo.NewUndoEntry(QStringLiteral("Style Change"));
+    // The toggles start from what the label shows.
+    SetFontSizeStyle();
+    const TextStyleCommands::Styles current
+        = TextStyleCommands::stylesInLabel(m_window.controls().currentFontSizeStyle->text());
+    changed(TextStyleCommands::applyStyle(notes(), name, current));
+}
+
+void NoteWindowStyles::StepFontSize(int step)
+{
+    if (!answersStyleCommands() || (step != 1 && step != -1)) {
+        return;
+    }
+    m_undo.NewUndoEntry(step > 0 ? QStringLiteral("Make Bigger") : QStringLiteral("Make Smaller"));
+    changed(TextStyleCommands::stepFontSize(notes(), step));
+}
+
+void NoteWindowStyles::SetLastPasteToDefaultStyle()
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
+    const std::optional<std::pair<int, int>> range = m_paste.lastPasteRange();
+    if (!range) {
+        return;
+    }
+    m_undo.NewUndoEntry(QStringLiteral("Set Default Style"));
+    m_paste.forget();
+    const App& app = m_window.application();
+    changed(TextStyleCommands::setDefaultStyle(
+        notes(), range->first, range->second, app.DefaultNoteFont, app.DefaultNoteFontSize));
+}
+
+void NoteWindowStyles::SetSelectionToDefaultStyle()
+{
+    const QTextCursor cursor = notes().textCursor();
+    if (!answersStyleCommands() || !cursor.hasSelection()) {
+        return;
+    }
+    m_undo.NewUndoEntry(QStringLiteral("Set Default Style"));
+    const App& app = m_window.application();
+    changed(TextStyleCommands::setDefaultStyle(
+        notes(), cursor.selectionStart(), cursor.selectionEnd(), app.DefaultNoteFont, app.DefaultNoteFontSize));
+}
+
+void NoteWindowStyles::PasteActionForAll(const QMimeData* source)
+{
+    if (!source || !answersStyleCommands()) {
+        return;
+    }
+    QTextDocument reduced;
+    NoteTextPaste::reduce(*source, reduced);
+    if (reduced.isEmpty()) {
+        // Nothing to paste: the last paste is forgotten and nothing else happens.
+        m_paste.forget();
+        return;
+    }
+    m_undo.NewUndoEntry(QStringLiteral("Pasting"));
+    changed(m_paste.paste(*source));
+}
+
+QTextCharFormat NoteWindowStyles::effectiveFormat(const QTextEdit& field)
+{
+    QTextCharFormat format = field.currentCharFormat();
+    const QFont base = field.document()->defaultFont();
+    const QStringList families = format.fontFamilies().toStringList();
+    if (families.isEmpty() || families.first().isEmpty()) {
+        format.setFontFamilies(QStringList { base.family() });
+    }
+    if (format.fontPointSize() <= 0) {
+        format.setFontPointSize(base.pointSizeF());
+    }
+    return format;
+}
+
+void NoteWindowStyles::SetFontSizeStyle()
+{
+    QLabel* label = m_window.controls().currentFontSizeStyle;
+    if (!label) {
+        return;
+    }
+    const QTextCharFormat format = effectiveFormat(notes());
+    const QString text = TextStyleCommands::labelText(format);
+    if (label->text() != text) {
+        label->setText(text);
+    }
+    const QColor color = format.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : format.foreground().color();
+    if (label->palette().color(QPalette::WindowText) != color) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+    const TextStyleCommands::Styles styles = TextStyleCommands::stylesInLabel(text);
+    QFont font = label->font();
+    if (font.bold() != styles.bold || font.italic() != styles.italic || font.underline() != styles.underline) {
+        font.setBold(styles.bold);
+        font.setItalic(styles.italic);
+        font.setUnderline(styles.underline);
+        label->setFont(font);
+    }
+}
+
+void NoteWindowStyles::toolbarKey(const QString& key)
+{
+    if (key.compare(QLatin1String("font"), Qt::CaseInsensitive) == 0) {
+        FontButton();
+    } else if (key.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
+        StyleButton();
+    }
+}
+
+void NoteWindowStyles::FontButton()
+{
+    QMenu* menu = m_window.application().FontMenu;
+    if (!menu || !answersStyleCommands()) {
+        return;
+    }
+    // The marks stay on the shared menu, so the menu bar shows them too. The
+    // chosen item applies itself to the front window, which is this one.
+    FontMenus::refreshMarks(*menu, &notes(), FontMenus::Mark::Font);
+    m_popUp(*menu);
+}
+
+void NoteWindowStyles::StyleButton()
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
+    const std::unique_ptr<QMenu> menu(NoteStyleMenu::BuildCMForStyles(notes()));
+    if (QAction* chosen = m_popUp(*menu)) {
+        HandleCMForStyles(chosen->text());
+    }
+}
+
+const QStringList& NoteWindowStyles::commandNames()
+{
+    static const QStringList names { s_plain,  s_bold,    s_italic,    s_underline,
+                                     s_bigger, s_smaller, s_lastPaste, s_selection };
+    return names;
+}
+
+bool NoteWindowStyles::answersMenuCommand(const QString& name) const
+{
+    return commandNames().contains(name);
+}
+
+bool NoteWindowStyles::handleMenuCommand(const QString& name)
+{
+    if (!answersMenuCommand(name)) {
+        return false;
+    }
+    if (name == s_plain) {
+        HandleCMForStyles(QStringLiteral("Plain"));
+    } else if (name == s_bold) {
+        HandleCMForStyles(QStringLiteral("Bold"));
+    } else if (name == s_italic) {
+        HandleCMForStyles(QStringLiteral("Italic"));
+    } else if (name == s_underline) {
+        HandleCMForStyles(QStringLiteral("Underline"));
+    } else if (name == s_bigger) {
+        StepFontSize(1);
+    } else if (name == s_smaller) {
+        StepFontSize(-1);
+    } else if (name == s_lastPaste) {
+        SetLastPasteToDefaultStyle();
+    } else {
+        SetSelectionToDefaultStyle();
+    }
+    return true;
+}
+
+void NoteWindowStyles::enableMenuItems(MenuBar1& bar)
+{
+    const bool editable
+        = answersStyleCommands() && m_window.state().HasFocus.compare(s_notes, Qt::CaseInsensitive) == 0;
+    for (const QString& name : commandNames()) {
+        QAction* item = bar.findItem(name);
+        if (!item) {
+            continue;
+        }
+        bool enabled = editable;
+        if (name == s_lastPaste) {
+            enabled = enabled && m_paste.lastPasteRange().has_value();
+        } else if (name == s_selection) {
+            enabled = enabled && notes().textCursor().hasSelection();
+        }
+        item->setEnabled(enabled);
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "gui/menus/MenuCommandTarget.h"
+#include "gui/text/NoteTextPaste.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class NoteWindow;
+class NoteWindowUndo;
+class QAction;
+class QMenu;
+class QMimeData;
+class QTextCharFormat;
+class QTextEdit;
+
+// The font, size, style and paste commands on a note window's text: the
+// Font and Size menus (through the window's style commands), the Text menu's
+// style, size-step and default-style items, the toolbar's Font and Style
+// buttons, every paste, and the label that shows the selection's font, size
+// and styles. Each command records its undo step before it changes anything
+// and marks the note edited only when the text really changed. None acts on
+// a read-only text.
+class NoteWindowStyles : public QObject, public MenuCommandTarget
+{
+    Q_OBJECT
+
+public:
+    // Shows the menu at the pointer and returns the chosen item (triggered,
+    // as a menu's choice is), or null when the menu was dismissed.
+    using PopUp = std::function<QAction*(QMenu& menu)>;
+
+    NoteWindowStyles(NoteWindow& window, NoteWindowUndo& undo);
+    ~NoteWindowStyles() override;
+
+    // The note text may be changed now: the Font and Size items apply.
+    bool answersStyleCommands() const;
+
+    void HandleCMForFonts(const QString& fontName);
+    // "Bold", "Italic", "Underline", "Plain" (any case) against the styles
+    // the label shows, or a size in points (kept within 1 to 288).
+    void HandleCMForStyles(const QString& name);
+    // "Bigger" (1) and "Smaller" (-1): one point, within 1 to 288.
+    void StepFontSize(int step);
+    // "Set Last Paste to Default Style": the last paste while it is still in place.
+    void SetLastPasteToDefaultStyle();
+    // "Set Selection to Default Style".
+    void SetSelectionToDefaultStyle();
+
+    // Every paste into the note text: only what a style run holds goes in.
+    void PasteActionForAll(const QMimeData* source);
+    const NoteTextPaste& lastPaste() const { return m_paste; }
+
+    // The label currentFontSizeStyle: the selection's font, size and styles,
+    // drawn in its colour and styles. Sets only what differs.
+    void SetFontSizeStyle();
+
+    // The toolbar's Font button (the application's Font menu, ticked for the
+    // selection) and Style button (styles and sizes, NoteStyleMenu).
+    void FontButton();
+    void StyleButton();
+    void setPopUp(PopUp popUp) { m_popUp = std::move(popUp); }
+
+    // The Text menu items answered here.
+    static const QStringList& commandNames();
+    bool answersMenuCommand(const QString& name) const override;
+    bool handleMenuCommand(const QString& name) override;
+    void enableMenuItems(MenuBar1& bar) override;
+
+    // The selection's format with what it leaves unset taken from the text's
+    // default font, as the text draws it.
+    static QTextCharFormat effectiveFormat(const QTextEdit& field);
+
+private:
+    QTextEdit& notes() const;
+    void changed(bool really);
+    void toolbarKey(const QString& key);
+
+    NoteWindow& m_window;
+    NoteWindowUndo& m_undo;
+    NoteTextPaste m_paste;
+    PopUp m_popUp;
+};
