@@ -661,14 +661,12 @@ void TestNoteWindowText::buttonsFollowFocus()
 {
     NoteWindow* window = newNote(QStringLiteral("abcd"));
     QVERIFY(window);
-    const QStringList working { "Stamp", "Bullet", "Color", "Spelling" };
+    const QStringList working { "Stamp", "Bullet", "Font", "Style", "Color", "Spelling" };
     window->controls().theNotes->setFocus();
     QTRY_COMPARE(window->state().HasFocus, QStringLiteral("theNotes"));
     for (const QString& name : working) {
         QVERIFY2(button(window, name)->isEnabled(), qPrintable(name));
     }
-    // Fonts and styles are not built yet.
-    QVERIFY(!button(window, QStringLiteral("Font"))->isEnabled());
     // A click puts the focus in the header, as the user does.
     QTest::mouseClick(window->controls().theCategory->lineEdit(), Qt::LeftButton);
     QTRY_COMPARE(window->state().HasFocus, QStringLiteral("theCategory"));
