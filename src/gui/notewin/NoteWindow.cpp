@@ -18,6 +18,7 @@
 #include "gui/notewin/NoteWindowClosing.h"
 #include "gui/notewin/NoteWindowDivider.h"
 #include "gui/notewin/NoteWindowEditing.h"
+#include "gui/notewin/NoteWindowMenus.h"
 #include "gui/notewin/NoteWindowSaveView.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -109,6 +110,7 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     }
     m_editing = new NoteWindowEditing(*this);
     m_divider = new NoteWindowDivider(*this);
+    m_menus = new NoteWindowMenus(*this);
 
     connect(c.ToggleHeaderBtn, &QToolButton::clicked, this, [this] {
         ToggleHeaderBtnAction(0);
@@ -137,6 +139,7 @@ NoteWindow::~NoteWindow()
 {
     // The handlers go before the fields they watch, which still report focus
     // and text changes while they are destroyed.
+    delete std::exchange(m_menus, nullptr);
     delete m_editing;
     delete m_divider;
 }
@@ -144,6 +147,11 @@ NoteWindow::~NoteWindow()
 NoteWinToolBar* NoteWindow::toolBar() const
 {
     return qobject_cast<NoteWinToolBar*>(m_controls.NoteWinToolBar1);
+}
+
+SaveInteractionWindow& NoteWindow::saveView() const
+{
+    return *m_saveView;
 }
 
 QSize NoteWindow::contentSize() const
@@ -535,14 +543,19 @@ void NoteWindow::ShowAttachments(bool show)
 
 bool NoteWindow::answersMenuCommand(const QString& name) const
 {
-    Q_UNUSED(name);
-    return false;
+    return m_menus && m_menus->answersMenuCommand(name);
 }
 
 bool NoteWindow::handleMenuCommand(const QString& name)
 {
-    Q_UNUSED(name);
-    return false;
+    return m_menus && m_menus->handleMenuCommand(name);
+}
+
+void NoteWindow::enableMenuItems(MenuBar1& bar)
+{
+    if (m_menus) {
+        m_menus->enableMenuItems(bar);
+    }
 }
 
 QString NoteWindow::notesText() const

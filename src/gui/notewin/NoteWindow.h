@@ -20,6 +20,7 @@ class NoteWinToolBar;
 class NoteWindowClosing;
 class NoteWindowDivider;
 class NoteWindowEditing;
+class NoteWindowMenus;
 class NoteWindowSaveView;
 class QComboBox;
 class QUrl;
@@ -136,6 +137,8 @@ public:
     NoteWindowEditing& editing() const { return *m_editing; }
     NoteWindowDivider& divider() const { return *m_divider; }
     NoteWinToolBar* toolBar() const;
+    NoteWindowMenus& menus() const { return *m_menus; }
+    SaveInteractionWindow& saveView() const;
     const Services& services() const { return m_services; }
     App& application() const { return app(); }
 
@@ -156,9 +159,10 @@ public:
     // Opens or closes the attachment section.
     void ShowAttachments(bool show);
 
-    // The Window menu's and the front window's commands come later; none is answered yet.
+    // The menu commands and their enabling, through NoteWindowMenus.
     bool answersMenuCommand(const QString& name) const override;
     bool handleMenuCommand(const QString& name) override;
+    void enableMenuItems(MenuBar1& bar) override;
 
     // What the note writer reads of the window.
     WindowKind windowKind() const override { return WindowKind::NoteWindow; }
@@ -197,4 +201,5 @@ private:
     std::unique_ptr<NoteWindowClosing> m_closing;
     NoteWindowEditing* m_editing = nullptr; // children of the window
     NoteWindowDivider* m_divider = nullptr;
+    NoteWindowMenus* m_menus = nullptr;
 };
