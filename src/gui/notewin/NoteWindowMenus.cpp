@@ -38,7 +38,6 @@ const QStringList& ownCommands()
         QStringLiteral("FileUnlockNotes"),
         QStringLiteral("EditUndo"),
         QStringLiteral("EditRedo"),
-        QStringLiteral("EditFind"),
         QStringLiteral("EditToggleFlag"),
         QStringLiteral("ChangeStatusToOpen"),
         QStringLiteral("ChangeStatusToClosed"),
@@ -105,7 +104,8 @@ bool NoteWindowMenus::answersOwn(const QString& name) const
     if (ownCommands().contains(name)) {
         return true;
     }
-    if (name == QLatin1String("EditFindAgain")) {
+    // The find field works once a find drives it.
+    if (name == QLatin1String("EditFind") || name == QLatin1String("EditFindAgain")) {
         return !m_finder.isNull();
     }
     // Page setup serves printing and comes with it.
@@ -228,8 +228,15 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
         !lastPaste.isEmpty() && m_window.notesText().contains(lastPaste, Qt::CaseInsensitive));
     set("TextSetSelectiontoDefaultStyle", c.theNotes->textCursor().hasSelection());
     const QWidget* focus = m_window.focusWidget();
+    const bool textFocus = focus && sameName(focus->objectName(), QStringLiteral("theNotes"));
     if (QMenu* text = bar.findMenu(QStringLiteral("TextMenu"))) {
-        text->menuAction()->setEnabled(focus && sameName(focus->objectName(), QStringLiteral("theNotes")));
+        text->menuAction()->setEnabled(textFocus);
+        // Its items too, or their keys would still reach the text.
+        if (!textFocus) {
+            for (QAction* action : text->actions()) {
+                action->setEnabled(false);
+            }
+        }
     }
 
     // The main window leaves its own caption and submenu state on the shared
@@ -297,9 +304,10 @@ void NoteWindowMenus::_FilePageSetup_Action()
 
 void NoteWindowMenus::undoInFocus(bool redo)
 {
+    // The field that has the focus now: a box's line edit counts as the box.
     const NoteWindowControls& c = m_window.controls();
-    const QString focus = m_window.state().HasFocus;
-    if (sameName(focus, QStringLiteral("theNotes"))) {
+    const QWidget* focus = m_window.focusWidget();
+    if (focus && focus == c.theNotes) {
         QTextDocument* document = c.theNotes->document();
         if (!(redo ? document->isRedoAvailable() : document->isUndoAvailable())) {
             m_beep();
@@ -312,10 +320,12 @@ void NoteWindowMenus::undoInFocus(bool redo)
         c.theNotes->setTextCursor(cursor);
         return;
     }
-    QComboBox* box = sameName(focus, QStringLiteral("theCategory")) ? c.theCategory
-        : sameName(focus, QStringLiteral("theTitle"))                ? c.theTitle
-                                                                     : nullptr;
-    QLineEdit* line = box ? box->lineEdit() : nullptr;
+    QLineEdit* line = nullptr;
+    for (QComboBox* box : { c.theCategory, c.theTitle }) {
+        if (focus && (focus == box || focus == box->lineEdit())) {
+            line = box->lineEdit();
+        }
+    }
     if (!line) {
         return;
     }
