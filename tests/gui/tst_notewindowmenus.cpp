@@ -632,6 +632,14 @@ void TestNoteWindowMenus::findAndFindNext()
     QVERIFY(trigger(QStringLiteral("EditFindAgain")));
     QCOMPARE(c.theNotes->textCursor().selectionStart(), 12);
     QCOMPARE(c.theNotes->textCursor().selectionEnd(), 15);
+    // That match ended the text: Find Next waits for a new find.
+    QVERIFY(!item(QStringLiteral("EditFindAgain"))->isEnabled());
+
+    // The key works after a find although nothing asked the menu bar since.
+    finder->find(search->text());
+    QCOMPARE(c.theNotes->textCursor().selectionStart(), 4);
+    QTest::keyClick(c.theTitle->lineEdit(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(c.theNotes->textCursor().selectionStart(), 12);
 }
 
 void TestNoteWindowMenus::lockRefusedWhileLoading()
