@@ -302,28 +302,37 @@ void TestNoteWindowMenus::enabling_data()
     QTest::newRow("opened unchanged") << "open"
                                       << "FileSave=0;Btn_Save=0;FileSaveAsNewNote=1;FileUpdateExistingNote=0;"
                                          "EditToggleFlag=Toggle Flag";
-    QTest::newRow("first edit") << "open;type" << "FileSave=1;Btn_Save=1;FileUpdateExistingNote=0";
+    QTest::newRow("first edit") << "open;type"
+                                << "FileSave=1;Btn_Save=1;FileUpdateExistingNote=0";
     QTest::newRow("focus in the title") << "open;part:TextStylesInsertBullet;focusTitle"
                                         << "TextMenu=0;TextStylesInsertBullet=0";
     QTest::newRow("focus in the text") << "open;part:TextStylesInsertBullet;focusNotes"
                                        << "TextMenu=1;TextStylesInsertBullet=1";
-    QTest::newRow("text menu back with the main window") << "open;focusTitle;main" << "TextMenu=1";
-    QTest::newRow("before any find") << "open;finder;text:aaa" << "EditFind=1;EditFindAgain=0";
-    QTest::newRow("find that found") << "open;finder;text:aaa;find:aa" << "EditFindAgain=1";
-    QTest::newRow("find that missed") << "open;finder;text:aaa;find:aa;find:aa" << "EditFindAgain=0";
-    QTest::newRow("find that ended the text") << "open;finder;text:abc;find:bc" << "EditFindAgain=0";
+    QTest::newRow("text menu back with the main window") << "open;focusTitle;main"
+                                                         << "TextMenu=1";
+    QTest::newRow("before any find") << "open;finder;text:aaa"
+                                     << "EditFind=1;EditFindAgain=0";
+    QTest::newRow("find that found") << "open;finder;text:aaa;find:aa"
+                                     << "EditFindAgain=1";
+    QTest::newRow("find that missed") << "open;finder;text:aaa;find:aa;find:aa"
+                                      << "EditFindAgain=0";
+    QTest::newRow("find that ended the text") << "open;finder;text:abc;find:bc"
+                                              << "EditFindAgain=0";
     QTest::newRow("header hidden, toolbar shown")
-        << "open;hideHeader" << "ViewToggleNoteWindowHeader=Show Header;ViewToggleToolbar=Hide Toolbar";
+        << "open;hideHeader"
+        << "ViewToggleNoteWindowHeader=Show Header;ViewToggleToolbar=Hide Toolbar";
     QTest::newRow("header shown, toolbar hidden")
-        << "open;hideToolbar" << "ViewToggleNoteWindowHeader=Hide Header;ViewToggleToolbar=Show Toolbar";
-    QTest::newRow("visible preferences window") << "open;part:EditPreferences;prefs:shown" << "EditPreferences=0";
-    QTest::newRow("hidden preferences window") << "open;part:EditPreferences;prefs:hidden" << "EditPreferences=1";
+        << "open;hideToolbar"
+        << "ViewToggleNoteWindowHeader=Hide Header;ViewToggleToolbar=Show Toolbar";
+    QTest::newRow("visible preferences window") << "open;part:EditPreferences;prefs:shown"
+                                                << "EditPreferences=0";
+    QTest::newRow("hidden preferences window") << "open;part:EditPreferences;prefs:hidden"
+                                               << "EditPreferences=1";
     QTest::newRow("two attachment rows selected")
         << "open;part:FileSaveAttachment,EditToggleAttachmentFlag;attachments:2"
         << "FileSaveAttachment=1;EditToggleAttachmentFlag=1";
-    QTest::newRow("no attachment row selected")
-        << "open;part:FileSaveAttachment,EditToggleAttachmentFlag;attachments:0"
-        << "FileSaveAttachment=0;EditToggleAttachmentFlag=0";
+    QTest::newRow("no attachment row selected") << "open;part:FileSaveAttachment,EditToggleAttachmentFlag;attachments:0"
+                                                << "FileSaveAttachment=0;EditToggleAttachmentFlag=0";
     QTest::newRow("last paste still in the text")
         << "open;part:TextUseDefaultFormatforLastPaste;text:Hello World;paste:WORLD;focusNotes"
         << "TextUseDefaultFormatforLastPaste=1";
@@ -334,7 +343,8 @@ void TestNoteWindowMenus::enabling_data()
                                    << "TextSetSelectiontoDefaultStyle=1";
     QTest::newRow("nothing selected") << "open;part:TextSetSelectiontoDefaultStyle;focusNotes"
                                       << "TextSetSelectiontoDefaultStyle=0";
-    QTest::newRow("printing answered") << "open;part:FilePrint" << "FilePrint=1;FilePageSetup=1";
+    QTest::newRow("printing answered") << "open;part:FilePrint"
+                                       << "FilePrint=1;FilePageSetup=1";
 }
 
 void TestNoteWindowMenus::enabling()
@@ -373,7 +383,7 @@ void TestNoteWindowMenus::enabling()
             QVERIFY(activate(m_f->main));
         } else if (verb == QLatin1String("finder")) {
             finder = new FindInNote(*c.theNotes, window);
-            finder->setBeeper([] { });
+            finder->setBeeper([] {});
             window->menus().setFindInNote(finder);
         } else if (verb == QLatin1String("text")) {
             c.theNotes->setPlainText(value);
@@ -568,11 +578,21 @@ void TestNoteWindowMenus::undo_data()
     QTest::addColumn<bool>("beeps");
     QTest::addColumn<QString>("titleAfter");
 
-    QTest::newRow("nothing left in the text") << "theNotes" << "" << "EditUndo" << true << "Alpha";
-    QTest::newRow("nothing to redo in the text") << "theNotes" << "" << "EditRedo" << true << "Alpha";
-    QTest::newRow("typing in the title undone") << "theTitle" << "Z" << "EditUndo" << false << "Alpha";
-    QTest::newRow("nothing left in the title") << "theTitle" << "" << "EditUndo" << true << "Alpha";
-    QTest::newRow("no note field in focus") << "theKeyword" << "" << "EditUndo" << false << "Alpha";
+    QTest::newRow("nothing left in the text") << "theNotes"
+                                              << ""
+                                              << "EditUndo" << true << "Alpha";
+    QTest::newRow("nothing to redo in the text") << "theNotes"
+                                                 << ""
+                                                 << "EditRedo" << true << "Alpha";
+    QTest::newRow("typing in the title undone") << "theTitle"
+                                                << "Z"
+                                                << "EditUndo" << false << "Alpha";
+    QTest::newRow("nothing left in the title") << "theTitle"
+                                               << ""
+                                               << "EditUndo" << true << "Alpha";
+    QTest::newRow("no note field in focus") << "theKeyword"
+                                            << ""
+                                            << "EditUndo" << false << "Alpha";
 }
 
 void TestNoteWindowMenus::undo()
@@ -587,8 +607,8 @@ void TestNoteWindowMenus::undo()
     QVERIFY(window);
     const NoteWindowControls& c = window->controls();
     QWidget* target = field == QLatin1String("theNotes") ? static_cast<QWidget*>(c.theNotes)
-        : field == QLatin1String("theTitle")              ? static_cast<QWidget*>(c.theTitle->lineEdit())
-                                                          : static_cast<QWidget*>(c.theKeyword->lineEdit());
+        : field == QLatin1String("theTitle")             ? static_cast<QWidget*>(c.theTitle->lineEdit())
+                                                         : static_cast<QWidget*>(c.theKeyword->lineEdit());
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     if (!typed.isEmpty()) {
@@ -653,9 +673,9 @@ void TestNoteWindowMenus::lockRefusedWhileLoading()
 
     QVERIFY(m_beeped);
     QCOMPARE(m_f->dialogs->notices.size(), 1);
-    QCOMPARE(m_f->dialogs->notices.first().message,
-             QStringLiteral(
-                 "You cannot unlock your notes until the index is done loading.  Try again when it's finished."));
+    QCOMPARE(
+        m_f->dialogs->notices.first().message,
+        QStringLiteral("You cannot unlock your notes until the index is done loading.  Try again when it's finished."));
     QCOMPARE(m_f->main->state().isUnlocked, unlocked);
     QVERIFY(!m_f->main->lock().isToggling());
 }
@@ -698,8 +718,8 @@ void TestNoteWindowMenus::partsAreAskedFirst()
 
 void TestNoteWindowMenus::pageSetup()
 {
-    const QString a5 = QtPageSetupDialogs::describe(
-        QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 12, 14, 16), QPageLayout::Millimeter));
+    const QString a5 = QtPageSetupDialogs::describe(QPageLayout(
+        QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 12, 14, 16), QPageLayout::Millimeter));
     NoteWindow* window = open(QStringLiteral("Alpha"));
     QVERIFY(window);
     QVERIFY(!item(QStringLiteral("FilePageSetup"))->isEnabled());
@@ -749,8 +769,8 @@ void TestNoteWindowMenus::pageSetupDescriptions()
     QFETCH(int, units);
     QFETCH(QString, description);
 
-    const QPageSize size = sizeId < 0 ? QPageSize(QSizeF(300, 500), QPageSize::Point)
-                                      : QPageSize(QPageSize::PageSizeId(sizeId));
+    const QPageSize size
+        = sizeId < 0 ? QPageSize(QSizeF(300, 500), QPageSize::Point) : QPageSize(QPageSize::PageSizeId(sizeId));
     const QPageLayout layout(
         size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins, QPageLayout::Unit(units));
     QCOMPARE(QtPageSetupDialogs::describe(layout), description);

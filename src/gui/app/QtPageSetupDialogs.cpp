@@ -15,8 +15,8 @@ struct UnitName
 };
 
 constexpr UnitName s_units[] = {
-    { QPageLayout::Millimeter, "mm" }, { QPageLayout::Point, "pt" },       { QPageLayout::Inch, "in" },
-    { QPageLayout::Pica, "pc" },       { QPageLayout::Didot, "dd" },       { QPageLayout::Cicero, "cc" },
+    { QPageLayout::Millimeter, "mm" }, { QPageLayout::Point, "pt" }, { QPageLayout::Inch, "in" },
+    { QPageLayout::Pica, "pc" },       { QPageLayout::Didot, "dd" }, { QPageLayout::Cicero, "cc" },
 };
 
 QString unitName(QPageLayout::Unit unit)

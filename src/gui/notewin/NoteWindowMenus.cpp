@@ -6,12 +6,12 @@
 #include "gui/app/PageSetupDialogs.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLock.h"
-#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowEditing.h"
+#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
 
 #include <QAction>
@@ -160,7 +160,8 @@ bool NoteWindowMenus::runOwn(const QString& name)
     } else if (name == QLatin1String("EditToggleFlag")) {
         _EditToggleFlag_Action();
     } else if (name.startsWith(QLatin1String("ChangeStatusTo"))) {
-        static const QStringList statuses = { QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("Other") };
+        static const QStringList statuses
+            = { QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("Other") };
         m_window.ChangeStatusMenuHandler(int(statuses.indexOf(name.mid(14))));
     } else if (name == QLatin1String("ViewToggleToolbar")) {
         m_window.ToggleToolbar(0);
@@ -290,7 +291,7 @@ void NoteWindowMenus::_FileUnlockNotes_Action()
     // The main window's lock sets its padlock to the state wanted and toggles;
     // the outcome comes later, and every window follows the cipher.
     if (services.requestUnlock) {
-        services.requestUnlock([](bool) { });
+        services.requestUnlock([](bool) {});
     }
 }
 
