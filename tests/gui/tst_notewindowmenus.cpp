@@ -576,23 +576,25 @@ void TestNoteWindowMenus::undo_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("beeps");
-    QTest::addColumn<QString>("titleAfter");
 
     QTest::newRow("nothing left in the text") << "theNotes"
                                               << ""
-                                              << "EditUndo" << true << "Alpha";
+                                              << "EditUndo" << true;
     QTest::newRow("nothing to redo in the text") << "theNotes"
                                                  << ""
-                                                 << "EditRedo" << true << "Alpha";
+                                                 << "EditRedo" << true;
+    QTest::newRow("typing in the text undone") << "theNotes"
+                                               << "Z"
+                                               << "EditUndo" << false;
     QTest::newRow("typing in the title undone") << "theTitle"
                                                 << "Z"
-                                                << "EditUndo" << false << "Alpha";
+                                                << "EditUndo" << false;
     QTest::newRow("nothing left in the title") << "theTitle"
                                                << ""
-                                               << "EditUndo" << true << "Alpha";
+                                               << "EditUndo" << true;
     QTest::newRow("no note field in focus") << "theKeyword"
                                             << ""
-                                            << "EditUndo" << false << "Alpha";
+                                            << "EditUndo" << false;
 }
 
 void TestNoteWindowMenus::undo()
@@ -601,26 +603,28 @@ void TestNoteWindowMenus::undo()
     QFETCH(QString, typed);
     QFETCH(QString, item);
     QFETCH(bool, beeps);
-    QFETCH(QString, titleAfter);
 
     NoteWindow* window = open(QStringLiteral("Alpha"));
     QVERIFY(window);
     const NoteWindowControls& c = window->controls();
-    QWidget* target = field == QLatin1String("theNotes") ? static_cast<QWidget*>(c.theNotes)
-        : field == QLatin1String("theTitle")             ? static_cast<QWidget*>(c.theTitle->lineEdit())
-                                                         : static_cast<QWidget*>(c.theKeyword->lineEdit());
+    const bool inText = field == QLatin1String("theNotes");
+    QWidget* target = inText                 ? static_cast<QWidget*>(c.theNotes)
+        : field == QLatin1String("theTitle") ? static_cast<QWidget*>(c.theTitle->lineEdit())
+                                             : static_cast<QWidget*>(c.theKeyword->lineEdit());
+    const auto fieldText = [&] { return inText ? window->notesText() : window->titleText(); };
+    const QString before = fieldText();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     if (!typed.isEmpty()) {
-        c.theTitle->lineEdit()->end(false);
         QTest::keyClicks(target, typed);
-        QCOMPARE(window->titleText(), QStringLiteral("Alpha") + typed);
+        QCOMPARE(fieldText().size(), before.size() + typed.size());
     }
 
     QVERIFY(trigger(item));
 
     QCOMPARE(m_beeped, beeps);
-    QCOMPARE(window->titleText(), titleAfter);
+    QCOMPARE(fieldText(), before);
+    QVERIFY(!c.theNotes->textCursor().hasSelection());
 }
 
 void TestNoteWindowMenus::findAndFindNext()
