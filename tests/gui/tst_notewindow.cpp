@@ -193,7 +193,9 @@ void TestNoteWindow::controlsByName()
     // Eleven buttons and two separators; the find field finds in the note.
     QCOMPARE(window->controls().NoteWinToolBar1->actions().size(), 13);
     QVERIFY(window->controls().SearchFieldContainer1->isEnabled());
-    QVERIFY(!window->answersMenuCommand(QStringLiteral("FileSave")));
+    // The window's commands answer; printing waits for its feature.
+    QVERIFY(window->answersMenuCommand(QStringLiteral("FileSave")));
+    QVERIFY(!window->answersMenuCommand(QStringLiteral("FilePrint")));
     delete window;
 }
 

@@ -137,8 +137,9 @@ void TestNoteWindowUndo::stepsBackAndForth_data()
     QTest::newRow("undo thrice") << "uuu" << QStringList { s2, s1, s0 } << QList<bool> { true, true, true };
     QTest::newRow("undo, undo, then redo to the end")
         << "uurrr" << QStringList { s2, s1, s2, t, t } << QList<bool> { true, true, true, true, false };
+    // Back at the seed there is nothing left to undo: the caller beeps.
     QTest::newRow("all the way back, the seed stays")
-        << "uuuuu" << QStringList { s2, s1, s0, s_text, s_text } << QList<bool> { true, true, true, true, true };
+        << "uuuuu" << QStringList { s2, s1, s0, s_text, s_text } << QList<bool> { true, true, true, true, false };
     QTest::newRow("nothing to redo") << "r" << QStringList { t } << QList<bool> { false };
 }
 

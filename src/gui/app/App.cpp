@@ -5,6 +5,7 @@
 #include "core/prefs/PreferencesLoadLoop.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/security/NoteCipher.h"
+#include "gui/app/QtPageSetupDialogs.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
@@ -32,6 +33,7 @@ App::App(QObject* parent)
     , m_windowMenu(std::make_unique<WindowMenuController>(m_registry, [this] { return TakeWindowCreationNumber(); }))
     , m_noteCipher(std::make_unique<NoteCipher>())
     , m_desktop(std::make_unique<LinuxDesktopServices>())
+    , m_pageSetup(std::make_unique<QtPageSetupDialogs>())
 {
     Q_ASSERT_X(!s_instance, "App", "only one application object may exist");
     s_instance = this;
@@ -107,6 +109,12 @@ void App::setDesktopServices(std::unique_ptr<DesktopServices> services)
 {
     Q_ASSERT(services);
     m_desktop = std::move(services);
+}
+
+void App::setPageSetupDialogs(std::unique_ptr<PageSetupDialogs> dialogs)
+{
+    Q_ASSERT(dialogs);
+    m_pageSetup = std::move(dialogs);
 }
 
 void App::setMenuBar(std::unique_ptr<MenuBar1> bar)

@@ -20,6 +20,7 @@ class KeyStore;
 class MainWindow;
 class MenuBar1;
 class NoteCipher;
+class PageSetupDialogs;
 class QMenu;
 class QWidget;
 class SplashWindow;
@@ -158,6 +159,9 @@ public:
     void setDesktopServices(std::unique_ptr<DesktopServices> services);
 
     MenuBar1* menuBar() const { return m_menuBar.get(); }
+    // The page-setup dialog; the application shows Qt's, tests script it.
+    PageSetupDialogs& pageSetupDialogs() const { return *m_pageSetup; }
+    void setPageSetupDialogs(std::unique_ptr<PageSetupDialogs> dialogs);
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
 
     // Only for entry points that have no owner to hand the application on.
@@ -184,5 +188,6 @@ private:
     std::unique_ptr<NoteCipher> m_noteCipher;
     std::unique_ptr<KeyChainManager> m_keyChain; // uses the two above
     std::unique_ptr<DesktopServices> m_desktop;
+    std::unique_ptr<PageSetupDialogs> m_pageSetup;
     static App* s_instance;
 };

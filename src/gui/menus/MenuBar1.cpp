@@ -290,7 +290,13 @@ bool MenuBar1::runStandardEdit(const QString& name) const
 void MenuBar1::refreshEnabling()
 {
     for (QAction* action : std::as_const(m_items)) {
-        if (action->isSeparator() || action->menu()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        // A menu a window closed (a note window's Text menu while its text has
+        // no focus) opens again unless the next front window closes it too.
+        if (action->menu()) {
+            action->setEnabled(action->property(kAutoEnableProperty).toBool());
             continue;
         }
         if (action->menuRole() == QAction::QuitRole) {

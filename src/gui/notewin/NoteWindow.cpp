@@ -18,6 +18,7 @@
 #include "gui/notewin/NoteWindowClosing.h"
 #include "gui/notewin/NoteWindowDivider.h"
 #include "gui/notewin/NoteWindowEditing.h"
+#include "gui/notewin/NoteWindowMenus.h"
 #include "gui/notewin/NoteWindowSaveView.h"
 #include "gui/notewin/NoteWindowTextTools.h"
 #include "gui/notewin/NoteWindowStyles.h"
@@ -116,6 +117,12 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     m_textTools = new NoteWindowTextTools(*this);
     m_undo = std::make_unique<NoteWindowUndo>(*this);
     m_styles = std::make_unique<NoteWindowStyles>(*this, *m_undo);
+    m_menus = new NoteWindowMenus(*this);
+    // The text's own tools answer their menu items before the window does.
+    m_menus->addPart(m_textTools);
+    m_menus->addPart(m_styles.get());
+    m_menus->setFindInNote(&m_textTools->finder());
+    m_menus->setLastPasteText([this] { return m_styles->lastPaste().LastPasteText(); });
 
     connect(c.ToggleHeaderBtn, &QToolButton::clicked, this, [this] {
         ToggleHeaderBtnAction(0);
@@ -144,6 +151,7 @@ NoteWindow::~NoteWindow()
 {
     // The handlers go before the fields they watch, which still report focus
     // and text changes while they are destroyed.
+    delete std::exchange(m_menus, nullptr);
     delete m_textTools;
     delete m_editing;
     delete m_divider;
@@ -152,6 +160,11 @@ NoteWindow::~NoteWindow()
 NoteWinToolBar* NoteWindow::toolBar() const
 {
     return qobject_cast<NoteWinToolBar*>(m_controls.NoteWinToolBar1);
+}
+
+SaveInteractionWindow& NoteWindow::saveView() const
+{
+    return *m_saveView;
 }
 
 QSize NoteWindow::contentSize() const
@@ -547,14 +560,19 @@ void NoteWindow::ShowAttachments(bool show)
 
 bool NoteWindow::answersMenuCommand(const QString& name) const
 {
-    Q_UNUSED(name);
-    return false;
+    return m_menus && m_menus->answersMenuCommand(name);
 }
 
 bool NoteWindow::handleMenuCommand(const QString& name)
 {
-    Q_UNUSED(name);
-    return false;
+    return m_menus && m_menus->handleMenuCommand(name);
+}
+
+void NoteWindow::enableMenuItems(MenuBar1& bar)
+{
+    if (m_menus) {
+        m_menus->enableMenuItems(bar);
+    }
 }
 
 bool NoteWindow::answersStyleCommands() const

@@ -20,6 +20,7 @@ class NoteWinToolBar;
 class NoteWindowClosing;
 class NoteWindowDivider;
 class NoteWindowEditing;
+class NoteWindowMenus;
 class NoteWindowSaveView;
 class NoteWindowTextTools;
 class NoteWindowStyles;
@@ -146,6 +147,8 @@ public:
     NoteWindowDivider& divider() const { return *m_divider; }
     NoteWindowTextTools& textTools() const { return *m_textTools; }
     NoteWinToolBar* toolBar() const;
+    NoteWindowMenus& menus() const { return *m_menus; }
+    SaveInteractionWindow& saveView() const;
     const Services& services() const { return m_services; }
     App& application() const { return app(); }
 
@@ -166,9 +169,10 @@ public:
     // Opens or closes the attachment section.
     void ShowAttachments(bool show);
 
-    // The Window menu's and the front window's commands come later; none is answered yet.
+    // The menu commands and their enabling, through NoteWindowMenus.
     bool answersMenuCommand(const QString& name) const override;
     bool handleMenuCommand(const QString& name) override;
+    void enableMenuItems(MenuBar1& bar) override;
 
     // What the note writer reads of the window.
     WindowKind windowKind() const override { return WindowKind::NoteWindow; }
@@ -210,4 +214,5 @@ private:
     NoteWindowTextTools* m_textTools = nullptr;
     std::unique_ptr<NoteWindowUndo> m_undo;
     std::unique_ptr<NoteWindowStyles> m_styles;
+    NoteWindowMenus* m_menus = nullptr;
 };

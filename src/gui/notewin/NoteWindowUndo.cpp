@@ -264,6 +264,10 @@ bool NoteWindowUndo::stepBox(QComboBox& box, bool redo)
         current.FldText = box.currentText();
         current.SelStart = toCharacters(current.FldText, edit->cursorPosition());
         shown = m_history.HandleUndo(UndoHistory::Undo, box.objectName(), current);
+        // The box already shows the oldest state: nothing to undo.
+        if (shown && shown->FldText == current.FldText) {
+            return false;
+        }
     }
     if (!shown) {
         return false;

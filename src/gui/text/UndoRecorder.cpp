@@ -59,7 +59,14 @@ void UndoRecorder::record(const QTextEdit& field, const QString& label, const QS
 
 std::optional<uObject> UndoRecorder::undo(const QTextEdit& field, const QString& label)
 {
-    return m_history.HandleUndo(UndoHistory::Undo, field.objectName(), snapshot(field, label));
+    const uObject current = snapshot(field, label);
+    std::optional<uObject> shown = m_history.HandleUndo(UndoHistory::Undo, field.objectName(), current);
+    // Only the seed is left and the field shows it: nothing to undo, nothing
+    // to mark changed.
+    if (shown && shown->sameState(current)) {
+        return std::nullopt;
+    }
+    return shown;
 }
 
 std::optional<uObject> UndoRecorder::redo(const QTextEdit& field)

@@ -35,7 +35,7 @@ public:
     uObject snapshot(const QTextEdit& field, const QString& label, const QString& styleString = QString()) const;
 
     void record(const QTextEdit& field, const QString& label, const QString& styleString = QString());
-    // The snapshot to show; undo always has one.
+    // The snapshot to show; nothing when the field already shows the oldest.
     std::optional<uObject> undo(const QTextEdit& field, const QString& label);
     std::optional<uObject> redo(const QTextEdit& field);
 

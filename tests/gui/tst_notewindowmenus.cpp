@@ -1,0 +1,816 @@
+#include "core/browser/DetailsColumn.h"
+#include "core/mainwin/BrowserRestore.h"
+#include "core/notefile/NoteFileReader.h"
+#include "gui/app/App.h"
+#include "gui/app/QtPageSetupDialogs.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowLock.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/notewin/FindInNote.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowMenus.h"
+#include "gui/notewin/NoteWindowTextTools.h"
+#include "gui/notewin/NoteWindowOpener.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "platform/keystore/MemoryKeyStore.h"
+#include "support/BrowserClicks.h"
+#include "support/MainWindowStart.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedPageSetup.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// A new user's start with two Open notes in Work, Alpha and Beta, brought in
+// from files, the strip on All, and the key store in memory.
+struct Started : MainWindowStart
+{
+    QTemporaryDir outside;
+    ScriptedDialogs* dialogs = nullptr;
+    ScriptedPageSetup* pageSetup = nullptr;
+
+    bool start()
+    {
+        app().setKeyStore(std::make_unique<MemoryKeyStore>());
+        auto setup = std::make_unique<ScriptedPageSetup>();
+        pageSetup = setup.get();
+        app().setPageSetupDialogs(std::move(setup));
+        if (!openWindow()) {
+            return false;
+        }
+        dialogs = scratch.dialogs;
+        if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
+            return false;
+        }
+        for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
+            app().Event_OpenDocument(outsideNote(title));
+        }
+        showAll();
+        main->activateWindow();
+        return QTest::qWaitForWindowActive(main) && details()->model()->rowCount() == 2;
+    }
+
+    void showAll() const
+    {
+        BrowserTableState all;
+        all.status = 3;
+        all.category = QStringLiteral("All");
+        all.title = QStringLiteral("All");
+        main->browser().SetTableState(all);
+    }
+
+    QString outsideNote(const QString& title) const
+    {
+        QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
+        bytes.replace("<Title>Plans</Title>", "<Title>" + title.toUtf8() + "</Title>");
+        bytes.replace("<Status>1</Status>", "<Status>0</Status>");
+        bytes.replace("<Flag>true</Flag>", "<Flag>false</Flag>");
+        const QString path = outside.filePath(title + QStringLiteral(".Quillmo"));
+        TestFiles::write(path, bytes);
+        return path;
+    }
+
+    QTreeView* details() const { return main->browserPane()->detailsTable(); }
+    QString pathOf(const QString& title) const
+    {
+        const int row = int(BrowserClicks::rowsOf(details(), DetailsColumn::Title).indexOf(title));
+        return main->browserPane()->detailsModel()->cellText(row, DetailsColumn::Path);
+    }
+    NoteWindow* edit(const QString& title) const
+    {
+        const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(pathOf(title), false);
+        return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
+    }
+    MenuBar1& bar() const { return *app().menuBar(); }
+};
+
+// Answers the items it is given and records what it ran.
+class FakePart : public MenuCommandTarget
+{
+public:
+    explicit FakePart(QStringList names)
+        : m_names(std::move(names))
+    {
+    }
+    QStringList ran;
+    bool answersMenuCommand(const QString& name) const override { return m_names.contains(name); }
+    bool handleMenuCommand(const QString& name) override
+    {
+        ran.append(name);
+        return true;
+    }
+
+private:
+    QStringList m_names;
+};
+
+QList<NoteWindow*> openNoteWindows()
+{
+    QList<NoteWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<NoteWindow*>(widget); window && window->isVisible()) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
+bool activate(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+void typeInto(QWidget* widget, const QString& text)
+{
+    widget->setFocus();
+    QTest::keyClicks(widget, text);
+}
+
+} // namespace
+
+class TestNoteWindowMenus : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void enabling_data();
+    void enabling();
+    void newNoteKeepsTheStatus();
+    void saveACopy_data();
+    void saveACopy();
+    void toggleFlagTwice();
+    void changeStatus_data();
+    void changeStatus();
+    void windowStyleDefault_data();
+    void windowStyleDefault();
+    void undo_data();
+    void undo();
+    void findAndFindNext();
+    void lockRefusedWhileLoading();
+    void closeAndSaveShortcut();
+    void partsAreAskedFirst();
+    void pageSetup();
+    void pageSetupDescriptions_data();
+    void pageSetupDescriptions();
+    void screenshot();
+
+private:
+    NoteWindow* newNote();
+    NoteWindow* open(const QString& title);
+    FakePart* addPart(NoteWindow* window, const QStringList& names);
+    // The item after the menu bar has asked the front window, or null.
+    QAction* item(const QString& name) const;
+    // Chooses an item as the menu bar does; false when it is missing or disabled.
+    bool trigger(const QString& name) const;
+    void dropWindows();
+
+    std::unique_ptr<Started> m_f;
+    std::vector<std::unique_ptr<FakePart>> m_parts;
+    std::vector<std::unique_ptr<QObject>> m_keep;
+    bool m_beeped = false;
+};
+
+void TestNoteWindowMenus::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_f = std::make_unique<Started>();
+    QVERIFY(m_f->start());
+}
+
+void TestNoteWindowMenus::init()
+{
+    m_f->showAll();
+    m_f->main->preview().clearToNoNote();
+    m_f->main->state().isIndexLoading = false;
+    m_beeped = false;
+}
+
+void TestNoteWindowMenus::cleanup()
+{
+    dropWindows();
+    m_parts.clear();
+    m_keep.clear();
+    QVERIFY(m_f->dialogs->allAnswersUsed());
+    QVERIFY(m_f->pageSetup->allAnswersUsed());
+    m_f->dialogs->notices.clear();
+    m_f->dialogs->asked.clear();
+    m_f->pageSetup->startedFrom.clear();
+    m_f->main->state().isIndexLoading = false;
+}
+
+void TestNoteWindowMenus::dropWindows()
+{
+    for (NoteWindow* window : openNoteWindows()) {
+        window->state().shown.isNoteDirty = false;
+        window->hide();
+        window->deleteLater();
+    }
+    QTRY_VERIFY(openNoteWindows().isEmpty());
+}
+
+NoteWindow* TestNoteWindowMenus::newNote()
+{
+    NoteWindow* window = m_f->main->noteWindows().NewNote_Preface();
+    if (!window || !activate(window)) {
+        return nullptr;
+    }
+    window->menus().setBeeper([this] { m_beeped = true; });
+    return window;
+}
+
+NoteWindow* TestNoteWindowMenus::open(const QString& title)
+{
+    NoteWindow* window = m_f->edit(title);
+    if (!window || !activate(window)) {
+        return nullptr;
+    }
+    window->menus().setBeeper([this] { m_beeped = true; });
+    return window;
+}
+
+FakePart* TestNoteWindowMenus::addPart(NoteWindow* window, const QStringList& names)
+{
+    m_parts.push_back(std::make_unique<FakePart>(names));
+    window->menus().addPart(m_parts.back().get());
+    return m_parts.back().get();
+}
+
+QAction* TestNoteWindowMenus::item(const QString& name) const
+{
+    m_f->bar().refreshEnabling();
+    if (QMenu* menu = m_f->bar().findMenu(name)) {
+        return menu->menuAction();
+    }
+    return m_f->bar().findItem(name);
+}
+
+bool TestNoteWindowMenus::trigger(const QString& name) const
+{
+    QAction* action = item(name);
+    if (!action || !action->isEnabled()) {
+        qWarning("%s is missing or disabled", qPrintable(name));
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+void TestNoteWindowMenus::enabling_data()
+{
+    // setup: steps separated by ";". expected: "Item=1" (enabled), "Item=0"
+    // (disabled) or "Item=caption"; Btn_Save is the toolbar's Save button.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("never saved") << "new"
+                                 << "FileSaveAsNewNote=0;FileShowAttachmentFolder=0;FileUpdateExistingNote=0;"
+                                    "FileClose=1;FileNew=1;EditUndo=1;EditRedo=1;EditFind=1;EditFindAgain=0;"
+                                    "FileUnlockNotes=1;EditToggleFlag=1;ChangeStatusToOther=1;"
+                                    "EditChangeStatusTo=1;ViewSetWindowStyle=1;FilePrint=0;FilePageSetup=0;"
+                                    "FileAttachACopy=0;FileNewToDo=0;EditDeleteNote=0;EditClearCache=0;"
+                                    "EditPreferences=0;EditCheckSpelling=1;ViewAddressBook=0;FileGetInfo=0";
+    QTest::newRow("never saved, attachments answered")
+        << "new;part:FileAttachACopy,FileAttachAnAlias,FileShowAttachmentFolder"
+        << "FileAttachACopy=1;FileAttachAnAlias=1;FileShowAttachmentFolder=0";
+    QTest::newRow("opened unchanged") << "open"
+                                      << "FileSave=0;Btn_Save=0;FileSaveAsNewNote=1;FileUpdateExistingNote=0;"
+                                         "EditToggleFlag=Toggle Flag";
+    QTest::newRow("first edit") << "open;type"
+                                << "FileSave=1;Btn_Save=1;FileUpdateExistingNote=0";
+    QTest::newRow("focus in the title") << "open;part:TextStylesInsertBullet;focusTitle"
+                                        << "TextMenu=0;TextStylesInsertBullet=0";
+    QTest::newRow("focus in the text") << "open;part:TextStylesInsertBullet;focusNotes"
+                                       << "TextMenu=1;TextStylesInsertBullet=1";
+    QTest::newRow("text menu back with the main window") << "open;focusTitle;main"
+                                                         << "TextMenu=1";
+    QTest::newRow("before any find") << "open;finder;text:aaa"
+                                     << "EditFind=1;EditFindAgain=0";
+    QTest::newRow("find that found") << "open;finder;text:aaa;find:aa"
+                                     << "EditFindAgain=1";
+    QTest::newRow("find that missed") << "open;finder;text:aaa;find:aa;find:aa"
+                                      << "EditFindAgain=0";
+    QTest::newRow("find that ended the text") << "open;finder;text:abc;find:bc"
+                                              << "EditFindAgain=0";
+    QTest::newRow("header hidden, toolbar shown")
+        << "open;hideHeader"
+        << "ViewToggleNoteWindowHeader=Show Header;ViewToggleToolbar=Hide Toolbar";
+    QTest::newRow("header shown, toolbar hidden")
+        << "open;hideToolbar"
+        << "ViewToggleNoteWindowHeader=Hide Header;ViewToggleToolbar=Show Toolbar";
+    QTest::newRow("visible preferences window") << "open;part:EditPreferences;prefs:shown"
+                                                << "EditPreferences=0";
+    QTest::newRow("hidden preferences window") << "open;part:EditPreferences;prefs:hidden"
+                                               << "EditPreferences=1";
+    QTest::newRow("two attachment rows selected")
+        << "open;part:FileSaveAttachment,EditToggleAttachmentFlag;attachments:2"
+        << "FileSaveAttachment=1;EditToggleAttachmentFlag=1";
+    QTest::newRow("no attachment row selected") << "open;part:FileSaveAttachment,EditToggleAttachmentFlag;attachments:0"
+                                                << "FileSaveAttachment=0;EditToggleAttachmentFlag=0";
+    QTest::newRow("last paste still in the text")
+        << "open;part:TextUseDefaultFormatforLastPaste;text:Hello World;paste:WORLD;focusNotes"
+        << "TextUseDefaultFormatforLastPaste=1";
+    QTest::newRow("last paste deleted")
+        << "open;part:TextUseDefaultFormatforLastPaste;text:Hello;paste:World;focusNotes"
+        << "TextUseDefaultFormatforLastPaste=0";
+    QTest::newRow("text selected") << "open;part:TextSetSelectiontoDefaultStyle;focusNotes;select"
+                                   << "TextSetSelectiontoDefaultStyle=1";
+    QTest::newRow("nothing selected") << "open;part:TextSetSelectiontoDefaultStyle;focusNotes"
+                                      << "TextSetSelectiontoDefaultStyle=0";
+    QTest::newRow("printing answered") << "open;part:FilePrint"
+                                       << "FilePrint=1;FilePageSetup=1";
+}
+
+void TestNoteWindowMenus::enabling()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, expected);
+
+    NoteWindow* window = nullptr;
+    FindInNote* finder = nullptr;
+    for (const QString& step : setup.split(QLatin1Char(';'))) {
+        const QString verb = step.section(QLatin1Char(':'), 0, 0);
+        const QString value = step.section(QLatin1Char(':'), 1);
+        if (verb == QLatin1String("new")) {
+            window = newNote();
+            QVERIFY(window);
+            continue;
+        }
+        if (verb == QLatin1String("open")) {
+            window = open(QStringLiteral("Alpha"));
+            QVERIFY(window);
+            continue;
+        }
+        QVERIFY2(window, qPrintable(step));
+        const NoteWindowControls& c = window->controls();
+        if (verb == QLatin1String("part")) {
+            addPart(window, value.split(QLatin1Char(',')));
+        } else if (verb == QLatin1String("type")) {
+            typeInto(c.theNotes, QStringLiteral("x"));
+        } else if (verb == QLatin1String("focusTitle")) {
+            c.theTitle->lineEdit()->setFocus();
+            QTRY_VERIFY(c.theTitle->lineEdit()->hasFocus());
+        } else if (verb == QLatin1String("focusNotes")) {
+            c.theNotes->setFocus();
+            QTRY_COMPARE(window->state().HasFocus, QStringLiteral("theNotes"));
+        } else if (verb == QLatin1String("main")) {
+            QVERIFY(activate(m_f->main));
+        } else if (verb == QLatin1String("finder")) {
+            finder = new FindInNote(*c.theNotes, window);
+            finder->setBeeper([] {});
+            window->menus().setFindInNote(finder);
+        } else if (verb == QLatin1String("text")) {
+            c.theNotes->setPlainText(value);
+        } else if (verb == QLatin1String("find")) {
+            finder->find(value);
+        } else if (verb == QLatin1String("hideHeader")) {
+            window->ToggleNoteHeader(-1);
+        } else if (verb == QLatin1String("hideToolbar")) {
+            window->ToggleToolbar(-1);
+        } else if (verb == QLatin1String("prefs")) {
+            auto prefs = std::make_unique<QWidget>();
+            prefs->setWindowTitle(QStringLiteral("Preferences"));
+            if (value == QLatin1String("shown")) {
+                prefs->show();
+                QVERIFY(QTest::qWaitForWindowExposed(prefs.get()));
+                QVERIFY(activate(window));
+            }
+            m_keep.push_back(std::move(prefs));
+        } else if (verb == QLatin1String("attachments")) {
+            for (int i = 0; i < 3; ++i) {
+                auto* row = new QTreeWidgetItem(c.AttListBox, { QStringLiteral("file%1.txt").arg(i) });
+                row->setSelected(i < value.toInt());
+            }
+        } else if (verb == QLatin1String("paste")) {
+            window->menus().setLastPasteText([value] { return value; });
+        } else if (verb == QLatin1String("select")) {
+            c.theNotes->selectAll();
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+
+    for (const QString& expectation : expected.split(QLatin1Char(';'))) {
+        const QString name = expectation.section(QLatin1Char('='), 0, 0);
+        const QString want = expectation.section(QLatin1Char('='), 1);
+        QAction* action = item(name);
+        if (name == QLatin1String("Btn_Save")) {
+            action = window->toolBar()->button(QStringLiteral("Save"));
+        }
+        QVERIFY2(action, qPrintable(name));
+        if (want == QLatin1String("0") || want == QLatin1String("1")) {
+            QVERIFY2(action->isEnabled() == (want == QLatin1String("1")), qPrintable(expectation));
+        } else {
+            QCOMPARE(action->text(), want);
+        }
+    }
+}
+
+void TestNoteWindowMenus::newNoteKeepsTheStatus()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    QTest::mouseClick(window->controls().theStatus1, Qt::LeftButton);
+    QCOMPARE(window->selectedStatus(), 1);
+
+    QVERIFY(trigger(QStringLiteral("FileNew")));
+
+    QTRY_COMPARE(openNoteWindows().size(), 2);
+    NoteWindow* created = openNoteWindows().first() == window ? openNoteWindows().last() : openNoteWindows().first();
+    QVERIFY(created->CurrentFilePath().isEmpty());
+    QCOMPARE(created->selectedStatus(), 1);
+    QCOMPARE(created->categoryText(), window->categoryText());
+}
+
+void TestNoteWindowMenus::saveACopy_data()
+{
+    QTest::addColumn<bool>("loading");
+
+    QTest::newRow("saved") << false;
+    QTest::newRow("refused while the index loads") << true;
+}
+
+void TestNoteWindowMenus::saveACopy()
+{
+    QFETCH(bool, loading);
+
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    const QString path = window->CurrentFilePath();
+    typeInto(window->controls().theNotes, QStringLiteral("copy "));
+    QVERIFY(window->state().shown.isNoteDirty);
+    m_f->main->state().isIndexLoading = loading;
+
+    QVERIFY(trigger(QStringLiteral("FileSaveAsNewNote")));
+
+    // The window goes on showing its own note.
+    QCOMPARE(window->CurrentFilePath(), path);
+    QCOMPARE(window->state().shown.isNoteDirty, loading);
+    if (loading) {
+        QCOMPARE(m_f->dialogs->notices.size(), 1);
+        QCOMPARE(openNoteWindows(), QList<NoteWindow*>({ window }));
+        return;
+    }
+    QVERIFY(m_f->dialogs->notices.isEmpty());
+    QTRY_COMPARE(openNoteWindows().size(), 2);
+    NoteWindow* copy = openNoteWindows().first() == window ? openNoteWindows().last() : openNoteWindows().first();
+    QVERIFY(!copy->CurrentFilePath().isEmpty());
+    QVERIFY(copy->CurrentFilePath().compare(path, Qt::CaseInsensitive) != 0);
+    QVERIFY(copy->notesText().contains(QStringLiteral("copy ")));
+    ScriptedDialogs quiet;
+    const std::optional<NoteItem> stored
+        = NoteFileReader(m_f->app().QuillmarDocsPath, quiet).MakeNoteItemFromXML(copy->CurrentFilePath());
+    QVERIFY(stored);
+    QVERIFY(stored->Note.contains(QStringLiteral("copy ")));
+    QVERIFY(!NoteFileReader(m_f->app().QuillmarDocsPath, quiet)
+                 .MakeNoteItemFromXML(path)
+                 ->Note.contains(QStringLiteral("copy ")));
+}
+
+void TestNoteWindowMenus::toggleFlagTwice()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    QVERIFY(!window->isFlagged());
+
+    QVERIFY(trigger(QStringLiteral("EditToggleFlag")));
+    QVERIFY(window->isFlagged());
+    QVERIFY(window->state().shown.isNoteDirty);
+    QVERIFY(window->state().shown.ModFieldNames.contains(QStringLiteral("theFlagged")));
+
+    QVERIFY(trigger(QStringLiteral("EditToggleFlag")));
+    QVERIFY(!window->isFlagged());
+    QVERIFY(!window->state().shown.isNoteDirty);
+}
+
+void TestNoteWindowMenus::changeStatus_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("dirty");
+
+    QTest::newRow("Other") << "ChangeStatusToOther" << 2 << true;
+    QTest::newRow("Closed") << "ChangeStatusToClosed" << 1 << true;
+    QTest::newRow("Open, as stored") << "ChangeStatusToOpen" << 0 << false;
+}
+
+void TestNoteWindowMenus::changeStatus()
+{
+    QFETCH(QString, item);
+    QFETCH(int, status);
+    QFETCH(bool, dirty);
+
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    QVERIFY(trigger(item));
+    QCOMPARE(window->selectedStatus(), status);
+    QCOMPARE(window->state().shown.isNoteDirty, dirty);
+}
+
+void TestNoteWindowMenus::windowStyleDefault_data()
+{
+    QTest::addColumn<bool>("hideToolbar");
+    QTest::addColumn<bool>("hideHeader");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("toolbar hidden, header shown") << true << false << "-1,1";
+    QTest::newRow("both shown") << false << false << "1,1";
+    QTest::newRow("toolbar shown, header hidden") << false << true << "1,-1";
+}
+
+void TestNoteWindowMenus::windowStyleDefault()
+{
+    QFETCH(bool, hideToolbar);
+    QFETCH(bool, hideHeader);
+    QFETCH(QString, stored);
+
+    m_f->app().DefaultNoteWindowToolbarHeaderState = QStringLiteral("0,0");
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    if (hideToolbar) {
+        QVERIFY(trigger(QStringLiteral("ViewToggleToolbar")));
+        QVERIFY(window->controls().NoteWinToolBar1->isHidden());
+    }
+    if (hideHeader) {
+        QVERIFY(trigger(QStringLiteral("ViewToggleNoteWindowHeader")));
+        QVERIFY(window->controls().theCategory->isHidden());
+    }
+
+    QVERIFY(trigger(QStringLiteral("ViewSetWindowStyle")));
+
+    QCOMPARE(m_f->app().DefaultNoteWindowToolbarHeaderState, stored);
+    QCOMPARE(m_f->main->state().NoteWindowToolbarHeaderState, stored);
+    m_f->main->state().NoteWindowToolbarHeaderState = QStringLiteral("1,1");
+    m_f->app().DefaultNoteWindowToolbarHeaderState = QStringLiteral("1,1");
+}
+
+void TestNoteWindowMenus::undo_data()
+{
+    QTest::addColumn<QString>("field"); // the field that has the focus
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("beeps");
+
+    QTest::newRow("nothing left in the text") << "theNotes"
+                                              << ""
+                                              << "EditUndo" << true;
+    QTest::newRow("nothing to redo in the text") << "theNotes"
+                                                 << ""
+                                                 << "EditRedo" << true;
+    QTest::newRow("typing in the text undone") << "theNotes"
+                                               << "Z"
+                                               << "EditUndo" << false;
+    QTest::newRow("typing in the title undone") << "theTitle"
+                                                << "Z"
+                                                << "EditUndo" << false;
+    QTest::newRow("nothing left in the title") << "theTitle"
+                                               << ""
+                                               << "EditUndo" << true;
+    QTest::newRow("no note field in focus") << "theKeyword"
+                                            << ""
+                                            << "EditUndo" << false;
+}
+
+void TestNoteWindowMenus::undo()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, item);
+    QFETCH(bool, beeps);
+
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    const NoteWindowControls& c = window->controls();
+    const bool inText = field == QLatin1String("theNotes");
+    QWidget* target = inText                 ? static_cast<QWidget*>(c.theNotes)
+        : field == QLatin1String("theTitle") ? static_cast<QWidget*>(c.theTitle->lineEdit())
+                                             : static_cast<QWidget*>(c.theKeyword->lineEdit());
+    const auto fieldText = [&] { return inText ? window->notesText() : window->titleText(); };
+    const QString before = fieldText();
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    if (!typed.isEmpty()) {
+        // Focus in the title selects it; the typing goes after it.
+        if (QLineEdit* line = qobject_cast<QLineEdit*>(target)) {
+            line->end(false);
+        }
+        QTest::keyClicks(target, typed);
+        QCOMPARE(fieldText().size(), before.size() + typed.size());
+    }
+
+    QVERIFY(trigger(item));
+
+    QCOMPARE(m_beeped, beeps);
+    QCOMPARE(fieldText(), before);
+    QVERIFY(!c.theNotes->textCursor().hasSelection());
+}
+
+void TestNoteWindowMenus::findAndFindNext()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    const NoteWindowControls& c = window->controls();
+    FindInNote* finder = &window->textTools().finder();
+    c.theNotes->setPlainText(QStringLiteral("one two one two"));
+    c.SearchFieldContainer1->SetText(QStringLiteral("two"));
+    c.theTitle->lineEdit()->setFocus();
+    QTRY_VERIFY(c.theTitle->lineEdit()->hasFocus());
+
+    // Find... puts the caret after the field's text.
+    QVERIFY(trigger(QStringLiteral("EditFind")));
+    QLineEdit* search = c.SearchFieldContainer1->field();
+    QTRY_VERIFY(search->hasFocus());
+    QCOMPARE(search->cursorPosition(), 3);
+    QVERIFY(!search->hasSelectedText());
+
+    // Find Next searches with the field's text wherever the focus is.
+    finder->find(search->text());
+    QCOMPARE(c.theNotes->textCursor().selectionStart(), 4);
+    c.theTitle->lineEdit()->setFocus();
+    QTRY_VERIFY(c.theTitle->lineEdit()->hasFocus());
+    QVERIFY(trigger(QStringLiteral("EditFindAgain")));
+    QCOMPARE(c.theNotes->textCursor().selectionStart(), 12);
+    QCOMPARE(c.theNotes->textCursor().selectionEnd(), 15);
+    // That match ended the text: Find Next waits for a new find.
+    QVERIFY(!item(QStringLiteral("EditFindAgain"))->isEnabled());
+
+    // The key works after a find although nothing asked the menu bar since.
+    finder->find(search->text());
+    QCOMPARE(c.theNotes->textCursor().selectionStart(), 4);
+    QTest::keyClick(c.theTitle->lineEdit(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(c.theNotes->textCursor().selectionStart(), 12);
+}
+
+void TestNoteWindowMenus::lockRefusedWhileLoading()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    const bool unlocked = m_f->main->state().isUnlocked;
+    m_f->main->state().isIndexLoading = true;
+
+    QVERIFY(trigger(QStringLiteral("FileUnlockNotes")));
+
+    QVERIFY(m_beeped);
+    QCOMPARE(m_f->dialogs->notices.size(), 1);
+    QCOMPARE(
+        m_f->dialogs->notices.first().message,
+        QStringLiteral("You cannot unlock your notes until the index is done loading.  Try again when it's finished."));
+    QCOMPARE(m_f->main->state().isUnlocked, unlocked);
+    QVERIFY(!m_f->main->lock().isToggling());
+}
+
+void TestNoteWindowMenus::closeAndSaveShortcut()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    typeInto(window->controls().theNotes, QStringLiteral("Saved by key "));
+    QVERIFY(window->state().shown.isNoteDirty);
+
+    // The key finds Save enabled although nothing asked the menu bar since the edit.
+    QTest::keyClick(window->controls().theNotes, Qt::Key_S, Qt::ControlModifier);
+
+    QTRY_VERIFY(!window->state().shown.isNoteDirty);
+    ScriptedDialogs quiet;
+    QVERIFY(NoteFileReader(m_f->app().QuillmarDocsPath, quiet)
+                .MakeNoteItemFromXML(window->CurrentFilePath())
+                ->Note.contains(QStringLiteral("Saved by key ")));
+
+    const QPointer<NoteWindow> closing(window);
+    QVERIFY(trigger(QStringLiteral("FileClose")));
+    QTRY_VERIFY(!closing || !closing->isVisible());
+}
+
+void TestNoteWindowMenus::partsAreAskedFirst()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    FakePart* part = addPart(window, { QStringLiteral("EditToggleFlag"), QStringLiteral("FilePrint") });
+
+    QVERIFY(trigger(QStringLiteral("EditToggleFlag")));
+    window->controls().theNotes->setFocus();
+    QTRY_COMPARE(window->state().HasFocus, QStringLiteral("theNotes"));
+    QVERIFY(trigger(QStringLiteral("FilePrint")));
+
+    QCOMPARE(part->ran, QStringList({ QStringLiteral("EditToggleFlag"), QStringLiteral("FilePrint") }));
+    QVERIFY(!window->isFlagged());
+}
+
+void TestNoteWindowMenus::pageSetup()
+{
+    const QString a5 = QtPageSetupDialogs::describe(QPageLayout(
+        QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 12, 14, 16), QPageLayout::Millimeter));
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    QVERIFY(!item(QStringLiteral("FilePageSetup"))->isEnabled());
+    addPart(window, { QStringLiteral("FilePrint") });
+
+    m_f->pageSetup->answer(a5);
+    QVERIFY(trigger(QStringLiteral("FilePageSetup")));
+    QCOMPARE(window->state().PageSetup, a5);
+    m_f->pageSetup->answer(std::nullopt);
+    QVERIFY(trigger(QStringLiteral("FilePageSetup")));
+    QCOMPARE(window->state().PageSetup, a5);
+
+    // Each window keeps its own.
+    NoteWindow* other = open(QStringLiteral("Beta"));
+    QVERIFY(other);
+    addPart(other, { QStringLiteral("FilePrint") });
+    m_f->pageSetup->answer(std::nullopt);
+    QVERIFY(trigger(QStringLiteral("FilePageSetup")));
+    QVERIFY(other->state().PageSetup.isEmpty());
+
+    QCOMPARE(m_f->pageSetup->startedFrom, QStringList({ QString(), a5, QString() }));
+}
+
+void TestNoteWindowMenus::pageSetupDescriptions_data()
+{
+    QTest::addColumn<int>("sizeId"); // -1: a size without a name, 300 x 500 points
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("A4 portrait") << int(QPageSize::A4) << false << QMarginsF(10, 10, 10, 10)
+                                 << int(QPageLayout::Millimeter)
+                                 << "size=A4;orientation=portrait;margins=10,10,10,10;units=mm";
+    QTest::newRow("Letter landscape in inches")
+        << int(QPageSize::Letter) << true << QMarginsF(0.5, 0.75, 1, 1.25) << int(QPageLayout::Inch)
+        << "size=Letter;orientation=landscape;margins=0.5,0.75,1,1.25;units=in";
+    QTest::newRow("a size without a name") << -1 << false << QMarginsF(0, 0, 0, 0) << int(QPageLayout::Point)
+                                           << "size=custom:300x500;orientation=portrait;margins=0,0,0,0;units=pt";
+}
+
+void TestNoteWindowMenus::pageSetupDescriptions()
+{
+    QFETCH(int, sizeId);
+    QFETCH(bool, landscape);
+    QFETCH(QMarginsF, margins);
+    QFETCH(int, units);
+    QFETCH(QString, description);
+
+    const QPageSize size
+        = sizeId < 0 ? QPageSize(QSizeF(300, 500), QPageSize::Point) : QPageSize(QPageSize::PageSizeId(sizeId));
+    const QPageLayout layout(
+        size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins, QPageLayout::Unit(units));
+    QCOMPARE(QtPageSetupDialogs::describe(layout), description);
+    const std::optional<QPageLayout> back = QtPageSetupDialogs::layoutFrom(description);
+    QVERIFY(back);
+    QCOMPARE(QtPageSetupDialogs::describe(*back), description);
+    for (const QString& broken : { QStringLiteral("size=A4"),
+                                   QStringLiteral("size=Nowhere;orientation=portrait;margins=1,1,1,1;units=mm"),
+                                   QStringLiteral("size=A4;orientation=up;margins=1,1,1,1;units=mm"),
+                                   QStringLiteral("size=A4;orientation=portrait;margins=1,x,1,1;units=mm") }) {
+        QVERIFY2(!QtPageSetupDialogs::layoutFrom(broken), qPrintable(broken));
+    }
+}
+
+void TestNoteWindowMenus::screenshot()
+{
+    NoteWindow* window = open(QStringLiteral("Beta"));
+    QVERIFY(window);
+    window->controls().theNotes->setFocus();
+    QMenu* file = m_f->bar().findMenu(QStringLiteral("FileMenu"));
+    const QPoint at = window->menuBar()->mapToGlobal(QPoint(0, window->menuBar()->height()));
+    file->popup(at);
+    QTRY_VERIFY(file->isVisible());
+    const QPixmap shot = window->grab();
+    const QPixmap menu = file->grab();
+    QPixmap canvas(qMax(shot.width(), menu.width() + 10), qMax(shot.height(), menu.height() + 40));
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawPixmap(0, 0, shot);
+    painter.drawPixmap(window->mapFromGlobal(at).x() + 4, window->menuBar()->height() + 4, menu);
+    painter.end();
+    file->hide();
+    QVERIFY(canvas.save(QCoreApplication::applicationDirPath() + QStringLiteral("/notewindow-filemenu.png")));
+}
+
+QTEST_MAIN(TestNoteWindowMenus)
+#include "tst_notewindowmenus.moc"
