@@ -101,8 +101,12 @@ struct RenameFolder
 
     // Differences between the in-memory index, the index file and a rebuild
     // of the folder; empty when all three agree.
-    QStringList disagreements() const
+    QStringList disagreements()
     {
+        // The index file is compared once the background writer has caught up.
+        if (!fx.store.waitForIndexWrites()) {
+            return { QStringLiteral("the index file could not be written") };
+        }
         const QStringList rebuilt = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(fx.docs, &fx.cipher));
         QStringList problems = IndexAgreement::differences(IndexAgreement::entryLines(fx.index), rebuilt);
         IndexFileReader::Contents contents;
