@@ -152,6 +152,7 @@ private Q_SLOTS:
     {
         const QString path = emptiedNote(false);
         QVERIFY(!path.isEmpty());
+        QVERIFY(m_fx->store.waitForIndexWrites());
         const QByteArray indexBefore = SaveFixture::read(m_fx->indexPath());
         auto ops = std::make_unique<FaultyFileOps>();
         m_fx->failNoteWrites(*ops);
