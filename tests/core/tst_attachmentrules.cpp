@@ -260,6 +260,9 @@ private Q_SLOTS:
         QTest::newRow("new copy opens the user's file")
             << row("Report.pdf", m_outside + "/Report.pdf", "-1", "0") << false << A::OpenPath
             << "Desktop/Report.pdf" << "" << false;
+        QTest::newRow("copy whose file is gone")
+            << row("Gone.pdf", docs + ":Work:Plan:Attachments:Gone.pdf", "", "0") << false << A::Notice << ""
+            << "The attached file cannot be found." << false;
         QTest::newRow("copy with no path") << row("Report.pdf", "", "", "0") << false << A::Notice << ""
             << "The attached file cannot be found." << false;
         QTest::newRow("copy leaving the documents folder")

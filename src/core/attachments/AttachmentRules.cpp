@@ -192,6 +192,12 @@ AttachmentRules::open(const QStringList& row, const QString& docsPath, const QSt
         out.message = tr("This file cannot be found: %1").arg(target);
         return out;
     }
+    // A copy that is gone is reported here rather than handed to the desktop.
+    if (!QFileInfo::exists(target)) {
+        out.action = OpenAction::Notice;
+        out.message = tr("The attached file cannot be found.");
+        return out;
+    }
     out.path = target;
     if (isQuillmoDoc(target) && !QFileInfo(target).isDir()) {
         out.action = OpenAction::OpenNote;
