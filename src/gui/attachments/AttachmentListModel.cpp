@@ -235,8 +235,11 @@ bool AttachmentListModel::moveTogether(const QList<int>& rows, int before)
     // Rows above the target move down one by one (each keeps the target's
     // place); rows below it move up in order behind the ones already placed.
     int placedAbove = 0;
-    for (int i = int(valid.size()) - 1; i >= 0 && valid.at(i) < target; --i) {
+    for (int i = int(valid.size()) - 1; i >= 0; --i) {
         const int from = valid.at(i);
+        if (from >= target) {
+            continue;
+        }
         const int to = target - placedAbove;
         if (from + 1 != to && moveRows(QModelIndex(), from, 1, QModelIndex(), to)) {
             moved = true;

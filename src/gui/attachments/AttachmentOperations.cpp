@@ -300,7 +300,9 @@ void AttachmentOperations::KeyDownAttachment(int key)
             resolveStoredPath(docs, GetParentFolderPath(notePath) + QStringLiteral("Attachments"), &folder, nullptr);
         }
         AttachmentUsers users(docs, &m_app.noteCipher(), { notePath });
-        for (const int index : plan.stored) {
+        // From the bottom up, as the user reads the question's answer applied.
+        for (auto it = plan.stored.crbegin(); it != plan.stored.crend(); ++it) {
+            const int index = *it;
             const QStringList row = model->row(index);
             const QString native = folder.isEmpty() ? QString() : AttachmentRules::copyFile(row, docs);
             const QString stored = AttachmentStorer::storedPathOf(docs, AttachmentColumns::cell(row, AttachmentColumns::Path));
