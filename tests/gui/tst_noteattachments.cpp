@@ -42,6 +42,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -211,6 +212,7 @@ private Q_SLOTS:
     void attach();
     void openDialogNamesTheCommand_data();
     void openDialogNamesTheCommand();
+    void newNoteStartsOnTheDesktop();
     void roundTrip();
     void open_data();
     void open();
@@ -301,6 +303,10 @@ void TestNoteAttachments::attachVia(NoteWindow* window, const QString& command, 
         return;
     }
     m_f->dialogs->answer(ScriptedDialogs::Kind::OpenFile, path);
+    if (command.startsWith(QLatin1String("text:"))) {
+        QVERIFY(window->attachmentCommands()->attachFromNoteText(command.mid(5)));
+        return;
+    }
     QVERIFY(window->attachmentCommands()->answersMenuCommand(command));
     QVERIFY(window->attachmentCommands()->handleMenuCommand(command));
 }
@@ -517,6 +523,9 @@ void TestNoteAttachments::openDialogNamesTheCommand_data()
     QTest::newRow("copy under Copy") << "Copy" << "FileAttachACopy" << "Attach" << "0";
     QTest::newRow("alias under Copy") << "Copy" << "FileAttachAnAlias" << "Attach Alias" << "1";
     QTest::newRow("alias under Shortcut") << "Shortcut" << "FileAttachAnAlias" << "Attach Alias" << "1";
+    QTest::newRow("note text's copy under Copy") << "Copy" << "text:Attach a Copy..." << "Attach" << "0";
+    QTest::newRow("note text's alias under Copy")
+        << "Copy" << "text:Attach a File as an Alias..." << "Attach Alias" << "1";
 }
 
 void TestNoteAttachments::openDialogNamesTheCommand()
@@ -536,6 +545,22 @@ void TestNoteAttachments::openDialogNamesTheCommand()
     QVERIFY(request.directory.isEmpty());
     QTEST(rowsOf(window)->row(0).at(Kind), "kind");
     m_f->app().DefaultAttachOption = QStringLiteral("Alias");
+}
+
+// A note never saved starts the open dialog on the desktop, and attaching
+// marks it changed by comparing (it has no record yet).
+void TestNoteAttachments::newNoteStartsOnTheDesktop()
+{
+    NoteWindow* window = m_f->main->noteWindows().NewNote_Preface();
+    QVERIFY(window);
+    QVERIFY(window->CurrentFilePath().isEmpty());
+    attachVia(window, QStringLiteral("FileAttachACopy"), m_f->file(QStringLiteral("Report.pdf")));
+    QCOMPARE(m_f->dialogs->fileRequests.size(), 1);
+    QCOMPARE(m_f->dialogs->fileRequests.first().directory,
+             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    QCOMPARE(rowsOf(window)->rowCount(), 1);
+    QCOMPARE(window->state().shown.ModFieldNames.count(QStringLiteral("Attachment")), 1);
+    QVERIFY(window->state().shown.isNoteDirty);
 }
 
 void TestNoteAttachments::roundTrip()
