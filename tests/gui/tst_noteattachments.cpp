@@ -253,6 +253,7 @@ void TestNoteAttachments::init()
     m_f->main->state().isIndexLoading = false;
     m_f->desktop->calls.clear();
     m_f->desktop->failPaths.clear();
+    m_f->desktop->failWith.clear();
 }
 
 void TestNoteAttachments::cleanup()
@@ -608,6 +609,7 @@ void TestNoteAttachments::open_data()
     QTest::addColumn<QString>("notice");
     // clang-format off
     QTest::newRow("stored copy") << "stored" << "" << "open docs:Report.pdf" << "";
+    QTest::newRow("desktop fails") << "stored fails" << "" << "open docs:Report.pdf" << "No application opens it.";
     QTest::newRow("stored copy gone") << "stored gone" << "" << "" << "The attached file cannot be found.";
     QTest::newRow("marked missing") << "stored missing" << "" << ""
         << "This file cannot be found: docs:Report.pdf";
@@ -635,7 +637,9 @@ void TestNoteAttachments::open()
     QVERIFY(window);
     const QString folder = m_f->attachmentsOf(QStringLiteral("Alpha"));
     const QString docs = m_f->app().QuillmarDocsPath;
-    if (setup == QLatin1String("stored gone")) {
+    if (setup == QLatin1String("stored fails")) {
+        m_f->desktop->failWith = QStringLiteral("No application opens it.");
+    } else if (setup == QLatin1String("stored gone")) {
         QVERIFY(QFile::remove(folder + QStringLiteral("/Report.pdf")));
     } else if (setup == QLatin1String("stored missing")) {
         rowsOf(window)->setCell(0, 5, QStringLiteral("1"));
@@ -785,7 +789,7 @@ void TestNoteAttachments::remove()
     QCOMPARE(window->state().shown.isNoteDirty, dirty);
     QTEST(window->controls().AttLabelBlack->text(), "label");
     // No file of the note's folder is touched by the removal itself.
-    for (const QString& name : { "A.pdf", "B.pdf", "C.pdf" }) {
+    for (const QString name : { "A.pdf", "B.pdf", "C.pdf" }) {
         QVERIFY(QFileInfo::exists(folder + name));
     }
     if (!dirty && answer == QLatin1String("Remove + Trash")) {
@@ -949,6 +953,22 @@ void TestNoteAttachments::sectionFolds()
     QVERIFY(!c.AttListBox->isHidden());
     QTest::mouseClick(c.AttDisclosure, Qt::LeftButton);
     QVERIFY(c.AttListBox->isHidden());
+    // The label folds as the triangle does.
+    QTest::mousePress(c.AttLabelBlack, Qt::LeftButton);
+    QVERIFY(!c.AttListBox->isHidden());
+    QTest::mousePress(c.AttLabelBlack, Qt::LeftButton);
+    QVERIFY(c.AttListBox->isHidden());
+    // A file dragged over the closed triangle or label opens the section; nothing is dropped there.
+    for (QWidget* head : std::initializer_list<QWidget*> { c.AttDisclosure, c.AttLabelBlack }) {
+        QMimeData files;
+        files.setUrls({ QUrl::fromLocalFile(m_f->file(QStringLiteral("Report.pdf"))) });
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(head, &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!c.AttListBox->isHidden());
+        window->ShowAttachments(false);
+    }
+    QCOMPARE(rowsOf(window)->rowCount(), 0);
 }
 
 void TestNoteAttachments::dragOut_data()

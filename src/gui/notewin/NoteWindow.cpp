@@ -14,6 +14,7 @@
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
+#include "gui/attachments/AttachmentSectionHeader.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindowClosing.h"
@@ -546,6 +547,12 @@ void NoteWindow::connectAttachments()
     connect(list->attachments(), &AttachmentListModel::reordered, this, [this] {
         attachmentOperations()->section().markChanged(DirtyComparison::MarkDirty);
     });
+    new AttachmentSectionHeader(
+        m_controls.AttDisclosure,
+        m_controls.AttLabelBlack,
+        [list] { return !list->isHidden(); },
+        [this](bool open) { ShowAttachments(open); },
+        this);
 }
 
 void NoteWindow::ShowAttachments(bool show)
