@@ -194,7 +194,9 @@ private Q_SLOTS:
     void removalPlan()
     {
         const QList<QStringList> rows {
-            row(QStringLiteral("a.pdf"), m_docs + QStringLiteral(":Work:Plan:Attachments:a.pdf"), QString(),
+            row(QStringLiteral("a.pdf"),
+                m_docs + QStringLiteral(":Work:Plan:Attachments:a.pdf"),
+                QString(),
                 QStringLiteral("0")),
             row(QStringLiteral("b.pdf"), QStringLiteral("/home/u/b.pdf"), QStringLiteral("-1"), QStringLiteral("0")),
             row(QStringLiteral("[c alias]"), QStringLiteral("ref"), QStringLiteral("0"), QStringLiteral("1")),
@@ -247,8 +249,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("beep");
         using A = AttachmentRules::OpenAction;
         const QString docs = m_docs;
-        const QString planRef
-            = AttachmentReference::make(m_home, docsFile(QStringLiteral("Work/Plan/Plan.Quillmo")));
+        const QString planRef = AttachmentReference::make(m_home, docsFile(QStringLiteral("Work/Plan/Plan.Quillmo")));
         const QString folderRef = AttachmentReference::make(m_home, m_outside + QStringLiteral("/Folder"));
         const QString goneRef = AttachmentReference::make(m_home, m_outside + QStringLiteral("/Gone.txt"));
         const QString stored = docs + QStringLiteral(":Work:Plan:Attachments:Report.pdf");

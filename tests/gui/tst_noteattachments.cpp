@@ -1,21 +1,21 @@
+#include "core/app/TempFolder.h"
+#include "core/app/WindowThemeObject.h"
 #include "core/attachments/AttachmentColumns.h"
-#include "core/browser/DetailsColumn.h"
-#include "core/mainwin/BrowserRestore.h"
 #include "core/attachments/AttachmentReference.h"
 #include "core/attachments/AttachmentRules.h"
+#include "core/browser/BrowserCellLook.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/mainwin/BrowserRestore.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/SaveNote_Interaction_Result.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
-#include "gui/browser/DetailsTableModel.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/attachments/AttachmentMenuCommands.h"
 #include "gui/attachments/AttachmentOperations.h"
 #include "gui/attachments/AttachmentRowDelegate.h"
-#include "core/app/WindowThemeObject.h"
-#include "core/app/TempFolder.h"
-#include "core/browser/BrowserCellLook.h"
+#include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
@@ -50,7 +50,6 @@
 #include <QUrl>
 
 #include <memory>
-
 #include <sys/stat.h>
 
 using namespace AttachmentColumns;
@@ -492,8 +491,7 @@ void TestNoteAttachments::attach()
     QTEST(window->controls().AttLabelBlack->text(), "label");
     const bool added = !name.isEmpty();
     QCOMPARE(rowsOf(window)->rowCount(), rowsBefore + (added ? 1 : 0));
-    QCOMPARE(window->state().shown.ModFieldNames.count(QStringLiteral("Attachment")),
-             added || rowsBefore > 0 ? 1 : 0);
+    QCOMPARE(window->state().shown.ModFieldNames.count(QStringLiteral("Attachment")), added || rowsBefore > 0 ? 1 : 0);
     QCOMPARE(window->state().shown.isNoteDirty, added || rowsBefore > 0);
     if (!added) {
         return;
@@ -520,13 +518,30 @@ void TestNoteAttachments::openDialogNamesTheCommand_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("copy under Alias") << "Alias" << "FileAttachACopy" << "Attach" << "0";
-    QTest::newRow("copy under Copy") << "Copy" << "FileAttachACopy" << "Attach" << "0";
-    QTest::newRow("alias under Copy") << "Copy" << "FileAttachAnAlias" << "Attach Alias" << "1";
-    QTest::newRow("alias under Shortcut") << "Shortcut" << "FileAttachAnAlias" << "Attach Alias" << "1";
-    QTest::newRow("note text's copy under Copy") << "Copy" << "text:Attach a Copy..." << "Attach" << "0";
-    QTest::newRow("note text's alias under Copy")
-        << "Copy" << "text:Attach a File as an Alias..." << "Attach Alias" << "1";
+    QTest::newRow("copy under Alias") << "Alias"
+                                      << "FileAttachACopy"
+                                      << "Attach"
+                                      << "0";
+    QTest::newRow("copy under Copy") << "Copy"
+                                     << "FileAttachACopy"
+                                     << "Attach"
+                                     << "0";
+    QTest::newRow("alias under Copy") << "Copy"
+                                      << "FileAttachAnAlias"
+                                      << "Attach Alias"
+                                      << "1";
+    QTest::newRow("alias under Shortcut") << "Shortcut"
+                                          << "FileAttachAnAlias"
+                                          << "Attach Alias"
+                                          << "1";
+    QTest::newRow("note text's copy under Copy") << "Copy"
+                                                 << "text:Attach a Copy..."
+                                                 << "Attach"
+                                                 << "0";
+    QTest::newRow("note text's alias under Copy") << "Copy"
+                                                  << "text:Attach a File as an Alias..."
+                                                  << "Attach Alias"
+                                                  << "1";
 }
 
 void TestNoteAttachments::openDialogNamesTheCommand()
@@ -631,9 +646,8 @@ void TestNoteAttachments::open()
     QFETCH(QString, answer);
     QFETCH(QString, call);
     QFETCH(QString, notice);
-    NoteWindow* window = setup.startsWith(QLatin1String("stored"))
-        ? alphaWithCopies({ QStringLiteral("Report.pdf") })
-        : freshAlpha();
+    NoteWindow* window
+        = setup.startsWith(QLatin1String("stored")) ? alphaWithCopies({ QStringLiteral("Report.pdf") }) : freshAlpha();
     QVERIFY(window);
     const QString folder = m_f->attachmentsOf(QStringLiteral("Alpha"));
     const QString docs = m_f->app().QuillmarDocsPath;
@@ -873,13 +887,17 @@ void TestNoteAttachments::previewBranches_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("no note") << "none" << "attach" << 0 << false << "";
-    QTest::newRow("open in a note window") << "open elsewhere" << "attach" << 0 << false << "";
-    QTest::newRow("attach saves") << "stored" << "attach" << 1 << true << "";
+    QTest::newRow("no note") << "none"
+                             << "attach" << 0 << false << "";
+    QTest::newRow("open in a note window") << "open elsewhere"
+                                           << "attach" << 0 << false << "";
+    QTest::newRow("attach saves") << "stored"
+                                  << "attach" << 1 << true << "";
     QTest::newRow("a duplicate still saves")
-        << "stored" << "attach twice" << 1 << true << "A file by the name of \"Report.pdf\" is already is attached.";
-    QTest::newRow("remove refused while loading")
-        << "loading" << "remove" << 1 << false << SaveInteraction::loadingMessage();
+        << "stored"
+        << "attach twice" << 1 << true << "A file by the name of \"Report.pdf\" is already is attached.";
+    QTest::newRow("remove refused while loading") << "loading"
+                                                  << "remove" << 1 << false << SaveInteraction::loadingMessage();
 }
 
 void TestNoteAttachments::previewBranches()
@@ -1083,9 +1101,8 @@ void TestNoteAttachments::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QImage windowShot = window->grab().toImage();
     const QImage boxShot = box.grab().toImage();
-    QImage shot(windowShot.width() + boxShot.width() + 10,
-                qMax(windowShot.height(), boxShot.height()),
-                QImage::Format_ARGB32);
+    QImage shot(
+        windowShot.width() + boxShot.width() + 10, qMax(windowShot.height(), boxShot.height()), QImage::Format_ARGB32);
     shot.fill(Qt::darkGray);
     QPainter painter(&shot);
     painter.drawImage(0, 0, windowShot);

@@ -54,7 +54,8 @@ public:
     // The row attaching item makes. A folder always becomes an alias (the
     // caller asked first); a note document always a link, of kind "2" when
     // encrypted. homePath: the base of stored references.
-    static Attach attach(const Item& item, bool alias, bool move, const QList<QStringList>& rows, const QString& homePath);
+    static Attach
+    attach(const Item& item, bool alias, bool move, const QList<QStringList>& rows, const QString& homePath);
 
     // How a removal handles one selected row.
     enum class RowKind

@@ -23,7 +23,8 @@ QList<QUrl> AttachmentDragOut::copyOut(const QList<QStringList>& rows,
         return urls;
     }
     for (int row = 0; row < rows.size(); ++row) {
-        if (!selected.contains(row) || !AttachmentColumns::isCopyKind(AttachmentColumns::cell(rows.at(row), AttachmentColumns::Kind))) {
+        if (!selected.contains(row)
+            || !AttachmentColumns::isCopyKind(AttachmentColumns::cell(rows.at(row), AttachmentColumns::Kind))) {
             continue;
         }
         const QString file = AttachmentRules::copyFile(rows.at(row), docsPath);

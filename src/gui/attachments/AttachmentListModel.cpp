@@ -155,12 +155,15 @@ bool AttachmentListModel::removeRows(int row, int count, const QModelIndex& pare
     return true;
 }
 
-bool AttachmentListModel::moveRows(
-    const QModelIndex& sourceParent, int sourceRow, int count, const QModelIndex& destinationParent, int destinationChild)
+bool AttachmentListModel::moveRows(const QModelIndex& sourceParent,
+                                   int sourceRow,
+                                   int count,
+                                   const QModelIndex& destinationParent,
+                                   int destinationChild)
 {
     const int size = int(m_rows.size());
-    if (sourceParent.isValid() || destinationParent.isValid() || count <= 0 || sourceRow < 0
-        || sourceRow + count > size || destinationChild < 0 || destinationChild > size
+    if (sourceParent.isValid() || destinationParent.isValid() || count <= 0 || sourceRow < 0 || sourceRow + count > size
+        || destinationChild < 0 || destinationChild > size
         || (destinationChild >= sourceRow && destinationChild <= sourceRow + count)) {
         return false;
     }

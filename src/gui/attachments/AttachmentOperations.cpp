@@ -305,7 +305,8 @@ void AttachmentOperations::KeyDownAttachment(int key)
             const int index = *it;
             const QStringList row = model->row(index);
             const QString native = folder.isEmpty() ? QString() : AttachmentRules::copyFile(row, docs);
-            const QString stored = AttachmentStorer::storedPathOf(docs, AttachmentColumns::cell(row, AttachmentColumns::Path));
+            const QString stored
+                = AttachmentStorer::storedPathOf(docs, AttachmentColumns::cell(row, AttachmentColumns::Path));
             const bool shared = !native.isEmpty() && users.othersUse(stored);
             switch (AttachmentRules::trashStep(native, folder, shared)) {
             case AttachmentRules::TrashStep::Trash: {

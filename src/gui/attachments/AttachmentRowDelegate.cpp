@@ -66,9 +66,7 @@ void AttachmentRowDelegate::paintSelected(QPainter* painter,
     painter->fillRect(rect, focused ? theme.WindowHiliteColorInFocus : theme.WindowHiliteColorNotInFocus);
 }
 
-void AttachmentRowDelegate::paint(QPainter* painter,
-                                  const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void AttachmentRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const WindowThemeObject& look = theme();
     const bool selected = option.state.testFlag(QStyle::State_Selected);

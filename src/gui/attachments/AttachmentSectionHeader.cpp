@@ -5,11 +5,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-AttachmentSectionHeader::AttachmentSectionHeader(QWidget* disclosure,
-                                                 QWidget* label,
-                                                 std::function<bool()> isOpen,
-                                                 std::function<void(bool)> show,
-                                                 QObject* parent)
+AttachmentSectionHeader::AttachmentSectionHeader(
+    QWidget* disclosure, QWidget* label, std::function<bool()> isOpen, std::function<void(bool)> show, QObject* parent)
     : QObject(parent)
     , m_disclosure(disclosure)
     , m_label(label)
