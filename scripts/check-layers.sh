@@ -23,7 +23,7 @@ LAYERS=(
     rebuild       # the index rebuild and its housekeeping
     loading       # start-up recovery, the index load, the recovery question
     deletion      # deleting notes from files, index file and index
-    attachments   # attachment names, references, storing
+    attachments   # attachment names, references, storing, attach/open/remove rules
     prefs         # the preferences file
     mainwin       # main window layout and what core asks of the main window
     notewin_base  # saving a note, filing, the save interaction

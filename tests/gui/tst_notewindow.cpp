@@ -5,6 +5,7 @@
 #include "core/security/NoteCipher.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserRowCommands.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -63,11 +64,12 @@ void closeAll()
     QTRY_VERIFY(openNoteWindows().isEmpty());
 }
 
-QStringList column(const QTreeWidget* list, int column)
+QStringList column(const QAbstractItemView* list, int column)
 {
     QStringList cells;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        cells.append(list->topLevelItem(i)->text(column));
+    const QAbstractItemModel* model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        cells.append(model->index(i, column).data().toString());
     }
     return cells;
 }

@@ -39,6 +39,8 @@ public:
     void answerColor(const QColor& color) { answer(Kind::Color, color.name()); }
 
     QList<NoticeRequest> notices;
+    QList<ChoiceRequest> choices; // every question, in order
+    QList<FileRequest> fileRequests; // every open dialog, in order
     QList<Asked> asked;
 
     bool allAnswersUsed() const { return m_answers.empty(); }
@@ -47,6 +49,7 @@ public:
 
     QString choose(const ChoiceRequest& request) override
     {
+        choices.append(request);
         const auto value = take(Kind::Choice, request.message);
         if (value) {
             return *value;
@@ -56,6 +59,7 @@ public:
     }
     std::optional<QString> openFile(const FileRequest& request) override
     {
+        fileRequests.append(request);
         return take(Kind::OpenFile, request.caption);
     }
     std::optional<QString> saveFile(const FileRequest& request) override

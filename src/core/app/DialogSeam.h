@@ -47,6 +47,8 @@ struct FileRequest
     QString directory;
     QString suggestedName;
     QStringList nameFilters; // "Quillmar (*.Quillmo)" and the like
+    QString prompt; // a line above the files ("Select the file you wish to attach.")
+    QString acceptCaption; // the accept button ("Attach"); empty: the platform's own
 };
 
 struct TextRequest

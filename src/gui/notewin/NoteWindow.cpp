@@ -2,7 +2,6 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/app/WindowThemeObject.h"
-#include "core/attachments/AttachmentColumns.h"
 #include "core/notewin/NoteWindowGeometry.h"
 #include "core/notewin/NoteWindowHeaderText.h"
 #include "core/notewin/NoteWindowStartState.h"
@@ -13,6 +12,10 @@
 #include "core/security/NoteCipher.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentListModel.h"
+#include "gui/attachments/AttachmentListView.h"
+#include "gui/attachments/AttachmentMenuCommands.h"
+#include "gui/attachments/AttachmentSectionHeader.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindowClosing.h"
@@ -49,7 +52,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 
 namespace {
@@ -114,6 +116,7 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     }
     m_editing = new NoteWindowEditing(*this);
     m_divider = new NoteWindowDivider(*this);
+    connectAttachments();
     m_textTools = new NoteWindowTextTools(*this);
     m_undo = std::make_unique<NoteWindowUndo>(*this);
     m_styles = std::make_unique<NoteWindowStyles>(*this, *m_undo);
@@ -121,6 +124,9 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     // The text's own tools answer their menu items before the window does.
     m_menus->addPart(m_textTools);
     m_menus->addPart(m_styles.get());
+    if (AttachmentMenuCommands* attachments = attachmentCommands()) {
+        m_menus->addPart(attachments);
+    }
     m_menus->setFindInNote(&m_textTools->finder());
     m_menus->setLastPasteText([this] { return m_styles->lastPaste().LastPasteText(); });
 
@@ -289,7 +295,6 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
         // What was shown is not an edit the user can undo.
         document.clearUndoRedoStacks();
         c.theNotes->setTextColor(Qt::black);
-        c.AttListBox->clear();
         selectStatus(c, display.status);
         c.theDateCreated->setText(display.theDateCreated);
         c.displayDateBlack->setText(display.displayDateBlack);
@@ -300,9 +305,7 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
         c.theEncryption->setChecked(display.theEncryption);
         c.theFlagged->setChecked(display.theFlagged);
         c.theKeyword->setEditText(display.theKeyword);
-        for (const QStringList& row : display.attachmentRows) {
-            new QTreeWidgetItem(c.AttListBox, row);
-        }
+        c.AttListBox->attachments()->setRows(display.attachmentRows);
         c.AttLabelBlack->setText(display.attachmentLabel);
         setTextColor(c.AttLabelBlack, display.attachmentLabelColor);
         // The attachment section opens with its own commands; it stays closed here.
@@ -342,7 +345,7 @@ void NoteWindow::emptyFields()
     c.theTitle->setEditText(QString());
     c.theNotes->document()->clear();
     c.theNotes->document()->clearUndoRedoStacks();
-    c.AttListBox->clear();
+    c.AttListBox->attachments()->setRows({});
     selectStatus(c, -1);
     c.theDateCreated->clear();
     c.displayDateBlack->clear();
@@ -553,6 +556,34 @@ void NoteWindow::SelectToDoByString(const QString& text)
     Q_UNUSED(text);
 }
 
+void NoteWindow::connectAttachments()
+{
+    AttachmentListView* list = m_controls.AttListBox;
+    AttachmentOperations::Section section;
+    section.list = list;
+    section.label = m_controls.AttLabelBlack;
+    section.markChanged = [this](int mode) {
+        m_editing->touch(QStringLiteral("Attachment"), false);
+        m_editing->SetDirtyNote(mode, QStringLiteral("Attachment"), QString());
+    };
+    section.save = [this] { return saveNote(SaveInteraction::UpdateExisting); };
+    section.isIndexLoading = [this] { return m_services.isIndexLoading && m_services.isIndexLoading(); };
+    section.openNote = [this](const QString& path) { app().Event_OpenDocument(path); };
+    section.beep = [] { QApplication::beep(); };
+    setAttachmentSection(std::move(section));
+    connect(list, &AttachmentListView::keyPressed, this, &NoteWindow::KeyDownAttachment);
+    connect(list, &QAbstractItemView::doubleClicked, this, &NoteWindow::DoubleClickAttachment);
+    connect(list->attachments(), &AttachmentListModel::reordered, this, [this] {
+        attachmentOperations()->section().markChanged(DirtyComparison::MarkDirty);
+    });
+    new AttachmentSectionHeader(
+        m_controls.AttDisclosure,
+        m_controls.AttLabelBlack,
+        [list] { return !list->isHidden(); },
+        [this](bool open) { ShowAttachments(open); },
+        this);
+}
+
 void NoteWindow::ShowAttachments(bool show)
 {
     m_divider->ShowAttachments(show);
@@ -633,17 +664,12 @@ QString NoteWindow::styleStringOfText() const
 
 QList<QStringList> NoteWindow::attachmentRows() const
 {
-    QList<QStringList> rows;
-    const QTreeWidget* list = m_controls.AttListBox;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        QStringList row;
-        for (int column = 0; column < AttachmentColumns::Count; ++column) {
-            row.append(item->text(column));
-        }
-        rows.append(row);
-    }
-    return rows;
+    return m_controls.AttListBox->attachments()->rows();
+}
+
+void NoteWindow::setAttachmentRows(const QList<QStringList>& rows)
+{
+    m_controls.AttListBox->attachments()->setRows(rows);
 }
 
 bool NoteWindow::eventFilter(QObject* watched, QEvent* event)

@@ -185,6 +185,8 @@ public:
     QString keywordText() const override;
     QString styleStringOfText() const override;
     QList<QStringList> attachmentRows() const override;
+    // The save hands back the rows as stored (copies filed, marks cleared).
+    void setAttachmentRows(const QList<QStringList>& rows) override;
     // Only the save command clears the dirty state, by its result.
     void noteSaved() override { }
 
@@ -202,6 +204,8 @@ private:
     void setFieldsReadOnly(bool readOnly);
     void Resized();
     void failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Failure failure);
+    // The attachment section's commands, keys, double-clicks and reorders.
+    void connectAttachments();
     NoteWindowDisplayBuilder::Context displayContext() const;
 
     NoteWindowState m_state;

@@ -1,5 +1,6 @@
 #include "gui/notewin/NoteWindowControls.h"
 
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
@@ -32,6 +33,7 @@ enum class Kind
     Notes,
     TextArea,
     List,
+    AttList,
     Popup,
     Check,
     Radio,
@@ -88,7 +90,7 @@ const Design s_design[] = {
     {"theStatus1", Kind::Radio, 142, 66, 63, 20, L | T, true, "Closed", 12, false},
     {"theStatus2", Kind::Radio, 216, 66, 63, 20, L | T, true, "Other", 12, false},
     {"theDateCreated", Kind::Label, 433, 67, 89, 20, L | T, false, "theCreationDate", 10, false},
-    {"AttListBox", Kind::List, 0, 111, 547, 70, L | T, false, "", 12, false},
+    {"AttListBox", Kind::AttList, 0, 111, 547, 70, L | T, false, "", 12, false},
     {"AttDisclosure", Kind::Disclosure, 9, 90, 18, 18, L | T, true, "", 0, false},
     {"AttLabelBlack", Kind::Label, 30, 90, 119, 20, L | T, true, "Attachments", 12, false},
     {"PrintField", Kind::TextArea, 626, 39, 217, 73, L | T, false, "", 0, false},
@@ -178,6 +180,8 @@ QWidget* makeWidget(const Design& d, QWidget* content)
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         return list;
     }
+    case Kind::AttList:
+        return new AttachmentListView(content);
     case Kind::Popup:
         return new QComboBox(content);
     case Kind::Check:
@@ -345,12 +349,6 @@ void NoteWindowControls::CreateControls(QWidget* content, QMainWindow* window)
     theNotes->setTabChangesFocus(false);
     theNotes->setAcceptRichText(true);
     theNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AttListBox->setColumnCount(8);
-    for (int column = 1; column < 8; ++column) {
-        AttListBox->setColumnHidden(column, true);
-    }
-    AttListBox->header()->setStretchLastSection(false);
-    AttListBox->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     // The find field stays off until the window drives the find in its note.
     SearchFieldContainer1->setEnabled(false);

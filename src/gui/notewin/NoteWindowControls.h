@@ -1,6 +1,7 @@
 #pragma once
 
-// Whole types, so code that lays the window out can size these two.
+// Whole types, so code that lays the window out can size these.
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/notewin/ComboContainer.h"
 #include "gui/notewin/SearchFieldContainer.h"
 
@@ -55,7 +56,7 @@ struct NoteWindowControls
     // Attachment section.
     QToolButton* AttDisclosure = nullptr;
     QLabel* AttLabelBlack = nullptr;
-    QTreeWidget* AttListBox = nullptr;
+    AttachmentListView* AttListBox = nullptr;
     QMenu* AttCM = nullptr;
     QWidget* KnobCanvas = nullptr;
 

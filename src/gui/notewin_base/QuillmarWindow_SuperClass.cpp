@@ -9,7 +9,12 @@
 #include "core/text/StyledTextCopy.h"
 #include "core/text/TextAbstract.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentListView.h"
+#include "gui/attachments/AttachmentMenuCommands.h"
+#include "gui/attachments/AttachmentRowDelegate.h"
 #include "platform/keystore/KeyChainManager.h"
+
+#include <QMimeData>
 
 QuillmarWindow_SuperClass::QuillmarWindow_SuperClass(App& app, QWidget* parent)
     : QMainWindow(parent)
@@ -152,5 +157,48 @@ void QuillmarWindow_SuperClass::Set_KillChangeEvent(QuillmarWindow_SuperClass* w
 {
     if (window && window->shownNote()) {
         window->KillChangeEvent = kill;
+    }
+}
+
+void QuillmarWindow_SuperClass::setAttachmentSection(AttachmentOperations::Section section)
+{
+    if (section.list) {
+        section.list->setItemDelegate(new AttachmentRowDelegate(m_app, section.list));
+    }
+    AttachmentListView* list = section.list;
+    m_attachments = std::make_unique<AttachmentOperations>(*this, m_app, std::move(section));
+    if (list) {
+        list->setDragStarter([this](AttachmentListView&, QMimeData* rowData) {
+            if (m_attachments) {
+                m_attachments->startDrag(rowData);
+            } else {
+                delete rowData;
+            }
+        });
+    }
+    m_attachmentCommands = std::make_unique<AttachmentMenuCommands>(*this);
+}
+
+void QuillmarWindow_SuperClass::AttachFile(
+    const QString& file, bool alias, bool move, int unusedNumber, const QString& unusedText)
+{
+    Q_UNUSED(unusedNumber);
+    Q_UNUSED(unusedText);
+    if (m_attachments) {
+        m_attachments->AttachFile(file, alias, move);
+    }
+}
+
+void QuillmarWindow_SuperClass::DoubleClickAttachment()
+{
+    if (m_attachments) {
+        m_attachments->DoubleClickAttachment();
+    }
+}
+
+void QuillmarWindow_SuperClass::KeyDownAttachment(int key)
+{
+    if (m_attachments) {
+        m_attachments->KeyDownAttachment(key);
     }
 }

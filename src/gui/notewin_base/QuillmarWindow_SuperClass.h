@@ -3,14 +3,17 @@
 #include "core/notewin_base/NoteFieldSource.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/ShownNoteState.h"
+#include "gui/attachments/AttachmentOperations.h"
 #include "gui/windows/ListedWindow.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class App;
+class AttachmentMenuCommands;
 class QTextDocument;
 struct KeyChainResult;
 struct SecurityError;
@@ -72,6 +75,21 @@ public:
     static void SetStyleString(QTextDocument& document, const QString& text, const QString& styleString);
     void CopyStyleText(const QTextDocument& source, QTextDocument& target) const;
 
+    // The attachment commands; a window without an attachment section
+    // (setAttachmentSection never called) ignores them. The number and text
+    // arguments are accepted for every caller's sake and not used.
+    void AttachFile(const QString& file,
+                    bool alias,
+                    bool move,
+                    int unusedNumber = 0,
+                    const QString& unusedText = QString());
+    void DoubleClickAttachment();
+    void KeyDownAttachment(int key);
+    void setAttachmentSection(AttachmentOperations::Section section);
+    AttachmentOperations* attachmentOperations() const { return m_attachments.get(); }
+    // The File menu's attach items for this window, for its menu dispatcher.
+    AttachmentMenuCommands* attachmentCommands() const { return m_attachmentCommands.get(); }
+
 protected:
     // Each setter works on the window it is given, and leaves a window that
     // shows no note alone.
@@ -88,4 +106,6 @@ protected:
 
 private:
     App& m_app;
+    std::unique_ptr<AttachmentOperations> m_attachments;
+    std::unique_ptr<AttachmentMenuCommands> m_attachmentCommands;
 };

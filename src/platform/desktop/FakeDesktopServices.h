@@ -18,6 +18,8 @@ public:
 
     QList<Call> calls;
     QString failWith;
+    // Requests naming one of these paths fail with "failed" (failWith aside).
+    QStringList failPaths;
 
     bool openPath(const QString& path, QString* error) override
     {
@@ -51,11 +53,12 @@ private:
     bool record(const QString& operation, const QStringList& arguments, QString* error)
     {
         calls.append({ operation, arguments });
-        if (failWith.isEmpty()) {
+        const bool failsHere = !arguments.isEmpty() && failPaths.contains(arguments.first());
+        if (failWith.isEmpty() && !failsHere) {
             return true;
         }
         if (error) {
-            *error = failWith;
+            *error = failWith.isEmpty() ? QStringLiteral("failed") : failWith;
         }
         return false;
     }

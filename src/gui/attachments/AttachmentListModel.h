@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+
+// The rows of a window's attachment list: eight text cells per row
+// (AttachmentColumns), of which only the name is shown. The rows are the
+// note's attachments until the next save; their order is the order saved.
+// Rows dragged inside the list carry their numbers in a private type, so a
+// drop on the same list reorders and never attaches.
+class AttachmentListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        RawValueRole = Qt::UserRole + 1, // the cell's text exactly as stored
+    };
+
+    // The type that carries dragged row numbers inside one list.
+    static constexpr const char* RowsMimeType = "application/x-quillmar-attachment-rows";
+
+    explicit AttachmentListModel(QObject* parent = nullptr);
+
+    // A shown note: every row at once.
+    void setRows(const QList<QStringList>& rows);
+    const QList<QStringList>& rows() const { return m_rows; }
+    QStringList row(int index) const { return m_rows.value(index); }
+    void appendRow(const QStringList& cells);
+    void setCell(int row, int column, const QString& text);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool moveRows(const QModelIndex& sourceParent,
+                  int sourceRow,
+                  int count,
+                  const QModelIndex& destinationParent,
+                  int destinationChild) override;
+
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(
+        const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) const override;
+    bool
+    dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+
+    // The headings of the eight columns, never shown.
+    static QStringList headings();
+
+Q_SIGNALS:
+    // Rows were dragged to a new place inside the list.
+    void reordered();
+
+private:
+    // Moves the rows (ascending numbers) so they stand together before `before`.
+    bool moveTogether(const QList<int>& rows, int before);
+
+    QList<QStringList> m_rows;
+};

@@ -1,0 +1,362 @@
+#include "gui/attachments/AttachmentOperations.h"
+
+#include "core/app/FilePaths.h"
+#include "core/app/PathResolver.h"
+#include "core/app/TempFolder.h"
+#include "core/attachments/AttachmentColumns.h"
+#include "core/attachments/AttachmentRules.h"
+#include "core/attachments/AttachmentStorer.h"
+#include "core/attachments/AttachmentUsers.h"
+#include "core/notefile/NoteFileReader.h"
+#include "core/notewin_base/DirtyComparison.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/SaveNote_Interaction_Result.h"
+#include "core/security/NoteCipher.h"
+#include "gui/app/App.h"
+#include "gui/attachments/AttachmentDragOut.h"
+#include "gui/attachments/AttachmentListModel.h"
+#include "gui/attachments/AttachmentListView.h"
+#include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+#include "platform/desktop/DesktopServices.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+// The wait cursor for the length of one command, whichever way it ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+AttachmentOperations::AttachmentOperations(QuillmarWindow_SuperClass& window, App& app, Section section)
+    : m_window(window)
+    , m_app(app)
+    , m_section(std::move(section))
+{
+}
+
+QString AttachmentOperations::folderQuestion()
+{
+    return tr("Folders can only be attached as aliases.  Do you want to continue?");
+}
+
+void AttachmentOperations::notice(const QString& message, bool beep)
+{
+    if (beep && m_section.beep) {
+        m_section.beep();
+    }
+    NoticeRequest request;
+    request.message = message;
+    m_app.dialogs().showNotice(request);
+}
+
+void AttachmentOperations::updateLabel()
+{
+    if (m_section.label && m_section.list) {
+        m_section.label->setText(AttachmentRules::countLabel(m_section.list->attachments()->rowCount()));
+    }
+}
+
+bool AttachmentOperations::refusedInMainWindow()
+{
+    if (!m_section.isMainWindow) {
+        return false;
+    }
+    const QString path = m_window.CurrentFilePath();
+    if (path.isEmpty()) {
+        return true;
+    }
+    QWidget* other = m_section.noteWindowFor ? m_section.noteWindowFor(path) : nullptr;
+    if (!other) {
+        return false;
+    }
+    if (m_section.beep) {
+        m_section.beep();
+        m_section.beep();
+    }
+    ChoiceRequest request;
+    request.message = tr("This note is already open.");
+    request.explanation
+        = tr("You can't add an attachment in the Main Window when the note is open in it's own Note Window.");
+    request.buttons = { tr("Show Note"), tr("Cancel") };
+    request.cancelButton = tr("Cancel");
+    if (m_app.dialogs().choose(request) == tr("Show Note")) {
+        other->show();
+        other->raise();
+        other->activateWindow();
+    }
+    return true;
+}
+
+void AttachmentOperations::AttachFile(const QString& file, bool alias, bool move)
+{
+    AttachmentListView* list = m_section.list;
+    if (!list) {
+        return;
+    }
+    const WaitCursor wait;
+    // A package is attached as one file.
+    if (!file.isEmpty() && QFileInfo(file).isDir() && !IsBundle(file)) {
+        alias = true;
+        ChoiceRequest request;
+        request.title = tr("Folders Attach as Aliases");
+        request.message = folderQuestion();
+        request.buttons = { tr("Yes"), tr("No") };
+        request.cancelButton = tr("No");
+        if (m_app.dialogs().choose(request) != tr("Yes")) {
+            return;
+        }
+    }
+    if (refusedInMainWindow()) {
+        return;
+    }
+    QString path = file;
+    if (path.isEmpty()) {
+        FileRequest request;
+        request.caption = tr("Attach a File");
+        request.prompt = tr("Select the file you wish to attach.");
+        request.acceptCaption = AttachmentRules::attachCaption(alias);
+        if (m_window.CurrentFilePath().isEmpty()) {
+            request.directory = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        }
+        const std::optional<QString> chosen = m_app.dialogs().openFile(request);
+        if (!chosen || chosen->isEmpty()) {
+            return;
+        }
+        path = *chosen;
+    }
+
+    const QFileInfo info(path);
+    AttachmentRules::Item item;
+    item.path = info.absoluteFilePath();
+    item.exists = info.exists();
+    item.isFolder = info.isDir() && !IsBundle(item.path);
+    item.isRegularFile = info.isFile() || (info.isDir() && !item.isFolder);
+    item.isNoteDocument = isQuillmoDoc(item.path);
+    if (item.isNoteDocument && item.isRegularFile) {
+        // Only the encryption flag is wanted: a note that cannot be read is
+        // reported once, below, as not attached.
+        NoteFileReader::Hooks quiet;
+        quiet.isSilent = [] { return true; };
+        NoteFileReader reader(m_app.QuillmarDocsPath, m_app.dialogs(), quiet);
+        if (const std::optional<NoteItem> note = reader.MakeNoteItemFromXML(item.path, true)) {
+            item.noteEncrypted = note->Encryption;
+        }
+    }
+    AttachmentListModel* rows = list->attachments();
+    const AttachmentRules::Attach made
+        = AttachmentRules::attach(item, alias, move, rows->rows(), m_app.QuillmarFolderPath);
+    switch (made.result) {
+    case AttachmentRules::AttachResult::Row:
+        rows->appendRow(made.row);
+        updateLabel();
+        if (m_section.markChanged) {
+            m_section.markChanged(m_window.CurrentNoteItem() ? DirtyComparison::MarkDirty : DirtyComparison::Check);
+        }
+        break;
+    case AttachmentRules::AttachResult::Duplicate:
+        notice(made.message, true);
+        break;
+    case AttachmentRules::AttachResult::NotAttachable:
+    case AttachmentRules::AttachResult::UnreadableNote:
+        notice(made.message);
+        return;
+    }
+    // The preview keeps no unsaved attachments: a duplicate saves too.
+    if (m_section.isMainWindow && m_window.CurrentNoteItem()) {
+        saveOrMark(true);
+    }
+}
+
+void AttachmentOperations::DoubleClickAttachment()
+{
+    AttachmentListView* list = m_section.list;
+    const QList<int> selected = list ? list->selectedRowNumbers() : QList<int>();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const WaitCursor wait;
+    const AttachmentRules::Open decided = AttachmentRules::open(list->attachments()->row(selected.first()),
+                                                                m_app.QuillmarDocsPath,
+                                                                m_app.QuillmarFolderPath,
+                                                                m_app.noteCipher().isUnlocked());
+    DesktopServices& desktop = m_app.desktopServices();
+    QString error;
+    switch (decided.action) {
+    case AttachmentRules::OpenAction::Nothing:
+        return;
+    case AttachmentRules::OpenAction::Notice:
+        notice(decided.message, decided.beep);
+        return;
+    case AttachmentRules::OpenAction::OpenNote:
+        if (m_section.openNote) {
+            m_section.openNote(decided.path);
+        }
+        return;
+    case AttachmentRules::OpenAction::OpenPath:
+        break;
+    }
+    if (DesktopServices::isLaunchable(decided.path)) {
+        ChoiceRequest request;
+        request.message = tr("\"%1\" is a program. Do you want to run it?").arg(QFileInfo(decided.path).fileName());
+        request.explanation = tr("Programs can change your files. Run only programs you trust.");
+        request.buttons = { tr("Run"), tr("Cancel") };
+        request.cancelButton = tr("Cancel");
+        if (m_app.dialogs().choose(request) != tr("Run")) {
+            return;
+        }
+        if (!desktop.launchPath(decided.path, &error)) {
+            notice(error);
+        }
+        return;
+    }
+    if (!desktop.openPath(decided.path, &error)) {
+        notice(error);
+    }
+}
+
+bool AttachmentOperations::saveRefused()
+{
+    if (m_section.isIndexLoading && m_section.isIndexLoading()) {
+        notice(SaveInteraction::loadingMessage());
+        return true;
+    }
+    const NoteItem* note = m_window.CurrentNoteItem();
+    if (note && note->Encryption && !m_app.noteCipher().isUnlocked()) {
+        notice(SaveInteraction::lockedMessage());
+        return true;
+    }
+    return refusedInMainWindow();
+}
+
+void AttachmentOperations::saveOrMark(bool save)
+{
+    if (save && m_section.save) {
+        // A save that did not happen leaves the note changed; it has said why.
+        if (m_section.save() == SaveNote_Interaction_Result::Saved) {
+            return;
+        }
+    }
+    if (m_section.markChanged) {
+        m_section.markChanged(DirtyComparison::Check);
+    }
+}
+
+void AttachmentOperations::KeyDownAttachment(int key)
+{
+    AttachmentListView* list = m_section.list;
+    if (!list || key != Qt::Key_Backspace) {
+        return;
+    }
+    AttachmentListModel* model = list->attachments();
+    const AttachmentRules::RemovalPlan plan = AttachmentRules::removalPlan(model->rows(), list->selectedRowNumbers());
+    if (plan.quiet.isEmpty() && !plan.asks()) {
+        return;
+    }
+    const WaitCursor wait;
+    // The preview saves after every removal: its refusals come before anything changes.
+    if (m_section.isMainWindow && saveRefused()) {
+        return;
+    }
+    QList<int> leaving = plan.quiet;
+    bool trashed = false;
+    if (plan.asks()) {
+        ChoiceRequest request;
+        request.message = tr("Remove from the list or delete it?");
+        request.explanation = AttachmentRules::removeExplanation();
+        request.buttons = { tr("Remove from List"), tr("Remove + Trash"), tr("Cancel") };
+        request.cancelButton = tr("Cancel");
+        request.icon = DialogIcon::Caution;
+        const QString answer = m_app.dialogs().choose(request);
+        if (answer == tr("Remove + Trash")) {
+            if (!m_section.isMainWindow && saveRefused()) {
+                return;
+            }
+            trashed = true;
+        } else if (answer != tr("Remove from List")) {
+            updateLabel();
+            return;
+        }
+    }
+    if (trashed) {
+        const QString docs = m_app.QuillmarDocsPath;
+        const QString notePath = m_window.CurrentFilePath();
+        QString folder;
+        if (!notePath.isEmpty()) {
+            resolveStoredPath(docs, GetParentFolderPath(notePath) + QStringLiteral("Attachments"), &folder, nullptr);
+        }
+        AttachmentUsers users(docs, &m_app.noteCipher(), { notePath });
+        // From the bottom up, as the user reads the question's answer applied.
+        for (auto it = plan.stored.crbegin(); it != plan.stored.crend(); ++it) {
+            const int index = *it;
+            const QStringList row = model->row(index);
+            const QString native = folder.isEmpty() ? QString() : AttachmentRules::copyFile(row, docs);
+            const QString stored
+                = AttachmentStorer::storedPathOf(docs, AttachmentColumns::cell(row, AttachmentColumns::Path));
+            const bool shared = !native.isEmpty() && users.othersUse(stored);
+            switch (AttachmentRules::trashStep(native, folder, shared)) {
+            case AttachmentRules::TrashStep::Trash: {
+                QString error;
+                if (!m_app.desktopServices().moveToTrash(native, &error)) {
+                    notice(tr("An error has occured in trying to trash the file.   The file was not trashed (%1)")
+                               .arg(native));
+                    continue;
+                }
+                break;
+            }
+            case AttachmentRules::TrashStep::KeepShared:
+                notice(tr("\"%1\" was removed from this note but not moved to the Trash: another note still lists it.")
+                           .arg(QFileInfo(native).fileName()));
+                break;
+            case AttachmentRules::TrashStep::KeepMissing:
+                break;
+            }
+            leaving.append(index);
+        }
+    } else {
+        leaving.append(plan.stored);
+    }
+    std::sort(leaving.begin(), leaving.end(), std::greater<int>());
+    for (const int index : leaving) {
+        model->removeRows(index, 1);
+    }
+    updateLabel();
+    saveOrMark(m_section.isMainWindow || trashed);
+}
+
+bool AttachmentOperations::startDrag(QMimeData* rowData)
+{
+    AttachmentListView* list = m_section.list;
+    const QList<int> selected = list ? list->selectedRowNumbers() : QList<int>();
+    if (selected.isEmpty()) {
+        delete rowData;
+        return false;
+    }
+    const QList<QUrl> urls = AttachmentDragOut::copyOut(list->attachments()->rows(),
+                                                        selected,
+                                                        m_app.QuillmarDocsPath,
+                                                        m_app.QuillmarFolderPath,
+                                                        m_app.desktopServices());
+    QDrag* drag = AttachmentDragOut::makeDrag(list, urls, rowData);
+    if (dragExec) {
+        dragExec(*drag);
+        delete drag;
+    } else {
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
+    return true;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+class App;
+class QDrag;
+class QMimeData;
+class AttachmentListView;
+class QLabel;
+class QuillmarWindow_SuperClass;
+
+// Attaching, opening and removing the attachments of the note a window
+// shows. The rows are the note's attachments until the next save; nothing
+// here writes into the notes home except the save the window runs and the
+// Trash, and the user's own files are never touched.
+class AttachmentOperations
+{
+    Q_DECLARE_TR_FUNCTIONS(AttachmentOperations)
+
+public:
+    // What differs per window. Hooks left empty do nothing.
+    struct Section
+    {
+        AttachmentListView* list = nullptr;
+        QLabel* label = nullptr;
+        // The preview's branches: refusals while no stored note is shown or
+        // while it is open in a note window, and a save after every change.
+        bool isMainWindow = false;
+        // Records the change: "Attachment" among the changed fields, then the
+        // dirty state (mode 1 with a note record, 0 without).
+        std::function<void(int dirtyMode)> markChanged;
+        // Saves the shown note as an update without asking; the result code
+        // (only SaveNote_Interaction_Result::Saved is a save).
+        std::function<int()> save;
+        std::function<bool()> isIndexLoading;
+        // Shows a note document in the main window.
+        std::function<void(const QString& path)> openNote;
+        // The note window that shows the note at a stored path, if any.
+        std::function<QWidget*(const QString& storedPath)> noteWindowFor;
+        std::function<void()> beep;
+    };
+
+    AttachmentOperations(QuillmarWindow_SuperClass& window, App& app, Section section);
+
+    const Section& section() const { return m_section; }
+
+    // Adds one row for file (none: the user picks one). Folders become
+    // aliases after a question; note documents become links.
+    void AttachFile(const QString& file, bool alias, bool move);
+    // Opens the first selected row.
+    void DoubleClickAttachment();
+    // Backspace removes the selected rows, each by its kind.
+    void KeyDownAttachment(int key);
+
+    // The label's text from the rows now in the list.
+    void updateLabel();
+
+    // Drags the selected rows out as copies in the transfer folder, with
+    // rowData (the rows' numbers, taken over) for a reorder inside the list.
+    // False when no drag starts (an empty list or no selection).
+    bool startDrag(QMimeData* rowData);
+    // Runs a drag that startDrag made; unset, QDrag::exec. Tests capture here.
+    std::function<void(QDrag& drag)> dragExec;
+
+    static QString folderQuestion();
+
+private:
+    bool refusedInMainWindow();
+    // A save would be refused: says why and returns true.
+    bool saveRefused();
+    void saveOrMark(bool save);
+    void notice(const QString& message, bool beep = false);
+
+    QuillmarWindow_SuperClass& m_window;
+    App& m_app;
+    Section m_section;
+};

@@ -1,0 +1,97 @@
+#include "gui/attachments/AttachmentRowDelegate.h"
+
+#include "core/app/AppSettings.h"
+#include "core/app/WindowThemeObject.h"
+#include "core/attachments/AttachmentColumns.h"
+#include "core/browser/BrowserCellLook.h"
+#include "gui/attachments/AttachmentListModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+// The list has the focus when it is its window's focused control.
+bool listHasFocus(const QWidget* widget)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+    if (!view) {
+        return false;
+    }
+    const QWidget* focused = view->window()->focusWidget();
+    return focused && (focused == view || focused == view->viewport());
+}
+
+bool isBuiltIn(const WindowThemeObject& theme)
+{
+    return !theme.Name.isEmpty() && theme.Name.left(8).compare(QLatin1String("built-in"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+AttachmentRowDelegate::AttachmentRowDelegate(const AppSettings& settings, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_settings(settings)
+{
+}
+
+const WindowThemeObject& AttachmentRowDelegate::theme() const
+{
+    static const WindowThemeObject s_fallback;
+    const WindowThemeObject* found = WindowThemeObject::GetTheme(m_settings, QString());
+    return found ? *found : s_fallback;
+}
+
+QColor AttachmentRowDelegate::rowColor(const WindowThemeObject& theme, int row, bool flagged)
+{
+    if (flagged) {
+        return theme.FlagColor;
+    }
+    return row % 2 == 1 && theme.AttAltBackColor ? QColor(Qt::white) : theme.AttTableBackColor;
+}
+
+void AttachmentRowDelegate::paintSelected(QPainter* painter,
+                                          const QRect& rect,
+                                          const WindowThemeObject& theme,
+                                          bool focused)
+{
+    if (isBuiltIn(theme)) {
+        for (int y = 0; y < rect.height(); ++y) {
+            painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1),
+                              BrowserCellLook::gradientColor(y, focused));
+        }
+        return;
+    }
+    painter->fillRect(rect, focused ? theme.WindowHiliteColorInFocus : theme.WindowHiliteColorNotInFocus);
+}
+
+void AttachmentRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const WindowThemeObject& look = theme();
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const bool focused = listHasFocus(option.widget);
+    if (selected) {
+        paintSelected(painter, option.rect, look, focused);
+    } else {
+        const bool flagged = !index.siblingAtColumn(AttachmentColumns::Flag)
+                                  .data(AttachmentListModel::RawValueRole)
+                                  .toString()
+                                  .isEmpty();
+        painter->fillRect(option.rect, rowColor(look, index.row(), flagged));
+    }
+    QStyleOptionViewItem text = option;
+    initStyleOption(&text, index);
+    // The background is ours: the style draws no highlight, stripe or focus frame.
+    text.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    text.features &= ~QStyleOptionViewItem::Alternate;
+    text.backgroundBrush = QBrush();
+    // Text on the built-in gradient reads white.
+    const QColor ink = selected && isBuiltIn(look) ? QColor(Qt::white) : QColor(Qt::black);
+    text.palette.setColor(QPalette::Text, ink);
+    text.palette.setColor(QPalette::HighlightedText, ink);
+    text.font.setBold(selected && focused);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+}
