@@ -25,6 +25,8 @@
 #include "core/storage/IndexFileName.h"
 #include "core/ui/CancelToken.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentListModel.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteTextMenu.h"
@@ -171,7 +173,7 @@ int main(int argc, char** argv)
         window->show();
         settle();
         openMs.append(clock.nsecsElapsed() / 1e6);
-        failed = failed || !shown || window->controls().AttListBox->topLevelItemCount() != 10
+        failed = failed || !shown || window->controls().AttListBox->attachments()->rowCount() != 10
             || !window->controls().theNotes->toPlainText().startsWith(QStringLiteral("Paragraph 1:"));
 
         clock.start();

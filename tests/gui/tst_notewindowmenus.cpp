@@ -3,6 +3,8 @@
 #include "core/notefile/NoteFileReader.h"
 #include "gui/app/App.h"
 #include "gui/app/QtPageSetupDialogs.h"
+#include "gui/attachments/AttachmentListModel.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
@@ -295,7 +297,7 @@ void TestNoteWindowMenus::enabling_data()
                                     "FileClose=1;FileNew=1;EditUndo=1;EditRedo=1;EditFind=1;EditFindAgain=0;"
                                     "FileUnlockNotes=1;EditToggleFlag=1;ChangeStatusToOther=1;"
                                     "EditChangeStatusTo=1;ViewSetWindowStyle=1;FilePrint=0;FilePageSetup=0;"
-                                    "FileAttachACopy=0;FileNewToDo=0;EditDeleteNote=0;EditClearCache=0;"
+                                    "FileAttachACopy=1;FileNewToDo=0;EditDeleteNote=0;EditClearCache=0;"
                                     "EditPreferences=0;EditCheckSpelling=1;ViewAddressBook=0;FileGetInfo=0";
     QTest::newRow("never saved, attachments answered")
         << "new;part:FileAttachACopy,FileAttachAnAlias,FileShowAttachmentFolder"
@@ -404,9 +406,13 @@ void TestNoteWindowMenus::enabling()
             }
             m_keep.push_back(std::move(prefs));
         } else if (verb == QLatin1String("attachments")) {
+            AttachmentListModel* rows = c.AttListBox->attachments();
             for (int i = 0; i < 3; ++i) {
-                auto* row = new QTreeWidgetItem(c.AttListBox, { QStringLiteral("file%1.txt").arg(i) });
-                row->setSelected(i < value.toInt());
+                rows->appendRow({ QStringLiteral("file%1.txt").arg(i) });
+                if (i < value.toInt()) {
+                    c.AttListBox->selectionModel()->select(rows->index(i, 0),
+                                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                }
             }
         } else if (verb == QLatin1String("paste")) {
             window->menus().setLastPasteText([value] { return value; });

@@ -205,7 +205,7 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
             set(name, true);
         }
     }
-    const int selectedAttachments = int(c.AttListBox->selectedItems().size());
+    const int selectedAttachments = int(c.AttListBox->selectedRowNumbers().size());
     if (selectedAttachments > 0) {
         set("FileSaveAttachment", true);
     }
