@@ -266,6 +266,8 @@ void TestMenuBar::namesAreUniqueButSeparators()
     QHash<QString, int> counts;
     for (QAction* action : bar.allItems()) {
         ++counts[action->objectName()];
+        // Styles draw a separator's text beside its line.
+        QVERIFY2(!action->isSeparator() || action->text().isEmpty(), qPrintable(action->text()));
     }
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         if (it.key() != QLatin1String("UntitledItem")) {

@@ -132,10 +132,10 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
             }
             m_menus.push_back(std::move(menu));
         } else {
-            action = new QAction(text, this);
-            if (text == QLatin1String("-")) {
-                action->setSeparator(true);
-            }
+            const bool separator = text == QLatin1String("-");
+            // A separator's text would be drawn beside its line by some styles.
+            action = new QAction(separator ? QString() : text, this);
+            action->setSeparator(separator);
             action->setShortcut(shortcutFor(name, QString::fromUtf8(row.shortcut)));
             action->setShortcutContext(Qt::WindowShortcut);
             switch (row.kind) {
