@@ -21,6 +21,7 @@
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
+#include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -49,10 +50,8 @@ const QString s_password = QStringLiteral("correct horse");
 
 // A new user's start with two Open notes in Work, Alpha and Beta, brought in
 // from files, the strip on All, and the key store in memory.
-struct Started : MainWindowStart
+struct Started : NoteWindowsStart
 {
-    QTemporaryDir outside;
-    ScriptedDialogs* dialogs = nullptr;
     MemoryKeyStore* keys = nullptr;
 
     bool start()
@@ -62,56 +61,9 @@ struct Started : MainWindowStart
         app().setKeyStore(std::move(store));
         app().noteCipher().setNewSaltLimits({ 1, 8 });
         app().noteCipher().setSaltFilePath(outside.filePath(QStringLiteral("salt")));
-        if (!openWindow()) {
-            return false;
-        }
-        dialogs = scratch.dialogs;
-        if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
-            return false;
-        }
-        for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
-            app().Event_OpenDocument(outsideNote(title));
-        }
-        showAll();
-        main->activateWindow();
-        return QTest::qWaitForWindowActive(main) && details()->model()->rowCount() == 2;
-    }
-
-    void showAll(int status = 3) const
-    {
-        BrowserTableState all;
-        all.status = status;
-        all.category = QStringLiteral("All");
-        all.title = QStringLiteral("All");
-        main->browser().SetTableState(all);
-    }
-
-    QString outsideNote(const QString& title) const
-    {
-        QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
-        bytes.replace("<Title>Plans</Title>", "<Title>" + title.toUtf8() + "</Title>");
-        bytes.replace("<Status>1</Status>", "<Status>0</Status>");
-        bytes.replace("<Flag>true</Flag>", "<Flag>false</Flag>");
-        const QString path = outside.filePath(title + QStringLiteral(".Quillmo"));
-        TestFiles::write(path, bytes);
-        return path;
-    }
-
-    QTreeView* details() const { return main->browserPane()->detailsTable(); }
-    int rowOf(const QString& title) const
-    {
-        return int(BrowserClicks::rowsOf(details(), DetailsColumn::Title).indexOf(title));
-    }
-    QString pathOf(const QString& title) const
-    {
-        return main->browserPane()->detailsModel()->cellText(rowOf(title), DetailsColumn::Path);
+        return NoteWindowsStart::start();
     }
     void preview(const QString& title) const { BrowserClicks::clickRow(details(), rowOf(title)); }
-    NoteWindow* edit(const QString& title) const
-    {
-        const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(pathOf(title), false);
-        return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
-    }
     IndexObject* index() const { return main->loading().thisIndex(); }
 };
 

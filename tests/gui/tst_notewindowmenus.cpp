@@ -21,6 +21,7 @@
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
+#include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPageSetup.h"
 #include "support/TestFiles.h"
@@ -49,10 +50,8 @@ namespace {
 
 // A new user's start with two Open notes in Work, Alpha and Beta, brought in
 // from files, the strip on All, and the key store in memory.
-struct Started : MainWindowStart
+struct Started : NoteWindowsStart
 {
-    QTemporaryDir outside;
-    ScriptedDialogs* dialogs = nullptr;
     ScriptedPageSetup* pageSetup = nullptr;
 
     bool start()
@@ -61,51 +60,7 @@ struct Started : MainWindowStart
         auto setup = std::make_unique<ScriptedPageSetup>();
         pageSetup = setup.get();
         app().setPageSetupDialogs(std::move(setup));
-        if (!openWindow()) {
-            return false;
-        }
-        dialogs = scratch.dialogs;
-        if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
-            return false;
-        }
-        for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
-            app().Event_OpenDocument(outsideNote(title));
-        }
-        showAll();
-        main->activateWindow();
-        return QTest::qWaitForWindowActive(main) && details()->model()->rowCount() == 2;
-    }
-
-    void showAll() const
-    {
-        BrowserTableState all;
-        all.status = 3;
-        all.category = QStringLiteral("All");
-        all.title = QStringLiteral("All");
-        main->browser().SetTableState(all);
-    }
-
-    QString outsideNote(const QString& title) const
-    {
-        QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
-        bytes.replace("<Title>Plans</Title>", "<Title>" + title.toUtf8() + "</Title>");
-        bytes.replace("<Status>1</Status>", "<Status>0</Status>");
-        bytes.replace("<Flag>true</Flag>", "<Flag>false</Flag>");
-        const QString path = outside.filePath(title + QStringLiteral(".Quillmo"));
-        TestFiles::write(path, bytes);
-        return path;
-    }
-
-    QTreeView* details() const { return main->browserPane()->detailsTable(); }
-    QString pathOf(const QString& title) const
-    {
-        const int row = int(BrowserClicks::rowsOf(details(), DetailsColumn::Title).indexOf(title));
-        return main->browserPane()->detailsModel()->cellText(row, DetailsColumn::Path);
-    }
-    NoteWindow* edit(const QString& title) const
-    {
-        const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(pathOf(title), false);
-        return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
+        return NoteWindowsStart::start();
     }
     MenuBar1& bar() const { return *app().menuBar(); }
 };

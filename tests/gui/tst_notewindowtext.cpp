@@ -20,6 +20,7 @@
 #include "platform/spelling/FakeSpellChecker.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
+#include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -48,60 +49,19 @@ const QString s_alphaText = QStringLiteral("see teh cat on www.a.b ok");
 
 // A new user's start with two Open notes in Work, Alpha ("see teh cat on
 // www.a.b ok") and Beta, brought in from files, and the key store in memory.
-struct Started : MainWindowStart
+struct Started : NoteWindowsStart
 {
-    QTemporaryDir outside;
-    ScriptedDialogs* dialogs = nullptr;
-
     bool start()
     {
         app().setKeyStore(std::make_unique<MemoryKeyStore>());
         app().noteCipher().setNewSaltLimits({ 1, 8 });
         app().noteCipher().setSaltFilePath(outside.filePath(QStringLiteral("salt")));
-        if (!openWindow()) {
-            return false;
-        }
-        dialogs = scratch.dialogs;
-        if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
-            return false;
-        }
-        for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
-            app().Event_OpenDocument(outsideNote(title));
-        }
-        showAll();
-        main->activateWindow();
-        return QTest::qWaitForWindowActive(main) && details()->model()->rowCount() == 2;
-    }
-
-    void showAll() const
-    {
-        BrowserTableState all;
-        all.status = 3;
-        all.category = QStringLiteral("All");
-        all.title = QStringLiteral("All");
-        main->browser().SetTableState(all);
-    }
-
-    QString outsideNote(const QString& title) const
-    {
-        QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
-        bytes.replace("<Title>Plans</Title>", "<Title>" + title.toUtf8() + "</Title>");
-        bytes.replace("<Status>1</Status>", "<Status>0</Status>");
-        const qsizetype from = bytes.indexOf("<Note>");
-        const qsizetype to = bytes.indexOf("</Note>");
-        bytes.replace(from, to - from, "<Note>" + s_alphaText.toUtf8());
-        const QString path = outside.filePath(title + QStringLiteral(".Quillmo"));
-        TestFiles::write(path, bytes);
-        return path;
-    }
-
-    QTreeView* details() const { return main->browserPane()->detailsTable(); }
-    NoteWindow* edit(const QString& title) const
-    {
-        const int row = int(BrowserClicks::rowsOf(details(), DetailsColumn::Title).indexOf(title));
-        const QString path = main->browserPane()->detailsModel()->cellText(row, DetailsColumn::Path);
-        const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(path, false);
-        return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
+        shapeNote = [](QByteArray& bytes) {
+            const qsizetype from = bytes.indexOf("<Note>");
+            const qsizetype to = bytes.indexOf("</Note>");
+            bytes.replace(from, to - from, "<Note>" + s_alphaText.toUtf8());
+        };
+        return NoteWindowsStart::start();
     }
 };
 
