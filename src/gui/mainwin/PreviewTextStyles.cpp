@@ -10,27 +10,20 @@
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/TextStyleCommands.h"
 
-#include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 
 PreviewTextStyles::PreviewTextStyles(MainWindow& window, App& app, PreviewTextEditing& editing, PreviewUndo& undo)
-    : m_window(window)
+    : StyledTextActions(*window.controls().theNotes)
     , m_app(app)
     , m_editing(editing)
     , m_undo(undo)
-    , m_paste(*window.controls().theNotes)
 {
 }
 
-QTextEdit& PreviewTextStyles::notes() const
+void PreviewTextStyles::newUndoEntry(const QString& label)
 {
-    return *m_window.controls().theNotes;
-}
-
-bool PreviewTextStyles::answersStyleCommands() const
-{
-    return !notes().isReadOnly();
+    m_undo.NewUndoEntry(label);
 }
 
 void PreviewTextStyles::changed(bool really)
@@ -40,22 +33,14 @@ void PreviewTextStyles::changed(bool really)
     }
 }
 
-void PreviewTextStyles::HandleCMForFonts(const QString& fontName)
+QString PreviewTextStyles::defaultFont() const
 {
-    if (!answersStyleCommands()) {
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Font Change"));
-    changed(TextStyleCommands::applyFont(notes(), fontName));
+    return m_app.DefaultNoteFont;
 }
 
-void PreviewTextStyles::HandleCMForStyles(const QString& name)
+int PreviewTextStyles::defaultFontSize() const
 {
-    if (!answersStyleCommands()) {
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Style Change"));
-    changed(TextStyleCommands::applyStyle(notes(), name, TextStyleCommands::selectionStyles(notes())));
+    return m_app.DefaultNoteFontSize;
 }
 
 void PreviewTextStyles::TextColor()
@@ -71,57 +56,6 @@ void PreviewTextStyles::TextColor()
     if (const std::optional<QColor> chosen = m_app.dialogs().chooseColor(request)) {
         changed(TextStyleCommands::applyColor(notes(), *chosen));
     }
-}
-
-void PreviewTextStyles::StepFontSize(int step)
-{
-    if (!answersStyleCommands()) {
-        return;
-    }
-    m_undo.NewUndoEntry(step > 0 ? QStringLiteral("Make Bigger") : QStringLiteral("Make Smaller"));
-    changed(TextStyleCommands::stepFontSize(notes(), step));
-}
-
-void PreviewTextStyles::SetLastPasteToDefaultStyle()
-{
-    if (!answersStyleCommands()) {
-        return;
-    }
-    const std::optional<std::pair<int, int>> range = m_paste.lastPasteRange();
-    if (!range) {
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Set Default Style"));
-    m_paste.forget();
-    changed(TextStyleCommands::setDefaultStyle(
-        notes(), range->first, range->second, m_app.DefaultNoteFont, m_app.DefaultNoteFontSize));
-}
-
-void PreviewTextStyles::SetSelectionToDefaultStyle()
-{
-    const QTextCursor cursor = notes().textCursor();
-    if (!answersStyleCommands() || !cursor.hasSelection()) {
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Set Default Style"));
-    changed(TextStyleCommands::setDefaultStyle(
-        notes(), cursor.selectionStart(), cursor.selectionEnd(), m_app.DefaultNoteFont, m_app.DefaultNoteFontSize));
-}
-
-void PreviewTextStyles::PasteActionForAll(const QMimeData* source)
-{
-    if (!source || !answersStyleCommands()) {
-        return;
-    }
-    QTextDocument reduced;
-    NoteTextPaste::reduce(*source, reduced);
-    if (reduced.isEmpty()) {
-        // Nothing to paste: the last paste is forgotten and nothing else happens.
-        m_paste.forget();
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Pasting"));
-    changed(m_paste.paste(*source));
 }
 
 void PreviewTextStyles::CombineStyledText(const QTextEdit& sourceField, QTextEdit& targetField)

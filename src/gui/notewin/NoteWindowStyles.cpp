@@ -43,9 +43,9 @@ QAction* popUpAtPointer(QMenu& menu)
 
 NoteWindowStyles::NoteWindowStyles(NoteWindow& window, NoteWindowUndo& undo)
     : QObject(&window)
+    , StyledTextActions(*window.controls().theNotes)
     , m_window(window)
     , m_undo(undo)
-    , m_paste(*window.controls().theNotes)
     , m_popUp(popUpAtPointer)
 {
     SpellCheckEditField* field = window.controls().theNotes;
@@ -54,7 +54,7 @@ NoteWindowStyles::NoteWindowStyles(NoteWindow& window, NoteWindowUndo& undo)
     connect(field, &QTextEdit::currentCharFormatChanged, this, &NoteWindowStyles::SetFontSizeStyle);
     // Another note, or none: there is no last paste in it.
     connect(&undo, &NoteWindowUndo::reseeded, this, [this] {
-        m_paste.forget();
+        forgetLastPaste();
         SetFontSizeStyle();
     });
     if (NoteWinToolBar* bar = window.toolBar()) {
@@ -65,14 +65,9 @@ NoteWindowStyles::NoteWindowStyles(NoteWindow& window, NoteWindowUndo& undo)
 
 NoteWindowStyles::~NoteWindowStyles() = default;
 
-QTextEdit& NoteWindowStyles::notes() const
+void NoteWindowStyles::newUndoEntry(const QString& label)
 {
-    return *m_window.controls().theNotes;
-}
-
-bool NoteWindowStyles::answersStyleCommands() const
-{
-    return !notes().isReadOnly();
+    m_undo.NewUndoEntry(label);
 }
 
 void NoteWindowStyles::changed(bool really)
@@ -89,79 +84,20 @@ void NoteWindowStyles::changed(bool really)
     }
 }
 
-void NoteWindowStyles::HandleCMForFonts(const QString& fontName)
+TextStyleCommands::Styles NoteWindowStyles::currentStyles()
 {
-    if (!answersStyleCommands()) {
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Font Change"));
-    changed(TextStyleCommands::applyFont(notes(), fontName));
-}
-
-void NoteWindowStyles::HandleCMForStyles(const QString& name)
-{
-    if (!answersStyleCommands()) {
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Style Change"));
-    // The toggles start from what the label shows.
     SetFontSizeStyle();
-    const TextStyleCommands::Styles current
-        = TextStyleCommands::stylesInLabel(m_window.controls().currentFontSizeStyle->text());
-    changed(TextStyleCommands::applyStyle(notes(), name, current));
+    return TextStyleCommands::stylesInLabel(m_window.controls().currentFontSizeStyle->text());
 }
 
-void NoteWindowStyles::StepFontSize(int step)
+QString NoteWindowStyles::defaultFont() const
 {
-    if (!answersStyleCommands() || (step != 1 && step != -1)) {
-        return;
-    }
-    m_undo.NewUndoEntry(step > 0 ? QStringLiteral("Make Bigger") : QStringLiteral("Make Smaller"));
-    changed(TextStyleCommands::stepFontSize(notes(), step));
+    return m_window.application().DefaultNoteFont;
 }
 
-void NoteWindowStyles::SetLastPasteToDefaultStyle()
+int NoteWindowStyles::defaultFontSize() const
 {
-    if (!answersStyleCommands()) {
-        return;
-    }
-    const std::optional<std::pair<int, int>> range = m_paste.lastPasteRange();
-    if (!range) {
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Set Default Style"));
-    m_paste.forget();
-    const App& app = m_window.application();
-    changed(TextStyleCommands::setDefaultStyle(
-        notes(), range->first, range->second, app.DefaultNoteFont, app.DefaultNoteFontSize));
-}
-
-void NoteWindowStyles::SetSelectionToDefaultStyle()
-{
-    const QTextCursor cursor = notes().textCursor();
-    if (!answersStyleCommands() || !cursor.hasSelection()) {
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Set Default Style"));
-    const App& app = m_window.application();
-    changed(TextStyleCommands::setDefaultStyle(
-        notes(), cursor.selectionStart(), cursor.selectionEnd(), app.DefaultNoteFont, app.DefaultNoteFontSize));
-}
-
-void NoteWindowStyles::PasteActionForAll(const QMimeData* source)
-{
-    if (!source || !answersStyleCommands()) {
-        return;
-    }
-    QTextDocument reduced;
-    NoteTextPaste::reduce(*source, reduced);
-    if (reduced.isEmpty()) {
-        // Nothing to paste: the last paste is forgotten and nothing else happens.
-        m_paste.forget();
-        return;
-    }
-    m_undo.NewUndoEntry(QStringLiteral("Pasting"));
-    changed(m_paste.paste(*source));
+    return m_window.application().DefaultNoteFontSize;
 }
 
 QTextCharFormat NoteWindowStyles::effectiveFormat(const QTextEdit& field)
@@ -285,7 +221,7 @@ void NoteWindowStyles::enableMenuItems(MenuBar1& bar)
         }
         bool enabled = editable;
         if (name == s_lastPaste) {
-            enabled = enabled && m_paste.lastPasteRange().has_value();
+            enabled = enabled && lastPaste().lastPasteRange().has_value();
         } else if (name == s_selection) {
             enabled = enabled && notes().textCursor().hasSelection();
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/menus/MenuCommandTarget.h"
-#include "gui/text/NoteTextPaste.h"
+#include "gui/text/StyledTextActions.h"
 
 #include <QObject>
 #include <QString>
@@ -24,7 +24,7 @@ class QTextEdit;
 // and styles. Each command records its undo step before it changes anything
 // and marks the note edited only when the text really changed. None acts on
 // a read-only text.
-class NoteWindowStyles : public QObject, public MenuCommandTarget
+class NoteWindowStyles : public QObject, public MenuCommandTarget, public StyledTextActions
 {
     Q_OBJECT
 
@@ -35,24 +35,6 @@ public:
 
     NoteWindowStyles(NoteWindow& window, NoteWindowUndo& undo);
     ~NoteWindowStyles() override;
-
-    // The note text may be changed now: the Font and Size items apply.
-    bool answersStyleCommands() const;
-
-    void HandleCMForFonts(const QString& fontName);
-    // "Bold", "Italic", "Underline", "Plain" (any case) against the styles
-    // the label shows, or a size in points (kept within 1 to 288).
-    void HandleCMForStyles(const QString& name);
-    // "Bigger" (1) and "Smaller" (-1): one point, within 1 to 288.
-    void StepFontSize(int step);
-    // "Set Last Paste to Default Style": the last paste while it is still in place.
-    void SetLastPasteToDefaultStyle();
-    // "Set Selection to Default Style".
-    void SetSelectionToDefaultStyle();
-
-    // Every paste into the note text: only what a style run holds goes in.
-    void PasteActionForAll(const QMimeData* source);
-    const NoteTextPaste& lastPaste() const { return m_paste; }
 
     // The label currentFontSizeStyle: the selection's font, size and styles,
     // drawn in its colour and styles. Sets only what differs.
@@ -74,13 +56,18 @@ public:
     // default font, as the text draws it.
     static QTextCharFormat effectiveFormat(const QTextEdit& field);
 
+protected:
+    void newUndoEntry(const QString& label) override;
+    void changed(bool really) override;
+    // The toggles start from what the label shows.
+    TextStyleCommands::Styles currentStyles() override;
+    QString defaultFont() const override;
+    int defaultFontSize() const override;
+
 private:
-    QTextEdit& notes() const;
-    void changed(bool really);
     void toolbarKey(const QString& key);
 
     NoteWindow& m_window;
     NoteWindowUndo& m_undo;
-    NoteTextPaste m_paste;
     PopUp m_popUp;
 };

@@ -1,0 +1,91 @@
+#include "gui/text/StyledTextActions.h"
+
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+StyledTextActions::StyledTextActions(QTextEdit& notes)
+    : m_notes(notes)
+    , m_paste(notes)
+{
+}
+
+bool StyledTextActions::answersStyleCommands() const
+{
+    return !m_notes.isReadOnly();
+}
+
+TextStyleCommands::Styles StyledTextActions::currentStyles()
+{
+    return TextStyleCommands::selectionStyles(m_notes);
+}
+
+void StyledTextActions::HandleCMForFonts(const QString& fontName)
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
+    newUndoEntry(QStringLiteral("Font Change"));
+    changed(TextStyleCommands::applyFont(m_notes, fontName));
+}
+
+void StyledTextActions::HandleCMForStyles(const QString& name)
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
+    newUndoEntry(QStringLiteral("Style Change"));
+    const TextStyleCommands::Styles current = currentStyles();
+    changed(TextStyleCommands::applyStyle(m_notes, name, current));
+}
+
+void StyledTextActions::StepFontSize(int step)
+{
+    if (!answersStyleCommands() || (step != 1 && step != -1)) {
+        return;
+    }
+    newUndoEntry(step > 0 ? QStringLiteral("Make Bigger") : QStringLiteral("Make Smaller"));
+    changed(TextStyleCommands::stepFontSize(m_notes, step));
+}
+
+void StyledTextActions::SetLastPasteToDefaultStyle()
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
+    const std::optional<std::pair<int, int>> range = m_paste.lastPasteRange();
+    if (!range) {
+        return;
+    }
+    newUndoEntry(QStringLiteral("Set Default Style"));
+    m_paste.forget();
+    changed(TextStyleCommands::setDefaultStyle(m_notes, range->first, range->second, defaultFont(), defaultFontSize()));
+}
+
+void StyledTextActions::SetSelectionToDefaultStyle()
+{
+    const QTextCursor cursor = m_notes.textCursor();
+    if (!answersStyleCommands() || !cursor.hasSelection()) {
+        return;
+    }
+    newUndoEntry(QStringLiteral("Set Default Style"));
+    changed(TextStyleCommands::setDefaultStyle(
+        m_notes, cursor.selectionStart(), cursor.selectionEnd(), defaultFont(), defaultFontSize()));
+}
+
+void StyledTextActions::PasteActionForAll(const QMimeData* source)
+{
+    if (!source || !answersStyleCommands()) {
+        return;
+    }
+    QTextDocument reduced;
+    NoteTextPaste::reduce(*source, reduced);
+    if (reduced.isEmpty()) {
+        // Nothing to paste: the last paste is forgotten and nothing else happens.
+        m_paste.forget();
+        return;
+    }
+    newUndoEntry(QStringLiteral("Pasting"));
+    changed(m_paste.paste(*source));
+}

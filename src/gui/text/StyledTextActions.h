@@ -1,0 +1,54 @@
+#pragma once
+
+#include "gui/text/NoteTextPaste.h"
+#include "gui/text/TextStyleCommands.h"
+
+#include <QString>
+
+class QMimeData;
+class QTextEdit;
+
+// The font, style, size, default-style and paste commands on a note's text,
+// shared by the preview and note windows. Each records its undo step before
+// it changes anything and reports whether the text really changed; none acts
+// on a read-only text, so a note that may not be edited never changes.
+class StyledTextActions
+{
+public:
+    explicit StyledTextActions(QTextEdit& notes);
+    virtual ~StyledTextActions() = default;
+
+    // The note text may be changed now: the Font and Size items apply.
+    bool answersStyleCommands() const;
+
+    void HandleCMForFonts(const QString& fontName);
+    // "Bold", "Italic", "Underline", "Plain" (any case) toggled against
+    // currentStyles(), or a size in points (kept within 1 to 288).
+    void HandleCMForStyles(const QString& name);
+    // "Bigger" (1) and "Smaller" (-1): one point, within 1 to 288.
+    void StepFontSize(int step);
+    // "Set Last Paste to Default Style": the last paste while it is still in place.
+    void SetLastPasteToDefaultStyle();
+    // "Set Selection to Default Style".
+    void SetSelectionToDefaultStyle();
+
+    // Every paste into the note text: only what a style run holds goes in.
+    void PasteActionForAll(const QMimeData* source);
+    const NoteTextPaste& lastPaste() const { return m_paste; }
+    // The field shows another text: there is no last paste in it.
+    void forgetLastPaste() { m_paste.forget(); }
+
+protected:
+    QTextEdit& notes() const { return m_notes; }
+    virtual void newUndoEntry(const QString& label) = 0;
+    // After each command; really: the text changed.
+    virtual void changed(bool really) = 0;
+    // The styles a style item toggles from.
+    virtual TextStyleCommands::Styles currentStyles();
+    virtual QString defaultFont() const = 0;
+    virtual int defaultFontSize() const = 0;
+
+private:
+    QTextEdit& m_notes;
+    NoteTextPaste m_paste;
+};
