@@ -29,27 +29,7 @@ void PreviewUndo::recordStep(const QString& label)
 
 void PreviewUndo::keyRules(const QKeyEvent& key)
 {
-    QString& pending = m_window.state().TriggerUndo;
-    if (key.key() == Qt::Key_Backspace) {
-        const QTextCursor cursor = m_window.controls().theNotes->textCursor();
-        if (cursor.selectionEnd() - cursor.selectionStart() > 1) {
-            recordStep(QStringLiteral("Deleting"));
-        }
-        pending.clear();
-        return;
-    }
-    if (key.key() == Qt::Key_Return) {
-        pending = QStringLiteral("Return");
-        return;
-    }
-    // Enter (the keypad's) sets nothing.
-    if (key.key() == Qt::Key_Enter || key.modifiers().testFlag(Qt::ControlModifier)) {
-        return;
-    }
-    const QString text = key.text();
-    if (text == QLatin1String(" ") || text == QLatin1String(".") || text == QLatin1String("?")) {
-        pending = QStringLiteral("Typing");
-    }
+    m_recorder.keyRules(key, *m_window.controls().theNotes, m_window.state().TriggerUndo, u".?");
 }
 
 void PreviewUndo::textChanged()

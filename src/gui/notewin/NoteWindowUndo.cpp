@@ -122,29 +122,7 @@ void NoteWindowUndo::NewUndoEntry(const QString& label)
 
 void NoteWindowUndo::keyRules(const QKeyEvent& key)
 {
-    QString& pending = m_window.state().TriggerUndo;
-    if (key.key() == Qt::Key_Backspace) {
-        // The deleted selection is taken before it goes.
-        const QTextCursor cursor = m_window.controls().theNotes->textCursor();
-        if (cursor.selectionEnd() - cursor.selectionStart() > 1) {
-            recordText(QStringLiteral("Deleting"));
-        }
-        pending.clear();
-        return;
-    }
-    if (key.key() == Qt::Key_Return) {
-        pending = QStringLiteral("Return");
-        return;
-    }
-    // Enter (the keypad's) sets nothing.
-    if (key.key() == Qt::Key_Enter || key.modifiers().testFlag(Qt::ControlModifier)) {
-        return;
-    }
-    const QString text = key.text();
-    if (text == QLatin1String(" ") || text == QLatin1String("!") || text == QLatin1String(".")
-        || text == QLatin1String("?")) {
-        pending = QStringLiteral("Typing");
-    }
+    m_recorder.keyRules(key, *m_window.controls().theNotes, m_window.state().TriggerUndo, u"!.?");
 }
 
 void NoteWindowUndo::textChanged()

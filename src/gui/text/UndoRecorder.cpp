@@ -4,6 +4,7 @@
 #include "core/text/StyleRunString.h"
 #include "gui/text/StyledTextSetter.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -90,4 +91,29 @@ void UndoRecorder::show(QTextEdit& field, const uObject& shown, Caret caret) con
     }
     field.setTextCursor(cursor);
     field.verticalScrollBar()->setValue(shown.ScrollPos);
+}
+
+void UndoRecorder::keyRules(const QKeyEvent& key, const QTextEdit& field, QString& pending, QStringView marks)
+{
+    if (key.key() == Qt::Key_Backspace) {
+        // The deleted selection is taken before it goes.
+        const QTextCursor cursor = field.textCursor();
+        if (cursor.selectionEnd() - cursor.selectionStart() > 1) {
+            record(field, QStringLiteral("Deleting"));
+        }
+        pending.clear();
+        return;
+    }
+    if (key.key() == Qt::Key_Return) {
+        pending = QStringLiteral("Return");
+        return;
+    }
+    // Enter (the keypad's) sets nothing.
+    if (key.key() == Qt::Key_Enter || key.modifiers().testFlag(Qt::ControlModifier)) {
+        return;
+    }
+    const QString text = key.text();
+    if (text == QLatin1String(" ") || (text.size() == 1 && marks.contains(text.front()))) {
+        pending = QStringLiteral("Typing");
+    }
 }

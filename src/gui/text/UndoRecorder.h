@@ -2,9 +2,12 @@
 
 #include "core/text/UndoHistory.h"
 
+#include <QStringView>
+
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QTextEdit;
 
 // Takes snapshots of a styled text field into a window's undo history, and
@@ -45,6 +48,13 @@ public:
     void show(QTextEdit& field, const uObject& shown, Caret caret = Caret::AtSelStart) const;
 
     UndoHistory& history() const { return m_history; }
+
+    // What a key pressed in the note text does to the pending step: a
+    // Backspace over two or more selected characters records "Deleting" at
+    // once; Return leaves "Return" pending; a blank or one of marks leaves
+    // "Typing"; Enter and Ctrl keys change nothing. pending holds the label
+    // the next text change records.
+    void keyRules(const QKeyEvent& key, const QTextEdit& field, QString& pending, QStringView marks);
     Defaults defaults() const;
 
 private:
