@@ -1,5 +1,6 @@
 #include "core/text/UndoHistory.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowTextTools.h"
 #include "gui/notewin/NoteWindowUndo.h"
 #include "support/NoteWindowTextFixture.h"
 
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void readOnlyTextIsNeverChanged();
     void lockingForgetsTheOpenedTexts();
     void undoKeysLeaveTheDocumentAlone();
+    void insertsAreStepsOfTheirOwn_data();
+    void insertsAreStepsOfTheirOwn();
 
 private:
     NoteWindow* open(const QString& text = s_text) { return m_f->open(NoteWindowTextFixture::note("Alpha", text)); }
@@ -306,6 +309,40 @@ void TestNoteWindowUndo::undoKeysLeaveTheDocumentAlone()
     QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!notes->document()->isUndoAvailable());
     QVERIFY(!notes->document()->isRedoAvailable());
+}
+
+void TestNoteWindowUndo::insertsAreStepsOfTheirOwn_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("bullet") << "TextStylesInsertBullet"
+                            << "Insert Bullet";
+    QTest::newRow("stamp") << "TextDateTimeStamp"
+                           << "Insert Time/Date Stamp";
+    QTest::newRow("return and bullet") << "TextInsertReturnBullet"
+                                       << "Insert Bullet";
+    QTest::newRow("return and stamp") << "TextInsertReturnDateTimeStamp"
+                                      << "Insert Time/Date";
+}
+
+// An insert is undone by itself, back to the text as it stood.
+void TestNoteWindowUndo::insertsAreStepsOfTheirOwn()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, label);
+    NoteWindow* window = open();
+    QVERIFY(window);
+    QTextEdit* notes = window->controls().theNotes;
+    QVERIFY(NoteWindowTextFixture::focus(window, notes));
+    notes->moveCursor(QTextCursor::End);
+    const QString before = notes->toPlainText();
+
+    QVERIFY(window->textTools().handleMenuCommand(command));
+
+    QVERIFY(notes->toPlainText() != before);
+    QCOMPARE(NoteWindowTextFixture::steps(window).last(), label);
+    QVERIFY(window->undoSteps().undo());
+    QCOMPARE(notes->toPlainText(), before);
 }
 
 QTEST_MAIN(TestNoteWindowUndo)

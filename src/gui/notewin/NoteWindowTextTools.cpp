@@ -112,9 +112,14 @@ void NoteWindowTextTools::makeHooks()
         notice.icon = DialogIcon::Caution;
         w.application().dialogs().showNotice(notice);
     };
-    hooks.laterCommands.insert(s_bulletItem.toLower(), [this] { InsertBullet(notes(), insertSettings()); });
-    hooks.laterCommands.insert(s_stampItem.toLower(),
-                               [this] { InsertTimeDateStamp(notes(), false, insertSettings()); });
+    hooks.laterCommands.insert(s_bulletItem.toLower(), [this] {
+        undoStep(QStringLiteral("Insert Bullet"));
+        InsertBullet(notes(), insertSettings());
+    });
+    hooks.laterCommands.insert(s_stampItem.toLower(), [this] {
+        undoStep(QStringLiteral("Insert Time/Date Stamp"));
+        InsertTimeDateStamp(notes(), false, insertSettings());
+    });
     hooks.laterCommands.insert(s_spellingItem.toLower(), [this] { notes().SpellingSpelling(); });
 }
 
@@ -207,10 +212,19 @@ void NoteWindowTextTools::TextColor()
     if (!textEditable()) {
         return;
     }
+    undoStep(QStringLiteral("Text Color"));
     if (NoteStyleMenu::TextColor(notes(), m_window.application().dialogs())) {
         // A colour leaves the plain text as it was; it is still the user's edit.
         m_window.editing().touch(QStringLiteral("theNotes"), false);
         m_window.editing().SetDirtyNote(DirtyComparison::MarkDirty, QStringLiteral("theNotes"), QString());
+    }
+}
+
+void NoteWindowTextTools::undoStep(const QString& label) const
+{
+    // The text as it was, under the command's name, before the command changes it.
+    if (notes().newUndoEntry) {
+        notes().newUndoEntry(label);
     }
 }
 
@@ -219,6 +233,7 @@ bool NoteWindowTextTools::insertReturnThen(bool stamp)
     if (!textEditable()) {
         return false;
     }
+    undoStep(stamp ? QStringLiteral("Insert Time/Date") : QStringLiteral("Insert Bullet"));
     QTextCursor cursor = notes().textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();

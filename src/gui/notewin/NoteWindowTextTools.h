@@ -84,6 +84,7 @@ private:
     bool textEditable() const;
     bool headerHasFocus() const;
     SpellCheckEditField& notes() const;
+    void undoStep(const QString& label) const;
     SearchFieldContainer& findField() const;
 
     NoteWindow& m_window;
