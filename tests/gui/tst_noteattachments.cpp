@@ -25,6 +25,7 @@
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
+#include "gui/notewin/NoteWindowTextTools.h"
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
@@ -34,6 +35,7 @@
 #include "support/TestFiles.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
@@ -42,6 +44,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -53,6 +56,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -310,7 +314,16 @@ void TestNoteAttachments::attachVia(NoteWindow* window, const QString& command, 
     }
     m_f->dialogs->answer(ScriptedDialogs::Kind::OpenFile, path);
     if (command.startsWith(QLatin1String("text:"))) {
-        QVERIFY(window->attachmentCommands()->attachFromNoteText(command.mid(5)));
+        // The note text's own menu: its attach item is enabled and runs the command.
+        const QString label = command.mid(5);
+        std::unique_ptr<QMenu> menu(window->textTools().BuildCMForNotes());
+        const QList<QAction*> actions = menu->actions();
+        const auto item = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* action) {
+            return action->data().toString().startsWith(QLatin1String("Attach "));
+        });
+        QVERIFY(item != actions.cend());
+        QVERIFY((*item)->isEnabled());
+        window->textTools().HandleCMForNotes(label);
         return;
     }
     QVERIFY(window->attachmentCommands()->answersMenuCommand(command));
