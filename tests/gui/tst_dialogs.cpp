@@ -365,7 +365,7 @@ void TestDialogs::openFileAnswers()
         answered = true;
         if (accept) {
             dialog->selectFile(file);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         } else {
             dialog->reject();
         }

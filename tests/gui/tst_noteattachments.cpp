@@ -1030,6 +1030,8 @@ void TestNoteAttachments::previewList()
     select(list, { 0 });
     if (action == QLatin1String("double-click")) {
         const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        // The press that starts a double click, then the double click itself.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     } else {
         m_f->dialogs->answerChoice(answer);

@@ -162,6 +162,9 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     apply(record);
     m_controls.ToDoDisclosure->setEnabled(true);
     m_controls.ToDoLabelBlack->setEnabled(true);
+    // The attachment section, closed to input until a note is shown, takes
+    // the list's clicks and keys from now on.
+    m_controls.AttCanvas->setEnabled(true);
     m_controls.AttDisclosure->setEnabled(true);
     m_controls.AttLabelBlack->setEnabled(true);
     m_header->ManagePreviewPaneAndColors(false, false);
