@@ -1,5 +1,7 @@
 #include "core/attachments/AttachmentColumns.h"
+#include "core/attachments/AttachmentNames.h"
 #include "core/attachments/AttachmentReference.h"
+#include "core/attachments/AttachmentRules.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/preview/PreviewAttachmentList.h"
 #include "core/preview/PreviewCreatedDate.h"
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void headerFromStyledNote();
     void attachmentColumns();
     void foundAliasNamesItsItem();
+    void attachedReferenceKeepsItsName_data();
+    void attachedReferenceKeepsItsName();
     void shortArraysReadAsEmpty();
     void createdDate_data();
     void createdDate();
@@ -304,9 +308,61 @@ void TestPreviewDisplay::foundAliasNamesItsItem()
     const auto result = PreviewDisplayBuilder::build(note, PreviewDisplayBuilder::Fields::AsRead, context());
     QVERIFY(result.ok());
     QCOMPARE(column(result.record->attachmentRows, AttachmentColumns::Name),
-             QStringList({ "[Budget 2026.ods Alias]", "[Budget 2026.ods Alias]" }));
+             QStringList({ "[Budget 2026.ods alias]", "[Budget 2026.ods alias]" }));
     QCOMPARE(column(result.record->attachmentRows, PreviewAttachmentList::MissingColumn), QStringList({ "0", "0" }));
     QCOMPARE(result.record->attachmentLabelColor, QColor(Qt::black));
+}
+
+void TestPreviewDisplay::attachedReferenceKeepsItsName_data()
+{
+    QTest::addColumn<QString>("item"); // below the notes home; a trailing "/" makes a folder
+    QTest::addColumn<bool>("noteDocument");
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("file alias") << "Elsewhere/Report.pdf" << false << false << "[Report.pdf alias]";
+    QTest::newRow("folder alias") << "Elsewhere/Papers/" << false << false << "[Papers alias]";
+    QTest::newRow("note link") << "Elsewhere/Plans.Quillmo" << true << false << "[Plans.Quillmo alias]";
+    QTest::newRow("encrypted note link") << "Elsewhere/Sealed.Quillmo" << true << true << "[Sealed.Quillmo alias]";
+}
+
+// A reference row reads the same after a save and a reopen as when it was attached.
+void TestPreviewDisplay::attachedReferenceKeepsItsName()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, noteDocument);
+    QFETCH(bool, encrypted);
+    QFETCH(QString, shown);
+    const bool folder = item.endsWith(QLatin1Char('/'));
+    const QString path = QDir(m_home).filePath(folder ? item.chopped(1) : item);
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        TestFiles::write(path, "bytes");
+    }
+    AttachmentRules::Item attached;
+    attached.path = path;
+    attached.exists = true;
+    attached.isFolder = folder;
+    attached.isRegularFile = !folder;
+    attached.isNoteDocument = noteDocument;
+    if (noteDocument) {
+        attached.noteEncrypted = encrypted;
+    }
+    const AttachmentRules::Attach made = AttachmentRules::attach(attached, true, false, {}, m_home);
+    QCOMPARE(made.result, AttachmentRules::AttachResult::Row);
+    QCOMPARE(made.row.at(AttachmentColumns::Name), shown);
+
+    // What the save writes of the row, then the note read back.
+    NoteItem note;
+    note.Path = QStringLiteral(":Home:Budget:Budget.Quillmo");
+    note.AttachmentPaths = { made.row.at(AttachmentColumns::Path) };
+    note.AttachmentPathKinds = { made.row.at(AttachmentColumns::Kind) };
+    note.AttachmentFlags = { QString() };
+    note.AttachmentNames = AttachmentNames::gather(note, m_home);
+    const auto result = PreviewDisplayBuilder::build(note, PreviewDisplayBuilder::Fields::AsRead, context());
+    QVERIFY(result.ok());
+    QCOMPARE(column(result.record->attachmentRows, AttachmentColumns::Name), QStringList { shown });
+    QCOMPARE(column(result.record->attachmentRows, PreviewAttachmentList::MissingColumn), QStringList { "0" });
 }
 
 void TestPreviewDisplay::shortArraysReadAsEmpty()

@@ -1,6 +1,7 @@
 #include "core/ui/CancelToken.h"
 #include "core/ui/DialogPlacement.h"
 #include "gui/app/App.h"
+#include "gui/app/WidgetDialogs.h"
 #include "gui/ui/dialogs/CancelProgress.h"
 #include "gui/ui/dialogs/ColorPickerWindow.h"
 #include "gui/ui/dialogs/EditFieldDialog.h"
@@ -11,6 +12,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 class TestDialogs : public QObject
 {
@@ -44,6 +49,11 @@ private Q_SLOTS:
 
     void editField_data();
     void editField();
+
+    void openDialog_data();
+    void openDialog();
+    void openFileAnswers_data();
+    void openFileAnswers();
 
     void scrollingTextSavesExactText_data();
     void scrollingTextSavesExactText();
@@ -270,6 +280,100 @@ void TestDialogs::logWindowCollectsLines()
     QTRY_COMPARE(window.size(), QSize(64, 64));
     QVERIFY(window.rect().contains(log->geometry()));
     QCOMPARE(log->width(), 64);
+}
+
+void TestDialogs::openDialog_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("acceptCaption");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("promptShown");
+    const QString prompt = QStringLiteral("Select the file you wish to attach.");
+    QTest::newRow("attach") << "Attach a File" << prompt << "Attach"
+                            << "Attach a File" << true;
+    QTest::newRow("attach alias") << "Attach a File" << prompt << "Attach Alias"
+                                  << "Attach a File" << true;
+    QTest::newRow("prompt only") << "" << prompt << "" << prompt << false;
+    QTest::newRow("plain open") << "Open"
+                                << ""
+                                << ""
+                                << "Open" << false;
+}
+
+void TestDialogs::openDialog()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, prompt);
+    QFETCH(QString, acceptCaption);
+    QFETCH(QString, title);
+    QFETCH(bool, promptShown);
+    QTemporaryDir dir;
+    FileRequest request;
+    request.caption = caption;
+    request.prompt = prompt;
+    request.acceptCaption = acceptCaption;
+    request.directory = dir.path();
+    QFileDialog dialog;
+    const QString platformAccept = dialog.labelText(QFileDialog::Accept);
+    WidgetDialogs::prepareOpenDialog(dialog, request);
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    QCOMPARE(dialog.labelText(QFileDialog::Accept), acceptCaption.isEmpty() ? platformAccept : acceptCaption);
+    auto* shown = dialog.findChild<QLabel*>(QStringLiteral("FileDialogPrompt"));
+    QCOMPARE(shown != nullptr, promptShown);
+    if (shown) {
+        QCOMPARE(shown->text(), prompt);
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    }
+}
+
+void TestDialogs::openFileAnswers_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("a file chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+// The seam's open dialog gives the chosen file, or nothing when cancelled.
+void TestDialogs::openFileAnswers()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Report.pdf"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.close();
+    FileRequest request;
+    request.caption = QStringLiteral("Attach a File");
+    request.prompt = QStringLiteral("Select the file you wish to attach.");
+    request.acceptCaption = QStringLiteral("Attach");
+    request.directory = dir.path();
+    bool answered = false;
+    QTimer::singleShot(0, this, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* open = qobject_cast<QFileDialog*>(widget); open && open->isVisible()) {
+                dialog = open;
+            }
+        }
+        if (!dialog) {
+            return;
+        }
+        answered = true;
+        if (accept) {
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    WidgetDialogs dialogs;
+    const std::optional<QString> chosen = dialogs.openFile(request);
+    QVERIFY(answered);
+    QCOMPARE(chosen, accept ? std::optional<QString>(file) : std::nullopt);
 }
 
 void TestDialogs::editField_data()

@@ -168,7 +168,7 @@ void TestMainWindow::inventory_data()
         {"AttCanvas", "QWidget", {845, 32, 364, 98}, true, true, ""},
         {"AttDisclosure", "QToolButton", {848, 32, 18, 18}, true, true, ""},
         {"AttLabelBlack", "QLabel", {862, 32, 100, 20}, true, true, "Attachments"},
-        {"AttListBox", "QTreeView", {845, 52, 364, 78}, false, true, ""},
+        {"AttListBox", "AttachmentListView", {845, 52, 364, 78}, false, true, ""},
         {"NotesCanvas", "QWidget", {845, 138, 364, 279}, true, true, ""},
         {"NotesDisclosure", "QToolButton", {848, 138, 18, 18}, true, true, ""},
         {"NotesLabelBlack", "QLabel", {862, 138, 100, 20}, true, true, "Notes"},

@@ -19,8 +19,13 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowSaving.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewSections.h"
+#include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
+#include "gui/notewin/NoteWindowTextTools.h"
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
@@ -30,6 +35,7 @@
 #include "support/TestFiles.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
@@ -38,6 +44,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -49,6 +56,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -223,6 +231,8 @@ private Q_SLOTS:
     void refusalBeforeAnyFileMoves();
     void previewBranches_data();
     void previewBranches();
+    void previewList_data();
+    void previewList();
     void sectionFolds();
     void dragOut_data();
     void dragOut();
@@ -304,7 +314,16 @@ void TestNoteAttachments::attachVia(NoteWindow* window, const QString& command, 
     }
     m_f->dialogs->answer(ScriptedDialogs::Kind::OpenFile, path);
     if (command.startsWith(QLatin1String("text:"))) {
-        QVERIFY(window->attachmentCommands()->attachFromNoteText(command.mid(5)));
+        // The note text's own menu: its attach item is enabled and runs the command.
+        const QString label = command.mid(5);
+        std::unique_ptr<QMenu> menu(window->textTools().BuildCMForNotes());
+        const QList<QAction*> actions = menu->actions();
+        const auto item = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* action) {
+            return action->data().toString().startsWith(QLatin1String("Attach "));
+        });
+        QVERIFY(item != actions.cend());
+        QVERIFY((*item)->isEnabled());
+        window->textTools().HandleCMForNotes(label);
         return;
     }
     QVERIFY(window->attachmentCommands()->answersMenuCommand(command));
@@ -600,13 +619,14 @@ void TestNoteAttachments::roundTrip()
     QVERIFY(QFileInfo::exists(linked));
     // The save's rows: copies filed, marks cleared.
     QCOMPARE(column(rowsOf(window), State), QStringList({ "", "", "" }));
+    QCOMPARE(column(rowsOf(window), Name), QStringList({ "Kept.pdf", "Moved.pdf", "[Linked.pdf alias]" }));
 
     dropWindows();
     NoteWindow* again = m_f->edit(QStringLiteral("Alpha"));
     QVERIFY(again);
     QCOMPARE(column(rowsOf(again), Name).mid(0, 2), QStringList({ "Kept.pdf", "Moved.pdf" }));
-    // The link row is named after the file it leads to.
-    QVERIFY(rowsOf(again)->row(2).at(Name).contains(QLatin1String("Linked.pdf")));
+    // The alias row reads as it did when attached and after the save.
+    QCOMPARE(rowsOf(again)->row(2).at(Name), QStringLiteral("[Linked.pdf alias]"));
     QCOMPARE(column(rowsOf(again), 3), QStringList({ "", "", "" }));
     QCOMPARE(column(rowsOf(again), MoveIn), QStringList({ "", "", "" }));
     QCOMPARE(column(rowsOf(again), 5), QStringList({ "0", "0", "0" }));
@@ -959,6 +979,80 @@ void TestNoteAttachments::previewBranches()
     } else {
         QVERIFY(m_f->dialogs->choices.isEmpty());
     }
+}
+
+void TestNoteAttachments::previewList_data()
+{
+    QTest::addColumn<QString>("action"); // "double-click" or "backspace"
+    QTest::addColumn<QString>("answer"); // the remove question's answer, or empty
+    QTest::addColumn<QString>("call"); // the desktop request, "open <file in Alpha's Attachments>"
+    QTest::addColumn<int>("left"); // rows in the preview and in the note read again
+    // clang-format off
+    QTest::newRow("double-click opens the copy") << "double-click" << "" << "open Report.pdf" << 1;
+    QTest::newRow("Backspace, Cancel") << "backspace" << "Cancel" << "" << 1;
+    QTest::newRow("Backspace, Remove from List") << "backspace" << "Remove from List" << "" << 0;
+    QTest::newRow("Backspace, Remove + Trash") << "backspace" << "Remove + Trash" << "trash Report.pdf" << 0;
+    // clang-format on
+}
+
+// The main window's own list: a real double click and a real Backspace in
+// the preview, and every change saved at once.
+void TestNoteAttachments::previewList()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(QString, call);
+    QFETCH(int, left);
+    MainWindow* main = m_f->main;
+    PreviewPane* preview = main->previewPane();
+    AttachmentListView* list = main->controls().AttListBox;
+    const QString alpha = m_f->pathOf(QStringLiteral("Alpha"));
+    QVERIFY(preview->showNoteAt(alpha));
+    if (list->attachments()->rowCount() > 0) {
+        list->attachments()->setRows({});
+        preview->editing().markFieldEdited(QStringLiteral("Attachment"));
+        QVERIFY(main->saving().saveNote(SaveInteraction::UpdateExisting).saved());
+    }
+    const QString folder = m_f->attachmentsOf(QStringLiteral("Alpha"));
+    QDir(folder).removeRecursively();
+
+    main->AttachFile(m_f->file(QStringLiteral("Report.pdf")), false, false);
+    QCOMPARE(column(list->attachments(), Name), QStringList { "Report.pdf" });
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Report.pdf")));
+    QVERIFY(!main->shownNote()->isNoteDirty);
+    QCOMPARE(main->controls().AttLabelBlack->text(), QStringLiteral("1 Attachment"));
+
+    m_f->desktop->calls.clear();
+    main->show();
+    main->activateWindow();
+    preview->sections().setSectionOpen(main->controls().AttDisclosure, true);
+    QTRY_VERIFY(list->isVisible());
+    select(list, { 0 });
+    if (action == QLatin1String("double-click")) {
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        // The press that starts a double click, then the double click itself.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+        m_f->dialogs->answerChoice(answer);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QCOMPARE(m_f->dialogs->choices.size(), 1);
+    }
+
+    QString expectedCall = call;
+    if (!expectedCall.isEmpty()) {
+        expectedCall.replace(QStringLiteral("Report.pdf"), folder + QStringLiteral("/Report.pdf"));
+    }
+    QCOMPARE(operations(m_f->desktop), expectedCall.isEmpty() ? QStringList() : QStringList { expectedCall });
+    QCOMPARE(list->attachments()->rowCount(), left);
+    QVERIFY(m_f->dialogs->notices.isEmpty());
+    // Nothing waits for a save: the file holds what the preview shows.
+    QVERIFY(!main->shownNote()->isNoteDirty);
+    QVERIFY(preview->rereadShownNote());
+    QCOMPARE(list->attachments()->rowCount(), left);
+    // Only the Trash takes the stored copy; the list's removal leaves it.
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Report.pdf")));
 }
 
 void TestNoteAttachments::sectionFolds()

@@ -4,6 +4,7 @@
 #include "core/app/PathResolver.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentReference.h"
+#include "core/attachments/AttachmentRules.h"
 #include "core/model/NoteItem.h"
 
 #include <QFileInfo>
@@ -85,7 +86,9 @@ PreviewAttachmentList::build(const NoteItem& note, const QString& docsPath, cons
         const bool found = !item.isEmpty();
         if (name.isEmpty()) {
             if (reference) {
-                name = found ? tr("[%1 Alias]").arg(AttachmentReference::displayName(homePath, stored))
+                // Named as the attach command names it, so a save and a
+                // reopen show the row unchanged.
+                name = found ? AttachmentRules::decoratedName(AttachmentReference::displayName(homePath, stored))
                              : tr("[Alias File Name Missing]");
             } else {
                 name = found ? QFileInfo(item).fileName() : tr("File Name Missing");

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -87,11 +89,46 @@ QString WidgetDialogs::choose(const ChoiceRequest& request)
     return index >= 0 ? request.buttons.at(index) : cancel;
 }
 
+void WidgetDialogs::prepareOpenDialog(QFileDialog& dialog, const FileRequest& request)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setWindowTitle(request.caption.isEmpty() ? request.prompt : request.caption);
+    if (!request.directory.isEmpty()) {
+        dialog.setDirectory(request.directory);
+    }
+    if (!request.nameFilters.isEmpty()) {
+        dialog.setNameFilters(request.nameFilters);
+    }
+    if (!request.acceptCaption.isEmpty()) {
+        dialog.setLabelText(QFileDialog::Accept, request.acceptCaption);
+    }
+    if (request.prompt.isEmpty() || request.caption.isEmpty()) {
+        return;
+    }
+    // The prompt says what the file is for; a platform dialog has no place
+    // for it, so this one is Qt's own, with the prompt above its buttons.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid) {
+        return;
+    }
+    auto* prompt = new QLabel(request.prompt, &dialog);
+    prompt->setObjectName(QStringLiteral("FileDialogPrompt"));
+    prompt->setWordWrap(true);
+    grid->addWidget(prompt, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 std::optional<QString> WidgetDialogs::openFile(const FileRequest& request)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        dialogParent(), request.caption, request.directory, request.nameFilters.join(QStringLiteral(";;")));
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    QFileDialog dialog(dialogParent());
+    prepareOpenDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() || chosen.first().isEmpty() ? std::nullopt : std::optional<QString>(chosen.first());
 }
 
 std::optional<QString> WidgetDialogs::saveFile(const FileRequest& request)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+class QFileDialog;
 class QWidget;
 
 // The real dialogs behind the seam: application-modal, centred on the active window.
@@ -20,4 +21,8 @@ public:
     std::optional<QString> promptText(const TextRequest& request) override;
     std::optional<QString> promptPassword(const PasswordRequest& request) override;
     std::optional<QColor> chooseColor(const ColorRequest& request) override;
+
+    // The open dialog as openFile shows it: the caption as its title, the
+    // accept button's caption and the prompt when the request gives them.
+    static void prepareOpenDialog(QFileDialog& dialog, const FileRequest& request);
 };

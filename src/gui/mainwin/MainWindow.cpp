@@ -20,6 +20,7 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
+#include "gui/mainwin/PreviewAttachments.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/SearchPart.h"
@@ -103,6 +104,7 @@ void MainWindow::joinParts(App& app)
     };
     m_browserPane->setHooks(std::move(browserHooks));
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
+    PreviewAttachments::connect(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "gui/mainwin/MainWindowControls.h"
 
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
 #include "gui/ui/controls/KnobCanvasObject.h"
@@ -173,23 +174,26 @@ struct Builder
         return w;
     }
 
-    QTreeView* list(const char* name,
-                    QRect design,
-                    Shown shown,
-                    int columns,
-                    bool heading,
-                    bool border,
-                    QAbstractItemView::SelectionMode selection,
-                    int pixelSize,
-                    const char* inside = nullptr,
-                    Qt::Edges lockedEdges = {})
+    template <class V = QTreeView>
+    V* list(const char* name,
+            QRect design,
+            Shown shown,
+            int columns,
+            bool heading,
+            bool border,
+            QAbstractItemView::SelectionMode selection,
+            int pixelSize,
+            const char* inside = nullptr,
+            Qt::Edges lockedEdges = {})
     {
-        auto* view = new QTreeView;
-        // The browser and the attachment and to-do issues give the lists their
-        // own models; until then each shows an empty one of its columns.
-        auto* empty = new QStandardItemModel(0, columns, view);
-        empty->setHorizontalHeaderLabels(QStringList(columns, QString()));
-        view->setModel(empty);
+        auto* view = new V;
+        // A list without a model of its own (the browser's and the to-dos' get
+        // theirs later) shows an empty one of its columns.
+        if (!view->model()) {
+            auto* empty = new QStandardItemModel(0, columns, view);
+            empty->setHorizontalHeaderLabels(QStringList(columns, QString()));
+            view->setModel(empty);
+        }
         view->setRootIsDecorated(false);
         view->setUniformRowHeights(true);
         view->setHeaderHidden(!heading);
@@ -389,8 +393,8 @@ void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner, Cont
     AttCanvas = b.canvas("AttCanvas", {845, 32, 364, 98}, Visible);
     AttDisclosure = b.disclosure("AttDisclosure", {848, 32, 18, 18}, Enabled, "AttCanvas");
     AttLabelBlack = b.label("AttLabelBlack", {862, 32, 100, 20}, "Attachments", 12, Visible, Enabled, "AttCanvas", true);
-    AttListBox = b.list("AttListBox", {845, 52, 364, 78}, Hidden, 1, false, true, QAbstractItemView::ExtendedSelection, 12,
-                        "AttCanvas", Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    AttListBox = b.list<AttachmentListView>("AttListBox", {845, 52, 364, 78}, Hidden, 1, false, true, QAbstractItemView::ExtendedSelection,
+                        12, "AttCanvas", Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     AttListBox->setFocusPolicy(Qt::ClickFocus);
     AttListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     AttListBox->setDragEnabled(true);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class AttachmentListView;
 class ControlEvents;
 class EdgeLocks;
 class KnobCanvasObject;
@@ -66,7 +67,7 @@ struct MainWindowControls
     QWidget* AttCanvas = nullptr;
     QToolButton* AttDisclosure = nullptr;
     QLabel* AttLabelBlack = nullptr;
-    QTreeView* AttListBox = nullptr;
+    AttachmentListView* AttListBox = nullptr;
     QWidget* NotesCanvas = nullptr;
     QToolButton* NotesDisclosure = nullptr;
     QLabel* NotesLabelBlack = nullptr;

@@ -10,6 +10,7 @@
 #include "core/storage/NoteStore.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/app/WaitPointer.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"

@@ -1,13 +1,14 @@
 #include "gui/mainwin/PreviewPane.h"
 
 #include "core/app/ScopedFlag.h"
-#include "core/attachments/AttachmentColumns.h"
 #include "core/deletion/DeleteNotesCommand.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/preview/PreviewDisplayRecord.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentListModel.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/PreviewHeader.h"
 #include "gui/mainwin/PreviewKnobs.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -162,6 +162,9 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     apply(record);
     m_controls.ToDoDisclosure->setEnabled(true);
     m_controls.ToDoLabelBlack->setEnabled(true);
+    // The attachment section, closed to input until a note is shown, takes
+    // the list's clicks and keys from now on.
+    m_controls.AttCanvas->setEnabled(true);
     m_controls.AttDisclosure->setEnabled(true);
     m_controls.AttLabelBlack->setEnabled(true);
     m_header->ManagePreviewPaneAndColors(false, false);
@@ -358,42 +361,12 @@ void PreviewPane::fillAttachments(const PreviewDisplayRecord& record)
 
 QList<QStringList> PreviewPane::attachmentRows() const
 {
-    QList<QStringList> rows;
-    const QAbstractItemModel* model = m_controls.AttListBox->model();
-    if (!model) {
-        return rows;
-    }
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int column = 0; column < AttachmentColumns::Count; ++column) {
-            cells.append(model->index(r, column).data().toString());
-        }
-        rows.append(cells);
-    }
-    return rows;
+    return m_controls.AttListBox->attachments()->rows();
 }
 
 void PreviewPane::setAttachmentRows(const QList<QStringList>& rows)
 {
-    auto* model = qobject_cast<QStandardItemModel*>(m_controls.AttListBox->model());
-    if (!model) {
-        return;
-    }
-    model->removeRows(0, model->rowCount());
-    model->setColumnCount(AttachmentColumns::Count);
-    for (const QStringList& cells : rows) {
-        QList<QStandardItem*> row;
-        for (int column = 0; column < AttachmentColumns::Count; ++column) {
-            auto* item = new QStandardItem(cells.value(column));
-            item->setEditable(false);
-            row.append(item);
-        }
-        model->appendRow(row);
-    }
-    // Only the name shows; the other cells are what saving reads.
-    for (int column = 1; column < AttachmentColumns::Count; ++column) {
-        m_controls.AttListBox->setColumnHidden(column, true);
-    }
+    m_controls.AttListBox->attachments()->setRows(rows);
 }
 
 void PreviewPane::selectStatus(int radio)

@@ -1,6 +1,7 @@
 #include "gui/mainwin/PreviewSections.h"
 
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/KnobCanvasObject.h"

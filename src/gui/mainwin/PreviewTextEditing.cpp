@@ -116,9 +116,14 @@ void PreviewTextEditing::markClean()
 
 void PreviewTextEditing::markEdited()
 {
+    markFieldEdited(s_notesName);
+}
+
+void PreviewTextEditing::markFieldEdited(const QString& fieldName)
+{
     ShownNoteState& shown = *m_window.shownNote();
-    if (!shown.ModFieldNames.contains(s_notesName)) {
-        shown.ModFieldNames.append(s_notesName);
+    if (!shown.ModFieldNames.contains(fieldName)) {
+        shown.ModFieldNames.append(fieldName);
     }
     shown.isNoteDirty = true;
     shown.KeyDownByUser = true;

@@ -42,6 +42,8 @@ public:
     // The user changed the shown note; also brings back the edits' dirty
     // state after a save that did not happen.
     void markEdited();
+    // The user changed another field of the shown note (the attachment list).
+    void markFieldEdited(const QString& fieldName);
 
     // The Save button's and the File menu's Save: writes the dirty note
     // without a question, through the pane's saveNow hook. NothingToSave

@@ -3,6 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentMenuCommands.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteStyleMenu.h"
@@ -27,6 +28,8 @@ namespace {
 const QString s_bulletItem = QStringLiteral("Insert Bullet Point");
 const QString s_stampItem = QStringLiteral("Insert Time/Date Stamp");
 const QString s_spellingItem = QStringLiteral("Check Spelling...");
+const QString s_attachCopyItem = QStringLiteral("Attach a Copy...");
+const QString s_attachAliasItem = QStringLiteral("Attach a File as an Alias...");
 
 bool is(const QString& name, const char* command)
 {
@@ -121,6 +124,14 @@ void NoteWindowTextTools::makeHooks()
         InsertTimeDateStamp(notes(), false, insertSettings());
     });
     hooks.laterCommands.insert(s_spellingItem.toLower(), [this] { notes().SpellingSpelling(); });
+    // Each item attaches the kind its label names, whatever the setting.
+    for (const QString& item : { s_attachCopyItem, s_attachAliasItem }) {
+        hooks.laterCommands.insert(item.toLower(), [&w, item] {
+            if (AttachmentMenuCommands* commands = w.attachmentCommands()) {
+                commands->attachFromNoteText(item);
+            }
+        });
+    }
 }
 
 std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
@@ -132,6 +143,10 @@ std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
     if (!textEditable()) {
         hooks.laterCommands.remove(s_bulletItem.toLower());
         hooks.laterCommands.remove(s_stampItem.toLower());
+    }
+    if (!m_window.attachmentCommands()) {
+        hooks.laterCommands.remove(s_attachCopyItem.toLower());
+        hooks.laterCommands.remove(s_attachAliasItem.toLower());
     }
     menu->setHooks(std::move(hooks));
     return menu;
