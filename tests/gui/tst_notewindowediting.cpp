@@ -67,17 +67,6 @@ struct Started : NoteWindowsStart
     IndexObject* index() const { return main->loading().thisIndex(); }
 };
 
-QList<NoteWindow*> openNoteWindows()
-{
-    QList<NoteWindow*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<NoteWindow*>(widget); window && window->isVisible()) {
-            windows.append(window);
-        }
-    }
-    return windows;
-}
-
 QAction* button(NoteWindow* window, const QString& name)
 {
     return window->toolBar() ? window->toolBar()->button(name) : nullptr;
@@ -159,12 +148,7 @@ void TestNoteWindowEditing::cleanup()
 
 void TestNoteWindowEditing::dropWindows()
 {
-    for (NoteWindow* window : openNoteWindows()) {
-        window->state().shown.isNoteDirty = false;
-        window->hide();
-        window->deleteLater();
-    }
-    QTRY_VERIFY(openNoteWindows().isEmpty());
+    QVERIFY(dropNoteWindows());
 }
 
 NoteWindow* TestNoteWindowEditing::newNote()

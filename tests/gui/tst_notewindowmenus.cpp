@@ -85,17 +85,6 @@ private:
     QStringList m_names;
 };
 
-QList<NoteWindow*> openNoteWindows()
-{
-    QList<NoteWindow*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<NoteWindow*>(widget); window && window->isVisible()) {
-            windows.append(window);
-        }
-    }
-    return windows;
-}
-
 bool activate(QWidget* window)
 {
     window->activateWindow();
@@ -185,12 +174,7 @@ void TestNoteWindowMenus::cleanup()
 
 void TestNoteWindowMenus::dropWindows()
 {
-    for (NoteWindow* window : openNoteWindows()) {
-        window->state().shown.isNoteDirty = false;
-        window->hide();
-        window->deleteLater();
-    }
-    QTRY_VERIFY(openNoteWindows().isEmpty());
+    QVERIFY(dropNoteWindows());
 }
 
 NoteWindow* TestNoteWindowMenus::newNote()

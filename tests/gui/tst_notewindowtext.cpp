@@ -65,17 +65,6 @@ struct Started : NoteWindowsStart
     }
 };
 
-QList<NoteWindow*> openNoteWindows()
-{
-    QList<NoteWindow*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<NoteWindow*>(widget); window && window->isVisible()) {
-            windows.append(window);
-        }
-    }
-    return windows;
-}
-
 QAction* button(NoteWindow* window, const QString& name)
 {
     return window->toolBar()->button(name);
@@ -246,15 +235,7 @@ void TestNoteWindowText::cleanup()
 
 void TestNoteWindowText::dropWindows()
 {
-    QList<QPointer<NoteWindow>> closing;
-    for (NoteWindow* window : openNoteWindows()) {
-        window->state().shown.isNoteDirty = false;
-        window->hide();
-        window->deleteLater();
-        closing.append(window);
-    }
-    // Gone for good, so the next opening of the same note makes a new window.
-    QTRY_VERIFY(std::all_of(closing.cbegin(), closing.cend(), [](const QPointer<NoteWindow>& w) { return !w; }));
+    QVERIFY(dropNoteWindows());
 }
 
 NoteWindow* TestNoteWindowText::newNote(const QString& text)

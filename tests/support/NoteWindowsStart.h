@@ -5,17 +5,48 @@
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
+
+// The note windows on screen.
+inline QList<NoteWindow*> openNoteWindows()
+{
+    QList<NoteWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<NoteWindow*>(widget); window && window->isVisible()) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
+// Closes every note window without the save question and waits until they
+// are gone for good, so the next opening of a note makes a new window.
+inline bool dropNoteWindows()
+{
+    QList<QPointer<NoteWindow>> closing;
+    for (NoteWindow* window : openNoteWindows()) {
+        window->state().shown.isNoteDirty = false;
+        window->hide();
+        window->deleteLater();
+        closing.append(window);
+    }
+    return QTest::qWaitFor(
+        [&closing] { return std::all_of(closing.cbegin(), closing.cend(), [](const QPointer<NoteWindow>& w) { return !w; }); });
+}
 
 // A new user's start with Open notes in Work brought in from files (by
 // default Alpha and Beta, unflagged), the strip on All. Set up the
