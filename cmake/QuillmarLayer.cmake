@@ -1,13 +1,22 @@
 # Each layer is one library whose sources are every .cpp/.h below its folder,
-# so adding a file to a subsystem needs no edit here.
+# so adding a file to a subsystem needs no edit here. The layers are shared
+# libraries: linked statically, every test program carried its own copy of
+# them with their debug information (over 100 MB each), and a full build no
+# longer fit on a small disk.
 function(quillmar_layer name dir)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
     # A layer that has no sources yet still has to be a valid library.
     set(_stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp")
     file(CONFIGURE OUTPUT "${_stub}" CONTENT "// ${name} layer\n")
-    add_library(${name} STATIC ${_sources} "${_stub}")
+    add_library(${name} SHARED ${_sources} "${_stub}")
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    # Calls inside a layer stay direct and inlinable, as in a static build.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    endif()
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME "quillmar-${name}" INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${name} LIBRARY DESTINATION "${QUILLMAR_INSTALL_LIBDIR}")
 endfunction()
 
 # One QtTest program per tst_*.cpp; helpers in tests/support are shared.
