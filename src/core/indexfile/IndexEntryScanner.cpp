@@ -586,7 +586,14 @@ private:
     const char* const m_end;
     NoteFileParser::EntityRule m_rule;
     NoteItem m_item;
-    QByteArray m_text;
+    QByteArray& m_text = textRoom();
+
+    // One field's decoded text, kept per thread so that no entry allocates it.
+    static QByteArray& textRoom()
+    {
+        thread_local QByteArray room;
+        return room;
+    }
 };
 
 } // namespace
