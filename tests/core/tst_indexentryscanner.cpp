@@ -175,7 +175,8 @@ void TestIndexEntryScanner::filesWithOddEntries()
     QFETCH(bool, sound);
     QFETCH(QStringList, titles);
 
-    const QByteArray file = "<?xml version=\"1.0\"?>\n<QuillmarIndex lastrebuild=\"200\">\n" + entries + "\n</QuillmarIndex>\n";
+    const QByteArray file
+        = "<?xml version=\"1.0\"?>\n<QuillmarIndex lastrebuild=\"200\">\n" + entries + "\n</QuillmarIndex>\n";
     IndexFileReader::Contents contents;
     QString error;
     QCOMPARE(IndexFileReader::read(file, &contents, &error), sound);

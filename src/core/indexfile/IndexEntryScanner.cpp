@@ -4,6 +4,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/QuotedPrintable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -318,7 +319,8 @@ private:
 
     bool readReference()
     {
-        const char* const semicolon = static_cast<const char*>(std::memchr(m_at, ';', std::min<size_t>(m_end - m_at, 12)));
+        const char* const semicolon
+            = static_cast<const char*>(std::memchr(m_at, ';', std::min<size_t>(m_end - m_at, 12)));
         if (!semicolon) {
             return false;
         }
