@@ -43,10 +43,13 @@ void append(QByteArray& out, QStringView text)
 
 QByteArray fold(QStringView text)
 {
-    QByteArray out;
-    append(out, text);
-    out.squeeze();
-    return out;
+    // Folded into room for the worst case that is kept per thread, then
+    // copied at its size: an index holds one folded text per note, and a
+    // large block shrunk in place leaves a hole the allocator rarely fills.
+    thread_local QByteArray room;
+    room.resize(0);
+    append(room, text);
+    return QByteArray(room.constData(), room.size());
 }
 
 namespace {

@@ -41,30 +41,40 @@ bool attachmentNamesSealed(const NoteItem& note)
     return !note.AttachmentNames.isEmpty() && SealedField::parse(note.AttachmentNames, &field, &why);
 }
 
-} // namespace
-
-bool IndexEntryBuilder::splitLengthPrefix(const QString& text, int* noteLen, QString* words)
+// Where the words after a "[n]" prefix start, and n; -1 without the prefix.
+qsizetype lengthPrefixEnd(QStringView text, int* noteLen)
 {
     if (!text.startsWith(QLatin1Char('['))) {
-        return false;
+        return -1;
     }
     const qsizetype close = text.indexOf(QLatin1Char(']'));
     if (close < 2) {
-        return false;
+        return -1;
     }
-    const QStringView digits = QStringView(text).mid(1, close - 1);
+    const QStringView digits = text.mid(1, close - 1);
     for (const QChar c : digits) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            return false;
+            return -1;
         }
     }
     bool ok = false;
     const int n = digits.toInt(&ok);
     if (!ok) {
-        return false;
+        return -1;
     }
     *noteLen = n;
-    *words = text.mid(close + 1);
+    return close + 1;
+}
+
+} // namespace
+
+bool IndexEntryBuilder::splitLengthPrefix(const QString& text, int* noteLen, QString* words)
+{
+    const qsizetype from = lengthPrefixEnd(text, noteLen);
+    if (from < 0) {
+        return false;
+    }
+    *words = text.mid(from);
     return true;
 }
 
@@ -72,8 +82,9 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
 {
     const bool unlocked = cipher && cipher->isUnlocked();
     const QString encrypted = flagText(note.Encryption);
-    auto entry = std::make_shared<dObject>();
-    auto record = std::make_shared<ssObject>();
+    auto toDoLists = note.ToDos.isEmpty() ? IndexToDoLists::sharedEmpty() : std::make_shared<IndexToDoLists>();
+    auto entry = std::make_shared<dObject>(toDoLists);
+    auto record = std::make_shared<ssObject>(toDoLists);
 
     entry->cName = note.Category;
     entry->tName = note.Title;
@@ -88,10 +99,10 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         searchText += record->attNames;
     }
     int noteLen = 0;
-    QString words;
-    const bool hasPrefix = splitLengthPrefix(searchText, &noteLen, &words);
+    const qsizetype wordsFrom = lengthPrefixEnd(searchText, &noteLen);
+    const bool hasPrefix = wordsFrom >= 0;
     if (hasPrefix) {
-        record->SearchString = words;
+        record->SearchString.assign(QStringView(searchText).sliced(wordsFrom)); // no copy of a long text
         record->noteLen = noteLen;
     } else {
         record->SearchString = searchText;
@@ -108,7 +119,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     entry->Status = note.Status;
     entry->hasAttachments = !note.AttachmentNames.isEmpty();
 
-    IndexToDoLists& toDos = *entry->toDos;
+    IndexToDoLists& toDos = *toDoLists;
     bool anyOpen = false;
     for (const ToDoObject& toDo : note.ToDos) {
         toDos.toDoStatuses.append(toDo.status);
@@ -132,7 +143,6 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     record->eMethod = note.eMethod;
     record->Flag = entry->Flag;
     record->toDoState = entry->toDoState;
-    record->toDos = entry->toDos;
     record->hasAttachments = entry->hasAttachments;
 
     out->entry = entry;
@@ -177,7 +187,9 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         entry->tName = tName;
         entry->DisplayName = displayName;
         entry->Keyword = keyword;
-        toDos.toDoStrings = toDoTexts;
+        if (!toDoTexts.isEmpty()) { // never into the shared empty lists
+            toDos.toDoStrings = toDoTexts;
+        }
         record->attNames = attNames;
         if (!hasPrefix) {
             record->noteLen = CodePoints::length(searchWords); // no prefix: the words are all of it

@@ -414,7 +414,9 @@ void putTexts(const SealedTexts& texts, dObject& entry, ssObject& record)
     entry.DisplayName = texts.DisplayName;
     entry.toDoDisplayName = texts.toDoDisplayName;
     entry.Keyword = texts.Keyword;
-    entry.toDoStrings() = texts.toDoStrings;
+    if (entry.toDoStrings() != texts.toDoStrings) { // never into the shared empty lists
+        entry.toDoStrings() = texts.toDoStrings;
+    }
     record.cName = entry.cName;
     record.tName = entry.tName;
     record.Keyword = entry.Keyword;

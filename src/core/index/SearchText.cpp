@@ -9,13 +9,16 @@ void SearchText::assign(QStringView text)
     m_folded = FoldedText::fold(text);
     m_cased.clear();
     m_written.clear();
+    // Gathered per thread and copied at their size, as the folded text is.
+    thread_local QList<Cased> cased;
+    cased.resize(0);
     qint32 at = 0;
     for (qsizetype i = 0; i < text.size(); ++at) {
         char32_t c = text[i].unicode();
         ++i;
         if (c < 0x80) {
             if (c >= 'A' && c <= 'Z') {
-                m_cased.append({ at, c });
+                cased.append({ at, c });
             }
             continue;
         }
@@ -24,15 +27,15 @@ void SearchText::assign(QStringView text)
             ++i;
         }
         if (QChar::toCaseFolded(c) != c) {
-            m_cased.append({ at, c });
+            cased.append({ at, c });
         }
     }
     // A change costs eight bytes, the written text two per unit.
-    if (m_cased.size() * 4 > text.size()) {
-        m_cased.clear();
+    if (cased.size() * 4 > text.size()) {
         m_written = text.toString();
+    } else if (!cased.isEmpty()) {
+        m_cased = QList<Cased>(cased.cbegin(), cased.cend());
     }
-    m_cased.squeeze();
 }
 
 QString SearchText::toString() const

@@ -22,6 +22,9 @@ public:
         return *this;
     }
 
+    // Takes text without a QString of its own (a part of a longer text).
+    void assign(QStringView text);
+
     // The text as written.
     QString toString() const;
     operator QString() const { return toString(); } // NOLINT: read where a QString was read
@@ -43,8 +46,6 @@ private:
         char32_t written;
         friend bool operator==(const Cased& a, const Cased& b) { return a.at == b.at && a.written == b.written; }
     };
-
-    void assign(QStringView text);
 
     QByteArray m_folded;
     QList<Cased> m_cased;

@@ -15,6 +15,13 @@ using dObjectPtr = std::shared_ptr<dObject>;
 class dObject
 {
 public:
+    dObject() = default;
+    // Without allocating lists that toDos would replace at once.
+    explicit dObject(std::shared_ptr<IndexToDoLists> lists)
+        : toDos(std::move(lists))
+    {
+    }
+
     int ID = 0; // serial number given when indexed, not a position
     int cID = 0;
     int tID = 0;

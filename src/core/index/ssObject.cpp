@@ -35,14 +35,14 @@ QString ssObject::GetVal(const QString& word) const
 
 void ssObject::foldSearchText()
 {
-    QByteArray folded;
-    folded.reserve(3 * (cName.size() + tName.size() + attNames.size() + Keyword.size()) + 3);
+    // Built per thread, then copied at its size (see FoldedText::fold).
+    thread_local QByteArray folded;
+    folded.resize(0);
     for (const QString* field : { &cName, &tName, &attNames, &Keyword }) {
         if (field != &cName) {
             folded.append('\0');
         }
         FoldedText::append(folded, *field);
     }
-    folded.squeeze();
-    foldedText = std::move(folded);
+    foldedText = QByteArray(folded.constData(), folded.size());
 }

@@ -15,6 +15,13 @@ using ssObjectPtr = std::shared_ptr<ssObject>;
 class ssObject
 {
 public:
+    ssObject() = default;
+    // Without allocating lists that toDos would replace at once.
+    explicit ssObject(std::shared_ptr<IndexToDoLists> lists)
+        : toDos(std::move(lists))
+    {
+    }
+
     int cID = 0;
     int tID = 0;
     int dID = 0;

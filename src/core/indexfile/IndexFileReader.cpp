@@ -1,5 +1,6 @@
 #include "core/indexfile/IndexFileReader.h"
 
+#include "core/indexfile/IndexEntryScanner.h"
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileLayout.h"
 #include "core/notefile/NoteFileParser.h"
@@ -9,6 +10,8 @@
 #include <QXmlStreamReader>
 #include <QtConcurrent>
 
+#include <atomic>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -33,6 +36,27 @@ bool isBlank(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// Where needle, which starts with "<", first stands wholly within [from, to),
+// or -1. The index file's text escapes every "<", so tags are the only stops of
+// memchr, which passes the long texts between them at memory speed.
+qsizetype findWithin(const QByteArray& bytes, const QByteArray& needle, qsizetype from, qsizetype to)
+{
+    const char* const base = bytes.constData();
+    const char* const stop = base + to;
+    const char* p = base + from;
+    while (stop - p >= needle.size()) {
+        p = static_cast<const char*>(std::memchr(p, needle.front(), size_t(stop - p)));
+        if (!p || stop - p < needle.size()) {
+            return -1;
+        }
+        if (std::memcmp(p, needle.constData(), size_t(needle.size())) == 0) {
+            return p - base;
+        }
+        ++p;
+    }
+    return -1;
+}
+
 // Cuts the root's content into the texts of its "Quillmo" entries. False when
 // anything but blanks stands between them (a comment, say): the caller then
 // takes the slower path that parses the whole document.
@@ -55,8 +79,8 @@ bool cutEntries(const QByteArray& bytes, const IndexFileLayout& layout, QList<QB
         if (next != '>' && !isBlank(next)) {
             return false;
         }
-        const qsizetype end = bytes.indexOf(close, at);
-        if (end < 0 || end + close.size() > layout.contentEnd) {
+        const qsizetype end = findWithin(bytes, close, at + open.size(), layout.contentEnd);
+        if (end < 0) {
             return false;
         }
         entries->append(QByteArray::fromRawData(bytes.constData() + at, end + close.size() - at));
@@ -73,23 +97,27 @@ bool readByEntries(const QByteArray& bytes, IndexFileReader::Contents* contents)
     }
     contents->lastRebuild = layout.attributes.value(QLatin1String("lastrebuild")).toString();
     const Rule rule = entityRuleFor(contents->lastRebuild);
-    // Entries parse independently, so they are spread over the cores.
-    // Each worker fills its own slots of one list, so no result is copied or
-    // gathered through a reduce step; the records then move out.
-    QList<NoteFileParser::Result> parsed(entries.size());
+    // Entries parse independently, so they are spread over the cores. Each
+    // worker fills its own slots of the one list, so no record is copied or
+    // gathered through a reduce step.
+    contents->notes.resize(entries.size());
+    NoteItem* const slots = contents->notes.data();
+    std::atomic<bool> failed = false;
     QList<qsizetype> positions(entries.size());
     std::iota(positions.begin(), positions.end(), 0);
-    NoteFileParser::Result* const slots = parsed.data();
-    QtConcurrent::blockingMap(positions,
-                              [&](qsizetype i) { slots[i] = NoteFileParser::parseIndexEntry(entries.at(i), rule); });
-    contents->notes.reserve(parsed.size());
-    for (NoteFileParser::Result& result : parsed) {
-        if (!result.item) {
-            return false;
+    QtConcurrent::blockingMap(positions, [&](qsizetype i) {
+        if (std::optional<NoteItem> item = IndexEntryScanner::scan(entries.at(i), rule)) {
+            slots[i] = std::move(*item);
+            return;
         }
-        contents->notes.append(std::move(*result.item));
-    }
-    return true;
+        NoteFileParser::Result parsed = NoteFileParser::parseIndexEntry(entries.at(i), rule);
+        if (parsed.item) {
+            slots[i] = std::move(*parsed.item);
+        } else {
+            failed = true;
+        }
+    });
+    return !failed;
 }
 
 // The sure path: one pass over the whole document, each entry's own text then
@@ -180,7 +208,14 @@ bool IndexFileReader::readFile(const QString& path, Contents* contents, QString*
         }
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // Mapped rather than read: the pages come straight from the file cache,
+    // where a fresh copy of a file of a few hundred megabytes costs more than
+    // parsing it. The note store replaces the file by renaming, never in place,
+    // so the mapped bytes stay as they were while they are read.
+    const qint64 size = file.size();
+    const uchar* const mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArray bytes
+        = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)) : file.readAll();
     if (!read(bytes, contents, error)) {
         return false;
     }

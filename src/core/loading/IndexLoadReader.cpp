@@ -48,6 +48,15 @@ IndexLoadReader::read(const QString& indexPath, const QString& docsPath, std::sh
         outcome.rebuildNeeded = true;
         return outcome;
     }
+    std::array<qsizetype, 3> counts {};
+    for (const NoteItem& note : std::as_const(contents.notes)) {
+        if (note.Status >= 0 && note.Status <= 2) {
+            ++counts[note.Status];
+        }
+    }
+    for (int status = 0; status <= 2; ++status) {
+        outcome.batches[status].reserve(counts[status]);
+    }
     for (NoteItem& note : contents.notes) {
         // An entry of another status belongs to no batch, as no view shows it.
         if (note.Status >= 0 && note.Status <= 2) {
