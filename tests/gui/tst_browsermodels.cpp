@@ -495,6 +495,18 @@ void TestBrowserModels::nameLists()
     QCOMPARE(categoryModel.rowOfName(categories.last().toLower()), categories.size() - 1);
     QCOMPARE(categoryModel.rowOfName(QStringLiteral("Nowhere")), -1);
     QCOMPARE(categoryModel.index(0, 0).data(NameListModel::RawValueRole).toString(), QStringLiteral("All"));
+
+    // The same names again are a fill like any other; other names sort anew.
+    QSignalSpy resets(&titleModel, &QAbstractItemModel::modelReset);
+    titleModel.setNames(result.tNames);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(titleModel.rows(), titles);
+    QStringList more = result.tNames;
+    more.append(QStringLiteral("0 first"));
+    titleModel.setNames(more);
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(titleModel.rows().value(1), QStringLiteral("0 first"));
+    QCOMPARE(titleModel.rowCount(), titles.size() + 1);
 }
 
 void TestBrowserModels::columnsAndDraggedWidths()
