@@ -185,8 +185,7 @@ int DetailsTableModel::insertionRow(const std::vector<int>& order, int entry) co
     const QString& date = DetailsCells::sortableDate(*m_entries.at(entry), m_shownDateCol);
     const int direction = m_sortDirection;
     const auto before = [&](int other) {
-        const int comparison
-            = QString::compare(DetailsCells::sortableDate(*m_entries.at(other), m_shownDateCol), date);
+        const int comparison = QString::compare(DetailsCells::sortableDate(*m_entries.at(other), m_shownDateCol), date);
         return comparison == 0 ? other < entry : (direction == -1 ? comparison > 0 : comparison < 0);
     };
     return int(std::partition_point(order.begin(), order.end(), before) - order.begin());

@@ -49,9 +49,8 @@ public:
     // sortable date from a fill: only those rows are removed and inserted,
     // the others keep their rows (and any selection of them). False, with
     // nothing changed, when only a fill can do it.
-    bool updateInPlace(const QList<dObjectPtr>& entries,
-                       int sortDirection = -1,
-                       int sortColumn = DetailsColumn::DateKey);
+    bool
+    updateInPlace(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = DetailsColumn::DateKey);
     // Whether sorting on the column in the direction would leave every row
     // where it is: the rows are a fill's (or an update's) on that date key.
     bool isSortedBy(int column, int direction) const;
