@@ -84,6 +84,9 @@ private Q_SLOTS:
     void keysFindRows();
     void selectionFollowsASort();
     void onlyARefillResets();
+    void anUpdateInPlaceGivesTheFillsRows_data();
+    void anUpdateInPlaceGivesTheFillsRows();
+    void anUpdateInPlaceNeedsAFillsDateOrder();
     void typeAheadOverTheNoteColumn();
     void nameLists_data();
     void nameLists();
@@ -308,6 +311,140 @@ void TestBrowserModels::onlyARefillResets()
     QCOMPARE(model.sortDirection(), -1);
 }
 
+namespace {
+
+// The entry saved again: a new entry of the same note, with another date.
+dObjectPtr savedAgain(const dObjectPtr& entry, const QString& modified)
+{
+    auto saved = std::make_shared<dObject>(*entry);
+    saved->ModDateNum = modified;
+    return saved;
+}
+
+QList<dObjectPtr> rowEntries(const DetailsTableModel& model)
+{
+    QList<dObjectPtr> entries;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        entries.append(model.entryAt(row));
+    }
+    return entries;
+}
+
+} // namespace
+
+void TestBrowserModels::anUpdateInPlaceGivesTheFillsRows_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("inPlace");
+    const struct
+    {
+        const char* name;
+        const char* change;
+        bool inPlace;
+    } rows[] = {
+        { "nothing changed", "none", true },
+        { "a note saved where it was", "resaved", true },
+        { "a note saved to the end of the query", "moved", true },
+        { "a new note", "added", true },
+        { "a note gone", "removed", true },
+        { "a note on the date of two others", "tie", true },
+        { "two notes saved", "two", true },
+        { "the others in another order", "swapped", false },
+    };
+    for (const auto& row : rows) {
+        for (int direction : { -1, 1 }) {
+            QTest::addRow("%s, %s", row.name, direction == -1 ? "newest first" : "oldest first")
+                << QString::fromLatin1(row.change) << direction << row.inPlace;
+        }
+    }
+}
+
+void TestBrowserModels::anUpdateInPlaceGivesTheFillsRows()
+{
+    QFETCH(QString, change);
+    QFETCH(int, direction);
+    QFETCH(bool, inPlace);
+    const QList<dObjectPtr> before = status(3).dItemList;
+    QVERIFY(before.size() >= 10);
+    QList<dObjectPtr> after = before;
+    if (change == QLatin1String("resaved")) {
+        after[4] = savedAgain(before.at(4), QStringLiteral("2024-05-11 09:00:00"));
+    } else if (change == QLatin1String("moved")) {
+        after.removeAt(2);
+        after.append(savedAgain(before.at(2), QStringLiteral("2023-01-01 00:00:00")));
+    } else if (change == QLatin1String("added")) {
+        after.insert(5, savedAgain(before.at(0), QStringLiteral("2024-04-02 00:00:00")));
+        after[5]->Path = QStringLiteral("New:Note:fresh.Quillmo");
+    } else if (change == QLatin1String("removed")) {
+        after.removeAt(6);
+    } else if (change == QLatin1String("tie")) {
+        // bar and cherry share "2024-04-01 12:00:00": the saved note goes
+        // between or around them by its place in the query.
+        after.removeAt(0);
+        after.insert(3, savedAgain(before.at(0), QStringLiteral("2024-04-01 12:00:00")));
+    } else if (change == QLatin1String("two")) {
+        after[1] = savedAgain(before.at(1), QStringLiteral("2022-02-02 02:02:02"));
+        after.removeAt(7);
+        after.insert(8, savedAgain(before.at(7), QStringLiteral("2024-05-10 09:00:00")));
+    } else if (change == QLatin1String("swapped")) {
+        after.swapItemsAt(1, 8);
+    }
+
+    DetailsTableModel model;
+    model.setClock([] { return BrowserFixture::kToday; });
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.fill(before, direction, DetailsColumn::DateKey);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QCOMPARE(model.updateInPlace(after, direction, DetailsColumn::DateKey), inPlace);
+    QCOMPARE(resets.count(), 0);
+    if (!inPlace) {
+        QCOMPARE(rowEntries(model).size(), before.size());
+        return;
+    }
+
+    DetailsTableModel filled;
+    filled.setClock([] { return BrowserFixture::kToday; });
+    filled.fill(after, direction, DetailsColumn::DateKey);
+    QCOMPARE(rowEntries(model), rowEntries(filled));
+    QCOMPARE(model.sortDirection(), direction);
+    QVERIFY(model.isSortedBy(DetailsColumn::DateKey, direction));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QCOMPARE(model.rowOfPath(model.entryAt(row)->Path.toLower()), filled.rowOfPath(model.entryAt(row)->Path));
+        QCOMPARE(model.rowOfId(model.entryAt(row)->ID), filled.rowOfId(model.entryAt(row)->ID));
+    }
+    // A second update from there still finds its way.
+    QList<dObjectPtr> again = after;
+    again.removeAt(3);
+    QVERIFY(model.updateInPlace(again, direction, DetailsColumn::DateKey));
+    filled.fill(again, direction, DetailsColumn::DateKey);
+    QCOMPARE(rowEntries(model), rowEntries(filled));
+}
+
+void TestBrowserModels::anUpdateInPlaceNeedsAFillsDateOrder()
+{
+    const QList<dObjectPtr> entries = status(3).dItemList;
+    QList<dObjectPtr> fewer = entries;
+    fewer.removeAt(1);
+    DetailsTableModel model;
+    model.setClock([] { return BrowserFixture::kToday; });
+    model.fill(entries, -1, DetailsColumn::DateKey);
+    QVERIFY(model.isSortedBy(DetailsColumn::DateKey, -1));
+    QVERIFY(model.isSortedBy(DetailsColumn::Date, -1));
+    QVERIFY(!model.isSortedBy(DetailsColumn::DateKey, 1));
+    // Another direction or key than the rows have: only a fill does it.
+    QVERIFY(!model.updateInPlace(fewer, 1, DetailsColumn::DateKey));
+    QVERIFY(!model.updateInPlace(fewer, -1, DetailsColumn::Note));
+    // A heading's sort keeps the ties of the order before it.
+    model.headingClicked(DetailsColumn::Date);
+    model.headingClicked(DetailsColumn::Date);
+    QVERIFY(!model.isSortedBy(DetailsColumn::DateKey, -1));
+    QVERIFY(!model.updateInPlace(fewer, -1, DetailsColumn::DateKey));
+    QCOMPARE(model.rowCount(), entries.size());
+    model.fill(entries, 1, DetailsColumn::Note);
+    QVERIFY(!model.isSortedBy(DetailsColumn::Note, 1));
+}
+
 void TestBrowserModels::typeAheadOverTheNoteColumn()
 {
     DetailsTableModel model;
@@ -358,6 +495,18 @@ void TestBrowserModels::nameLists()
     QCOMPARE(categoryModel.rowOfName(categories.last().toLower()), categories.size() - 1);
     QCOMPARE(categoryModel.rowOfName(QStringLiteral("Nowhere")), -1);
     QCOMPARE(categoryModel.index(0, 0).data(NameListModel::RawValueRole).toString(), QStringLiteral("All"));
+
+    // The same names again are a fill like any other; other names sort anew.
+    QSignalSpy resets(&titleModel, &QAbstractItemModel::modelReset);
+    titleModel.setNames(result.tNames);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(titleModel.rows(), titles);
+    QStringList more = result.tNames;
+    more.append(QStringLiteral("0 first"));
+    titleModel.setNames(more);
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(titleModel.rows().value(1), QStringLiteral("0 first"));
+    QCOMPARE(titleModel.rowCount(), titles.size() + 1);
 }
 
 void TestBrowserModels::columnsAndDraggedWidths()

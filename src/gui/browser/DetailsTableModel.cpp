@@ -5,6 +5,7 @@
 #include "core/text/LeadingNumber.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -64,13 +65,139 @@ void DetailsTableModel::fill(const QList<dObjectPtr>& entries, int sortDirection
     m_keyMapsBuilt = false;
     m_entryOfPath.clear();
     m_entryOfId.clear();
+    m_pathLookups = 0;
     if (sortDirection == -1 || sortDirection == 1) {
         m_directionOf.insert(sortColumn, sortDirection);
     }
     m_sortColumn = sortColumn;
     m_sortDirection = m_directionOf.value(sortColumn, 1);
     sortRows(m_sortColumn, m_sortDirection);
+    m_orderFromFill = true;
     endResetModel();
+}
+
+bool DetailsTableModel::updateInPlace(const QList<dObjectPtr>& entries, int sortDirection, int sortColumn)
+{
+    // A fill's order is the query order sorted on one key, ties kept in query
+    // order; with the date key a new row's place is found from its own date.
+    const int direction
+        = sortDirection == -1 || sortDirection == 1 ? sortDirection : m_directionOf.value(sortColumn, 1);
+    if (!m_orderFromFill || sortColumn != DetailsColumn::DateKey || m_sortColumn != sortColumn
+        || m_sortDirection != direction || m_shownDateCol != m_detailsDateCol) {
+        return false;
+    }
+    // Beyond this many rows gone or come a fill costs about as much.
+    constexpr qsizetype kMostChanges = 64;
+    const qsizetype oldCount = m_entries.size();
+    const qsizetype newCount = entries.size();
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && m_entries.at(head) == entries.at(head)) {
+        ++head;
+    }
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head
+           && m_entries.at(oldCount - 1 - tail) == entries.at(newCount - 1 - tail)) {
+        ++tail;
+    }
+    const qsizetype oldEnd = oldCount - tail;
+    const qsizetype newEnd = newCount - tail;
+    QSet<const dObject*> oldMiddle;
+    QSet<const dObject*> newMiddle;
+    oldMiddle.reserve(oldEnd - head);
+    newMiddle.reserve(newEnd - head);
+    for (qsizetype i = head; i < oldEnd; ++i) {
+        oldMiddle.insert(m_entries.at(i).get());
+    }
+    for (qsizetype i = head; i < newEnd; ++i) {
+        newMiddle.insert(entries.at(i).get());
+    }
+    if (oldMiddle.size() != oldEnd - head || newMiddle.size() != newEnd - head) {
+        return false; // an entry twice
+    }
+
+    // Where each shown entry is in the new list (-1: gone), and what came.
+    std::vector<int> oldToNew(std::size_t(oldCount), -1);
+    for (qsizetype i = 0; i < head; ++i) {
+        oldToNew[std::size_t(i)] = int(i);
+    }
+    for (qsizetype t = 0; t < tail; ++t) {
+        oldToNew[std::size_t(oldCount - 1 - t)] = int(newCount - 1 - t);
+    }
+    std::vector<int> added;
+    std::vector<int> goneRows;
+    qsizetype j = head;
+    for (qsizetype i = head; i < oldEnd; ++i) {
+        if (!newMiddle.contains(m_entries.at(i).get())) {
+            goneRows.push_back(m_rowOfEntry.at(std::size_t(i)));
+            continue;
+        }
+        while (j < newEnd && !oldMiddle.contains(entries.at(j).get())) {
+            added.push_back(int(j++));
+        }
+        if (j >= newEnd || entries.at(j) != m_entries.at(i)) {
+            return false; // the entries that stay changed their order
+        }
+        oldToNew[std::size_t(i)] = int(j++);
+    }
+    for (; j < newEnd; ++j) {
+        if (oldMiddle.contains(entries.at(j).get())) {
+            return false;
+        }
+        added.push_back(int(j));
+    }
+    if (qsizetype(goneRows.size() + added.size()) > kMostChanges) {
+        return false;
+    }
+
+    std::sort(goneRows.begin(), goneRows.end(), std::greater<int>());
+    for (int row : goneRows) {
+        beginRemoveRows({}, row, row);
+        m_order.erase(m_order.begin() + row);
+        endRemoveRows();
+    }
+    // The rows left show the same entries, now counted in the new list.
+    m_entries = entries;
+    for (int& entry : m_order) {
+        entry = oldToNew[std::size_t(entry)];
+    }
+    for (int entry : added) {
+        const int row = insertionRow(m_order, entry);
+        beginInsertRows({}, row, row);
+        m_order.insert(m_order.begin() + row, entry);
+        endInsertRows();
+    }
+    m_rowOfEntry.assign(m_order.size(), 0);
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        m_rowOfEntry[std::size_t(m_order[row])] = int(row);
+    }
+    m_keyMapsBuilt = false;
+    m_entryOfPath.clear();
+    m_entryOfId.clear();
+    m_pathLookups = 0;
+    m_directionOf.insert(sortColumn, direction);
+    return true;
+}
+
+int DetailsTableModel::insertionRow(const std::vector<int>& order, int entry) const
+{
+    // The row a stable sort of the query order gives the entry: after every
+    // row whose date comes first, and after the same dates earlier in the query.
+    const QString& date = DetailsCells::sortableDate(*m_entries.at(entry), m_shownDateCol);
+    const int direction = m_sortDirection;
+    const auto before = [&](int other) {
+        const int comparison = QString::compare(DetailsCells::sortableDate(*m_entries.at(other), m_shownDateCol), date);
+        return comparison == 0 ? other < entry : (direction == -1 ? comparison > 0 : comparison < 0);
+    };
+    return int(std::partition_point(order.begin(), order.end(), before) - order.begin());
+}
+
+bool DetailsTableModel::isSortedBy(int column, int direction) const
+{
+    if (column == DetailsColumn::Date) {
+        column = DetailsColumn::DateKey;
+    }
+    return m_orderFromFill && column == DetailsColumn::DateKey && m_sortColumn == column
+        && m_sortDirection == direction;
 }
 
 bool DetailsTableModel::headingClicked(int column)
@@ -114,6 +241,7 @@ void DetailsTableModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column;
     m_sortDirection = direction;
     sortRows(column, direction);
+    m_orderFromFill = false;
     QModelIndexList after;
     after.reserve(before.size());
     for (const auto& [entry, indexColumn] : entryAndColumn) {
@@ -246,8 +374,31 @@ void DetailsTableModel::buildKeyMaps() const
     m_keyMapsBuilt = true;
 }
 
+int DetailsTableModel::scanForPath(const QString& path) const
+{
+    // Entries lie scattered in memory: ask for them some steps ahead.
+    constexpr qsizetype kAhead = 16;
+    const qsizetype count = m_entries.size();
+    int best = -1;
+    for (qsizetype entry = 0; entry < count; ++entry) {
+        if (entry + kAhead < count) {
+            __builtin_prefetch(m_entries.at(entry + kAhead).get());
+        }
+        const QString& stored = m_entries.at(entry)->Path;
+        // Letter case ignored, texts of two lengths never match.
+        if (stored.size() == path.size() && stored.compare(path, Qt::CaseInsensitive) == 0) {
+            const int row = m_rowOfEntry.at(std::size_t(entry));
+            best = best < 0 ? row : std::min(best, row);
+        }
+    }
+    return best;
+}
+
 int DetailsTableModel::rowOfPath(const QString& path) const
 {
+    if (!m_keyMapsBuilt && ++m_pathLookups <= 2) {
+        return scanForPath(path);
+    }
     buildKeyMaps();
     int best = -1;
     const QList<int> entries = m_entryOfPath.values(path.toCaseFolded());

@@ -44,6 +44,16 @@ public:
     // sortDirection (-1 descending, 1 ascending; 0 or others keep the
     // column's last direction). No row is selected afterwards.
     void fill(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = DetailsColumn::DateKey);
+    // The same rows as fill gives, reached without a reset when the entries
+    // are the shown ones with a few taken out or put in and both sort on the
+    // sortable date from a fill: only those rows are removed and inserted,
+    // the others keep their rows (and any selection of them). False, with
+    // nothing changed, when only a fill can do it.
+    bool
+    updateInPlace(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = DetailsColumn::DateKey);
+    // Whether sorting on the column in the direction would leave every row
+    // where it is: the rows are a fill's (or an update's) on that date key.
+    bool isSortedBy(int column, int direction) const;
 
     // A click on a heading. The date heading flips the sort on the sortable
     // date (returns true); any other shown column sorts by itself, ascending
@@ -76,6 +86,8 @@ private:
     void sortRows(int column, int direction);
     bool sortByPackedDates(int direction);
     void buildKeyMaps() const;
+    int scanForPath(const QString& path) const;
+    int insertionRow(const std::vector<int>& order, int entry) const;
     QDate today() const;
     void updateHeadings();
 
@@ -87,6 +99,9 @@ private:
     int m_sortColumn = DetailsColumn::DateKey;
     int m_sortDirection = -1;
     QHash<int, int> m_directionOf; // column -> last direction
+    // The order is a stable sort of the query order on m_sortColumn alone,
+    // as a fill leaves it; a later sort keeps the ties of the order before.
+    bool m_orderFromFill = false;
     std::function<QDate()> m_today;
     QStringList m_headings; // cells 0 to 15
 
@@ -94,4 +109,7 @@ private:
     mutable bool m_keyMapsBuilt = false;
     mutable QMultiHash<QString, int> m_entryOfPath; // case-folded path
     mutable QMultiHash<int, int> m_entryOfId;
+    // Path look-ups since the last fill: the first ones scan the rows, as
+    // a save's refresh asks for one path only.
+    mutable int m_pathLookups = 0;
 };

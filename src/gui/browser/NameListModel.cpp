@@ -2,6 +2,8 @@
 
 #include "core/browser/BrowserNames.h"
 
+#include <QLocale>
+
 NameListModel::NameListModel(const QString& heading, QObject* parent)
     : QAbstractListModel(parent)
     , m_heading(heading)
@@ -11,7 +13,13 @@ NameListModel::NameListModel(const QString& heading, QObject* parent)
 void NameListModel::setNames(const QStringList& names)
 {
     beginResetModel();
-    m_rows = BrowserNames::withAll(names);
+    const QString locale = QLocale().name();
+    if (!m_sorted || locale != m_sortedIn || names != m_sortedFrom) {
+        m_rows = BrowserNames::withAll(names);
+        m_sortedFrom = names;
+        m_sortedIn = locale;
+        m_sorted = true;
+    }
     endResetModel();
 }
 

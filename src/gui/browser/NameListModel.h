@@ -33,4 +33,9 @@ public:
 private:
     QString m_heading;
     QStringList m_rows;
+    // The names and the locale the rows were sorted from: the same again
+    // (a refresh after a save) sort the same way, so the sort is skipped.
+    QStringList m_sortedFrom;
+    QString m_sortedIn;
+    bool m_sorted = false;
 };

@@ -25,8 +25,10 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 #include <algorithm>
@@ -214,7 +216,19 @@ void BrowserPane::PopulateDetailsTable(const QList<dObjectPtr>& entries, int sor
     } else {
         m_sizer->apply(DetailsColumn::View::Notes);
         m_details->setDetailsDateCol(m_app.DetailsDateCol);
-        m_details->fill(entries, sortDirection, sortColumn);
+        if (m_detailsInPlace) {
+            // A fill's reset clears the selection without a word; so does
+            // this, before rows move, so that no selected row moves along.
+            QItemSelectionModel* selection = detailsTable()->selectionModel();
+            if (selection) {
+                const QSignalBlocker quiet(selection);
+                selection->clear();
+            }
+            detailsTable()->viewport()->update();
+        }
+        if (!m_detailsInPlace || !m_details->updateInPlace(entries, sortDirection, sortColumn)) {
+            m_details->fill(entries, sortDirection, sortColumn);
+        }
         detailsTable()->header()->setSortIndicator(m_details->sortIndicatorColumn(),
                                                    m_details->sortDirection() == 1 ? Qt::AscendingOrder
                                                                                    : Qt::DescendingOrder);

@@ -83,6 +83,11 @@ public:
     // Refills the details table with one row per entry, sorted by sortColumn
     // in sortDirection. No row is selected afterwards.
     void PopulateDetailsTable(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = 1);
+    // While set, a refill of the details table that differs from the shown
+    // rows in a few notes only moves those rows instead of resetting the
+    // table (a save's refresh). The result is the fill's: the same rows in
+    // the same order, none selected.
+    void setDetailsInPlace(bool inPlace) { m_detailsInPlace = inPlace; }
 
     // The browser's change handlers, raised by the lists' selection changes.
     void CategoryTable_Change();
@@ -164,6 +169,7 @@ private:
     DetailsTableModel* m_details = nullptr;
     DetailsColumnSizer* m_sizer = nullptr;
     BrowserTableDelegate* m_delegates[3] = {};
+    bool m_detailsInPlace = false;
 
     std::unique_ptr<BrowserKeys> m_keys;
     std::unique_ptr<BrowserRowCommands> m_rows;

@@ -18,13 +18,43 @@ MainWindowSaveRefresh::MainWindowSaveRefresh(MainWindow& window)
 {
 }
 
+namespace {
+
+// A save changes one note or two: the refill around it moves only their rows.
+class DetailsInPlace
+{
+public:
+    explicit DetailsInPlace(BrowserPane* pane)
+        : m_pane(pane)
+    {
+        if (m_pane) {
+            m_pane->setDetailsInPlace(true);
+        }
+    }
+    ~DetailsInPlace()
+    {
+        if (m_pane) {
+            m_pane->setDetailsInPlace(false);
+        }
+    }
+    DetailsInPlace(const DetailsInPlace&) = delete;
+    DetailsInPlace& operator=(const DetailsInPlace&) = delete;
+
+private:
+    BrowserPane* m_pane;
+};
+
+} // namespace
+
 void MainWindowSaveRefresh::SetTableState(const BrowserTableState& state)
 {
+    const DetailsInPlace inPlace(m_window.browserPane());
     m_window.browser().SetTableState(state);
 }
 
 void MainWindowSaveRefresh::Search(bool allCategories, bool forceAllStatuses)
 {
+    const DetailsInPlace inPlace(m_window.browserPane());
     m_window.browser().Search(allCategories, forceAllStatuses);
 }
 
@@ -110,7 +140,10 @@ void MainWindowSaveRefresh::sortDetails(int column, int direction)
         return;
     }
     DetailsTableModel* model = pane->detailsModel();
-    model->sort(column, direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // The refill has just sorted the rows this way: a second sort moves none.
+    if (!model->isSortedBy(column, direction == 1 ? 1 : -1)) {
+        model->sort(column, direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
     pane->detailsTable()->header()->setSortIndicator(
         model->sortIndicatorColumn(), model->sortDirection() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
