@@ -112,12 +112,8 @@ bool readsBackAs(const QString& path, const QByteArray& bytes)
     if (bytes.isEmpty()) {
         return file.read(1).isEmpty();
     }
-    if (const uchar* mapped = file.map(0, bytes.size())) {
-        const bool same = std::memcmp(mapped, bytes.constData(), size_t(bytes.size())) == 0;
-        file.unmap(const_cast<uchar*>(mapped));
-        return same;
-    }
-    // Not mappable: compared a block at a time.
+    // A block at a time into one buffer: no second copy of a large file, and
+    // no mapping that a file cut short by someone else would turn into a crash.
     constexpr qint64 kBlock = qint64(1) << 20;
     QByteArray block(kBlock, Qt::Uninitialized);
     qint64 at = 0;
