@@ -1,10 +1,10 @@
 #include "core/rebuild/RebuildNoteFiles.h"
-#include "core/rebuild/ReleasedPoolThread.h"
 
 #include "core/app/FilePaths.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/notefile/RebuildPathRepair.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/rebuild/ReleasedPoolThread.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/DisplayNameText.h"
 #include "core/ui/CancelToken.h"
