@@ -92,6 +92,8 @@ private Q_SLOTS:
     void leftoversAreRecognised_data();
     void leftoversAreRecognised();
     void rebuildScanRemovesLeftovers();
+    void readBackComparesBytes_data();
+    void readBackComparesBytes();
 };
 
 void TestAtomicFile::replacesWholeFile()
@@ -233,6 +235,36 @@ void TestAtomicFile::rebuildScanRemovesLeftovers()
     removeWriteLeftovers(dir.path());
     QVERIFY(!QFile::exists(homeLeftover));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("index.xml"))));
+}
+
+void TestAtomicFile::readBackComparesBytes_data()
+{
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("same");
+    const QByteArray large = QByteArray(3 << 20, 'x') + "end";
+    QByteArray largeChanged = large;
+    largeChanged[2 << 20] = 'y';
+    QTest::newRow("same bytes") << QByteArray("<index/>") << QByteArray("<index/>") << true;
+    QTest::newRow("one byte differs") << QByteArray("<index/>") << QByteArray("<indeX/>") << false;
+    QTest::newRow("file shorter") << QByteArray("<index") << QByteArray("<index/>") << false;
+    QTest::newRow("file longer") << QByteArray("<index/>\n") << QByteArray("<index/>") << false;
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << true;
+    QTest::newRow("empty file") << QByteArray() << QByteArray("x") << false;
+    QTest::newRow("large, same") << large << large << true;
+    QTest::newRow("large, a byte inside differs") << largeChanged << large << false;
+}
+
+void TestAtomicFile::readBackComparesBytes()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, same);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.xml"));
+    QVERIFY(writeAtomically(path, onDisk, nullptr));
+    QCOMPARE(readsBackAs(path, expected), same);
+    QVERIFY(!readsBackAs(dir.filePath(QStringLiteral("missing.xml")), expected));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -7,6 +7,7 @@
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
+#include "core/rebuild/RebuildNoteFiles.h"
 #include "core/notefile/RebuildPathRepair.h"
 #include "core/rebuild/ZeroSizeFiles.h"
 #include "core/notefile/NoteFileParser.h"
@@ -160,6 +161,111 @@ private Q_SLOTS:
         QVERIFY(IndexFileReader::read(IndexFileCombiner::CombineTempXMLIndexes({}, "200"), &contents, &error));
         QVERIFY(contents.notes.isEmpty());
         QCOMPARE(contents.lastRebuild, QStringLiteral("200"));
+    }
+
+    void joinsManyEntriesAsThePiecesJoin_data()
+    {
+        QTest::addColumn<int>("notes");
+        QTest::newRow("one") << 1;
+        QTest::newRow("a few") << 5;
+        // Enough bytes for the copying to be shared among threads.
+        QTest::newRow("several megabytes") << 3000;
+    }
+
+    void joinsManyEntriesAsThePiecesJoin()
+    {
+        QFETCH(int, notes);
+        QList<QByteArray> entries;
+        QStringList pieces;
+        for (int i = 0; i < notes; ++i) {
+            NoteItem note;
+            note.Category = QStringLiteral("Work %1").arg(i % 7);
+            note.Title = QStringLiteral("Title <%1> & \"more\"").arg(i);
+            note.Path = QStringLiteral(":Work:T%1:n%1.Quillmo").arg(i);
+            note.SearchString = QStringLiteral("[9]words é ").repeated(1 + i % 200);
+            entries.append(IndexFileWriter::entryBytes(note));
+            pieces.append(IndexFileWriter::chunk(note));
+        }
+        const QByteArray joined = IndexFileCombiner::joinEntries(entries, QStringLiteral("200"));
+        QCOMPARE(joined, IndexFileCombiner::CombineTempXMLIndexes(pieces, QStringLiteral("200")));
+        IndexFileReader::Contents contents;
+        QString error;
+        QVERIFY2(IndexFileReader::read(joined, &contents, &error), qPrintable(error));
+        QCOMPARE(contents.notes.size(), notes);
+        QCOMPARE(contents.notes.last().Path, QStringLiteral(":Work:T%1:n%1.Quillmo").arg(notes - 1));
+    }
+
+    void entryIsTheChunksText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withToDos");
+        QTest::newRow("plain") << QStringLiteral("Budget 2026") << false;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("escaped characters") << QStringLiteral("a<b>&\"c\" 'd'") << true;
+        QTest::newRow("tabs and line feeds") << QStringLiteral("one\ttwo\nthree") << false;
+        QTest::newRow("carriage return") << QStringLiteral("one\rtwo") << true;
+        QTest::newRow("control character") << QStringLiteral("bell\x07 here") << false;
+        QTest::newRow("accents") << QStringLiteral("café déjà vu") << true;
+        QTest::newRow("surrogate pair") << QStringLiteral("smile \U0001F600 now") << false;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x") << false;
+        QTest::newRow("not a character") << QString(QChar(0xFFFE)) + QStringLiteral("x") << false;
+    }
+
+    void entryIsTheChunksText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, withToDos);
+        NoteItem note;
+        note.Category = text;
+        note.Title = QStringLiteral("Title ") + text;
+        note.DisplayName = text + QStringLiteral("\tname");
+        note.Path = QStringLiteral(":Work:") + text + QStringLiteral(":n.Quillmo");
+        note.CreationDateNum = QStringLiteral("2026-03-01 09:15:00");
+        note.DisplayCDate = text;
+        note.eMethod = QStringLiteral("1");
+        note.SearchString = QStringLiteral("[4]") + text;
+        note.Keyword = text;
+        note.AttachmentNames = text;
+        note.Status = 2;
+        note.SaveCtr = 7;
+        note.Flag = true;
+        if (withToDos) {
+            ToDoObject open;
+            open.todoText = text;
+            open.priority = QStringLiteral("2");
+            open.lastModDate = 1234.5;
+            ToDoObject done;
+            done.status = true;
+            done.iCalUID = QStringLiteral("uid-") + text;
+            note.ToDos = { open, done };
+        }
+        const QString chunk = IndexFileWriter::chunk(note);
+        const qsizetype from = chunk.indexOf(QLatin1String("<QuillmarIndex>")) + 15;
+        const qsizetype to = chunk.lastIndexOf(QLatin1String("</QuillmarIndex>"));
+        QCOMPARE(QString::fromUtf8(IndexFileWriter::entryBytes(note)), chunk.mid(from, to - from));
+        QCOMPARE(IndexFileWriter::entryBytes(note), chunk.mid(from, to - from).toUtf8());
+    }
+
+    void scanListsNotesInFolderOrder()
+    {
+        TestFiles::write(doc("B/T2/two.Quillmo"), "x");
+        TestFiles::write(doc("B/T1/one.Quillmo"), "x");
+        TestFiles::write(doc("B/T1/empty.Quillmo"), "");
+        TestFiles::write(doc("B/T1/Attachments/copy.Quillmo"), "x");
+        TestFiles::write(doc("A/T/a.Quillmo"), "x");
+        TestFiles::write(doc("A/T/.hidden.Quillmo"), "x");
+        TestFiles::write(doc("A/T/notes.txt"), "x");
+        TestFiles::write(doc("top.Quillmo"), "x");
+        TestFiles::write(doc("C/c.Brevix"), "x");
+        TestFiles::write(home("Elsewhere/linked.Quillmo"), "x");
+        QVERIFY(QFile::link(home("Elsewhere"), doc("D link")));
+        QVERIFY(QFile::link(home("Elsewhere/linked.Quillmo"), doc("C/link.Quillmo")));
+        const RebuildNoteFiles::Scan scan = RebuildNoteFiles::scan(m_docs);
+        QCOMPARE(scan.noteFiles,
+                 QStringList({ doc("A/T/a.Quillmo"), doc("B/T1/one.Quillmo"), doc("B/T2/two.Quillmo"),
+                               doc("C/c.Brevix"), doc("top.Quillmo") }));
+        QCOMPARE(scan.emptyFiles, QStringList { doc("B/T1/empty.Quillmo") });
+        QVERIFY(RebuildNoteFiles::scan(doc("missing")).noteFiles.isEmpty());
     }
 
     void removesEmptyNoteFolders()

@@ -3,10 +3,19 @@
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
 namespace {
 
 const QString kStartTag = QStringLiteral("<QuillmarIndex>");
 const QString kEndTag = QStringLiteral("</QuillmarIndex>");
+// Below this a plain copy is quicker than handing it out.
+constexpr qsizetype kParallelBytes = qsizetype(4) << 20;
 
 } // namespace
 
@@ -61,15 +70,39 @@ QByteArray IndexFileCombiner::joinEntries(const QList<QByteArray>& entries, cons
     for (const QByteArray& entry : entries) {
         total += entry.size();
     }
-    QByteArray joined;
-    joined.reserve(total);
-    joined += head;
-    for (const QByteArray& entry : entries) {
-        joined += entry;
-    }
-    joined += kEndTag.toLatin1();
+    // Each entry's place is known beforehand, so the copying (and the first
+    // touch of a large new block) is shared among the cores.
+    QByteArray joined(total, Qt::Uninitialized);
+    char* out = joined.data();
+    std::memcpy(out, head.constData(), size_t(head.size()));
+    QList<qsizetype> offsets(entries.size());
+    qsizetype at = head.size();
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        joined += tail;
+        offsets[i] = at;
+        at += entries.at(i).size();
+    }
+    const auto copyRange = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QByteArray& entry = entries.at(i);
+            std::memcpy(out + offsets.at(i), entry.constData(), size_t(entry.size()));
+        }
+    };
+    if (at < kParallelBytes) {
+        copyRange(0, entries.size());
+    } else {
+        const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
+        QList<int> blockNumbers(blocks);
+        std::iota(blockNumbers.begin(), blockNumbers.end(), 0);
+        QtConcurrent::blockingMap(blockNumbers, [&](int block) {
+            copyRange(entries.size() * block / blocks, entries.size() * (block + 1) / blocks);
+        });
+    }
+    const QByteArray endTag = kEndTag.toLatin1();
+    std::memcpy(out + at, endTag.constData(), size_t(endTag.size()));
+    at += endTag.size();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        std::memcpy(out + at, tail.constData(), size_t(tail.size()));
+        at += tail.size();
     }
     return joined;
 }

@@ -43,6 +43,91 @@ QString saveFailedMessage(const QString& path, const QString& detail)
         .arg(path, detail);
 }
 
+// Whether the stream writer would put the text out unchanged but for the
+// four escaped characters: nothing to clean, no carriage return, no pair.
+bool plainXmlText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 ? (u != u'\t' && u != u'\n') : (u >= 0xD800 && (u < 0xE000 || u > 0xFFFD))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An entry written directly, byte for byte as the stream writer indents and
+// escapes it, for the rebuild's hundred thousand entries. Any text that the
+// stream writer would clean or split makes it give up (ok() turns false).
+class DirectEntry
+{
+public:
+    DirectEntry() { m_text.reserve(2048); }
+
+    void element(QLatin1String name, const QString& text, int depth = 2)
+    {
+        if (!m_ok || !plainXmlText(text)) {
+            m_ok = false;
+            return;
+        }
+        newLine(depth);
+        m_text += u'<';
+        m_text += name;
+        m_text += u'>';
+        escaped(text);
+        m_text += QLatin1String("</");
+        m_text += name;
+        m_text += u'>';
+    }
+    void tag(QLatin1String tag, int depth)
+    {
+        newLine(depth);
+        m_text += tag;
+    }
+    bool ok() const { return m_ok; }
+    QByteArray bytes() const { return m_text.toUtf8(); }
+
+private:
+    void newLine(int depth)
+    {
+        m_text += u'\n';
+        for (int i = 0; i < depth; ++i) {
+            m_text += QLatin1String("    ");
+        }
+    }
+    void escaped(const QString& text)
+    {
+        const QChar* from = text.constData();
+        const QChar* end = from + text.size();
+        for (const QChar* at = from; at != end; ++at) {
+            QLatin1String replacement;
+            switch (at->unicode()) {
+            case u'<':
+                replacement = QLatin1String("&lt;");
+                break;
+            case u'>':
+                replacement = QLatin1String("&gt;");
+                break;
+            case u'&':
+                replacement = QLatin1String("&amp;");
+                break;
+            case u'"':
+                replacement = QLatin1String("&quot;");
+                break;
+            default:
+                continue;
+            }
+            m_text.append(from, at - from);
+            m_text += replacement;
+            from = at + 1;
+        }
+        m_text.append(from, end - from);
+    }
+
+    QString m_text;
+    bool m_ok = true;
+};
+
 } // namespace
 
 QString IndexFileWriter::currentVersion()
@@ -125,6 +210,44 @@ QString IndexFileWriter::chunk(const NoteItem& note)
 
 QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
 {
+    using QuotedPrintable::encodeText;
+    DirectEntry direct;
+    direct.tag(QLatin1String("<Quillmo>"), 1);
+    direct.element(QLatin1String("Category"), encodeText(note.Category));
+    direct.element(QLatin1String("Title"), encodeText(note.Title));
+    direct.element(QLatin1String("Flag"), flagText(note.Flag));
+    direct.element(QLatin1String("Status"), QString::number(note.Status));
+    direct.element(QLatin1String("CreationDateNum"), note.CreationDateNum);
+    direct.element(QLatin1String("DisplayCDate"), note.DisplayCDate);
+    direct.element(QLatin1String("ModDateNum"), note.ModDateNum);
+    direct.element(QLatin1String("DisplayMDate"), note.DisplayMDate);
+    direct.element(QLatin1String("SaveCtr"), QString::number(note.SaveCtr));
+    direct.element(QLatin1String("DisplayName"), encodeText(DisplayNameText::flattened(note.DisplayName)));
+    direct.element(QLatin1String("Encryption"), flagText(note.Encryption));
+    direct.element(QLatin1String("Path"), escapePath(note.Path));
+    direct.element(QLatin1String("Encryption_Method"), note.eMethod);
+    direct.element(QLatin1String("SearchString"), encodeText(note.SearchString));
+    direct.element(QLatin1String("Keyword"), encodeText(note.Keyword));
+    direct.element(QLatin1String("AttachmentNames"), encodeText(note.AttachmentNames));
+    if (!note.ToDos.isEmpty()) {
+        direct.tag(QLatin1String("<ToDoItems>"), 2);
+        for (const ToDoObject& toDo : note.ToDos) {
+            direct.element(QLatin1String("ToDoStatus"), toDo.status ? QStringLiteral("1") : QStringLiteral("0"), 3);
+            direct.element(QLatin1String("ToDoString"), toDo.todoText, 3);
+            direct.element(QLatin1String("ToDoPriority"), toDo.priority, 3);
+            direct.element(QLatin1String("ToDoDueDate"), toDo.dueDate, 3);
+            if (!toDo.iCalUID.isEmpty()) {
+                direct.element(QLatin1String("ToDoICalUID"), toDo.iCalUID, 3);
+            }
+            direct.element(QLatin1String("ToDoLastModDate"), QString::number(toDo.lastModDate, 'g', 17), 3);
+        }
+        direct.tag(QLatin1String("</ToDoItems>"), 2);
+    }
+    direct.tag(QLatin1String("</Quillmo>\n"), 1);
+    if (direct.ok()) {
+        return direct.bytes();
+    }
+
     // Inside a root of its own, so that it is indented as in a whole file.
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);

@@ -8,6 +8,7 @@
 #include "core/rebuild/RebuildFolderHousekeeping.h"
 #include "core/notefile/RebuildPathRepair.h"
 #include "core/rebuild/RebuildView.h"
+#include "core/rebuild/ReleasedPoolThread.h"
 #include "core/rebuild/ZeroSizeFiles.h"
 #include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
@@ -20,6 +21,7 @@
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
+constexpr int kProgressStep = 256;
 
 QString quoted(const QString& path)
 {
@@ -58,7 +60,7 @@ IndexRebuild::IndexRebuild(Settings settings,
     , m_token(std::make_shared<CancelToken>())
 {
     connect(&m_scanWatcher, &QFutureWatcher<RebuildNoteFiles::Scan>::finished, this, &IndexRebuild::scanned);
-    connect(&m_readWatcher, &QFutureWatcher<RebuildNoteFiles::Read>::finished, this, &IndexRebuild::read);
+    connect(&m_readWatcher, &QFutureWatcher<void>::finished, this, &IndexRebuild::read);
 }
 
 IndexRebuild::~IndexRebuild()
@@ -124,8 +126,14 @@ void IndexRebuild::scanned()
     const QString docsPath = m_settings.docsPath;
     const std::shared_ptr<CancelToken> token = m_token;
     const bool resaveAll = m_settings.ForceNoteResave;
-    m_readWatcher.setFuture(QtConcurrent::mapped(m_scan.noteFiles, [docsPath, token, resaveAll](const QString& path) {
-        return RebuildNoteFiles::read(path, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
+    m_reads.clear();
+    m_reads.resize(m_scan.noteFiles.size());
+    for (qsizetype i = 0; i < m_reads.size(); ++i) {
+        m_reads[i].filePath = m_scan.noteFiles.at(i);
+    }
+    // In place: the results are never copied out of a result store.
+    m_readWatcher.setFuture(QtConcurrent::map(m_reads, [docsPath, token, resaveAll](RebuildNoteFiles::Read& one) {
+        one = RebuildNoteFiles::read(one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
     }));
 }
 
@@ -133,11 +141,15 @@ void IndexRebuild::read()
 {
     m_index = std::make_unique<IndexObject>(m_cipher);
     m_index->Initialize();
-    QList<RebuildNoteFiles::Read> results = m_readWatcher.future().results();
+    QList<RebuildNoteFiles::Read> results = std::move(m_reads);
+    m_reads = {};
+    m_notes.reserve(results.size());
+    m_entries.reserve(results.size());
     const int lastPosition = int(results.size()) - 1;
     for (int i = 0; i <= lastPosition && !m_token->isCanceled(); ++i) {
         applyNote(results[i], i, lastPosition);
     }
+    results = {};
     if (m_token->isCanceled()) {
         m_index.reset();
         showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
@@ -145,9 +157,18 @@ void IndexRebuild::read()
         end(false);
         return;
     }
-    QStringList errors;
-    m_index->IndexNotes(m_notes, &errors);
-    if (!writeIndex()) {
+    // The index is built on other cores while this thread joins and writes
+    // the file: neither needs the other.
+    IndexObject* index = m_index.get();
+    const QList<NoteItem>& notes = m_notes;
+    QFuture<void> indexed = QtConcurrent::run([index, &notes] {
+        const ReleasedPoolThread waiting; // the index is built in the pool too
+        QStringList errors;
+        index->IndexNotes(notes, &errors);
+    });
+    const bool written = writeIndex();
+    indexed.waitForFinished();
+    if (!written) {
         m_index.reset();
         end(false);
         return;
@@ -186,10 +207,14 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
     m_attachmentPaths += note.AttachmentPaths;
     m_entries.append(std::move(result.entry));
     m_notes.append(std::move(note));
-    m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
-                             tr("%1 notes found so far").arg(notesFoundText(int(m_notes.size()))),
-                             position,
-                             lastPosition * 2);
+    // Shown for the first note, the last, and every so many between: a
+    // hundred thousand updates of the bar cost more than the notes.
+    if (position == 0 || position == lastPosition || position % kProgressStep == 0) {
+        m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
+                                 tr("%1 notes found so far").arg(notesFoundText(int(m_notes.size()))),
+                                 position,
+                                 lastPosition * 2);
+    }
     return true;
 }
 

@@ -110,8 +110,10 @@ private:
     bool m_running = false;
 
     QFutureWatcher<RebuildNoteFiles::Scan> m_scanWatcher;
-    QFutureWatcher<RebuildNoteFiles::Read> m_readWatcher;
+    QFutureWatcher<void> m_readWatcher;
     RebuildNoteFiles::Scan m_scan;
+    // One per note file, in listing order, filled in place by the workers.
+    QList<RebuildNoteFiles::Read> m_reads;
     // Walks the attachment folders while the notes are read; its listing is
     // then used on the GUI thread for the empty folders.
     std::unique_ptr<RebuildFolderHousekeeping> m_housekeeping;

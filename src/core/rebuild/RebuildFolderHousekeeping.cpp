@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent>
+
+#include <numeric>
 
 namespace {
 
@@ -43,25 +46,34 @@ RebuildFolderHousekeeping::RebuildFolderHousekeeping(const QString& docsPath,
 
 QStringList RebuildFolderHousekeeping::GetVisibleFileNames(const QString& folderPath, bool leaveAliases)
 {
-    qint64 stamp = m_seconds();
+    return visibleNames(folderPath, leaveAliases, m_seconds, &m_badFiles);
+}
+
+QStringList RebuildFolderHousekeeping::visibleNames(const QString& folderPath,
+                                                    bool leaveAliases,
+                                                    const std::function<qint64()>& seconds,
+                                                    QStringList* badFiles)
+{
+    qint64 stamp = seconds();
     QStringList names;
     if (folderPath.isEmpty() || !isRealFolder(QFileInfo(folderPath))) {
         return names;
     }
-    const QStringList entries = QDir(folderPath).entryList(kEveryItem, QDir::Name);
-    for (const QString& name : entries) {
-        const QFileInfo item(QDir(folderPath).filePath(name));
+    // The listing's own item facts: asking each item again costs a call to the
+    // system per question.
+    const QFileInfoList entries = QDir(folderPath).entryInfoList(kEveryItem, QDir::Name);
+    for (const QFileInfo& item : entries) {
         const bool exists = item.exists() || item.isSymLink();
-        const qint64 reached = m_seconds();
+        const qint64 reached = seconds();
         if (reached - stamp > kSlowItemSeconds) {
-            m_badFiles.append(item.absoluteFilePath());
+            badFiles->append(item.absoluteFilePath());
         }
         stamp = reached;
         if (leaveAliases && item.isSymLink()) {
             continue;
         }
         if (exists && !item.isHidden()) {
-            names.append(name);
+            names.append(item.fileName());
         }
     }
     return names;
@@ -103,29 +115,49 @@ bool RebuildFolderHousekeeping::removeFolder(const QString& folderPath)
 
 void RebuildFolderHousekeeping::KillAllEmptyFolders()
 {
-    QStringList attachmentFolders;
-    QStringList titleFolders;
+    struct Found
+    {
+        QStringList attachmentFolders;
+        QStringList titleFolders;
+        QStringList badFiles;
+    };
     const QFileInfoList categories = QDir(m_docsPath).entryInfoList(kEveryItem, QDir::Name);
-    for (const QFileInfo& category : categories) {
+    // Only looks: each category is examined on a core of its own, and the
+    // findings join in listing order.
+    const std::function<qint64()> seconds = m_seconds;
+    QList<Found> found(categories.size());
+    QList<qsizetype> positions(categories.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    QtConcurrent::blockingMap(positions, [&categories, &found, &seconds](qsizetype i) {
+        const QFileInfo& category = categories.at(i);
+        Found& here = found[i];
         if (!isRealFolder(category) || category.isHidden() || !holdsAnything(category.filePath())) {
-            continue;
+            return;
         }
         const QFileInfoList titles = QDir(category.filePath()).entryInfoList(kEveryItem, QDir::Name);
         for (const QFileInfo& title : titles) {
             if (!isRealFolder(title) || title.isHidden()) {
                 continue;
             }
-            const QStringList visible = GetVisibleFileNames(title.filePath(), false);
+            const QStringList visible = visibleNames(title.filePath(), false, seconds, &here.badFiles);
             if (visible.size() == 1 && visible.first().compare(kAttachments, Qt::CaseInsensitive) == 0) {
                 const QString attachments = QDir(title.filePath()).filePath(visible.first());
-                if (isRealFolder(QFileInfo(attachments)) && GetVisibleFileNames(attachments, false).isEmpty()) {
-                    attachmentFolders.append(attachments);
-                    titleFolders.append(title.filePath());
+                if (isRealFolder(QFileInfo(attachments))
+                    && visibleNames(attachments, false, seconds, &here.badFiles).isEmpty()) {
+                    here.attachmentFolders.append(attachments);
+                    here.titleFolders.append(title.filePath());
                 }
             } else if (visible.isEmpty()) {
-                titleFolders.append(title.filePath());
+                here.titleFolders.append(title.filePath());
             }
         }
+    });
+    QStringList attachmentFolders;
+    QStringList titleFolders;
+    for (const Found& here : found) {
+        attachmentFolders += here.attachmentFolders;
+        titleFolders += here.titleFolders;
+        m_badFiles += here.badFiles;
     }
     // Nothing goes while a folder is being walked.
     for (const QString& folder : std::as_const(attachmentFolders)) {

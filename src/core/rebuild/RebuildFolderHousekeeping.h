@@ -36,6 +36,11 @@ public:
 
 private:
     bool removeFolder(const QString& folderPath);
+    // GetVisibleFileNames on any thread: the slow items go to badFiles.
+    static QStringList visibleNames(const QString& folderPath,
+                                    bool leaveAliases,
+                                    const std::function<qint64()>& seconds,
+                                    QStringList* badFiles);
 
     QString m_docsPath;
     QString m_homePath;

@@ -1,10 +1,10 @@
 #include "core/rebuild/RebuildNoteFiles.h"
 
 #include "core/app/FilePaths.h"
-#include "core/rebuild/FolderContents.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/notefile/RebuildPathRepair.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/rebuild/ReleasedPoolThread.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/DisplayNameText.h"
 #include "core/ui/CancelToken.h"
@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent>
+
+#include <numeric>
 
 bool RebuildNoteFiles::isAttachmentCopy(const QString& filePath)
 {
@@ -21,27 +24,66 @@ bool RebuildNoteFiles::isAttachmentCopy(const QString& filePath)
         == 0;
 }
 
+namespace {
+
+constexpr QDir::Filters kEveryItem = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// Sorts one listed item into the scan. The item comes from its folder's
+// listing, so what it says of itself is already known without asking again.
+void classify(const QFileInfo& info, RebuildNoteFiles::Scan* into)
+{
+    const QString path = info.filePath();
+    // What an interrupted write left behind is no note and no user's file.
+    if (!info.isSymLink() && isInterruptedWriteLeftover(info.fileName())) {
+        QFile::remove(path);
+        return;
+    }
+    if (info.isSymLink() || info.isHidden() || info.fileName().isEmpty() || !isQuillmoDoc(path)
+        || RebuildNoteFiles::isAttachmentCopy(path)) {
+        return;
+    }
+    if (info.size() == 0) {
+        into->emptyFiles.append(path);
+    } else {
+        into->noteFiles.append(path);
+    }
+}
+
+// Depth first in name order, as GetFolderContents lists: a folder's items in
+// its own order, each subfolder's files in the subfolder's place.
+void collect(const QFileInfo& item, RebuildNoteFiles::Scan* into)
+{
+    if (item.isDir() && !item.isSymLink()) {
+        const QFileInfoList entries = QDir(item.filePath()).entryInfoList(kEveryItem, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            collect(entry, into);
+        }
+        return;
+    }
+    classify(item, into);
+}
+
+} // namespace
+
 RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
 {
-    QStringList files;
-    GetFolderContents(docsPath, &files);
     Scan result;
-    for (const QString& path : std::as_const(files)) {
-        const QFileInfo info(path);
-        // What an interrupted write left behind is no note and no user's file.
-        if (!info.isSymLink() && isInterruptedWriteLeftover(info.fileName())) {
-            QFile::remove(path);
-            continue;
-        }
-        if (info.isSymLink() || info.isHidden() || info.fileName().isEmpty() || !isQuillmoDoc(path)
-            || isAttachmentCopy(path)) {
-            continue;
-        }
-        if (info.size() == 0) {
-            result.emptyFiles.append(path);
-        } else {
-            result.noteFiles.append(path);
-        }
+    if (docsPath.isEmpty() || !QFileInfo(docsPath).isDir()) {
+        return result;
+    }
+    // Each item of the documents folder (a category, mostly) is walked on a
+    // core of its own; the parts join in listing order.
+    const QFileInfoList top = QDir(docsPath).entryInfoList(kEveryItem, QDir::Name);
+    QList<Scan> parts(top.size());
+    QList<qsizetype> positions(top.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    {
+        const ReleasedPoolThread waiting; // the scan itself runs in the pool
+        QtConcurrent::blockingMap(positions, [&top, &parts](qsizetype i) { collect(top.at(i), &parts[i]); });
+    }
+    for (const Scan& part : parts) {
+        result.noteFiles += part.noteFiles;
+        result.emptyFiles += part.emptyFiles;
     }
     return result;
 }

@@ -9,7 +9,9 @@
 #include <QIODevice>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -99,6 +101,31 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
         return fail(path, folder, error);
     }
     return true;
+}
+
+bool readsBackAs(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) {
+        return false;
+    }
+    if (bytes.isEmpty()) {
+        return file.read(1).isEmpty();
+    }
+    // A block at a time into one buffer: no second copy of a large file, and
+    // no mapping that a file cut short by someone else would turn into a crash.
+    constexpr qint64 kBlock = qint64(1) << 20;
+    QByteArray block(kBlock, Qt::Uninitialized);
+    qint64 at = 0;
+    while (at < bytes.size()) {
+        const qint64 got = file.read(block.data(), std::min(kBlock, qint64(bytes.size()) - at));
+        if (got <= 0 || std::memcmp(block.constData(), bytes.constData() + at, size_t(got)) != 0) {
+            return false;
+        }
+        at += got;
+    }
+    // Nothing more than was written.
+    return file.read(1).isEmpty();
 }
 
 bool isInterruptedWriteLeftover(const QString& fileName)

@@ -18,5 +18,9 @@ bool isInterruptedWriteLeftover(const QString& fileName);
 // Removes such leftovers directly in a folder (not below it).
 void removeWriteLeftovers(const QString& folderPath);
 
+// Whether the file at path holds exactly these bytes, compared as it is read
+// (no second copy of a large file is made).
+bool readsBackAs(const QString& path, const QByteArray& bytes);
+
 // Writes bytes to an already opened device, checking that all of them went.
 bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error);

@@ -37,8 +37,7 @@ QString unrecordedMessage(const QString& why)
 
 bool sameBytesOnDisk(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+    return readsBackAs(path, bytes);
 }
 
 } // namespace
