@@ -43,12 +43,27 @@ Note makeNote()
     return note;
 }
 
-uObject snapshot(const QTextDocument& document, const QString& label)
+// Where a snapshot's time goes: reading the text, writing the style-run string.
+struct SnapshotTimes
 {
+    qint64 textNs = 0;
+    qint64 stylesNs = 0;
+};
+
+uObject snapshot(const QTextDocument& document, const QString& label, SnapshotTimes* times = nullptr)
+{
+    QElapsedTimer timer;
+    timer.start();
     uObject s;
     s.FldText = document.toPlainText();
+    s.FldText.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    const qint64 text = timer.nsecsElapsed();
     s.FldCustomStyleData = UndoHistory::completedStyleString(
         StyleRunString::GetStyleString(document), s.FldText, QStringLiteral("DejaVu Sans"), 12);
+    if (times) {
+        times->textNs = text;
+        times->stylesNs = timer.nsecsElapsed() - text;
+    }
     s.Label = label;
     return s;
 }
@@ -74,9 +89,12 @@ int main(int argc, char** argv)
     UndoHistory history;
     history.HandleUndo(UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QString()));
     QTextCursor(&document).insertText(QStringLiteral("typed "));
+    SnapshotTimes times;
     timer.restart();
-    history.HandleUndo(UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing")));
-    out << "one recording: " << timer.elapsed() << " ms\n";
+    history.HandleUndo(
+        UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing"), &times));
+    out << "one recording: " << timer.elapsed() << " ms (text " << times.textNs / 1000000 << " ms, style-run string "
+        << times.stylesNs / 1000000 << " ms)\n";
 
     QTextCursor(&document).insertText(QStringLiteral("more "));
     timer.restart();
