@@ -1,6 +1,7 @@
 // Times the work of a 1 MB note with 10,000 style runs in the note text:
 // showing it, writing its style-run string, recording one undo snapshot and
-// showing one undo step. Figures only. Targets: one recording at most 20 ms,
+// showing one undo step, then one more recording once the history is at its
+// memory bound. Figures only. Targets: one recording at most 20 ms,
 // showing and one undo at most 250 ms each.
 #include "core/text/StyleRunString.h"
 #include "core/text/UndoHistory.h"
@@ -102,5 +103,20 @@ int main(int argc, char** argv)
         = history.HandleUndo(UndoHistory::Undo, QStringLiteral("theNotes"), snapshot(document, QString()));
     StyleRunString::SetStyleString(document, back->FldText, back->FldCustomStyleData);
     out << "one undo: " << timer.elapsed() << " ms\n";
+
+    // Once the history is at its memory bound, each recording drops an old
+    // step, and the new one can reuse memory instead of taking fresh pages.
+    for (int i = 0; i < 30; ++i) {
+        QTextCursor(&document).insertText(QStringLiteral("word "));
+        history.HandleUndo(
+            UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing")));
+    }
+    QTextCursor(&document).insertText(QStringLiteral("last "));
+    timer.restart();
+    history.HandleUndo(
+        UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing"), &times));
+    out << "one recording at the bound: " << timer.elapsed() << " ms (text " << times.textNs / 1000000
+        << " ms, style-run string " << times.stylesNs / 1000000 << " ms; "
+        << history.undoFamily(QStringLiteral("theNotes"))->children.size() << " steps kept)\n";
     return 0;
 }
