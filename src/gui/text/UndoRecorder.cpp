@@ -23,8 +23,9 @@ int toUnits(const QString& text, int characters)
 {
     qsizetype units = 0;
     for (int taken = 0; taken < characters && units < text.size(); ++taken) {
-        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2
-                                                                                                                    : 1;
+        const bool pair
+            = text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
     }
     return int(units);
 }
