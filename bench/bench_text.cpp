@@ -1,6 +1,7 @@
 // Times the work of a 1 MB note with 10,000 style runs in the note text:
 // showing it, writing its style-run string, recording one undo snapshot and
-// showing one undo step. Figures only. Targets: one recording at most 20 ms,
+// showing one undo step, then one more recording once the history is at its
+// memory bound. Figures only. Targets: one recording at most 20 ms,
 // showing and one undo at most 250 ms each.
 #include "core/text/StyleRunString.h"
 #include "core/text/UndoHistory.h"
@@ -43,12 +44,27 @@ Note makeNote()
     return note;
 }
 
-uObject snapshot(const QTextDocument& document, const QString& label)
+// Where a snapshot's time goes: reading the text, writing the style-run string.
+struct SnapshotTimes
 {
+    qint64 textNs = 0;
+    qint64 stylesNs = 0;
+};
+
+uObject snapshot(const QTextDocument& document, const QString& label, SnapshotTimes* times = nullptr)
+{
+    QElapsedTimer timer;
+    timer.start();
     uObject s;
     s.FldText = document.toPlainText();
+    s.FldText.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    const qint64 text = timer.nsecsElapsed();
     s.FldCustomStyleData = UndoHistory::completedStyleString(
         StyleRunString::GetStyleString(document), s.FldText, QStringLiteral("DejaVu Sans"), 12);
+    if (times) {
+        times->textNs = text;
+        times->stylesNs = timer.nsecsElapsed() - text;
+    }
     s.Label = label;
     return s;
 }
@@ -74,9 +90,12 @@ int main(int argc, char** argv)
     UndoHistory history;
     history.HandleUndo(UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QString()));
     QTextCursor(&document).insertText(QStringLiteral("typed "));
+    SnapshotTimes times;
     timer.restart();
-    history.HandleUndo(UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing")));
-    out << "one recording: " << timer.elapsed() << " ms\n";
+    history.HandleUndo(
+        UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing"), &times));
+    out << "one recording: " << timer.elapsed() << " ms (text " << times.textNs / 1000000 << " ms, style-run string "
+        << times.stylesNs / 1000000 << " ms)\n";
 
     QTextCursor(&document).insertText(QStringLiteral("more "));
     timer.restart();
@@ -84,5 +103,20 @@ int main(int argc, char** argv)
         = history.HandleUndo(UndoHistory::Undo, QStringLiteral("theNotes"), snapshot(document, QString()));
     StyleRunString::SetStyleString(document, back->FldText, back->FldCustomStyleData);
     out << "one undo: " << timer.elapsed() << " ms\n";
+
+    // Once the history is at its memory bound, each recording drops an old
+    // step, and the new one can reuse memory instead of taking fresh pages.
+    for (int i = 0; i < 30; ++i) {
+        QTextCursor(&document).insertText(QStringLiteral("word "));
+        history.HandleUndo(
+            UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing")));
+    }
+    QTextCursor(&document).insertText(QStringLiteral("last "));
+    timer.restart();
+    history.HandleUndo(
+        UndoHistory::Record, QStringLiteral("theNotes"), snapshot(document, QStringLiteral("Typing"), &times));
+    out << "one recording at the bound: " << timer.elapsed() << " ms (text " << times.textNs / 1000000
+        << " ms, style-run string " << times.stylesNs / 1000000 << " ms; "
+        << history.undoFamily(QStringLiteral("theNotes"))->children.size() << " steps kept)\n";
     return 0;
 }

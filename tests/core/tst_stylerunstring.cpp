@@ -1,3 +1,4 @@
+#include "core/text/CodePoints.h"
 #include "core/text/StyleRunString.h"
 #include "core/text/StyledTextCopy.h"
 
@@ -23,6 +24,27 @@ QString styled(const QString& text, const QString& styles)
     return StyleRunString::GetStyleString(document);
 }
 
+// A long text of many lines cut into runs of seven characters, red and black
+// in turn, so numbers run to several digits and runs cross line breaks.
+QPair<QString, QString> manyRuns(const QString& word)
+{
+    QString text;
+    for (int line = 0; line < 300; ++line) {
+        text += word + QString::number(line) + QLatin1Char('\r');
+    }
+    const int length = CodePoints::length(text);
+    QStringList entries;
+    for (int start = 0, i = 0; start < length; start += 7, ++i) {
+        entries << QStringLiteral("#%1,Serif,%2,0,%3,0,%4,%5")
+                       .arg(i % 2 ? QStringLiteral("FF0000") : QStringLiteral("000000"))
+                       .arg(10 + i % 5)
+                       .arg(i % 3 == 0 ? 1 : 0)
+                       .arg(start)
+                       .arg(std::min(7, length - start));
+    }
+    return { text, entries.join(QLatin1Char(';')) };
+}
+
 } // namespace
 
 class TestStyleRunString : public QObject
@@ -35,6 +57,7 @@ private Q_SLOTS:
     void reading_data();
     void reading();
     void writtenFromFormats();
+    void formatsThatReadAlikeMerge();
     void fontNamesLoseSeparators();
     void copyKeepsRuns();
     void copyFillsMissingFontAndSize();
@@ -57,9 +80,12 @@ void TestStyleRunString::roundTrip_data()
     QTest::newRow("several lines") << QStringLiteral("one\rtwo\rthree")
                                    << QStringLiteral("#000000,Serif,12,1,1,1,0,13");
     QTest::newRow("empty text") << QString() << QString();
-    QTest::newRow("lone surrogate counts once")
-        << QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("bc")
-        << QStringLiteral("#000000,Mono,10,0,0,0,0,2;#FF0000,Mono,10,1,0,0,2,2");
+    const QPair<QString, QString> plainLines = manyRuns(QStringLiteral("line "));
+    QTest::newRow("many runs over many lines") << plainLines.first << plainLines.second;
+    const QPair<QString, QString> emojiLines = manyRuns(QStringLiteral("line 🌱 "));
+    QTest::newRow("many runs over lines with emoji") << emojiLines.first << emojiLines.second;
+    QTest::newRow("lone surrogate counts once") << QStringLiteral("a") + QChar(0xDC00)
+            + QStringLiteral("bc") << QStringLiteral("#000000,Mono,10,0,0,0,0,2;#FF0000,Mono,10,1,0,0,2,2");
 }
 
 void TestStyleRunString::roundTrip()
@@ -132,6 +158,36 @@ void TestStyleRunString::writtenFromFormats()
     cursor.mergeCharFormat(red);
     QCOMPARE(StyleRunString::GetStyleString(document),
              QStringLiteral("#000000,Plainface,11,0,0,0,0,6;#000AFF,Plainface,11,1,0,1,6,5"));
+}
+
+void TestStyleRunString::formatsThatReadAlikeMerge()
+{
+    // Formats that differ only in what the string does not hold are one run
+    // where they touch; the same style further on is a run of its own.
+    QTextDocument document;
+    useTestDefaults(document);
+    document.setPlainText(QStringLiteral("abcdefgh"));
+    QTextCursor cursor(&document);
+    const auto format = [&cursor](int start, int end, const QTextCharFormat& charFormat) {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(charFormat);
+    };
+    QTextCharFormat yellow;
+    yellow.setBackground(Qt::yellow);
+    QTextCharFormat blue;
+    blue.setBackground(Qt::blue);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat red;
+    red.setBackground(Qt::red);
+    format(0, 2, yellow);
+    format(2, 4, blue);
+    format(4, 6, bold);
+    format(6, 8, red);
+    QCOMPARE(StyleRunString::GetStyleString(document),
+             QStringLiteral("#000000,Plainface,11,0,0,0,0,4;#000000,Plainface,11,1,0,0,4,2;"
+                            "#000000,Plainface,11,0,0,0,6,2"));
 }
 
 void TestStyleRunString::fontNamesLoseSeparators()

@@ -74,6 +74,7 @@ class TestPreviewUndo : public QObject
 private Q_SLOTS:
     void keyRules_data();
     void keyRules();
+    void deletingCaret_data();
     void deletingCaret();
     void anotherNoteIsNeverUndoneInto();
     void styles_data();
@@ -133,10 +134,20 @@ void TestPreviewUndo::keyRules()
     QVERIFY(f.main->state().TriggerUndo.isEmpty());
 }
 
+void TestPreviewUndo::deletingCaret_data()
+{
+    // Snapshots count the caret in characters, the field in UTF-16 units.
+    QTest::addColumn<QString>("before"); // put in ahead of the typing
+    QTest::newRow("plain words") << QString();
+    QTest::newRow("emoji ahead") << QStringLiteral("🌱🌱 ");
+}
+
 void TestPreviewUndo::deletingCaret()
 {
+    QFETCH(QString, before);
     PreviewEditingFixture f;
     QVERIFY(f.showNote());
+    f.notes()->insertPlainText(before);
     type(f.notes(), QStringLiteral("one two"));
     const QString typed = f.notes()->toPlainText();
     const int end = f.notes()->textCursor().position();

@@ -1,14 +1,17 @@
 #include "core/text/StyleRunString.h"
 
-#include "core/text/TextConversions.h"
 #include "core/text/CodePoints.h"
 #include "core/text/LeadingNumber.h"
+#include "core/text/TextConversions.h"
 
 #include <QFont>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -26,7 +29,7 @@ struct RunStyle
 
 struct Run
 {
-    RunStyle style;
+    int style = 0; // number of the run's style
     qsizetype start = 0; // code points
     qsizetype length = 0;
 };
@@ -49,19 +52,6 @@ RunStyle styleOf(const QTextCharFormat& format, const QFont& defaultFont)
     return style;
 }
 
-void addRun(QList<Run>& runs, const RunStyle& style, qsizetype length)
-{
-    if (length <= 0) {
-        return;
-    }
-    if (!runs.isEmpty() && runs.last().style == style) {
-        runs.last().length += length;
-        return;
-    }
-    const qsizetype start = runs.isEmpty() ? 0 : runs.last().start + runs.last().length;
-    runs.append({ style, start, length });
-}
-
 QString field(const QStringList& fields, qsizetype index)
 {
     return index < fields.size() ? fields[index] : QString();
@@ -73,35 +63,106 @@ namespace StyleRunString {
 
 QString GetStyleString(const QTextDocument& document)
 {
+    // A long note has tens of thousands of fragments but only a handful of
+    // formats, so each format is read once and its style kept by the
+    // document's format index; equal styles share one number, so merging
+    // compares numbers, and each style's fixed part is written once.
     const QFont defaultFont = document.defaultFont();
+    QList<RunStyle> styles;
+    QList<int> styleOfFormat; // by format index; -1 until read
+
+    // formatOf is only called the first time a format index comes up.
+    auto styleNumber = [&](int formatIndex, auto formatOf) {
+        if (formatIndex >= 0 && formatIndex < styleOfFormat.size() && styleOfFormat[formatIndex] >= 0) {
+            return styleOfFormat[formatIndex];
+        }
+        const RunStyle style = styleOf(formatOf(), defaultFont);
+        int number = int(styles.indexOf(style));
+        if (number < 0) {
+            number = int(styles.size());
+            styles.append(style);
+        }
+        if (formatIndex >= 0) {
+            if (formatIndex >= styleOfFormat.size()) {
+                styleOfFormat.resize(formatIndex + 1, -1);
+            }
+            styleOfFormat[formatIndex] = number;
+        }
+        return number;
+    };
+
     QList<Run> runs;
+    auto add = [&runs](int style, qsizetype length) {
+        if (length <= 0) {
+            return;
+        }
+        if (!runs.isEmpty() && runs.last().style == style) {
+            runs.last().length += length;
+            return;
+        }
+        const qsizetype start = runs.isEmpty() ? 0 : runs.last().start + runs.last().length;
+        runs.append({ style, start, length });
+    };
+    // Lengths count code points within each fragment, as its own text
+    // counts them. Fragments are read one by one: a copy of a long note's
+    // whole text would be fresh memory on each recording.
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            addRun(runs, styleOf(fragment.charFormat(), defaultFont), CodePoints::length(fragment.text()));
+            const int style = styleNumber(fragment.charFormatIndex(), [&fragment] { return fragment.charFormat(); });
+            add(style, CodePoints::length(fragment.text()));
         }
         // The line break between two blocks carries the next block's
         // character format.
         const QTextBlock next = block.next();
         if (next.isValid()) {
-            addRun(runs, styleOf(next.charFormat(), defaultFont), 1);
+            add(styleNumber(next.charFormatIndex(), [&next] { return next.charFormat(); }), 1);
         }
     }
-    QStringList entries;
-    entries.reserve(runs.size());
-    for (const Run& run : runs) {
-        const RunStyle& s = run.style;
-        entries.append(QStringList { s.colour,
-                                     s.font,
-                                     QString::number(s.size),
-                                     s.bold ? QStringLiteral("1") : QStringLiteral("0"),
-                                     s.italic ? QStringLiteral("1") : QStringLiteral("0"),
-                                     s.underline ? QStringLiteral("1") : QStringLiteral("0"),
-                                     QString::number(run.start),
-                                     QString::number(run.length) }
-                           .join(QLatin1Char(',')));
+
+    QStringList prefixes;
+    prefixes.reserve(styles.size());
+    for (const RunStyle& s : styles) {
+        prefixes.append(QStringList { s.colour,
+                                      s.font,
+                                      QString::number(s.size),
+                                      s.bold ? QStringLiteral("1") : QStringLiteral("0"),
+                                      s.italic ? QStringLiteral("1") : QStringLiteral("0"),
+                                      s.underline ? QStringLiteral("1") : QStringLiteral("0"),
+                                      QString() }
+                            .join(QLatin1Char(',')));
     }
-    return entries.join(QLatin1Char(';'));
+    // The string is sized exactly once: it may be kept for long in an undo
+    // history, whose bound counts its length.
+    auto digitCount = [](qsizetype value) {
+        qsizetype count = 1;
+        for (; value >= 10; value /= 10) {
+            ++count;
+        }
+        return count;
+    };
+    qsizetype size = runs.isEmpty() ? 0 : runs.size() * 2 - 1;
+    for (const Run& run : runs) {
+        size += prefixes[run.style].size() + digitCount(run.start) + digitCount(run.length);
+    }
+    QString result;
+    result.reserve(size);
+    char digits[24];
+    auto appendNumber = [&result, &digits](qsizetype value) {
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        Q_UNUSED(error);
+        result.append(QLatin1String(digits, end - digits));
+    };
+    for (const Run& run : runs) {
+        if (!result.isEmpty()) {
+            result.append(QLatin1Char(';'));
+        }
+        result.append(prefixes[run.style]);
+        appendNumber(run.start);
+        result.append(QLatin1Char(','));
+        appendNumber(run.length);
+    }
+    return result;
 }
 
 void ApplyStyleString(QTextDocument& document, const QString& styleString)
@@ -111,9 +172,14 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
     }
     // Positions in the document are UTF-16 units of its raw text, one per
     // line break; the final paragraph end is not part of the text.
-    const QString raw = document.toRawText().left(document.characterCount() - 1);
-    const QList<int> offsets = CodePoints::offsets(raw);
-    const qsizetype total = offsets.size() - 1;
+    // Without surrogates a character is one unit, and the table of offsets
+    // (four bytes a character) is not built.
+    const QString raw = document.toRawText();
+    const QStringView text = QStringView(raw).left(document.characterCount() - 1);
+    const bool surrogates = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+    const QList<int> offsets = surrogates ? CodePoints::offsets(text) : QList<int>();
+    const qsizetype total = surrogates ? offsets.size() - 1 : text.size();
+    auto offset = [&](qsizetype character) { return surrogates ? offsets[character] : int(character); };
 
     QTextCursor cursor(&document);
     for (const QString& entry : styleString.split(QLatin1Char(';'))) {
@@ -137,8 +203,8 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
         format.setFontItalic(field(fields, 4) == QLatin1String("1"));
         format.setFontUnderline(field(fields, 5) == QLatin1String("1"));
 
-        cursor.setPosition(offsets[start]);
-        cursor.setPosition(offsets[end], QTextCursor::KeepAnchor);
+        cursor.setPosition(offset(start));
+        cursor.setPosition(offset(end), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
     }
 }

@@ -17,10 +17,17 @@ int toCharacters(const QString& text, int units)
     return int(CodePoints::length(QStringView(text).left(std::clamp<qsizetype>(units, 0, text.size()))));
 }
 
+// Walks the text rather than building a table of every offset: a long note's
+// table is fresh memory on each step shown.
 int toUnits(const QString& text, int characters)
 {
-    const QList<int> offsets = CodePoints::offsets(text);
-    return offsets[std::clamp<qsizetype>(characters, 0, offsets.size() - 1)];
+    qsizetype units = 0;
+    for (int taken = 0; taken < characters && units < text.size(); ++taken) {
+        const bool pair
+            = text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return int(units);
 }
 
 } // namespace
@@ -38,12 +45,14 @@ UndoRecorder::Defaults UndoRecorder::defaults() const
 
 uObject UndoRecorder::snapshot(const QTextEdit& field, const QString& label, const QString& styleString) const
 {
-    const QString text = field.toPlainText();
     const QTextCursor cursor = field.textCursor();
     const Defaults d = defaults();
     uObject s;
-    // The note keeps CR line ends.
-    s.FldText = QString(text).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    // The note keeps CR line ends. The text is changed in place: a second
+    // copy of a long note would be fresh memory on every recording.
+    s.FldText = field.toPlainText();
+    s.FldText.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    const QString& text = s.FldText;
     s.FldCustomStyleData = UndoHistory::completedStyleString(
         styleString.isEmpty() ? StyleRunString::GetStyleString(*field.document()) : styleString, text, d.font, d.size);
     s.SelStart = toCharacters(text, cursor.selectionStart());
