@@ -90,8 +90,8 @@ void TestAttachmentDropRules::dueDateOfADrop_data()
     QTest::addColumn<int>("newPosition");
     QTest::addColumn<bool>("toDoView");
     QTest::addColumn<QString>("date"); // empty: nothing changes
-    const QStringList groups { "g", "t:2026-03-01", "t:2026-03-01", "g", "t:2026-04-10", "T:2026-04-10",
-                               "T:2026-04-10", "g", "t:9999-01-01" };
+    const QStringList groups { "g", "t:2026-03-01", "t:2026-03-01", "g", "t:2026-04-10", "T:2026-04-10", "T:2026-04-10",
+                               "g", "t:9999-01-01" };
     // clang-format off
     QTest::newRow("above: the row at the new place") << groups << 2 << true << "2026-03-01";
     QTest::newRow("below: the new place plus SelCount") << groups << 6 << true << "9999-01-01";

@@ -470,9 +470,10 @@ void TestAttachmentDrops::dropTable()
         data.setUrls(urls);
     } else if (payload == QLatin1String("notes")) {
         // The details table's text, with an identifier the index does not hold.
-        data.setData(QString::fromLatin1(NoteRowDrag::MimeType),
-                     NoteRowDrag::text({ m_f->idOf(QStringLiteral("Gamma")), QStringLiteral("999999"),
-                                         m_f->idOf(QStringLiteral("Beta")) }));
+        data.setData(
+            QString::fromLatin1(NoteRowDrag::MimeType),
+            NoteRowDrag::text(
+                { m_f->idOf(QStringLiteral("Gamma")), QStringLiteral("999999"), m_f->idOf(QStringLiteral("Beta")) }));
     } else {
         window->ShowAttachments(true);
         list->resize(300, 200);
@@ -717,7 +718,8 @@ void TestAttachmentDrops::detailsRowsDragTheirIdentifiers()
         + '\n';
     QCOMPARE(data->data(QString::fromLatin1(NoteRowDrag::MimeType)), expected);
     std::unique_ptr<QMimeData> one(model->DetailsTable_DragRow({ 1 }));
-    QCOMPARE(one->data(QString::fromLatin1(NoteRowDrag::MimeType)), model->cellText(1, DetailsColumn::Id).toUtf8() + '\n');
+    QCOMPARE(one->data(QString::fromLatin1(NoteRowDrag::MimeType)),
+             model->cellText(1, DetailsColumn::Id).toUtf8() + '\n');
     details->clearSelection();
 }
 
@@ -846,9 +848,9 @@ void TestAttachmentDrops::paintingTable()
         } else {
             wanted = look.isBuiltIn() ? BrowserCellLook::gradientColor(1, true) : look.WindowHiliteColorInFocus;
         }
-        QVERIFY2(pixel == wanted, qPrintable(QStringLiteral("row %1: %2, wanted %3 (%4)")
-                                                 .arg(row)
-                                                 .arg(pixel.name(), wanted.name(), fill)));
+        QVERIFY2(
+            pixel == wanted,
+            qPrintable(QStringLiteral("row %1: %2, wanted %3 (%4)").arg(row).arg(pixel.name(), wanted.name(), fill)));
         // Only the missing row reads red, selected or not.
         QCOMPARE(hasRedText(shot, rect.adjusted(2, 2, -2, -2)), row == 2);
     }

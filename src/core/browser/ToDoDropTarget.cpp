@@ -15,8 +15,8 @@ std::optional<QDate> ToDoDropTarget::dueDate(const QList<Row>& rows, int newPosi
     const int last = int(rows.size()) - 1;
     // Upwards the rows land on the row at the new place; downwards on the row
     // that many rows further on, never past the end.
-    const int target = newPosition < firstSelected ? std::min(newPosition, last)
-                                                   : std::min(newPosition + selCount, last);
+    const int target
+        = newPosition < firstSelected ? std::min(newPosition, last) : std::min(newPosition + selCount, last);
     QString key = rows.at(target).dueKey;
     // Dropped on a group's heading: the end of the group above, when a to-do ends it.
     if (key.isEmpty() && !rows.at(target).isToDo && target > 0 && rows.at(target - 1).isToDo) {

@@ -22,8 +22,7 @@ public:
     // The due date the selected to-dos take when dropped at newPosition;
     // none when nothing changes (not the to-do view, no selection, or no
     // key to be found).
-    static std::optional<QDate>
-    dueDate(const QList<Row>& rows, int newPosition, bool toDoView);
+    static std::optional<QDate> dueDate(const QList<Row>& rows, int newPosition, bool toDoView);
 
     // "2026-03-09" read field by field; none for a key that is not a date.
     static std::optional<QDate> dateOfKey(const QString& key);

@@ -24,7 +24,8 @@ void removeNumberedFolders(const QString& transfer)
             continue;
         }
         const QDir folder(entry.filePath());
-        for (const QFileInfo& item : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        for (const QFileInfo& item :
+             folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
             // A link goes as a link; a folder in there is none of ours and stays.
             if (!item.isDir() || item.isSymLink()) {
                 QFile::remove(item.filePath());

@@ -34,9 +34,9 @@ bool AttachmentDropData::attaches(const QMimeData& data)
     return !localFiles(data).isEmpty() || data.hasFormat(QString::fromLatin1(NoteRowDrag::MimeType));
 }
 
-bool AttachmentDropData::aliasFlag(Qt::KeyboardModifiers modifiers, Qt::DropAction action)
+bool AttachmentDropData::aliasFlag(Qt::KeyboardModifiers modifiers, Qt::DropAction proposed, Qt::DropActions possible)
 {
-    return modifiers.testFlag(Qt::AltModifier) || action == Qt::LinkAction;
+    return modifiers.testFlag(Qt::AltModifier) || proposed == Qt::LinkAction || possible == Qt::LinkAction;
 }
 
 QString AttachmentDropData::notePathOf(int identifier, const QString& docsPath)

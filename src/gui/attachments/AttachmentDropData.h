@@ -21,8 +21,9 @@ public:
     static bool attaches(const QMimeData& data);
 
     // Option (Alt) held, or a link drop (window managers make Alt drags
-    // links), attaches aliases.
-    static bool aliasFlag(Qt::KeyboardModifiers modifiers, Qt::DropAction action);
+    // links), attaches aliases: the proposed action is a link, or a link is
+    // all the source offers.
+    static bool aliasFlag(Qt::KeyboardModifiers modifiers, Qt::DropAction proposed, Qt::DropActions possible);
 
     // The native path of the note with this identifier in the main window's
     // index; empty when the index no longer holds it.

@@ -66,7 +66,8 @@ bool AttachmentDropTarget::eventFilter(QObject* watched, QEvent* event)
         if (!takes(drop->mimeData())) {
             return false;
         }
-        const bool alias = AttachmentDropData::aliasFlag(drop->modifiers(), drop->proposedAction());
+        const bool alias
+            = AttachmentDropData::aliasFlag(drop->modifiers(), drop->proposedAction(), drop->possibleActions());
         drop->acceptProposedAction();
         if (m_drop) {
             m_drop(*drop->mimeData(), alias);

@@ -193,7 +193,7 @@ void QuillmarWindow_SuperClass::watchDrops(AttachmentListView* list)
     m_dropTarget = new AttachmentDropTarget(
         list, [this](const QMimeData& drag, bool alias) { DropAction(drag, alias); }, this);
     // The note text and every section head of the window attach as the list does.
-    static const char* const places[] = { "theNotes",        "AttDisclosure",  "AttLabelBlack",  "NotesDisclosure",
+    static const char* const places[] = { "theNotes",        "AttDisclosure",  "AttLabelBlack", "NotesDisclosure",
                                           "NotesLabelBlack", "ToDoDisclosure", "ToDoLabelBlack" };
     for (const char* place : places) {
         m_dropTarget->watch(findChild<QWidget*>(QString::fromLatin1(place)));
