@@ -169,28 +169,25 @@ QWidget* receiverOf(QWidget* target)
     return area ? area->viewport() : target;
 }
 
-// A drop as the platform delivers it: enter, move, drop. True when the drop
-// was taken. withEnter false: only the drop (the section stays as it is).
+// A drop as the platform delivers it: enter, move, drop (the drop goes
+// where the enter was taken). True when the drop was taken.
 bool dropOn(QWidget* target,
             const QMimeData* data,
             Qt::KeyboardModifiers modifiers = Qt::NoModifier,
             Qt::DropActions actions = Qt::CopyAction,
-            bool withEnter = true,
             QPoint at = QPoint(-1, -1))
 {
     QWidget* receiver = receiverOf(target);
     if (at.x() < 0) {
         at = receiver->rect().center();
     }
-    if (withEnter) {
-        QDragEnterEvent enter(at, actions, data, Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(receiver, &enter);
-        if (!enter.isAccepted()) {
-            return false;
-        }
-        QDragMoveEvent move(at, actions, data, Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(receiver, &move);
+    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(receiver, &enter);
+    if (!enter.isAccepted()) {
+        return false;
     }
+    QDragMoveEvent move(at, actions, data, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(receiver, &move);
     QDropEvent drop(at, actions, data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(receiver, &drop);
     return drop.isAccepted();
@@ -236,6 +233,7 @@ public:
     bool reached = false;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
     void dropEvent(QDropEvent* event) override
     {
         reached = true;
@@ -400,6 +398,9 @@ void TestAttachmentDrops::untakenDropStaysTheControls()
     });
     QMimeData data;
     data.setText(QStringLiteral("x"));
+    // The drop goes where the enter was taken.
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&control, &enter);
     QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&control, &drop);
     QVERIFY(raised);
@@ -465,7 +466,7 @@ void TestAttachmentDrops::dropTable()
     if (payload == QLatin1String("files")) {
         QList<QUrl> urls;
         for (const QString& name : { "A.txt", "B.txt", "C.txt" }) {
-            urls.append(QUrl::fromLocalFile(m_f->file(QString::fromLatin1(name))));
+            urls.append(QUrl::fromLocalFile(m_f->file(name)));
         }
         data.setUrls(urls);
     } else if (payload == QLatin1String("notes")) {
@@ -490,7 +491,7 @@ void TestAttachmentDrops::dropTable()
     const QPoint at = payload == QLatin1String("own rows")
         ? list->visualRect(list->model()->index(0, 0)).topLeft() + QPoint(5, 1)
         : QPoint(-1, -1);
-    QVERIFY(dropOn(control, &data, Qt::KeyboardModifiers(modifiers), Qt::DropActions(actions), true, at));
+    QVERIFY(dropOn(control, &data, Qt::KeyboardModifiers(modifiers), Qt::DropActions(actions), at));
 
     QStringList expected;
     for (const QString& name : names) {
@@ -518,7 +519,8 @@ void TestAttachmentDrops::closedSectionOpensOnlyWithRows()
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     QMimeData refused;
     refused.setUrls({ QUrl::fromLocalFile(pipe) });
-    QVERIFY(dropOn(c.AttDisclosure, &refused, Qt::NoModifier, Qt::CopyAction, false));
+    // Dropped on the note text: a drag over the triangle would open the section.
+    QVERIFY(dropOn(c.theNotes, &refused));
     QCOMPARE(noticesOf(m_f->dialogs),
              QStringList { QStringLiteral("\"a pipe\" cannot be attached: it is not a file or a folder.") });
     QVERIFY(c.AttListBox->isHidden());
@@ -527,7 +529,7 @@ void TestAttachmentDrops::closedSectionOpensOnlyWithRows()
     // A file: one row, and the section opens.
     QMimeData files;
     files.setUrls({ QUrl::fromLocalFile(m_f->file(QStringLiteral("Report.pdf"))) });
-    QVERIFY(dropOn(c.AttLabelBlack, &files, Qt::NoModifier, Qt::CopyAction, false));
+    QVERIFY(dropOn(c.theNotes, &files));
     QCOMPARE(column(c.AttListBox->attachments(), Name), QStringList { "Report.pdf" });
     QVERIFY(!c.AttListBox->isHidden());
     QVERIFY(c.AttDisclosure->isChecked());
@@ -557,17 +559,19 @@ void TestAttachmentDrops::triangleShowsTheSection()
     QTest::mouseClick(c.AttDisclosure, Qt::LeftButton);
     QVERIFY(!c.AttListBox->isHidden());
     QCOMPARE(c.AttDisclosure->arrowType(), Qt::DownArrow);
+    // Open, the triangle is still a triangle, not a pressed button: its
+    // corners show the window behind it, no frame.
+    QVERIFY(c.AttDisclosure->isChecked());
+    const QRect place = c.AttDisclosure->geometry();
+    const QImage shot = c.AttDisclosure->parentWidget()->grab(place.adjusted(-2, 0, 0, 0)).toImage();
+    const QColor beside = shot.pixelColor(0, 1);
+    QCOMPARE(shot.pixelColor(2, 1), beside);
+    QCOMPARE(shot.pixelColor(shot.width() - 1, shot.height() - 2), beside);
     // The label follows too.
     QTest::mousePress(c.AttLabelBlack, Qt::LeftButton);
     QVERIFY(c.AttListBox->isHidden());
     QVERIFY(!c.AttDisclosure->isChecked());
-    // A triangle, not a button: its pixels are the window's background
-    // apart from the arrow itself, so its corners show no frame.
-    const QImage triangle = c.AttDisclosure->grab().toImage();
-    const QImage around = window->centralWidget()->grab(c.AttDisclosure->geometry()).toImage();
-    QCOMPARE(triangle.pixelColor(0, 0), around.pixelColor(0, 0));
-    QCOMPARE(triangle.pixelColor(triangle.width() - 1, triangle.height() - 1),
-             around.pixelColor(around.width() - 1, around.height() - 1));
+    QCOMPARE(c.AttDisclosure->arrowType(), Qt::RightArrow);
 }
 
 void TestAttachmentDrops::previewDropSettlesEditsFirst_data()
@@ -594,6 +598,7 @@ void TestAttachmentDrops::previewDropSettlesEditsFirst()
     QVERIFY(QTest::qWaitForWindowActive(main));
     const QString before = m_f->stored(QStringLiteral("Alpha")).Note;
     SpellCheckEditField* notes = main->controls().theNotes;
+    const QString shownBefore = notes->toPlainText();
     notes->setFocus();
     QTextCursor caret = notes->textCursor();
     caret.movePosition(QTextCursor::End);
@@ -612,14 +617,13 @@ void TestAttachmentDrops::previewDropSettlesEditsFirst()
     QCOMPARE(stored.Note, editsStored ? before + QStringLiteral(" and more") : before);
     AttachmentListModel* rows = main->controls().AttListBox->attachments();
     QCOMPARE(column(rows, Name), attached ? QStringList { "Report.pdf" } : QStringList());
-    QCOMPARE(notes->toPlainText().endsWith(QStringLiteral(" and more")), editsShown);
+    QCOMPARE(notes->toPlainText(), editsShown ? shownBefore + QStringLiteral(" and more") : shownBefore);
     // Attached means saved at once; kept edits are still the user's to save.
     QCOMPARE(main->shownNote()->isNoteDirty, !attached);
-    if (attached) {
-        QVERIFY(main->previewPane()->rereadShownNote());
-        QCOMPARE(column(rows, Name), QStringList { "Report.pdf" });
-    }
     QVERIFY(noticesOf(m_f->dialogs).isEmpty());
+    // What the file holds now (the kept edits go, for the next cases).
+    QVERIFY(main->previewPane()->rereadShownNote());
+    QCOMPARE(column(rows, Name), attached ? QStringList { "Report.pdf" } : QStringList());
 }
 
 void TestAttachmentDrops::previewReorderSavesTheOrder()
@@ -633,7 +637,7 @@ void TestAttachmentDrops::previewReorderSavesTheOrder()
     // Row 2 dragged above row 1: the list's own data dropped on its first row.
     std::unique_ptr<QMimeData> data(list->attachments()->mimeData({ list->model()->index(1, 0) }));
     const QPoint at = list->visualRect(list->model()->index(0, 0)).topLeft() + QPoint(5, 1);
-    QVERIFY(dropOn(list, data.get(), Qt::NoModifier, Qt::CopyAction, true, at));
+    QVERIFY(dropOn(list, data.get(), Qt::NoModifier, Qt::CopyAction, at));
 
     QCOMPARE(column(list->attachments(), Name), QStringList({ "Two.txt", "One.txt" }));
     QVERIFY(!main->shownNote()->isNoteDirty);
@@ -654,7 +658,7 @@ void TestAttachmentDrops::previewReorderFailedSaveStaysDirty()
     main->state().isIndexLoading = true;
     std::unique_ptr<QMimeData> data(list->attachments()->mimeData({ list->model()->index(1, 0) }));
     const QPoint at = list->visualRect(list->model()->index(0, 0)).topLeft() + QPoint(5, 1);
-    QVERIFY(dropOn(list, data.get(), Qt::NoModifier, Qt::CopyAction, true, at));
+    QVERIFY(dropOn(list, data.get(), Qt::NoModifier, Qt::CopyAction, at));
 
     QCOMPARE(column(list->attachments(), Name), QStringList({ "Two.txt", "One.txt" }));
     // Not written: the user hears why, and the note stays changed for a later save.
