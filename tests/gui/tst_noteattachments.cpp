@@ -1070,13 +1070,13 @@ void TestNoteAttachments::sectionFolds()
     QVERIFY(!c.AttListBox->isHidden());
     QTest::mousePress(c.AttLabelBlack, Qt::LeftButton);
     QVERIFY(c.AttListBox->isHidden());
-    // A file dragged over the closed triangle or label opens the section; nothing is dropped there.
+    // A file dragged over the closed triangle or label opens the section, and may be dropped there.
     for (QWidget* head : std::initializer_list<QWidget*> { c.AttDisclosure, c.AttLabelBlack }) {
         QMimeData files;
         files.setUrls({ QUrl::fromLocalFile(m_f->file(QStringLiteral("Report.pdf"))) });
         QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(head, &enter);
-        QVERIFY(!enter.isAccepted());
+        QVERIFY(enter.isAccepted());
         QVERIFY(!c.AttListBox->isHidden());
         window->ShowAttachments(false);
     }

@@ -14,6 +14,7 @@ enum Column
     Path = 1, // a copy's absolute path; an alias's saved reference
     State = 2, // "-1" a new copy not stored yet; "-2" a stored copy to re-file
     Kind = 4, // "0" or empty a copy, "1" an alias, "2" an alias of an encrypted note
+    Missing = 5, // "1": not found when the note was shown
     MoveIn = 6, // "1": store the new copy by moving the user's file
     Flag = 7, // "true" when flagged, else empty
     Count = 8,

@@ -10,6 +10,33 @@
 #include <QFileInfo>
 #include <QMimeData>
 
+namespace {
+
+// The numbered folders an earlier drag made for names it carried twice, and
+// what is in them: the files go, then the folders, which are empty by then.
+void removeNumberedFolders(const QString& transfer)
+{
+    const QFileInfoList entries = QDir(transfer).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        bool numbered = false;
+        entry.fileName().toInt(&numbered);
+        if (!numbered || entry.isSymLink()) {
+            continue;
+        }
+        const QDir folder(entry.filePath());
+        for (const QFileInfo& item :
+             folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            // A link goes as a link; a folder in there is none of ours and stays.
+            if (!item.isDir() || item.isSymLink()) {
+                QFile::remove(item.filePath());
+            }
+        }
+        QDir().rmdir(entry.filePath());
+    }
+}
+
+} // namespace
+
 QList<QUrl> AttachmentDragOut::copyOut(const QList<QStringList>& rows,
                                        const QList<int>& selected,
                                        const QString& docsPath,
@@ -17,11 +44,14 @@ QList<QUrl> AttachmentDragOut::copyOut(const QList<QStringList>& rows,
                                        DesktopServices& desktop)
 {
     QList<QUrl> urls;
-    ClearTempFolder(homePath, docsPath, 1, true);
     const QString transfer = GetTempFolder(homePath, true);
     if (transfer.isEmpty()) {
         return urls;
     }
+    // Each drag starts from an empty transfer folder.
+    removeNumberedFolders(transfer);
+    ClearTempFolder(homePath, docsPath, 1, true);
+    QStringList taken; // names this drag has placed at the top, folded
     for (int row = 0; row < rows.size(); ++row) {
         if (!selected.contains(row)
             || !AttachmentColumns::isCopyKind(AttachmentColumns::cell(rows.at(row), AttachmentColumns::Kind))) {
@@ -32,12 +62,23 @@ QList<QUrl> AttachmentDragOut::copyOut(const QList<QStringList>& rows,
         if (file.isEmpty() || !info.isFile()) {
             continue;
         }
-        const QString target = QDir(transfer).filePath(info.fileName());
-        if (QFileInfo::exists(target)) {
+        // A second file of the same name goes into a numbered folder, so both arrive.
+        QString folder = transfer;
+        const QString key = info.fileName().toCaseFolded();
+        const int clashes = int(taken.count(key));
+        taken.append(key);
+        if (clashes > 0) {
+            folder = QDir(transfer).filePath(QString::number(clashes));
+            if (!QDir().mkpath(folder)) {
+                continue;
+            }
+        }
+        const QString target = QDir(folder).filePath(info.fileName());
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
             QFile::remove(target);
         }
         QString error;
-        if (desktop.copyIntoFolder(file, transfer, info.fileName(), false, &error)) {
+        if (desktop.copyIntoFolder(file, folder, info.fileName(), false, &error)) {
             urls.append(QUrl::fromLocalFile(target));
         }
     }

@@ -178,6 +178,11 @@ bool AttachmentListModel::moveRows(const QModelIndex& sourceParent,
     return true;
 }
 
+bool AttachmentListModel::carriesOwnRows(const QMimeData* data) const
+{
+    return rowsIn(data, this).has_value();
+}
+
 QStringList AttachmentListModel::mimeTypes() const
 {
     return { QString::fromLatin1(RowsMimeType) };

@@ -44,6 +44,9 @@ public:
                   const QModelIndex& destinationParent,
                   int destinationChild) override;
 
+    // Whether data holds rows dragged out of this very list (a reorder).
+    bool carriesOwnRows(const QMimeData* data) const;
+
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     bool canDropMimeData(

@@ -74,10 +74,23 @@ void AttachmentListView::startDrag(Qt::DropActions supportedActions)
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
+void AttachmentListView::setDropHighlight(bool on)
+{
+    if (m_dropHighlight != on) {
+        m_dropHighlight = on;
+        viewport()->update();
+    }
+}
+
 void AttachmentListView::paintEvent(QPaintEvent* event)
 {
+    auto* rows = qobject_cast<AttachmentRowDelegate*>(itemDelegate());
+    if (rows) {
+        // The theme and the search are read once for the whole paint.
+        rows->beginPaint();
+    }
     // The empty rows below the last one take the row colours too.
-    if (const auto* rows = qobject_cast<const AttachmentRowDelegate*>(itemDelegate())) {
+    if (rows) {
         const int count = m_model->rowCount();
         const int height = count > 0 ? qMax(1, sizeHintForRow(0)) : fontMetrics().height() + 4;
         const int used = count > 0 ? visualRect(m_model->index(count - 1, 0)).bottom() + 1 : 0;
@@ -90,4 +103,12 @@ void AttachmentListView::paintEvent(QPaintEvent* event)
         }
     }
     QTreeView::paintEvent(event);
+    if (m_dropHighlight) {
+        QPainter painter(viewport());
+        QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 3);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(viewport()->rect().adjusted(1, 1, -2, -2));
+    }
 }

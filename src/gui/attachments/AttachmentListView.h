@@ -27,6 +27,10 @@ public:
     using DragStarter = std::function<void(AttachmentListView& view, QMimeData* rowData)>;
     void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
 
+    // Files or notes are being dragged over the list: it shows where they go.
+    void setDropHighlight(bool on);
+    bool dropHighlight() const { return m_dropHighlight; }
+
 Q_SIGNALS:
     // Every key press, before the list handles it (arrows still move the selection).
     void keyPressed(int key);
@@ -39,4 +43,5 @@ protected:
 private:
     AttachmentListModel* m_model;
     DragStarter m_dragStarter;
+    bool m_dropHighlight = false;
 };

@@ -14,11 +14,13 @@
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentDragOut.h"
+#include "gui/attachments/AttachmentDropData.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 #include "platform/desktop/DesktopServices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDrag>
 #include <QFileInfo>
@@ -71,7 +73,7 @@ void AttachmentOperations::updateLabel()
     }
 }
 
-bool AttachmentOperations::refusedInMainWindow()
+bool AttachmentOperations::refusedInMainWindow(bool removing)
 {
     if (!m_section.isMainWindow) {
         return false;
@@ -90,8 +92,9 @@ bool AttachmentOperations::refusedInMainWindow()
     }
     ChoiceRequest request;
     request.message = tr("This note is already open.");
-    request.explanation
-        = tr("You can't add an attachment in the Main Window when the note is open in it's own Note Window.");
+    request.explanation = removing
+        ? tr("You can't remove an attachment in the Main Window when a note is open in it's own Note Window.")
+        : tr("You can't add an attachment in the Main Window when the note is open in it's own Note Window.");
     request.buttons = { tr("Show Note"), tr("Cancel") };
     request.cancelButton = tr("Cancel");
     if (m_app.dialogs().choose(request) == tr("Show Note")) {
@@ -182,6 +185,55 @@ void AttachmentOperations::AttachFile(const QString& file, bool alias, bool move
     }
 }
 
+void AttachmentOperations::DropAction(const QMimeData& drag, bool alias)
+{
+    if (!m_section.list) {
+        return;
+    }
+    const QStringList files = AttachmentDropData::localFiles(drag);
+    const QList<int> notes = AttachmentDropData::noteIdentifiers(drag);
+    if (files.isEmpty() && notes.isEmpty()) {
+        return;
+    }
+    if (m_section.beforeDrop && !m_section.beforeDrop()) {
+        return;
+    }
+    for (const QString& file : files) {
+        AttachFile(file, alias, !m_app.DefaultAttachACopy);
+    }
+    if (!files.isEmpty()) {
+        openSectionWhenFilled();
+    }
+    for (const int identifier : notes) {
+        // A note the index no longer holds is not attached: its number is no row.
+        const QString note = AttachmentDropData::notePathOf(identifier, m_app.QuillmarDocsPath);
+        if (!note.isEmpty()) {
+            AttachFile(note, alias, false);
+        }
+    }
+    if (!notes.isEmpty()) {
+        openSectionWhenFilled();
+    }
+}
+
+void AttachmentOperations::openSectionWhenFilled()
+{
+    if (m_section.list->attachments()->rowCount() == 0) {
+        return;
+    }
+    if (m_section.isSectionOpen && m_section.openSection) {
+        if (!m_section.isSectionOpen()) {
+            m_section.openSection();
+        }
+        return;
+    }
+    auto* triangle = m_window.findChild<QAbstractButton*>(QStringLiteral("AttDisclosure"));
+    // Setting the triangle opens the section, as a click on it does.
+    if (triangle && !triangle->isChecked()) {
+        triangle->setChecked(true);
+    }
+}
+
 void AttachmentOperations::DoubleClickAttachment()
 {
     AttachmentListView* list = m_section.list;
@@ -240,7 +292,7 @@ bool AttachmentOperations::saveRefused()
         notice(SaveInteraction::lockedMessage());
         return true;
     }
-    return refusedInMainWindow();
+    return refusedInMainWindow(true);
 }
 
 void AttachmentOperations::saveOrMark(bool save)

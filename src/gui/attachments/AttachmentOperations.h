@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -41,6 +42,16 @@ public:
         // The note window that shows the note at a stored path, if any.
         std::function<QWidget*(const QString& storedPath)> noteWindowFor;
         std::function<void()> beep;
+        // Before a drop attaches: settles the shown note's unsaved edits;
+        // false stops the drop with nothing attached.
+        std::function<bool()> beforeDrop;
+        // Whether the attachment section is open, and opening it. Unset, the
+        // window's triangle "AttDisclosure" is read and set.
+        std::function<bool()> isSectionOpen;
+        std::function<void()> openSection;
+        // The window's search, parsed, for marking rows; empty while no
+        // search is typed. Unset: no row is marked.
+        std::function<QStringList()> parsedSearch;
     };
 
     AttachmentOperations(QuillmarWindow_SuperClass& window, App& app, Section section);
@@ -54,6 +65,10 @@ public:
     void DoubleClickAttachment();
     // Backspace removes the selected rows, each by its kind.
     void KeyDownAttachment(int key);
+    // Attaches what a drop carries: files and folders (moved in unless
+    // DefaultAttachACopy), then dragged notes as links, each an alias when
+    // alias is set. The section opens when it was closed and has rows.
+    void DropAction(const QMimeData& drag, bool alias);
 
     // The label's text from the rows now in the list.
     void updateLabel();
@@ -68,7 +83,9 @@ public:
     static QString folderQuestion();
 
 private:
-    bool refusedInMainWindow();
+    // removing: the refusal of a removal, which says so.
+    bool refusedInMainWindow(bool removing = false);
+    void openSectionWhenFilled();
     // A save would be refused: says why and returns true.
     bool saveRefused();
     void saveOrMark(bool save);

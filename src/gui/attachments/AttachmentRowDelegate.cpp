@@ -3,6 +3,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/WindowThemeObject.h"
 #include "core/attachments/AttachmentColumns.h"
+#include "core/attachments/AttachmentSearchHit.h"
 #include "core/browser/BrowserCellLook.h"
 #include "gui/attachments/AttachmentListModel.h"
 
@@ -34,6 +35,7 @@ AttachmentRowDelegate::AttachmentRowDelegate(const AppSettings& settings, QObjec
     : QStyledItemDelegate(parent)
     , m_settings(settings)
 {
+    beginPaint();
 }
 
 const WindowThemeObject& AttachmentRowDelegate::theme() const
@@ -41,6 +43,17 @@ const WindowThemeObject& AttachmentRowDelegate::theme() const
     static const WindowThemeObject s_fallback;
     const WindowThemeObject* found = WindowThemeObject::GetTheme(m_settings, QString());
     return found ? *found : s_fallback;
+}
+
+void AttachmentRowDelegate::beginPaint()
+{
+    m_paintTheme = theme();
+    m_hitTerms = m_parsedSearch ? AttachmentSearchHit::terms(m_parsedSearch()) : QStringList();
+}
+
+bool AttachmentRowDelegate::isSearchHit(const QString& name) const
+{
+    return AttachmentSearchHit::matches(m_hitTerms, name);
 }
 
 QColor AttachmentRowDelegate::rowColor(const WindowThemeObject& theme, int row, bool flagged)
@@ -68,11 +81,15 @@ void AttachmentRowDelegate::paintSelected(QPainter* painter,
 
 void AttachmentRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const WindowThemeObject& look = theme();
+    const WindowThemeObject& look = m_paintTheme;
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const bool focused = listHasFocus(option.widget);
+    const QString name
+        = index.siblingAtColumn(AttachmentColumns::Name).data(AttachmentListModel::RawValueRole).toString();
     if (selected) {
         paintSelected(painter, option.rect, look, focused);
+    } else if (isSearchHit(name)) {
+        painter->fillRect(option.rect, look.SearchHiliteColor);
     } else {
         const bool flagged = !index.siblingAtColumn(AttachmentColumns::Flag)
                                   .data(AttachmentListModel::RawValueRole)
@@ -87,7 +104,12 @@ void AttachmentRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     text.features &= ~QStyleOptionViewItem::Alternate;
     text.backgroundBrush = QBrush();
     // Text on the built-in gradient reads white.
-    const QColor ink = selected && isBuiltIn(look) ? QColor(Qt::white) : QColor(Qt::black);
+    QColor ink = selected && isBuiltIn(look) ? QColor(Qt::white) : QColor(Qt::black);
+    // Missing when the note was shown: red, selected or not.
+    if (index.siblingAtColumn(AttachmentColumns::Missing).data(AttachmentListModel::RawValueRole).toString()
+        == QLatin1String("1")) {
+        ink = QColor(255, 0, 0);
+    }
     text.palette.setColor(QPalette::Text, ink);
     text.palette.setColor(QPalette::HighlightedText, ink);
     text.font.setBold(selected && focused);

@@ -31,9 +31,8 @@ bool AttachmentSectionHeader::eventFilter(QObject* watched, QEvent* event)
         if (!m_isOpen()) {
             m_show(true);
         }
-        // Nothing is dropped here: the list takes what it takes.
-        static_cast<QDragEnterEvent*>(event)->ignore();
-        return true;
+        // Whether the drop is taken here is the window's drop target's say.
+        return false;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -9,7 +9,7 @@ class QWidget;
 // The head of a window's attachment section: a press on the label opens or
 // closes the section as the triangle does, and something dragged over the
 // triangle or the label opens a closed section so it can be dropped on the
-// list. The drop itself is not taken here.
+// list. The drop itself is the window's (AttachmentDropTarget).
 class AttachmentSectionHeader : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,12 @@
 #include "gui/browser/DetailsTableModel.h"
 
+#include "core/attachments/NoteRowDrag.h"
 #include "core/browser/DetailsCells.h"
 #include "core/browser/DetailsColumnLayout.h"
 #include "core/text/LeadingNumber.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
+#include <QMimeData>
 #include <QSet>
 #include <QStringList>
 
@@ -511,5 +513,45 @@ Qt::ItemFlags DetailsTableModel::flags(const QModelIndex& index) const
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
+}
+
+QMimeData* DetailsTableModel::DetailsTable_DragRow(const QList<int>& rows) const
+{
+    QList<int> ordered;
+    for (const int row : rows) {
+        if (row >= 0 && row < rowCount() && !ordered.contains(row)) {
+            ordered.append(row);
+        }
+    }
+    std::sort(ordered.begin(), ordered.end());
+    QStringList identifiers;
+    for (const int row : ordered) {
+        identifiers.append(cellText(row, DetailsColumn::Id));
+    }
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(NoteRowDrag::MimeType), NoteRowDrag::text(identifiers));
+    return data;
+}
+
+QStringList DetailsTableModel::mimeTypes() const
+{
+    return { QString::fromLatin1(NoteRowDrag::MimeType) };
+}
+
+QMimeData* DetailsTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid()) {
+            rows.append(index.row());
+        }
+    }
+    return DetailsTable_DragRow(rows);
+}
+
+Qt::DropActions DetailsTableModel::supportedDragActions() const
+{
+    // A dropped note is linked, never moved; an Alt drag may come as a link.
+    return Qt::CopyAction | Qt::LinkAction;
 }

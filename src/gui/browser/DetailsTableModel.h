@@ -82,6 +82,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // A drag of rows out of the table carries the notes' identifiers (cell
+    // 14), top to bottom, for the attachment sections of the note windows.
+    QMimeData* DetailsTable_DragRow(const QList<int>& rows) const;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+
 private:
     void sortRows(int column, int direction);
     bool sortByPackedDates(int direction);

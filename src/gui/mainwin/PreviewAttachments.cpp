@@ -9,10 +9,31 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewSections.h"
 #include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/ui/controls/QuillmarControls.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QToolButton>
+
+bool PreviewAttachments::settleEditsBeforeDrop(MainWindow& window)
+{
+    using Flush = PreviewSink::FlushResult;
+    switch (window.preview().flushPendingEdits()) {
+    case Flush::Cancelled:
+    case Flush::Failed:
+        // The edits stay the user's: nothing is attached.
+        return false;
+    case Flush::Discarded:
+        // The declined edits must not reach the file with the attach's save.
+        return window.previewPane() && window.previewPane()->rereadShownNote();
+    case Flush::Saved:
+    case Flush::NothingToSave:
+        break;
+    }
+    return true;
+}
 
 void PreviewAttachments::connect(MainWindow& window, App& app)
 {
@@ -36,6 +57,17 @@ void PreviewAttachments::connect(MainWindow& window, App& app)
     section.openNote = [&app](const QString& path) { app.Event_OpenDocument(path); };
     section.noteWindowFor = [&app](const QString& storedPath) { return app.CheckForThisNoteWindow(storedPath); };
     section.beep = [] { QApplication::beep(); };
+    section.beforeDrop = [&window] { return settleEditsBeforeDrop(window); };
+    section.isSectionOpen = [&window] { return window.controls().AttDisclosure->isChecked(); };
+    section.openSection = [&window] {
+        if (PreviewPane* preview = window.previewPane()) {
+            preview->sections().setSectionOpen(window.controls().AttDisclosure, true);
+        }
+    };
+    section.parsedSearch = [&window] {
+        const QuillmarControls* strip = window.controls().TopControls;
+        return strip && strip->GetSearchFieldState() ? strip->GetParsedSearchString(QString()) : QStringList();
+    };
     window.setAttachmentSection(std::move(section));
     QObject::connect(list, &AttachmentListView::keyPressed, &window, &MainWindow::KeyDownAttachment);
     QObject::connect(list, &QAbstractItemView::doubleClicked, &window, &MainWindow::DoubleClickAttachment);
@@ -44,6 +76,8 @@ void PreviewAttachments::connect(MainWindow& window, App& app)
         rows.markChanged(DirtyComparison::MarkDirty);
         // The new order is the note's as soon as it is written; a save that
         // did not happen has said why and leaves the note changed.
-        rows.save();
+        if (window.CurrentNoteItem()) {
+            rows.save();
+        }
     });
 }

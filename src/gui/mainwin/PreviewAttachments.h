@@ -13,4 +13,9 @@ namespace PreviewAttachments {
 // click, keys and reorder to it. Once, after the window's saving is made.
 void connect(MainWindow& window, App& app);
 
+// Before a drop attaches to the previewed note, its unsaved edits are saved
+// or dropped as the user answers; false when the user kept them (or the
+// save failed), and then nothing is attached.
+bool settleEditsBeforeDrop(MainWindow& window);
+
 } // namespace PreviewAttachments

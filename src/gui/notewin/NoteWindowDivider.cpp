@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -33,9 +34,25 @@ NoteWindowDivider::NoteWindowDivider(NoteWindow& window)
     c.KnobCanvas->installEventFilter(this);
     window.centralWidget()->installEventFilter(this);
     c.AttDisclosure->setEnabled(true);
-    connect(c.AttDisclosure, &QToolButton::clicked, this, [this] {
-        ShowAttachments(m_window.controls().AttListBox->isHidden());
+    // A disclosure triangle, not a button: no frame, pressed or checked.
+    c.AttDisclosure->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    // A click, or the triangle set from code, opens or closes the section.
+    connect(c.AttDisclosure, &QToolButton::toggled, this, [this](bool open) {
+        if (open == m_window.controls().AttListBox->isHidden()) {
+            ShowAttachments(open);
+        }
     });
+    showTriangle(!c.AttListBox->isHidden());
+}
+
+void NoteWindowDivider::showTriangle(bool open)
+{
+    QToolButton* triangle = m_window.controls().AttDisclosure;
+    if (triangle->isChecked() != open) {
+        const QSignalBlocker quiet(triangle);
+        triangle->setChecked(open);
+    }
+    triangle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
 }
 
 void NoteWindowDivider::ShowAttachments(bool show)
@@ -52,12 +69,14 @@ void NoteWindowDivider::ShowAttachments(bool show)
         c.KnobCanvas->setGeometry(notes.x(), layout.knobTop, notes.width(), c.KnobCanvas->height());
         c.KnobCanvas->show();
         c.KnobCanvas->raise();
+        showTriangle(true);
         return;
     }
     const AttachmentDivider::Layout layout = AttachmentDivider::close(layoutOf(c), c.AttDisclosure->y(), height);
     c.theNotes->setGeometry(notes.x(), layout.notesTop, notes.width(), layout.notesHeight);
     c.AttListBox->hide();
     c.KnobCanvas->hide();
+    showTriangle(false);
 }
 
 bool NoteWindowDivider::MouseDown(const QPoint& point)

@@ -28,5 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The triangle shows the section's state: pointing down while open.
+    void showTriangle(bool open);
+
     NoteWindow& m_window;
 };

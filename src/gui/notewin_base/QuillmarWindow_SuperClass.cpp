@@ -9,6 +9,7 @@
 #include "core/text/StyledTextCopy.h"
 #include "core/text/TextAbstract.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentDropTarget.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/attachments/AttachmentMenuCommands.h"
 #include "gui/attachments/AttachmentRowDelegate.h"
@@ -163,7 +164,9 @@ void QuillmarWindow_SuperClass::Set_KillChangeEvent(QuillmarWindow_SuperClass* w
 void QuillmarWindow_SuperClass::setAttachmentSection(AttachmentOperations::Section section)
 {
     if (section.list) {
-        section.list->setItemDelegate(new AttachmentRowDelegate(m_app, section.list));
+        auto* rows = new AttachmentRowDelegate(m_app, section.list);
+        rows->setSearch(section.parsedSearch);
+        section.list->setItemDelegate(rows);
     }
     AttachmentListView* list = section.list;
     m_attachments = std::make_unique<AttachmentOperations>(*this, m_app, std::move(section));
@@ -175,8 +178,33 @@ void QuillmarWindow_SuperClass::setAttachmentSection(AttachmentOperations::Secti
                 delete rowData;
             }
         });
+        watchDrops(list);
     }
     m_attachmentCommands = std::make_unique<AttachmentMenuCommands>(*this);
+}
+
+void QuillmarWindow_SuperClass::watchDrops(AttachmentListView* list)
+{
+    const WindowKind kind = windowKind();
+    if (kind != WindowKind::MainWindow && kind != WindowKind::NoteWindow) {
+        return;
+    }
+    delete m_dropTarget;
+    m_dropTarget = new AttachmentDropTarget(
+        list, [this](const QMimeData& drag, bool alias) { DropAction(drag, alias); }, this);
+    // The note text and every section head of the window attach as the list does.
+    static const char* const places[] = { "theNotes",        "AttDisclosure",  "AttLabelBlack", "NotesDisclosure",
+                                          "NotesLabelBlack", "ToDoDisclosure", "ToDoLabelBlack" };
+    for (const char* place : places) {
+        m_dropTarget->watch(findChild<QWidget*>(QString::fromLatin1(place)));
+    }
+}
+
+void QuillmarWindow_SuperClass::DropAction(const QMimeData& drag, bool alias)
+{
+    if (m_attachments) {
+        m_attachments->DropAction(drag, alias);
+    }
 }
 
 void QuillmarWindow_SuperClass::AttachFile(

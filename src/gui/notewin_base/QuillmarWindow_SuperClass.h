@@ -13,7 +13,10 @@
 #include <optional>
 
 class App;
+class AttachmentDropTarget;
+class AttachmentListView;
 class AttachmentMenuCommands;
+class QMimeData;
 class QTextDocument;
 struct KeyChainResult;
 struct SecurityError;
@@ -85,6 +88,9 @@ public:
                     const QString& unusedText = QString());
     void DoubleClickAttachment();
     void KeyDownAttachment(int key);
+    // A drop of files or note rows onto the window's attachment section,
+    // its note text, or the section's triangle or label.
+    void DropAction(const QMimeData& drag, bool alias);
     void setAttachmentSection(AttachmentOperations::Section section);
     AttachmentOperations* attachmentOperations() const { return m_attachments.get(); }
     // The File menu's attach items for this window, for its menu dispatcher.
@@ -105,7 +111,11 @@ protected:
     App& app() const { return m_app; }
 
 private:
+    // Drops on the list, the note text and the section heads attach.
+    void watchDrops(AttachmentListView* list);
+
     App& m_app;
+    AttachmentDropTarget* m_dropTarget = nullptr;
     std::unique_ptr<AttachmentOperations> m_attachments;
     std::unique_ptr<AttachmentMenuCommands> m_attachmentCommands;
 };

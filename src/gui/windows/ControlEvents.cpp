@@ -235,9 +235,10 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::Drop:
+        // A drop the handler does not take stays the control's: a list's
+        // reorder of its own rows, text moved inside a text field.
         if (pointerEvents && takes(name, QStringLiteral("DropObject"))) {
-            raise(name, QStringLiteral("DropObject"), {}, event);
-            return true;
+            return raise(name, QStringLiteral("DropObject"), {}, event);
         }
         return false;
     default:

@@ -33,7 +33,7 @@ public:
     // args are the event's arguments; event is Qt's event where there is one
     // (a Paint handler draws on the control during it). A handler's result is
     // the event's result: true takes a mouse press (the control then gets the
-    // drag and release) or a key (the control does not see it).
+    // drag and release), a key or a drop (the control does not see it).
     using Handler = std::function<bool(const QVariantList& args, QEvent* event)>;
 
     explicit ControlEvents(QObject* parent = nullptr);
