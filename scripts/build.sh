@@ -11,4 +11,4 @@ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE="${QUILLMAR_BU
 # Automoc misses Q_OBJECT headers that a merge adds beside existing ones; a fresh
 # scan costs about a second.
 rm -f "$build"/src/*_autogen/timestamp
-cmake --build "$build" --parallel "$(nproc)" "$@"
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "$@"
