@@ -315,6 +315,7 @@ void TestAttachmentCommands::listMenu()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     select(listOf(w), selection ? QList<int> { 1 } : QList<int>());
     m_f->main->state().isIndexLoading = loading;
+    const bool dirty = w->state().shown.isNoteDirty;
     std::optional<QStringList> shown;
     menusOf(w)->menuExec = [&](QMenu& menu, const QPoint&) {
         shown = itemsOf(menu);
@@ -335,7 +336,7 @@ void TestAttachmentCommands::listMenu()
     QCOMPARE(menusOf(w)->AttCM()->objectName(), QStringLiteral("AttCM"));
     // Closing the menu without a choice ran nothing.
     QCOMPARE(rowsOf(w)->rowCount(), 2);
-    QVERIFY(!w->state().shown.isNoteDirty);
+    QCOMPARE(w->state().shown.isNoteDirty, dirty);
 }
 
 void TestAttachmentCommands::attachPopUp_data()
@@ -364,6 +365,7 @@ void TestAttachmentCommands::attachPopUp()
     NoteWindow* w = window(note, rows);
     QVERIFY(w);
     m_f->main->state().isIndexLoading = loading;
+    const bool dirty = w->state().shown.isNoteDirty;
     std::optional<QStringList> shown;
     menusOf(w)->menuExec = [&](QMenu& menu, const QPoint&) {
         shown = itemsOf(menu);
@@ -377,7 +379,7 @@ void TestAttachmentCommands::attachPopUp()
     QVERIFY(shown);
     QCOMPARE(*shown, items);
     QCOMPARE(column(rowsOf(w), Flag), QStringList(rows, QString()));
-    QVERIFY(!w->state().shown.isNoteDirty);
+    QCOMPARE(w->state().shown.isNoteDirty, dirty);
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -58,6 +58,11 @@ AttachmentContextMenu::AttachmentContextMenu(QuillmarWindow_SuperClass& window, 
 
 AttachmentContextMenu::~AttachmentContextMenu() = default;
 
+QMenu* AttachmentContextMenu::AttCM() const
+{
+    return m_attCM;
+}
+
 void AttachmentContextMenu::HandleCMMenuItems(const QString& listName)
 {
     AttachmentListView* list = listOf(m_window);

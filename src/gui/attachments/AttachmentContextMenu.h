@@ -34,7 +34,7 @@ public:
     QMenu* BuildCMForAttach(QMenu* base = nullptr);
     void HandleCMForAttach(const QString& text);
 
-    QMenu* AttCM() const { return m_attCM; }
+    QMenu* AttCM() const;
     AttachmentFileCommands& files() const { return *m_files; }
 
     // Shows AttCM at a global point and runs the chosen item.
