@@ -38,16 +38,22 @@ void fill(QMenu& menu, const QStringList& items)
 
 } // namespace
 
-AttachmentContextMenu::AttachmentContextMenu(QuillmarWindow_SuperClass& window, App& app, QObject* parent)
+AttachmentContextMenu::AttachmentContextMenu(QuillmarWindow_SuperClass& window,
+                                             App& app,
+                                             QMenu* attCM,
+                                             QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_app(app)
     , m_files(std::make_unique<AttachmentFileCommands>(window, app))
+    , m_attCM(attCM)
 {
     setObjectName(QStringLiteral("AttachmentContextMenu"));
     AttachmentListView* list = listOf(window);
-    m_attCM = new QMenu(list ? static_cast<QWidget*>(list) : static_cast<QWidget*>(&window));
-    m_attCM->setObjectName(QStringLiteral("AttCM"));
+    if (!m_attCM) {
+        m_attCM = new QMenu(&window);
+        m_attCM->setObjectName(QStringLiteral("AttCM"));
+    }
     if (list) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {

@@ -23,8 +23,9 @@ class AttachmentContextMenu : public QObject
     Q_OBJECT
 
 public:
-    // Right-clicks on the window's attachment list open AttCM.
-    AttachmentContextMenu(QuillmarWindow_SuperClass& window, App& app, QObject* parent = nullptr);
+    // Right-clicks on the window's attachment list open attCM, the window's
+    // own contextual-menu control (one is made when it has none).
+    AttachmentContextMenu(QuillmarWindow_SuperClass& window, App& app, QMenu* attCM, QObject* parent = nullptr);
     ~AttachmentContextMenu() override;
 
     // Fills AttCM for the named list; only "AttListBox" is one.

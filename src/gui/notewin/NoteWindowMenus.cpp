@@ -69,7 +69,7 @@ NoteWindowMenus::NoteWindowMenus(NoteWindow& window)
     // The attachment list's contextual menu and the Attach button's pop-up;
     // the File and Edit menus' attachment items reach them too.
     if (AttachmentMenuCommands* commands = window.attachmentCommands()) {
-        auto* attachmentMenus = new AttachmentContextMenu(window, window.application(), this);
+        auto* attachmentMenus = new AttachmentContextMenu(window, window.application(), window.controls().AttCM, this);
         commands->setContextMenu(attachmentMenus);
         if (NoteWinToolBar* bar = window.toolBar()) {
             connect(bar, &NoteWinToolBar::keyClicked, attachmentMenus, [bar, attachmentMenus](const QString& key) {
