@@ -37,10 +37,10 @@ struct Folders
     }
 
     // "stored:Report.pdf", "new:New.pdf", "alias:New.pdf", "outside:Secret.pdf".
-    QStringList row(const QString& spec) const
+    QStringList row(const QString& described) const
     {
-        const QString kind = spec.section(QLatin1Char(':'), 0, 0);
-        const QString name = spec.section(QLatin1Char(':'), 1);
+        const QString kind = described.section(QLatin1Char(':'), 0, 0);
+        const QString name = described.section(QLatin1Char(':'), 1);
         QStringList cells(Count);
         cells[Name] = name;
         if (kind == QLatin1String("stored")) {
@@ -133,8 +133,8 @@ void TestAttachmentCopyOut::copyOut()
         TestFiles::write(f.out + QLatin1Char('/') + name, "theirs");
     }
     QList<QStringList> cells;
-    for (const QString& spec : rows) {
-        cells.append(f.row(spec));
+    for (const QString& described : rows) {
+        cells.append(f.row(described));
     }
     const AttachmentCopyOut::Result result = AttachmentCopyOut::copyOut(cells, selected, f.docs, f.out);
 
