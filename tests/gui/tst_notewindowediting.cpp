@@ -181,10 +181,11 @@ void TestNoteWindowEditing::toolbar()
     QCOMPARE(names.join(QLatin1Char(' ')),
              QStringLiteral("New Save Attach Print | Stamp Bullet To-Do | Font Style Color Spelling"));
     QCOMPARE(separators, 2);
-    // Only New works now; the rest wait for their features, Save for a change.
+    // New and Attach work now; the rest wait for their features, Save for a change.
     for (QAction* action : window->toolBar()->actions()) {
         if (!action->isSeparator()) {
-            QCOMPARE(action->isEnabled(), action->objectName() == QLatin1String("New"));
+            QCOMPARE(action->isEnabled(),
+                     action->objectName() == QLatin1String("New") || action->objectName() == QLatin1String("Attach"));
         }
     }
     window->controls().theNotes->setFocus();

@@ -41,6 +41,8 @@ public:
     QList<NoticeRequest> notices;
     QList<ChoiceRequest> choices; // every question, in order
     QList<FileRequest> fileRequests; // every open dialog, in order
+    QList<FileRequest> saveRequests; // every save dialog, in order
+    QList<FileRequest> folderRequests; // every folder chooser, in order
     QList<Asked> asked;
 
     bool allAnswersUsed() const { return m_answers.empty(); }
@@ -64,10 +66,12 @@ public:
     }
     std::optional<QString> saveFile(const FileRequest& request) override
     {
+        saveRequests.append(request);
         return take(Kind::SaveFile, request.caption);
     }
     std::optional<QString> chooseFolder(const FileRequest& request) override
     {
+        folderRequests.append(request);
         return take(Kind::Folder, request.caption);
     }
     std::optional<QString> promptText(const TextRequest& request) override { return take(Kind::Text, request.title); }

@@ -13,6 +13,7 @@ enum Column
     Name = 0, // the name shown
     Path = 1, // a copy's absolute path; an alias's saved reference
     State = 2, // "-1" a new copy not stored yet; "-2" a stored copy to re-file
+    NewBlank = 3, // "true" for a blank office document made to be attached
     Kind = 4, // "0" or empty a copy, "1" an alias, "2" an alias of an encrypted note
     Missing = 5, // "1": not found when the note was shown
     MoveIn = 6, // "1": store the new copy by moving the user's file

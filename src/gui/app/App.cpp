@@ -16,6 +16,7 @@
 #include "platform/desktop/LinuxDesktopServices.h"
 #include "platform/keystore/KeyChainManager.h"
 #include "platform/keystore/SecretServiceKeyStore.h"
+#include "platform/office/OdfOfficeDocuments.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,7 @@ App::App(QObject* parent)
     , m_windowMenu(std::make_unique<WindowMenuController>(m_registry, [this] { return TakeWindowCreationNumber(); }))
     , m_noteCipher(std::make_unique<NoteCipher>())
     , m_desktop(std::make_unique<LinuxDesktopServices>())
+    , m_office(std::make_unique<OdfOfficeDocuments>())
     , m_pageSetup(std::make_unique<QtPageSetupDialogs>())
 {
     Q_ASSERT_X(!s_instance, "App", "only one application object may exist");
@@ -109,6 +111,12 @@ void App::setDesktopServices(std::unique_ptr<DesktopServices> services)
 {
     Q_ASSERT(services);
     m_desktop = std::move(services);
+}
+
+void App::setOfficeDocuments(std::unique_ptr<OfficeDocuments> documents)
+{
+    Q_ASSERT(documents);
+    m_office = std::move(documents);
 }
 
 void App::setPageSetupDialogs(std::unique_ptr<PageSetupDialogs> dialogs)

@@ -20,6 +20,7 @@ class KeyStore;
 class MainWindow;
 class MenuBar1;
 class NoteCipher;
+class OfficeDocuments;
 class PageSetupDialogs;
 class QMenu;
 class QWidget;
@@ -157,6 +158,9 @@ public:
     // uses the desktop's own; tests install the fake.
     DesktopServices& desktopServices() const { return *m_desktop; }
     void setDesktopServices(std::unique_ptr<DesktopServices> services);
+    // New blank documents to attach: flat OpenDocument files; tests may install the fake.
+    OfficeDocuments& officeDocuments() const { return *m_office; }
+    void setOfficeDocuments(std::unique_ptr<OfficeDocuments> documents);
 
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     // The page-setup dialog; the application shows Qt's, tests script it.
@@ -188,6 +192,7 @@ private:
     std::unique_ptr<NoteCipher> m_noteCipher;
     std::unique_ptr<KeyChainManager> m_keyChain; // uses the two above
     std::unique_ptr<DesktopServices> m_desktop;
+    std::unique_ptr<OfficeDocuments> m_office;
     std::unique_ptr<PageSetupDialogs> m_pageSetup;
     static App* s_instance;
 };

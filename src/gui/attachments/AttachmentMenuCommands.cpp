@@ -1,6 +1,19 @@
 #include "gui/attachments/AttachmentMenuCommands.h"
 
+#include "gui/attachments/AttachmentContextMenu.h"
+#include "gui/attachments/AttachmentFileCommands.h"
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+
+namespace {
+
+// clang-format off
+const char* const s_fileItems[] = {
+    "FileSaveAttachment", "FileShowAttachmentFolder", "CreateAttachmentNewExcelfile",
+    "CreateAttachmentNewWordfile", "EditToggleAttachmentFlag",
+};
+// clang-format on
+
+} // namespace
 
 AttachmentMenuCommands::AttachmentMenuCommands(QuillmarWindow_SuperClass& window)
     : m_window(window)
@@ -26,13 +39,45 @@ bool AttachmentMenuCommands::flagsOf(const QString& name, Flags* flags)
     return true;
 }
 
+void AttachmentMenuCommands::setContextMenu(AttachmentContextMenu* menus)
+{
+    m_menus = menus;
+}
+
+bool AttachmentMenuCommands::answersFileItem(const QString& name) const
+{
+    if (!m_menus || !m_window.attachmentOperations()) {
+        return false;
+    }
+    for (const char* item : s_fileItems) {
+        if (name == QLatin1String(item)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AttachmentMenuCommands::answersMenuCommand(const QString& name) const
 {
-    return m_window.attachmentOperations() && flagsOf(name, nullptr);
+    return (m_window.attachmentOperations() && flagsOf(name, nullptr)) || answersFileItem(name);
 }
 
 bool AttachmentMenuCommands::handleMenuCommand(const QString& name)
 {
+    if (answersFileItem(name)) {
+        if (name == QLatin1String("FileSaveAttachment")) {
+            m_menus->files().SaveAttachment();
+        } else if (name == QLatin1String("FileShowAttachmentFolder")) {
+            m_menus->files().ShowAttachmentFolder(m_window.CurrentFilePath());
+        } else if (name == QLatin1String("CreateAttachmentNewExcelfile")) {
+            m_menus->files().CreateNewAttachment(QStringLiteral("XL"));
+        } else if (name == QLatin1String("CreateAttachmentNewWordfile")) {
+            m_menus->files().CreateNewAttachment(QStringLiteral("Word"));
+        } else {
+            m_menus->HandleCMForAttach(QStringLiteral("Toggle Attachment Flag"));
+        }
+        return true;
+    }
     Flags flags;
     if (!m_window.attachmentOperations() || !flagsOf(name, &flags)) {
         return false;

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/menus/MenuCommandTarget.h"
 
+#include <QPointer>
 #include <QString>
 
 class QuillmarWindow_SuperClass;
 
 // The File menu's attach items for one window, asked before the window's
 // own dispatcher: each names what it attaches, whatever DefaultAttachOption
-// says. The note text's attach items come through attachFromNoteText.
+// says. The note text's attach items come through attachFromNoteText. Once
+// a window gives it its attachment menus, it answers the File menu's save,
+// folder and new-document items and the Edit menu's flag toggle too.
 class AttachmentMenuCommands : public MenuCommandTarget
 {
 public:
@@ -16,6 +20,10 @@ public:
 
     bool answersMenuCommand(const QString& name) const override;
     bool handleMenuCommand(const QString& name) override;
+
+    // The menus that run the save, folder, new-document and flag items;
+    // without them those items stay unanswered.
+    void setContextMenu(AttachmentContextMenu* menus);
 
     // The note text's item by its label ("Attach a Copy...", "Attach a File
     // as an Alias...", "Attach File as a Shortcut..."); false for any other.
@@ -30,5 +38,8 @@ public:
     static bool flagsOf(const QString& name, Flags* flags);
 
 private:
+    bool answersFileItem(const QString& name) const;
+
     QuillmarWindow_SuperClass& m_window;
+    QPointer<AttachmentContextMenu> m_menus;
 };

@@ -50,8 +50,8 @@ QStringList NoteWinToolBar::textButtonNames()
 
 QStringList NoteWinToolBar::laterButtonNames()
 {
-    // Their commands (attachments, printing, to-dos) are not built yet.
-    return { QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do") };
+    // Their commands (printing, to-dos) are not built yet.
+    return { QStringLiteral("Print"), QStringLiteral("To-Do") };
 }
 
 void NoteWinToolBar::NoteWinToolBar1_Open()

@@ -4,6 +4,8 @@
 #include "core/notewin_base/SaveInteraction.h"
 #include "gui/app/App.h"
 #include "gui/app/PageSetupDialogs.h"
+#include "gui/attachments/AttachmentContextMenu.h"
+#include "gui/attachments/AttachmentMenuCommands.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/menus/MenuBar1.h"
@@ -64,6 +66,23 @@ NoteWindowMenus::NoteWindowMenus(NoteWindow& window)
 {
     setObjectName(QStringLiteral("NoteWindowMenus"));
     window.installEventFilter(this);
+    // The attachment list's contextual menu and the Attach button's pop-up;
+    // the File and Edit menus' attachment items reach them too.
+    if (AttachmentMenuCommands* commands = window.attachmentCommands()) {
+        auto* attachmentMenus = new AttachmentContextMenu(window, window.application(), window.controls().AttCM, this);
+        commands->setContextMenu(attachmentMenus);
+        if (NoteWinToolBar* bar = window.toolBar()) {
+            connect(bar, &NoteWinToolBar::keyClicked, attachmentMenus, [bar, attachmentMenus](const QString& key) {
+                if (key != QLatin1String("attach")) {
+                    return;
+                }
+                QAction* attach = bar->button(QStringLiteral("Attach"));
+                const QWidget* button = attach ? bar->widgetForAction(attach) : nullptr;
+                attachmentMenus->showAttachPopUp(button ? button->mapToGlobal(button->rect().bottomLeft())
+                                                        : bar->mapToGlobal(QPoint()));
+            });
+        }
+    }
 }
 
 NoteWindowMenus::~NoteWindowMenus() = default;

@@ -2,9 +2,8 @@
 
 #include <QString>
 
-// New, empty office documents for attachments. The real maker (flat
-// OpenDocument files from templates) comes with attachments; until then only
-// the fake exists.
+// New, empty office documents for attachments: OdfOfficeDocuments makes flat
+// OpenDocument files from templates; tests use the fake.
 class OfficeDocuments
 {
 public:

@@ -1,0 +1,131 @@
+#include "core/attachments/AttachmentMenuItems.h"
+
+#include <algorithm>
+
+namespace AttachmentMenuItems {
+
+namespace {
+
+const QString s_separator = QStringLiteral("-");
+
+QStringList attachItems()
+{
+    return { text(Command::AttachFile), s_separator, text(Command::AttachCopy), text(Command::AttachAlias) };
+}
+
+Command commandOf(const QString& item, const QList<Command>& answered)
+{
+    for (const Command command : answered) {
+        if (item.compare(text(command), Qt::CaseInsensitive) == 0) {
+            return command;
+        }
+    }
+    return Command::None;
+}
+
+} // namespace
+
+QString text(Command command)
+{
+    switch (command) {
+    case Command::None:
+        break;
+    case Command::AttachFile:
+        return QStringLiteral("Attach a File...");
+    case Command::AttachCopy:
+        return QStringLiteral("Attach a File as a Copy...");
+    case Command::AttachAlias:
+        return QStringLiteral("Attach a File as an Alias...");
+    case Command::ShowFolder:
+        return QStringLiteral("Show Attachments Folder");
+    case Command::ToggleFlag:
+        return QStringLiteral("Toggle Attachment Flag");
+    case Command::SaveAttachment:
+        return QStringLiteral("Save Attachment to...");
+    }
+    return QString();
+}
+
+QStringList listMenu(bool indexLoading, bool hasFilePath, bool hasSelection)
+{
+    QStringList items;
+    if (!indexLoading) {
+        items << attachItems();
+        if (hasFilePath) {
+            items << s_separator << text(Command::ShowFolder);
+        }
+    }
+    if (hasSelection) {
+        items << s_separator << text(Command::SaveAttachment) << text(Command::ToggleFlag);
+    }
+    return items;
+}
+
+QStringList attachPopUp(bool hasFilePath, bool hasRows)
+{
+    QStringList items = attachItems();
+    if (hasFilePath) {
+        items << s_separator << text(Command::ShowFolder);
+        if (hasRows) {
+            items << text(Command::ToggleFlag);
+        }
+    }
+    return items;
+}
+
+Command listCommand(const QString& item)
+{
+    return commandOf(item,
+                     { Command::AttachFile,
+                       Command::AttachCopy,
+                       Command::AttachAlias,
+                       Command::ShowFolder,
+                       Command::ToggleFlag,
+                       Command::SaveAttachment });
+}
+
+Command popUpCommand(const QString& item)
+{
+    return commandOf(
+        item, { Command::AttachFile, Command::AttachCopy, Command::AttachAlias, Command::ShowFolder, Command::ToggleFlag });
+}
+
+AttachFlags attachFlags(Command command, bool defaultAttachACopy)
+{
+    switch (command) {
+    case Command::AttachFile:
+        return { false, !defaultAttachACopy };
+    case Command::AttachAlias:
+        return { true, false };
+    default:
+        return { false, false };
+    }
+}
+
+FlagToggle toggleFlags(const QStringList& cells,
+                       const QList<int>& selected,
+                       const QStringList& recordFlags,
+                       qsizetype recordPaths)
+{
+    FlagToggle result { cells, recordFlags, false };
+    QList<int> rows = selected;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int row : rows) {
+        if (row < 0 || row >= cells.size()) {
+            continue;
+        }
+        while (result.recordFlags.size() < recordPaths) {
+            result.recordFlags.append(QString());
+        }
+        const QString value = cells.at(row).isEmpty() ? QStringLiteral("true") : QString();
+        result.cells[row] = value;
+        if (row < recordPaths && row < result.recordFlags.size()) {
+            result.recordFlags[row] = value;
+        }
+        result.changed = true;
+    }
+    return result;
+}
+
+} // namespace AttachmentMenuItems

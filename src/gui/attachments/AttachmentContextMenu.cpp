@@ -1,0 +1,196 @@
+#include "gui/attachments/AttachmentContextMenu.h"
+
+#include "core/attachments/AttachmentColumns.h"
+#include "core/attachments/AttachmentMenuItems.h"
+#include "core/notewin_base/DirtyComparison.h"
+#include "gui/app/App.h"
+#include "gui/attachments/AttachmentFileCommands.h"
+#include "gui/attachments/AttachmentListModel.h"
+#include "gui/attachments/AttachmentListView.h"
+#include "gui/attachments/AttachmentOperations.h"
+#include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace Items = AttachmentMenuItems;
+
+namespace {
+
+AttachmentListView* listOf(const QuillmarWindow_SuperClass& window)
+{
+    const AttachmentOperations* operations = window.attachmentOperations();
+    return operations ? operations->section().list : nullptr;
+}
+
+void fill(QMenu& menu, const QStringList& items)
+{
+    for (const QString& item : items) {
+        if (item == QLatin1String("-")) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(item);
+        action->setData(item);
+    }
+}
+
+} // namespace
+
+AttachmentContextMenu::AttachmentContextMenu(QuillmarWindow_SuperClass& window,
+                                             App& app,
+                                             QMenu* attCM,
+                                             QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_app(app)
+    , m_files(std::make_unique<AttachmentFileCommands>(window, app))
+    , m_attCM(attCM)
+{
+    setObjectName(QStringLiteral("AttachmentContextMenu"));
+    AttachmentListView* list = listOf(window);
+    if (!m_attCM) {
+        m_attCM = new QMenu(&window);
+        m_attCM->setObjectName(QStringLiteral("AttCM"));
+    }
+    if (list) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+            showListMenu(list->viewport()->mapToGlobal(at));
+        });
+    }
+}
+
+AttachmentContextMenu::~AttachmentContextMenu() = default;
+
+QMenu* AttachmentContextMenu::AttCM() const
+{
+    return m_attCM;
+}
+
+void AttachmentContextMenu::HandleCMMenuItems(const QString& listName)
+{
+    AttachmentListView* list = listOf(m_window);
+    if (listName != QLatin1String("AttListBox") || !list || !m_attCM) {
+        return;
+    }
+    const AttachmentOperations::Section& section = m_window.attachmentOperations()->section();
+    const bool loading = section.isIndexLoading && section.isIndexLoading();
+    m_attCM->clear();
+    fill(*m_attCM,
+         Items::listMenu(loading, !m_window.CurrentFilePath().isEmpty(), !list->selectedRowNumbers().isEmpty()));
+}
+
+void AttachmentContextMenu::AttCM_Action(const QString& text)
+{
+    run(text, Source::List);
+}
+
+QMenu* AttachmentContextMenu::BuildCMForAttach(QMenu* base)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QMenu* menu = base ? base : new QMenu(QApplication::activeWindow());
+    AttachmentListView* list = listOf(m_window);
+    const bool hasRows = list && list->attachments()->rowCount() > 0;
+    fill(*menu, Items::attachPopUp(!m_window.CurrentFilePath().isEmpty(), hasRows));
+    QApplication::restoreOverrideCursor();
+    return menu;
+}
+
+void AttachmentContextMenu::HandleCMForAttach(const QString& text)
+{
+    run(text, Source::PopUp);
+}
+
+QString AttachmentContextMenu::choose(QMenu& menu, const QPoint& globalAt)
+{
+    if (menuExec) {
+        return menuExec(menu, globalAt);
+    }
+    const QAction* chosen = menu.exec(globalAt);
+    return chosen ? chosen->data().toString() : QString();
+}
+
+void AttachmentContextMenu::showListMenu(const QPoint& globalAt)
+{
+    HandleCMMenuItems(QStringLiteral("AttListBox"));
+    // An empty menu (the index loads and nothing is selected) is not shown.
+    if (!m_attCM || m_attCM->actions().isEmpty()) {
+        return;
+    }
+    const QString chosen = choose(*m_attCM, globalAt);
+    if (!chosen.isEmpty()) {
+        AttCM_Action(chosen);
+    }
+}
+
+void AttachmentContextMenu::showAttachPopUp(const QPoint& globalAt)
+{
+    std::unique_ptr<QMenu> menu(BuildCMForAttach());
+    const QString chosen = choose(*menu, globalAt);
+    menu.reset();
+    if (!chosen.isEmpty()) {
+        HandleCMForAttach(chosen);
+    }
+}
+
+void AttachmentContextMenu::run(const QString& text, Source source)
+{
+    const Items::Command command = source == Source::List ? Items::listCommand(text) : Items::popUpCommand(text);
+    switch (command) {
+    case Items::Command::None:
+        return;
+    case Items::Command::AttachFile:
+    case Items::Command::AttachCopy:
+    case Items::Command::AttachAlias: {
+        const Items::AttachFlags flags = Items::attachFlags(command, m_app.DefaultAttachACopy);
+        m_window.AttachFile(QString(), flags.alias, flags.move);
+        return;
+    }
+    case Items::Command::ShowFolder:
+        m_files->ShowAttachmentFolder(m_window.CurrentFilePath());
+        return;
+    case Items::Command::ToggleFlag:
+        ToggleAttachmentFlag();
+        return;
+    case Items::Command::SaveAttachment:
+        m_files->SaveAttachment();
+        return;
+    }
+}
+
+void AttachmentContextMenu::ToggleAttachmentFlag()
+{
+    AttachmentListView* list = listOf(m_window);
+    const QList<int> selected = list ? list->selectedRowNumbers() : QList<int>();
+    if (selected.isEmpty()) {
+        return;
+    }
+    AttachmentListModel* model = list->attachments();
+    QStringList cells;
+    for (const QStringList& row : model->rows()) {
+        cells.append(AttachmentColumns::cell(row, AttachmentColumns::Flag));
+    }
+    ShownNoteState* shown = m_window.shownNote();
+    NoteItem* record = shown && shown->CurrentNoteItem ? &*shown->CurrentNoteItem : nullptr;
+    const Items::FlagToggle toggled = Items::toggleFlags(
+        cells, selected, record ? record->AttachmentFlags : QStringList(), record ? record->AttachmentPaths.size() : 0);
+    if (!toggled.changed) {
+        return;
+    }
+    for (int row = 0; row < toggled.cells.size(); ++row) {
+        if (toggled.cells.at(row) != cells.at(row)) {
+            model->setCell(row, AttachmentColumns::Flag, toggled.cells.at(row));
+        }
+    }
+    // The flag cell is hidden: the row's colour is all that shows it.
+    list->viewport()->update();
+    if (record) {
+        record->AttachmentFlags = toggled.recordFlags;
+    }
+    const AttachmentOperations::Section& section = m_window.attachmentOperations()->section();
+    if (section.markChanged) {
+        section.markChanged(record ? DirtyComparison::MarkDirty : DirtyComparison::Check);
+    }
+}

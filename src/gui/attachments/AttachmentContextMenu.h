@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class App;
+class AttachmentFileCommands;
+class QMenu;
+class QPoint;
+class QuillmarWindow_SuperClass;
+
+// A note window's two attachment menus: the attachment list's contextual
+// menu (AttCM, refilled before every showing) and the pop-up of the
+// toolbar's Attach button (built anew per click). Both dispatch on the
+// chosen item's text without regard to case; the Edit menu's Toggle
+// Attachment Flag comes through HandleCMForAttach.
+class AttachmentContextMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Right-clicks on the window's attachment list open attCM, the window's
+    // own contextual-menu control (one is made when it has none).
+    AttachmentContextMenu(QuillmarWindow_SuperClass& window, App& app, QMenu* attCM, QObject* parent = nullptr);
+    ~AttachmentContextMenu() override;
+
+    // Fills AttCM for the named list; only "AttListBox" is one.
+    void HandleCMMenuItems(const QString& listName);
+    void AttCM_Action(const QString& text);
+    // Appends the pop-up's items to base, or to a new menu (the caller's) when none.
+    QMenu* BuildCMForAttach(QMenu* base = nullptr);
+    void HandleCMForAttach(const QString& text);
+
+    QMenu* AttCM() const;
+    AttachmentFileCommands& files() const { return *m_files; }
+
+    // Shows AttCM at a global point and runs the chosen item.
+    void showListMenu(const QPoint& globalAt);
+    // Shows the Attach pop-up at a global point and runs the chosen item.
+    void showAttachPopUp(const QPoint& globalAt);
+
+    // Shows a menu and answers the chosen item's text, empty when none was
+    // chosen; unset, QMenu::exec. Tests choose here.
+    std::function<QString(QMenu& menu, const QPoint& globalAt)> menuExec;
+
+private:
+    enum class Source
+    {
+        List,
+        PopUp,
+    };
+    void run(const QString& text, Source source);
+    void ToggleAttachmentFlag();
+    QString choose(QMenu& menu, const QPoint& globalAt);
+
+    QuillmarWindow_SuperClass& m_window;
+    App& m_app;
+    std::unique_ptr<AttachmentFileCommands> m_files;
+    QPointer<QMenu> m_attCM;
+};
