@@ -23,6 +23,7 @@
 #include "support/BrowserClicks.h"
 #include "support/FaultyFileOps.h"
 #include "support/MainWindowStart.h"
+#include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -211,7 +212,6 @@ private Q_SLOTS:
 private:
     NoteWindow* freshAlpha();
     NoteWindow* window(const QString& which, int rows);
-    void dropWindows();
 
     std::unique_ptr<Started> m_f;
 };
@@ -233,33 +233,10 @@ void TestAttachmentCommands::init()
 
 void TestAttachmentCommands::cleanup()
 {
-    dropWindows();
+    QVERIFY(dropNoteWindows());
     QVERIFY(m_f->dialogs->allAnswersUsed());
-    m_f->dialogs->notices.clear();
-    m_f->dialogs->asked.clear();
-    m_f->dialogs->choices.clear();
-    m_f->dialogs->fileRequests.clear();
-    m_f->dialogs->saveRequests.clear();
-    m_f->dialogs->folderRequests.clear();
+    m_f->dialogs->clearRecords();
     m_f->main->state().isIndexLoading = false;
-}
-
-void TestAttachmentCommands::dropWindows()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
-            window->state().shown.isNoteDirty = false;
-            window->hide();
-            window->deleteLater();
-        }
-    }
-    const auto noneLeft = [] {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        return std::none_of(widgets.cbegin(), widgets.cend(), [](QWidget* widget) {
-            return qobject_cast<NoteWindow*>(widget) != nullptr;
-        });
-    };
-    QTRY_VERIFY(noneLeft());
 }
 
 NoteWindow* TestAttachmentCommands::freshAlpha()

@@ -34,6 +34,7 @@
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
+#include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -291,7 +292,6 @@ private:
     NoteWindow* freshAlpha();
     // The preview shows Alpha with these stored copies, saved.
     bool previewAlphaWith(const QStringList& names);
-    void dropWindows();
 
     std::unique_ptr<Started> m_f;
 };
@@ -313,31 +313,10 @@ void TestAttachmentDrops::init()
 
 void TestAttachmentDrops::cleanup()
 {
-    dropWindows();
+    QVERIFY(dropNoteWindows());
     QVERIFY(m_f->dialogs->allAnswersUsed());
-    m_f->dialogs->notices.clear();
-    m_f->dialogs->asked.clear();
-    m_f->dialogs->choices.clear();
-    m_f->dialogs->fileRequests.clear();
+    m_f->dialogs->clearRecords();
     m_f->main->state().isIndexLoading = false;
-}
-
-void TestAttachmentDrops::dropWindows()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
-            window->state().shown.isNoteDirty = false;
-            window->hide();
-            window->deleteLater();
-        }
-    }
-    const auto noneLeft = [] {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        return std::none_of(widgets.cbegin(), widgets.cend(), [](QWidget* widget) {
-            return qobject_cast<NoteWindow*>(widget) != nullptr;
-        });
-    };
-    QTRY_VERIFY(noneLeft());
 }
 
 NoteWindow* TestAttachmentDrops::freshAlpha()

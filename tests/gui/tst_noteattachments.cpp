@@ -31,6 +31,7 @@
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
+#include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -244,7 +245,6 @@ private:
     // Alpha with stored copies of these files, saved.
     NoteWindow* alphaWithCopies(const QStringList& names);
     void attachVia(NoteWindow* window, const QString& command, const QString& path);
-    void dropWindows();
 
     std::unique_ptr<Started> m_f;
 };
@@ -267,31 +267,10 @@ void TestNoteAttachments::init()
 
 void TestNoteAttachments::cleanup()
 {
-    dropWindows();
+    QVERIFY(dropNoteWindows());
     QVERIFY(m_f->dialogs->allAnswersUsed());
-    m_f->dialogs->notices.clear();
-    m_f->dialogs->asked.clear();
-    m_f->dialogs->choices.clear();
-    m_f->dialogs->fileRequests.clear();
+    m_f->dialogs->clearRecords();
     m_f->main->state().isIndexLoading = false;
-}
-
-void TestNoteAttachments::dropWindows()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
-            window->state().shown.isNoteDirty = false;
-            window->hide();
-            window->deleteLater();
-        }
-    }
-    const auto noneLeft = [] {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        return std::none_of(widgets.cbegin(), widgets.cend(), [](QWidget* widget) {
-            return qobject_cast<NoteWindow*>(widget) != nullptr;
-        });
-    };
-    QTRY_VERIFY(noneLeft());
 }
 
 NoteWindow* TestNoteAttachments::freshAlpha()
@@ -621,7 +600,7 @@ void TestNoteAttachments::roundTrip()
     QCOMPARE(column(rowsOf(window), State), QStringList({ "", "", "" }));
     QCOMPARE(column(rowsOf(window), Name), QStringList({ "Kept.pdf", "Moved.pdf", "[Linked.pdf alias]" }));
 
-    dropWindows();
+    QVERIFY(dropNoteWindows());
     NoteWindow* again = m_f->edit(QStringLiteral("Alpha"));
     QVERIFY(again);
     QCOMPARE(column(rowsOf(again), Name).mid(0, 2), QStringList({ "Kept.pdf", "Moved.pdf" }));
@@ -828,7 +807,7 @@ void TestNoteAttachments::remove()
     }
     if (!dirty && answer == QLatin1String("Remove + Trash")) {
         // Saved: the note read again lists what the window lists.
-        dropWindows();
+        QVERIFY(dropNoteWindows());
         NoteWindow* again = m_f->edit(QStringLiteral("Alpha"));
         QVERIFY(again);
         QTEST(column(rowsOf(again), Name), "left");

@@ -33,12 +33,16 @@ inline QList<NoteWindow*> openNoteWindows()
     return windows;
 }
 
-// Closes every note window without the save question and waits until they
+// Closes every note window, hidden ones too, without the save question and waits until they
 // are gone for good, so the next opening of a note makes a new window.
 inline bool dropNoteWindows()
 {
     QList<QPointer<NoteWindow>> closing;
-    for (NoteWindow* window : openNoteWindows()) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<NoteWindow*>(widget);
+        if (!window) {
+            continue;
+        }
         window->state().shown.isNoteDirty = false;
         window->hide();
         window->deleteLater();

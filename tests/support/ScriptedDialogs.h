@@ -46,6 +46,16 @@ public:
     QList<Asked> asked;
 
     bool allAnswersUsed() const { return m_answers.empty(); }
+    // Forgets what was shown and asked, so the next test starts with none.
+    void clearRecords()
+    {
+        notices.clear();
+        choices.clear();
+        fileRequests.clear();
+        saveRequests.clear();
+        folderRequests.clear();
+        asked.clear();
+    }
 
     void showNotice(const NoticeRequest& request) override { notices.append(request); }
 

@@ -565,24 +565,7 @@ private:
         return true;
     }
 
-    void finish()
-    {
-        if (m_rule != NoteFileParser::EntityRule::Decode
-            && (m_rule != NoteFileParser::EntityRule::ByVersion || m_item.Version >= NoteFileParser::kCurrentVersion)) {
-            return;
-        }
-        for (QString* field : { &m_item.Category,
-                                &m_item.Title,
-                                &m_item.Note,
-                                &m_item.TextStyleData,
-                                &m_item.DisplayName,
-                                &m_item.SearchString,
-                                &m_item.Keyword,
-                                &m_item.FileName,
-                                &m_item.AttachmentNames }) {
-            *field = DecodeQuotedMore(*field);
-        }
-    }
+    void finish() { NoteFileParser::decodeEntities(m_item, m_rule); }
 
     const char* m_at;
     const char* const m_end;

@@ -438,27 +438,7 @@ private:
         m_item.AttachmentFlags = m_flags;
     }
 
-    void finish()
-    {
-        bool decode = m_rule == NoteFileParser::EntityRule::Decode;
-        if (m_rule == NoteFileParser::EntityRule::ByVersion) {
-            decode = m_item.Version < NoteFileParser::kCurrentVersion;
-        }
-        if (!decode) {
-            return;
-        }
-        for (QString* field : { &m_item.Category,
-                                &m_item.Title,
-                                &m_item.Note,
-                                &m_item.TextStyleData,
-                                &m_item.DisplayName,
-                                &m_item.SearchString,
-                                &m_item.Keyword,
-                                &m_item.FileName,
-                                &m_item.AttachmentNames }) {
-            *field = DecodeQuotedMore(*field);
-        }
-    }
+    void finish() { NoteFileParser::decodeEntities(m_item, m_rule); }
 
     NoteFileParser::Result fail()
     {
@@ -507,6 +487,28 @@ NoteFileParser::Result NoteFileParser::parseIndexEntry(const QByteArray& bytes, 
         return result;
     }
     return Reader(bytes, rule, Fields::All).run(true);
+}
+
+void NoteFileParser::decodeEntities(NoteItem& item, EntityRule rule)
+{
+    bool decode = rule == EntityRule::Decode;
+    if (rule == EntityRule::ByVersion) {
+        decode = item.Version < kCurrentVersion;
+    }
+    if (!decode) {
+        return;
+    }
+    for (QString* field : { &item.Category,
+                            &item.Title,
+                            &item.Note,
+                            &item.TextStyleData,
+                            &item.DisplayName,
+                            &item.SearchString,
+                            &item.Keyword,
+                            &item.FileName,
+                            &item.AttachmentNames }) {
+        *field = DecodeQuotedMore(*field);
+    }
 }
 
 QString NoteFileParser::normalizeStoredPath(const QString& path)

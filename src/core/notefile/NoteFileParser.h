@@ -72,6 +72,9 @@ public:
 
     // Turns a stored path written with backslashes into the ":" form.
     static QString normalizeStoredPath(const QString& path);
+    // Decodes the extra entities of the text fields when the rule, or for
+    // ByVersion an early file's version, asks for it.
+    static void decodeEntities(NoteItem& item, EntityRule rule);
 
     static QString errorText(Error error);
 };
