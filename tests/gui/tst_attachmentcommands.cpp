@@ -22,6 +22,7 @@
 #include "platform/office/OdfOfficeDocuments.h"
 #include "support/BrowserClicks.h"
 #include "support/FaultyFileOps.h"
+#include "support/AttachmentWindowsStart.h"
 #include "support/MainWindowStart.h"
 #include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
@@ -46,61 +47,18 @@ using namespace AttachmentColumns;
 
 namespace {
 
-// A new user's start with the note Alpha in Work, brought in from a file;
-// the desktop services are the fake, the office documents the real maker.
-struct Started : MainWindowStart
+// A new user's start with the note Alpha in Work; the office documents are
+// the real maker.
+struct Started : AttachmentWindowsStart
 {
-    QTemporaryDir outside;
-    ScriptedDialogs* dialogs = nullptr;
-    FakeDesktopServices* desktop = nullptr;
-
     bool start()
     {
-        app().setKeyStore(std::make_unique<MemoryKeyStore>());
-        auto fake = std::make_unique<FakeDesktopServices>();
-        desktop = fake.get();
-        app().setDesktopServices(std::move(fake));
         app().setOfficeDocuments(std::make_unique<OdfOfficeDocuments>());
-        if (!openWindow()) {
-            return false;
-        }
-        dialogs = scratch.dialogs;
-        if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
-            return false;
-        }
-        QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
-        bytes.replace("<Title>Plans</Title>", "<Title>Alpha</Title>");
-        const QString note = outside.filePath(QStringLiteral("Alpha.Quillmo"));
-        TestFiles::write(note, bytes);
-        app().Event_OpenDocument(note);
-        BrowserTableState all;
-        all.status = 3;
-        all.category = QStringLiteral("All");
-        all.title = QStringLiteral("All");
-        main->browser().SetTableState(all);
-        return QTest::qWaitFor([this] { return details()->model()->rowCount() == 1; });
+        return AttachmentWindowsStart::start({ QStringLiteral("Alpha") });
     }
-
-    QString file(const QString& name, const QByteArray& bytes = "the user's bytes") const
-    {
-        const QString path = outside.filePath(name);
-        TestFiles::write(path, bytes);
-        return path;
-    }
-    QTreeView* details() const { return main->browserPane()->detailsTable(); }
-    QString alphaPath() const { return main->browserPane()->detailsModel()->cellText(0, DetailsColumn::Path); }
-    NoteWindow* editAlpha() const
-    {
-        const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(alphaPath(), false);
-        return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
-    }
-    QString alphaAttachments() const
-    {
-        QString stored = alphaPath();
-        stored = stored.left(stored.lastIndexOf(QLatin1Char(':')));
-        stored.replace(QLatin1Char(':'), QLatin1Char('/'));
-        return app().QuillmarDocsPath + stored + QStringLiteral("/Attachments");
-    }
+    QString alphaPath() const { return pathOf(QStringLiteral("Alpha")); }
+    NoteWindow* editAlpha() const { return edit(QStringLiteral("Alpha")); }
+    QString alphaAttachments() const { return attachmentsOf(QStringLiteral("Alpha")); }
 };
 
 AttachmentListView* listOf(NoteWindow* window)

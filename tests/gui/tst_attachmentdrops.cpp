@@ -33,6 +33,7 @@
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
+#include "support/AttachmentWindowsStart.h"
 #include "support/MainWindowStart.h"
 #include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
@@ -66,63 +67,12 @@ namespace {
 const QString s_question
     = QStringLiteral("Changes were made to the note in the Main Window.  Do you want to save them?");
 
-// A new user's start with three notes, Alpha, Beta and Gamma, brought in from
-// files; the desktop services are the fake.
-struct Started : MainWindowStart
+// A new user's start with three notes, Alpha, Beta and Gamma in Work.
+struct Started : AttachmentWindowsStart
 {
-    QTemporaryDir outside;
-    ScriptedDialogs* dialogs = nullptr;
-    FakeDesktopServices* desktop = nullptr;
-
     bool start()
     {
-        app().setKeyStore(std::make_unique<MemoryKeyStore>());
-        auto fake = std::make_unique<FakeDesktopServices>();
-        desktop = fake.get();
-        app().setDesktopServices(std::move(fake));
-        if (!openWindow()) {
-            return false;
-        }
-        dialogs = scratch.dialogs;
-        if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
-            return false;
-        }
-        for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") }) {
-            QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
-            bytes.replace("<Title>Plans</Title>", "<Title>" + title.toUtf8() + "</Title>");
-            const QString path = outside.filePath(title + QStringLiteral(".Quillmo"));
-            TestFiles::write(path, bytes);
-            app().Event_OpenDocument(path);
-        }
-        showAll();
-        return QTest::qWaitFor([this] { return details()->model()->rowCount() == 3; });
-    }
-
-    void showAll() const
-    {
-        BrowserTableState all;
-        all.status = 3;
-        all.category = QStringLiteral("All");
-        all.title = QStringLiteral("All");
-        main->browser().SetTableState(all);
-    }
-
-    QString file(const QString& name, const QByteArray& bytes = "the user's bytes") const
-    {
-        const QString path = outside.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        TestFiles::write(path, bytes);
-        return path;
-    }
-
-    QTreeView* details() const { return main->browserPane()->detailsTable(); }
-    int rowOf(const QString& title) const
-    {
-        return int(BrowserClicks::rowsOf(details(), DetailsColumn::Title).indexOf(title));
-    }
-    QString pathOf(const QString& title) const
-    {
-        return main->browserPane()->detailsModel()->cellText(rowOf(title), DetailsColumn::Path);
+        return AttachmentWindowsStart::start({ QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") });
     }
     QString idOf(const QString& title) const
     {
@@ -138,11 +88,6 @@ struct Started : MainWindowStart
     {
         ScriptedDialogs quiet;
         return NoteFileReader(app().QuillmarDocsPath, quiet).MakeNoteItemFromXML(pathOf(title)).value_or(NoteItem());
-    }
-    NoteWindow* edit(const QString& title) const
-    {
-        const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(pathOf(title), false);
-        return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
     }
 };
 
@@ -444,7 +389,7 @@ void TestAttachmentDrops::dropTable()
     QMimeData data;
     if (payload == QLatin1String("files")) {
         QList<QUrl> urls;
-        for (const QString& name : { "A.txt", "B.txt", "C.txt" }) {
+        for (const char* name : { "A.txt", "B.txt", "C.txt" }) {
             urls.append(QUrl::fromLocalFile(m_f->file(name)));
         }
         data.setUrls(urls);

@@ -30,6 +30,7 @@
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
+#include "support/AttachmentWindowsStart.h"
 #include "support/MainWindowStart.h"
 #include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
@@ -68,81 +69,10 @@ namespace {
 const QString s_yes = QStringLiteral("Yes");
 const QString s_no = QStringLiteral("No");
 
-// A new user's start with two notes, Alpha and Beta in Work, brought in from
-// files; the desktop services are the fake.
-struct Started : MainWindowStart
+// A new user's start with two notes, Alpha and Beta in Work.
+struct Started : AttachmentWindowsStart
 {
-    QTemporaryDir outside;
-    ScriptedDialogs* dialogs = nullptr;
-    FakeDesktopServices* desktop = nullptr;
-
-    bool start()
-    {
-        app().setKeyStore(std::make_unique<MemoryKeyStore>());
-        auto fake = std::make_unique<FakeDesktopServices>();
-        desktop = fake.get();
-        app().setDesktopServices(std::move(fake));
-        if (!openWindow()) {
-            return false;
-        }
-        dialogs = scratch.dialogs;
-        if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
-            return false;
-        }
-        for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
-            app().Event_OpenDocument(outsideNote(title, false));
-        }
-        showAll();
-        return QTest::qWaitFor([this] { return details()->model()->rowCount() == 2; });
-    }
-
-    void showAll() const
-    {
-        BrowserTableState all;
-        all.status = 3;
-        all.category = QStringLiteral("All");
-        all.title = QStringLiteral("All");
-        main->browser().SetTableState(all);
-    }
-
-    QString outsideNote(const QString& title, bool encrypted, const QString& fileName = QString()) const
-    {
-        QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
-        bytes.replace("<Title>Plans</Title>", "<Title>" + title.toUtf8() + "</Title>");
-        if (encrypted) {
-            bytes.replace("<Encryption>false</Encryption>", "<Encryption>true</Encryption>");
-        }
-        const QString path = outside.filePath(fileName.isEmpty() ? title + QStringLiteral(".Quillmo") : fileName);
-        TestFiles::write(path, bytes);
-        return path;
-    }
-
-    QString file(const QString& name, const QByteArray& bytes = "the user's bytes") const
-    {
-        const QString path = outside.filePath(name);
-        TestFiles::write(path, bytes);
-        return path;
-    }
-
-    QTreeView* details() const { return main->browserPane()->detailsTable(); }
-    QString pathOf(const QString& title) const
-    {
-        const int row = int(BrowserClicks::rowsOf(details(), DetailsColumn::Title).indexOf(title));
-        return main->browserPane()->detailsModel()->cellText(row, DetailsColumn::Path);
-    }
-    NoteWindow* edit(const QString& title) const
-    {
-        const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(pathOf(title), false);
-        return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
-    }
-    // The native "Attachments" folder of a note.
-    QString attachmentsOf(const QString& title) const
-    {
-        QString stored = pathOf(title);
-        stored = stored.left(stored.lastIndexOf(QLatin1Char(':')));
-        stored.replace(QLatin1Char(':'), QLatin1Char('/'));
-        return app().QuillmarDocsPath + stored + QStringLiteral("/Attachments");
-    }
+    bool start() { return AttachmentWindowsStart::start({ QStringLiteral("Alpha"), QStringLiteral("Beta") }); }
 };
 
 AttachmentListView* listOf(NoteWindow* window)
