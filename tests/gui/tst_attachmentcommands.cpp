@@ -76,24 +76,6 @@ AttachmentContextMenu* menusOf(NoteWindow* window)
     return window->findChild<AttachmentContextMenu*>(QStringLiteral("AttachmentContextMenu"));
 }
 
-void select(AttachmentListView* list, const QList<int>& rows)
-{
-    list->clearSelection();
-    for (const int row : rows) {
-        list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-}
-
-QStringList column(const AttachmentListModel* model, int column)
-{
-    QStringList cells;
-    for (const QStringList& row : model->rows()) {
-        cells.append(row.value(column));
-    }
-    return cells;
-}
-
 QStringList itemsOf(const QMenu& menu)
 {
     QStringList items;

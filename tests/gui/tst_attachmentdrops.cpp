@@ -91,24 +91,6 @@ struct Started : AttachmentWindowsStart
     }
 };
 
-QStringList column(const AttachmentListModel* model, int column)
-{
-    QStringList cells;
-    for (const QStringList& row : model->rows()) {
-        cells.append(row.value(column));
-    }
-    return cells;
-}
-
-void select(AttachmentListView* list, const QList<int>& rows)
-{
-    list->clearSelection();
-    for (const int row : rows) {
-        list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-}
-
 QWidget* receiverOf(QWidget* target)
 {
     auto* area = qobject_cast<QAbstractScrollArea*>(target);

@@ -3,6 +3,8 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentListModel.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindowLoading.h"
@@ -12,6 +14,7 @@
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
+#include "support/NoteWindowsStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -23,13 +26,31 @@
 
 #include <memory>
 
-// A new user's start with notes in Work brought in from files, every status
-// shown; the desktop services are the fake, so nothing opens for real. Set
-// up any other service first, then call start().
-struct AttachmentWindowsStart : MainWindowStart
+// Selects exactly these rows of an attachment list.
+inline void select(AttachmentListView* list, const QList<int>& rows)
 {
-    QTemporaryDir outside;
-    ScriptedDialogs* dialogs = nullptr;
+    list->clearSelection();
+    for (const int row : rows) {
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+// One cell of every row of an attachment list, top to bottom.
+inline QStringList column(const AttachmentListModel* model, int column)
+{
+    QStringList cells;
+    for (const QStringList& row : model->rows()) {
+        cells.append(row.value(column));
+    }
+    return cells;
+}
+
+// The note-window start (notes in Work brought in from files, Open and
+// unflagged, every status shown) with the desktop services faked, so nothing
+// opens for real. Set up any other service first, then call start().
+struct AttachmentWindowsStart : NoteWindowsStart
+{
     FakeDesktopServices* desktop = nullptr;
 
     bool start(const QStringList& titles)
@@ -38,30 +59,11 @@ struct AttachmentWindowsStart : MainWindowStart
         auto fake = std::make_unique<FakeDesktopServices>();
         desktop = fake.get();
         app().setDesktopServices(std::move(fake));
-        if (!openWindow()) {
-            return false;
-        }
-        dialogs = scratch.dialogs;
-        if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
-            return false;
-        }
-        for (const QString& title : titles) {
-            app().Event_OpenDocument(outsideNote(title));
-        }
-        showAll();
-        return QTest::qWaitFor([this, &titles] { return details()->model()->rowCount() == titles.size(); });
+        return NoteWindowsStart::start(titles);
     }
 
-    void showAll() const
-    {
-        BrowserTableState all;
-        all.status = 3;
-        all.category = QStringLiteral("All");
-        all.title = QStringLiteral("All");
-        main->browser().SetTableState(all);
-    }
-
-    QString outsideNote(const QString& title, bool encrypted = false, const QString& fileName = QString()) const
+    using NoteWindowsStart::outsideNote;
+    QString outsideNote(const QString& title, bool encrypted, const QString& fileName = QString()) const
     {
         QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
         bytes.replace("<Title>Plans</Title>", "<Title>" + title.toUtf8() + "</Title>");
@@ -82,20 +84,6 @@ struct AttachmentWindowsStart : MainWindowStart
         return path;
     }
 
-    QTreeView* details() const { return main->browserPane()->detailsTable(); }
-    int rowOf(const QString& title) const
-    {
-        return int(BrowserClicks::rowsOf(details(), DetailsColumn::Title).indexOf(title));
-    }
-    QString pathOf(const QString& title) const
-    {
-        return main->browserPane()->detailsModel()->cellText(rowOf(title), DetailsColumn::Path);
-    }
-    NoteWindow* edit(const QString& title) const
-    {
-        const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(pathOf(title), false);
-        return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
-    }
     // The native "Attachments" folder of a note.
     QString attachmentsOf(const QString& title) const
     {
