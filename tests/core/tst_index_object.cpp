@@ -66,6 +66,8 @@ private Q_SLOTS:
     void showWithDamagedField();
     void otherDirectionsOnlyRebuildKeywords();
     void keywordList();
+    void keywordListAfterSaves_data();
+    void keywordListAfterSaves();
     void toDoRows_data();
     void toDoRows();
     void updateIndexCollectsChunks();
@@ -406,6 +408,73 @@ void TestIndexObject::keywordList()
     QCOMPARE(index.keywordList(), QStringList({ "Home", "Work", "Alpha" })); // met order, case ignored
     index.RebuildKeywordList();
     QCOMPARE(index.keywordList(), QStringList({ "Alpha", "Home", "Work" }));
+}
+
+void TestIndexObject::keywordListAfterSaves_data()
+{
+    QTest::addColumn<QStringList>("keywords"); // of notes :0, :1... titled T0, T1...
+    QTest::addColumn<bool>("rebuiltFirst");
+    QTest::addColumn<QStringList>("saves"); // "path|title|keyword", or "path|-" for a note taken out
+
+    // clang-format off
+    QTest::newRow("keyword added")        << QStringList { "Home", "", "Work" } << true << QStringList { ":1|T1|Alpha" };
+    QTest::newRow("keyword changed")      << QStringList { "Home", "", "Work" } << true << QStringList { ":0|T0|Garden" };
+    QTest::newRow("keyword removed")      << QStringList { "Home", "", "Work" } << true << QStringList { ":2|T2|" };
+    QTest::newRow("same keyword")         << QStringList { "Home", "Work" }     << true << QStringList { ":0|T0|Home" };
+    QTest::newRow("shared, one leaves")   << QStringList { "Home", "Home", "Work" } << true << QStringList { ":0|T0|Other" };
+    QTest::newRow("shared, both leave")   << QStringList { "Home", "Home", "Work" } << true << QStringList { ":0|T0|Other", ":1|T1|Zoo" };
+    QTest::newRow("shared by a new note") << QStringList { "Home", "Work" }     << true << QStringList { ":9|T9|Work" };
+    QTest::newRow("case variant leaves")  << QStringList { "home", "Home", "Work" } << true << QStringList { ":0|T0|Work" };
+    QTest::newRow("case variant moves")   << QStringList { "home", "Home", "Work" } << true << QStringList { ":1|A1|Home" };
+    QTest::newRow("case variant changed") << QStringList { "home", "Home" }     << true << QStringList { ":0|T0|HOME" };
+    QTest::newRow("case variant added")   << QStringList { "Home", "Work" }     << true << QStringList { ":1|T1|HOME" };
+    QTest::newRow("note taken out")       << QStringList { "Home", "Work" }     << true << QStringList { ":1|-" };
+    QTest::newRow("title only")           << QStringList { "b", "a", "c" }      << true << QStringList { ":2|A2|c" };
+    QTest::newRow("several saves")        << QStringList { "Home", "work", "Alpha" } << true
+                                          << QStringList { ":0|T0|Work", ":1|T1|", ":5|T5|alpha", ":2|-", ":5|A5|Beta" };
+    QTest::newRow("never rebuilt")        << QStringList { "Home", "", "Work" } << false << QStringList { ":0|T0|Garden" };
+    // clang-format on
+}
+
+void TestIndexObject::keywordListAfterSaves()
+{
+    QFETCH(QStringList, keywords);
+    QFETCH(bool, rebuiltFirst);
+    QFETCH(QStringList, saves);
+
+    IndexObject index;
+    for (int i = 0; i < keywords.size(); ++i) {
+        NoteItem item = note(0, "C", QStringLiteral("T%1").arg(i), QStringLiteral(":%1").arg(i));
+        item.Keyword = keywords.at(i);
+        QVERIFY(index.IndexNote(item, nullptr));
+    }
+    if (rebuiltFirst) {
+        index.RebuildKeywordList();
+    }
+    for (const QString& save : std::as_const(saves)) {
+        const QStringList parts = save.split(QLatin1Char('|'));
+        index.RemoveNote(parts.at(0), nullptr);
+        if (parts.at(1) != QLatin1String("-")) {
+            NoteItem item = note(0, "C", parts.at(1), parts.at(0));
+            item.Keyword = parts.at(2);
+            QVERIFY(index.IndexNote(item, nullptr));
+        }
+    }
+    index.UpdateKeywordList();
+    const QStringList updated = index.keywordList();
+    index.RebuildKeywordList();
+    QCOMPARE(updated, index.keywordList());
+
+    // A second round on the list the update left.
+    const dObjectPtr first = index.dList().constFirst();
+    index.RemoveNote(first->Path, nullptr);
+    NoteItem item = note(0, "C", QStringLiteral("Z"), first->Path);
+    item.Keyword = QStringLiteral("ALPHA");
+    QVERIFY(index.IndexNote(item, nullptr));
+    index.UpdateKeywordList();
+    const QStringList again = index.keywordList();
+    index.RebuildKeywordList();
+    QCOMPARE(again, index.keywordList());
 }
 
 void TestIndexObject::toDoRows_data()

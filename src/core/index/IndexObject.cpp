@@ -37,6 +37,7 @@ void IndexObject::Initialize()
 {
     m_serialNumber = -1;
     m_arrays.clear();
+    m_keywordsStale = true;
     m_ePaths.clear();
     m_eDItems.clear();
     m_eSItems.clear();
@@ -44,10 +45,35 @@ void IndexObject::Initialize()
 
 void IndexObject::addKeyword(const QString& keyword)
 {
-    if (!keyword.isEmpty() && !m_keywordSet.contains(keyword.toCaseFolded())) {
-        m_keywordSet.insert(keyword.toCaseFolded());
+    if (keyword.isEmpty()) {
+        return;
+    }
+    const QString folded = keyword.toCaseFolded();
+    if (!m_keywordListed.contains(folded)) {
+        m_keywordListed.insert(folded, keyword);
         m_keywordList.append(keyword);
     }
+}
+
+void IndexObject::countKeyword(const QString& keyword, int delta)
+{
+    // While the list is out of step the next rebuild recounts: a load files
+    // every entry without the extra hashing.
+    if (m_keywordsStale || keyword.isEmpty()) {
+        return;
+    }
+    const QString folded = keyword.toCaseFolded();
+    QHash<QString, int>& forms = m_keywordUses[folded];
+    const int count = forms.value(keyword) + delta;
+    if (count > 0) {
+        forms.insert(keyword, count);
+    } else {
+        forms.remove(keyword);
+    }
+    if (forms.isEmpty()) {
+        m_keywordUses.remove(folded);
+    }
+    m_keywordsTouched.insert(folded);
 }
 
 void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch)
@@ -59,6 +85,7 @@ void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, 
         m_arrays.insert(entry, record);
     }
     addKeyword(entry->Keyword);
+    countKeyword(entry->Keyword, 1);
     if (entry->isEncrypted()) {
         m_ePaths.append(entry->Path);
     }
@@ -175,6 +202,7 @@ bool IndexObject::RemoveNote(const QString& path, QString* error)
     }
     const dObjectPtr entry = m_arrays.dList().at(position);
     m_families.ManageNameLists(NameFamilies::UncountPair, entry->cName, entry->tName);
+    countKeyword(entry->Keyword, -1);
     m_arrays.removeAt(position);
     removeEPath(path);
     return true;
@@ -215,12 +243,14 @@ int IndexObject::GetFamilyChildCount(const QString& category, const QString& tit
 
 void IndexObject::UpdateIndexingArrays(const dObjectPtr& entry, const ssObjectPtr& record)
 {
+    countKeyword(entry->Keyword, 1);
     m_arrays.insert(entry, record);
 }
 
 void IndexObject::RemoveFromIndexingArray(int position)
 {
     if (position >= 0 && position < m_arrays.size()) {
+        countKeyword(m_arrays.dList().at(position)->Keyword, -1);
         m_arrays.removeAt(position);
     }
 }
@@ -238,11 +268,61 @@ int IndexObject::GetPathIndex(const QString& path) const
 void IndexObject::RebuildKeywordList()
 {
     m_keywordList.clear();
-    m_keywordSet.clear();
+    m_keywordListed.clear();
+    m_keywordUses.clear();
+    m_keywordsTouched.clear();
     for (const dObjectPtr& entry : m_arrays.dList()) {
-        addKeyword(entry->Keyword);
+        const QString& keyword = entry->Keyword;
+        if (keyword.isEmpty()) {
+            continue;
+        }
+        const QString folded = keyword.toCaseFolded();
+        QHash<QString, int>& forms = m_keywordUses[folded];
+        ++forms[keyword];
+        if (!m_keywordListed.contains(folded)) {
+            m_keywordListed.insert(folded, keyword);
+            m_keywordList.append(keyword);
+        }
     }
     std::sort(m_keywordList.begin(), m_keywordList.end(), keywordLess);
+    m_keywordsStale = false;
+}
+
+void IndexObject::UpdateKeywordList()
+{
+    if (m_keywordsStale) {
+        RebuildKeywordList();
+        return;
+    }
+    // Every listed form of a touched keyword goes first (a form filed since
+    // the rebuild stands unsorted at the end); the rest of the list is then
+    // the sorted rebuild's, and each touched keyword still shown goes back in
+    // its place, in the form a rebuild meets first.
+    for (const QString& folded : std::as_const(m_keywordsTouched)) {
+        const auto listed = m_keywordListed.constFind(folded);
+        if (listed != m_keywordListed.cend()) {
+            m_keywordList.removeOne(*listed);
+            m_keywordListed.erase(listed);
+        }
+    }
+    for (const QString& folded : std::as_const(m_keywordsTouched)) {
+        const auto uses = m_keywordUses.constFind(folded);
+        if (uses == m_keywordUses.cend()) {
+            continue;
+        }
+        QString form = uses->constBegin().key();
+        if (uses->size() > 1) {
+            for (const dObjectPtr& entry : m_arrays.dList()) {
+                if (uses->contains(entry->Keyword)) {
+                    form = entry->Keyword;
+                    break;
+                }
+            }
+        }
+        m_keywordListed.insert(folded, form);
+        m_keywordList.insert(std::lower_bound(m_keywordList.begin(), m_keywordList.end(), form, keywordLess), form);
+    }
+    m_keywordsTouched.clear();
 }
 
 bool IndexObject::ToggleCryption(int direction, QString* error)
@@ -281,6 +361,7 @@ bool cryptText(const IndexObject::FieldCrypt& crypt, const QString& text, int mo
 
 bool IndexObject::ToggleCryption_Old(int mode, const FieldCrypt& crypt, QString* error)
 {
+    m_keywordsStale = true; // texts change in place
     Q_ASSERT(mode == HideEncrypted || mode == ShowEncrypted);
     QStringList failed;
     const QList<dObjectPtr>& entries = m_arrays.dList();
@@ -484,6 +565,9 @@ bool IndexObject::showHidden(QString* error)
 
 bool IndexObject::hideShown(QString* error)
 {
+    // Shown entries take their sealed texts back in place: the keyword
+    // counts no longer hold.
+    m_keywordsStale = true;
     QList<int> positions;
     QStringList kept;
     for (const QString& path : std::as_const(m_ePaths)) {

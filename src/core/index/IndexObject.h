@@ -117,6 +117,10 @@ public:
     bool ToggleCryption_Old(int mode, const FieldCrypt& crypt, QString* error);
 
     void RebuildKeywordList();
+    // Brings the keyword list to what RebuildKeywordList gives, touching only
+    // the keywords of entries shown or taken out since the last rebuild; a
+    // reload or a lock toggle since then rebuilds in full.
+    void UpdateKeywordList();
 
     // One row per to-do: "1" open ones, "2" done ones, anything else all.
     static QList<dObjectPtr> BuildToDoArray(const QList<dObjectPtr>& entries, const QString& code);
@@ -129,6 +133,7 @@ public:
 private:
     void fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch);
     void addKeyword(const QString& keyword);
+    void countKeyword(const QString& keyword, int delta);
     void removeEPath(const QString& path);
     bool showHidden(QString* error);
     bool hideShown(QString* error);
@@ -139,7 +144,12 @@ private:
     QList<ssObjectPtr> m_eSItems;
     QStringList m_ePaths;
     QStringList m_keywordList;
-    QSet<QString> m_keywordSet; // case-folded
+    QHash<QString, QString> m_keywordListed; // case-folded -> the form listed
+    // Shown entries per case-folded keyword and per exact form, kept while the
+    // list is in step (a rebuild recounts); the folded keywords changed since.
+    QHash<QString, QHash<QString, int>> m_keywordUses;
+    QSet<QString> m_keywordsTouched;
+    bool m_keywordsStale = true;
     QStringList m_tempXMLIndex;
     int m_serialNumber = 0;
     const IndexCipher* m_cipher = nullptr;

@@ -224,10 +224,10 @@ void SaveInteraction::refresh(const Snapshot& snap, const NoteItem& written)
     } else {
         refill(snap, written);
     }
-    // The keyword list is rebuilt here and now: core has no background job
-    // for it, and the rebuild is one pass over the entries.
+    // The keyword list follows here and now, through the keywords the save
+    // touched only: core has no background job for it.
     if (m_services.index) {
-        m_services.index->RebuildKeywordList();
+        m_services.index->UpdateKeywordList();
     }
     m_services.browser.HistoryUpdate();
 }
