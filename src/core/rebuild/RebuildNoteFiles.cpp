@@ -4,6 +4,7 @@
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/notefile/RebuildPathRepair.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/notefile/NoteFileScanner.h"
 #include "core/rebuild/ReleasedPoolThread.h"
 #include "core/storage/AtomicFile.h"
 #include "core/text/DisplayNameText.h"
@@ -63,6 +64,16 @@ void collect(const QFileInfo& item, RebuildNoteFiles::Scan* into)
     classify(item, into);
 }
 
+// The files this program wrote are read straight from their bytes; any
+// other the XML parser reads, with the same result.
+std::optional<NoteItem> parsedNote(const QByteArray& bytes, NoteFileParser::Fields fields)
+{
+    if (std::optional<NoteItem> scanned = NoteFileScanner::scan(bytes, fields)) {
+        return scanned;
+    }
+    return NoteFileParser::parseNoteFile(bytes, NoteFileParser::EntityRule::ByVersion, fields).item;
+}
+
 } // namespace
 
 RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
@@ -109,16 +120,15 @@ RebuildNoteFiles::Read RebuildNoteFiles::read(
     }
     const QByteArray bytes = file.readAll();
     const bool whole = detail == Detail::Whole || resaveAll;
-    NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(
-        bytes, NoteFileParser::EntityRule::ByVersion, whole ? NoteFileParser::Fields::All : NoteFileParser::Fields::IndexOnly);
-    if (!parsed.item) {
+    std::optional<NoteItem> parsed = parsedNote(bytes, whole ? NoteFileParser::Fields::All : NoteFileParser::Fields::IndexOnly);
+    if (!parsed) {
         return result;
     }
-    if (!whole && parsed.item->Version <= kLastEarlyVersion) {
+    if (!whole && parsed->Version <= kLastEarlyVersion) {
         // To be written again: the writer needs all of it.
-        parsed = NoteFileParser::parseNoteFile(bytes);
+        parsed = parsedNote(bytes, NoteFileParser::Fields::All);
     }
-    NoteItem note = std::move(*parsed.item);
+    NoteItem note = std::move(*parsed);
     RebuildPathRepair::MakeRelative(note, docsPath);
     note.Path = GetRelPath(docsPath, filePath);
     result.entry = prepareForIndex(note);
