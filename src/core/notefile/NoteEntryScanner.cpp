@@ -1,0 +1,662 @@
+#include "core/notefile/NoteEntryScanner.h"
+
+#include "core/text/ApostropheMarker.h"
+#include "core/text/LeadingNumber.h"
+#include "core/text/QuotedPrintable.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum class Field
+{
+    Unknown,
+    QuotedText, // quoted-printable text
+    Status,
+    SaveCtr,
+    Version,
+    Encryption,
+    Flag,
+    EncryptionMethod,
+    Path,
+    RawText,
+    ToDoItems,
+    Attachments,
+};
+
+struct FieldName
+{
+    const char* name; // lower case
+    Field field;
+    QString NoteItem::*member;
+};
+
+// clang-format off
+const FieldName kFieldNames[] = {
+    {"category", Field::QuotedText, &NoteItem::Category},
+    {"title", Field::QuotedText, &NoteItem::Title},
+    {"status", Field::Status, nullptr},
+    {"note", Field::QuotedText, &NoteItem::Note},
+    {"encryption", Field::Encryption, nullptr},
+    {"path", Field::Path, &NoteItem::Path},
+    {"textstyledata", Field::QuotedText, &NoteItem::TextStyleData},
+    {"textstyledata_os", Field::RawText, &NoteItem::TextStyleData_OS},
+    {"savectr", Field::SaveCtr, nullptr},
+    {"stylestring", Field::RawText, &NoteItem::StyleString},
+    {"flag", Field::Flag, nullptr},
+    {"displayname", Field::QuotedText, &NoteItem::DisplayName},
+    {"kind", Field::RawText, &NoteItem::Kind},
+    {"creationdatenum", Field::RawText, &NoteItem::CreationDateNum},
+    {"displaycdate", Field::RawText, &NoteItem::DisplayCDate},
+    {"searchstring", Field::QuotedText, &NoteItem::SearchString},
+    {"keyword", Field::QuotedText, &NoteItem::Keyword},
+    {"filename", Field::QuotedText, &NoteItem::FileName},
+    {"moddatenum", Field::RawText, &NoteItem::ModDateNum},
+    {"displaymdate", Field::RawText, &NoteItem::DisplayMDate},
+    {"encryption_method", Field::EncryptionMethod, &NoteItem::eMethod},
+    {"version", Field::Version, nullptr},
+    {"attachmentnames", Field::QuotedText, &NoteItem::AttachmentNames},
+    {"todostate", Field::RawText, &NoteItem::ToDoState},
+    {"todoitems", Field::ToDoItems, nullptr},
+    {"attachments", Field::Attachments, nullptr},
+};
+// clang-format on
+
+enum class ToDoField
+{
+    Unknown,
+    Status,
+    Text,
+    DueDate,
+    CompDate,
+    ICalUID,
+    Priority,
+    LastModDate,
+};
+
+struct ToDoFieldName
+{
+    const char* name; // lower case
+    ToDoField field;
+};
+
+// clang-format off
+const ToDoFieldName kToDoFieldNames[] = {
+    {"todostatus", ToDoField::Status},
+    {"todostring", ToDoField::Text},
+    {"tododuedate", ToDoField::DueDate},
+    {"todocompdate", ToDoField::CompDate},
+    {"todoicaluid", ToDoField::ICalUID},
+    {"todopriority", ToDoField::Priority},
+    {"todolastmoddate", ToDoField::LastModDate},
+};
+// clang-format on
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+bool sameNameAnyCase(QByteArrayView name, const char* lower)
+{
+    const size_t length = std::strlen(lower);
+    if (size_t(name.size()) != length) {
+        return false;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        if (asciiLower(name[qsizetype(i)]) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const FieldName* fieldNamed(QByteArrayView name)
+{
+    for (const FieldName& known : kFieldNames) {
+        if (sameNameAnyCase(name, known.name)) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
+
+ToDoField toDoFieldNamed(QByteArrayView name)
+{
+    for (const ToDoFieldName& known : kToDoFieldNames) {
+        if (sameNameAnyCase(name, known.name)) {
+            return known.field;
+        }
+    }
+    return ToDoField::Unknown;
+}
+
+bool isNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Characters XML allows, less the two non-characters a reader may refuse.
+bool isPlainXmlChar(char32_t c)
+{
+    if (c < 0x20) {
+        return c == 0x9 || c == 0xA || c == 0xD;
+    }
+    return (c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.append(char(c));
+    } else if (c < 0x800) {
+        out.append(char(0xC0 | (c >> 6)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.append(char(0xE0 | (c >> 12)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (c >> 18)));
+        out.append(char(0x80 | ((c >> 12) & 0x3F)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    }
+}
+
+bool isTrue(const QString& text)
+{
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+class Scanner
+{
+public:
+    Scanner(QByteArrayView bytes, const NoteEntryScanner::Options& options)
+        : m_at(bytes.data())
+        , m_end(bytes.data() + bytes.size())
+        , m_options(options)
+    {
+    }
+
+    // A whole file: the declaration, the "Quillmar" root and its one
+    // "Quillmo", as the writer lays them out, blanks between them.
+    std::optional<NoteItem> run()
+    {
+        if (m_options.wholeFile) {
+            if (!skipLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) {
+                return std::nullopt;
+            }
+            skipBlanks();
+            if (!skipLiteral("<Quillmar>")) {
+                return std::nullopt;
+            }
+            skipBlanks();
+        }
+        if (!skipLiteral("<Quillmo>")) {
+            return std::nullopt;
+        }
+        while (true) {
+            skipBlanks();
+            if (atLiteral("</Quillmo>")) {
+                m_at += 10;
+                break;
+            }
+            if (!readField()) {
+                return std::nullopt;
+            }
+        }
+        if (m_options.wholeFile) {
+            skipBlanks();
+            if (!skipLiteral("</Quillmar>")) {
+                return std::nullopt;
+            }
+            skipBlanks();
+        }
+        if (m_at != m_end) {
+            return std::nullopt;
+        }
+        finish();
+        return std::move(m_item);
+    }
+
+private:
+    bool atLiteral(const char* literal) const
+    {
+        const size_t length = std::strlen(literal);
+        return size_t(m_end - m_at) >= length && std::memcmp(m_at, literal, length) == 0;
+    }
+
+    bool skipLiteral(const char* literal)
+    {
+        if (!atLiteral(literal)) {
+            return false;
+        }
+        m_at += std::strlen(literal);
+        return true;
+    }
+
+    // A bare CR would be turned into LF by an XML reader: that is left to it.
+    void skipBlanks()
+    {
+        while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\t')) {
+            ++m_at;
+        }
+    }
+
+    // "<name>" or "<name/>", without attributes. selfClosing tells which.
+    bool readStartTag(QByteArrayView* name, bool* selfClosing)
+    {
+        if (m_at >= m_end || *m_at != '<') {
+            return false;
+        }
+        const char* const from = ++m_at;
+        if (m_at >= m_end || !isNameStart(*m_at)) {
+            return false;
+        }
+        while (m_at < m_end && isNameChar(*m_at)) {
+            ++m_at;
+        }
+        *name = QByteArrayView(from, m_at - from);
+        if (m_at < m_end && *m_at == '>') {
+            ++m_at;
+            *selfClosing = false;
+            return true;
+        }
+        if (m_end - m_at >= 2 && m_at[0] == '/' && m_at[1] == '>') {
+            m_at += 2;
+            *selfClosing = true;
+            return true;
+        }
+        return false;
+    }
+
+    bool readEndTag(QByteArrayView name)
+    {
+        if (m_end - m_at < name.size() + 3 || m_at[0] != '<' || m_at[1] != '/'
+            || std::memcmp(m_at + 2, name.data(), size_t(name.size())) != 0 || m_at[name.size() + 2] != '>') {
+            return false;
+        }
+        m_at += name.size() + 3;
+        return true;
+    }
+
+    // The element's text up to its end tag, decoded into m_text. False on
+    // anything a plain text element does not hold.
+    bool readText(QByteArrayView name)
+    {
+        m_text.resize(0);
+        while (true) {
+            const char* run = m_at;
+            while (m_at < m_end && static_cast<unsigned char>(*m_at) >= 0x20 && *m_at != '<' && *m_at != '&'
+                   && *m_at != '>' && static_cast<unsigned char>(*m_at) < 0x80) {
+                ++m_at;
+            }
+            m_text.append(run, m_at - run);
+            if (m_at >= m_end) {
+                return false;
+            }
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c == '<') {
+                return readEndTag(name);
+            }
+            if (c == '&') {
+                if (!readReference()) {
+                    return false;
+                }
+                continue;
+            }
+            if (c == '>') {
+                // "]]>" may not stand in text; a start tag stands before any text.
+                if (m_at[-1] == ']' && m_at[-2] == ']') {
+                    return false;
+                }
+                m_text.append('>');
+                ++m_at;
+                continue;
+            }
+            if (c == '\t' || c == '\n') {
+                m_text.append(char(c));
+                ++m_at;
+                continue;
+            }
+            if (c >= 0x80) {
+                if (!copyUtf8Sequence()) {
+                    return false;
+                }
+                continue;
+            }
+            return false; // CR or another control byte
+        }
+    }
+
+    bool readReference()
+    {
+        const char* const semicolon
+            = static_cast<const char*>(std::memchr(m_at, ';', std::min<size_t>(m_end - m_at, 12)));
+        if (!semicolon) {
+            return false;
+        }
+        const QByteArrayView body(m_at + 1, semicolon - m_at - 1);
+        m_at = semicolon + 1;
+        if (body == "lt") {
+            m_text.append('<');
+        } else if (body == "gt") {
+            m_text.append('>');
+        } else if (body == "amp") {
+            m_text.append('&');
+        } else if (body == "quot") {
+            m_text.append('"');
+        } else if (body == "apos") {
+            m_text.append('\'');
+        } else if (body.size() >= 2 && body[0] == '#') {
+            const bool hex = body[1] == 'x';
+            const QByteArrayView digits = body.sliced(hex ? 2 : 1);
+            if (digits.isEmpty() || digits.size() > 8) {
+                return false;
+            }
+            char32_t value = 0;
+            for (const char d : digits) {
+                int v = -1;
+                if (d >= '0' && d <= '9') {
+                    v = d - '0';
+                } else if (hex && d >= 'a' && d <= 'f') {
+                    v = d - 'a' + 10;
+                } else if (hex && d >= 'A' && d <= 'F') {
+                    v = d - 'A' + 10;
+                }
+                if (v < 0) {
+                    return false;
+                }
+                value = value * (hex ? 16 : 10) + char32_t(v);
+            }
+            if (!isPlainXmlChar(value)) {
+                return false;
+            }
+            appendUtf8(m_text, value);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // One well-formed UTF-8 sequence of a character XML allows, copied.
+    bool copyUtf8Sequence()
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(m_at);
+        const auto* const end = reinterpret_cast<const unsigned char*>(m_end);
+        char32_t c = 0;
+        int more = 0;
+        if (p[0] >= 0xC2 && p[0] <= 0xDF) {
+            c = p[0] & 0x1F;
+            more = 1;
+        } else if (p[0] >= 0xE0 && p[0] <= 0xEF) {
+            c = p[0] & 0x0F;
+            more = 2;
+        } else if (p[0] >= 0xF0 && p[0] <= 0xF4) {
+            c = p[0] & 0x07;
+            more = 3;
+        } else {
+            return false;
+        }
+        if (end - p <= more) {
+            return false;
+        }
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+        if (c < least || !isPlainXmlChar(c)) {
+            return false;
+        }
+        m_text.append(m_at, more + 1);
+        m_at += more + 1;
+        return true;
+    }
+
+    QString rawText() const { return QString::fromUtf8(m_text); }
+
+    QString quotedText() const
+    {
+        if (!m_text.contains('=')) {
+            return QString::fromUtf8(m_text);
+        }
+        return QString::fromUtf8(QuotedPrintable::decode(m_text));
+    }
+
+    // An element's text, or an empty one for "<name/>".
+    bool readElementText(QByteArrayView name, bool selfClosing)
+    {
+        if (selfClosing) {
+            m_text.resize(0);
+            return true;
+        }
+        return readText(name);
+    }
+
+    bool readField()
+    {
+        QByteArrayView name;
+        bool selfClosing = false;
+        if (!readStartTag(&name, &selfClosing)) {
+            return false;
+        }
+        const FieldName* const known = fieldNamed(name);
+        if (known && known->field == Field::Attachments) {
+            return m_options.attachments && readAttachments(name, selfClosing);
+        }
+        if (known && known->field == Field::ToDoItems) {
+            return selfClosing || readToDos(name);
+        }
+        // A field the index leaves out is still read through, so that the
+        // file is as plain as the parser would find it, but not decoded.
+        if (!readElementText(name, selfClosing)) {
+            return false;
+        }
+        if (!known || (m_options.fields == NoteFileParser::Fields::IndexOnly && !indexKeeps(*known))) {
+            return true;
+        }
+        const bool has = !m_text.isEmpty();
+        NoteItem& n = m_item;
+        switch (known->field) {
+        case Field::QuotedText:
+            n.*(known->member) = quotedText();
+            break;
+        case Field::RawText:
+            n.*(known->member) = rawText();
+            break;
+        case Field::Path:
+            n.Path = NoteFileParser::normalizeStoredPath(ApostropheMarker::plain(rawText()));
+            break;
+        case Field::Status:
+            n.Status = has ? leadingSignedNumber(rawText()) : 2;
+            break;
+        case Field::SaveCtr:
+            n.SaveCtr = leadingSignedNumber(rawText());
+            break;
+        case Field::Version:
+            n.Version = NoteItem::versionFromText(rawText());
+            break;
+        case Field::Encryption:
+            if (has) {
+                n.Encryption = isTrue(rawText());
+            }
+            break;
+        case Field::Flag:
+            if (has) {
+                n.Flag = isTrue(rawText());
+            }
+            break;
+        case Field::EncryptionMethod:
+            if (has) {
+                n.eMethod = rawText();
+            }
+            if (n.eMethod.isEmpty()) {
+                n.eMethod = QStringLiteral("1");
+            }
+            break;
+        case Field::Unknown:
+        case Field::ToDoItems:
+        case Field::Attachments:
+            break;
+        }
+        return true;
+    }
+
+    bool readToDos(QByteArrayView listName)
+    {
+        QList<ToDoObject> toDos;
+        bool anyChild = false;
+        while (true) {
+            skipBlanks();
+            if (m_at < m_end - 1 && m_at[0] == '<' && m_at[1] == '/') {
+                if (!readEndTag(listName)) {
+                    return false;
+                }
+                break;
+            }
+            QByteArrayView name;
+            bool selfClosing = false;
+            if (!readStartTag(&name, &selfClosing) || !readElementText(name, selfClosing)) {
+                return false;
+            }
+            anyChild = true;
+            const bool has = !m_text.isEmpty();
+            const ToDoField field = toDoFieldNamed(name);
+            if (field == ToDoField::Status) {
+                ToDoObject toDo;
+                toDo.status = m_text == "1";
+                toDos.append(toDo);
+                continue;
+            }
+            if (field == ToDoField::Unknown) {
+                continue;
+            }
+            // A to-do whose status element is missing still counts, as open.
+            if (toDos.isEmpty()) {
+                toDos.append(ToDoObject());
+            }
+            ToDoObject& current = toDos.last();
+            switch (field) {
+            case ToDoField::Priority:
+                current.priority = has ? rawText() : QStringLiteral("0");
+                break;
+            case ToDoField::LastModDate:
+                if (has) {
+                    current.lastModDate = LeadingNumber::decimal(rawText(), LeadingNumber::Signed);
+                }
+                break;
+            case ToDoField::Text:
+                if (has) {
+                    current.todoText = rawText();
+                }
+                break;
+            case ToDoField::DueDate:
+                if (has) {
+                    current.dueDate = rawText();
+                }
+                break;
+            case ToDoField::CompDate:
+                if (has) {
+                    current.completedDate = rawText();
+                }
+                break;
+            case ToDoField::ICalUID:
+                if (has) {
+                    current.iCalUID = rawText();
+                }
+                break;
+            case ToDoField::Status:
+            case ToDoField::Unknown:
+                break;
+            }
+        }
+        if (anyChild) {
+            m_item.ToDos = toDos;
+        }
+        return true;
+    }
+
+    static bool indexKeeps(const FieldName& known)
+    {
+        return known.member != &NoteItem::Note && known.member != &NoteItem::TextStyleData
+            && known.member != &NoteItem::TextStyleData_OS && known.member != &NoteItem::StyleString;
+    }
+
+    // Paths, kinds and flags in runs; every "Attachments" element adds to
+    // the same lists, and a run without a path belongs to no attachment.
+    bool readAttachments(QByteArrayView listName, bool selfClosing)
+    {
+        while (!selfClosing) {
+            skipBlanks();
+            if (m_at < m_end - 1 && m_at[0] == '<' && m_at[1] == '/') {
+                if (!readEndTag(listName)) {
+                    return false;
+                }
+                break;
+            }
+            QByteArrayView name;
+            bool childClosing = false;
+            if (!readStartTag(&name, &childClosing) || !readElementText(name, childClosing)) {
+                return false;
+            }
+            if (sameNameAnyCase(name, "attpath")) {
+                if (m_text.isEmpty()) {
+                    m_currentAttachment = -1;
+                    continue;
+                }
+                m_paths.append(NoteFileParser::normalizeStoredPath(rawText()));
+                m_kinds.append(QStringLiteral("0"));
+                m_flags.append(QString());
+                m_currentAttachment = m_paths.size() - 1;
+            } else if (sameNameAnyCase(name, "attpathkind")) {
+                if (m_currentAttachment >= 0) {
+                    m_kinds[m_currentAttachment] = m_text.isEmpty() ? QStringLiteral("0") : rawText();
+                }
+            } else if (sameNameAnyCase(name, "attflag")) {
+                if (m_currentAttachment >= 0) {
+                    m_flags[m_currentAttachment] = rawText();
+                }
+            }
+        }
+        m_item.AttachmentPaths = m_paths;
+        m_item.AttachmentPathKinds = m_kinds;
+        m_item.AttachmentFlags = m_flags;
+        return true;
+    }
+
+    void finish() { NoteFileParser::decodeEntities(m_item, m_options.rule); }
+
+    const char* m_at;
+    const char* const m_end;
+    NoteEntryScanner::Options m_options;
+    NoteItem m_item;
+    QStringList m_paths;
+    QStringList m_kinds;
+    QStringList m_flags;
+    qsizetype m_currentAttachment = -1;
+    QByteArray& m_text = textRoom();
+
+    // One field's decoded text, kept per thread so that no note or entry allocates it.
+    static QByteArray& textRoom()
+    {
+        thread_local QByteArray room;
+        return room;
+    }
+};
+
+} // namespace
+
+std::optional<NoteItem> NoteEntryScanner::scan(QByteArrayView bytes, const Options& options)
+{
+    return Scanner(bytes, options).run();
+}
