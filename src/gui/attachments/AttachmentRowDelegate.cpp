@@ -6,23 +6,13 @@
 #include "core/attachments/AttachmentSearchHit.h"
 #include "core/browser/BrowserCellLook.h"
 #include "gui/attachments/AttachmentListModel.h"
+#include "gui/ui/controls/ListFocus.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 
 namespace {
-
-// The list has the focus when it is its window's focused control.
-bool listHasFocus(const QWidget* widget)
-{
-    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
-    if (!view) {
-        return false;
-    }
-    const QWidget* focused = view->window()->focusWidget();
-    return focused && (focused == view || focused == view->viewport());
-}
 
 bool isBuiltIn(const WindowThemeObject& theme)
 {

@@ -6,6 +6,7 @@
 #include "core/browser/ScrollPositions.h"
 #include "core/app/WindowThemeObject.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/ui/controls/ListFocus.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,17 +20,6 @@ const WindowThemeObject& currentTheme(const AppSettings* settings)
     static const WindowThemeObject s_fallback;
     const WindowThemeObject* theme = settings ? WindowThemeObject::GetTheme(*settings, QString()) : nullptr;
     return theme ? *theme : s_fallback;
-}
-
-// The list has the focus when it is its window's focused control.
-bool listHasFocus(const QWidget* widget)
-{
-    const auto* view = qobject_cast<const QAbstractItemView*>(widget);
-    if (!view) {
-        return false;
-    }
-    const QWidget* focused = view->window()->focusWidget();
-    return focused && (focused == view || focused == view->viewport());
 }
 
 } // namespace
