@@ -234,7 +234,7 @@ public:
                 err() << "one-word search: " << medianMs(201, [&] { query(request); }) << " ms\n";
             }
             if (runs("rebuild")) {
-                rebuild(notes);
+                err() << "rebuild: " << rebuild(notes) << " ms\n";
             }
             if (runs("save")) {
                 saveOnce();
@@ -303,7 +303,13 @@ public:
 
         const double readAllMs
             = toolMs(m_references, QStringLiteral("rg"), { QStringLiteral("-c"), QString(), m_docs }, 3);
-        const double rebuildMs = medianMs(notes >= 50000 ? 1 : 3, [&] { rebuild(notes); });
+        // Timed until the rebuild reports it has finished, as the user waits.
+        QList<double> rebuilds;
+        for (int i = 0; i < (notes >= 50000 ? 1 : 3); ++i) {
+            rebuilds.append(rebuild(notes));
+        }
+        std::sort(rebuilds.begin(), rebuilds.end());
+        const double rebuildMs = rebuilds.at(rebuilds.size() / 2);
         row(QStringLiteral("Rebuild from the note files"),
             ms(rebuildMs),
             QStringLiteral("`rg -c ''`: ") + ms(readAllMs),
@@ -338,7 +344,8 @@ public:
             QStringLiteral("≤ 2.5×"));
     }
 
-    void rebuild(int notes)
+    // Answers the milliseconds from the start until the rebuild finished.
+    double rebuild(int notes)
     {
         NoteStore store(m_docs, m_home);
         IndexRebuild::Settings settings;
@@ -349,10 +356,14 @@ public:
         IndexRebuild rebuild(settings, {}, store, m_dialogs, m_view, &m_cipher);
         QEventLoop loop;
         bool replaced = false;
+        QElapsedTimer timer;
+        double took = 0;
         QObject::connect(&rebuild, &IndexRebuild::finished, &loop, [&](bool done) {
+            took = timer.nsecsElapsed() / 1e6;
             replaced = done;
             loop.quit();
         });
+        timer.start();
         rebuild.start();
         if (rebuild.isRunning()) {
             loop.exec();
@@ -368,6 +379,7 @@ public:
         const std::unique_ptr<IndexObject> index = rebuild.takeIndex();
         check(replaced && index && index->GetCount() + 1 == notes && rebuild.unreadableFiles().isEmpty(),
               QStringLiteral("rebuild: ") + m_dialogs.notices.join(u' '));
+        return took;
     }
 
     static QByteArray fileBytes(const QString& path)

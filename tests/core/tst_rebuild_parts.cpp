@@ -257,13 +257,20 @@ private Q_SLOTS:
         TestFiles::write(doc("A/T/notes.txt"), "x");
         TestFiles::write(doc("top.Quillmo"), "x");
         TestFiles::write(doc("C/c.Brevix"), "x");
+        // Deeper folders, names whose order depends on case, an extension in
+        // capitals, a folder named like a note.
+        TestFiles::write(doc("A/T/Sub/deep.Quillmo"), "x");
+        TestFiles::write(doc("B/T1/Zeta.QUILLMO"), "x");
+        TestFiles::write(doc("C/folder.Quillmo/inner.Quillmo"), "x");
+        TestFiles::write(doc("b/lower.Quillmo"), "x");
         TestFiles::write(home("Elsewhere/linked.Quillmo"), "x");
         QVERIFY(QFile::link(home("Elsewhere"), doc("D link")));
         QVERIFY(QFile::link(home("Elsewhere/linked.Quillmo"), doc("C/link.Quillmo")));
         const RebuildNoteFiles::Scan scan = RebuildNoteFiles::scan(m_docs);
         QCOMPARE(scan.noteFiles,
-                 QStringList({ doc("A/T/a.Quillmo"), doc("B/T1/one.Quillmo"), doc("B/T2/two.Quillmo"),
-                               doc("C/c.Brevix"), doc("top.Quillmo") }));
+                 QStringList({ doc("A/T/Sub/deep.Quillmo"), doc("A/T/a.Quillmo"), doc("B/T1/Zeta.QUILLMO"),
+                               doc("B/T1/one.Quillmo"), doc("B/T2/two.Quillmo"), doc("C/c.Brevix"),
+                               doc("C/folder.Quillmo/inner.Quillmo"), doc("b/lower.Quillmo"), doc("top.Quillmo") }));
         QCOMPARE(scan.emptyFiles, QStringList { doc("B/T1/empty.Quillmo") });
         QVERIFY(RebuildNoteFiles::scan(doc("missing")).noteFiles.isEmpty());
     }

@@ -132,16 +132,16 @@ QString CheckFileName(const QString& folderPath, const QString& baseName, const 
     }
 }
 
+bool hasQuillmoDocName(const QString& fileName)
+{
+    const QString ext = GetExt(fileName, false);
+    return ext.compare(QLatin1String("quillmo"), Qt::CaseInsensitive) == 0
+        || ext.compare(QLatin1String("brevix"), Qt::CaseInsensitive) == 0;
+}
+
 bool isQuillmoDoc(const QString& path)
 {
-    if (path.isEmpty()) {
-        return false;
-    }
-    const QString ext = GetExt(path, false).toLower();
-    if (ext != QLatin1String("quillmo") && ext != QLatin1String("brevix")) {
-        return false;
-    }
-    return !QFileInfo(path).isDir();
+    return !path.isEmpty() && hasQuillmoDocName(path) && !QFileInfo(path).isDir();
 }
 
 QString CleanFileName(const QString& path)

@@ -48,6 +48,8 @@ QString CheckFileName(const QString& folderPath, const QString& baseName, const 
 // Whether the item is a note document: a file whose extension is "quillmo" or
 // "brevix" in any case.
 bool isQuillmoDoc(const QString& path);
+// The same by the name alone, for an item already known not to be a folder.
+bool hasQuillmoDocName(const QString& fileName);
 
 // Brings an item's stored name in line with its displayed name. On Linux the two
 // never differ, so the item comes back as it was and nothing is renamed.

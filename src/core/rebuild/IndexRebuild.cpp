@@ -90,6 +90,15 @@ void IndexRebuild::showNotice(const QString& message, const QString& explanation
     m_dialogs.showNotice(notice);
 }
 
+template<typename List>
+void IndexRebuild::releaseInBackground(List& held)
+{
+    // A hundred thousand records take a while to free, and nothing waits for
+    // that: another core does it while the rebuild goes on.
+    (void)QtConcurrent::run([gone = std::move(held)]() mutable { gone = List(); });
+    held = List();
+}
+
 void IndexRebuild::start()
 {
     if (m_running) {
@@ -152,6 +161,8 @@ void IndexRebuild::read()
     results = {};
     if (m_token->isCanceled()) {
         m_index.reset();
+        releaseInBackground(m_entries);
+        releaseInBackground(m_notes);
         showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
                       "it up to date."));
         end(false);
@@ -167,7 +178,9 @@ void IndexRebuild::read()
         index->IndexNotes(notes, &errors);
     });
     const bool written = writeIndex();
+    releaseInBackground(m_entries);
     indexed.waitForFinished();
+    releaseInBackground(m_notes);
     if (!written) {
         m_index.reset();
         end(false);

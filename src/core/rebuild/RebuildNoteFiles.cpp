@@ -15,7 +15,16 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
+#include <algorithm>
+#include <cerrno>
 #include <numeric>
+
+#ifdef Q_OS_LINUX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 bool RebuildNoteFiles::isAttachmentCopy(const QString& filePath)
 {
@@ -50,11 +59,74 @@ void classify(const QFileInfo& info, RebuildNoteFiles::Scan* into)
     }
 }
 
+void collect(const QFileInfo& item, RebuildNoteFiles::Scan* into);
+
+#ifdef Q_OS_LINUX
+// Lists a folder from its items' own types and asks the size of note
+// documents only, by name within the open folder: looking up every file's
+// whole path, twice, cost more than reading the notes. Items of no known
+// type are asked about in full, as elsewhere.
+bool collectFolder(const QString& folderPath, RebuildNoteFiles::Scan* into)
+{
+    DIR* listing = ::opendir(QFile::encodeName(folderPath).constData());
+    if (!listing) {
+        return false;
+    }
+    struct Item
+    {
+        QString name;
+        QByteArray localName;
+        unsigned char type;
+    };
+    QList<Item> items;
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* name = entry->d_name;
+        if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0) {
+            items.append({ QFile::decodeName(name), QByteArray(name), entry->d_type });
+        }
+    }
+    // As QDir::Name sorts.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
+    const QString prefix = folderPath + QLatin1Char('/');
+    for (const Item& item : std::as_const(items)) {
+        const QString path = prefix + item.name;
+        struct stat facts;
+        if (item.type == DT_DIR) {
+            if (!collectFolder(path, into)) {
+                collect(QFileInfo(path), into);
+            }
+        } else if (item.type == DT_LNK) {
+            // Never followed, never a note.
+        } else if (item.type != DT_REG) {
+            collect(QFileInfo(path), into);
+        } else if (isInterruptedWriteLeftover(item.name)) {
+            QFile::remove(path);
+        } else if (item.name.startsWith(QLatin1Char('.')) || !hasQuillmoDocName(item.name)
+                   || RebuildNoteFiles::isAttachmentCopy(path)) {
+            // Hidden, not a note, or an attached copy.
+        } else if (::fstatat(::dirfd(listing), item.localName.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
+            collect(QFileInfo(path), into);
+        } else if (facts.st_size == 0) {
+            into->emptyFiles.append(path);
+        } else {
+            into->noteFiles.append(path);
+        }
+    }
+    ::closedir(listing);
+    return true;
+}
+#endif
+
 // Depth first in name order, as GetFolderContents lists: a folder's items in
 // its own order, each subfolder's files in the subfolder's place.
 void collect(const QFileInfo& item, RebuildNoteFiles::Scan* into)
 {
     if (item.isDir() && !item.isSymLink()) {
+#ifdef Q_OS_LINUX
+        if (collectFolder(item.filePath(), into)) {
+            return;
+        }
+#endif
         const QFileInfoList entries = QDir(item.filePath()).entryInfoList(kEveryItem, QDir::Name);
         for (const QFileInfo& entry : entries) {
             collect(entry, into);
@@ -62,6 +134,50 @@ void collect(const QFileInfo& item, RebuildNoteFiles::Scan* into)
         return;
     }
     classify(item, into);
+}
+
+// The bytes of a file, with one question about its size: a hundred
+// thousand notes are read, and QFile asks three times.
+bool readWholeFile(const QString& path, QByteArray* bytes)
+{
+#ifdef Q_OS_LINUX
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return false;
+    }
+    struct stat facts;
+    bool read = ::fstat(file, &facts) == 0 && S_ISREG(facts.st_mode);
+    if (read) {
+        // One more byte than the size, to see the end in the same read; a
+        // file that grew meanwhile is read to its end.
+        bytes->resize(qsizetype(facts.st_size) + 1);
+        qsizetype filled = 0;
+        for (;;) {
+            if (filled == bytes->size()) {
+                bytes->resize(bytes->size() * 2);
+            }
+            const ssize_t got = ::read(file, bytes->data() + filled, size_t(bytes->size() - filled));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                read = got == 0;
+                break;
+            }
+            filled += got;
+        }
+        bytes->resize(filled);
+    }
+    ::close(file);
+    return read;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+#endif
 }
 
 // The files this program wrote are read straight from their bytes; any
@@ -84,13 +200,21 @@ RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
     }
     // Each item of the documents folder (a category, mostly) is walked on a
     // core of its own; the parts join in listing order.
-    const QFileInfoList top = QDir(docsPath).entryInfoList(kEveryItem, QDir::Name);
-    QList<Scan> parts(top.size());
-    QList<qsizetype> positions(top.size());
+    // Work goes one item deeper, as one category can hold most of the notes.
+    QFileInfoList items;
+    for (const QFileInfo& top : QDir(docsPath).entryInfoList(kEveryItem, QDir::Name)) {
+        if (top.isDir() && !top.isSymLink()) {
+            items += QDir(top.filePath()).entryInfoList(kEveryItem, QDir::Name);
+        } else {
+            items.append(top);
+        }
+    }
+    QList<Scan> parts(items.size());
+    QList<qsizetype> positions(items.size());
     std::iota(positions.begin(), positions.end(), 0);
     {
         const ReleasedPoolThread waiting; // the scan itself runs in the pool
-        QtConcurrent::blockingMap(positions, [&top, &parts](qsizetype i) { collect(top.at(i), &parts[i]); });
+        QtConcurrent::blockingMap(positions, [&items, &parts](qsizetype i) { collect(items.at(i), &parts[i]); });
     }
     for (const Scan& part : parts) {
         result.noteFiles += part.noteFiles;
@@ -114,11 +238,10 @@ RebuildNoteFiles::Read RebuildNoteFiles::read(
         result.canceled = true;
         return result;
     }
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!readWholeFile(filePath, &bytes)) {
         return result;
     }
-    const QByteArray bytes = file.readAll();
     const bool whole = detail == Detail::Whole || resaveAll;
     std::optional<NoteItem> parsed = parsedNote(bytes, whole ? NoteFileParser::Fields::All : NoteFileParser::Fields::IndexOnly);
     if (!parsed) {

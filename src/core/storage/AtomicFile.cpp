@@ -130,6 +130,9 @@ bool readsBackAs(const QString& path, const QByteArray& bytes)
 
 bool isInterruptedWriteLeftover(const QString& fileName)
 {
+    if (!fileName.endsWith(QLatin1String(".quillmar-part"))) {
+        return false; // most names, without the pattern's cost
+    }
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.quillmar-part$"));
     const QRegularExpressionMatch match = pattern.match(fileName);
     return match.hasMatch() && match.captured(1).toLongLong() != QCoreApplication::applicationPid();
