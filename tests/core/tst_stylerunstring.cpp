@@ -1,7 +1,10 @@
 #include "core/text/CodePoints.h"
+#include "core/text/StyleRunCache.h"
 #include "core/text/StyleRunString.h"
 #include "core/text/StyledTextCopy.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -59,9 +62,12 @@ private Q_SLOTS:
     void writtenFromFormats();
     void formatsThatReadAlikeMerge();
     void fontNamesLoseSeparators();
+    void keptBlocksFollowEveryEdit();
     void copyKeepsRuns();
     void copyFillsMissingFontAndSize();
     void copyOfEmptySource();
+    void replacingInOneEditMatchesCopy_data();
+    void replacingInOneEditMatchesCopy();
 };
 
 void TestStyleRunString::roundTrip_data()
@@ -205,6 +211,72 @@ void TestStyleRunString::fontNamesLoseSeparators()
     QCOMPARE(StyleRunString::GetStyleString(document), QStringLiteral("#000000,Odd Name Sans,9,0,0,0,0,2"));
 }
 
+// A long document keeps what it read of each block between readings: after
+// any edit its string must read as a fresh copy of the document reads.
+void TestStyleRunString::keptBlocksFollowEveryEdit()
+{
+    QTextDocument document;
+    useTestDefaults(document);
+    const QPair<QString, QString> lines = manyRuns(QStringLiteral("line 🌱 "));
+    StyleRunString::SetStyleString(document, lines.first, lines.second);
+    StyleRunCache::keepFor(document);
+    StyleRunString::GetStyleString(document);
+
+    QRandomGenerator random(20261217);
+    const QStringList words { QStringLiteral("word"), QStringLiteral("two\nlines"), QStringLiteral("🌱"),
+                              QStringLiteral("\n"), QStringLiteral("end\n\nof") };
+    QTextCursor cursor(&document);
+    auto somewhere = [&] { return int(random.bounded(document.characterCount())); };
+    auto select = [&](int length) {
+        const int start = somewhere();
+        cursor.setPosition(start);
+        cursor.setPosition(std::min(start + length, document.characterCount() - 1), QTextCursor::KeepAnchor);
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int kind = int(random.bounded(7));
+        QTextCharFormat format;
+        format.setForeground(QColor::fromRgb(random.generate() & 0xFFFFFF));
+        format.setFontWeight(random.bounded(2) ? QFont::Bold : QFont::Normal);
+        format.setFontPointSize(8 + random.bounded(10));
+        switch (kind) {
+        case 0: // typing
+            cursor.setPosition(somewhere());
+            cursor.insertText(words.at(random.bounded(words.size())));
+            break;
+        case 1: // deleting, across line breaks too
+            select(int(random.bounded(60)));
+            cursor.removeSelectedText();
+            break;
+        case 2: // restyling a range
+            select(int(random.bounded(40)));
+            cursor.mergeCharFormat(format);
+            break;
+        case 3: // a new last line
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertBlock(QTextBlockFormat(), format);
+            cursor.insertText(QStringLiteral("tail"));
+            break;
+        case 4: // the end cut off
+            cursor.movePosition(QTextCursor::End);
+            cursor.setPosition(std::max(0, document.characterCount() - 1 - int(random.bounded(30))),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            break;
+        case 5: // the style a line break carries
+            cursor.setPosition(somewhere());
+            cursor.setBlockCharFormat(format);
+            break;
+        default: // a style on one character, so no length changes
+            select(1);
+            cursor.setCharFormat(format);
+            break;
+        }
+        const std::unique_ptr<QTextDocument> copy(document.clone());
+        copy->setDefaultFont(document.defaultFont());
+        QCOMPARE(StyleRunString::GetStyleString(document), StyleRunString::GetStyleString(*copy));
+    }
+}
+
 void TestStyleRunString::copyKeepsRuns()
 {
     QTextDocument source;
@@ -242,6 +314,48 @@ void TestStyleRunString::copyOfEmptySource()
     CopyStyleText(source, target, QStringLiteral("Fallback"), 13);
     QVERIFY(target.isEmpty());
     QCOMPARE(StyleRunString::GetStyleString(target), QString());
+}
+
+void TestStyleRunString::replacingInOneEditMatchesCopy_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("styles");
+    QTest::newRow("no runs") << QStringLiteral("plain\rtext") << QString();
+    QTest::newRow("run without font") << QStringLiteral("abc") << QStringLiteral("#FF0000,,14,1,0,0,0,2");
+    QTest::newRow("run without size") << QStringLiteral("abc") << QStringLiteral("#FF0000,Mono,0,0,1,0,1,2");
+    QTest::newRow("styled line break without font")
+        << QStringLiteral("ab\r\ncd") << QStringLiteral("#00FF00,,0,0,0,1,1,2");
+    QTest::newRow("emoji, gaps and overlaps") << QStringLiteral("a🌱b\rc🌱d")
+                                              << QStringLiteral("#000000,Serif,12,0,0,0,0,2;#0000FF,,9,0,0,0,4,3");
+    const QPair<QString, QString> lines = manyRuns(QStringLiteral("line 🌱 "));
+    QTest::newRow("many runs") << lines.first << lines.second;
+    QTest::newRow("empty") << QString() << QStringLiteral("#FF0000,Mono,9,0,0,0,0,2");
+}
+
+void TestStyleRunString::replacingInOneEditMatchesCopy()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, styles);
+    // As a text field held it before: a layout, other text, styled lines.
+    QTextDocument field;
+    useTestDefaults(field);
+    field.documentLayout();
+    StyleRunString::SetStyleString(
+        field, QStringLiteral("old\rstyled\rtext"), QStringLiteral("#123456,Old,30,1,1,1,0,16"));
+    QTextCursor(&field).setBlockCharFormat(QTextCharFormat());
+    int changes = 0;
+    connect(&field, &QTextDocument::contentsChange, this, [&changes] { ++changes; });
+    ReplaceStyledText(field, text, styles, QStringLiteral("Fallback"), 13);
+    QCOMPARE(changes, 1);
+
+    QTextDocument scratch;
+    useTestDefaults(scratch);
+    StyleRunString::SetStyleString(scratch, text, styles);
+    QTextDocument copied;
+    useTestDefaults(copied);
+    CopyStyleText(scratch, copied, QStringLiteral("Fallback"), 13);
+    QCOMPARE(field.toPlainText(), copied.toPlainText());
+    QCOMPARE(StyleRunString::GetStyleString(field), StyleRunString::GetStyleString(copied));
 }
 
 QTEST_MAIN(TestStyleRunString)

@@ -2,6 +2,7 @@
 
 #include "core/text/CodePoints.h"
 #include "core/text/LeadingNumber.h"
+#include "core/text/StyleRunCache.h"
 #include "core/text/TextConversions.h"
 
 #include <QFont>
@@ -105,18 +106,29 @@ QString GetStyleString(const QTextDocument& document)
     };
     // Lengths count code points within each fragment, as its own text
     // counts them. Fragments are read one by one: a copy of a long note's
-    // whole text would be fresh memory on each recording.
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int style = styleNumber(fragment.charFormatIndex(), [&fragment] { return fragment.charFormat(); });
-            add(style, CodePoints::length(fragment.text()));
+    // whole text would be fresh memory on each recording. A long document
+    // keeps what it read of each block until the block changes.
+    QList<QTextFormat> formats; // the document's, fetched at the first new format
+    auto formatAt = [&](int index) {
+        if (formats.isEmpty()) {
+            formats = document.allFormats();
         }
-        // The line break between two blocks carries the next block's
-        // character format.
-        const QTextBlock next = block.next();
-        if (next.isValid()) {
-            add(styleNumber(next.charFormatIndex(), [&next] { return next.charFormat(); }), 1);
+        return index >= 0 && index < formats.size() ? formats.at(index).toCharFormat() : QTextCharFormat();
+    };
+    StyleRunCache* cache = StyleRunCache::of(document);
+    StyleRunCache::Block scratch;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const StyleRunCache::Block* read = &scratch;
+        if (cache) {
+            read = &cache->block(block);
+        } else {
+            StyleRunCache::read(block, &scratch);
+        }
+        for (const StyleRunCache::Piece& piece : read->pieces) {
+            add(styleNumber(piece.format, [&] { return formatAt(piece.format); }), piece.codePoints);
+        }
+        if (read->breakFormat >= 0) {
+            add(styleNumber(read->breakFormat, [&] { return formatAt(read->breakFormat); }), 1);
         }
     }
 
@@ -182,6 +194,8 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
     auto offset = [&](qsizetype character) { return surrogates ? offsets[character] : int(character); };
 
     QTextCursor cursor(&document);
+    // One edit: a document with a layout would lay itself out after each run.
+    cursor.beginEditBlock();
     for (const QString& entry : styleString.split(QLatin1Char(';'))) {
         const QStringList fields = entry.split(QLatin1Char(','));
         const qsizetype start = leadingSignedNumber(field(fields, 6));
@@ -207,6 +221,7 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
         cursor.setPosition(offset(end), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
     }
+    cursor.endEditBlock();
 }
 
 void SetStyleString(QTextDocument& document, const QString& text, const QString& styleString)

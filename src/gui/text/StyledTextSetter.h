@@ -4,9 +4,8 @@
 
 class QTextEdit;
 
-// Puts a text with its style-run string into a text field. The styled text is
-// built in a scratch document (runs without a font or size take the
-// defaults) and set into the field in one edit, so the field and its
+// Puts a text with its style-run string into a text field (runs without a
+// font or size take the defaults) in one edit, so the field and its
 // listeners see a single change.
 class StyledTextSetter
 {

@@ -1,6 +1,7 @@
 #include "gui/text/UndoRecorder.h"
 
 #include "core/text/CodePoints.h"
+#include "core/text/StyleRunCache.h"
 #include "core/text/StyleRunString.h"
 #include "gui/text/StyledTextSetter.h"
 
@@ -47,6 +48,8 @@ uObject UndoRecorder::snapshot(const QTextEdit& field, const QString& label, con
 {
     const QTextCursor cursor = field.textCursor();
     const Defaults d = defaults();
+    // The text is read after every word: what did not change is not read again.
+    StyleRunCache::keepFor(*field.document());
     uObject s;
     // The note keeps CR line ends. The text is changed in place: a second
     // copy of a long note would be fresh memory on every recording.
