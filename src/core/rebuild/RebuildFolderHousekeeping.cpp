@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
-#include <numeric>
+#ifdef Q_OS_LINUX
+#include <dirent.h>
+#endif
+
 
 namespace {
 
@@ -22,6 +25,42 @@ bool isRealFolder(const QFileInfo& info)
 bool holdsAnything(const QString& folderPath)
 {
     return !QDir(folderPath).isEmpty(kEveryItem);
+}
+
+// Whether the folder plainly holds more than an "Attachments" folder: two
+// visible items, or one of another name. Told from the listing's own types
+// where the system gives them, without a question per item; false whenever
+// that is not certain, and the folder is then looked at in full.
+bool plainlyOccupied(const QString& folderPath)
+{
+#ifdef Q_OS_LINUX
+    DIR* listing = ::opendir(QFile::encodeName(folderPath).constData());
+    if (!listing) {
+        return false;
+    }
+    int visible = 0;
+    bool other = false;
+    bool certain = true;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.') {
+            continue; // hidden, or the folder itself and its parent
+        }
+        if (entry->d_type != DT_REG && entry->d_type != DT_DIR) {
+            certain = false; // a link may lead nowhere; an unknown type is asked
+            break;
+        }
+        ++visible;
+        other = other || QFile::decodeName(entry->d_name).compare(kAttachments, Qt::CaseInsensitive) != 0;
+        if (visible >= 2 || other) {
+            break;
+        }
+    }
+    ::closedir(listing);
+    return certain && (visible >= 2 || other);
+#else
+    Q_UNUSED(folderPath);
+    return false;
+#endif
 }
 
 QString canonical(const QString& path)
@@ -122,34 +161,37 @@ void RebuildFolderHousekeeping::KillAllEmptyFolders()
         QStringList badFiles;
     };
     const QFileInfoList categories = QDir(m_docsPath).entryInfoList(kEveryItem, QDir::Name);
-    // Only looks: each category is examined on a core of its own, and the
-    // findings join in listing order.
     const std::function<qint64()> seconds = m_seconds;
-    QList<Found> found(categories.size());
-    QList<qsizetype> positions(categories.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    QtConcurrent::blockingMap(positions, [&categories, &found, &seconds](qsizetype i) {
-        const QFileInfo& category = categories.at(i);
-        Found& here = found[i];
-        if (!isRealFolder(category) || category.isHidden() || !holdsAnything(category.filePath())) {
+    // Only looks: the categories are listed on every core, then each title
+    // folder is examined on a core of its own (one category can hold most of
+    // the notes); the findings join in listing order.
+    QList<QFileInfoList> titlesOf(categories.size());
+    QtConcurrent::blockingMap(titlesOf, [&categories, &titlesOf](QFileInfoList& titles) {
+        const QFileInfo& category = categories.at(&titles - titlesOf.data());
+        if (isRealFolder(category) && !category.isHidden() && holdsAnything(category.filePath())) {
+            titles = QDir(category.filePath()).entryInfoList(kEveryItem, QDir::Name);
+        }
+    });
+    QFileInfoList titles;
+    for (const QFileInfoList& some : std::as_const(titlesOf)) {
+        titles += some;
+    }
+    QList<Found> found(titles.size());
+    QtConcurrent::blockingMap(found, [&titles, &found, &seconds](Found& here) {
+        const QFileInfo& title = titles.at(&here - found.data());
+        if (!isRealFolder(title) || title.isHidden() || plainlyOccupied(title.filePath())) {
             return;
         }
-        const QFileInfoList titles = QDir(category.filePath()).entryInfoList(kEveryItem, QDir::Name);
-        for (const QFileInfo& title : titles) {
-            if (!isRealFolder(title) || title.isHidden()) {
-                continue;
-            }
-            const QStringList visible = visibleNames(title.filePath(), false, seconds, &here.badFiles);
-            if (visible.size() == 1 && visible.first().compare(kAttachments, Qt::CaseInsensitive) == 0) {
-                const QString attachments = QDir(title.filePath()).filePath(visible.first());
-                if (isRealFolder(QFileInfo(attachments))
-                    && visibleNames(attachments, false, seconds, &here.badFiles).isEmpty()) {
-                    here.attachmentFolders.append(attachments);
-                    here.titleFolders.append(title.filePath());
-                }
-            } else if (visible.isEmpty()) {
+        const QStringList visible = visibleNames(title.filePath(), false, seconds, &here.badFiles);
+        if (visible.size() == 1 && visible.first().compare(kAttachments, Qt::CaseInsensitive) == 0) {
+            const QString attachments = QDir(title.filePath()).filePath(visible.first());
+            if (isRealFolder(QFileInfo(attachments))
+                && visibleNames(attachments, false, seconds, &here.badFiles).isEmpty()) {
+                here.attachmentFolders.append(attachments);
                 here.titleFolders.append(title.filePath());
             }
+        } else if (visible.isEmpty()) {
+            here.titleFolders.append(title.filePath());
         }
     });
     QStringList attachmentFolders;
@@ -166,14 +208,22 @@ void RebuildFolderHousekeeping::KillAllEmptyFolders()
     for (const QString& folder : std::as_const(titleFolders)) {
         removeFolder(folder);
     }
-    QStringList categoryFolders;
-    for (const QFileInfo& category : categories) {
-        if (isRealFolder(category) && !category.isHidden()
-            && GetVisibleFileNames(category.filePath(), false).isEmpty()) {
-            categoryFolders.append(category.filePath());
+    // The categories left empty: looked at on every core, removed here.
+    struct Emptied
+    {
+        bool empty = false;
+        QStringList badFiles;
+    };
+    QList<Emptied> emptied(categories.size());
+    QtConcurrent::blockingMap(emptied, [&categories, &emptied, &seconds](Emptied& here) {
+        const QFileInfo& category = categories.at(&here - emptied.data());
+        here.empty = isRealFolder(category) && !category.isHidden()
+            && visibleNames(category.filePath(), false, seconds, &here.badFiles).isEmpty();
+    });
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        m_badFiles += emptied.at(i).badFiles;
+        if (emptied.at(i).empty) {
+            removeFolder(categories.at(i).filePath());
         }
-    }
-    for (const QString& folder : std::as_const(categoryFolders)) {
-        removeFolder(folder);
     }
 }
