@@ -94,6 +94,8 @@ private Q_SLOTS:
     void rebuildScanRemovesLeftovers();
     void readBackComparesBytes_data();
     void readBackComparesBytes();
+    void partsAreWrittenAndReadBackAsOne_data();
+    void partsAreWrittenAndReadBackAsOne();
 };
 
 void TestAtomicFile::replacesWholeFile()
@@ -265,6 +267,53 @@ void TestAtomicFile::readBackComparesBytes()
     QVERIFY(writeAtomically(path, onDisk, nullptr));
     QCOMPARE(readsBackAs(path, expected), same);
     QVERIFY(!readsBackAs(dir.filePath(QStringLiteral("missing.xml")), expected));
+}
+
+void TestAtomicFile::partsAreWrittenAndReadBackAsOne_data()
+{
+    QTest::addColumn<QList<QByteArray>>("parts");
+    QList<QByteArray> small;
+    for (int i = 0; i < 3000; ++i) {
+        small.append(QByteArray(2000, char('a' + i % 26))); // six blocks' worth
+    }
+    QTest::newRow("many small parts") << small;
+    QTest::newRow("empty parts among them") << QList<QByteArray> { "a", "", "b", "", "" };
+    QTest::newRow("a large part between small ones")
+        << QList<QByteArray> { "head", QByteArray(5 << 20, 'x') + "!", "tail" };
+    QTest::newRow("only empty parts") << QList<QByteArray> { "", "" };
+}
+
+void TestAtomicFile::partsAreWrittenAndReadBackAsOne()
+{
+    QFETCH(QList<QByteArray>, parts);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.xml"));
+    QVERIFY(writeAtomically(path, "old", nullptr));
+    QString error;
+    QVERIFY2(writeAtomically(path, parts, &error), qPrintable(error));
+    QCOMPARE(bytesOf(path), parts.join());
+    QVERIFY(readsBackAs(path, parts));
+    QVERIFY(readsBackAs(path, QList<QByteArray> { parts.join() }));
+
+    // A byte changed at a part's end, or a part left out, reads back as other.
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        if (!parts.at(i).isEmpty()) {
+            QList<QByteArray> changed = parts;
+            changed[i][changed[i].size() - 1] = '#';
+            QVERIFY(!readsBackAs(path, changed));
+            changed.removeAt(i);
+            QVERIFY(!readsBackAs(path, changed));
+            break;
+        }
+    }
+
+    // A failed write of the parts keeps the file as it was.
+    FailingOps ops(FailingOps::Write, ENOSPC);
+    {
+        const FileOps::Scope scope(ops);
+        QVERIFY(!writeAtomically(path, QList<QByteArray> { "new", "er" }, &error));
+    }
+    QCOMPARE(bytesOf(path), parts.join());
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -53,56 +53,54 @@ QByteArray IndexFileCombiner::CombineTempXMLIndexes(const QStringList& pieces, c
     return combined.toUtf8();
 }
 
-QByteArray IndexFileCombiner::joinEntries(const QList<QByteArray>& entries, const QString& lastRebuild)
+QList<QByteArray> IndexFileCombiner::entryParts(const QList<QByteArray>& entries, const QString& lastRebuild)
 {
     if (entries.isEmpty()) {
-        return IndexFileWriter::document({}, lastRebuild);
+        return { IndexFileWriter::document({}, lastRebuild) };
     }
     // What every chunk holds around its entry: the same for every note.
     const QString frame = IndexFileWriter::chunk(NoteItem());
     const qsizetype start = frame.indexOf(kStartTag);
     const qsizetype end = frame.lastIndexOf(kEndTag);
-    const QByteArray head
-        = (frame.left(start) + QStringLiteral("<QuillmarIndex lastrebuild=\"") + lastRebuild + QStringLiteral("\">"))
-              .toUtf8();
     const QByteArray tail = frame.mid(end + kEndTag.size()).toUtf8();
-    qsizetype total = head.size() + kEndTag.size() + tail.size() * entries.size();
-    for (const QByteArray& entry : entries) {
-        total += entry.size();
+    QList<QByteArray> parts;
+    parts.reserve(entries.size() + 2);
+    parts.append(
+        (frame.left(start) + QStringLiteral("<QuillmarIndex lastrebuild=\"") + lastRebuild + QStringLiteral("\">"))
+            .toUtf8());
+    parts += entries;
+    // Each chunk's tail follows the one closing tag.
+    parts.append(kEndTag.toLatin1() + tail.repeated(entries.size()));
+    return parts;
+}
+
+QByteArray IndexFileCombiner::joinEntries(const QList<QByteArray>& entries, const QString& lastRebuild)
+{
+    const QList<QByteArray> parts = entryParts(entries, lastRebuild);
+    QList<qsizetype> offsets(parts.size());
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        offsets[i] = total;
+        total += parts.at(i).size();
     }
-    // Each entry's place is known beforehand, so the copying (and the first
+    // Each part's place is known beforehand, so the copying (and the first
     // touch of a large new block) is shared among the cores.
     QByteArray joined(total, Qt::Uninitialized);
     char* out = joined.data();
-    std::memcpy(out, head.constData(), size_t(head.size()));
-    QList<qsizetype> offsets(entries.size());
-    qsizetype at = head.size();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        offsets[i] = at;
-        at += entries.at(i).size();
-    }
     const auto copyRange = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
-            const QByteArray& entry = entries.at(i);
-            std::memcpy(out + offsets.at(i), entry.constData(), size_t(entry.size()));
+            std::memcpy(out + offsets.at(i), parts.at(i).constData(), size_t(parts.at(i).size()));
         }
     };
-    if (at < kParallelBytes) {
-        copyRange(0, entries.size());
+    if (total < kParallelBytes) {
+        copyRange(0, parts.size());
     } else {
         const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
         QList<int> blockNumbers(blocks);
         std::iota(blockNumbers.begin(), blockNumbers.end(), 0);
         QtConcurrent::blockingMap(blockNumbers, [&](int block) {
-            copyRange(entries.size() * block / blocks, entries.size() * (block + 1) / blocks);
+            copyRange(parts.size() * block / blocks, parts.size() * (block + 1) / blocks);
         });
-    }
-    const QByteArray endTag = kEndTag.toLatin1();
-    std::memcpy(out + at, endTag.constData(), size_t(endTag.size()));
-    at += endTag.size();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        std::memcpy(out + at, tail.constData(), size_t(tail.size()));
-        at += tail.size();
     }
     return joined;
 }

@@ -22,4 +22,7 @@ public:
     // each note): what CombineTempXMLIndexes makes of the notes' chunks, byte
     // for byte, with no text to convert.
     static QByteArray joinEntries(const QList<QByteArray>& entries, const QString& lastRebuild);
+    // The same file as parts to be written one after another, unjoined: the
+    // entries themselves (shared, not copied) between the head and the end.
+    static QList<QByteArray> entryParts(const QList<QByteArray>& entries, const QString& lastRebuild);
 };

@@ -235,11 +235,13 @@ bool IndexRebuild::writeIndex()
 {
     m_view.UpdateProgressBar(
         tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_notes.size()))), 0, 0);
-    const QByteArray bytes = IndexFileCombiner::joinEntries(m_entries, IndexFileWriter::currentVersion());
+    // Written as the entries lie: joined first, a large index would be a
+    // second copy in memory.
+    const QList<QByteArray> parts = IndexFileCombiner::entryParts(m_entries, IndexFileWriter::currentVersion());
     m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
     QString error;
     QString unrecorded;
-    if (!m_store.writeIndexFile(m_settings.indexPath, bytes, &error, false, &unrecorded)) {
+    if (!m_store.writeIndexFile(m_settings.indexPath, parts, &error, false, &unrecorded)) {
         showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
         return false;
     }

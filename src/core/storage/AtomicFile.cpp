@@ -70,7 +70,47 @@ bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error)
     return false;
 }
 
+namespace {
+
+// Writes the parts in order: small ones gathered into blocks of a few
+// megabytes, so a file of many thousand parts takes few writes; large ones
+// as they are.
+int writeParts(FileOps& ops, int fd, const QList<QByteArray>& parts)
+{
+    if (parts.size() == 1) {
+        return ops.writeAll(fd, parts.first());
+    }
+    constexpr qsizetype kBlock = qsizetype(4) << 20;
+    QByteArray block;
+    for (const QByteArray& part : parts) {
+        if (!block.isEmpty() && block.size() + part.size() > kBlock) {
+            if (const int failure = ops.writeAll(fd, block); failure != 0) {
+                return failure;
+            }
+            block.resize(0);
+        }
+        if (part.size() >= kBlock) {
+            if (const int failure = ops.writeAll(fd, part); failure != 0) {
+                return failure;
+            }
+        } else if (!part.isEmpty()) {
+            if (block.capacity() < kBlock) {
+                block.reserve(kBlock);
+            }
+            block.append(part);
+        }
+    }
+    return block.isEmpty() ? 0 : ops.writeAll(fd, block);
+}
+
+} // namespace
+
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return writeAtomically(path, QList<QByteArray> { bytes }, error);
+}
+
+bool writeAtomically(const QString& path, const QList<QByteArray>& parts, QString* error)
 {
     FileOps& ops = FileOps::current();
     const QString temporary = temporaryPathFor(path);
@@ -80,7 +120,7 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
         return fail(path, failure, error);
     }
     keepModeOf(path, fd);
-    failure = ops.writeAll(fd, bytes);
+    failure = writeParts(ops, fd, parts);
     if (failure == 0) {
         failure = ops.sync(fd);
     }
@@ -105,24 +145,44 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, QString* erro
 
 bool readsBackAs(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) {
-        return false;
+    return readsBackAs(path, QList<QByteArray> { bytes });
+}
+
+bool readsBackAs(const QString& path, const QList<QByteArray>& parts)
+{
+    qint64 total = 0;
+    for (const QByteArray& part : parts) {
+        total += part.size();
     }
-    if (bytes.isEmpty()) {
-        return file.read(1).isEmpty();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != total) {
+        return false;
     }
     // A block at a time into one buffer: no second copy of a large file, and
     // no mapping that a file cut short by someone else would turn into a crash.
     constexpr qint64 kBlock = qint64(1) << 20;
     QByteArray block(kBlock, Qt::Uninitialized);
-    qint64 at = 0;
-    while (at < bytes.size()) {
-        const qint64 got = file.read(block.data(), std::min(kBlock, qint64(bytes.size()) - at));
-        if (got <= 0 || std::memcmp(block.constData(), bytes.constData() + at, size_t(got)) != 0) {
+    qsizetype part = 0; // where the comparison stands in the parts
+    qsizetype inPart = 0;
+    qint64 left = total;
+    while (left > 0) {
+        const qint64 got = file.read(block.data(), std::min(kBlock, left));
+        if (got <= 0) {
             return false;
         }
-        at += got;
+        left -= got;
+        for (qint64 at = 0; at < got;) {
+            while (inPart == parts.at(part).size()) {
+                ++part;
+                inPart = 0;
+            }
+            const qint64 span = std::min(got - at, qint64(parts.at(part).size() - inPart));
+            if (std::memcmp(block.constData() + at, parts.at(part).constData() + inPart, size_t(span)) != 0) {
+                return false;
+            }
+            at += span;
+            inPart += span;
+        }
     }
     // Nothing more than was written.
     return file.read(1).isEmpty();

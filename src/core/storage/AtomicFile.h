@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class QIODevice;
@@ -11,6 +12,9 @@ class QIODevice;
 // old file or the new one, never half of one; a failed sync is a failed
 // write, reported with the system's reason.
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error);
+// The same for a file made of parts written one after another: a large file
+// need not be joined in memory first.
+bool writeAtomically(const QString& path, const QList<QByteArray>& parts, QString* error);
 
 // Whether a file name is the temporary file of a write that this process
 // did not finish: the rebuild and housekeeping remove such leftovers.
@@ -21,6 +25,8 @@ void removeWriteLeftovers(const QString& folderPath);
 // Whether the file at path holds exactly these bytes, compared as it is read
 // (no second copy of a large file is made).
 bool readsBackAs(const QString& path, const QByteArray& bytes);
+// Whether it holds exactly the parts, one after another.
+bool readsBackAs(const QString& path, const QList<QByteArray>& parts);
 
 // Writes bytes to an already opened device, checking that all of them went.
 bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error);

@@ -521,12 +521,21 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
                                bool copyHeldByCaller,
                                QString* unrecorded)
 {
+    return writeIndexFile(indexPath, QList<QByteArray> { bytes }, error, copyHeldByCaller, unrecorded);
+}
+
+bool NoteStore::writeIndexFile(const QString& indexPath,
+                               const QList<QByteArray>& parts,
+                               QString* error,
+                               bool copyHeldByCaller,
+                               QString* unrecorded)
+{
     settleWriterFor(indexPath);
     if (copyHeldByCaller) {
-        if (!writeAtomically(indexPath, bytes, error)) {
+        if (!writeAtomically(indexPath, parts, error)) {
             return false;
         }
-        if (!sameBytesOnDisk(indexPath, bytes)) {
+        if (!readsBackAs(indexPath, parts)) {
             if (error) {
                 *error = Messages::tr("The index file \"%1\" did not read back as written.")
                              .arg(QDir::toNativeSeparators(indexPath));
@@ -545,12 +554,12 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
         }
         return false;
     }
-    if (!writeAtomically(indexPath, bytes, error)) {
+    if (!writeAtomically(indexPath, parts, error)) {
         // Only the folder's sync may have failed, with the new file in place.
         operation.rollBack(nullptr);
         return false;
     }
-    if (!sameBytesOnDisk(indexPath, bytes)) {
+    if (!readsBackAs(indexPath, parts)) {
         if (error) {
             *error = Messages::tr("The index file \"%1\" did not read back as written.")
                          .arg(QDir::toNativeSeparators(indexPath));

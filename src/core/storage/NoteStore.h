@@ -148,6 +148,12 @@ public:
                         QString* error,
                         bool copyHeldByCaller = false,
                         QString* unrecorded = nullptr);
+    // The same for a file given as parts written one after another.
+    bool writeIndexFile(const QString& indexPath,
+                        const QList<QByteArray>& parts,
+                        QString* error,
+                        bool copyHeldByCaller = false,
+                        QString* unrecorded = nullptr);
 
 private:
     struct LeftBehind
