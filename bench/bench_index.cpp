@@ -75,7 +75,7 @@ private:
 
 // Milliseconds of the median of runs (the first run warms the caches and is
 // not counted when there are more than two).
-double medianMs(int runs, const std::function<void()>& work)
+double medianMs(int runs, const std::function<void()>& work, const std::function<void()>& untimedAfter = {})
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -83,6 +83,9 @@ double medianMs(int runs, const std::function<void()>& work)
         timer.start();
         work();
         times.append(timer.nsecsElapsed() / 1e6);
+        if (untimedAfter) {
+            untimedAfter();
+        }
     }
     if (times.size() > 2) {
         times.removeFirst();
@@ -243,7 +246,10 @@ public:
             return;
         }
         // Index load, then the memory of the index kept.
-        const double loadMs = medianMs(3, [&] { load(); });
+        // Timed until the index is built, as the program then keeps it: its
+        // freeing is not part of the load.
+        std::unique_ptr<IndexObject> loaded;
+        const double loadMs = medianMs(3, [&] { loaded = load(); }, [&] { loaded.reset(); });
         malloc_trim(0);
         const qint64 before = rssKiB();
         const size_t heapBefore = heapInUse();
