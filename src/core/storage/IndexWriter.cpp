@@ -1,5 +1,7 @@
 #include "core/storage/IndexWriter.h"
 
+#include <chrono>
+
 #include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
 
@@ -115,7 +117,10 @@ bool IndexWriter::waitForWrites(bool retry, QString* error)
             m_failed = false;
             m_wake.notify_all();
         }
+        ++m_waiters;
+        m_wake.notify_all();
         m_settled.wait(lock, [this] { return !m_busy && (m_pending.empty() || m_failed || m_paused); });
+        --m_waiters;
         settled = m_pending.empty();
         if (!settled && error) {
             *error = m_failure;
@@ -173,6 +178,13 @@ void IndexWriter::run()
         if (m_stop) {
             return;
         }
+        gatherBurst(lock);
+        if (m_stop) {
+            return;
+        }
+        if (m_pending.empty() || m_failed || m_paused) {
+            continue;
+        }
         // Everything that came while the last write ran goes into this one.
         std::deque<Job> batch;
         batch.swap(m_pending);
@@ -200,6 +212,27 @@ void IndexWriter::run()
         }
         m_settled.notify_all();
         QMetaObject::invokeMethod(this, &IndexWriter::deliver, Qt::QueuedConnection);
+    }
+}
+
+void IndexWriter::gatherBurst(std::unique_lock<std::mutex>& lock)
+{
+    // Saves come in bursts, a few milliseconds apart when the index is small:
+    // a moment's wait for the next lets one write carry them all. Nobody
+    // waits for this: not a caller of waitForWrites, not the operations,
+    // which stay unfinished in their log until written.
+    constexpr auto kQuiet = std::chrono::milliseconds(15);
+    constexpr auto kLongest = std::chrono::milliseconds(100);
+    const auto latest = std::chrono::steady_clock::now() + kLongest;
+    for (;;) {
+        const size_t seen = m_pending.size();
+        const auto until = std::min(latest, std::chrono::steady_clock::now() + kQuiet);
+        const bool woken = m_wake.wait_until(lock, until, [this, seen] {
+            return m_stop || m_paused || m_waiters > 0 || m_pending.size() != seen;
+        });
+        if (!woken || m_stop || m_paused || m_waiters > 0 || std::chrono::steady_clock::now() >= latest) {
+            return;
+        }
     }
 }
 

@@ -96,6 +96,8 @@ private:
 
     quint64 enqueueJob(Job job);
     void run();
+    // Holds the worker a moment while more edits of a burst come in.
+    void gatherBurst(std::unique_lock<std::mutex>& lock);
     bool writeBatch(const std::deque<Job>& batch, QString* error);
     void deliver();
 
@@ -111,6 +113,7 @@ private:
     bool m_lastWriteFailed = false;
     bool m_stop = false;
     bool m_paused = false;
+    int m_waiters = 0; // callers of waitForWrites: nothing is gathered then
     QString m_failure;
     // Worker only: the file's bytes before a failed write.
     std::optional<QByteArray> m_lastGood;
