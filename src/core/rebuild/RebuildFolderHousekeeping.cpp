@@ -10,7 +10,6 @@
 #include <dirent.h>
 #endif
 
-
 namespace {
 
 constexpr QDir::Filters kEveryItem = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;

@@ -1,7 +1,5 @@
 #include "core/storage/IndexWriter.h"
 
-#include <chrono>
-
 #include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
 
@@ -10,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <chrono>
 
 namespace {
 

@@ -75,9 +75,8 @@ const StyleRunCache::Block& StyleRunCache::block(const QTextBlock& block)
     return kept->runs;
 }
 
-void StyleRunCache::changed(int from, int removed, int added)
+void StyleRunCache::changed(int from, int /*removed*/, int added)
 {
-    Q_UNUSED(removed);
     // The block before the change too: its line break may be what changed.
     for (QTextBlock block = m_document->findBlock(std::max(0, from - 1));
          block.isValid() && block.position() <= from + added;

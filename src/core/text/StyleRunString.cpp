@@ -224,12 +224,17 @@ void ApplyStyleString(QTextDocument& document, const QString& styleString)
     cursor.endEditBlock();
 }
 
-void SetStyleString(QTextDocument& document, const QString& text, const QString& styleString)
+QString withLineFeeds(const QString& text)
 {
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    document.setPlainText(plain);
+    return plain;
+}
+
+void SetStyleString(QTextDocument& document, const QString& text, const QString& styleString)
+{
+    document.setPlainText(withLineFeeds(text));
     ApplyStyleString(document, styleString);
 }
 

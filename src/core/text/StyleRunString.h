@@ -22,6 +22,9 @@ QString GetStyleString(const QTextDocument& document);
 // document's own font or size.
 void ApplyStyleString(QTextDocument& document, const QString& styleString);
 
+// The text with every line end (CR, LF or CRLF) a LF, as a document takes it.
+QString withLineFeeds(const QString& text);
+
 // Puts plain text (line ends CR, LF or CRLF) into the document and applies
 // the runs to it.
 void SetStyleString(QTextDocument& document, const QString& text, const QString& styleString);

@@ -10,18 +10,6 @@
 
 namespace {
 
-QTextCharFormat withDefaults(QTextCharFormat format, const QString& defaultFont, int defaultSize)
-{
-    const QStringList families = format.fontFamilies().toStringList();
-    if (families.isEmpty() || families.first().isEmpty()) {
-        format.setFontFamilies(QStringList { defaultFont });
-    }
-    if (!format.hasProperty(QTextFormat::FontPointSize) || format.fontPointSize() <= 0) {
-        format.setFontPointSize(defaultSize);
-    }
-    return format;
-}
-
 // What format merged over a range gives it the defaults it lacks; none
 // when it lacks nothing.
 std::optional<QTextCharFormat> missing(const QTextCharFormat& format, const QString& defaultFont, int defaultSize)
@@ -38,6 +26,14 @@ std::optional<QTextCharFormat> missing(const QTextCharFormat& format, const QStr
         return std::nullopt;
     }
     return fill;
+}
+
+QTextCharFormat withDefaults(QTextCharFormat format, const QString& defaultFont, int defaultSize)
+{
+    if (const auto fill = missing(format, defaultFont, defaultSize)) {
+        format.merge(*fill);
+    }
+    return format;
 }
 
 } // namespace
@@ -115,9 +111,7 @@ void ReplaceStyledText(QTextDocument& document,
                        const QString& defaultFont,
                        int defaultSize)
 {
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString plain = StyleRunString::withLineFeeds(text);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
