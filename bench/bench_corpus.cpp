@@ -9,6 +9,7 @@
 //
 //   bench_corpus <home folder> <count>
 #include "BenchCorpus.h"
+#include "core/files/FileOps.h"
 #include "core/app/FilePaths.h"
 #include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileWriter.h"
@@ -337,8 +338,9 @@ int main(int argc, char** argv)
         entries.append(read.entry);
     }
     QString error;
+    FileOps system;
     const QByteArray index = IndexFileCombiner::joinEntries(entries, IndexFileWriter::currentVersion());
-    if (!writeAtomically(home + QLatin1Char('/') + indexFileName(), index, &error)) {
+    if (!writeAtomically(system, home + QLatin1Char('/') + indexFileName(), index, &error)) {
         QTextStream(stderr) << error << '\n';
         return 1;
     }
@@ -357,7 +359,7 @@ int main(int argc, char** argv)
         << "\nboth=" << both << "\ncategory=" << topCategory << "\ncategoryOpen=" << openPerCategory.value(topCategory)
         << '\n';
     out.flush();
-    if (!writeAtomically(home + QLatin1Char('/') + BenchCorpus::factsFileName(), facts.toUtf8(), &error)) {
+    if (!writeAtomically(system, home + QLatin1Char('/') + BenchCorpus::factsFileName(), facts.toUtf8(), &error)) {
         QTextStream(stderr) << error << '\n';
         return 1;
     }

@@ -11,6 +11,7 @@
 // (--only times one step, for a profiler; it still loads the index first.)
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
+#include "core/files/FileOps.h"
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/loading/IndexLoadReader.h"
@@ -353,7 +354,7 @@ public:
     // Answers the milliseconds from the start until the rebuild finished.
     double rebuild(int notes)
     {
-        NoteStore store(m_docs, m_home);
+        NoteStore store(m_files, m_docs, m_home);
         IndexRebuild::Settings settings;
         settings.homePath = m_home;
         settings.docsPath = m_docs;
@@ -401,7 +402,7 @@ public:
                      const std::function<void(NoteStore&, const std::optional<NoteItem>&, const QString&)>& putBack)
     {
         const QByteArray original = fileBytes(m_indexPath);
-        NoteStore store(m_docs, m_home);
+        NoteStore store(m_files, m_docs, m_home);
         NoteSaver saver(store, m_dialogs, &m_cipher, m_index.get());
         saver.setClock([] { return QDateTime(QDate(2026, 5, 2), QTime(9, 0)); });
         QList<double> times;
@@ -415,7 +416,7 @@ public:
             store.waitForIndexWrites();
             putBack(store, saved, saver.errorString());
             store.waitForIndexWrites();
-            writeAtomically(m_indexPath, original, nullptr);
+            writeAtomically(m_files, m_indexPath, original, nullptr);
         }
         std::sort(times.begin(), times.end());
         return times.at(1);
@@ -479,7 +480,7 @@ public:
             }
             m_index->RemoveNote(stored->Path, nullptr);
             m_index->IndexNote(*stored, nullptr);
-            writeAtomically(notePath, noteBytes, nullptr);
+            writeAtomically(m_files, notePath, noteBytes, nullptr);
         });
     }
 
@@ -501,6 +502,7 @@ public:
     bool failed() const { return m_failed || !m_dialogs.notices.isEmpty(); }
 
 private:
+    FileOps m_files;
     QString m_home;
     QString m_docs;
     QString m_indexPath;

@@ -18,6 +18,7 @@
 #include "core/storage/NoteStore.h"
 #include "support/FakeNoteWindow.h"
 #include "support/FaultyFileOps.h"
+#include "support/SwitchableFileOps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,7 +71,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString home = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    NoteStore store(QDir(home).filePath(kDocumentsFolderName), home);
+    // The burst below counts the index writes by plugging its counter in here.
+    SwitchableFileOps files;
+    NoteStore store(files, QDir(home).filePath(kDocumentsFolderName), home);
+    files.settle = [&store] { store.indexWriter().waitForWrites(false); };
     IndexObject index;
     QString error;
     if (!WholeIndexLoad::LoadOldIndex(index, store.indexFilePath(), {}, nullptr, &error)) {
@@ -112,7 +116,7 @@ int main(int argc, char** argv)
     double burst = 0;
     double burstWritten = 0;
     {
-        FaultyFileOps counting;
+        FaultyFileOps counting(files);
         at = clock.nsecsElapsed();
         for (int i = 0; i < 20; ++i) {
             FakeNoteWindow w = FakeNoteWindow::make(
@@ -152,8 +156,10 @@ int main(int argc, char** argv)
             return 1;
         }
         const QString crashedDocs = QDir(crashed).filePath(kDocumentsFolderName);
+        FileOps crashedFiles;
+        NoteStore crashedStore(crashedFiles, crashedDocs, crashed);
         at = clock.nsecsElapsed();
-        const StartupRecovery::Result recovered = recoverInterruptedOperations(crashedDocs, crashed);
+        const StartupRecovery::Result recovered = recoverInterruptedOperations(crashedStore);
         rollForward = msSince(clock, at);
         rolled = recovered.rolledForward;
         at = clock.nsecsElapsed();

@@ -91,11 +91,14 @@ private Q_SLOTS:
     void keepsPermissions();
     void leftoversAreRecognised_data();
     void leftoversAreRecognised();
-    void rebuildScanRemovesLeftovers();
+    void rebuildScanReportsLeftovers();
     void readBackComparesBytes_data();
     void readBackComparesBytes();
     void partsAreWrittenAndReadBackAsOne_data();
     void partsAreWrittenAndReadBackAsOne();
+
+private:
+    FileOps m_files;
 };
 
 void TestAtomicFile::replacesWholeFile()
@@ -103,8 +106,8 @@ void TestAtomicFile::replacesWholeFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
     QString error;
-    QVERIFY(writeAtomically(path, "first", &error));
-    QVERIFY(writeAtomically(path, "second", &error));
+    QVERIFY(writeAtomically(m_files, path, "first", &error));
+    QVERIFY(writeAtomically(m_files, path, "second", &error));
     QCOMPARE(bytesOf(path), QByteArray("second"));
     QVERIFY(hiddenFiles(dir.path()).isEmpty());
 }
@@ -113,9 +116,9 @@ void TestAtomicFile::failureKeepsOldBytes()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
-    QVERIFY(writeAtomically(path, "old", nullptr));
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
     QString error;
-    QVERIFY(!writeAtomically(path + QStringLiteral("/inside"), "new", &error));
+    QVERIFY(!writeAtomically(m_files, path + QStringLiteral("/inside"), "new", &error));
     QVERIFY(error.contains(QStringLiteral("Could not save")));
     QCOMPARE(bytesOf(path), QByteArray("old"));
 }
@@ -124,12 +127,12 @@ void TestAtomicFile::failedFlushKeepsOldBytes()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
-    QVERIFY(writeAtomically(path, "old", nullptr));
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
     QString error;
     bool written = false;
     {
         const FileSizeLimit limit;
-        written = writeAtomically(path, QByteArray(2000, 'n'), &error);
+        written = writeAtomically(m_files, path, QByteArray(2000, 'n'), &error);
     }
     QVERIFY(!written);
     QVERIFY(error.contains(QStringLiteral("Could not save")));
@@ -165,13 +168,10 @@ void TestAtomicFile::failedStepKeepsOldBytes()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
-    QVERIFY(writeAtomically(path, "old", nullptr));
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
     FailingOps ops(FailingOps::Step(step), error);
     QString message;
-    {
-        const FileOps::Scope scope(ops);
-        QVERIFY(!writeAtomically(path, "new", &message));
-    }
+    QVERIFY(!writeAtomically(ops, path, "new", &message));
     QCOMPARE(message, QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
     QCOMPARE(bytesOf(path), afterwards);
     QVERIFY2(hiddenFiles(dir.path()).isEmpty(), qPrintable(hiddenFiles(dir.path()).join(u',')));
@@ -181,11 +181,11 @@ void TestAtomicFile::keepsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
-    QVERIFY(writeAtomically(path, "old", nullptr));
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
     const QFile::Permissions readOnlyForOthers
         = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(path, readOnlyForOthers));
-    QVERIFY(writeAtomically(path, "new", nullptr));
+    QVERIFY(writeAtomically(m_files, path, "new", nullptr));
     QCOMPARE(QFile::permissions(path), readOnlyForOthers);
 }
 
@@ -211,7 +211,7 @@ void TestAtomicFile::leftoversAreRecognised()
     QCOMPARE(isInterruptedWriteLeftover(name), leftover);
 }
 
-void TestAtomicFile::rebuildScanRemovesLeftovers()
+void TestAtomicFile::rebuildScanReportsLeftovers()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Work/Budget"));
@@ -224,17 +224,19 @@ void TestAtomicFile::rebuildScanRemovesLeftovers()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    RebuildNoteFiles::scan(dir.path());
-    QVERIFY(!QFile::exists(leftover));
+    // The scan only reads: it reports the leftover, and the store removes it.
+    const RebuildNoteFiles::Scan scan = RebuildNoteFiles::scan(dir.path());
+    QCOMPARE(scan.leftovers, QStringList { leftover });
+    QVERIFY(QFile::exists(leftover));
     QVERIFY(QFile::exists(userHidden));
 
-    QVERIFY(writeAtomically(dir.filePath(QStringLiteral("index.xml")), "x", nullptr));
+    QVERIFY(writeAtomically(m_files, dir.filePath(QStringLiteral("index.xml")), "x", nullptr));
     const QString homeLeftover
         = dir.filePath(QStringLiteral(".index.xml.%1-4.quillmar-part").arg(QCoreApplication::applicationPid() + 2));
     QFile file(homeLeftover);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    removeWriteLeftovers(dir.path());
+    removeWriteLeftovers(m_files, dir.path());
     QVERIFY(!QFile::exists(homeLeftover));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("index.xml"))));
 }
@@ -264,7 +266,7 @@ void TestAtomicFile::readBackComparesBytes()
     QFETCH(bool, same);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("index.xml"));
-    QVERIFY(writeAtomically(path, onDisk, nullptr));
+    QVERIFY(writeAtomically(m_files, path, onDisk, nullptr));
     QCOMPARE(readsBackAs(path, expected), same);
     QVERIFY(!readsBackAs(dir.filePath(QStringLiteral("missing.xml")), expected));
 }
@@ -288,9 +290,9 @@ void TestAtomicFile::partsAreWrittenAndReadBackAsOne()
     QFETCH(QList<QByteArray>, parts);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("index.xml"));
-    QVERIFY(writeAtomically(path, "old", nullptr));
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
     QString error;
-    QVERIFY2(writeAtomically(path, parts, &error), qPrintable(error));
+    QVERIFY2(writeAtomically(m_files, path, parts, &error), qPrintable(error));
     QCOMPARE(bytesOf(path), parts.join());
     QVERIFY(readsBackAs(path, parts));
     QVERIFY(readsBackAs(path, QList<QByteArray> { parts.join() }));
@@ -309,10 +311,7 @@ void TestAtomicFile::partsAreWrittenAndReadBackAsOne()
 
     // A failed write of the parts keeps the file as it was.
     FailingOps ops(FailingOps::Write, ENOSPC);
-    {
-        const FileOps::Scope scope(ops);
-        QVERIFY(!writeAtomically(path, QList<QByteArray> { "new", "er" }, &error));
-    }
+    QVERIFY(!writeAtomically(ops, path, QList<QByteArray> { "new", "er" }, &error));
     QCOMPARE(bytesOf(path), parts.join());
 }
 

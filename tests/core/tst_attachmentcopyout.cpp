@@ -1,3 +1,4 @@
+#include "core/files/FileOps.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentCopyOut.h"
 #include "core/attachments/NewAttachmentDocument.h"
@@ -18,6 +19,7 @@ namespace {
 struct Folders
 {
     QTemporaryDir root;
+    FileOps files;
     QString docs = root.filePath(QStringLiteral("docs"));
     QString attachments = docs + QStringLiteral("/Work/Alpha/Attachments");
     QString outside = root.filePath(QStringLiteral("outside"));
@@ -136,7 +138,7 @@ void TestAttachmentCopyOut::copyOut()
     for (const QString& described : rows) {
         cells.append(f.row(described));
     }
-    const AttachmentCopyOut::Result result = AttachmentCopyOut::copyOut(cells, selected, f.docs, f.out);
+    const AttachmentCopyOut::Result result = AttachmentCopyOut::copyOut(f.files, cells, selected, f.docs, f.out);
 
     QStringList names;
     for (const QString& path : result.copied) {
@@ -172,7 +174,7 @@ void TestAttachmentCopyOut::failedCopiesAreReportedOnce()
         FaultyFileOps faulty;
         faulty.failErrno = EACCES;
         faulty.failIf = [&](FaultyFileOps::Op, const QString& path) { return path.startsWith(f.out); };
-        result = AttachmentCopyOut::copyOut(rows, { 0, 1 }, f.docs, f.out);
+        result = AttachmentCopyOut::copyOut(faulty, rows, { 0, 1 }, f.docs, f.out);
     }
     QVERIFY(result.copied.isEmpty());
     QCOMPARE(result.failed.size(), 2);

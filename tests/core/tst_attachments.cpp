@@ -1,4 +1,4 @@
-#include "core/app/TempFolder.h"
+#include "core/storage/TempFolder.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentReference.h"
 #include "core/index/IndexObject.h"
@@ -12,6 +12,9 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TreeSnapshot.h"
+#include "support/NextStart.h"
+#include "support/SwitchableFileOps.h"
+#include "core/storage/IndexWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +32,7 @@ private:
     QString m_home;
     QString m_docs;
     QString m_outside; // the user's own files
+    SwitchableFileOps m_files;
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<IndexObject> m_index;
@@ -103,7 +107,8 @@ private Q_SLOTS:
         m_outside = m_dir->filePath(QStringLiteral("user"));
         QVERIFY(QDir().mkpath(m_docs));
         QVERIFY(QDir().mkpath(m_outside));
-        m_store = std::make_unique<NoteStore>(m_docs, m_home);
+        m_store = std::make_unique<NoteStore>(m_files, m_docs, m_home);
+        m_files.settle = [store = m_store.get()] { store->indexWriter().waitForWrites(false); };
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_index = std::make_unique<IndexObject>();
         m_saver = std::make_unique<NoteSaver>(*m_store, *m_dialogs, nullptr, m_index.get());
@@ -252,7 +257,7 @@ private Q_SLOTS:
         const QString movedHome = m_dir->filePath(QStringLiteral("moved"));
         QVERIFY(QDir().rename(m_home, movedHome));
         const QString movedDocs = movedHome + QStringLiteral("/Quillmar Documents");
-        NoteStore store(movedDocs, movedHome);
+        NoteStore store(m_files, movedDocs, movedHome);
         NoteSaver saver(store, *m_dialogs, nullptr, nullptr);
         NoteItem record = *saved;
         record.AttachmentNames.clear(); // as a file that lacked the element
@@ -355,10 +360,12 @@ private Q_SLOTS:
         {
             // The user's file lies on another disk (it cannot be renamed into
             // place), and the disk is full for its copy but not for the note.
-            FaultyFileOps ops;
-            ops.failErrno = ENOSPC;
+            // What the fault reads outlives the faults: the index writer may
+            // still ask it while they settle.
             const QString errorLog = native(QStringLiteral(":Work:Logs:Attachments:Error log.txt"));
-            const QString transfers = GetTempFolder(m_home, true);
+            const QString transfers = GetTempFolder(m_files, m_home, true);
+            FaultyFileOps ops(m_files);
+            ops.failErrno = ENOSPC;
             ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
                 return (op == FaultyFileOps::Op::Rename && path == errorLog)
                     || (op == FaultyFileOps::Op::WriteAll && path.startsWith(transfers)
@@ -372,7 +379,7 @@ private Q_SLOTS:
         QCOMPARE(TestFiles::contents(source), bytes);
         QCOMPARE(QDir(native(QStringLiteral(":Work:Logs:Attachments"))).entryList(QDir::Files),
                  QStringList { "Kept.txt" });
-        QVERIFY(QDir(GetTempFolder(m_home, true)).isEmpty());
+        QVERIFY(QDir(GetTempFolder(m_files, m_home, true)).isEmpty());
         QCOMPARE(saved->AttachmentPaths, QStringList { QStringLiteral(":Work:Logs:Attachments:Kept.txt") });
         QCOMPARE(saved->AttachmentNames, QStringLiteral("Kept.txt"));
         QCOMPARE(onDisk(saved->Path).AttachmentPaths, saved->AttachmentPaths);
@@ -419,7 +426,7 @@ private Q_SLOTS:
         const QString source = userFile(QStringLiteral("Error: x.txt"), "the user's bytes");
         FileResult result;
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(m_files);
             ops.failErrno = ENOSPC;
             ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
                 using Op = FaultyFileOps::Op;
@@ -435,7 +442,7 @@ private Q_SLOTS:
         QVERIFY2(result.error.contains(QLatin1String("No space left on device")), qPrintable(result.error));
         QCOMPARE(TestFiles::contents(source), QByteArray("the user's bytes"));
         QVERIFY(treeSnapshot(native(folder)).isEmpty());
-        QVERIFY(treeSnapshot(GetTempFolder(m_home, true)).isEmpty());
+        QVERIFY(treeSnapshot(GetTempFolder(m_files, m_home, true)).isEmpty());
     }
 
     void faultAtEveryStepOfAStore_data()
@@ -479,7 +486,7 @@ private Q_SLOTS:
             int steps = 0;
             QString failed;
             {
-                FaultyFileOps ops;
+                FaultyFileOps ops(m_files);
                 ops.failAt = k;
                 ops.failErrno = ENOSPC;
                 saved = save(w);
@@ -489,7 +496,7 @@ private Q_SLOTS:
             const QString at = QStringLiteral("fault at step %1").arg(k);
             const QString attachments = native(QStringLiteral(":Work:Faults:Attachments"));
             const bool stored = saved && saved->AttachmentPaths.size() == 1;
-            QVERIFY2(treeSnapshot(GetTempFolder(m_home, true)).isEmpty(), qPrintable(at));
+            QVERIFY2(treeSnapshot(GetTempFolder(m_files, m_home, true)).isEmpty(), qPrintable(at));
             if (stored) {
                 const QString name = QString(QFileInfo(source).fileName()).replace(QLatin1Char(':'), QLatin1Char('-'));
                 QCOMPARE(saved->AttachmentPaths.first(), QStringLiteral(":Work:Faults:Attachments:") + name);
@@ -508,7 +515,7 @@ private Q_SLOTS:
                     QVERIFY2(m_dialogs->notices.first().message.startsWith(
                                  QLatin1String("The attachment was stored, but its original")),
                              qPrintable(m_dialogs->notices.first().message));
-                    const StartupRecovery::Result recovered = recoverInterruptedOperations(m_docs, m_home);
+                    const StartupRecovery::Result recovered = recoverAtNextStart(m_docs, m_home);
                     QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join(QLatin1Char('\n'))));
                     QVERIFY2(treeSnapshot(attachments + QLatin1Char('/') + name) == before, qPrintable(at));
                 }
@@ -555,7 +562,7 @@ private Q_SLOTS:
         QVERIFY2(result.ok, qPrintable(result.error));
         QVERIFY(!QFileInfo::exists(source));
 
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_files);
         ops.failErrno = EXDEV;
         ops.failIf = [](FaultyFileOps::Op op, const QString&) { return op == FaultyFileOps::Op::Rename; };
         QString why;
@@ -693,7 +700,7 @@ private Q_SLOTS:
         w.attachments = { newCopy(mine, QStringLiteral("1")), newCopy(copied) };
         const QList<QStringList> rowsBefore = w.attachments;
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(m_files);
             // The note file cannot be put in place.
             const QString folder = native(QStringLiteral(":Work:Fails")) + QLatin1Char('/');
             ops.failIf = [folder](FaultyFileOps::Op op, const QString& path) {

@@ -77,7 +77,7 @@ struct RenameFolder
     // The note as its file at the stored path holds it, opened when encrypted.
     std::optional<NoteItem> fileNote(const QString& storedPath)
     {
-        NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(SaveFixture::read(fx.native(storedPath)));
+        NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(fx.read(fx.native(storedPath)));
         if (parsed.item && parsed.item->Encryption) {
             parsed.item->isEncoded = true;
             SecurityError error;
@@ -294,7 +294,7 @@ void TestBulkChange::skippedNotes()
     } else if (trouble == QLatin1String("locked")) {
         folder.fx.cipher.lock();
     }
-    const QByteArray bytesBefore = SaveFixture::read(file);
+    const QByteArray bytesBefore = folder.fx.read(file);
     const dObjectPtr entryBefore = folder.entryOf(text);
     const QString entryLineBefore = entryBefore ? entryBefore->Path + entryBefore->cName + entryBefore->tName : QString();
 
@@ -303,7 +303,7 @@ void TestBulkChange::skippedNotes()
     {
         // root writes into a read-only folder all the same: the seam refuses
         // what the folder's mode would.
-        FaultyFileOps ops;
+        FaultyFileOps ops(folder.fx.files);
         ops.failErrno = EACCES;
         if (trouble == QLatin1String("faulty")) {
             ops.failIf = [noteFolder](FaultyFileOps::Op op, const QString& path) {
@@ -327,7 +327,7 @@ void TestBulkChange::skippedNotes()
     QVERIFY(BulkJob::skippedDetails(outcome).contains(troubled.Path));
     QCOMPARE(BulkJob::skippedMessage(outcome), QStringLiteral("One note could not be changed and was left as it was."));
 
-    QCOMPARE(SaveFixture::read(file), bytesBefore);
+    QCOMPARE(folder.fx.read(file), bytesBefore);
     if (trouble != QLatin1String("locked")) {
         const dObjectPtr entryAfter = folder.entryOf(text);
         QVERIFY(entryAfter);

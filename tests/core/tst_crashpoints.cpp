@@ -107,12 +107,13 @@ int runChild()
     std::unique_ptr<FaultyFileOps> faults;
     if (mode == Mode::Count || mode == Mode::StopBefore || mode == Mode::StopAfter) {
         stops = std::make_unique<CrashPointFileOps>(
+            session.files(),
             mode == Mode::Count ? 0 : k,
             mode == Mode::StopAfter ? CrashPointFileOps::When::After : CrashPointFileOps::When::Before);
     } else if (mode == Mode::CountFaults) {
-        faults = std::make_unique<FaultyFileOps>();
+        faults = std::make_unique<FaultyFileOps>(session.files());
     } else if (mode == Mode::FailingSync || mode == Mode::NoSpace) {
-        faults = std::make_unique<FaultyFileOps>();
+        faults = std::make_unique<FaultyFileOps>(session.files());
         faults->failFrom = k;
         faults->failFromKinds = mode == Mode::FailingSync ? kSyncs : kNeedSpace;
         faults->failErrno = mode == Mode::FailingSync ? EIO : ENOSPC;

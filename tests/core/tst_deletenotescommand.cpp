@@ -148,12 +148,12 @@ void TestDeleteNotesCommand::asksNamingEveryNote()
 
 void TestDeleteNotesCommand::cancelDeletesNothing()
 {
-    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QByteArray indexBefore = m_fx->read(m_fx->index);
     m_dialogs.answerChoice("Cancel");
     QVERIFY(!run({ s_ideas, s_plans }));
     QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
     QVERIFY(QFileInfo::exists(m_fx->native(s_plans)));
-    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_fx->read(m_fx->index), indexBefore);
 }
 
 void TestDeleteNotesCommand::nothingGivenDeletesNothing()
@@ -165,7 +165,7 @@ void TestDeleteNotesCommand::nothingGivenDeletesNothing()
 
 void TestDeleteNotesCommand::failureIsTold()
 {
-    FaultyFileOps ops;
+    FaultyFileOps ops(m_fx->files);
     ops.failErrno = ENOSPC;
     // The note file cannot go (the index file is written in the background
     // once it has, so its failures do not undo a deletion).

@@ -1,3 +1,4 @@
+#include "core/files/FileOps.h"
 #include "core/files/FileMover.h"
 #include "support/FaultyFileOps.h"
 #include "support/TreeSnapshot.h"
@@ -59,6 +60,9 @@ private Q_SLOTS:
     void faultAtEveryStep_data();
     void faultAtEveryStep();
     void leftOverInTemporaryFolderIsReplaced();
+
+private:
+    FileOps m_files;
 };
 
 void TestFileMover::moveCopy_data()
@@ -136,7 +140,7 @@ void TestFileMover::moveCopy()
     const QString destinationPath = root.filePath(destination);
     const bool sourceIsFolder = QFileInfo(sourcePath).isDir();
 
-    FileMover mover(root.filePath(QStringLiteral("Temporary Items")));
+    FileMover mover(m_files, root.filePath(QStringLiteral("Temporary Items")));
     const FileResult answer = mover.MoveCopyFile(sourcePath, destinationPath, move);
 
     QCOMPARE(answer.ok, ok);
@@ -172,7 +176,7 @@ void TestFileMover::crossDeviceMoveCopiesThenRemoves()
     FaultyFileOps ops;
     ops.failErrno = EXDEV;
     ops.failIf = firstRenameFails();
-    FileMover mover(root.filePath(QStringLiteral("tmp")));
+    FileMover mover(ops, root.filePath(QStringLiteral("tmp")));
 
     const FileResult answer = mover.MoveCopyFile(root.filePath(source), root.filePath("dest"), true);
 
@@ -255,7 +259,7 @@ void TestFileMover::failuresKeepSource()
         }
         return op == Op::SyncFolder && path == dest;
     };
-    FileMover mover(root.filePath(QStringLiteral("tmp")));
+    FileMover mover(ops, root.filePath(QStringLiteral("tmp")));
 
     const FileResult answer = mover.MoveCopyFile(source, dest, true);
 
@@ -308,7 +312,7 @@ void TestFileMover::faultAtEveryStep()
             if (acrossFileSystems) {
                 ops.failIf = firstRenameFails();
             }
-            FileMover mover(root.filePath(QStringLiteral("tmp")));
+            FileMover mover(ops, root.filePath(QStringLiteral("tmp")));
             answer = mover.MoveCopyFile(source, dest, move);
             steps = ops.count;
         }
@@ -338,7 +342,7 @@ void TestFileMover::leftOverInTemporaryFolderIsReplaced()
 {
     QTemporaryDir root;
     makeTree(root.path(), { "src/plan.pdf", "dest/", "tmp/plan.pdf" });
-    FileMover mover(root.filePath(QStringLiteral("tmp")));
+    FileMover mover(m_files, root.filePath(QStringLiteral("tmp")));
 
     const FileResult answer = mover.MoveCopyFile(root.filePath("src/plan.pdf"), root.filePath("dest"), false);
     QVERIFY(answer.ok);

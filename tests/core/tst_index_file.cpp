@@ -1,3 +1,4 @@
+#include "core/files/FileOps.h"
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
@@ -334,7 +335,8 @@ void TestIndexFile::appendRefusesDamagedFile()
         file.write(broken);
     }
     QString error;
-    NoteStore store(dir.filePath(QStringLiteral("docs")), dir.path());
+    FileOps files;
+    NoteStore store(files, dir.filePath(QStringLiteral("docs")), dir.path());
     QVERIFY(!IndexFileWriter::appendEntry(store, path, note(0, "A", "B", ":a"), &error));
     QVERIFY(error.startsWith(QStringLiteral("Couldn't save to index.")));
     QCOMPARE(readAll(path), broken);
@@ -363,7 +365,8 @@ void TestIndexFile::updateIndexWritesFile()
     NoteItem first = note(0, "Work", "Plans", ":Work:Plans:Bob's.Quillmo");
     NoteItem second = note(1, "Home", "List", ":Home:List:l.Quillmo");
     QString error;
-    NoteStore store(dir.filePath(QStringLiteral("docs")), dir.path());
+    FileOps files;
+    NoteStore store(files, dir.filePath(QStringLiteral("docs")), dir.path());
     QVERIFY2(index.UpdateIndex(first, &store, &error), qPrintable(error));
     QVERIFY2(index.UpdateIndex(second, &store, &error), qPrintable(error));
     QVERIFY(index.TempXMLIndex().isEmpty());
@@ -388,7 +391,8 @@ void TestIndexFile::updateIndexFailureStillIndexes()
     IndexObject index;
     NoteItem item = note(0, "Work", "Plans", ":a");
     QString error;
-    NoteStore store(dir.filePath(QStringLiteral("docs")), blocker);
+    FileOps files;
+    NoteStore store(files, dir.filePath(QStringLiteral("docs")), blocker);
     QVERIFY(!index.UpdateIndex(item, &store, &error));
     QVERIFY(error.startsWith(QStringLiteral("Couldn't save to index.")));
     QVERIFY(error.contains(QStringLiteral(":a")));

@@ -61,7 +61,7 @@ void TestIndexedNoteDeletion::init()
     m_fx->writeNote(s_ideas);
     m_fx->writeNote(s_plans);
     m_fx->writeIndex({ IndexFileEntryRemover::storedForm(s_ideas), IndexFileEntryRemover::storedForm(s_plans) });
-    m_recovery = std::make_unique<RecoveryCopies>(m_fx->home);
+    m_recovery = std::make_unique<RecoveryCopies>(m_fx->files, m_fx->home);
     m_index = IndexObject();
     QString error;
     QVERIFY(m_index.IndexNote(noteAt(s_ideas, "Ideas"), &error));
@@ -85,7 +85,7 @@ void TestIndexedNoteDeletion::deletesEverywhereAndLeavesNoCopies()
     QCOMPARE(m_index.GetPathIndex(s_ideas), -1);
     QVERIFY(m_index.GetPathIndex(s_plans) >= 0);
     QCOMPARE(m_index.GetFamily(NameFamilies::TitlesOfCategory, "Bob's Work"), QStringList { "Plans" });
-    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
+    QVERIFY(!m_fx->read(m_fx->index).contains("Ideas"));
     QVERIFY(!QFileInfo::exists(QFileInfo(m_fx->native(s_ideas)).path()));
     QVERIFY(QFileInfo(m_fx->docs + "/Bob's Work").isDir());
     QCOMPARE(filesUnder(m_recovery->noteFolder()), QStringList());
@@ -97,11 +97,11 @@ void TestIndexedNoteDeletion::deletesEverywhereAndLeavesNoCopies()
 // later write or the next start takes the entry out.
 void TestIndexedNoteDeletion::unwritableIndexLeavesTheEntryToTheNextWrite()
 {
-    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QByteArray indexBefore = m_fx->read(m_fx->index);
     IndexedNoteDeletion deletion(m_fx->store, &m_index);
     NoteDeletion::Result result;
     {
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         ops.failErrno = ENOSPC;
         ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
             return op == FaultyFileOps::Op::Rename && path == m_fx->index;
@@ -114,14 +114,14 @@ void TestIndexedNoteDeletion::unwritableIndexLeavesTheEntryToTheNextWrite()
 
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
     QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
-    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_fx->read(m_fx->index), indexBefore);
     QCOMPARE(m_index.GetPathIndex(s_ideas), -1);
     QCOMPARE(filesUnder(m_recovery->noteFolder()).size(), 1);
     QCOMPARE(filesUnder(m_recovery->indexFolder()), QStringList());
 
     // The next write, the disk mended, takes the entry out and ends the deletion.
     QVERIFY(m_fx->store.waitForIndexWrites());
-    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
+    QVERIFY(!m_fx->read(m_fx->index).contains("Ideas"));
     QCOMPARE(filesUnder(m_recovery->noteFolder()), QStringList());
 }
 

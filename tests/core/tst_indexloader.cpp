@@ -1,3 +1,5 @@
+#include "core/files/FileOps.h"
+#include "core/storage/NoteStore.h"
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexLoaderView.h"
 #include "core/index/IndexObject.h"
@@ -123,8 +125,10 @@ class TestIndexLoader : public QObject
     RecordingView m_view;
     LoggingDialogs m_dialogs;
     UnavailableIndexRebuild m_unavailable;
+    FileOps m_files;
+    std::unique_ptr<NoteStore> m_store;
 
-    IndexLoader::Setup setup() const { return { m_indexPath, m_docs, m_home, nullptr }; }
+    IndexLoader::Setup setup() const { return { m_indexPath, m_docs, m_store.get(), nullptr }; }
 
     IndexLoader::Outcome runLoad(IndexLoader& loader)
     {
@@ -159,8 +163,10 @@ private Q_SLOTS:
         m_home = m_dir.path() + QStringLiteral("/Quillmar/");
         m_docs = m_home + QStringLiteral("Quillmar Documents");
         m_indexPath = m_home + QStringLiteral("Quillmar Index.xml");
+        m_store.reset();
         QDir(m_home).removeRecursively();
         QVERIFY(QDir().mkpath(m_docs));
+        m_store = std::make_unique<NoteStore>(m_files, m_docs, m_home);
         m_view = RecordingView();
         m_dialogs = LoggingDialogs();
         m_dialogs.log = &m_view.log;
@@ -441,7 +447,7 @@ private Q_SLOTS:
         const QString note = m_docs + QStringLiteral("/Work/Plans/open1.Quillmo");
         TestFiles::write(note, "a note");
         {
-            RecoveryCopies interrupted(m_home);
+            RecoveryCopies interrupted(m_files, m_home);
             const QString operation = interrupted.beginOperation();
             QString copy;
             QString error;
@@ -473,7 +479,7 @@ private Q_SLOTS:
         const QString copy = m_home + QStringLiteral("Temporary Items/plan.Quillmo");
         TestFiles::write(copy, "the note before the update");
         {
-            OperationLog log(m_home);
+            OperationLog log(m_files, m_home);
             QString error;
             QVERIFY2(log.begin(QStringLiteral("update"), OperationLog::Kind::Update, &error), qPrintable(error));
             QVERIFY(log.step(QStringLiteral("update"), OperationLog::Action::Guard, note, copy, &error) >= 0);

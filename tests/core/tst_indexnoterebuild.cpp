@@ -14,7 +14,7 @@ private:
     std::unique_ptr<SaveFixture> m_fx;
 
     QString native(const QString& stored) const { return m_fx->native(stored); }
-    int indexEntriesFor(const QString& path) const { return m_fx->indexEntriesFor(path); }
+    int indexEntriesFor(const QString& path) { return m_fx->indexEntriesFor(path); }
 
     // A note saved, indexed, and then found empty on disk: its stored path.
     QString emptiedNote(bool encrypted)
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(!read->SaveImmediate);
         QCOMPARE(read->Encryption, encrypted);
         // The empty file was replaced by the note as the index knew it.
-        const NoteFileParser::Result onDisk = NoteFileParser::parseNoteFile(SaveFixture::read(native(path)));
+        const NoteFileParser::Result onDisk = NoteFileParser::parseNoteFile(m_fx->read(native(path)));
         QVERIFY(onDisk.item);
         QCOMPARE(onDisk.item->Encryption, encrypted);
         QCOMPARE(onDisk.item->Flag, true);
@@ -153,8 +153,8 @@ private Q_SLOTS:
         const QString path = emptiedNote(false);
         QVERIFY(!path.isEmpty());
         QVERIFY(m_fx->store.waitForIndexWrites());
-        const QByteArray indexBefore = SaveFixture::read(m_fx->indexPath());
-        auto ops = std::make_unique<FaultyFileOps>();
+        const QByteArray indexBefore = m_fx->read(m_fx->indexPath());
+        auto ops = std::make_unique<FaultyFileOps>(m_fx->files);
         m_fx->failNoteWrites(*ops);
         m_fx->dialogs.answerChoice(QStringLiteral("Rebuild"));
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(m_fx->dialogs.notices.size(), 1);
         QCOMPARE(m_fx->dialogs.notices.first().message, NoteSaver::failureMessage());
         QCOMPARE(QFileInfo(native(path)).size(), 0);
-        QCOMPARE(SaveFixture::read(m_fx->indexPath()), indexBefore);
+        QCOMPARE(m_fx->read(m_fx->indexPath()), indexBefore);
         QVERIFY(m_fx->index.GetPathIndex(path) >= 0);
         // The index still holds the abstract: "Rebuild" can be tried again.
         ops.reset();

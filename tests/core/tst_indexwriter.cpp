@@ -7,6 +7,7 @@
 #include "support/FaultyFileOps.h"
 #include "support/IndexAgreement.h"
 #include "support/SaveFixture.h"
+#include "support/NextStart.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -145,7 +146,7 @@ private Q_SLOTS:
         const QString indexPath = fx.indexPath();
         int writes = 0;
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(fx.files);
             QSemaphore gate;
             std::atomic<bool> held { false };
             ops.beforeStep = [&](FaultyFileOps::Op op, const QString& path) {
@@ -187,10 +188,10 @@ private Q_SLOTS:
         SaveFixture fx;
         Changes run(fx);
         const QString indexPath = fx.indexPath();
-        const QByteArray indexBefore = SaveFixture::read(indexPath);
+        const QByteArray indexBefore = fx.read(indexPath);
         QSignalSpy told(&fx.store.indexWriter(), &IndexWriter::writeFailed);
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(fx.files);
             ops.failErrno = fault == QLatin1String("no space") ? ENOSPC : EIO;
             const auto aboutIndex = [indexPath](const QString& path) {
                 return FaultyFileOps::concerns(path, indexPath);
@@ -223,7 +224,7 @@ private Q_SLOTS:
             QVERIFY(!fx.store.waitForIndexWrites(false));
             QCOMPARE(told.size(), 1);
             // Both saves stand in memory and on disk, the index file is as it was.
-            QCOMPARE(SaveFixture::read(indexPath), indexBefore);
+            QCOMPARE(fx.read(indexPath), indexBefore);
             QCOMPARE(fx.index.pathsList().size(), 3);
             QCOMPARE(unfinishedOperations(fx), 2);
             QVERIFY(fx.store.hasPendingIndexWrites());
@@ -252,20 +253,20 @@ private Q_SLOTS:
         QFETCH(QString, change);
         SaveFixture fx;
         Changes run(fx);
-        const QByteArray indexBefore = SaveFixture::read(fx.indexPath());
-        const QByteArray noteBefore = SaveFixture::read(fx.native(run.existing[0].Path));
+        const QByteArray indexBefore = fx.read(fx.indexPath());
+        const QByteArray noteBefore = fx.read(fx.native(run.existing[0].Path));
         const QStringList memoryBefore = IndexAgreement::entryLines(fx.index);
         const int filesBefore = fx.documentFileCount();
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(fx.files);
             ops.failIf = [](FaultyFileOps::Op, const QString& path) {
                 return QFileInfo(path).fileName().startsWith(OperationLog::fileName());
             };
             QVERIFY(!run.apply(change));
             QVERIFY(fx.store.waitForIndexWrites());
         }
-        QCOMPARE(SaveFixture::read(fx.indexPath()), indexBefore);
-        QCOMPARE(SaveFixture::read(fx.native(run.existing[0].Path)), noteBefore);
+        QCOMPARE(fx.read(fx.indexPath()), indexBefore);
+        QCOMPARE(fx.read(fx.native(run.existing[0].Path)), noteBefore);
         QCOMPARE(IndexAgreement::entryLines(fx.index), memoryBefore);
         QCOMPARE(fx.documentFileCount(), filesBefore);
         QCOMPARE(fx.dialogs.notices.size(), 1);
@@ -297,7 +298,7 @@ private Q_SLOTS:
         copyTree(fx.home, home);
         const QString docs = home + QStringLiteral("/Quillmar Documents");
 
-        const StartupRecovery::Result recovered = recoverInterruptedOperations(docs, home);
+        const StartupRecovery::Result recovered = recoverAtNextStart(docs, home);
         QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join(QLatin1Char('\n'))));
         QCOMPARE(recovered.rolledForward, changes.size());
         QCOMPARE(recovered.rolledBack, 0);

@@ -4,6 +4,7 @@
 #include "support/DeletionFixture.h"
 #include "support/FaultyFileOps.h"
 #include "support/OperationPhases.h"
+#include "support/NextStart.h"
 
 #include <QTest>
 
@@ -108,7 +109,7 @@ void TestNoteDeletionSteps::deletes()
     QVERIFY(!QFileInfo::exists(QFileInfo(m_fx->native(path)).path()));
     QVERIFY(QFileInfo(m_fx->docs + folderLeft).isDir());
     QVERIFY(QFileInfo(m_fx->docs).isDir());
-    const QByteArray index = DeletionFixture::read(m_fx->index);
+    const QByteArray index = m_fx->read(m_fx->index);
     QVERIFY(!index.contains(stored(path).toUtf8()));
     QCOMPARE(index.count("<Quillmo>"), 2);
     QVERIFY(index.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillmarIndex lastrebuild=\"200\">\n  "));
@@ -127,11 +128,11 @@ void TestNoteDeletionSteps::failureRestoresNoteAndIndex_data()
 void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
 {
     QFETCH(QString, step);
-    const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
-    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QByteArray noteBefore = m_fx->read(m_fx->native(s_ideas));
+    const QByteArray indexBefore = m_fx->read(m_fx->index);
     const QStringList memoryBefore = m_deletion->memoryIndex;
     const QString note = m_fx->native(s_ideas);
-    FaultyFileOps ops;
+    FaultyFileOps ops(m_fx->files);
     ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
         using Op = FaultyFileOps::Op;
         return (step == "remove note" && op == Op::Remove && path == note)
@@ -143,8 +144,8 @@ void TestNoteDeletionSteps::failureRestoresNoteAndIndex()
 
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
     QVERIFY(!result.error.isEmpty());
-    QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);
-    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_fx->read(m_fx->native(s_ideas)), noteBefore);
+    QCOMPARE(m_fx->read(m_fx->index), indexBefore);
     QCOMPARE(m_deletion->memoryIndex, memoryBefore);
     QVERIFY(QFileInfo(QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments").isDir());
     QVERIFY(QDir(m_fx->copies).isEmpty());
@@ -167,7 +168,7 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex_data()
     QStringList log;
     QStringList records;
     {
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         QCOMPARE(deleteWithWriteAfter(s_ideas).outcome, NoteDeletion::Outcome::Deleted);
         log = ops.log;
         records = ops.records;
@@ -183,7 +184,7 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex_data()
         const Phase phase = phases.at(k - 1);
         QTest::newRow(qPrintable(QStringLiteral("step %1: %2").arg(k).arg(step)))
             << k << "step" << OperationPhases::stands(phase) << (phase == Phase::IndexWrite)
-            << (phase == Phase::IndexWrite || OperationPhases::unrecorded(phase));
+            << (phase == Phase::IndexWrite || OperationPhases::copiesWait(phase));
     }
     QTest::newRow("every file sync fails") << 0 << "syncs" << false << false << false;
 }
@@ -195,12 +196,12 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
     QFETCH(bool, deleted);
     QFETCH(bool, indexPending);
     QFETCH(bool, copiesWait);
-    const QByteArray noteBefore = DeletionFixture::read(m_fx->native(s_ideas));
-    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QByteArray noteBefore = m_fx->read(m_fx->native(s_ideas));
+    const QByteArray indexBefore = m_fx->read(m_fx->index);
     const QStringList memoryBefore = m_deletion->memoryIndex;
     NoteDeletion::Result result;
     {
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         ops.failErrno = ENOSPC;
         ops.failAt = k;
         if (fault == "syncs") {
@@ -213,19 +214,19 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
         if (deleted && indexPending && !started) {
             QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
             // The old file, or the new one when only its folder's sync failed.
-            const QByteArray index = DeletionFixture::read(m_fx->index);
+            const QByteArray index = m_fx->read(m_fx->index);
             QVERIFY(index == indexBefore || !index.contains(stored(s_ideas).toUtf8()));
             QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
         } else if (deleted) {
             QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
-            const QByteArray index = DeletionFixture::read(m_fx->index);
+            const QByteArray index = m_fx->read(m_fx->index);
             QVERIFY(!index.contains(stored(s_ideas).toUtf8()));
             QCOMPARE(index.count("<Quillmo>"), 2);
             QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
             QCOMPARE(m_deletion->memoryIndex.size(), 2);
         } else {
-            QCOMPARE(DeletionFixture::read(m_fx->native(s_ideas)), noteBefore);
-            QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+            QCOMPARE(m_fx->read(m_fx->native(s_ideas)), noteBefore);
+            QCOMPARE(m_fx->read(m_fx->index), indexBefore);
             QCOMPARE(m_deletion->memoryIndex, memoryBefore);
             QVERIFY(QFileInfo(QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments").isDir());
         }
@@ -245,7 +246,7 @@ void TestNoteDeletionSteps::failedStepRestoresNoteAndIndex()
     }
 
     // The next start finds nothing to finish or take back.
-    const StartupRecovery::Result recovered = recoverInterruptedOperations(m_fx->docs, m_fx->home);
+    const StartupRecovery::Result recovered = recoverAtNextStart(m_fx->docs, m_fx->home);
     QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join('\n')));
     started = true;
     check();
@@ -266,10 +267,10 @@ void TestNoteDeletionSteps::failedIndexWriteIsFinishedAtTheNextStart_data()
 void TestNoteDeletionSteps::failedIndexWriteIsFinishedAtTheNextStart()
 {
     QFETCH(QString, fault);
-    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QByteArray indexBefore = m_fx->read(m_fx->index);
     NoteDeletion::Result result;
     {
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         const QString index = m_fx->index;
         if (fault == "garbage") {
             // The writer puts the old bytes back with a second write.
@@ -285,14 +286,14 @@ void TestNoteDeletionSteps::failedIndexWriteIsFinishedAtTheNextStart()
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
     QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
     QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
-    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_fx->read(m_fx->index), indexBefore);
     QVERIFY(m_fx->store.hasPendingIndexWrites());
     QVERIFY(QFileInfo::exists(QDir(m_fx->home).filePath(OperationLog::fileName())));
 
-    const StartupRecovery::Result recovered = recoverInterruptedOperations(m_fx->docs, m_fx->home);
+    const StartupRecovery::Result recovered = recoverAtNextStart(m_fx->docs, m_fx->home);
     QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join('\n')));
     QCOMPARE(recovered.rolledForward, 1);
-    const QByteArray index = DeletionFixture::read(m_fx->index);
+    const QByteArray index = m_fx->read(m_fx->index);
     QVERIFY(!index.contains(stored(s_ideas).toUtf8()));
     QCOMPARE(index.count("<Quillmo>"), 2);
     QVERIFY(QDir(m_fx->copies).isEmpty());
@@ -313,14 +314,14 @@ void TestNoteDeletionSteps::traversalDeletesNothing()
     DeletionFixture::write(m_fx->root.filePath("x"), "outside");
     DeletionFixture::write(m_fx->home + "/x", "home");
     m_fx->writeIndex({ stored(s_ideas), path });
-    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QByteArray indexBefore = m_fx->read(m_fx->index);
 
     const auto result = m_deletion->DeleteNote(path, {});
 
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Failed);
-    QCOMPARE(DeletionFixture::read(m_fx->root.filePath("x")), QByteArray("outside"));
-    QCOMPARE(DeletionFixture::read(m_fx->home + "/x"), QByteArray("home"));
-    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_fx->read(m_fx->root.filePath("x")), QByteArray("outside"));
+    QCOMPARE(m_fx->read(m_fx->home + "/x"), QByteArray("home"));
+    QCOMPARE(m_fx->read(m_fx->index), indexBefore);
     QCOMPARE(m_deletion->memoryIndex.size(), 3);
 }
 
@@ -337,7 +338,7 @@ void TestNoteDeletionSteps::noteMissingFromIndexIsLeftAlone()
 // What an update asks for: the index without the old entry, the file as it was.
 void TestNoteDeletionSteps::indexWithoutEntryLeavesTheFile()
 {
-    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QByteArray indexBefore = m_fx->read(m_fx->index);
     QByteArray without;
     QString error;
     bool notInIndex = true;
@@ -345,7 +346,7 @@ void TestNoteDeletionSteps::indexWithoutEntryLeavesTheFile()
     QVERIFY(!notInIndex);
     QVERIFY(!without.contains("Ideas"));
     QCOMPARE(without.count("<Quillmo>"), 2);
-    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_fx->read(m_fx->index), indexBefore);
 
     QVERIFY(!IndexFileEntryRemover::fileWithoutEntry(m_fx->index, ":Nowhere:x.Quillmo", &without, &error, &notInIndex));
     QVERIFY(notInIndex);
@@ -355,13 +356,13 @@ void TestNoteDeletionSteps::indexWithoutEntryLeavesTheFile()
 void TestNoteDeletionSteps::whileRebuildingIndexFileIsUntouched()
 {
     m_fx->writeIndex({});
-    const QByteArray indexBefore = DeletionFixture::read(m_fx->index);
+    const QByteArray indexBefore = m_fx->read(m_fx->index);
     NoteDeletion::Options options;
     options.indexRebuilding = true;
     const auto result = m_deletion->DeleteNote(s_ideas, options);
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
     QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
-    QCOMPARE(DeletionFixture::read(m_fx->index), indexBefore);
+    QCOMPARE(m_fx->read(m_fx->index), indexBefore);
     QVERIFY(!m_deletion->memoryIndex.contains(s_ideas));
 }
 
@@ -370,7 +371,7 @@ void TestNoteDeletionSteps::backslashEntryIsFound()
     m_fx->writeIndex({ stored(s_plans), stored(s_ideas).replace(':', '\\') });
     const auto result = m_deletion->DeleteNote(s_ideas, {});
     QCOMPARE(result.outcome, NoteDeletion::Outcome::Deleted);
-    const QByteArray index = DeletionFixture::read(m_fx->index);
+    const QByteArray index = m_fx->read(m_fx->index);
     QCOMPARE(index.count("<Quillmo>"), 1);
     QVERIFY(index.contains("Plans"));
     QVERIFY(!QFileInfo::exists(m_fx->native(s_ideas)));
@@ -381,14 +382,14 @@ void TestNoteDeletionSteps::attachmentsKeepTheFolder()
     const QString attachments = QFileInfo(m_fx->native(s_ideas)).path() + "/Attachments";
     DeletionFixture::write(attachments + "/plan.pdf", "pdf");
     QCOMPARE(m_deletion->DeleteNote(s_ideas, {}).outcome, NoteDeletion::Outcome::Deleted);
-    QCOMPARE(DeletionFixture::read(attachments + "/plan.pdf"), QByteArray("pdf"));
+    QCOMPARE(m_fx->read(attachments + "/plan.pdf"), QByteArray("pdf"));
 }
 
 void TestNoteDeletionSteps::missingNoteFileStillLeavesTheIndex()
 {
     QVERIFY(QFile::remove(m_fx->native(s_ideas)));
     QCOMPARE(m_deletion->DeleteNote(s_ideas, {}).outcome, NoteDeletion::Outcome::Deleted);
-    QVERIFY(!DeletionFixture::read(m_fx->index).contains("Ideas"));
+    QVERIFY(!m_fx->read(m_fx->index).contains("Ideas"));
     QVERIFY(!QFileInfo::exists(QFileInfo(m_fx->native(s_ideas)).path()));
 }
 

@@ -73,7 +73,7 @@ void TestOperationLog::cutAtEveryByte()
 void TestOperationLog::emptiedWhenNothingUnfinished()
 {
     OperationLogFixture f;
-    NoteStore store(f.docs, f.home);
+    NoteStore store(f.files, f.docs, f.home);
     const NoteItem item = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
     QString error;
     QVERIFY2(store.writeNote(item.Path, OperationLogFixture::bytesOf(item), &error), qPrintable(error));
@@ -108,7 +108,7 @@ void TestOperationLog::faultBeforeAnyChange()
     QFETCH(int, errorNumber);
 
     OperationLogFixture f;
-    NoteStore store(f.docs, f.home);
+    NoteStore store(f.files, f.docs, f.home);
     const NoteItem item = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
     const QByteArray before = OperationLogFixture::bytesOf(item);
     f.put(f.native(item.Path), before);
@@ -119,7 +119,7 @@ void TestOperationLog::faultBeforeAnyChange()
 
     QString error;
     {
-        FaultyFileOps faults;
+        FaultyFileOps faults(f.files);
         faults.failErrno = errorNumber;
         faults.failIf = [&](FaultyFileOps::Op which, const QString& path) {
             if (inLog) {
@@ -139,14 +139,14 @@ void TestOperationLog::faultBeforeAnyChange()
 void TestOperationLog::failingLinkFallsBackToCopy()
 {
     OperationLogFixture f;
-    NoteStore store(f.docs, f.home);
+    NoteStore store(f.files, f.docs, f.home);
     const NoteItem item = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
     const QByteArray before = OperationLogFixture::bytesOf(item);
     f.put(f.native(item.Path), before);
     QString operation;
     QString copy;
     {
-        FaultyFileOps faults;
+        FaultyFileOps faults(f.files);
         faults.failErrno = EXDEV;
         faults.failIf = [](FaultyFileOps::Op which, const QString&) { return which == FaultyFileOps::Op::Link; };
         operation = store.recovery().beginOperation();

@@ -1,3 +1,4 @@
+#include "core/files/FileOps.h"
 #include "core/app/AppSettings.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/prefs/PreferencesLoadLoop.h"
@@ -52,6 +53,9 @@ private Q_SLOTS:
     void folderPath();
     void indexFileCreatedOnceAndKept();
     void indexThatCannotBePlacedEndsTheRun();
+
+private:
+    FileOps m_files;
 };
 
 namespace {
@@ -85,7 +89,7 @@ void TestPrefsCycle::firstRunCreatesEverything()
     TempPrefsLocations temp;
     ScriptedDialogs dialogs;
     AppSettings settings;
-    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places, m_files));
     QVERIFY(dialogs.asked.isEmpty());
     QVERIFY(dialogs.notices.isEmpty());
 
@@ -119,7 +123,7 @@ void TestPrefsCycle::laterRunReadsWithoutWriting()
     ScriptedDialogs dialogs;
     AppSettings settings;
     settings.DefaultToDoSyncStatus = true;
-    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places, m_files));
     QCOMPARE(settings.MinutesToLock, 42);
     QCOMPARE(TempPrefsLocations::readAll(temp.places.prefsFilePath()), bytes);
     QVERIFY(settings.UseICal);
@@ -131,16 +135,16 @@ void TestPrefsCycle::userThemesSurviveRestart()
     ScriptedDialogs dialogs;
     {
         AppSettings settings;
-        QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+        QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places, m_files));
         WindowThemeObject::DuplicateTheme(settings, QStringLiteral("Sea & <Sky>"));
         WindowThemeObject::SetProperty(settings, QStringLiteral("FlagColor"), QColor(1, 2, 3), "Sea & <Sky>");
         settings.WindowTheme = QStringLiteral("Sea & <Sky>");
-        NotesFolder folder(settings, dialogs, temp.places);
+        NotesFolder folder(settings, dialogs, temp.places, m_files);
         PrefsFile prefs(settings, dialogs, temp.places, folder);
         QVERIFY(prefs.savePreferences());
     }
     AppSettings next;
-    QVERIFY(loadPreferencesLoop(next, dialogs, temp.places));
+    QVERIFY(loadPreferencesLoop(next, dialogs, temp.places, m_files));
     QCOMPARE(WindowThemeObject::GetThemeNames(next, 1), QStringList({ "Sea & <Sky>" }));
     QCOMPARE(WindowThemeObject::GetTheme(next, QString())->FlagColor, QColor(1, 2, 3));
     QCOMPARE(next.WindowThemes.size(), 6);
@@ -175,7 +179,7 @@ void TestPrefsCycle::damagedFile()
         dialogs.answerChoice(answer);
     }
     AppSettings settings;
-    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), goesOn);
+    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places, m_files), goesOn);
     QVERIFY(dialogs.allAnswersUsed());
     QCOMPARE(dialogs.asked.size(), answers.size());
     QVERIFY(dialogs.asked.first().message.startsWith(
@@ -215,7 +219,7 @@ void TestPrefsCycle::unwritablePrefsFolder()
         dialogs.answerChoice(answer);
     }
     AppSettings settings;
-    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), goesOn);
+    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places, m_files), goesOn);
     QVERIFY(dialogs.allAnswersUsed());
     QCOMPARE(dialogs.asked.first().message, QStringLiteral("Your prefs file could not be created."));
     QVERIFY(dialogs.explanations.first().endsWith(
@@ -234,9 +238,9 @@ void TestPrefsCycle::failedSaveKeepsOldFile()
     QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), old));
     ScriptedDialogs dialogs;
     AppSettings settings;
-    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places, m_files));
     settings.MinutesToLock = 1;
-    NotesFolder folder(settings, dialogs, temp.places);
+    NotesFolder folder(settings, dialogs, temp.places, m_files);
     PrefsFile prefs(settings, dialogs, temp.places, folder);
 
     bool saved = false;
@@ -304,7 +308,7 @@ void TestPrefsCycle::emptyHomePathAsks()
         dialogs.answer(Kind::Folder, chosen.isEmpty() ? std::nullopt : std::optional<QString>(temp.path(chosen)));
     }
     AppSettings settings;
-    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), !expectedHome.isEmpty());
+    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places, m_files), !expectedHome.isEmpty());
     QVERIFY(dialogs.allAnswersUsed());
     QCOMPARE(dialogs.asked.first().message, QStringLiteral("Quillmar Home Folder"));
     if (expectedHome.isEmpty()) {
@@ -328,7 +332,7 @@ void TestPrefsCycle::deletedHomeIsMadeAgain()
     QVERIFY(QDir(home).removeRecursively());
     ScriptedDialogs dialogs;
     AppSettings settings;
-    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places, m_files));
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(settings.QuillmarFolderPath, home);
     QVERIFY(QFileInfo(home + QStringLiteral("Quillmar Index.xml")).isFile());
@@ -367,7 +371,7 @@ void TestPrefsCycle::unreachableHome()
         dialogs.answer(Kind::Folder, temp.path(chosenFolder));
     }
     AppSettings settings;
-    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places), !expectedHome.isEmpty());
+    QCOMPARE(loadPreferencesLoop(settings, dialogs, temp.places, m_files), !expectedHome.isEmpty());
     QVERIFY(dialogs.allAnswersUsed());
     QVERIFY(dialogs.asked.first().message.contains(QLatin1String("cannot be reached")));
     QVERIFY(!QFileInfo::exists(temp.path(QStringLiteral("media"))));
@@ -395,7 +399,7 @@ void TestPrefsCycle::folderPath()
     TempPrefsLocations temp;
     ScriptedDialogs dialogs;
     AppSettings settings;
-    NotesFolder folder(settings, dialogs, temp.places);
+    NotesFolder folder(settings, dialogs, temp.places, m_files);
     QVERIFY(!folder.CheckForQuillmarFolder(true).isEmpty());
     const QString docs = settings.QuillmarDocsPath;
     QVERIFY(TempPrefsLocations::writeFile(docs + QStringLiteral("/AFile"), "x"));
@@ -417,7 +421,7 @@ void TestPrefsCycle::indexFileCreatedOnceAndKept()
     TempPrefsLocations temp;
     ScriptedDialogs dialogs;
     AppSettings settings;
-    NotesFolder folder(settings, dialogs, temp.places);
+    NotesFolder folder(settings, dialogs, temp.places, m_files);
     QVERIFY(!folder.CheckForQuillmarFolder(true).isEmpty());
     QString error;
     const QString index = folder.CheckForIndexFolderItem(&error);
@@ -433,14 +437,14 @@ void TestPrefsCycle::indexThatCannotBePlacedEndsTheRun()
     TempPrefsLocations temp;
     ScriptedDialogs dialogs;
     AppSettings settings;
-    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places));
+    QVERIFY(loadPreferencesLoop(settings, dialogs, temp.places, m_files));
     const QByteArray prefs = TempPrefsLocations::readAll(temp.places.prefsFilePath());
     // Something that is not a file stands where the index belongs, at the default place too.
     const QString index = temp.defaultHome() + QStringLiteral("Quillmar Index.xml");
     QVERIFY(QFile::remove(index));
     QVERIFY(QDir().mkpath(index));
 
-    NotesFolder folder(settings, dialogs, temp.places);
+    NotesFolder folder(settings, dialogs, temp.places, m_files);
     QString error;
     QVERIFY(folder.CheckForIndexFolderItem(&error).isEmpty());
     QVERIFY(folder.quitRequested());

@@ -197,7 +197,7 @@ private Q_SLOTS:
         const QString file = native(note.Path);
         m_browser->loading = condition == QLatin1String("loading");
         m_view->needsRebuild = condition == QLatin1String("rebuild");
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         if (condition == QLatin1String("write fails")) {
             m_fx->failNoteWrites(ops);
         }

@@ -10,7 +10,10 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
+#include "support/NextStart.h"
+#include "support/SwitchableFileOps.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -24,10 +27,12 @@ using RebuildFixture::noteFile;
 struct Rig
 {
     Rig(const QString& docs, const QString& home)
-        : store(docs, home)
+        : store(files, docs, home)
         , upkeep(store, dialogs, view)
     {
+        files.settle = [this] { store.indexWriter().waitForWrites(false); };
     }
+    SwitchableFileOps files; // a test plugs its faults in here
     NoteStore store;
     ScriptedDialogs dialogs;
     RebuildFixture::RecordingView view;
@@ -326,7 +331,7 @@ private Q_SLOTS:
         QStringList log;
         QStringList records;
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(rig.files);
             QVERIFY(rebuild(rig.upkeep));
             log = ops.log;
             records = ops.records;
@@ -366,7 +371,7 @@ private Q_SLOTS:
         IndexObject* oldIndex = useOldIndex(rig);
         bool done = !replaced;
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(rig.files);
             ops.failErrno = ENOSPC;
             ops.failAt = k;
             if (fault == QLatin1String("syncs")) {
@@ -397,7 +402,7 @@ private Q_SLOTS:
             // An end the disk failed to record keeps its copy for the next start.
             QVERIFY(unrecorded || QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
             // The next start leaves the new index as it is.
-            const StartupRecovery::Result recovered = recoverInterruptedOperations(m_docs, m_home);
+            const StartupRecovery::Result recovered = recoverAtNextStart(m_docs, m_home);
             QVERIFY(recovered.problems.isEmpty());
             QCOMPARE(TestFiles::contents(m_indexPath), written);
             QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());

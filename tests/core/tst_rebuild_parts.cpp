@@ -1,3 +1,4 @@
+#include "core/files/FileOps.h"
 #include "../support/RebuildFixture.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TestFiles.h"
@@ -25,6 +26,7 @@ class TestRebuildParts : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    FileOps m_files;
     QString m_home;
     QString m_docs;
 
@@ -121,7 +123,7 @@ private Q_SLOTS:
         const QString file = doc("Tom's/Plan & Co/Plan.Quillmo");
         TestFiles::write(file, noteFile("Tom's", "Plan &amp; Co", "Disk:Old:Plan.Quillmo"));
         QString error;
-        NoteStore store(m_docs, m_home);
+        NoteStore store(m_files, m_docs, m_home);
         RebuildPathRepair repair(store);
         QVERIFY(repair.UpdatePath(file, m_docs, &error));
         const QByteArray rewritten = TestFiles::contents(file);
@@ -291,7 +293,7 @@ private Q_SLOTS:
         QDir().mkpath(doc("Linked"));
         QVERIFY(QFile::link(home("Target"), doc("Linked/Title")));
 
-        RebuildFolderHousekeeping housekeeping(m_docs, m_home);
+        RebuildFolderHousekeeping housekeeping(m_files, m_docs, m_home);
         housekeeping.KillAllEmptyFolders();
         QVERIFY(!exists(doc("Gone")));
         QVERIFY(exists(doc("Plain file")));
@@ -314,8 +316,7 @@ private Q_SLOTS:
         // The clock steps through the stamps, then stands at the last one: every
         // call reads a stamp the test holds, however often the housekeeping asks.
         QList<qint64> stamps { 0, 5, 11 };
-        RebuildFolderHousekeeping housekeeping(
-            m_docs, m_home, [&stamps] { return stamps.size() > 1 ? stamps.takeFirst() : stamps.constFirst(); });
+        RebuildFolderHousekeeping housekeeping(m_files, m_docs, m_home, [&stamps] { return stamps.size() > 1 ? stamps.takeFirst() : stamps.constFirst(); });
         QCOMPARE(housekeeping.GetVisibleFileNames(doc("Folder"), false), QStringList({ "a", "b" }));
         QCOMPARE(housekeeping.BadFilesToReport(), QStringList { doc("Folder/b") });
         QVERIFY(housekeeping.GetVisibleFileNames(doc("Folder/a"), false).isEmpty());
@@ -328,7 +329,7 @@ private Q_SLOTS:
         QDir().mkpath(doc("C/Folder.Quillmo"));
         const QDateTime day(QDate(2006, 3, 1), QTime(9, 0));
         QString error;
-        NoteStore store(m_docs, m_home);
+        NoteStore store(m_files, m_docs, m_home);
         ZeroSizeFiles zeroSize(store);
         QCOMPARE(zeroSize.MoveZeroSizeFiles(
                      { doc("A/A/Note.Quillmo"), doc("B/B/Note.Quillmo"), doc("C/Folder.Quillmo"), doc("gone") },
@@ -355,7 +356,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(home("target.txt"), doc("Work/Plans/Attachments/alias.txt")));
         TestFiles::write(doc("Work/Broken/Attachments/unknown.txt"), "u");
         TestFiles::write(doc("Encrypted Notes/Attachments/sealed.txt"), "s");
-        RebuildFolderHousekeeping listing(m_docs, m_home);
+        RebuildFolderHousekeeping listing(m_files, m_docs, m_home);
         const QDateTime when(QDate(2006, 3, 1), QTime(14, 5, 9));
         const OrphanAttachments::Result result
             = OrphanAttachments::MoveOrphanAttachments({ ":work:plans:attachments:Budget.xls", ":Alias:Elsewhere" },
@@ -382,7 +383,7 @@ private Q_SLOTS:
 
         // Nothing orphaned: no folder is made.
         QTemporaryDir other;
-        RebuildFolderHousekeeping none(other.path(), other.path());
+        RebuildFolderHousekeeping none(m_files, other.path(), other.path());
         QCOMPARE(OrphanAttachments::MoveOrphanAttachments({}, {}, other.path(), other.path(), when, none).count, 0);
         QVERIFY(!exists(other.path() + "/Orphaned Attachments"));
     }
@@ -393,7 +394,7 @@ private Q_SLOTS:
         for (const QString& name : names) {
             TestFiles::write(doc("Work/Plans/Attachments/" + name), name.toUtf8());
         }
-        RebuildFolderHousekeeping listing(m_docs, m_home);
+        RebuildFolderHousekeeping listing(m_files, m_docs, m_home);
         const OrphanAttachments::Result result = OrphanAttachments::MoveOrphanAttachments(
             {}, {}, m_docs, m_home, QDateTime(QDate(2006, 3, 1), QTime(14, 5, 9)), listing);
         QCOMPARE(result.count, 3);

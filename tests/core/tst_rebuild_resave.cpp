@@ -1,3 +1,4 @@
+#include "core/files/FileOps.h"
 #include "../support/RebuildFixture.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TestFiles.h"
@@ -32,7 +33,8 @@ void TestRebuildResave::earlyNoteIsWrittenInTheCurrentFormat()
     TestFiles::write(docs + QStringLiteral("/Work/Plans/Plan.Quillmo"),
                      RebuildFixture::noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
 
-    NoteStore store(docs, home);
+    FileOps files;
+    NoteStore store(files, docs, home);
     ScriptedDialogs dialogs;
     RebuildFixture::RecordingView view;
     IndexUpkeep upkeep(store, dialogs, view);

@@ -1,3 +1,4 @@
+#include "core/files/FileOps.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/RecoveryCopies.h"
 #include "core/loading/RecoveryOffer.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void storeFoldersAndIndex();
 
 private:
+    FileOps m_files;
     QString home() const { return m_dir->filePath(QStringLiteral("Quillmar")); }
     QString docs() const { return QDir(home()).filePath(QStringLiteral("Quillmar Documents")); }
     QString doc(const QString& relative) const { return QDir(docs()).filePath(relative); }
@@ -79,7 +81,7 @@ void TestRecovery::copyIsVerifiedAndOwnedByItsOperation()
 {
     const QString note = doc(QStringLiteral("A/A.Quillmo"));
     write(note, "first");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     RecoveryCopies& copies = store.recovery();
     const QString one = copies.beginOperation();
     const QString two = copies.beginOperation();
@@ -107,7 +109,7 @@ void TestRecovery::copyIsVerifiedAndOwnedByItsOperation()
 
 void TestRecovery::noFileMakesNothing()
 {
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     RecoveryCopies& copies = store.recovery();
     const QString op = copies.beginOperation();
     QVERIFY(!copies.SaveRecoveryFile(op, RecoveryCopies::Kind::Note, QString(), nullptr, nullptr));
@@ -135,14 +137,14 @@ void TestRecovery::interruptedOperationIsOffered()
     QFETCH(QString, question);
     {
         // A run that stops half-way: copies taken, never discarded.
-        RecoveryCopies earlier(home());
+        RecoveryCopies earlier(m_files, home());
         const QString op = earlier.beginOperation();
         for (const QString& name : names) {
             write(doc(name), noteAt(QStringLiteral(":") + name, "x"));
             QVERIFY(earlier.SaveRecoveryFile(op, RecoveryCopies::Kind::Note, doc(name), nullptr, nullptr));
         }
     }
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     RecoveryCopies& copies = store.recovery();
     RecoveryOffer offer(store);
     ScriptedDialogs dialogs;
@@ -156,7 +158,7 @@ void TestRecovery::interruptedOperationIsOffered()
 void TestRecovery::cancelKeepsCopies()
 {
     write(doc(QStringLiteral("A.Quillmo")), "a");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     RecoveryCopies& copies = store.recovery();
     QVERIFY(copies.SaveRecoveryFile(QStringLiteral("20260101-000000-000-left"),
                                     RecoveryCopies::Kind::Note,
@@ -177,7 +179,7 @@ void TestRecovery::noDiscardsLeftCopiesOnly()
 {
     write(doc(QStringLiteral("A.Quillmo")), "a");
     write(doc(QStringLiteral("Quillmar Index.xml")), "<index/>");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     RecoveryCopies& copies = store.recovery();
     QVERIFY(copies.SaveRecoveryFile(
         QStringLiteral("old"), RecoveryCopies::Kind::Note, doc(QStringLiteral("A.Quillmo")), nullptr, nullptr));
@@ -208,7 +210,7 @@ void TestRecovery::noDiscardsLeftCopiesOnly()
 void TestRecovery::indexCopiesAloneAreNotOffered()
 {
     write(doc(QStringLiteral("Quillmar Index.xml")), "<index/>");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     RecoveryCopies& copies = store.recovery();
     QVERIFY(copies.SaveRecoveryFile(QStringLiteral("old"),
                                     RecoveryCopies::Kind::Index,
@@ -237,7 +239,7 @@ void TestRecovery::restore()
     const QString place = doc(QStringLiteral("Work/Plan/Plan.Quillmo"));
     const QByteArray saved = noteAt(QStringLiteral(":Work:Plan:Plan.Quillmo"), "kept text");
     write(place, saved);
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     RecoveryCopies& copies = store.recovery();
     QString copy;
     QVERIFY(copies.SaveRecoveryFile(QStringLiteral("old"), RecoveryCopies::Kind::Note, place, &copy, nullptr));
@@ -266,7 +268,7 @@ void TestRecovery::restore()
 
 void TestRecovery::storeWritesAndRewrites()
 {
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     QString error;
     QVERIFY2(store.writeNote(QStringLiteral(":Work:Plan:Plan.Quillmo"), "one", &error), qPrintable(error));
     QVERIFY2(store.writeNote(QStringLiteral(":Work:Plan:Plan.Quillmo"), "two", &error), qPrintable(error));
@@ -278,7 +280,7 @@ void TestRecovery::keptCopySurvivesLaterSaves()
 {
     const QString place = doc(QStringLiteral("A/A.Quillmo"));
     write(place, "before the crash");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     QString kept;
     QVERIFY(store.recovery().SaveRecoveryFile(
         QStringLiteral("left-by-crash"), RecoveryCopies::Kind::Note, place, &kept, nullptr));
@@ -290,7 +292,7 @@ void TestRecovery::keptCopySurvivesLaterSaves()
 void TestRecovery::storeDeletes()
 {
     write(doc(QStringLiteral("A/A.Quillmo")), "a");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     QVERIFY(store.deleteNote(QStringLiteral(":A:A.Quillmo"), nullptr));
     QVERIFY(!QFileInfo::exists(doc(QStringLiteral("A/A.Quillmo"))));
     QVERIFY(filesBelow(store.recovery().noteFolder()).isEmpty());
@@ -302,7 +304,7 @@ void TestRecovery::storeDeletes()
 void TestRecovery::storeMovesANote()
 {
     write(doc(QStringLiteral("Old/Old.Quillmo")), "old");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     // Grouped: the copies stay until the whole operation is over.
     store.beginOperation();
     QVERIFY(store.replaceNote(QStringLiteral(":Old:Old.Quillmo"), QStringLiteral(":New:New.Quillmo"), "new", nullptr));
@@ -318,7 +320,7 @@ void TestRecovery::failedWriteKeepsOldFile()
     write(doc(QStringLiteral("A/A.Quillmo")), "old");
     // The new place's folder cannot be made: a regular file stands in its way.
     write(doc(QStringLiteral("Blocked")), "a file, not a folder");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     QString error;
     QVERIFY(!store.replaceNote(QStringLiteral(":A:A.Quillmo"), QStringLiteral(":Blocked:A.Quillmo"), "new", &error));
     QVERIFY(!error.isEmpty());
@@ -329,7 +331,7 @@ void TestRecovery::failedWriteKeepsOldFile()
 void TestRecovery::noCopyNoDeletion()
 {
     write(doc(QStringLiteral("A/A.Quillmo")), "precious");
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     // No recovery copy can be made: the recovery folder's place is a file.
     write(store.recovery().noteFolder(), "in the way");
     QString error;
@@ -341,7 +343,7 @@ void TestRecovery::noCopyNoDeletion()
 
 void TestRecovery::pathsOutsideTheDocumentsFolderAreRefused()
 {
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     QString error;
     QVERIFY(!store.writeNote(QStringLiteral(":..:Escaped.Quillmo"), "x", &error));
     QVERIFY(!error.isEmpty());
@@ -351,7 +353,7 @@ void TestRecovery::pathsOutsideTheDocumentsFolderAreRefused()
 
 void TestRecovery::storeFoldersAndIndex()
 {
-    NoteStore store(docs(), home());
+    NoteStore store(m_files, docs(), home());
     QString error;
     QVERIFY2(store.makeFolder(QStringLiteral(":Work:Plans:Attachments"), &error), qPrintable(error));
     QVERIFY(QFileInfo(doc(QStringLiteral("Work/Plans/Attachments"))).isDir());

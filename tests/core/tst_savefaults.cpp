@@ -5,6 +5,7 @@
 #include "support/FaultyFileOps.h"
 #include "support/OperationPhases.h"
 #include "support/SaveFixture.h"
+#include "support/NextStart.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -100,8 +101,9 @@ struct Scene
     // "stands" (the note is saved), "stands, old file left" (saved, and its
     // old file waits for the next start), "stands, index pending" (saved, the
     // index file not yet written: the next start enters the note) or
-    // "stands, unrecorded" (saved and written, but its end is not on record:
-    // its copies wait for the next start); with the one message it shows.
+    // "stands, unrecorded" (saved and written, but its end is not on record,
+    // or its copies could not be removed: they wait for the next start); with
+    // the one message it shows.
     QPair<QString, QString> outcomeFor(const QStringList& log, const QStringList& records, int step) const
     {
         using OperationPhases::Phase;
@@ -112,7 +114,7 @@ struct Scene
         }
         // The end is recorded once the index file is written, after the save
         // returned: nobody waits for a message then.
-        if (OperationPhases::unrecorded(phase)) {
+        if (OperationPhases::copiesWait(phase)) {
             return { QStringLiteral("stands, unrecorded"), QString() };
         }
         if (OperationPhases::stands(phase)) {
@@ -188,15 +190,15 @@ private Q_SLOTS:
             QStringList log;
             QStringList records;
             {
-                FaultyFileOps ops;
+                FaultyFileOps ops(clean.fx.files);
                 QVERIFY2(clean.run(), qPrintable(clean.fx.saver.errorString()));
                 log = ops.log;
                 records = ops.records;
             }
             QVERIFY(!log.isEmpty());
             m_saved.insert(change,
-                           { SaveFixture::read(clean.targetFile()),
-                             SaveFixture::read(clean.fx.indexPath()),
+                           { clean.fx.read(clean.targetFile()),
+                             clean.fx.read(clean.fx.indexPath()),
                              clean.fx.index.pathsList(),
                              clean.fx.documentFileCount() });
             for (int k = 1; k <= log.size(); ++k) {
@@ -232,15 +234,15 @@ private Q_SLOTS:
         QVERIFY(scene.shown || change == QLatin1String("first save"));
         SaveFixture& fx = scene.fx;
         const QString shownFile = scene.shown ? fx.native(scene.shown->Path) : QString();
-        const auto noteBytes = [&] { return shownFile.isEmpty() ? QByteArray() : SaveFixture::read(shownFile); };
+        const auto noteBytes = [&] { return shownFile.isEmpty() ? QByteArray() : fx.read(shownFile); };
         const QByteArray noteBefore = noteBytes();
-        const QByteArray indexBefore = SaveFixture::read(fx.indexPath());
+        const QByteArray indexBefore = fx.read(fx.indexPath());
         const QStringList memoryBefore = fx.index.pathsList();
         const int filesBefore = fx.documentFileCount();
 
         std::optional<NoteItem> saved;
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(fx.files);
             ops.failErrno = ENOSPC;
             if (fault == QLatin1String("step")) {
                 ops.failAt = k;
@@ -262,17 +264,17 @@ private Q_SLOTS:
         const auto check = [&](const char* when) {
             const QString at = QLatin1String(when);
             if (stands) {
-                if (SaveFixture::read(scene.targetFile()) != expected.note) {
+                if (fx.read(scene.targetFile()) != expected.note) {
                     wrong << at + QStringLiteral("the note's bytes are not the new version");
                 }
                 if (indexPending && at.isEmpty()) {
                     // A write whose folder sync failed may have its file in
                     // place; it is still tried again, and the log keeps it.
-                    const QByteArray index = SaveFixture::read(fx.indexPath());
+                    const QByteArray index = fx.read(fx.indexPath());
                     if (index != indexBefore && index != expected.index) {
                         wrong << QStringLiteral("the index file is neither the old one nor the new one");
                     }
-                } else if (sorted(indexPaths(SaveFixture::read(fx.indexPath())))
+                } else if (sorted(indexPaths(fx.read(fx.indexPath())))
                            != sorted(indexPaths(expected.index))) {
                     wrong << at + QStringLiteral("the index file does not list the saved notes");
                 }
@@ -284,7 +286,7 @@ private Q_SLOTS:
             if (noteBytes() != noteBefore) {
                 wrong << at + QStringLiteral("the note's bytes changed");
             }
-            if (indexPaths(SaveFixture::read(fx.indexPath())) != indexPaths(indexBefore)) {
+            if (indexPaths(fx.read(fx.indexPath())) != indexPaths(indexBefore)) {
                 wrong << at + QStringLiteral("the index file's entries changed");
             }
             if (fx.index.pathsList() != memoryBefore) {
@@ -298,13 +300,13 @@ private Q_SLOTS:
         QCOMPARE(bool(saved), stands);
         check("");
         if (stands && !indexPending) {
-            if (SaveFixture::read(fx.indexPath()) != expected.index) {
+            if (fx.read(fx.indexPath()) != expected.index) {
                 wrong << QStringLiteral("the index file is not the saved one");
             }
             if (fx.documentFileCount() != expected.files + (oldFileLeft ? 1 : 0)) {
                 wrong << QStringLiteral("the files in the documents folder are not the saved ones");
             }
-        } else if (!stands && SaveFixture::read(fx.indexPath()) != indexBefore) {
+        } else if (!stands && fx.read(fx.indexPath()) != indexBefore) {
             wrong << QStringLiteral("the index file changed");
         }
         // An old file left behind keeps its operation, and its copies, for the
@@ -321,7 +323,7 @@ private Q_SLOTS:
         }
 
         // The next start finishes what was left and changes nothing else.
-        const StartupRecovery::Result recovered = recoverInterruptedOperations(fx.docs, fx.home);
+        const StartupRecovery::Result recovered = recoverAtNextStart(fx.docs, fx.home);
         QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join(QLatin1Char('\n'))));
         check("after the next start: ");
         if (stands && fx.documentFileCount() != expected.files) {
@@ -345,7 +347,7 @@ private Q_SLOTS:
         std::optional<NoteItem> saved;
         QStringList log;
         {
-            FaultyFileOps ops;
+            FaultyFileOps ops(scene.fx.files);
             ops.failErrno = EIO;
             bool failed = false;
             ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {

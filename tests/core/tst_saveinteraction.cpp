@@ -506,7 +506,7 @@ private Q_SLOTS:
         w->attachments = { QStringList { QStringLiteral("a") } };
         m_browser->status = 1; // the note leaves the filter: it would be saved unflagged
         const QByteArray before = TestFiles::contents(native(note.Path));
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         m_fx->failNoteWrites(ops);
         const SaveNote_Interaction_Result result = save(*w, mode, true);
         QCOMPARE(result.ResultCode, -1);

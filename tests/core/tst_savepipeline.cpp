@@ -14,11 +14,6 @@ namespace {
 
 const QDateTime s_longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
 
-QByteArray readAll(const QString& path)
-{
-    return SaveFixture::read(path);
-}
-
 // The fault a test injects through the file operations: "note garbage" (the
 // note file at notePath gets other bytes than it was given). A failing index
 // write no longer fails a save: the background writer's tests cover it.
@@ -58,6 +53,8 @@ private:
 
     QString native(const QString& stored) const { return m_fx->native(stored); }
     QString indexPath() const { return m_fx->indexPath(); }
+    // Once the background index writer has ended its writes.
+    QByteArray readAll(const QString& path) const { return m_fx->read(path); }
 
     FakeNoteWindow window(const QString& category, const QString& title, const QString& text)
     {
@@ -320,7 +317,7 @@ private Q_SLOTS:
         w.text = QStringLiteral("Agenda\r") + QString(30000, u'x');
         w.path = first->Path;
         std::unique_ptr<FileSizeLimit> limit;
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         if (fault == QLatin1String("full disk")) {
             limit = std::make_unique<FileSizeLimit>(12000);
         } else if (fault == QLatin1String("parent file")) {
@@ -352,7 +349,7 @@ private Q_SLOTS:
     void newNoteThatFailsLeavesNoFile()
     {
         QFETCH(QString, fault);
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         injectFault(ops, fault, native(QStringLiteral(":Work:Plans:Agenda.Quillmo")));
         FakeNoteWindow w = window(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Agenda"));
         QVERIFY(!saveNew(w));
@@ -376,7 +373,7 @@ private Q_SLOTS:
         const QByteArray before = readAll(indexPath);
         QVERIFY(!before.isEmpty());
 
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         injectFault(ops, fault, native(QStringLiteral(":Home:Garden:Seeds.Quillmo")));
         FakeNoteWindow second = window(QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Seeds"));
         QVERIFY(!saveNew(second));
@@ -392,7 +389,7 @@ private Q_SLOTS:
         QVERIFY(first);
         const QByteArray fileBefore = readAll(native(first->Path));
         bool looked = false;
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         ops.beforeStep = beforeNoteWrite(native(first->Path), [&] {
             // The moment the program could stop: the old file is whole and
             // its copy waits for the next start; the index file needs none,
@@ -417,7 +414,7 @@ private Q_SLOTS:
         backdateIndex();
         const QByteArray indexBefore = readAll(indexPath());
         bool looked = false;
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         ops.beforeStep = beforeNoteWrite(native(first->Path), [&] {
             // The old entry is out of memory, but the file is not rewritten
             // for that: the new entry goes in with the only write.
@@ -456,7 +453,7 @@ private Q_SLOTS:
         backdateIndex();
         const QByteArray indexBefore = readAll(indexPath());
         const QStringList memoryBefore = m_index->pathsList();
-        FaultyFileOps ops;
+        FaultyFileOps ops(m_fx->files);
         injectFault(ops, fault, native(first->Path));
         w.current = first;
         w.text = QStringLiteral("Agenda\nmore");

@@ -7,6 +7,7 @@
 
 #include "../support/FaultyFileOps.h"
 #include "../support/OperationLogFixture.h"
+#include "support/NextStart.h"
 
 #include <QTest>
 
@@ -69,7 +70,7 @@ void TestStartupRecovery::tornLogRollsBack()
         OperationLogFixture f;
         const QString path = f.native(item.Path);
         f.put(path, oldBytes);
-        RecoveryCopies copies(f.home);
+        RecoveryCopies copies(f.files, f.home);
         QString copy;
         QVERIFY(copies.SaveRecoveryFile(QStringLiteral("op"), RecoveryCopies::Kind::Note, path, &copy, nullptr));
         // The atomic rewrite: a new file renamed over the old name.
@@ -93,7 +94,7 @@ void TestStartupRecovery::tornLogRollsBack()
         const qsizetype whole = OperationLog::decode(log.left(cut)).size();
         const bool forward = whole >= 3 || whole <= 1;
 
-        const StartupRecovery::Result result = recoverInterruptedOperations(f.docs, f.home);
+        const StartupRecovery::Result result = recoverAtNextStart(f.docs, f.home);
         QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join('\n')));
         QVERIFY2(f.read(path) == (forward ? newBytes : oldBytes), qPrintable(QString::number(cut)));
         QCOMPARE(f.indexedPaths(), QStringList { item.Path });
@@ -109,14 +110,14 @@ void TestStartupRecovery::newNoteSavedIndexNot()
     f.put(f.native(indexed.Path), OperationLogFixture::bytesOf(indexed));
     f.writeIndex({ indexed });
     {
-        NoteStore store(f.docs, f.home);
+        NoteStore store(f.files, f.docs, f.home);
         QString error;
         QVERIFY(store.beginOperation(OperationLog::Kind::Save, &error));
         QVERIFY2(store.writeNote(added.Path, OperationLogFixture::bytesOf(added), &error), qPrintable(error));
         // The process stops here: no index write, no end.
     }
     QVERIFY(QFileInfo::exists(QDir(f.home).filePath(OperationLog::fileName())));
-    const StartupRecovery::Result result = recoverInterruptedOperations(f.docs, f.home);
+    const StartupRecovery::Result result = recoverAtNextStart(f.docs, f.home);
     QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join('\n')));
     QCOMPARE(result.rolledForward, 1);
     QVERIFY(result.indexChanged);
@@ -133,7 +134,7 @@ void TestStartupRecovery::finishedOperationsCopiesNotOffered()
     const NoteItem stray = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Stray"), QStringLiteral("y"));
     f.put(f.native(gone.Path), OperationLogFixture::bytesOf(gone));
     f.put(f.native(stray.Path), OperationLogFixture::bytesOf(stray));
-    RecoveryCopies copies(f.home);
+    RecoveryCopies copies(f.files, f.home);
     QString copy;
     QVERIFY(copies.SaveRecoveryFile(QStringLiteral("deleted"), RecoveryCopies::Kind::Note, f.native(gone.Path), &copy, nullptr));
     QVERIFY(QFile::remove(f.native(gone.Path)));
@@ -146,10 +147,10 @@ void TestStartupRecovery::finishedOperationsCopiesNotOffered()
     log += record(Type::Finish, QStringLiteral("deleted"));
     f.put(QDir(f.home).filePath(OperationLog::fileName()), log);
 
-    const StartupRecovery::Result result = recoverInterruptedOperations(f.docs, f.home);
+    const StartupRecovery::Result result = recoverAtNextStart(f.docs, f.home);
     QCOMPARE(result.finishedBefore, 1);
     QVERIFY(!QFileInfo::exists(f.native(gone.Path)));
-    const QList<RecoveryCopies::Copy> left = RecoveryCopies(f.home).leftCopies(RecoveryCopies::Kind::Note);
+    const QList<RecoveryCopies::Copy> left = RecoveryCopies(f.files, f.home).leftCopies(RecoveryCopies::Kind::Note);
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.first().copyPath, strayCopy);
 }
@@ -179,7 +180,7 @@ void TestStartupRecovery::movingUpdateStoppedAtEveryStep()
         f.put(oldAttachment, "picture");
         f.writeIndex({ before });
         {
-            NoteStore store(f.docs, f.home);
+            NoteStore store(f.files, f.docs, f.home);
             FaultyFileOps faults;
             faults.failErrno = mode == QLatin1String("full") ? ENOSPC : EIO;
             faults.failIf = [&](FaultyFileOps::Op op, const QString&) {
@@ -223,7 +224,7 @@ void TestStartupRecovery::movingUpdateStoppedAtEveryStep()
             completed = run() && faults.count < k;
         }
         // The next start.
-        recoverInterruptedOperations(f.docs, f.home);
+        recoverAtNextStart(f.docs, f.home);
         const QStringList files = f.noteFiles();
         QVERIFY2(files == QStringList { before.Path } || files == QStringList { after.Path },
                  qPrintable(QStringLiteral("k=%1: %2").arg(k).arg(files.join(", "))));

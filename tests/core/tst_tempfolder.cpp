@@ -1,4 +1,5 @@
-#include "core/app/TempFolder.h"
+#include "core/files/FileOps.h"
+#include "core/storage/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void keepsHomeFolder();
 
 private:
+    FileOps m_files;
     void makeFile(const QString& relative);
     void makeFolder(const QString& relative);
     bool exists(const QString& relative) const;
@@ -80,15 +82,15 @@ QStringList TestTempFolder::allItems() const
 
 void TestTempFolder::tempFolderIsMade()
 {
-    const QString folder = GetTempFolder(m_home, false);
+    const QString folder = GetTempFolder(m_files, m_home, false);
     QCOMPARE(folder, m_home + QStringLiteral("/Temporary Items"));
     QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(GetTempFolder(m_home, false), folder);
+    QCOMPARE(GetTempFolder(m_files, m_home, false), folder);
 }
 
 void TestTempFolder::transferFolderIsMade()
 {
-    const QString folder = GetTempFolder(m_home, true);
+    const QString folder = GetTempFolder(m_files, m_home, true);
     QCOMPARE(folder, m_home + QStringLiteral("/Temporary Items/xfer"));
     QVERIFY(QFileInfo(folder).isDir());
 }
@@ -96,9 +98,9 @@ void TestTempFolder::transferFolderIsMade()
 void TestTempFolder::missingHomeIsNotMade()
 {
     const QString home = m_dir->filePath(QStringLiteral("gone"));
-    QCOMPARE(GetTempFolder(home, true), home + QStringLiteral("/Temporary Items/xfer"));
+    QCOMPARE(GetTempFolder(m_files, home, true), home + QStringLiteral("/Temporary Items/xfer"));
     QVERIFY(!QFileInfo::exists(home));
-    QCOMPARE(GetTempFolder(QString(), false), QString());
+    QCOMPARE(GetTempFolder(m_files, QString(), false), QString());
 }
 
 void TestTempFolder::clearKeepsFolders()
@@ -110,7 +112,7 @@ void TestTempFolder::clearKeepsFolders()
     makeFile(QStringLiteral("Temporary Items/Quillmar Recovery Files/e"));
     makeFile(QStringLiteral("outside"));
     QVERIFY(QFile::link(m_home + QStringLiteral("/outside"), m_home + QStringLiteral("/Temporary Items/link")));
-    ClearTempFolder(m_home, m_docs, 1, false);
+    ClearTempFolder(m_files, m_home, m_docs, 1, false);
     QVERIFY(!exists(QStringLiteral("Temporary Items/a")));
     QVERIFY(!exists(QStringLiteral("Temporary Items/b")));
     QVERIFY(!exists(QStringLiteral("Temporary Items/.c")));
@@ -123,12 +125,12 @@ void TestTempFolder::clearKeepsFolders()
 void TestTempFolder::clearTransfer()
 {
     makeFile(QStringLiteral("Temporary Items/a"));
-    ClearTempFolder(m_home, m_docs, 1, true);
+    ClearTempFolder(m_files, m_home, m_docs, 1, true);
     QVERIFY(QFileInfo(m_home + QStringLiteral("/Temporary Items/xfer")).isDir());
     QVERIFY(QDir(m_home + QStringLiteral("/Temporary Items/xfer")).isEmpty());
     QVERIFY(exists(QStringLiteral("Temporary Items/a")));
     makeFile(QStringLiteral("Temporary Items/xfer/d"));
-    ClearTempFolder(m_home, m_docs, 1, true);
+    ClearTempFolder(m_files, m_home, m_docs, 1, true);
     QVERIFY(!exists(QStringLiteral("Temporary Items/xfer/d")));
 }
 
@@ -147,7 +149,7 @@ void TestTempFolder::otherModesChangeNothing()
     QFETCH(bool, transfer);
     makeFile(QStringLiteral("Temporary Items/a"));
     const QStringList before = allItems();
-    ClearTempFolder(m_home, m_docs, mode, transfer);
+    ClearTempFolder(m_files, m_home, m_docs, mode, transfer);
     QCOMPARE(allItems(), before);
 }
 
@@ -156,7 +158,7 @@ void TestTempFolder::clearLeavesLinkedTempFolder()
     // A temporary folder that leads to the home folder must not empty it.
     makeFile(QStringLiteral("Preferences.xml"));
     QVERIFY(QFile::link(m_home, m_home + QStringLiteral("/Temporary Items")));
-    ClearTempFolder(m_home, m_docs, 1, false);
+    ClearTempFolder(m_files, m_home, m_docs, 1, false);
     QVERIFY(exists(QStringLiteral("Preferences.xml")));
 }
 
@@ -256,7 +258,7 @@ void TestTempFolder::deleteEmptyNoteFolder()
     for (const QString& folder : folders) {
         makeFolder(folder);
     }
-    QCOMPARE(DeleteEmptyNoteFolder(m_home, m_docs, m_docs + QStringLiteral("/Work/Budget")), result);
+    QCOMPARE(DeleteEmptyNoteFolder(m_files, m_home, m_docs, m_docs + QStringLiteral("/Work/Budget")), result);
     for (const QString& item : gone) {
         QVERIFY2(!exists(item), qPrintable(item));
     }
@@ -269,13 +271,13 @@ void TestTempFolder::keepsDocumentsFolder()
 {
     // The last encrypted note is gone: its folder goes, the documents folder stays.
     makeFolder(QStringLiteral("Quillmar Documents/Encrypted Notes/Attachments"));
-    QVERIFY(DeleteEmptyNoteFolder(m_home, m_docs, m_docs + QStringLiteral("/Encrypted Notes")));
+    QVERIFY(DeleteEmptyNoteFolder(m_files, m_home, m_docs, m_docs + QStringLiteral("/Encrypted Notes")));
     QVERIFY(!exists(QStringLiteral("Quillmar Documents/Encrypted Notes")));
     QVERIFY(QFileInfo(m_docs).isDir());
 
     // The documents folder itself, holding only an empty "Attachments".
     makeFolder(QStringLiteral("Quillmar Documents/Attachments"));
-    QVERIFY(DeleteEmptyNoteFolder(m_home, m_docs, m_docs));
+    QVERIFY(DeleteEmptyNoteFolder(m_files, m_home, m_docs, m_docs));
     QVERIFY(QFileInfo(m_docs).isDir());
     QVERIFY(QFileInfo(m_home).isDir());
 }
@@ -287,7 +289,7 @@ void TestTempFolder::keepsHomeFolder()
     QVERIFY(QFile::link(m_home, link));
     QVERIFY(QDir(m_docs).removeRecursively());
     makeFolder(QStringLiteral("Notes/Attachments"));
-    QVERIFY(DeleteEmptyNoteFolder(link, m_docs, m_home + QStringLiteral("/Notes")));
+    QVERIFY(DeleteEmptyNoteFolder(m_files, link, m_docs, m_home + QStringLiteral("/Notes")));
     QVERIFY(!exists(QStringLiteral("Notes")));
     QVERIFY(QFileInfo(m_home).isDir());
 }

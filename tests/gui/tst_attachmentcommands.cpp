@@ -498,7 +498,7 @@ void TestAttachmentCommands::saveAttachment()
                          folder == QLatin1String("cancel") ? std::nullopt : std::optional<QString>(out.path()));
     select(listOf(w), selected);
     {
-        FaultyFileOps refusing;
+        FaultyFileOps refusing(*m_f->scratch.files);
         if (folder == QLatin1String("refusing")) {
             refusing.failErrno = EACCES;
             refusing.failIf = [&](FaultyFileOps::Op, const QString& path) { return path.startsWith(out.path()); };

@@ -1,5 +1,5 @@
 #include "core/app/PathResolver.h"
-#include "core/app/TempFolder.h"
+#include "core/storage/TempFolder.h"
 #include "core/app/WindowThemeObject.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/NoteRowDrag.h"
@@ -636,7 +636,7 @@ void TestAttachmentDrops::detailsRowsDragTheirIdentifiers()
 void TestAttachmentDrops::dragOutKeepsBothNames()
 {
     const QString home = m_f->app().QuillmarFolderPath;
-    const QString transfer = GetTempFolder(home, true);
+    const QString transfer = GetTempFolder(m_f->app().fileOps(), home, true);
     QVERIFY(!transfer.isEmpty());
     // What the last drag left: a copy and a numbered folder.
     TestFiles::write(transfer + QStringLiteral("/old.txt"), "old");
@@ -650,22 +650,17 @@ void TestAttachmentDrops::dragOutKeepsBothNames()
                                     { "Report.pdf", second, "-1", "", "0" },
                                     { "report.PDF", third, "-1", "", "0" } };
     const QList<QUrl> urls
-        = AttachmentDragOut::copyOut(rows, { 0, 2, 3 }, m_f->app().QuillmarDocsPath, home, *m_f->desktop);
+        = AttachmentDragOut::copyOut(rows, { 0, 2, 3 }, m_f->app().QuillmarDocsPath, home, m_f->app().fileOps());
 
     QStringList places;
     for (const QUrl& url : urls) {
         places.append(QDir(transfer).relativeFilePath(url.toLocalFile()));
     }
     QCOMPARE(places, QStringList({ "Report.pdf", "1/Report.pdf", "2/report.PDF" }));
-    QStringList copies;
-    for (const FakeDesktopServices::Call& call : m_f->desktop->calls) {
-        copies.append(call.operation + QLatin1Char(' ') + call.arguments.value(0) + QStringLiteral(" -> ")
-                      + call.arguments.value(1));
-    }
-    QCOMPARE(copies,
-             QStringList({ "copy " + first + " -> " + transfer,
-                           "copy " + second + " -> " + transfer + "/1",
-                           "copy " + third + " -> " + transfer + "/2" }));
+    // Each place holds a whole copy of its own file.
+    QCOMPARE(TestFiles::contents(transfer + QStringLiteral("/Report.pdf")), QByteArray("first"));
+    QCOMPARE(TestFiles::contents(transfer + QStringLiteral("/1/Report.pdf")), QByteArray("second"));
+    QCOMPARE(TestFiles::contents(transfer + QStringLiteral("/2/report.PDF")), QByteArray("third"));
     // Nothing of the last drag is left.
     QVERIFY(!QFileInfo::exists(transfer + QStringLiteral("/old.txt")));
     QVERIFY(!QFileInfo::exists(transfer + QStringLiteral("/1/older.txt")));

@@ -260,8 +260,9 @@ void TestBrowserPane::missingOrEmptyFile()
     QCOMPARE(f.index.GetPathIndex(banana), -1);
     QVERIFY(f.index.GetPathIndex(blank) >= 0);
     QVERIFY(!QFileInfo::exists(f.native(banana)));
+    // The deletion's copy goes once the background index write holds it.
     const QString temporary = f.home + "/Temporary Items";
-    QCOMPARE(BrowserPaneFixture::filesUnder(temporary), QStringList());
+    QTRY_COMPARE(BrowserPaneFixture::filesUnder(temporary), QStringList());
 }
 
 void TestBrowserPane::readerDeletesAnEmptyNoteThroughTheBrowser()

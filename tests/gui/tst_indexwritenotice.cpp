@@ -51,17 +51,15 @@ private Q_SLOTS:
         QVERIFY(s.scratch.dialogs->notices.isEmpty());
 
         {
-            // A store of its own, as the preview's deletion makes; it outlives
-            // the faults, so its deletions end once the disk works again.
-            NoteStore store(s.app().QuillmarDocsPath, s.app().QuillmarFolderPath);
-            FaultyFileOps faults;
+            // Deletions go through the folder's one store, as the preview's do.
+            FaultyFileOps faults(*s.scratch.files);
             faults.failIf = [indexPath = windowStore->indexFilePath()](FaultyFileOps::Op op, const QString& path) {
                 return op == FaultyFileOps::Op::Rename && FaultyFileOps::concerns(path, indexPath);
             };
             for (int i = 0; i < deletions; ++i) {
-                IndexedNoteDeletion deletion(store, index);
+                IndexedNoteDeletion deletion(*windowStore, index);
                 QCOMPARE(deletion.DeleteNote(paths.at(i), {}).outcome, NoteDeletion::Outcome::Deleted);
-                QTRY_VERIFY(store.indexWriter().hasFailed());
+                QTRY_VERIFY(windowStore->indexWriter().hasFailed());
             }
             QTRY_COMPARE(s.scratch.dialogs->notices.size(), 1);
             QCOMPARE(s.scratch.dialogs->notices.first().message, IndexWriter::failureMessage());

@@ -1,4 +1,4 @@
-#include "core/app/TempFolder.h"
+#include "core/storage/TempFolder.h"
 #include "core/app/WindowThemeObject.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentReference.h"
@@ -1007,7 +1007,7 @@ void TestNoteAttachments::dragOut()
     QCOMPARE(ops->startDrag(rowsOf(window)->mimeData(indexes)), started);
     ops->dragExec = nullptr;
     QCOMPARE(ran, started);
-    const QString transfer = GetTempFolder(m_f->app().QuillmarFolderPath, true);
+    const QString transfer = GetTempFolder(m_f->app().fileOps(), m_f->app().QuillmarFolderPath, true);
     QStringList names;
     for (const QUrl& url : urls) {
         QCOMPARE(QFileInfo(url.toLocalFile()).absolutePath(), transfer);
@@ -1017,12 +1017,11 @@ void TestNoteAttachments::dragOut()
     // What leaves the list is only ever a copy.
     QCOMPARE(rowsOf(window)->supportedDragActions(), Qt::DropActions(Qt::CopyAction));
     if (started) {
+        // Whole copies of the note's own files.
         const QString folder = m_f->attachmentsOf(QStringLiteral("Alpha")) + QLatin1Char('/');
-        QStringList copies;
         for (const QString& name : files) {
-            copies.append(QStringLiteral("copy ") + folder + name);
+            QCOMPARE(TestFiles::contents(transfer + QLatin1Char('/') + name), TestFiles::contents(folder + name));
         }
-        QCOMPARE(operations(m_f->desktop), copies);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/files/FileOps.h"
 #include "core/index/IndexObject.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/notefile/NoteFileParser.h"
@@ -302,7 +303,8 @@ void TestNoteOpening::aRecoveredCopyOpensAfterTheLoad()
     }
     const QString copySource = kept.filePath(QFileInfo(notePlace).fileName());
     TestFiles::write(copySource, noteBytes);
-    RecoveryCopies copies(home);
+    FileOps files;
+    RecoveryCopies copies(files, home);
     QVERIFY(copies.SaveRecoveryFile(
         QStringLiteral("20260101-000000-000-left"), RecoveryCopies::Kind::Note, copySource, nullptr, nullptr));
     s.scratch.dialogs->answerChoice(QStringLiteral("Yes"));

@@ -1,3 +1,4 @@
+#include "core/storage/NoteStore.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/notefile/NoteFileReader.h"
@@ -248,12 +249,15 @@ void TestPreviewSaving::aFailedSaveKeepsTheEdits()
     s.show(QStringLiteral("Alpha"));
     const QString alpha = s.pathOf(QStringLiteral("Alpha"));
     s.typeAtEnd(QStringLiteral(" lost?"));
+    // Only the save meets the failing disk, not the index writes of the start.
+    QVERIFY(s.app().noteStore().waitForIndexWrites());
     {
         FailingRenames failing;
-        const FileOps::Scope scope(failing);
+        s.scratch.files->plug(&failing);
         s.fileSave()->trigger();
+        s.scratch.files->plug(nullptr);
     }
-    QCOMPARE(s.dialogs->notices.size(), 1);
+    QVERIFY2(s.dialogs->notices.size() == 1, qPrintable(s.dialogs->notices.value(1).message));
     QVERIFY(s.shown().isNoteDirty);
     QVERIFY(s.notes()->toPlainText().endsWith(QStringLiteral(" lost?")));
     QVERIFY(!s.stored(alpha).Note.endsWith(QStringLiteral(" lost?")));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/files/FileOps.h"
-#include "core/storage/IndexWriter.h"
+#include "support/SwitchableFileOps.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +13,8 @@
 // the process ends at once, as a kill would, just before or just after the
 // k-th operation. With k 0 nothing stops it and the operations are only
 // logged ("rename <to>"), so the parent learns how many points there are.
-// Installed for its lifetime. The index writer's thread counts its steps here
-// too, so the count is kept under a lock.
+// Plugged into the child's SwitchableFileOps for its lifetime. The index
+// writer's thread counts its steps here too, so the count is kept under a lock.
 class CrashPointFileOps : public FileOps
 {
 public:
@@ -27,14 +27,17 @@ public:
     // The exit status of a process stopped at its point.
     static constexpr int kStoppedStatus = 86;
 
-    CrashPointFileOps(int stopAt, When when)
+    CrashPointFileOps(SwitchableFileOps& socket, int stopAt, When when)
         : m_stopAt(stopAt)
         , m_when(when)
-        , m_scope(*this)
+        , m_socket(socket)
     {
+        socket.plug(this);
     }
-    // The index writer's thread may still be in a step.
-    ~CrashPointFileOps() override { IndexWriter::waitForAllWriters(); }
+    // The index writer's thread may still be in a step: the socket settles it first.
+    ~CrashPointFileOps() override { m_socket.plug(nullptr); }
+    CrashPointFileOps(const CrashPointFileOps&) = delete;
+    CrashPointFileOps& operator=(const CrashPointFileOps&) = delete;
 
     int count = 0;
     QStringList log;
@@ -63,6 +66,10 @@ public:
     int syncFolder(const QString& folderPath) override
     {
         return around(QStringLiteral("syncFolder ") + folderPath, [] { return 0; });
+    }
+    int removeFolder(const QString& folderPath) override
+    {
+        return around(QStringLiteral("removeFolder ") + folderPath, [&] { return FileOps::removeFolder(folderPath); });
     }
     int makeFolder(const QString& folderPath) override
     {
@@ -112,5 +119,5 @@ private:
     int m_stopAt;
     When m_when;
     std::mutex m_mutex;
-    FileOps::Scope m_scope;
+    SwitchableFileOps& m_socket;
 };

@@ -16,6 +16,7 @@
 #include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
+#include "support/SwitchableFileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,12 +96,16 @@ public:
         : m_home(homePath)
         , m_docs(QDir(homePath).filePath(kDocumentsFolderName))
         , m_cipher(cipher)
-        , m_store(m_docs, homePath)
+        , m_store(m_files, m_docs, homePath)
         , m_index(&cipher)
         , m_saver(m_store, m_dialogs, &cipher, &m_index)
     {
         m_saver.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
+        m_files.settle = [this] { m_store.indexWriter().waitForWrites(false); };
     }
+
+    // Where a child plugs in the operations that stop or fail it.
+    SwitchableFileOps& files() { return m_files; }
 
     // Loads the index file, as start-up did before the operation.
     bool loadIndex(QString* error)
@@ -327,6 +332,7 @@ private:
     QString m_home;
     QString m_docs;
     NoteCipher& m_cipher;
+    SwitchableFileOps m_files;
     NoteStore m_store;
     UnattendedDialogs m_dialogs;
     IndexObject m_index;

@@ -3,6 +3,7 @@
 #include "core/deletion/NoteDeletion.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
+#include "support/SwitchableFileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,15 +35,21 @@ protected:
 };
 
 // A notes home folder with a documents folder, an index file and the store
-// over them.
+// over them. Faults go in through a FaultyFileOps plugged into files.
 struct DeletionFixture
 {
+    DeletionFixture()
+    {
+        files.settle = [this] { store.indexWriter().waitForWrites(false); };
+    }
+
     QTemporaryDir root;
     QString home = root.filePath(QStringLiteral("home"));
     QString docs = home + QStringLiteral("/Quillmar Documents");
     QString index = home + QStringLiteral("/Quillmar Index.xml");
     QString copies = home + QStringLiteral("/Temporary Items/Quillmar Recovery Files");
-    NoteStore store { docs, home };
+    SwitchableFileOps files;
+    NoteStore store { files, docs, home };
 
     // entries: stored paths as the index file holds them.
     void writeIndex(const QStringList& entries)
@@ -80,9 +87,9 @@ struct DeletionFixture
     }
 
     // The file once the background index writer has ended its writes.
-    static QByteArray read(const QString& path)
+    QByteArray read(const QString& path)
     {
-        IndexWriter::waitForAllWriters();
+        store.indexWriter().waitForWrites(false);
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/files/FileOps.h"
-#include "core/storage/IndexWriter.h"
 #include "core/storage/OperationLog.h"
+#include "support/SwitchableFileOps.h"
 
 #include <QHash>
 #include <QList>
@@ -15,14 +15,15 @@
 #include <memory>
 #include <mutex>
 
-// File operations that fail the way a full or failing disk does, installed
-// for its lifetime: the k-th operation fails, or writes fail once a number of
+// File operations that fail the way a full or failing disk does, handed to a
+// store or plugged into a fixture's SwitchableFileOps for their lifetime:
+// the k-th operation fails, or writes fail once a number of
 // bytes went in, or every operation a rule picks fails; or a write puts other
 // bytes in than it was given and says it succeeded. The operations that run
 // are logged ("rename <to>") so a test can count them. The index writer's
 // thread runs its steps here too: the bookkeeping is kept under a lock, and
-// the operations stay installed until every index write has ended. Read
-// count, log and records once the writes a test made have ended.
+// plugged operations stay in until the fixture's index writes have ended.
+// Read count, log and records once the writes a test made have ended.
 class FaultyFileOps : public FileOps
 {
 public:
@@ -40,13 +41,23 @@ public:
         Link,
         RemoveTree,
         Symlink,
+        RemoveFolder,
     };
 
-    FaultyFileOps()
-        : m_scope(*this)
+    FaultyFileOps() = default;
+    explicit FaultyFileOps(SwitchableFileOps& socket)
+        : m_socket(&socket)
     {
+        socket.plug(this);
     }
-    ~FaultyFileOps() override { IndexWriter::waitForAllWriters(); }
+    ~FaultyFileOps() override
+    {
+        if (m_socket) {
+            m_socket->plug(nullptr);
+        }
+    }
+    FaultyFileOps(const FaultyFileOps&) = delete;
+    FaultyFileOps& operator=(const FaultyFileOps&) = delete;
 
     int failAt = 0; // the k-th operation (from 1) fails; 0: none by number
     qint64 writeLimit = -1; // bytes that may still be written; -1: no limit
@@ -205,6 +216,10 @@ public:
             return failure;
         });
     }
+    int removeFolder(const QString& folderPath) override
+    {
+        return pass(step(Op::RemoveFolder, folderPath), [&] { return FileOps::removeFolder(folderPath); });
+    }
     int makeFolder(const QString& folderPath) override
     {
         return pass(step(Op::MakeFolder, folderPath), [&] { return FileOps::makeFolder(folderPath); });
@@ -231,7 +246,7 @@ public:
     {
         static const char* const names[] = {
             "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy",
-            "link", "removeTree", "symlink",
+            "link", "removeTree", "symlink", "removeFolder",
         };
         return QString::fromLatin1(names[int(op)]);
     }
@@ -277,5 +292,5 @@ private:
     QHash<int, QString> m_paths;
     static inline thread_local QString s_syncedFolder;
     QString m_logRecord;
-    FileOps::Scope m_scope;
+    SwitchableFileOps* m_socket = nullptr;
 };

@@ -3,11 +3,13 @@
 #include "UnattendedDialogs.h"
 #include "UnavailableIndexRebuild.h"
 #include "core/app/FilePaths.h"
-#include "core/app/TempFolder.h"
+#include "core/storage/TempFolder.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexLoaderView.h"
+#include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/NoteStore.h"
 #include "core/storage/IndexFileName.h"
 
 #include <QDir>
@@ -69,18 +71,21 @@ public:
 inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher* cipher)
 {
     const QString docsPath = QDir(homePath).filePath(kDocumentsFolderName);
+    // A new process: its own store on the folder.
+    FileOps files;
+    NoteStore store(files, docsPath, homePath);
 
     // As the main window's opening does: loose temporary files go, and so does
     // the temporary file of an index write that a crash interrupted.
-    ClearTempFolder(homePath, docsPath, 1, false);
-    removeWriteLeftovers(homePath);
+    ClearTempFolder(files, homePath, docsPath, 1, false);
+    removeWriteLeftovers(files, homePath);
 
     // ===== OPERATION LOG RECOVERY =====
     // The operation log's start-up recovery runs here, before anything reads
     // the index file: it rolls each unfinished operation forward or back and
     // brings the index file in step with the files the operation touched.
     // The program runs it as the first step of IndexLoader::start (given the
-    // notes home), so the loader below runs it exactly as the program does,
+    // store), so the loader below runs it exactly as the program does,
     // once; calling it here as well would hide a loader that stopped doing so.
     // ==================================
 
@@ -91,7 +96,7 @@ inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher*
     IndexLoader::Setup setup;
     setup.indexPath = QDir(homePath).filePath(indexFileName());
     setup.docsPath = docsPath;
-    setup.notesHomePath = homePath;
+    setup.store = &store;
     setup.cipher = cipher;
 
     HeadlessStart start;

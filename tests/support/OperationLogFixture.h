@@ -6,6 +6,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/storage/NoteStore.h"
+#include "support/SwitchableFileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@
 struct OperationLogFixture
 {
     QTemporaryDir dir;
+    // The system's; a test fails the disk by plugging FaultyFileOps in.
+    SwitchableFileOps files;
     QString docs = dir.filePath(QStringLiteral("Documents"));
     QString home = dir.filePath(QStringLiteral("Home"));
 

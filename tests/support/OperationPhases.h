@@ -14,7 +14,11 @@
 // log's removal and their syncs) comes when the files are in place already,
 // so the operation stands. Given the index file's path, the steps of the
 // background index write are told apart too: the operation stands without
-// them, unfinished until a write succeeds or the next start.
+// them, unfinished until a write succeeds or the next start. Tidying (empty
+// folders removed, the temporary folder made where the next step makes it
+// anyway) is best done and never fails an operation; nor does letting go of
+// the recovery copies at the end, but copies that stay keep the log for the
+// next start, which removes them.
 namespace OperationPhases {
 
 enum class Phase
@@ -25,6 +29,8 @@ enum class Phase
     FinishRecord, // the finish record's write and sync: the disk's error is reported
     Finish,
     IndexWrite, // the background writer's rewrite of the index file
+    Tidy,
+    Release, // a recovery copy, or its folder, removed once the operation is over
     Change, // any other file step
 };
 
@@ -52,6 +58,13 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records, const
                                                                                    : Phase::Finish;
         } else if (op == QLatin1String("link") && path.contains(QLatin1String("/Temporary Items/"))) {
             phase = Phase::LinkCopy;
+        } else if ((op == QLatin1String("remove") || op == QLatin1String("removeFolder"))
+                   && (path.contains(QLatin1String("/Quillmar Recovery Files/"))
+                       || path.contains(QLatin1String("/Quillmar Index Recovery/")))) {
+            phase = Phase::Release;
+        } else if (op == QLatin1String("removeFolder")
+                   || (op == QLatin1String("makeFolder") && path.endsWith(QLatin1String("/Temporary Items")))) {
+            phase = Phase::Tidy;
         } else if (op == QLatin1String("syncFolder") && i > 0) {
             // Makes the step before it last: it belongs to that step.
             phase = phases.at(i - 1);
@@ -67,7 +80,14 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records, const
 inline bool stands(Phase phase)
 {
     return phase == Phase::LinkCopy || phase == Phase::DoneMark || phase == Phase::FinishRecord
-        || phase == Phase::Finish || phase == Phase::IndexWrite;
+        || phase == Phase::Finish || phase == Phase::IndexWrite || phase == Phase::Tidy || phase == Phase::Release;
+}
+
+// Whether the operation stands but its recovery copies wait for the next
+// start: its end is not on record, or the copies could not be removed.
+inline bool copiesWait(Phase phase)
+{
+    return phase == Phase::FinishRecord || phase == Phase::Release;
 }
 
 // Whether the operation stands but the disk's failure to record its end is

@@ -6,6 +6,7 @@
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "support/FaultyFileOps.h"
+#include "support/SwitchableFileOps.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDateTime>
@@ -18,7 +19,8 @@
 // What a save runs against: a temporary notes home with its documents folder
 // and note store, scripted dialogs, an in-memory index, a test cipher
 // (unlocked, or none at all) and the note saver over them, its clock fixed.
-// Faults go in through FaultyFileOps, never through the saver.
+// Faults go in through a FaultyFileOps plugged into files, never through the
+// saver.
 struct SaveFixture
 {
     enum class Cipher
@@ -47,12 +49,14 @@ struct SaveFixture
             unlock();
         }
         saver.setClock(&SaveFixture::fixedNow);
+        files.settle = [this] { settleIndexWrites(); };
     }
 
     QTemporaryDir root;
     QString home = root.filePath(QStringLiteral("home"));
     QString docs = home + QStringLiteral("/Quillmar Documents");
-    NoteStore store { docs, home };
+    SwitchableFileOps files;
+    NoteStore store { files, docs, home };
     ScriptedDialogs dialogs;
     NoteCipher cipher;
     bool cipherGiven;
@@ -92,17 +96,23 @@ struct SaveFixture
         };
     }
 
-    // The whole file, or "<missing>", once the background index writer has
-    // ended its writes (a failed one is not tried again).
-    static QByteArray read(const QString& path)
+    // Until the store's background index writer has ended its writes (a
+    // failed one is not tried again).
+    void settleIndexWrites() { store.indexWriter().waitForWrites(false); }
+    // The whole file, or "<missing>", once the index writes have ended.
+    QByteArray read(const QString& path)
     {
-        IndexWriter::waitForAllWriters();
+        settleIndexWrites();
+        return readFile(path);
+    }
+    static QByteArray readFile(const QString& path)
+    {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     // How often the index file lists the stored path.
-    int indexEntriesFor(const QString& storedPath) const
+    int indexEntriesFor(const QString& storedPath)
     {
         return QString::fromUtf8(read(indexPath()))
             .count(QStringLiteral("<Path>") + storedPath + QStringLiteral("</Path>"));

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "gui/app/App.h"
+#include "core/storage/IndexWriter.h"
+#include "core/storage/NoteStore.h"
 #include "gui/app/Startup.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SwitchableFileOps.h"
 #include "support/TempPrefsLocations.h"
 
 #include <memory>
 
-// The start-up chain on a throwaway desktop, with scripted dialogs: ready for
-// the Open event.
+// The start-up chain on a throwaway desktop, with scripted dialogs and file
+// operations a test can plug its faults into: ready for the Open event.
 struct ScratchStartup
 {
     TempPrefsLocations places;
     StartupChain chain;
     ScriptedDialogs* dialogs = nullptr;
+    SwitchableFileOps* files = nullptr; // the application's
 
     ScratchStartup()
     {
@@ -22,6 +26,14 @@ struct ScratchStartup
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         chain.app()->setDialogs(std::move(scripted));
+        auto switchable = std::make_unique<SwitchableFileOps>();
+        files = switchable.get();
+        files->settle = [app = chain.app()] {
+            if (NoteStore* store = app->openNoteStore()) {
+                store->indexWriter().waitForWrites(false);
+            }
+        };
+        chain.app()->setFileOps(std::move(switchable));
     }
 
     App* app() const { return chain.app(); }

@@ -3,6 +3,7 @@
 #include "core/app/FilePaths.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentRules.h"
+#include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
 
 #include <QDir>
@@ -12,7 +13,8 @@
 
 using namespace AttachmentColumns;
 
-AttachmentCopyOut::Result AttachmentCopyOut::copyOut(const QList<QStringList>& rows,
+AttachmentCopyOut::Result AttachmentCopyOut::copyOut(FileOps& ops,
+                                                     const QList<QStringList>& rows,
                                                      const QList<int>& selected,
                                                      const QString& docsPath,
                                                      const QString& folder)
@@ -39,7 +41,7 @@ AttachmentCopyOut::Result AttachmentCopyOut::copyOut(const QList<QStringList>& r
         }
         const QString name = QFileInfo(source).fileName();
         const QString target = QDir(folder).filePath(freeName(folder, name));
-        FileTransfer transfer;
+        FileTransfer transfer(ops);
         if (transfer.copyVerified(source, target) != FileErrorCode::None) {
             result.failed.append({ name, transfer.errorString() });
             continue;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class FileOps;
+
 // Copies the selected attachments of a note into a folder the user chose,
 // leaving the note and its files as they are. Only files that are the
 // note's own are read: a new copy's file, or a stored copy inside the
@@ -31,9 +33,13 @@ public:
     };
 
     // rows: the list's rows by AttachmentColumns; selected: row numbers in
-    // any order; folder: the native destination.
-    static Result
-    copyOut(const QList<QStringList>& rows, const QList<int>& selected, const QString& docsPath, const QString& folder);
+    // any order; folder: the native destination; ops: what every copy step
+    // runs on.
+    static Result copyOut(FileOps& ops,
+                          const QList<QStringList>& rows,
+                          const QList<int>& selected,
+                          const QString& docsPath,
+                          const QString& folder);
 
     // A name free in folder: name itself, or the name with " 1", " 2"...
     // before its extension.

@@ -33,8 +33,9 @@ QString deletingError(const QString& why, const QString& source)
 
 } // namespace
 
-FileMover::FileMover(const QString& tempFolder)
+FileMover::FileMover(FileOps& ops, const QString& tempFolder)
     : m_tempFolder(tempFolder)
+    , m_transfer(ops)
 {
 }
 
@@ -49,10 +50,15 @@ FileMover::MoveCopyFile(const QString& source, const QString& destination, bool 
     return moveCopyPlainFile(source, destination, move, name);
 }
 
-FileResult FileMover::moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name)
+QString FileMover::freeNameIn(const QString& destination, const QString& name)
 {
     const QString extension = GetExt(name, true);
-    const QString newName = CheckFileName(destination, name.chopped(extension.size()), extension);
+    return CheckFileName(destination, name.chopped(extension.size()), extension);
+}
+
+FileResult FileMover::moveCopyFolder(const QString& source, const QString& destination, bool move, const QString& name)
+{
+    const QString newName = freeNameIn(destination, name);
     const QString failed = tr("Error trying to copy %1 to %2 and renaming it %3 using the Finder")
                                .arg(shown(source), shown(destination), newName);
     if (!QFileInfo(destination).isDir()) {
@@ -72,8 +78,7 @@ FileMover::moveCopyPlainFile(const QString& source, const QString& destination, 
     if (!QFileInfo(destination).isDir()) {
         return FileResult::failed(placingError(fileErrorText(FileErrorCode::DestinationMissing), destination));
     }
-    const QString extension = GetExt(name, true);
-    const QString newName = CheckFileName(destination, name.chopped(extension.size()), extension);
+    const QString newName = freeNameIn(destination, name);
     switch (transfer(source, QDir(destination).filePath(newName), move, name)) {
     case Step::None:
         return FileResult::stored(newName);

@@ -20,12 +20,16 @@ class FileMover
     Q_DECLARE_TR_FUNCTIONS(FileMover)
 
 public:
-    explicit FileMover(const QString& tempFolder);
+    FileMover(FileOps& ops, const QString& tempFolder);
 
     // wantedName: the name to give the item there (made free the same way);
     // empty keeps the source's own name.
     FileResult
     MoveCopyFile(const QString& source, const QString& destination, bool move, const QString& wantedName = {});
+
+    // The name MoveCopyFile gives an item called name in destination as it
+    // stands now.
+    static QString freeNameIn(const QString& destination, const QString& name);
 
 private:
     // The step a transfer failed at, each with its own message.

@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::atomic<FileOps*> FileOps::s_installed { nullptr };
-
 namespace {
 
 QByteArray native(const QString& path)
@@ -96,6 +94,11 @@ int FileOps::remove(const QString& path)
     return result(::unlink(native(path).constData()));
 }
 
+int FileOps::removeFolder(const QString& folderPath)
+{
+    return result(::rmdir(native(folderPath).constData()));
+}
+
 int FileOps::syncFolder(const QString& folderPath)
 {
     const int fd = ::open(native(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -145,21 +148,4 @@ int FileOps::removeTree(const QString& folderPath)
 int FileOps::symlink(const QString& target, const QString& linkPath)
 {
     return result(::symlink(native(target).constData(), native(linkPath).constData()));
-}
-
-FileOps& FileOps::current()
-{
-    static FileOps system;
-    FileOps* installed = s_installed.load();
-    return installed ? *installed : system;
-}
-
-FileOps::Scope::Scope(FileOps& ops)
-    : m_before(s_installed.exchange(&ops))
-{
-}
-
-FileOps::Scope::~Scope()
-{
-    s_installed = m_before;
 }

@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
-
 // The system calls the note store's file steps are made of, behind one seam so that
 // tests can make any step fail the way a full or failing disk does. Each
-// call returns 0, or the system's error number. The index writer calls it
+// call returns 0, or the system's error number. This class is the system's
+// own; the note store is handed one through its constructor, and whatever
+// works under the notes home uses the store's. The index writer calls it
 // from its own thread: the system's operations keep no state, and a test's
 // operations must be safe to call from two threads.
 class FileOps
@@ -23,6 +23,8 @@ public:
     virtual int close(int fd);
     virtual int rename(const QString& from, const QString& to);
     virtual int remove(const QString& path);
+    // Removes an empty folder (never one with anything in it).
+    virtual int removeFolder(const QString& folderPath);
     // Makes a rename inside the folder survive a power cut.
     virtual int syncFolder(const QString& folderPath);
     // Makes the folder and every missing one above it; an existing folder is fine.
@@ -38,23 +40,4 @@ public:
     // Makes a symbolic link at linkPath that leads to target (never over an
     // existing item).
     virtual int symlink(const QString& target, const QString& linkPath);
-
-    // The operations in force: the system's, unless a test installed others.
-    static FileOps& current();
-
-    // Installs test operations for its lifetime.
-    class Scope
-    {
-    public:
-        explicit Scope(FileOps& ops);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        FileOps* m_before;
-    };
-
-private:
-    static std::atomic<FileOps*> s_installed;
 };

@@ -86,18 +86,22 @@ QByteArray linkText(const QString& path)
     return size < 0 ? QByteArray() : QByteArray(target, int(size));
 }
 
-// Takes away what a failed step left, without touching the failure already recorded.
-void discard(const QString& path)
+} // namespace
+
+FileTransfer::FileTransfer(FileOps& ops)
+    : m_ops(ops)
+{
+}
+
+void FileTransfer::discard(const QString& path)
 {
     const QFileInfo info(path);
     if (isFolder(info)) {
-        FileOps::current().removeTree(path);
+        m_ops.removeTree(path);
     } else if (isThere(path)) {
-        FileOps::current().remove(path);
+        m_ops.remove(path);
     }
 }
-
-} // namespace
 
 FileErrorCode FileTransfer::copyVerified(const QString& from, const QString& to)
 {
@@ -117,7 +121,7 @@ FileErrorCode FileTransfer::copyVerified(const QString& from, const QString& to)
     }
     if (code == FileErrorCode::None) {
         // The new entry itself must survive a power cut too.
-        if (const int failure = FileOps::current().syncFolder(folderOf(to)); failure != 0) {
+        if (const int failure = m_ops.syncFolder(folderOf(to)); failure != 0) {
             code = failWith(failure);
         }
     }
@@ -136,7 +140,7 @@ FileErrorCode FileTransfer::moveVerified(const QString& from, const QString& to)
     if (isThere(to)) {
         return fail(FileErrorCode::InUse);
     }
-    const int renamed = FileOps::current().rename(from, to);
+    const int renamed = m_ops.rename(from, to);
     if (renamed == 0) {
         return syncAfterRename(from, to);
     }
@@ -164,7 +168,7 @@ FileErrorCode FileTransfer::renameSynced(const QString& from, const QString& to)
     if (isThere(to)) {
         return fail(FileErrorCode::InUse);
     }
-    if (const int failure = FileOps::current().rename(from, to); failure != 0) {
+    if (const int failure = m_ops.rename(from, to); failure != 0) {
         return failWith(failure);
     }
     return syncAfterRename(from, to);
@@ -173,7 +177,7 @@ FileErrorCode FileTransfer::renameSynced(const QString& from, const QString& to)
 bool FileTransfer::removeEntry(const QString& path)
 {
     reset();
-    FileOps& ops = FileOps::current();
+    FileOps& ops = m_ops;
     const int failure = isFolder(QFileInfo(path)) ? ops.removeTree(path) : ops.remove(path);
     if (failure != 0) {
         failWith(failure);
@@ -184,7 +188,7 @@ bool FileTransfer::removeEntry(const QString& path)
 bool FileTransfer::makeFolder(const QString& path)
 {
     reset();
-    const int failure = FileOps::current().makeFolder(path);
+    const int failure = m_ops.makeFolder(path);
     if (failure != 0) {
         failWith(failure);
     }
@@ -242,7 +246,7 @@ FileErrorCode FileTransfer::copyItem(const QString& from, const QString& to)
     const QFileInfo info(from);
     if (info.isSymLink()) {
         // A link is copied as a link: following it could pull in files from anywhere.
-        const int failure = FileOps::current().symlink(QFile::decodeName(linkText(from)), to);
+        const int failure = m_ops.symlink(QFile::decodeName(linkText(from)), to);
         return failure == 0 ? FileErrorCode::None : failWith(failure);
     }
     return info.isDir() ? copyTree(from, to) : copyFile(from, to);
@@ -254,7 +258,7 @@ FileErrorCode FileTransfer::copyFile(const QString& from, const QString& to)
     if (!source.open(QIODevice::ReadOnly)) {
         return fail(source.exists() ? codeFor(source.error()) : FileErrorCode::NotFound);
     }
-    FileOps& ops = FileOps::current();
+    FileOps& ops = m_ops;
     int failure = 0;
     const int fd = ops.createNew(to, &failure);
     if (fd < 0) {
@@ -292,7 +296,7 @@ FileErrorCode FileTransfer::copyFile(const QString& from, const QString& to)
 
 FileErrorCode FileTransfer::copyTree(const QString& from, const QString& to)
 {
-    FileOps& ops = FileOps::current();
+    FileOps& ops = m_ops;
     if (const int failure = ops.makeFolder(to); failure != 0) {
         return failWith(failure);
     }
@@ -312,7 +316,7 @@ FileErrorCode FileTransfer::copyTree(const QString& from, const QString& to)
 
 FileErrorCode FileTransfer::syncAfterRename(const QString& from, const QString& to)
 {
-    FileOps& ops = FileOps::current();
+    FileOps& ops = m_ops;
     const int failure = ops.syncFolder(folderOf(to));
     if (failure == 0) {
         return FileErrorCode::None;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class FileOps;
+
 // Copies, moves and removes files and whole folders, every step through the
 // file-operations seam (FileOps), so tests make any of them fail the way a
 // full or failing disk does. Every copy is checked against its source before
@@ -13,6 +15,8 @@
 class FileTransfer
 {
 public:
+    explicit FileTransfer(FileOps& ops);
+
     // Copies the file or folder at `from` to `to`, which must not exist yet, and
     // compares the copy with the source. A failed copy leaves nothing at `to`.
     FileErrorCode copyVerified(const QString& from, const QString& to);
@@ -52,7 +56,10 @@ private:
     FileErrorCode fail(FileErrorCode code);
     FileErrorCode failWith(int systemError);
     void reset();
+    // Takes away what a failed step left, without touching the failure already recorded.
+    void discard(const QString& path);
 
+    FileOps& m_ops;
     FileErrorCode m_code = FileErrorCode::None;
     int m_systemError = 0;
 };

@@ -44,8 +44,8 @@ bool IndexLoader::start(const Setup& setup)
     }
     m_workers.removeIf([](const QFuture<IndexLoadReader::Outcome>& worker) { return worker.isFinished(); });
     m_setup = setup;
-    if (!setup.notesHomePath.isEmpty()) {
-        const StartupRecovery::Result recovered = recoverInterruptedOperations(setup.docsPath, setup.notesHomePath);
+    if (setup.store) {
+        const StartupRecovery::Result recovered = recoverInterruptedOperations(*setup.store);
         if (!recovered.problems.isEmpty()) {
             // The copies concerned stay for the recovery offer after the load.
             NoticeRequest notice;
@@ -271,11 +271,10 @@ void IndexLoader::openQueuedDocuments(bool rebuildStarted)
 
 void IndexLoader::offerRecoveryCopies()
 {
-    if (m_setup.notesHomePath.isEmpty()) {
+    if (!m_setup.store) {
         return;
     }
-    NoteStore store(m_setup.docsPath, m_setup.notesHomePath);
-    RecoveryOffer offer(store);
+    RecoveryOffer offer(*m_setup.store);
     for (const QString& path : offer.CheckForRecoveredFiles(m_dialogs)) {
         m_view.openDocument(path);
     }

@@ -15,6 +15,7 @@ class CancelToken;
 class DialogSeam;
 class IndexCipher;
 class IndexLoaderView;
+class NoteStore;
 class IndexObject;
 class IndexRebuildHook;
 
@@ -38,7 +39,10 @@ public:
     {
         QString indexPath; // empty when the index file could not be named
         QString docsPath;
-        QString notesHomePath; // for the recovery copies; empty: none offered
+        // The notes folder's store: its interrupted operations are settled
+        // before the load, and its recovery copies offered after it. Null
+        // when there is no notes home: neither happens.
+        NoteStore* store = nullptr;
         const IndexCipher* cipher = nullptr;
     };
 

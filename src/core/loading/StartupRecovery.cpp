@@ -4,6 +4,7 @@
 #include "core/indexfile/IndexEntryEdits.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/files/FileOps.h"
+#include "core/files/FileTransfer.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
 #include "core/text/DisplayNameText.h"
@@ -56,7 +57,7 @@ bool rollsForward(const OperationLog::Operation& operation, const QSet<QString>&
             if (!taken.contains(step.path) && !writeComplete(step)) {
                 return false;
             }
-        } else if (step.action == Action::AttachCopy && !step.done) {
+        } else if ((step.action == Action::AttachCopy || step.action == Action::AttachCopyTo) && !step.done) {
             return false;
         }
     }
@@ -78,23 +79,36 @@ bool onlyNotesThere(const QString& docsPath, const QStringList& notePaths)
     return true;
 }
 
-bool removeEntry(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
-        return true;
-    }
-    if (info.isDir() && !info.isSymLink()) {
-        return QDir(path).removeRecursively();
-    }
-    return FileOps::current().remove(path) == 0;
-}
-
 } // namespace
 
 StartupRecovery::StartupRecovery(NoteStore& store)
     : m_store(store)
 {
+}
+
+bool StartupRecovery::removeEntry(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        return true;
+    }
+    FileOps& ops = m_store.fileOps();
+    return (info.isDir() && !info.isSymLink() ? ops.removeTree(path) : ops.remove(path)) == 0;
+}
+
+// A copy whose done mark a crash took: made at the place its intent named,
+// and still the source's bytes, it is the operation's and goes. Anything
+// else found there is left alone.
+bool StartupRecovery::removeUnmarkedCopy(const OperationLog::Step& step)
+{
+    const QFileInfo copy(step.path);
+    if (step.other.isEmpty() || (!copy.exists() && !copy.isSymLink())) {
+        return true;
+    }
+    if (QDir::cleanPath(step.path) == QDir::cleanPath(step.other) || !FileTransfer::sameContent(step.other, step.path)) {
+        return true;
+    }
+    return removeEntry(step.path);
 }
 
 StartupRecovery::Result StartupRecovery::run()
@@ -143,8 +157,14 @@ StartupRecovery::Result StartupRecovery::run()
         // Last changed, first put back; the first copy of a file is the
         // state before the operation, so it is applied last.
         for (auto it = operation.steps.crbegin(); it != operation.steps.crend(); ++it) {
-            if (it->action == Action::AttachCopy && it->done && !it->result.isEmpty() && !removeEntry(it->result)) {
-                result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->result)));
+            if (it->action == Action::AttachCopy || it->action == Action::AttachCopyTo) {
+                const QString copy = it->done ? it->result : it->path;
+                const bool removed = it->done ? (copy.isEmpty() || removeEntry(copy))
+                    : it->action == Action::AttachCopyTo ? removeUnmarkedCopy(*it)
+                                                          : true;
+                if (!removed) {
+                    result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(copy)));
+                }
             }
             if (it->action != Action::Guard || it->path.isEmpty()) {
                 continue;
@@ -167,7 +187,7 @@ StartupRecovery::Result StartupRecovery::run()
             }
             QString why;
             if (!m_store.makeFolders(QFileInfo(it->path).absolutePath())
-                || !RecoveryCopies::restore(it->other, it->path, &why)) {
+                || !m_store.recovery().restore(it->other, it->path, &why)) {
                 keep.insert(operation.name);
                 result.problems.append(tr("\"%1\" could not be put back: %2 Its copy was kept at \"%3\".")
                                            .arg(QDir::toNativeSeparators(it->path), why,
@@ -188,10 +208,7 @@ StartupRecovery::Result StartupRecovery::run()
         }
     }
     // Every operation is settled: the log starts afresh.
-    FileOps& ops = FileOps::current();
-    if (ops.remove(logPath) == 0) {
-        ops.syncFolder(QFileInfo(logPath).absolutePath());
-    }
+    m_store.operationLog().startAfresh();
     return result;
 }
 
@@ -260,8 +277,7 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
     return true;
 }
 
-StartupRecovery::Result recoverInterruptedOperations(const QString& docsPath, const QString& notesHomePath)
+StartupRecovery::Result recoverInterruptedOperations(NoteStore& store)
 {
-    NoteStore store(docsPath, notesHomePath);
     return StartupRecovery(store).run();
 }

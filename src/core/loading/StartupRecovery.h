@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/storage/OperationLog.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -37,9 +39,13 @@ public:
 
 private:
     bool syncIndex(const QStringList& notePaths, Result& result);
+    // Removes a file or a folder with what it holds; nothing there is fine.
+    bool removeEntry(const QString& path);
+    bool removeUnmarkedCopy(const OperationLog::Step& step);
 
     NoteStore& m_store;
 };
 
-// The one call at start-up, before the index file is read.
-StartupRecovery::Result recoverInterruptedOperations(const QString& docsPath, const QString& notesHomePath);
+// The one call at start-up, before the index file is read, on the notes
+// folder's store.
+StartupRecovery::Result recoverInterruptedOperations(NoteStore& store);

@@ -409,7 +409,7 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
             // Put back from the copy itself, which needs no free space.
             QString native;
             if (!resolveStoredPath(m_store.docsPath(), run.previousPath, &native, &why)
-                || !RecoveryCopies::restore(run.noteCopy, native, &why)) {
+                || !m_store.recovery().restore(run.noteCopy, native, &why)) {
                 problems.append(why);
             }
         }

@@ -4,6 +4,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
+#include "core/files/FileOps.h"
 #include "core/storage/IndexFileName.h"
 
 #include <QDir>
@@ -25,13 +26,13 @@ QString quoted(const char* caption)
     return QLatin1Char('"') + QLatin1String(caption) + QLatin1Char('"');
 }
 
-bool makeLevel(const QString& path, QString* error)
+bool makeLevel(FileOps& ops, const QString& path, QString* error)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
         return true;
     }
-    if (!info.exists() && QDir().mkdir(path)) {
+    if (!info.exists() && ops.makeFolder(path) == 0) {
         return true;
     }
     if (error) {
@@ -48,9 +49,10 @@ QString NotesFolder::documentsFolderName()
     return kDocumentsFolderName;
 }
 
-NotesFolder::NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations)
+NotesFolder::NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations, FileOps& ops)
     : m_settings(settings)
     , m_dialogs(dialogs)
+    , m_ops(ops)
     , m_locations(std::move(locations))
 {
 }
@@ -109,7 +111,7 @@ QString NotesFolder::CheckFolderPath(const QStringList& folderNames, QString* er
         return QString();
     }
     const QString docs = home + documentsFolderName();
-    if (!makeLevel(docs, error)) {
+    if (!makeLevel(m_ops, docs, error)) {
         return QString();
     }
     QString path = docs;
@@ -125,7 +127,7 @@ QString NotesFolder::CheckFolderPath(const QStringList& folderNames, QString* er
         parts.append(name);
         // Checked level by level, so that no folder is ever made through a link that leads outside.
         if (!resolveStoredPath(docs, kStoredPathSeparator + parts.join(kStoredPathSeparator), &path, error)
-            || !makeLevel(path, error)) {
+            || !makeLevel(m_ops, path, error)) {
             return QString();
         }
     }
@@ -148,13 +150,18 @@ QString NotesFolder::CheckForIndexFolderItem(QString* error)
             return path;
         }
         if (!info.exists()) {
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-                file.close();
+            int failure = 0;
+            const int fd = m_ops.createNew(path, &failure);
+            if (fd >= 0) {
+                failure = m_ops.close(fd);
+            }
+            if (failure == 0) {
+                // An empty index is the rebuild's to fill; it must not vanish with a power cut.
+                m_ops.syncFolder(home);
                 return path;
             }
             if (error) {
-                *error = tr("The index file \"%1\" could not be created: %2").arg(path, file.errorString());
+                *error = tr("The index file \"%1\" could not be created: %2").arg(path, qt_error_string(failure));
             }
             return QString();
         }
@@ -246,7 +253,7 @@ NotesFolder::LostChoice NotesFolder::askAboutLostFolder(const QString& path)
 QString NotesFolder::settle(const QString& path)
 {
     setHome(path);
-    if (QFileInfo(path).isDir() || (QDir().mkpath(path) && QFileInfo(path).isDir())) {
+    if (QFileInfo(path).isDir() || (m_ops.makeFolder(path) == 0 && QFileInfo(path).isDir())) {
         return path;
     }
     NoticeRequest notice;

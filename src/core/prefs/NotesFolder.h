@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class DialogSeam;
+class FileOps;
 struct AppSettings;
 
 // The notes home folder "Quillmar" with its documents folder "Quillmar
@@ -19,7 +20,8 @@ class NotesFolder
     Q_DECLARE_TR_FUNCTIONS(NotesFolder)
 
 public:
-    NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations);
+    // ops: the file operations that make the folders and the index file.
+    NotesFolder(AppSettings& settings, DialogSeam& dialogs, PrefsLocations locations, FileOps& ops);
 
     static QString documentsFolderName();
 
@@ -61,6 +63,7 @@ private:
 
     AppSettings& m_settings;
     DialogSeam& m_dialogs;
+    FileOps& m_ops;
     PrefsLocations m_locations;
     int m_indexAttempts = 0;
     bool m_quitRequested = false;

@@ -49,12 +49,12 @@ QString askAboutUnwritableFile(DialogSeam& dialogs, const QString& error)
 
 } // namespace
 
-bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const PrefsLocations& locations)
+bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const PrefsLocations& locations, FileOps& ops)
 {
     WindowThemeObject::SetDefaultThemes(settings);
     settings.WindowTheme = QStringLiteral("Built-in Standard");
 
-    NotesFolder notesFolder(settings, dialogs, locations);
+    NotesFolder notesFolder(settings, dialogs, locations, ops);
     PrefsFile prefs(settings, dialogs, locations, notesFolder);
     for (;;) {
         QString error;

@@ -1,6 +1,7 @@
 #pragma once
 
 class DialogSeam;
+class FileOps;
 struct AppSettings;
 struct PrefsLocations;
 
@@ -9,5 +10,5 @@ struct PrefsLocations;
 // is missing) and makes sure the notes home folder is there. A file that
 // cannot be read is kept aside, never lost; the user chooses "Use Defaults",
 // "Try Again" or "Cancel", as often as needed. Returns whether start-up goes
-// on; false means quit.
-bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const PrefsLocations& locations);
+// on; false means quit. ops: the file operations that make the notes home.
+bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const PrefsLocations& locations, FileOps& ops);

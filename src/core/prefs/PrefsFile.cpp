@@ -2,6 +2,7 @@
 
 #include "core/app/AppSettings.h"
 #include "core/app/DialogSeam.h"
+#include "core/files/FileOps.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/prefs/PrefsReader.h"
 #include "core/prefs/PrefsValues.h"
@@ -127,13 +128,16 @@ PrefsFile::Status PrefsFile::writePass(bool save, const QString& path, QString* 
         m_dialogs.showNotice(notice);
         return Status::Quit;
     }
+    // The preferences live outside the notes home, so the system's own
+    // operations write them, not the notes folder's store.
+    FileOps system;
     // A missing configuration folder is ours to make, not a damaged file.
-    if (!QDir().mkpath(m_locations.preferencesFolder)) {
+    if (system.makeFolder(m_locations.preferencesFolder) != 0) {
         if (error) {
             *error = tr("The folder \"%1\" could not be created.").arg(m_locations.preferencesFolder);
         }
         return Status::NotWritten;
     }
     const QByteArray bytes = PrefsWriter::build(m_settings, save, home, m_context);
-    return writeAtomically(path, bytes, error) ? Status::Ok : Status::NotWritten;
+    return writeAtomically(system, path, bytes, error) ? Status::Ok : Status::NotWritten;
 }

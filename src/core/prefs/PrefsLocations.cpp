@@ -1,5 +1,7 @@
 #include "core/prefs/PrefsLocations.h"
 
+#include "core/files/FileOps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -32,16 +34,17 @@ bool PrefsLocations::movePrefsFileAside(QString* error) const
         return true;
     }
     const QString backup = backupFilePath();
-    if (QFile::exists(backup) && !QFile::remove(backup)) {
+    // Outside the notes home: the system's own operations.
+    FileOps system;
+    if (QFile::exists(backup) && system.remove(backup) != 0) {
         if (error) {
             *error = tr("The old copy \"%1\" could not be removed.").arg(backup);
         }
         return false;
     }
-    QFile file(path);
-    if (!file.rename(backup)) {
+    if (const int failure = system.rename(path, backup); failure != 0) {
         if (error) {
-            *error = tr("\"%1\" could not be kept as \"%2\": %3").arg(path, backup, file.errorString());
+            *error = tr("\"%1\" could not be kept as \"%2\": %3").arg(path, backup, qt_error_string(failure));
         }
         return false;
     }

@@ -124,7 +124,8 @@ void IndexRebuild::start()
     // index is written.
     m_candidates.waitForFinished();
     m_housekeeping
-        = std::make_unique<RebuildFolderHousekeeping>(m_settings.docsPath, m_settings.homePath, m_settings.seconds);
+        = std::make_unique<RebuildFolderHousekeeping>(
+            m_store.fileOps(), m_settings.docsPath, m_settings.homePath, m_settings.seconds);
     RebuildFolderHousekeeping* listing = m_housekeeping.get();
     m_candidates = QtConcurrent::run([docsPath, listing] { return OrphanAttachments::FindCandidates(docsPath, *listing); });
 }
@@ -132,6 +133,9 @@ void IndexRebuild::start()
 void IndexRebuild::scanned()
 {
     m_scan = m_scanWatcher.result();
+    for (const QString& leftover : std::as_const(m_scan.leftovers)) {
+        m_store.removeFile(leftover, nullptr);
+    }
     const QString docsPath = m_settings.docsPath;
     const std::shared_ptr<CancelToken> token = m_token;
     const bool resaveAll = m_settings.ForceNoteResave;
@@ -256,7 +260,7 @@ void IndexRebuild::tidyUp()
     m_view.UpdateProgressBar(tr("Checking for orphaned attachments..."), kBlank, 0, 0);
     RebuildFolderHousekeeping& housekeeping = *m_housekeeping;
     const OrphanAttachments::Result orphans = OrphanAttachments::MoveOrphans(
-        m_candidates.result(), m_attachmentPaths, m_keepFolders, m_settings.homePath, now());
+        m_store.fileOps(), m_candidates.result(), m_attachmentPaths, m_keepFolders, m_settings.homePath, now());
     m_orphans = orphans.count;
     m_orphanFolder = orphans.runFolder;
     m_badFiles += orphans.notMoved;

@@ -1,8 +1,9 @@
 #include "core/rebuild/OrphanAttachments.h"
 
-#include "core/app/TempFolder.h"
 #include "core/files/FileMover.h"
+#include "core/files/FileOps.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
+#include "core/storage/TempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +27,8 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphanAttachments(const QString
                                                                    const QDateTime& now,
                                                                    RebuildFolderHousekeeping& listing)
 {
-    return MoveOrphans(FindCandidates(docsPath, listing, keepFolders), knownPaths, keepFolders, homePath, now);
+    return MoveOrphans(
+        listing.fileOps(), FindCandidates(docsPath, listing, keepFolders), knownPaths, keepFolders, homePath, now);
 }
 
 QList<OrphanAttachments::Candidate> OrphanAttachments::FindCandidates(const QString& docsPath,
@@ -64,7 +66,8 @@ QList<OrphanAttachments::Candidate> OrphanAttachments::FindCandidates(const QStr
     return candidates;
 }
 
-OrphanAttachments::Result OrphanAttachments::MoveOrphans(const QList<Candidate>& candidates,
+OrphanAttachments::Result OrphanAttachments::MoveOrphans(FileOps& ops,
+                                                         const QList<Candidate>& candidates,
                                                          const QStringList& knownPaths,
                                                          const QSet<QString>& keepFolders,
                                                          const QString& homePath,
@@ -91,11 +94,11 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphans(const QList<Candidate>&
     }
     result.runFolder = now.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     const QString runFolder = QDir(homePath).filePath(kOrphanedAttachments + QLatin1Char('/') + result.runFolder);
-    FileMover mover(GetTempFolder(homePath, false));
+    FileMover mover(ops, GetTempFolder(ops, homePath, false));
     for (const Candidate& orphan : std::as_const(orphans)) {
         const QFileInfo item(orphan.nativePath);
         const QString target = QDir(runFolder).filePath(orphan.category + QLatin1Char('/') + orphan.title);
-        if (item.isSymLink() || !item.exists() || !QDir().mkpath(target)
+        if (item.isSymLink() || !item.exists() || ops.makeFolder(target) != 0
             || !mover.MoveCopyFile(orphan.nativePath, target, true).ok) {
             result.notMoved.append(orphan.nativePath);
         }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class FileOps;
 class RebuildFolderHousekeeping;
 
 // Moves the items of the notes' "Attachments" folders that no note refers to
@@ -35,6 +36,7 @@ public:
     // knownPaths: every attachment path the notes hold (":Cat:Title:Attachments:name"),
     // compared ignoring case. keepFolders: native paths of title folders whose
     // attachments must not be judged (they hold a note that could not be read).
+    // Moves go through the listing's file operations.
     static Result MoveOrphanAttachments(const QStringList& knownPaths,
                                         const QSet<QString>& keepFolders,
                                         const QString& docsPath,
@@ -48,9 +50,10 @@ public:
                                            RebuildFolderHousekeeping& listing,
                                            const QSet<QString>& skipFolders = {});
 
-    // Judges the candidates of an earlier walk and moves the orphans; an item
-    // gone since the walk is no orphan.
-    static Result MoveOrphans(const QList<Candidate>& candidates,
+    // Judges the candidates of an earlier walk and moves the orphans through
+    // ops; an item gone since the walk is no orphan.
+    static Result MoveOrphans(FileOps& ops,
+                              const QList<Candidate>& candidates,
                               const QStringList& knownPaths,
                               const QSet<QString>& keepFolders,
                               const QString& homePath,

@@ -1,5 +1,7 @@
 #include "core/rebuild/RebuildFolderHousekeeping.h"
 
+#include "core/files/FileOps.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -70,10 +72,12 @@ QString canonical(const QString& path)
 
 } // namespace
 
-RebuildFolderHousekeeping::RebuildFolderHousekeeping(const QString& docsPath,
+RebuildFolderHousekeeping::RebuildFolderHousekeeping(FileOps& ops,
+                                                     const QString& docsPath,
                                                      const QString& homePath,
                                                      std::function<qint64()> seconds)
-    : m_docsPath(docsPath)
+    : m_ops(ops)
+    , m_docsPath(docsPath)
     , m_homePath(homePath)
     , m_seconds(std::move(seconds))
 {
@@ -131,9 +135,9 @@ void RebuildFolderHousekeeping::DeleteInvisibleFiles(const QString& folderPath)
     }
     for (const QFileInfo& item : std::as_const(hidden)) {
         if (isRealFolder(item)) {
-            QDir().rmdir(item.filePath());
+            m_ops.removeFolder(item.filePath());
         } else {
-            QFile::remove(item.filePath());
+            m_ops.remove(item.filePath());
         }
     }
 }
@@ -148,7 +152,7 @@ bool RebuildFolderHousekeeping::removeFolder(const QString& folderPath)
     if (holdsAnything(folderPath)) {
         DeleteInvisibleFiles(folderPath);
     }
-    return QDir().rmdir(folderPath);
+    return m_ops.removeFolder(folderPath) == 0;
 }
 
 void RebuildFolderHousekeeping::KillAllEmptyFolders()

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class FileOps;
+
 // Tidies the documents folder after a rebuild: removes title folders that
 // hold nothing visible (or only an empty "Attachments" folder) and category
 // folders left empty. Only the two levels below the documents folder are
@@ -14,11 +16,15 @@
 class RebuildFolderHousekeeping
 {
 public:
-    // seconds: the clock that times each item (for tests); the system clock
-    // when unset.
-    explicit RebuildFolderHousekeeping(const QString& docsPath,
-                                       const QString& homePath,
-                                       std::function<qint64()> seconds = {});
+    // ops: the notes folder's file operations, which every removal goes
+    // through. seconds: the clock that times each item (for tests); the
+    // system clock when unset.
+    RebuildFolderHousekeeping(FileOps& ops,
+                              const QString& docsPath,
+                              const QString& homePath,
+                              std::function<qint64()> seconds = {});
+
+    FileOps& fileOps() const { return m_ops; }
 
     // Items that took more than five seconds to reach, as absolute paths.
     const QStringList& BadFilesToReport() const { return m_badFiles; }
@@ -42,6 +48,7 @@ private:
                                     const std::function<qint64()>& seconds,
                                     QStringList* badFiles);
 
+    FileOps& m_ops;
     QString m_docsPath;
     QString m_homePath;
     std::function<qint64()> m_seconds;

@@ -45,7 +45,7 @@ void classify(const QFileInfo& info, RebuildNoteFiles::Scan* into)
     const QString path = info.filePath();
     // What an interrupted write left behind is no note and no user's file.
     if (!info.isSymLink() && isInterruptedWriteLeftover(info.fileName())) {
-        QFile::remove(path);
+        into->leftovers.append(path);
         return;
     }
     if (info.isSymLink() || info.isHidden() || info.fileName().isEmpty() || !isQuillmoDoc(path)
@@ -100,7 +100,7 @@ bool collectFolder(const QString& folderPath, RebuildNoteFiles::Scan* into)
         } else if (item.type != DT_REG) {
             collect(QFileInfo(path), into);
         } else if (isInterruptedWriteLeftover(item.name)) {
-            QFile::remove(path);
+            into->leftovers.append(path);
         } else if (item.name.startsWith(QLatin1Char('.')) || !hasQuillmoDocName(item.name)
                    || RebuildNoteFiles::isAttachmentCopy(path)) {
             // Hidden, not a note, or an attached copy.
@@ -219,6 +219,7 @@ RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
     for (const Scan& part : parts) {
         result.noteFiles += part.noteFiles;
         result.emptyFiles += part.emptyFiles;
+        result.leftovers += part.leftovers;
     }
     return result;
 }

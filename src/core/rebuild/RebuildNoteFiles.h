@@ -20,6 +20,9 @@ public:
     {
         QStringList noteFiles; // to read, in listing order
         QStringList emptyFiles; // note files of length 0, never read
+        // What interrupted writes left behind: no note and no user's file.
+        // The scan only reads; the store removes them.
+        QStringList leftovers;
     };
 
     struct Read

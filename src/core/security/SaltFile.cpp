@@ -1,5 +1,6 @@
 #include "core/security/SaltFile.h"
 
+#include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
 
 #include <QFile>
@@ -49,7 +50,10 @@ bool SaltFile::loadOrCreate(const QString& path, const KdfParams& limits, SaltRe
     record.salt.resize(SealedField::SaltBytes);
     randombytes_buf(record.salt.data(), static_cast<size_t>(record.salt.size()));
     QString writeError;
-    if (!writeAtomically(path, serialise(record), &writeError)) {
+    // Written once, before the first sealed field, and never replaced: it
+    // keeps its own path rather than the notes folder's store.
+    FileOps system;
+    if (!writeAtomically(system, path, serialise(record), &writeError)) {
         return setSecurityError(error, SecurityFailure::StorageError, writeError);
     }
     *out = record;

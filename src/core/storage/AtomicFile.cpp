@@ -105,14 +105,13 @@ int writeParts(FileOps& ops, int fd, const QList<QByteArray>& parts)
 
 } // namespace
 
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes, QString* error)
 {
-    return writeAtomically(path, QList<QByteArray> { bytes }, error);
+    return writeAtomically(ops, path, QList<QByteArray> { bytes }, error);
 }
 
-bool writeAtomically(const QString& path, const QList<QByteArray>& parts, QString* error)
+bool writeAtomically(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error)
 {
-    FileOps& ops = FileOps::current();
     const QString temporary = temporaryPathFor(path);
     int failure = 0;
     const int fd = ops.createNew(temporary, &failure);
@@ -198,7 +197,7 @@ bool isInterruptedWriteLeftover(const QString& fileName)
     return match.hasMatch() && match.captured(1).toLongLong() != QCoreApplication::applicationPid();
 }
 
-void removeWriteLeftovers(const QString& folderPath)
+void removeWriteLeftovers(FileOps& ops, const QString& folderPath)
 {
     if (folderPath.isEmpty()) {
         return;
@@ -207,7 +206,7 @@ void removeWriteLeftovers(const QString& folderPath)
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (isInterruptedWriteLeftover(name)) {
-            QFile::remove(folder.filePath(name));
+            ops.remove(folder.filePath(name));
         }
     }
 }

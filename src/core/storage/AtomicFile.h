@@ -4,23 +4,24 @@
 #include <QList>
 #include <QString>
 
+class FileOps;
 class QIODevice;
 
 // Every rewrite of a user's file goes through here: the bytes go to a
 // temporary file beside the target, which is synced, checked and renamed
 // over it, and the folder is synced. A crash or power cut leaves either the
 // old file or the new one, never half of one; a failed sync is a failed
-// write, reported with the system's reason.
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error);
+// write, reported with the system's reason. Every step goes through ops.
+bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes, QString* error);
 // The same for a file made of parts written one after another: a large file
 // need not be joined in memory first.
-bool writeAtomically(const QString& path, const QList<QByteArray>& parts, QString* error);
+bool writeAtomically(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error);
 
 // Whether a file name is the temporary file of a write that this process
 // did not finish: the rebuild and housekeeping remove such leftovers.
 bool isInterruptedWriteLeftover(const QString& fileName);
 // Removes such leftovers directly in a folder (not below it).
-void removeWriteLeftovers(const QString& folderPath);
+void removeWriteLeftovers(FileOps& ops, const QString& folderPath);
 
 // Whether the file at path holds exactly these bytes, compared as it is read
 // (no second copy of a large file is made).

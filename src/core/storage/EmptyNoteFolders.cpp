@@ -1,9 +1,11 @@
 #include "core/storage/EmptyNoteFolders.h"
 
+#include "core/files/FileOps.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-void removeEmptiedNoteFolders(const QString& docsPath, const QString& noteFolder)
+void removeEmptiedNoteFolders(FileOps& ops, const QString& docsPath, const QString& noteFolder)
 {
     const QString docs = QFileInfo(docsPath).canonicalFilePath();
     if (docs.isEmpty()) {
@@ -19,11 +21,11 @@ void removeEmptiedNoteFolders(const QString& docsPath, const QString& noteFolder
             = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         if (first && items.size() == 1 && items.first().fileName() == QLatin1String("Attachments")
             && items.first().isDir() && !items.first().isSymLink()) {
-            dir.rmdir(QStringLiteral("Attachments")); // only succeeds when it is empty
+            ops.removeFolder(dir.filePath(QStringLiteral("Attachments"))); // only succeeds when it is empty
         }
         first = false;
         const QString parent = QFileInfo(folder).path();
-        if (!QDir(parent).rmdir(QFileInfo(folder).fileName())) {
+        if (ops.removeFolder(folder) != 0) {
             return; // not empty: everything above stays too
         }
         folder = parent;

@@ -170,7 +170,7 @@ bool GuardedOperation::rollBack(QStringList* problems)
         QString why;
         // Put back under a second name of the copy: no space needed.
         if (!m_store.makeFolders(QFileInfo(it->path).absolutePath())
-            || !RecoveryCopies::restore(it->copy, it->path, &why)) {
+            || !m_recovery.restore(it->copy, it->path, &why)) {
             whole = false;
             if (problems) {
                 problems->append(
@@ -195,7 +195,7 @@ bool GuardedOperation::end(bool discard, QString* error)
         if (m_logged && !m_log.finish(m_operation, error)) {
             return false;
         }
-        m_recovery.discard(m_operation, nullptr);
+        m_store.letGoOfCopies(m_operation);
         m_log.clearIfIdle();
     }
     return true;

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <chrono>
 
@@ -21,8 +20,9 @@ struct Messages
 
 } // namespace
 
-IndexWriter::IndexWriter(const QString& indexPath)
-    : m_path(indexPath)
+IndexWriter::IndexWriter(FileOps& ops, const QString& indexPath)
+    : m_ops(ops)
+    , m_path(indexPath)
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -35,43 +35,6 @@ IndexWriter::~IndexWriter()
     }
     m_wake.notify_all();
     m_thread.join();
-}
-
-namespace {
-
-// Stores live on the GUI thread, so the table needs no lock.
-QHash<QString, std::weak_ptr<IndexWriter>>& liveWriters()
-{
-    static QHash<QString, std::weak_ptr<IndexWriter>> writers;
-    return writers;
-}
-
-} // namespace
-
-std::shared_ptr<IndexWriter> IndexWriter::forIndex(const QString& indexPath)
-{
-    const QString key = QDir::cleanPath(indexPath);
-    if (std::shared_ptr<IndexWriter> alive = liveWriters().value(key).lock()) {
-        return alive;
-    }
-    auto writer = std::make_shared<IndexWriter>(key);
-    liveWriters().insert(key, writer);
-    return writer;
-}
-
-std::shared_ptr<IndexWriter> IndexWriter::existing(const QString& indexPath)
-{
-    return liveWriters().value(QDir::cleanPath(indexPath)).lock();
-}
-
-void IndexWriter::waitForAllWriters()
-{
-    const QHash<QString, std::weak_ptr<IndexWriter>> writers = liveWriters();
-    for (const std::weak_ptr<IndexWriter>& entry : writers) {
-        if (std::shared_ptr<IndexWriter> writer = entry.lock()) {
-            writer->waitForWrites(false);
-        }
-    }
 }
 
 QString IndexWriter::failureMessage()
@@ -281,7 +244,7 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
     if (!applyJoined()) {
         return false;
     }
-    if (!writeAtomically(m_path, bytes, error)) {
+    if (!writeAtomically(m_ops, m_path, bytes, error)) {
         m_lastGood = base;
         return false;
     }
@@ -294,9 +257,9 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
         // The file as it was (none, for a first index), if the disk lets it:
         // the next start reads it.
         if (base.isEmpty()) {
-            FileOps::current().remove(m_path);
+            m_ops.remove(m_path);
         } else {
-            writeAtomically(m_path, base, nullptr);
+            writeAtomically(m_ops, m_path, base, nullptr);
         }
         return false;
     }

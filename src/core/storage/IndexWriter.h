@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+class FileOps;
+
 // Writes the index file on one worker thread, so that a save does not wait
 // for a large index to be rewritten. Callers hand it edits, each a function
 // from the file's current bytes to its new bytes; edits that arrive while a
@@ -23,8 +25,9 @@
 // the file now holds every edit up to it. A failed write keeps its edits,
 // says so once (writeFailed) and tries again with the next edit or wait.
 //
-// Every store of the same notes folder shares one writer (forIndex), so two
-// writers never edit one file at once. Only the GUI thread hands in edits.
+// The notes folder's one store owns its one writer, so two writers never
+// edit one file at once. Only the GUI thread hands in edits; every step on
+// the disk goes through the store's file operations.
 class IndexWriter : public QObject
 {
     Q_OBJECT
@@ -33,18 +36,10 @@ public:
     // Changes bytes in place; false, with the reason, when it cannot.
     using Edit = std::function<bool(QByteArray& bytes, QString* error)>;
 
-    explicit IndexWriter(const QString& indexPath);
+    IndexWriter(FileOps& ops, const QString& indexPath);
     // Waits for the write that runs; edits still waiting are dropped (the
     // operation log keeps their saves for the next start).
     ~IndexWriter() override;
-
-    // The writer of the index file at indexPath, made when none is alive.
-    static std::shared_ptr<IndexWriter> forIndex(const QString& indexPath);
-    // The live writer of that file, or null.
-    static std::shared_ptr<IndexWriter> existing(const QString& indexPath);
-    // Waits until no live writer is writing (failed edits are not retried):
-    // before the file operations in force are replaced.
-    static void waitForAllWriters();
 
     const QString& indexPath() const { return m_path; }
 
@@ -101,6 +96,7 @@ private:
     bool writeBatch(const std::deque<Job>& batch, QString* error);
     void deliver();
 
+    FileOps& m_ops;
     const QString m_path;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -1,7 +1,7 @@
 #include "core/storage/NoteStore.h"
 
 #include "core/app/PathResolver.h"
-#include "core/app/TempFolder.h"
+#include "core/storage/TempFolder.h"
 #include "core/files/FileMover.h"
 #include "core/files/FileTransfer.h"
 #include "core/storage/AtomicFile.h"
@@ -10,6 +10,7 @@
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
+#include "core/storage/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,11 +43,12 @@ bool sameBytesOnDisk(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-NoteStore::NoteStore(const QString& docsPath, const QString& notesHomePath)
-    : m_docsPath(docsPath)
+NoteStore::NoteStore(FileOps& ops, const QString& docsPath, const QString& notesHomePath)
+    : m_ops(ops)
+    , m_docsPath(docsPath)
     , m_homePath(notesHomePath)
-    , m_recovery(notesHomePath)
-    , m_log(notesHomePath)
+    , m_recovery(ops, notesHomePath)
+    , m_log(ops, notesHomePath)
 {
 }
 
@@ -59,12 +61,14 @@ NoteStore::~NoteStore()
         waitForIndexWrites();
     }
     m_receiver.reset();
+    // The writer's thread ends before the operations it runs on can go.
+    m_writer.reset();
 }
 
 IndexWriter& NoteStore::indexWriter()
 {
     if (!m_writer) {
-        m_writer = IndexWriter::forIndex(indexFilePath());
+        m_writer = std::make_unique<IndexWriter>(m_ops, QDir::cleanPath(indexFilePath()));
         m_receiver = std::make_unique<QObject>();
         QObject::connect(m_writer.get(), &IndexWriter::written, m_receiver.get(), [this](quint64 ticket) {
             indexWritten(ticket);
@@ -94,10 +98,10 @@ void NoteStore::finishWhenIndexWritten(const QString& operation, quint64 ticket)
 
 bool NoteStore::waitForIndexWrites(bool retry, QString* error)
 {
-    if (!m_writer && !IndexWriter::existing(indexFilePath())) {
+    if (!m_writer) {
         return true;
     }
-    const bool written = indexWriter().waitForWrites(retry, error);
+    const bool written = m_writer->waitForWrites(retry, error);
     indexWritten(m_writer->writtenTicket());
     if (written && !m_unrecorded.isEmpty()) {
         if (error) {
@@ -121,7 +125,7 @@ void NoteStore::indexWritten(quint64 ticket)
         // An end the disk cannot record leaves the copies for the next start.
         QString why;
         if (m_log.finish(operation, &why)) {
-            m_recovery.discard(operation, nullptr);
+            letGoOfCopies(operation);
             finished = true;
         } else {
             m_unrecorded = unrecordedMessage(why);
@@ -139,9 +143,7 @@ void NoteStore::settleWriterFor(const QString& nativePath)
     }
     // Edits a failed write kept apply after this write; each names its own
     // entry, so they still leave the file right.
-    if (m_writer || IndexWriter::existing(nativePath)) {
-        waitForIndexWrites(false);
-    }
+    waitForIndexWrites(false);
 }
 
 bool NoteStore::beginOperation(OperationLog::Kind kind, QString* error)
@@ -173,7 +175,7 @@ bool NoteStore::endOperation(QString* error, quint64 indexTicket)
         const QFileInfo info(item.path);
         bool removed = !info.exists();
         if (!removed) {
-            removed = info.isDir() ? FileTransfer().removeEntry(item.path) : removeFile(item.path, nullptr);
+            removed = info.isDir() ? FileTransfer(m_ops).removeEntry(item.path) : removeFile(item.path, nullptr);
         }
         if (removed) {
             m_log.done(m_operation, item.step, QString(), nullptr);
@@ -206,7 +208,7 @@ bool NoteStore::endOperation(QString* error, quint64 indexTicket)
         }
         return false;
     }
-    const bool discarded = m_recovery.discard(operation, error);
+    const bool discarded = letGoOfCopies(operation, error);
     m_log.clearIfIdle();
     return discarded;
 }
@@ -221,9 +223,18 @@ void NoteStore::abandonOperation(bool copiesStay)
     const QString operation = std::exchange(m_operation, QString());
     // An end that cannot be recorded leaves the copies for the next start.
     if (!copiesStay && m_log.finish(operation, nullptr)) {
-        m_recovery.discard(operation, nullptr);
+        letGoOfCopies(operation);
         m_log.clearIfIdle();
     }
+}
+
+bool NoteStore::letGoOfCopies(const QString& operation, QString* error)
+{
+    if (m_recovery.discard(operation, error)) {
+        return true;
+    }
+    m_log.keepFor(operation);
+    return false;
 }
 
 bool NoteStore::resolve(const QString& storedPath, QString* nativePath, QString* error) const
@@ -299,7 +310,7 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
         return false;
     }
     // An atomic write leaves the old file whole when it fails.
-    if (!writeAtomically(target, bytes, error)) {
+    if (!writeAtomically(m_ops, target, bytes, error)) {
         return false;
     }
     if (!sameBytesOnDisk(target, bytes)) {
@@ -390,7 +401,7 @@ void NoteStore::removeEmptiedFolders(const QString& storedFolderPath)
 {
     QString folder;
     if (resolve(storedFolderPath, &folder, nullptr)) {
-        removeEmptiedNoteFolders(m_docsPath, folder);
+        removeEmptiedNoteFolders(m_ops, m_docsPath, folder);
     }
 }
 
@@ -402,14 +413,17 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
         return FileResult::failed(Messages::tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
-    FileMover mover(GetTempFolder(m_homePath, true));
+    FileMover mover(m_ops, GetTempFolder(m_ops, m_homePath, true));
     if (!m_grouped) {
         return mover.MoveCopyFile(sourcePath, folder, move, name);
     }
     // Inside an operation a move is a copy now and a removal at the end, so
     // that a crash never leaves a note naming an attachment that is gone.
+    // The copy's place is on record before it is made: a crash before its
+    // done mark lets the next start find it and take it away.
     GuardedOperation operation(*this);
-    const int copyStep = operation.intend(OperationLog::Action::AttachCopy, folder, sourcePath, &why);
+    const QString destination = QDir(folder).filePath(FileMover::freeNameIn(folder, name));
+    const int copyStep = operation.intend(OperationLog::Action::AttachCopyTo, destination, sourcePath, &why);
     if (copyStep < 0) {
         operation.commit();
         return FileResult::failed(Messages::tr("Error: %1").arg(why));
@@ -420,7 +434,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     if (result.ok && move) {
         const int removeStep = operation.intend(OperationLog::Action::Remove, sourcePath, QString(), &why);
         if (removeStep < 0) {
-            FileTransfer().removeEntry(copy);
+            FileTransfer(m_ops).removeEntry(copy);
             operation.commit();
             return FileResult::failed(Messages::tr("Error: %1").arg(why));
         }
@@ -436,7 +450,7 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
     if (!resolve(storedPath, &stored, error)) {
         return false;
     }
-    FileTransfer transfer;
+    FileTransfer transfer(m_ops);
     // A move not yet finished left the original where it was: the copy goes.
     for (qsizetype i = 0; i < m_leftBehind.size(); ++i) {
         if (!m_leftBehind[i].note && m_leftBehind[i].copy == QDir::cleanPath(stored)) {
@@ -468,22 +482,22 @@ bool NoteStore::writeIndex(const QByteArray& bytes, QString* error, bool copyHel
 bool NoteStore::writeFile(const QString& nativePath, const QByteArray& bytes, QString* error)
 {
     settleWriterFor(nativePath);
-    return writeAtomically(nativePath, bytes, error);
+    return writeAtomically(m_ops, nativePath, bytes, error);
 }
 
 bool NoteStore::makeFolders(const QString& nativeFolderPath)
 {
-    return FileOps::current().makeFolder(nativeFolderPath) == 0;
+    return m_ops.makeFolder(nativeFolderPath) == 0;
 }
 
 bool NoteStore::moveFile(const QString& fromPath, const QString& toPath)
 {
-    return FileOps::current().rename(fromPath, toPath) == 0;
+    return m_ops.rename(fromPath, toPath) == 0;
 }
 
 bool NoteStore::removeFile(const QString& nativePath, QString* error)
 {
-    const int failure = FileOps::current().remove(nativePath);
+    const int failure = m_ops.remove(nativePath);
     if (failure == 0) {
         return true;
     }
@@ -493,9 +507,14 @@ bool NoteStore::removeFile(const QString& nativePath, QString* error)
     return false;
 }
 
+bool NoteStore::removeEmptyFolder(const QString& nativeFolderPath)
+{
+    return m_ops.removeFolder(nativeFolderPath) == 0;
+}
+
 void NoteStore::removeEmptiedFoldersAt(const QString& nativeFolderPath)
 {
-    removeEmptiedNoteFolders(m_docsPath, nativeFolderPath);
+    removeEmptiedNoteFolders(m_ops, m_docsPath, nativeFolderPath);
 }
 
 bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* error) const
@@ -532,7 +551,7 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
 {
     settleWriterFor(indexPath);
     if (copyHeldByCaller) {
-        if (!writeAtomically(indexPath, parts, error)) {
+        if (!writeAtomically(m_ops, indexPath, parts, error)) {
             return false;
         }
         if (!readsBackAs(indexPath, parts)) {
@@ -554,7 +573,7 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
         }
         return false;
     }
-    if (!writeAtomically(indexPath, parts, error)) {
+    if (!writeAtomically(m_ops, indexPath, parts, error)) {
         // Only the folder's sync may have failed, with the new file in place.
         operation.rollBack(nullptr);
         return false;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class FileOps;
 class GuardedOperation;
 class JoinableIndexEdit;
 class IndexWriter;
@@ -18,6 +19,9 @@ class QObject;
 
 // The one place that writes to the notes folder, on the GUI thread, one
 // operation after another: note files, their recovery copies and deletions.
+// The notes folder has one store, and every write, move and removal under
+// the notes home goes through it or through its file operations (fileOps()),
+// so a test that hands in failing operations sees every step.
 // Paths are stored paths (":Category:Title:Name.Quillmo"), resolved inside the
 // documents folder. Before a file is replaced or removed, a copy of it is
 // taken and verified; the copy goes once the operation has finished, and
@@ -26,14 +30,15 @@ class QObject;
 // the next start finishes or takes back what a crash interrupted.
 //
 // Saves and deletions change the index file through the background writer
-// (IndexWriter, shared by every store of the folder): their operations stay
+// (IndexWriter, the store's own): their operations stay
 // unfinished in the log, with their copies, until the file that holds their
 // edits has been written and read back. A crash before that leaves complete
 // note files that the next start enters in the index.
 class NoteStore
 {
 public:
-    NoteStore(const QString& docsPath, const QString& notesHomePath);
+    // ops: the file operations every step runs on; they outlive the store.
+    NoteStore(FileOps& ops, const QString& docsPath, const QString& notesHomePath);
     // Waits for the index writes this store's operations wait for.
     ~NoteStore();
     NoteStore(const NoteStore&) = delete;
@@ -41,6 +46,7 @@ public:
 
     const QString& docsPath() const { return m_docsPath; }
     const QString& homePath() const { return m_homePath; }
+    FileOps& fileOps() const { return m_ops; }
     RecoveryCopies& recovery() { return m_recovery; }
     OperationLog& operationLog() { return m_log; }
 
@@ -61,6 +67,10 @@ public:
     // behind is removed. copiesStay: something could not be put back; the
     // operation stays unfinished for the next start, with its copies.
     void abandonOperation(bool copiesStay);
+    // Removes a finished operation's recovery copies. Copies that cannot go
+    // keep the log for the next start, which removes them without asking
+    // (false, with the reason).
+    bool letGoOfCopies(const QString& operation, QString* error = nullptr);
     // The grouped operation's name while one runs; empty otherwise.
     QString groupedOperation() const { return m_grouped ? m_operation : QString(); }
 
@@ -129,6 +139,8 @@ public:
     bool moveFile(const QString& fromPath, const QString& toPath);
     // Removes a file; the error carries the system's reason.
     bool removeFile(const QString& nativePath, QString* error);
+    // Removes an empty folder; false when it is not empty or cannot go.
+    bool removeEmptyFolder(const QString& nativeFolderPath);
     // removeEmptiedFolders for a native folder path.
     void removeEmptiedFoldersAt(const QString& nativeFolderPath);
 
@@ -176,6 +188,7 @@ private:
     // A direct write of the index file first lets the writer finish.
     void settleWriterFor(const QString& nativePath);
 
+    FileOps& m_ops;
     QString m_docsPath;
     QString m_homePath;
     RecoveryCopies m_recovery;
@@ -185,7 +198,7 @@ private:
     bool m_grouped = false;
     QList<Waiting> m_waiting;
     QString m_unrecorded;
-    std::shared_ptr<IndexWriter> m_writer;
+    std::unique_ptr<IndexWriter> m_writer;
     // Receives the writer's reports on the GUI thread; goes before the writer.
     std::unique_ptr<QObject> m_receiver;
 };

@@ -27,8 +27,9 @@ constexpr quint32 kLongestPayload = 1u << 20;
 
 } // namespace
 
-OperationLog::OperationLog(const QString& notesHomePath)
-    : m_homePath(notesHomePath)
+OperationLog::OperationLog(FileOps& ops, const QString& notesHomePath)
+    : m_ops(ops)
+    , m_homePath(notesHomePath)
 {
 }
 
@@ -251,22 +252,35 @@ bool OperationLog::finish(const QString& operation, QString* error)
 
 void OperationLog::clearIfIdle()
 {
-    if (!m_unfinished.isEmpty()) {
+    if (!m_unfinished.isEmpty() || !m_kept.isEmpty()) {
         return;
     }
     closeFile();
     // A missing log says the same as one whose operations all finished, so
     // the removal needs no sync: if it is lost, the next start finds only
     // finished operations and discards what is left of their copies.
-    FileOps& ops = FileOps::current();
+    FileOps& ops = m_ops;
     if (QFileInfo::exists(filePath())) {
         ops.remove(filePath());
     }
 }
 
+bool OperationLog::startAfresh()
+{
+    if (!m_unfinished.isEmpty()) {
+        return false;
+    }
+    closeFile();
+    if (m_ops.remove(filePath()) != 0) {
+        return false;
+    }
+    m_ops.syncFolder(m_homePath);
+    return true;
+}
+
 bool OperationLog::append(const Record& record, QString* error)
 {
-    FileOps& ops = FileOps::current();
+    FileOps& ops = m_ops;
     const QByteArray bytes = encode(record);
     const QString path = filePath();
     const auto fail = [&](int failure) {
@@ -330,13 +344,13 @@ bool OperationLog::append(const Record& record, QString* error)
             m_unfinished.insert(operation.name);
         }
     }
-    return writeAtomically(path, existing.left(valid) + bytes, error);
+    return writeAtomically(m_ops, path, existing.left(valid) + bytes, error);
 }
 
 void OperationLog::closeFile()
 {
     if (m_fd >= 0) {
-        FileOps::current().close(m_fd);
+        m_ops.close(m_fd);
         m_fd = -1;
     }
 }

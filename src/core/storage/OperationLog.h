@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+class FileOps;
+
 // The notes home's record of what each multi-file operation intends, so that
 // the next start can finish or take back what a crash interrupted
 // (StartupRecovery). Before an operation touches a file it appends what it is
@@ -40,8 +42,12 @@ public:
         // A file or folder removed once everything new is in place: path.
         Remove = 3,
         // An attachment copied from other into the folder path; its done
-        // record names the copy (empty: nothing was made).
+        // record names the copy (empty: nothing was made). Logs of earlier
+        // versions only: the folder alone does not say which item is the copy.
         AttachCopy = 4,
+        // An attachment copied from other to path, a place chosen before the
+        // copy began; its done record names the copy (empty: nothing was made).
+        AttachCopyTo = 5,
     };
 
     struct Record
@@ -83,7 +89,7 @@ public:
         bool finished = false;
     };
 
-    explicit OperationLog(const QString& notesHomePath);
+    OperationLog(FileOps& ops, const QString& notesHomePath);
     ~OperationLog();
     OperationLog(const OperationLog&) = delete;
     OperationLog& operator=(const OperationLog&) = delete;
@@ -112,8 +118,16 @@ public:
     // the record may not be on disk; the operation stays unfinished, and its
     // copies must stay, for the next start to settle.
     bool finish(const QString& operation, QString* error);
-    // Removes the log file when no operation is left unfinished.
+    // The operation finished, but some of its recovery copies could not be
+    // removed: the file stays this run, so the next start removes them
+    // without asking instead of offering them as lost work.
+    void keepFor(const QString& operation) { m_kept.insert(operation); }
+    // Removes the log file when no operation is left unfinished or kept.
     void clearIfIdle();
+    // Start-up recovery has settled every operation the file records: the
+    // file goes, and the removal is synced. Refused (false) while an
+    // operation of this run is unfinished.
+    bool startAfresh();
     bool isRunning(const QString& operation) const { return m_unfinished.contains(operation); }
 
     static QByteArray encode(const Record& record);
@@ -129,8 +143,10 @@ private:
     bool append(const Record& record, QString* error);
     void closeFile();
 
+    FileOps& m_ops;
     QString m_homePath;
     int m_fd = -1;
     QSet<QString> m_unfinished;
+    QSet<QString> m_kept;
     QHash<QString, int> m_nextStep;
 };

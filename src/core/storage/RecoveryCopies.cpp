@@ -1,6 +1,6 @@
 #include "core/storage/RecoveryCopies.h"
 
-#include "core/app/TempFolder.h"
+#include "core/storage/TempFolder.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/OperationLog.h"
 #include "core/files/FileOps.h"
@@ -35,19 +35,21 @@ bool readAll(const QString& path, QByteArray* bytes, QString* error)
     return true;
 }
 
-void removeIfEmpty(const QString& folderPath)
+} // namespace
+
+RecoveryCopies::RecoveryCopies(FileOps& ops, const QString& notesHomePath)
+    : m_ops(ops)
+    , m_homePath(notesHomePath)
+{
+}
+
+bool RecoveryCopies::removeIfEmpty(const QString& folderPath)
 {
     QDir folder(folderPath);
     if (folder.exists() && folder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        folder.rmdir(folderPath);
+        return m_ops.removeFolder(folderPath) == 0;
     }
-}
-
-} // namespace
-
-RecoveryCopies::RecoveryCopies(const QString& notesHomePath)
-    : m_homePath(notesHomePath)
-{
+    return true;
 }
 
 QString RecoveryCopies::noteFolder() const
@@ -84,7 +86,7 @@ bool RecoveryCopies::SaveRecoveryFile(
         }
         return false;
     }
-    if (GetTempFolder(m_homePath, false).isEmpty()) {
+    if (GetTempFolder(m_ops, m_homePath, false).isEmpty()) {
         if (error) {
             *error = Messages::tr("The temporary folder in \"%1\" cannot be used.")
                          .arg(QDir::toNativeSeparators(m_homePath));
@@ -92,7 +94,7 @@ bool RecoveryCopies::SaveRecoveryFile(
         return false;
     }
     const QString folder = QDir(folderFor(kind)).filePath(operation);
-    if (FileOps::current().makeFolder(folder) != 0) {
+    if (m_ops.makeFolder(folder) != 0) {
         if (error) {
             *error = Messages::tr("Could not make the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
         }
@@ -107,17 +109,17 @@ bool RecoveryCopies::SaveRecoveryFile(
         }
         return true;
     }
-    if (FileOps::current().link(filePath, copy) == 0) {
+    if (m_ops.link(filePath, copy) == 0) {
         const QFileInfo original(filePath);
         const QFileInfo linked(copy);
         // A second name that a power cut may still take away is no copy.
-        if (linked.isFile() && linked.size() == original.size() && FileOps::current().syncFolder(folder) == 0) {
+        if (linked.isFile() && linked.size() == original.size() && m_ops.syncFolder(folder) == 0) {
             if (copyPath) {
                 *copyPath = copy;
             }
             return true;
         }
-        QFile::remove(copy);
+        m_ops.remove(copy);
     }
     // No links here (or the link failed or did not last): a real copy, which
     // checks its own sync.
@@ -125,7 +127,7 @@ bool RecoveryCopies::SaveRecoveryFile(
     if (!readAll(filePath, &bytes, error)) {
         return false;
     }
-    if (!writeAtomically(copy, bytes, error)) {
+    if (!writeAtomically(m_ops, copy, bytes, error)) {
         return false;
     }
     QByteArray written;
@@ -153,7 +155,7 @@ QString RecoveryCopies::copyPathFor(const QString& operation, Kind kind, const Q
 bool RecoveryCopies::restore(const QString& copyPath, const QString& path, QString* error)
 {
     static std::atomic<quint32> counter { 0 };
-    FileOps& ops = FileOps::current();
+    FileOps& ops = m_ops;
     const QFileInfo target(path);
     // Named like an interrupted write's temporary, so a crash here leaves
     // nothing that housekeeping does not clear.
@@ -172,7 +174,7 @@ bool RecoveryCopies::restore(const QString& copyPath, const QString& path, QStri
     if (!readAll(copyPath, &bytes, error)) {
         return false;
     }
-    return writeAtomically(path, bytes, error);
+    return writeAtomically(m_ops, path, bytes, error);
 }
 
 bool RecoveryCopies::discard(const QString& operation, QString* error)
@@ -186,7 +188,7 @@ bool RecoveryCopies::discard(const QString& operation, QString* error)
         const QString folder = QDir(folderFor(kind)).filePath(operation);
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo& file : files) {
-            if (!QFile::remove(file.filePath())) {
+            if (m_ops.remove(file.filePath()) != 0) {
                 ok = false;
                 if (error) {
                     *error = Messages::tr("Could not remove the recovery copy \"%1\".")
@@ -194,7 +196,12 @@ bool RecoveryCopies::discard(const QString& operation, QString* error)
                 }
             }
         }
-        removeIfEmpty(folder);
+        if (!removeIfEmpty(folder)) {
+            ok = false;
+            if (error) {
+                *error = Messages::tr("Could not remove the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+            }
+        }
     }
     return ok;
 }
@@ -231,7 +238,7 @@ QList<RecoveryCopies::Copy> RecoveryCopies::leftCopies(Kind kind) const
 
 bool RecoveryCopies::removeCopy(const Copy& copy, QString* error)
 {
-    if (!QFile::remove(copy.copyPath)) {
+    if (m_ops.remove(copy.copyPath) != 0) {
         if (error) {
             *error = Messages::tr("Could not remove the recovery copy \"%1\".")
                          .arg(QDir::toNativeSeparators(copy.copyPath));

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+class FileOps;
+
 // Copies of note files and of the index file, taken before an operation
 // touches them. A copy is a second name (hard link) for the file where the
 // file system allows: every rewrite renames a new file over the old name, so
@@ -30,7 +32,7 @@ public:
         QString fileName;
     };
 
-    explicit RecoveryCopies(const QString& notesHomePath);
+    RecoveryCopies(FileOps& ops, const QString& notesHomePath);
 
     QString noteFolder() const;
     QString indexFolder() const;
@@ -50,7 +52,7 @@ public:
     // Makes path hold the copy's bytes again, atomically. A second name for
     // the copy is renamed over path where the file system allows, so putting
     // a file back needs no free space; otherwise the bytes are rewritten.
-    static bool restore(const QString& copyPath, const QString& path, QString* error);
+    bool restore(const QString& copyPath, const QString& path, QString* error);
 
     // Removes the operation's own copies and folders, nothing else.
     bool discard(const QString& operation, QString* error);
@@ -64,7 +66,10 @@ public:
 
 private:
     QString folderFor(Kind kind) const;
+    // False when an empty folder could not be removed.
+    bool removeIfEmpty(const QString& folderPath);
 
+    FileOps& m_ops;
     QString m_homePath;
     QSet<QString> m_running;
 };

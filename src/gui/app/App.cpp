@@ -1,10 +1,12 @@
 #include "gui/app/App.h"
 
 #include "core/app/BuildInfo.h"
+#include "core/files/FileOps.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/prefs/PreferencesLoadLoop.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/security/NoteCipher.h"
+#include "core/storage/NoteStore.h"
 #include "gui/app/QtPageSetupDialogs.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/help/SplashWindow.h"
@@ -31,6 +33,7 @@ App* App::s_instance = nullptr;
 App::App(QObject* parent)
     : QObject(parent)
     , m_dialogs(std::make_unique<WidgetDialogs>())
+    , m_fileOps(std::make_unique<FileOps>())
     , m_windowMenu(std::make_unique<WindowMenuController>(m_registry, [this] { return TakeWindowCreationNumber(); }))
     , m_noteCipher(std::make_unique<NoteCipher>())
     , m_desktop(std::make_unique<LinuxDesktopServices>())
@@ -58,11 +61,32 @@ App::App(QObject* parent)
 App::~App()
 {
     delete SplashW;
+    // Its pending index writes end before the operations they run on go.
+    m_noteStore.reset();
     m_keyChain.reset();
     m_noteCipher->lock();
     if (s_instance == this) {
         s_instance = nullptr;
     }
+}
+
+void App::setFileOps(std::unique_ptr<FileOps> ops)
+{
+    Q_ASSERT_X(!m_noteStore, "App::setFileOps", "the store keeps the operations it was made with");
+    Q_ASSERT(ops);
+    m_fileOps = std::move(ops);
+}
+
+NoteStore& App::noteStore()
+{
+    if (m_noteStore && m_noteStore->docsPath() == QuillmarDocsPath && m_noteStore->homePath() == QuillmarFolderPath) {
+        return *m_noteStore;
+    }
+    // One store per folder: the old one finishes (its destructor waits for its
+    // index writes) before the new folder's opens.
+    m_noteStore.reset();
+    m_noteStore = std::make_unique<NoteStore>(*m_fileOps, QuillmarDocsPath, QuillmarFolderPath);
+    return *m_noteStore;
 }
 
 DialogSeam& App::dialogs() const
@@ -161,12 +185,14 @@ bool App::Event_Open()
 
     // The built-in colour themes come first, then the settings from the file.
     Q_EMIT openEventStep(QStringLiteral("preferences"));
-    if (!loadPreferencesLoop(*this, dialogs(), prefsLocations)) {
+    if (!loadPreferencesLoop(*this, dialogs(), prefsLocations, *m_fileOps)) {
         // The user chose to quit; nothing more of start-up runs.
         Q_EMIT quitting();
         return false;
     }
     m_preferencesLoaded = true;
+    // The folder is known: its store opens before anything is written there.
+    noteStore();
 
     Q_EMIT openEventStep(QStringLiteral("splash"));
     SplashW = new SplashWindow(*m_desktop);
@@ -336,7 +362,7 @@ void App::quit()
 
 bool App::savePreferences(const PrefsWriteContext& context)
 {
-    NotesFolder folder(*this, dialogs(), prefsLocations);
+    NotesFolder folder(*this, dialogs(), prefsLocations, *m_fileOps);
     PrefsFile file(*this, dialogs(), prefsLocations, folder);
     file.setWriteContext(context);
     return file.savePreferences();

@@ -15,11 +15,13 @@
 #include <memory>
 
 class DesktopServices;
+class FileOps;
 class KeyChainManager;
 class KeyStore;
 class MainWindow;
 class MenuBar1;
 class NoteCipher;
+class NoteStore;
 class OfficeDocuments;
 class PageSetupDialogs;
 class QMenu;
@@ -71,6 +73,17 @@ public:
                     const QString& explanation);
     // The form nearly every caller uses: "OK", stop icon, no explanation.
     void ShowDialog(const QString& message, const QString& explanation = QString());
+
+    // The file operations everything under the notes home runs on: the
+    // system's, unless a test handed in its own before the first store.
+    FileOps& fileOps() const { return *m_fileOps; }
+    void setFileOps(std::unique_ptr<FileOps> ops);
+    // The notes folder's one store, handed to every part that writes there:
+    // made on first use from the folder the settings name, and made anew only
+    // when that folder has changed (the old store's writes finish first).
+    NoteStore& noteStore();
+    // The store when one is open, without making one.
+    NoteStore* openNoteStore() const { return m_noteStore.get(); }
 
     // Fixed when the program is built; a new value on every call.
     static QDateTime BuildDate();
@@ -181,6 +194,8 @@ private:
     void recordMinimized(QWidget* window);
 
     std::unique_ptr<DialogSeam> m_dialogs;
+    std::unique_ptr<FileOps> m_fileOps;
+    std::unique_ptr<NoteStore> m_noteStore; // on m_fileOps
     WindowRegistry m_registry;
     std::unique_ptr<WindowMenuController> m_windowMenu;
     OpenEventHooks m_openHooks;

@@ -1,9 +1,10 @@
 #include "gui/attachments/AttachmentDragOut.h"
 
-#include "core/app/TempFolder.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentRules.h"
-#include "platform/desktop/DesktopServices.h"
+#include "core/files/FileOps.h"
+#include "core/files/FileTransfer.h"
+#include "core/storage/TempFolder.h"
 
 #include <QDir>
 #include <QDrag>
@@ -14,7 +15,7 @@ namespace {
 
 // The numbered folders an earlier drag made for names it carried twice, and
 // what is in them: the files go, then the folders, which are empty by then.
-void removeNumberedFolders(const QString& transfer)
+void removeNumberedFolders(FileOps& ops, const QString& transfer)
 {
     const QFileInfoList entries = QDir(transfer).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
@@ -28,10 +29,10 @@ void removeNumberedFolders(const QString& transfer)
              folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
             // A link goes as a link; a folder in there is none of ours and stays.
             if (!item.isDir() || item.isSymLink()) {
-                QFile::remove(item.filePath());
+                ops.remove(item.filePath());
             }
         }
-        QDir().rmdir(entry.filePath());
+        ops.removeFolder(entry.filePath());
     }
 }
 
@@ -41,16 +42,16 @@ QList<QUrl> AttachmentDragOut::copyOut(const QList<QStringList>& rows,
                                        const QList<int>& selected,
                                        const QString& docsPath,
                                        const QString& homePath,
-                                       DesktopServices& desktop)
+                                       FileOps& ops)
 {
     QList<QUrl> urls;
-    const QString transfer = GetTempFolder(homePath, true);
+    const QString transfer = GetTempFolder(ops, homePath, true);
     if (transfer.isEmpty()) {
         return urls;
     }
     // Each drag starts from an empty transfer folder.
-    removeNumberedFolders(transfer);
-    ClearTempFolder(homePath, docsPath, 1, true);
+    removeNumberedFolders(ops, transfer);
+    ClearTempFolder(ops, homePath, docsPath, 1, true);
     QStringList taken; // names this drag has placed at the top, folded
     for (int row = 0; row < rows.size(); ++row) {
         if (!selected.contains(row)
@@ -69,16 +70,15 @@ QList<QUrl> AttachmentDragOut::copyOut(const QList<QStringList>& rows,
         taken.append(key);
         if (clashes > 0) {
             folder = QDir(transfer).filePath(QString::number(clashes));
-            if (!QDir().mkpath(folder)) {
+            if (ops.makeFolder(folder) != 0) {
                 continue;
             }
         }
         const QString target = QDir(folder).filePath(info.fileName());
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-            QFile::remove(target);
+            ops.remove(target);
         }
-        QString error;
-        if (desktop.copyIntoFolder(file, folder, info.fileName(), false, &error)) {
+        if (FileTransfer(ops).copyVerified(file, target) == FileErrorCode::None) {
             urls.append(QUrl::fromLocalFile(target));
         }
     }

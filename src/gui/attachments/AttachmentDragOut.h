@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
-class DesktopServices;
+class FileOps;
 class QDrag;
 class QMimeData;
 class QObject;
@@ -17,12 +17,13 @@ class AttachmentDragOut
 {
 public:
     // The copies' addresses, in list order. The transfer folder is emptied
-    // first; an item of the same name there is replaced.
+    // first; an item of the same name there is replaced. ops: the notes
+    // folder's file operations (the transfer folder is in the notes home).
     static QList<QUrl> copyOut(const QList<QStringList>& rows,
                                const QList<int>& selected,
                                const QString& docsPath,
                                const QString& homePath,
-                               DesktopServices& desktop);
+                               FileOps& ops);
 
     // A drag offering only a copy, carrying urls and rowData (taken over).
     static QDrag* makeDrag(QObject* source, const QList<QUrl>& urls, QMimeData* rowData);

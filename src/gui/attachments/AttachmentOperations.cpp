@@ -2,7 +2,8 @@
 
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
-#include "core/app/TempFolder.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/TempFolder.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentRules.h"
 #include "core/attachments/AttachmentStorer.h"
@@ -402,7 +403,7 @@ bool AttachmentOperations::startDrag(QMimeData* rowData)
                                                         selected,
                                                         m_app.QuillmarDocsPath,
                                                         m_app.QuillmarFolderPath,
-                                                        m_app.desktopServices());
+                                                        m_app.noteStore().fileOps());
     QDrag* drag = AttachmentDragOut::makeDrag(list, urls, rowData);
     if (dragExec) {
         dragExec(*drag);

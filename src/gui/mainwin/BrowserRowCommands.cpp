@@ -168,8 +168,7 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
     for (const QString& path : paths) {
         stored.append(path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path);
     }
-    NoteStore store(app.QuillmarDocsPath, app.QuillmarFolderPath);
-    IndexedNoteDeletion deletion(store, m_pane.thisIndex());
+    IndexedNoteDeletion deletion(app.noteStore(), m_pane.thisIndex());
     DeleteNotesCommand command(app.dialogs(), deletion, [this](const QString& path) { return dropListedRow(path); });
     DeleteNotesCommand::Request request;
     request.paths = stored;

@@ -2,7 +2,7 @@
 
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/app/TempFolder.h"
+#include "core/storage/TempFolder.h"
 #include "core/mainwin/PreviewHiding.h"
 #include "core/deletion/IndexedNoteDeletion.h"
 #include "core/storage/NoteStore.h"
@@ -83,9 +83,7 @@ void MainWindow::joinParts(App& app)
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
-        const App& settings = this->app();
-        m_previewStore = std::make_unique<NoteStore>(settings.QuillmarDocsPath, settings.QuillmarFolderPath);
-        m_previewDeletion = std::make_unique<IndexedNoteDeletion>(*m_previewStore, m_loading->thisIndex());
+        m_previewDeletion = std::make_unique<IndexedNoteDeletion>(this->app().noteStore(), m_loading->thisIndex());
         return m_previewDeletion.get();
     };
     m_previewPane->setHooks(std::move(previewHooks));
@@ -462,7 +460,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_events->raiseCloseEvents();
-    ClearTempFolder(app().QuillmarFolderPath, app().QuillmarDocsPath, 1, true, true);
+    ClearTempFolder(app().fileOps(), app().QuillmarFolderPath, app().QuillmarDocsPath, 1, true, true);
     if (s_instance == this) {
         s_instance = nullptr;
     }

@@ -162,7 +162,6 @@ private:
     PreviewSink* m_preview = &m_noPreview;
     BrowserRestore* m_browser = &m_noBrowser;
     std::unique_ptr<PreviewPane> m_previewPane;
-    std::unique_ptr<NoteStore> m_previewStore;
     std::unique_ptr<IndexedNoteDeletion> m_previewDeletion;
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<NoteFileOpener> m_opener;

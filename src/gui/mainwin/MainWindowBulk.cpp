@@ -232,7 +232,7 @@ BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor,
     }
     MainWindowLoading& loading = m_window.loading();
     m_saver = std::make_unique<NoteSaver>(*loading.store(), m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
-    m_heldWriter = IndexWriter::forIndex(loading.store()->indexFilePath());
+    m_heldWriter = &loading.store()->indexWriter();
     m_heldWriter->setPaused(true);
     m_moved.clear();
     BulkNoteChange::Services services { *m_saver, &m_app.noteCipher(), m_app.QuillmarDocsPath, {} };

@@ -80,7 +80,7 @@ private:
     std::unique_ptr<NoteSaver> m_saver;
     // Held still while a job runs, so the whole batch reaches the index file
     // in one write at its end.
-    std::shared_ptr<IndexWriter> m_heldWriter;
+    IndexWriter* m_heldWriter = nullptr; // the store's, paused while the job runs
     std::unique_ptr<BulkJob> m_job;
     WhenDone m_whenDone;
     QHash<QString, QString> m_moved;

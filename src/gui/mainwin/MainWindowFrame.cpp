@@ -1,7 +1,9 @@
 #include "gui/mainwin/MainWindowFrame.h"
 
 #include "core/app/ScopedFlag.h"
-#include "core/app/TempFolder.h"
+#include "core/files/FileOps.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/TempFolder.h"
 #include "core/storage/AtomicFile.h"
 #include "core/mainwin/PaneLayout.h"
 #include "core/mainwin/PreviewHiding.h"
@@ -96,9 +98,10 @@ void MainWindowFrame::Event_Open()
     m_window.CurrentProgressBarWindow = new ProgressBarWindow(&m_window);
     m_window.CurrentProgressBarWindow->hide();
     // Bookmarks are loaded here once they exist.
-    ClearTempFolder(m_app.QuillmarFolderPath, m_app.QuillmarDocsPath, 1, false);
+    FileOps& files = m_app.noteStore().fileOps();
+    ClearTempFolder(files, m_app.QuillmarFolderPath, m_app.QuillmarDocsPath, 1, false);
     // An index file write that a crash interrupted left its temporary beside it.
-    removeWriteLeftovers(m_app.QuillmarFolderPath);
+    removeWriteLeftovers(files, m_app.QuillmarFolderPath);
     m_window.loading().startLoad();
     ToggleStatusSlider(1);
     PreviewHiding::settleAtOpening(m_app);

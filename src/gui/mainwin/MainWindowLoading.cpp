@@ -43,19 +43,19 @@ bool MainWindowLoading::startLoad()
     }
     const QString home = m_app.QuillmarFolderPath;
     const QString docs = m_app.QuillmarDocsPath;
-    m_store = std::make_unique<NoteStore>(docs, home);
-    // Every store of the folder shares this store's writer, so a deletion's
+    NoteStore& store = m_app.noteStore();
+    // Deletions and saves share the folder's one writer, so a deletion's
     // failed write is told too, before any save has run.
     if (!home.isEmpty()) {
-        m_window.saving().watchIndexWriter(*m_store);
+        m_window.saving().watchIndexWriter(store);
     }
-    m_upkeep = std::make_unique<IndexUpkeep>(*m_store, m_app.dialogs(), *this);
+    m_upkeep = std::make_unique<IndexUpkeep>(store, m_app.dialogs(), *this);
     m_upkeep->setCipher(&m_app.noteCipher());
     m_upkeep->setRebuildSettings([this] {
         IndexRebuild::Settings settings;
         settings.homePath = m_app.QuillmarFolderPath;
         settings.docsPath = m_app.QuillmarDocsPath;
-        settings.indexPath = m_store->indexFilePath();
+        settings.indexPath = m_app.noteStore().indexFilePath();
         settings.VersionFromPrefs = m_app.VersionFromPrefs;
         return settings;
     });
@@ -67,11 +67,16 @@ bool MainWindowLoading::startLoad()
     });
     m_loader = std::make_unique<IndexLoader>(*this, m_app.dialogs(), *m_upkeep);
     IndexLoader::Setup setup;
-    setup.indexPath = home.isEmpty() ? QString() : m_store->indexFilePath();
+    setup.indexPath = home.isEmpty() ? QString() : store.indexFilePath();
     setup.docsPath = docs;
-    setup.notesHomePath = home;
+    setup.store = home.isEmpty() ? nullptr : &store;
     setup.cipher = &m_app.noteCipher();
     return m_loader->start(setup);
+}
+
+NoteStore* MainWindowLoading::store() const
+{
+    return m_upkeep ? m_app.openNoteStore() : nullptr;
 }
 
 IndexObject* MainWindowLoading::thisIndex() const
@@ -114,7 +119,8 @@ NoteFileReader::Hooks MainWindowLoading::withIndexRebuild(NoteFileReader::Hooks 
 std::optional<NoteItem> MainWindowLoading::rebuildFromIndex(const QString& storedPath)
 {
     IndexObject* index = thisIndex();
-    if (!index || !m_store) {
+    NoteStore* store = this->store();
+    if (!index || !store) {
         return std::nullopt;
     }
     std::optional<NoteItem> rebuilt = IndexNoteRebuild::RebuildNoteItemFromIndex(*index, storedPath);
@@ -123,7 +129,7 @@ std::optional<NoteItem> MainWindowLoading::rebuildFromIndex(const QString& store
     if (!rebuilt || isLoading() || isRebuilding()) {
         return rebuilt;
     }
-    NoteSaver saver(*m_store, m_app.dialogs(), &m_app.noteCipher(), index);
+    NoteSaver saver(*store, m_app.dialogs(), &m_app.noteCipher(), index);
     return IndexNoteRebuild::writeBack(
         saver, index, &m_app.noteCipher(), *rebuilt, m_app.QuillmarDocsPath, m_app.dialogs());
 }

@@ -15,8 +15,8 @@ class IndexUpkeep;
 class MainWindow;
 class NoteStore;
 
-// The main window's hold on the notes folder and its index: the one note
-// store, the index in use (thisIndex), its loading at start-up and its
+// The main window's hold on the notes folder and its index: the
+// application's note store, the index in use (thisIndex), its loading at start-up and its
 // rebuild. It is what the loader and the rebuild see of the window.
 class MainWindowLoading : public QObject, public IndexLoaderView, public RebuildView
 {
@@ -31,7 +31,8 @@ public:
     bool startLoad();
 
     IndexObject* thisIndex() const;
-    NoteStore* store() const { return m_store.get(); }
+    // The notes folder's store, once the load has opened it.
+    NoteStore* store() const;
     IndexUpkeep* upkeep() const { return m_upkeep.get(); }
     IndexLoader* loader() const { return m_loader.get(); }
     bool isLoading() const;
@@ -76,7 +77,6 @@ private:
 
     MainWindow& m_window;
     App& m_app;
-    std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<IndexUpkeep> m_upkeep;
     std::unique_ptr<IndexLoader> m_loader;
     bool m_needsRebuild = false;

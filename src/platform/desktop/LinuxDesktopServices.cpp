@@ -26,7 +26,7 @@ bool exists(const QString& path)
 } // namespace
 
 LinuxDesktopServices::LinuxDesktopServices()
-    : m_transfer(std::make_unique<FileTransfer>())
+    : m_transfer(std::make_unique<FileTransfer>(m_system))
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/FileOps.h"
 #include "platform/desktop/DesktopServices.h"
 
 #include <QCoreApplication>
@@ -30,5 +31,7 @@ protected:
     bool openAllowedUrl(const QUrl& url, QString* error) override;
 
 private:
+    // Copies the user asks for, between folders of their choosing.
+    FileOps m_system;
     std::unique_ptr<FileTransfer> m_transfer;
 };

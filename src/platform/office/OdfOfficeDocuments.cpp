@@ -1,9 +1,12 @@
 #include "platform/office/OdfOfficeDocuments.h"
 
+#include "core/files/FileOps.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-#include <unistd.h>
+#include <cerrno>
 
 OdfOfficeDocuments::OdfOfficeDocuments(QString spreadsheetTemplate, QString textTemplate)
     : m_spreadsheetTemplate(std::move(spreadsheetTemplate))
@@ -34,18 +37,30 @@ bool OdfOfficeDocuments::create(const QString& templatePath, const QString& path
         return fail(source.errorString());
     }
     const QByteArray bytes = source.readAll();
-    QFile target(path);
-    // NewOnly: a file that appeared since the name was chosen is never replaced.
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        return fail(target.exists() ? tr("A file of that name exists already.") : target.errorString());
+    // A path the user chose: the system's own operations, not a notes
+    // folder's store (the document is attached through it afterwards).
+    FileOps system;
+    int failure = 0;
+    // Never over a file that appeared since the name was chosen.
+    const int fd = system.createNew(path, &failure);
+    if (fd < 0) {
+        return fail(failure == EEXIST ? tr("A file of that name exists already.") : qt_error_string(failure));
     }
     // The document is the user's from now on: it is on the disk before it is attached.
-    const bool written = target.write(bytes) == bytes.size() && target.flush() && ::fsync(target.handle()) == 0;
-    const QString reason = target.errorString();
-    target.close();
-    if (!written) {
-        target.remove();
-        return fail(reason);
+    failure = system.writeAll(fd, bytes);
+    if (failure == 0) {
+        failure = system.sync(fd);
+    }
+    const int closed = system.close(fd);
+    if (failure == 0) {
+        failure = closed;
+    }
+    if (failure == 0) {
+        failure = system.syncFolder(QFileInfo(path).absolutePath());
+    }
+    if (failure != 0) {
+        system.remove(path);
+        return fail(qt_error_string(failure));
     }
     return true;
 }

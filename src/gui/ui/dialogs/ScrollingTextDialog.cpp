@@ -1,6 +1,7 @@
 #include "gui/ui/dialogs/ScrollingTextDialog.h"
 
 #include "core/app/DialogSeam.h"
+#include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
 
 #include <QGridLayout>
@@ -82,7 +83,9 @@ bool ScrollingTextDialog::SaveBtn_Action()
         path->append(QStringLiteral(".txt"));
     }
     QString error;
-    if (!writeAtomically(*path, m_text.toUtf8(), &error)) {
+    // A file the user chose, outside the notes folder's store.
+    FileOps system;
+    if (!writeAtomically(system, *path, m_text.toUtf8(), &error)) {
         NoticeRequest notice;
         notice.message = tr("Save failed");
         notice.explanation = error;

@@ -3,22 +3,28 @@
 #include <QString>
 #include <QStringList>
 
+class FileOps;
+
 // The temporary folder "Temporary Items" in the notes home folder, its transfer
 // folder "xfer", and the housekeeping of note folders. None of these ever
 // removes the notes home folder or the documents folder, nor anything that is
-// not empty.
+// not empty. Every change goes through ops.
 
 // The temporary folder (or, with transfer, its "xfer" folder), made when
 // missing. The home folder itself is never made; empty when homePath is empty.
-QString GetTempFolder(const QString& homePath, bool transfer);
+QString GetTempFolder(FileOps& ops, const QString& homePath, bool transfer);
 
 // With mode 1, deletes every file directly in the temporary folder (or "xfer");
 // folders in it stay with their contents. Any other mode does nothing. A
 // temporary folder that is a link, or that is the home or documents folder,
 // is left alone. With emptyFoldersToo, empty folders directly in it go too
 // (never a folder that holds anything, never a link's target).
-void ClearTempFolder(
-    const QString& homePath, const QString& docsPath, int mode, bool transfer, bool emptyFoldersToo = false);
+void ClearTempFolder(FileOps& ops,
+                     const QString& homePath,
+                     const QString& docsPath,
+                     int mode,
+                     bool transfer,
+                     bool emptyFoldersToo = false);
 
 // Appends every item of the folder tree to list, depth first in name order,
 // with the contents of each folder ahead of the folder. Linked folders are
@@ -32,4 +38,4 @@ bool IsBundle(const QString& path);
 // Removes a note folder whose only item is an empty "Attachments" folder: that
 // folder, the note folder, and the folder above when nothing else is left in
 // it. Returns whether "Attachments" or the folder above went.
-bool DeleteEmptyNoteFolder(const QString& homePath, const QString& docsPath, const QString& folderPath);
+bool DeleteEmptyNoteFolder(FileOps& ops, const QString& homePath, const QString& docsPath, const QString& folderPath);

@@ -1,6 +1,7 @@
-#include "core/app/TempFolder.h"
+#include "core/storage/TempFolder.h"
 
 #include "core/app/FilePaths.h"
+#include "core/files/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,10 +33,10 @@ bool isProtected(const QString& path, const QString& homePath, const QString& do
 }
 
 // Makes folder inside an existing parent (never the parent itself).
-void makeFolder(const QString& parent, const QString& name)
+void makeFolder(FileOps& ops, const QString& parent, const QString& name)
 {
     if (QFileInfo(parent).isDir()) {
-        QDir(parent).mkdir(name);
+        ops.makeFolder(QDir(parent).filePath(name));
     }
 }
 
@@ -45,41 +46,42 @@ bool isRealFolder(const QFileInfo& info)
 }
 
 // Removes an empty folder unless it is protected; true when it went.
-bool removeEmptyFolder(const QString& path, const QString& homePath, const QString& docsPath)
+bool removeEmptyFolder(FileOps& ops, const QString& path, const QString& homePath, const QString& docsPath)
 {
     if (isProtected(path, homePath, docsPath) || !isRealFolder(QFileInfo(path))) {
         return false;
     }
-    return QDir().rmdir(path);
+    return ops.removeFolder(path) == 0;
 }
 
 } // namespace
 
-QString GetTempFolder(const QString& homePath, bool transfer)
+QString GetTempFolder(FileOps& ops, const QString& homePath, bool transfer)
 {
     if (homePath.isEmpty()) {
         return QString();
     }
     const QString temporary = QDir(homePath).filePath(kTemporaryItems);
     if (!QFileInfo::exists(temporary)) {
-        makeFolder(homePath, kTemporaryItems);
+        makeFolder(ops, homePath, kTemporaryItems);
     }
     if (!transfer) {
         return temporary;
     }
     const QString xfer = QDir(temporary).filePath(kTransfer);
     if (!QFileInfo::exists(xfer)) {
-        makeFolder(temporary, kTransfer);
+        makeFolder(ops, temporary, kTransfer);
     }
     return xfer;
 }
 
-void ClearTempFolder(const QString& homePath, const QString& docsPath, int mode, bool transfer, bool emptyFoldersToo)
+void ClearTempFolder(
+    FileOps& ops, const QString& homePath, const QString& docsPath, int mode, bool transfer, bool emptyFoldersToo)
 {
     if (mode != 1) {
         return;
     }
-    const QString folder = GetTempFolder(homePath, transfer);
+    const QString folder = GetTempFolder(ops, homePath, transfer);
     const QFileInfo info(folder);
     if (folder.isEmpty() || !isRealFolder(info) || isProtected(folder, homePath, docsPath)) {
         return;
@@ -88,9 +90,9 @@ void ClearTempFolder(const QString& homePath, const QString& docsPath, int mode,
     for (const QFileInfo& entry : entries) {
         // A link to a folder is removed as a link; its target is never entered.
         if (!entry.isDir() || entry.isSymLink()) {
-            QFile::remove(entry.filePath());
+            ops.remove(entry.filePath());
         } else if (emptyFoldersToo) {
-            QDir().rmdir(entry.filePath()); // fails, and keeps it, unless it is empty
+            ops.removeFolder(entry.filePath()); // fails, and keeps it, unless it is empty
         }
     }
 }
@@ -118,7 +120,7 @@ bool IsBundle(const QString& path)
     return QFileInfo::exists(contents) && QFileInfo::exists(QDir(contents).filePath(QStringLiteral("PkgInfo")));
 }
 
-bool DeleteEmptyNoteFolder(const QString& homePath, const QString& docsPath, const QString& folderPath)
+bool DeleteEmptyNoteFolder(FileOps& ops, const QString& homePath, const QString& docsPath, const QString& folderPath)
 {
     if (folderPath.isEmpty() || !isRealFolder(QFileInfo(folderPath))) {
         return false;
@@ -131,11 +133,11 @@ bool DeleteEmptyNoteFolder(const QString& homePath, const QString& docsPath, con
     const QFileInfo& only = items.first();
     if (only.fileName().compare(kAttachments, Qt::CaseInsensitive) == 0 && isRealFolder(only)
         && QDir(only.filePath()).isEmpty(kEveryItem)) {
-        removed = removeEmptyFolder(only.filePath(), homePath, docsPath);
+        removed = removeEmptyFolder(ops, only.filePath(), homePath, docsPath);
     }
     const QString parent = QFileInfo(QDir::cleanPath(QFileInfo(folderPath).absoluteFilePath())).path();
-    removeEmptyFolder(folderPath, homePath, docsPath);
-    if (QDir(parent).isEmpty(kEveryItem) && removeEmptyFolder(parent, homePath, docsPath)) {
+    removeEmptyFolder(ops, folderPath, homePath, docsPath);
+    if (QDir(parent).isEmpty(kEveryItem) && removeEmptyFolder(ops, parent, homePath, docsPath)) {
         removed = true;
     }
     return removed;
