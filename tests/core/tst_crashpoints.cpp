@@ -262,14 +262,20 @@ class TestCrashPoints : public QObject
             && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()));
         if (indexLeftForLater) {
             qInfo("%s, %s at %d: the index file is left for a start with room", qPrintable(scenario), qPrintable(kind), k);
-        } else if (start.index) {
-            const QStringList index = IndexAgreement::entryLines(*start.index);
-            const QStringList rebuilt = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher));
-            for (const QString& difference : IndexAgreement::differences(index, rebuilt)) {
-                disagreements.append(QStringLiteral("index differs from a rebuild: ") + difference);
-            }
         } else {
-            disagreements.append(QStringLiteral("no index after start-up"));
+            // Every operation is settled, so the log has gone.
+            if (QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
+                disagreements.append(QStringLiteral("the operation log is still there after start-up"));
+            }
+            if (start.index) {
+                const QStringList index = IndexAgreement::entryLines(*start.index);
+                const QStringList rebuilt = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher));
+                for (const QString& difference : IndexAgreement::differences(index, rebuilt)) {
+                    disagreements.append(QStringLiteral("index differs from a rebuild: ") + difference);
+                }
+            } else {
+                disagreements.append(QStringLiteral("no index after start-up"));
+            }
         }
         tally(scenario, kind, k, disagreements);
     }

@@ -15,6 +15,8 @@
 #include "core/security/NoteCipher.h"
 #include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
+#include "core/notewin_base/BulkChanges.h"
+#include "core/notewin_base/BulkNoteChange.h"
 #include "core/storage/NoteStore.h"
 #include "support/SwitchableFileOps.h"
 
@@ -51,7 +53,9 @@ inline QStringList names()
              QStringLiteral("delete plain note with attachment"),
              QStringLiteral("delete encrypted note"),
              QStringLiteral("rebuild"),
-             QStringLiteral("three saves wait for one index write") };
+             QStringLiteral("three saves wait for one index write"),
+             QStringLiteral("a deletion while a save waits for its index write"),
+             QStringLiteral("a rename while a save waits for its index write") };
 }
 
 // The files attachments are copied from, outside any notes folder.
@@ -236,8 +240,40 @@ public:
         return ok;
     }
 
+    // A new note saved with its index write held back, then a second
+    // operation on the same store: their records interleave in the one log
+    // until the write that holds them both.
+    bool whileASaveWaits(const std::function<bool(QString*)>& second, QString* error)
+    {
+        m_store.indexWriter().setPaused(true);
+        const bool ok
+            = saveNew(QStringLiteral("Work"), QStringLiteral("Ideas"), QStringLiteral("Brainstorm"), false, {}, nullptr, error)
+            && second(error);
+        m_store.indexWriter().setPaused(false);
+        return ok;
+    }
+
+    // The note's category renamed as the global rename does it.
+    bool renameCategory(const QString& storedPath, const QString& category, QString* error)
+    {
+        const BulkNoteChange::Services services { m_saver, &m_cipher, m_docs, {} };
+        const BulkNoteChange::Outcome outcome
+            = BulkNoteChange::apply(services, storedPath, BulkChanges::rename(category, QString(), true));
+        if (!outcome.changed) {
+            *error = outcome.why;
+        }
+        return outcome.changed;
+    }
+
     bool runOnly(const QString& scenario, QString* error)
     {
+        if (scenario == QLatin1String("a deletion while a save waits for its index write")) {
+            return whileASaveWaits([this](QString* why) { return deleteNote(kPlans, why); }, error);
+        }
+        if (scenario == QLatin1String("a rename while a save waits for its index write")) {
+            return whileASaveWaits([this](QString* why) { return renameCategory(kGarden, QStringLiteral("House"), why); },
+                                   error);
+        }
         if (scenario == QLatin1String("three saves wait for one index write")) {
             return severalSavesPending(error);
         }

@@ -171,6 +171,21 @@ inline Findings check(const Folder& before, const Folder& after, const Folder& f
             findings.lost.append(QStringLiteral("untouched note missing: ") + v.path);
         }
     }
+    // A copy an interrupted operation made goes with the operation when it
+    // is taken back: nothing new may lie in an "Attachments" folder that no
+    // note found names.
+    QSet<QString> named;
+    for (const Version& v : found.notes) {
+        for (const QString& attachment : v.attachments()) {
+            named.insert(attachment);
+        }
+    }
+    for (auto it = found.files.cbegin(); it != found.files.cend(); ++it) {
+        if (it.key().contains(QLatin1String(":Attachments:")) && !named.contains(it.key())
+            && !before.files.contains(it.key())) {
+            findings.disagreements.append(QStringLiteral("an attachment copy no note names: ") + it.key());
+        }
+    }
     const auto anyFound = [&](const QList<Version>& versions) {
         return std::any_of(versions.begin(), versions.end(), [&](const Version& v) { return found.holds(v); });
     };
