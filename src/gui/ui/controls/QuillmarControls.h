@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/browser/BrowserStrip.h"
+#include "core/ui/controls/TopStripGeometry.h"
 
 #include <QColor>
 #include <QRect>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPainter;
@@ -166,7 +168,12 @@ private:
     void paintStatusSlider(QPainter& p) const;
     void paintButtons(QPainter& p);
     void placeField();
+    void repaintButton(TopStripGeometry::Button button);
     void simulatePress(const QRect& element);
+    void simulatePress(Element element);
+    void pressElement(Element element, bool isContextual);
+    // The picture button an element is drawn as; none for the slider and the menu glyph.
+    static std::optional<TopStripGeometry::Button> buttonOf(Element element);
     void pressSlider(int x, int sliderPosition);
     bool hits(Element element, int x, int y) const;
     bool pointsAt(const QPoint& point) const;
@@ -194,4 +201,6 @@ private:
     QRect m_xLoc;
     QRect m_focusArea;
     std::array<QRect, 5> m_buttonRects;
+    // Set once a button has been laid out, shown or given way.
+    std::array<bool, 5> m_buttonDrawn {};
 };
