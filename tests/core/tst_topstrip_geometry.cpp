@@ -234,6 +234,13 @@ void TestTopStripGeometry::sliderZones()
     QFETCH(int, sliderPosition);
     QFETCH(int, value);
     QCOMPARE(sliderValueAt(x, sliderPosition), value);
+    // The zone a real press lands in is the one that names the value.
+    if (sliderPosition == 0 && inSliderArea(QPoint(x, 30))) {
+        QVERIFY(sliderZone(value).contains(x, 30));
+        QVERIFY(sliderArea().contains(sliderZone(value)));
+    }
+    QVERIFY(sliderZone(-1).isEmpty());
+    QVERIFY(sliderZone(4).isEmpty());
 }
 
 void TestTopStripGeometry::knobPlaces_data()

@@ -179,6 +179,15 @@ int sliderValueAt(int x, int sliderPosition)
     return 3;
 }
 
+QRect sliderZone(int value)
+{
+    if (value < 0 || value >= StatusCount) {
+        return QRect();
+    }
+    const Zone& zone = Zones.at(static_cast<size_t>(value));
+    return QRect(QPoint(zone.from, sliderArea().top()), QPoint(zone.to, sliderArea().bottom()));
+}
+
 int knobX(int value)
 {
     switch (value) {

@@ -95,6 +95,9 @@ bool inSliderArea(const QPoint& point);
 // Zones are tried Open to All; the first whose x range holds x, or whose
 // number (1, 2, 3, 4 or more) equals sliderPosition, wins. None: All.
 int sliderValueAt(int x, int sliderPosition);
+// The part of the slider's area whose press picks a status 0..3; an empty
+// QRect for any other value.
+QRect sliderZone(int value);
 // The knob's left edge for a status 0..3; -1 for any other value.
 int knobX(int value);
 

@@ -91,9 +91,20 @@ QuillmarControls::QuillmarControls(QWidget* parent)
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &QuillmarControls::SearchField_TextChange);
     placeField();
+    // The parts that run none of the menus' commands; the window names the others.
+    setAccessibleName(tr("Search and Filters"));
+    m_field->setAccessibleName(tr("Search Notes"));
+    setPartName(Part::SearchFieldMenu, tr("Search Options"));
+    setPartName(Part::ClearButton, tr("Clear Search"));
+    setPartName(Part::StatusSlider, tr("Status Filter"));
+    setPartName(Part::Flag, tr("Show Flagged Notes Only"));
+    DrawnParts::attach(this, this);
 }
 
-QuillmarControls::~QuillmarControls() = default;
+QuillmarControls::~QuillmarControls()
+{
+    DrawnParts::detach(this);
+}
 
 void QuillmarControls::setTheme(const WindowThemeObject& theme)
 {

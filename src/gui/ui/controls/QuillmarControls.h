@@ -2,6 +2,7 @@
 
 #include "core/browser/BrowserStrip.h"
 #include "core/ui/controls/TopStripGeometry.h"
+#include "gui/ui/controls/DrawnParts.h"
 
 #include <QColor>
 #include <QRect>
@@ -23,8 +24,9 @@ struct WindowThemeObject;
 // against the rectangles the drawing leaves behind and come out as signals.
 //
 // Qt draws only in paint events: every Draw* call stores its state and
-// rectangle and repaints that element at once.
-class QuillmarControls : public QWidget, public BrowserStrip
+// rectangle and repaints that element at once. The drawn parts carry the
+// names their window gives them, as tooltips and for screen readers.
+class QuillmarControls : public QWidget, public BrowserStrip, public DrawnParts
 {
     Q_OBJECT
 
@@ -45,8 +47,35 @@ public:
     };
     Q_ENUM(Element)
 
+    // The drawn parts, in their order as DrawnParts indexes.
+    enum class Part
+    {
+        SearchFieldMenu,
+        ClearButton,
+        StatusSlider,
+        OpenPosition,
+        ClosedPosition,
+        OtherPosition,
+        AllPosition,
+        ToDo,
+        Flag,
+        Lock,
+        Back,
+        Fwd,
+    };
+    Q_ENUM(Part)
+    static constexpr int PartCount = 12;
+
     explicit QuillmarControls(QWidget* parent = nullptr);
     ~QuillmarControls() override;
+
+    // The name a part's tooltip and a screen reader give it: the caption of
+    // the command the part runs.
+    void setPartName(Part part, const QString& name);
+    int partCount() const override { return PartCount; }
+    Description describePart(int index) const override;
+    void pressPart(int index) override;
+    void setPartValue(int index, int value) override;
 
     QLineEdit* searchField() const { return m_field; }
 
@@ -203,4 +232,5 @@ private:
     std::array<QRect, 5> m_buttonRects;
     // Set once a button has been laid out, shown or given way.
     std::array<bool, 5> m_buttonDrawn {};
+    std::array<QString, PartCount> m_partNames;
 };

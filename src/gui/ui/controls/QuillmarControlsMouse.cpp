@@ -212,6 +212,7 @@ void QuillmarControls::pressSlider(int x, int sliderPosition)
     }
     m_StatusSliderValue = sliderValueAt(x, sliderPosition);
     PaintEvent();
+    DrawnParts::announce(this, int(Part::StatusSlider));
     // Raised whether or not a list has the focus, so that the lists always
     // follow the slider; the refill may move the focus, which goes back after.
     const QPointer<QWidget> list = focusedList(this);

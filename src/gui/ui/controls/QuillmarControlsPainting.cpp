@@ -102,6 +102,7 @@ void QuillmarControls::DrawStatusSlider(int value, bool knobOnly)
     const bool changed = value != m_StatusSliderValue;
     m_StatusSliderValue = value;
     repaint(QRect(0, 0, TrackLeft + TrackWidth + 20, height()));
+    DrawnParts::announce(this, int(Part::StatusSlider));
     if (changed) {
         Q_EMIT StatusChanged(value);
     }
@@ -147,6 +148,7 @@ void QuillmarControls::repaintButton(Button button)
     if (area.isValid()) {
         repaint(area);
     }
+    DrawnParts::announce(this, int(Part::ToDo) + int(button));
 }
 
 void QuillmarControls::placeField()
