@@ -41,6 +41,7 @@ private Q_SLOTS:
     void fieldRules();
     void returnKey();
     void simulatedClicks();
+    void buttonsThatGaveWayStillAnswerTheirCommands();
     void searchFieldOperations();
     void sliderClickGivesTheFocusBack();
     void pointer_data();
@@ -483,6 +484,25 @@ void TestTopStrip::simulatedClicks()
     QCOMPARE(m_log, (QStringList { "LockChanged true", "FlagChanged false", "SearchFieldHitReturn " }));
     QVERIFY(m_strip->GetLockState());
     QVERIFY(!m_strip->GetFlagState());
+}
+
+// On a strip too narrow for them the to-do toggle and the lock are not drawn
+// and no press reaches them, but the menus' simulated clicks still do.
+void TestTopStrip::buttonsThatGaveWayStillAnswerTheirCommands()
+{
+    showStrip(455);
+    allEnabled();
+    QVERIFY(m_strip->ToDoRect().isEmpty());
+    QVERIFY(m_strip->LockRect().isEmpty());
+    QCOMPARE(m_strip->FlagRect(), QStringLiteral("215|25|47|246"));
+    // Where the lock stands on a wide strip lies the search field now.
+    QTest::mouseClick(m_strip, Qt::LeftButton, {}, QPoint(312, 27));
+    QVERIFY(!m_log.contains(QStringLiteral("LockChanged true")));
+    m_log.clear();
+    m_strip->CallEvent_ToDoClicked();
+    m_strip->CallEvent_LockBtnClicked();
+    QCOMPARE(m_log, (QStringList { "ToDoChanged false", "LockChanged true" }));
+    QVERIFY(m_strip->GetLockState());
 }
 
 void TestTopStrip::searchFieldOperations()
