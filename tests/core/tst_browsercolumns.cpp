@@ -1,3 +1,4 @@
+#include "core/browser/DateColumnWidth.h"
 #include "core/browser/DetailsColumnLayout.h"
 
 #include <QTest>
@@ -43,6 +44,10 @@ private Q_SLOTS:
     void draggedWidth_data();
     void draggedWidth();
     void draggedWidthSurvivesTheNextSetUp();
+    void dateColumnsKeepTheirDates_data();
+    void dateColumnsKeepTheirDates();
+    void widestDates_data();
+    void widestDates();
 };
 
 void TestBrowserColumns::widthText_data()
@@ -157,18 +162,25 @@ void TestBrowserColumns::draggedWidth_data()
     QTest::addColumn<QList<int>>("stored");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("dateMinimum");
     QTest::addColumn<QList<int>>("expected");
     // clang-format off
-    QTest::newRow("nothing stored yet") << View::Notes << QList<int>{} << 5 << 120
+    QTest::newRow("nothing stored yet") << View::Notes << QList<int>{} << 5 << 120 << 0
         << QList<int>{20, 0, 20, 75, 350, 120, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("onto a stored list") << View::Notes << stored({{6, 90}}) << 3 << 88
+    QTest::newRow("onto a stored list") << View::Notes << stored({{6, 90}}) << 3 << 88 << 0
         << QList<int>{20, 0, 20, 88, 350, 75, 90, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("below 10") << View::Notes << QList<int>{} << 3 << 4
+    QTest::newRow("below 10") << View::Notes << QList<int>{} << 3 << 4 << 0
         << QList<int>{20, 0, 20, 10, 350, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("hidden column stays 0") << View::Notes << stored({{1, 300}}) << 1 << 60
+    QTest::newRow("hidden column stays 0") << View::Notes << stored({{1, 300}}) << 1 << 60 << 0
         << QList<int>{20, 0, 20, 75, 350, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("to-do list") << View::ToDos << QList<int>{} << 3 << 44
+    QTest::newRow("to-do list") << View::ToDos << QList<int>{} << 3 << 44 << 0
         << QList<int>{300, 0, 20, 44, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("the date column below its dates") << View::Notes << QList<int>{} << 3 << 50 << 84
+        << QList<int>{20, 0, 20, 84, 350, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("the date column wider than its dates") << View::Notes << QList<int>{} << 3 << 130 << 84
+        << QList<int>{20, 0, 20, 130, 350, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("another column below the dates' width") << View::Notes << QList<int>{} << 5 << 50 << 84
+        << QList<int>{20, 0, 20, 75, 350, 50, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     // clang-format on
 }
 
@@ -178,8 +190,9 @@ void TestBrowserColumns::draggedWidth()
     QFETCH(QList<int>, stored);
     QFETCH(int, column);
     QFETCH(int, width);
+    QFETCH(int, dateMinimum);
     QFETCH(QList<int>, expected);
-    QCOMPARE(DetailsColumnLayout::withDraggedWidth(view, stored, column, width), expected);
+    QCOMPARE(DetailsColumnLayout::withDraggedWidth(view, stored, column, width, dateMinimum), expected);
 }
 
 void TestBrowserColumns::draggedWidthSurvivesTheNextSetUp()
@@ -187,6 +200,82 @@ void TestBrowserColumns::draggedWidthSurvivesTheNextSetUp()
     const QList<int> afterDrag = DetailsColumnLayout::withDraggedWidth(View::Notes, {}, 6, 140);
     QCOMPARE(DetailsColumnLayout::forView(View::Notes, afterDrag, 1).widthText(),
              QStringLiteral("20,0,20,75,*,75,140,0,0,0,0,0,0,0,0,0"));
+}
+
+// A date column is never narrower than its dates: a stored width below is
+// raised as it is read, a wider one stays, and the rest of the table's width
+// goes to the "*" column.
+void TestBrowserColumns::dateColumnsKeepTheirDates_data()
+{
+    QTest::addColumn<View>("view");
+    QTest::addColumn<QList<int>>("stored");
+    QTest::addColumn<int>("dateMinimum");
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("pixels");
+    // clang-format off
+    QTest::newRow("notes: the stored 75 raised") << View::Notes << QList<int>{} << 84
+        << "20,0,20,84,*,75,75,0,0,0,0,0,0,0,0,0" << 1200
+        << QList<int>{20, 0, 20, 84, 926, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("notes: a stored 10 raised") << View::Notes << stored({{3, 10}}) << 84
+        << "20,0,20,84,*,75,75,0,0,0,0,0,0,0,0,0" << 600
+        << QList<int>{20, 0, 20, 84, 326, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("notes: a wider stored width stays") << View::Notes << stored({{3, 120}}) << 84
+        << "20,0,20,120,*,75,75,0,0,0,0,0,0,0,0,0" << 1200
+        << QList<int>{20, 0, 20, 120, 890, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("to-dos: the first column keeps its dates") << View::ToDos << QList<int>{} << 84
+        << "*,0,20,30,75,75,10,0,0,0,0,0,0,0,0,0" << 150
+        << QList<int>{84, 0, 20, 30, 75, 75, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // clang-format on
+}
+
+void TestBrowserColumns::dateColumnsKeepTheirDates()
+{
+    QFETCH(View, view);
+    QFETCH(QList<int>, stored);
+    QFETCH(int, dateMinimum);
+    QFETCH(QString, widths);
+    QFETCH(int, available);
+    QFETCH(QList<int>, pixels);
+    const DetailsColumnLayout layout = DetailsColumnLayout::forView(view, stored, 1, dateMinimum);
+    QCOMPARE(layout.widthText(), widths);
+    QCOMPARE(layout.pixelWidths(available), pixels);
+    for (int column = 0; column < DetailsColumn::kDeclaredColumns; ++column) {
+        const bool date = DetailsColumnLayout::isDateColumn(view, column);
+        QCOMPARE(layout.columns().at(column).minimumWidth,
+                 date ? dateMinimum : (layout.columns().at(column).shown ? 10 : 0));
+    }
+}
+
+void TestBrowserColumns::widestDates_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("widest");
+    QTest::addColumn<int>("width");
+    // Letters 6 pixels, blanks 3, the digit 8 is the widest at 9, others 7.
+    QTest::newRow("C: a month's name") << QLocale::c() << "88 Sep 8888" << 6 * 9 + 3 * 6 + 2 * 3;
+    QTest::newRow("US English: numbers only")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << "88/88/88" << 6 * 9 + 2 * 6;
+}
+
+void TestBrowserColumns::widestDates()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, widest);
+    QFETCH(int, width);
+    const auto measure = [](const QString& text) {
+        int pixels = 0;
+        for (const QChar c : text) {
+            pixels += c == QLatin1Char('8') ? 9 : c.isDigit() ? 7 : c.isSpace() ? 3 : 6;
+        }
+        return pixels;
+    };
+    const QStringList texts = DateColumnWidth::widestTexts(QStringLiteral("8"), locale);
+    QVERIFY2(texts.contains(widest), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY(texts.contains(QStringLiteral("Today")));
+    QCOMPARE(texts.size(), 14);
+    QCOMPARE(DateColumnWidth::widestDate(measure, locale), width);
+    QCOMPARE(measure(widest), width);
 }
 
 QTEST_GUILESS_MAIN(TestBrowserColumns)

@@ -1,6 +1,9 @@
 #include "core/ui/controls/TopStripGeometry.h"
 
+#include <QStringList>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace TopStripGeometry;
 
@@ -11,8 +14,9 @@ class TestTopStripGeometry : public QObject
 private Q_SLOTS:
     void searchField_data();
     void searchField();
-    void narrowStripKeepsAnEmptyField_data();
-    void narrowStripKeepsAnEmptyField();
+    void narrowStripGivesWay_data();
+    void narrowStripGivesWay();
+    void everyWidthKeepsItsElementsApart();
     void rings();
     void buttons_data();
     void buttons();
@@ -35,7 +39,7 @@ void TestTopStripGeometry::searchField_data()
 
     // clang-format off
     QTest::newRow("800 wide") << 800 << "480|25|49|506" << "750|25|49|776" << QRect(510, 30, 241, 15) << "477|22|302|30";
-    QTest::newRow("600 wide: left edge at least 418") << 600 << "418|25|49|444" << "550|25|49|576" << QRect(448, 30, 103, 15) << "415|22|164|30";
+    QTest::newRow("600 wide: the buttons close up for the text box") << 600 << "398|25|49|424" << "550|25|49|576" << QRect(428, 30, 123, 15) << "395|22|184|30";
     QTest::newRow("696 wide: still 418") << 696 << "418|25|49|444" << "646|25|49|672" << QRect(448, 30, 199, 15) << "415|22|260|30";
     QTest::newRow("697 wide: 0.6 W takes over") << 697 << "418|25|49|444" << "647|25|49|673" << QRect(448, 30, 200, 15) << "415|22|261|30";
     QTest::newRow("835 wide: exact 0.6 W") << 835 << "501|25|49|527" << "785|25|49|811" << QRect(531, 30, 255, 15) << "498|22|316|30";
@@ -60,25 +64,107 @@ void TestTopStripGeometry::searchField()
     QCOMPARE(layout.rightCap.x() + 26, width - 24);
 }
 
-void TestTopStripGeometry::narrowStripKeepsAnEmptyField_data()
+namespace {
+
+// The buttons a layout shows, left to right, as "todo flag lock back fwd".
+QString shownButtons(const StripLayout& layout)
 {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("innerWidth");
-    QTest::newRow("501: band 8, field 4") << 501 << 4;
-    QTest::newRow("497: band 4, field 0") << 497 << 0;
-    QTest::newRow("400: band below 0") << 400 << 0;
-    QTest::newRow("0: made 56 wide") << 0 << 0;
-    QTest::newRow("negative") << -20 << 0;
+    static const char* const names[] = { "todo", "flag", "lock", "back", "fwd" };
+    QStringList shown;
+    for (size_t b = 0; b < layout.buttons.size(); ++b) {
+        if (layout.buttons.at(b).isValid()) {
+            shown.append(QString::fromLatin1(names[b]));
+        }
+    }
+    return shown.join(QLatin1Char(' '));
 }
 
-void TestTopStripGeometry::narrowStripKeepsAnEmptyField()
+} // namespace
+
+void TestTopStripGeometry::narrowStripGivesWay_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("buttonLefts");
+    QTest::addColumn<int>("fieldLeft");
+    QTest::addColumn<int>("textWidth");
+    QTest::addColumn<int>("rightMargin");
+
+    // clang-format off
+    QTest::newRow("617: the design, text box 120") << 617 << "todo flag lock back fwd" << "217 257 297 337 377" << 418 << 120 << 24;
+    QTest::newRow("616: the buttons close up") << 616 << "todo flag lock back fwd" << "217 256 295 334 373" << 414 << 123 << 24;
+    QTest::newRow("580: then move left") << 580 << "todo flag lock back fwd" << "208 241 274 307 340" << 381 << 120 << 24;
+    QTest::newRow("555: every space at its tightest") << 555 << "todo flag lock back fwd" << "203 236 269 302 335" << 372 << 120 << 8;
+    QTest::newRow("554: the forward arrow goes") << 554 << "todo flag lock back" << "215 248 281 314" << 355 << 120 << 24;
+    QTest::newRow("522: four at their tightest") << 522 << "todo flag lock back" << "203 236 269 302" << 339 << 120 << 8;
+    QTest::newRow("521: the back arrow goes") << 521 << "todo flag lock" << "215 248 281" << 322 << 120 << 24;
+    QTest::newRow("497: the first run's strip") << 497 << "todo flag lock" << "203 236 269" << 306 << 120 << 16;
+    QTest::newRow("490: the narrowest beside the preview") << 490 << "todo flag lock" << "203 236 269" << 306 << 120 << 9;
+    QTest::newRow("488: the to-do toggle goes") << 488 << "flag lock" << "215 248" << 289 << 120 << 24;
+    QTest::newRow("455: the lock goes") << 455 << "flag" << "215" << 256 << 120 << 24;
+    QTest::newRow("422: the flag goes") << 422 << "" << "" << 207 << 136 << 24;
+    QTest::newRow("386: the field beside the slider") << 386 << "" << "" << 203 << 120 << 8;
+    QTest::newRow("385: too narrow for 120") << 385 << "" << "" << 203 << 119 << 8;
+    QTest::newRow("0: made 56 wide") << 0 << "" << "" << 203 << 0 << 8;
+    // clang-format on
+}
+
+void TestTopStripGeometry::narrowStripGivesWay()
 {
     QFETCH(int, width);
-    QFETCH(int, innerWidth);
-    const SearchFieldLayout layout = TopStripGeometry::searchField(width);
-    QCOMPARE(layout.left, 418);
-    QCOMPARE(layout.inner.width(), innerWidth);
-    QCOMPARE(layout.inner.topLeft(), QPoint(448, 30));
+    QFETCH(QString, buttons);
+    QFETCH(QString, buttonLefts);
+    QFETCH(int, fieldLeft);
+    QFETCH(int, textWidth);
+    QFETCH(int, rightMargin);
+    const StripLayout layout = stripLayout(width);
+    QCOMPARE(shownButtons(layout), buttons);
+    QStringList lefts;
+    for (const QRect& button : layout.buttons) {
+        if (button.isValid()) {
+            lefts.append(QString::number(button.left()));
+            QCOMPARE(button.size(), buttonRect(Button::Flag).size());
+            QCOMPARE(button.top(), 25);
+        }
+    }
+    QCOMPARE(lefts.join(QLatin1Char(' ')), buttonLefts);
+    QCOMPARE(layout.field.left, fieldLeft);
+    QCOMPARE(layout.field.inner.width(), textWidth);
+    if (width >= MinStripWidth) {
+        QCOMPARE(width - (layout.field.rightCap.x() + 26), rightMargin);
+    }
+    QCOMPARE(TopStripGeometry::searchField(width).inner, layout.field.inner);
+}
+
+// At every width that holds the slider and the smallest field, the slider,
+// the kept buttons and the field with its focus rings lie side by side inside
+// the strip and the text box is at least 120 wide; from 617 on the design's
+// rule stands.
+void TestTopStripGeometry::everyWidthKeepsItsElementsApart()
+{
+    for (int width = 386; width <= 2000; ++width) {
+        const StripLayout layout = stripLayout(width);
+        int right = sliderArea().right();
+        for (const QRect& button : layout.buttons) {
+            if (button.isValid()) {
+                QVERIFY2(button.left() > right, qPrintable(QString::number(width)));
+                right = button.right();
+            }
+        }
+        const SearchFieldLayout& field = layout.field;
+        QVERIFY2(field.focusArea.left() > right, qPrintable(QString::number(width)));
+        QVERIFY2(field.focusArea.right() < width, qPrintable(QString::number(width)));
+        QCOMPARE(field.inner.left(), field.left + 30);
+        QCOMPARE(field.inner.width(), std::max(0, field.middleWidth - 4));
+        QVERIFY2(field.inner.width() >= MinTextWidth, qPrintable(QString::number(width)));
+        if (width >= 617) {
+            QCOMPARE(field.left, std::max(width * 3 / 5, 418));
+            QCOMPARE(field.middleWidth, width - field.left - 75);
+            for (size_t b = 0; b < layout.buttons.size(); ++b) {
+                QCOMPARE(layout.buttons.at(b), buttonRect(static_cast<Button>(b)));
+            }
+        }
+    }
 }
 
 void TestTopStripGeometry::rings()
@@ -148,6 +234,13 @@ void TestTopStripGeometry::sliderZones()
     QFETCH(int, sliderPosition);
     QFETCH(int, value);
     QCOMPARE(sliderValueAt(x, sliderPosition), value);
+    // The zone a real press lands in is the one that names the value.
+    if (sliderPosition == 0 && inSliderArea(QPoint(x, 30))) {
+        QVERIFY(sliderZone(value).contains(x, 30));
+        QVERIFY(sliderArea().contains(sliderZone(value)));
+    }
+    QVERIFY(sliderZone(-1).isEmpty());
+    QVERIFY(sliderZone(4).isEmpty());
 }
 
 void TestTopStripGeometry::knobPlaces_data()

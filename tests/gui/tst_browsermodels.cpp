@@ -1,10 +1,10 @@
 #include "core/app/AppSettings.h"
+#include "core/app/WindowThemeObject.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/browser/TypeAhead.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexQuery.h"
-#include "core/app/WindowThemeObject.h"
 #include "gui/browser/BrowserTableDelegate.h"
 #include "gui/browser/DetailsColumnSizer.h"
 #include "gui/browser/DetailsTableModel.h"
@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -525,7 +527,8 @@ void TestBrowserModels::columnsAndDraggedWidths()
         for (int column = 0; column < model.columnCount(); ++column) {
             QCOMPARE(header->isSectionHidden(column), !DetailsColumn::isShownColumn(column));
         }
-        QCOMPARE(header->sectionSize(DetailsColumn::Date), 75);
+        // The default 75, raised to the width of its dates in the view's font.
+        QCOMPARE(header->sectionSize(DetailsColumn::Date), std::max(75, sizer.dateMinimum()));
         QCOMPARE(header->sectionResizeMode(DetailsColumn::Note), QHeaderView::Stretch);
         QCOMPARE(settings.DetailsTableColumnWidths.size(), DetailsColumn::kDeclaredColumns);
         QCOMPARE(settings.DetailsTableColumnWidths.at(1), 0);

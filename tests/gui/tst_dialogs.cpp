@@ -164,8 +164,9 @@ void TestDialogs::cancelProgressIgnoresKeys()
 
 void TestDialogs::cancelProgressCentresOverMainWindow()
 {
+    // Placed so that the centred dialog lies on the screen too.
     QWidget mainWindow;
-    mainWindow.setGeometry(200, 100, 792, 503);
+    mainWindow.setGeometry(2, 100, 792, 503);
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     CentredDialog::setAssumedScreenCount(2);

@@ -3,7 +3,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTextEdit>
+
+#include <algorithm>
 
 // File > "Get Info..." and the info window that follows the preview's note.
 class TestInfoWindow : public QObject
@@ -48,8 +51,13 @@ void TestInfoWindow::getInfoShowsTheNote()
     QCOMPARE(window->size(), QSize(204, 184));
     QCOMPARE(window->windowType(), Qt::Tool);
     QCOMPARE(window->InfoText()->objectName(), QStringLiteral("InfoText"));
+    // Three quarters across the main window, moved left just enough for its
+    // frame to stay on the screen.
     const QRect main = f.main->frameGeometry();
-    QCOMPARE(window->pos(), QPoint(main.left() + main.width() * 3 / 4, main.top() + 20));
+    const QRect screen = window->screen()->availableGeometry();
+    const int left = std::min(main.left() + main.width() * 3 / 4, screen.right() + 1 - window->frameGeometry().width());
+    QCOMPARE(window->pos(), QPoint(left, main.top() + 20));
+    QVERIFY(screen.contains(window->frameGeometry()));
     QCOMPARE(lines(window),
              QStringList({ "Category: Work",
                            "Title: Plans",

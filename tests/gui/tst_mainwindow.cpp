@@ -610,6 +610,10 @@ void TestMainWindow::greyedStripElementsRaiseNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     auto* strip = main.findChild<QuillmarControls*>(QStringLiteral("TopControls"));
     QVERIFY(strip);
+    // Wide enough for every element to keep its place: a narrower strip has
+    // its arrows give way to the search field.
+    strip->resize(800, strip->height());
+    strip->repaint();
     QStringList reached;
     connect(&main.controlEvents(), &ControlEvents::raised, this, [&reached](const QString& name) { reached << name; });
     using E = QuillmarControls::Element;

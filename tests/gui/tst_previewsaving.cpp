@@ -1,9 +1,10 @@
 #include "core/storage/NoteStore.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/files/FileOps.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/ShownNoteState.h"
-#include "core/files/FileOps.h"
+#include "core/storage/IndexWriter.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -34,11 +35,18 @@
 
 namespace {
 
-// Renames fail as on a disk that has gone bad: every note write fails.
+// Renames of note files fail as on a disk that has gone bad: every note
+// write fails. The index file's writes, which its writer's thread makes when
+// it will, go on as before (a failure of theirs would be a notice of its
+// own).
 class FailingRenames : public FileOps
 {
 public:
-    int rename(const QString&, const QString&) override { return EIO; }
+    int rename(const QString& from, const QString& to) override
+    {
+        const bool note = to.endsWith(QLatin1String(".Quillmo")) || to.endsWith(QLatin1String(".brevix"));
+        return note ? EIO : FileOps::rename(from, to);
+    }
 };
 
 // A new user's start with two Open notes brought in from files, Alpha and

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void fieldRules();
     void returnKey();
     void simulatedClicks();
+    void buttonsThatGaveWayStillAnswerTheirCommands();
     void searchFieldOperations();
     void sliderClickGivesTheFocusBack();
     void pointer_data();
@@ -159,9 +160,16 @@ void TestTopStrip::geometry_data()
     QTest::addColumn<QString>("clear");
     QTest::addColumn<QRect>("field");
     QTest::addColumn<QString>("focusArea");
+    QTest::addColumn<QStringList>("buttons"); // to-do, flag, lock, back, forward
+
+    const QStringList design = { "217|25|47|248", "257|25|47|288", "297|25|47|328", "337|25|47|368", "377|25|47|408" };
     // clang-format off
-    QTest::newRow("800 wide") << 800 << "480|25|49|506" << "750|25|49|776" << QRect(510, 30, 241, 15) << "477|22|302|30";
-    QTest::newRow("600 wide") << 600 << "418|25|49|444" << "550|25|49|576" << QRect(448, 30, 103, 15) << "415|22|164|30";
+    QTest::newRow("800 wide") << 800 << "480|25|49|506" << "750|25|49|776" << QRect(510, 30, 241, 15) << "477|22|302|30"
+        << design;
+    QTest::newRow("600 wide: the buttons close up") << 600 << "398|25|49|424" << "550|25|49|576" << QRect(428, 30, 123, 15)
+        << "395|22|184|30" << QStringList{"217|25|47|248", "252|25|47|283", "287|25|47|318", "322|25|47|353", "357|25|47|388"};
+    QTest::newRow("497 wide: the arrows give way") << 497 << "306|25|49|332" << "455|25|49|481" << QRect(336, 30, 120, 15)
+        << "303|22|181|30" << QStringList{"203|25|47|234", "236|25|47|267", "269|25|47|300", "", ""};
     // clang-format on
 }
 
@@ -172,17 +180,17 @@ void TestTopStrip::geometry()
     QFETCH(QString, clear);
     QFETCH(QRect, field);
     QFETCH(QString, focusArea);
+    QFETCH(QStringList, buttons);
     showStrip(width);
     QCOMPARE(m_strip->SearchFieldDropDownRect(), dropDown);
     QCOMPARE(m_strip->SearchFieldXLoc(), clear);
     auto* edit = m_strip->findChild<QLineEdit*>(QStringLiteral("SearchField"));
     QVERIFY(edit);
     QCOMPARE(edit->geometry(), field);
-    QCOMPARE(m_strip->FlagRect(), QStringLiteral("257|25|47|288"));
-    QCOMPARE(m_strip->ToDoRect(), QStringLiteral("217|25|47|248"));
-    QCOMPARE(m_strip->LockRect(), QStringLiteral("297|25|47|328"));
-    QCOMPARE(m_strip->BackRect(), QStringLiteral("337|25|47|368"));
-    QCOMPARE(m_strip->FwdRect(), QStringLiteral("377|25|47|408"));
+    QCOMPARE(
+        QStringList(
+            { m_strip->ToDoRect(), m_strip->FlagRect(), m_strip->LockRect(), m_strip->BackRect(), m_strip->FwdRect() }),
+        buttons);
     // Written only while the field has the focus.
     QVERIFY(m_strip->SearchFieldRect().isEmpty());
     m_host->activateWindow();
@@ -476,6 +484,25 @@ void TestTopStrip::simulatedClicks()
     QCOMPARE(m_log, (QStringList { "LockChanged true", "FlagChanged false", "SearchFieldHitReturn " }));
     QVERIFY(m_strip->GetLockState());
     QVERIFY(!m_strip->GetFlagState());
+}
+
+// On a strip too narrow for them the to-do toggle and the lock are not drawn
+// and no press reaches them, but the menus' simulated clicks still do.
+void TestTopStrip::buttonsThatGaveWayStillAnswerTheirCommands()
+{
+    showStrip(455);
+    allEnabled();
+    QVERIFY(m_strip->ToDoRect().isEmpty());
+    QVERIFY(m_strip->LockRect().isEmpty());
+    QCOMPARE(m_strip->FlagRect(), QStringLiteral("215|25|47|246"));
+    // Where the lock stands on a wide strip lies the search field now.
+    QTest::mouseClick(m_strip, Qt::LeftButton, {}, QPoint(312, 27));
+    QVERIFY(!m_log.contains(QStringLiteral("LockChanged true")));
+    m_log.clear();
+    m_strip->CallEvent_ToDoClicked();
+    m_strip->CallEvent_LockBtnClicked();
+    QCOMPARE(m_log, (QStringList { "ToDoChanged false", "LockChanged true" }));
+    QVERIFY(m_strip->GetLockState());
 }
 
 void TestTopStrip::searchFieldOperations()

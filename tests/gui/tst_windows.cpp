@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -38,12 +39,13 @@ std::unique_ptr<FakeWindow> openNote(App& app, const QString& title, const QStri
     return note;
 }
 
-// "Caption|key|x" per entry, x marking the check mark.
+// "Caption|key|x" per entry, x marking the check mark; "-" for a separator.
 QStringList describe(const QMenu* menu)
 {
     QStringList lines;
     for (const QAction* action : menu->actions()) {
-        lines << action->text() + QLatin1Char('|') + action->property("quillmarShortcutText").toString()
+        lines << (action->isSeparator() ? QStringLiteral("-") : action->text()) + QLatin1Char('|')
+                + action->property("quillmarShortcutText").toString()
                 + (action->isChecked() ? QStringLiteral("|x") : QString());
     }
     return lines;
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void activationRestoresMinimizedNoteWindows();
     void lookups();
     void floatingWindowsAreNeverFront();
+    void noMenuShowsSeparatorText();
 };
 
 void TestWindows::modesBeforeTheMenuExistsDoNothing()
@@ -282,6 +285,43 @@ void TestWindows::floatingWindowsAreNeverFront()
     QVERIFY(addressBook.isMinimized());
     // A floating window is not listed among the minimised windows to restore.
     QVERIFY(f.app.MinimizedWindowList.isEmpty());
+}
+
+// Each menu of the main window's bar, the Window menu among them, opened by a
+// click on its title: no separator in it or its submenus carries a text,
+// which some styles draw beside the line.
+void TestWindows::noMenuShowsSeparatorText()
+{
+    Fixture f;
+    f.main->show();
+    auto a = openNote(f.app, QStringLiteral("A"));
+    f.app.RefreshWindowMenu(0);
+    f.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.main));
+    QMenuBar* bar = f.main->menuBar();
+    QStringList titles;
+    for (QAction* title : bar->actions()) {
+        if (!title->menu() || !title->isVisible()) {
+            continue;
+        }
+        titles << title->menu()->title();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        QTRY_COMPARE(QApplication::activePopupWidget(), title->menu());
+        QList<QMenu*> menus { title->menu() };
+        while (!menus.isEmpty()) {
+            const QMenu* menu = menus.takeFirst();
+            for (QAction* item : menu->actions()) {
+                QVERIFY2(!item->isSeparator() || item->text().isEmpty(),
+                         qPrintable(menu->title() + QStringLiteral(": ") + item->text()));
+                if (item->menu()) {
+                    menus.append(item->menu());
+                }
+            }
+        }
+        QTest::keyClick(title->menu(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+    QVERIFY2(titles.contains(QStringLiteral("Window")), qPrintable(titles.join(QLatin1Char(','))));
 }
 
 QTEST_MAIN(TestWindows)

@@ -81,7 +81,13 @@ QString DetailsColumnLayout::dateHeading(int detailsDateCol)
     return detailsDateCol == 1 ? QStringLiteral("Date (M)") : QStringLiteral("Date (C)");
 }
 
-DetailsColumnLayout DetailsColumnLayout::forView(DetailsColumn::View view, const QList<int>& stored, int detailsDateCol)
+bool DetailsColumnLayout::isDateColumn(DetailsColumn::View view, int column)
+{
+    return view == DetailsColumn::View::ToDos ? column == DetailsColumn::DueDateOrText : column == DetailsColumn::Date;
+}
+
+DetailsColumnLayout
+DetailsColumnLayout::forView(DetailsColumn::View view, const QList<int>& stored, int detailsDateCol, int dateMinimum)
 {
     DetailsColumnLayout layout;
     layout.m_view = view;
@@ -105,6 +111,13 @@ DetailsColumnLayout DetailsColumnLayout::forView(DetailsColumn::View view, const
         }
         if (setup.width != QLatin1String("0")) {
             setup.minimumWidth = kMinimumShownWidth;
+        }
+        if (setup.shown && isDateColumn(view, column) && dateMinimum > setup.minimumWidth) {
+            setup.minimumWidth = dateMinimum;
+            // A width stored for a smaller font, or before dates were measured.
+            if (setup.width != QLatin1String("*") && setup.width.toInt() < dateMinimum) {
+                setup.width = QString::number(dateMinimum);
+            }
         }
         layout.m_columns.append(setup);
     }
@@ -146,8 +159,8 @@ QList<int> DetailsColumnLayout::pixelWidths(int availableWidth) const
     return widths;
 }
 
-QList<int>
-DetailsColumnLayout::withDraggedWidth(DetailsColumn::View view, const QList<int>& stored, int column, int width)
+QList<int> DetailsColumnLayout::withDraggedWidth(
+    DetailsColumn::View view, const QList<int>& stored, int column, int width, int dateMinimum)
 {
     QList<int> widths;
     if (stored.size() == DetailsColumn::kDeclaredColumns) {
@@ -163,7 +176,8 @@ DetailsColumnLayout::withDraggedWidth(DetailsColumn::View view, const QList<int>
         }
     }
     if (column >= 0 && column < widths.size() && DetailsColumn::isShownColumn(column)) {
-        widths[column] = std::max(kMinimumShownWidth, width);
+        const int minimum = isDateColumn(view, column) ? std::max(kMinimumShownWidth, dateMinimum) : kMinimumShownWidth;
+        widths[column] = std::max(minimum, width);
     }
     return widths;
 }

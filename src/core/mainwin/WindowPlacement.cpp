@@ -2,6 +2,7 @@
 
 #include "core/mainwin/PaneDesign.h"
 #include "core/prefs/PrefsValues.h"
+#include "core/ui/WindowFit.h"
 
 #include <algorithm>
 
@@ -11,13 +12,6 @@ int withinLimits(int value, int minimum, int maximum)
 {
     // Out of range gives the minimum, also above the maximum.
     return value < minimum || value > maximum ? minimum : value;
-}
-
-// Moves `start` so that [start, start + length) lies in [low, high); where it
-// does not fit, it starts at low.
-int fitted(int start, int length, int low, int high)
-{
-    return std::max(low, std::min(start, high - length));
 }
 
 } // namespace
@@ -51,24 +45,9 @@ QPoint WindowPlacement::ontoScreen(const QPoint& topLeft,
     if (availableScreens.isEmpty()) {
         return topLeft;
     }
-    const QRect window = QRect(topLeft, size).marginsAdded(frame);
-    QRect screen = availableScreens.first();
-    int overlap = 0;
-    for (const QRect& candidate : availableScreens) {
-        if (candidate.contains(topLeft)) {
-            screen = candidate;
-            break;
-        }
-        const QRect common = candidate.intersected(window);
-        const int area = common.isEmpty() ? 0 : common.width() * common.height();
-        if (area > overlap) {
-            overlap = area;
-            screen = candidate;
-        }
-    }
-    const int frameLeft = fitted(window.left(), window.width(), screen.left(), screen.left() + screen.width());
-    const int frameTop = fitted(window.top(), window.height(), screen.top(), screen.top() + screen.height());
-    return QPoint(frameLeft + frame.left(), frameTop + frame.top());
+    // The stored size stands here; the window's opening fits it to the screen.
+    const WindowFit::Request request { QRect(topLeft, size), frame, size };
+    return WindowFit::fitted(request, availableScreens).topLeft();
 }
 
 WindowPlacement::Opening WindowPlacement::opening(const QString& mainWinLoc,

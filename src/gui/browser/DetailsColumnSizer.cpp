@@ -1,9 +1,13 @@
 #include "gui/browser/DetailsColumnSizer.h"
 
 #include "core/app/AppSettings.h"
+#include "core/browser/DateColumnWidth.h"
 #include "core/browser/DetailsColumnLayout.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 
 DetailsColumnSizer::DetailsColumnSizer(QHeaderView* header, AppSettings* settings)
     : QObject(header)
@@ -11,6 +15,32 @@ DetailsColumnSizer::DetailsColumnSizer(QHeaderView* header, AppSettings* setting
     , m_settings(settings)
 {
     connect(m_header, &QHeaderView::sectionResized, this, &DetailsColumnSizer::onSectionResized);
+    // The dates are measured in the table's font: a new font sets the columns up again.
+    if (QWidget* table = m_header->parentWidget()) {
+        table->installEventFilter(this);
+    }
+}
+
+int DetailsColumnSizer::dateMinimum() const
+{
+    const QWidget* table = m_header->parentWidget() ? m_header->parentWidget() : m_header;
+    QFont font = table->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The style keeps this margin on either side of a cell's text, and elides
+    // a text that does not fit between them.
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int widest
+        = DateColumnWidth::widestDate([&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    return widest + 2 * margin + 1;
+}
+
+bool DetailsColumnSizer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && watched == m_header->parentWidget()) {
+        apply(m_view);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QList<int>& DetailsColumnSizer::storedWidths()
@@ -22,7 +52,8 @@ QList<int>& DetailsColumnSizer::storedWidths()
 void DetailsColumnSizer::apply(DetailsColumn::View view)
 {
     m_view = view;
-    const DetailsColumnLayout layout = DetailsColumnLayout::forView(view, storedWidths(), m_settings->DetailsDateCol);
+    const DetailsColumnLayout layout
+        = DetailsColumnLayout::forView(view, storedWidths(), m_settings->DetailsDateCol, dateMinimum());
     m_starColumn = layout.starColumn();
     m_applying = true;
     m_header->setMinimumSectionSize(10);
@@ -51,6 +82,12 @@ void DetailsColumnSizer::onSectionResized(int column, int, int newWidth)
     if (m_applying || column == m_starColumn || m_header->isSectionHidden(column)) {
         return;
     }
-    storedWidths() = DetailsColumnLayout::withDraggedWidth(m_view, storedWidths(), column, newWidth);
+    const int minimum = dateMinimum();
+    if (DetailsColumnLayout::isDateColumn(m_view, column) && newWidth < minimum) {
+        // Held at its dates' width: the header knows only one minimum for all.
+        m_header->resizeSection(column, minimum);
+        return;
+    }
+    storedWidths() = DetailsColumnLayout::withDraggedWidth(m_view, storedWidths(), column, newWidth, minimum);
     Q_EMIT columnWidthStored(column, storedWidths().value(column));
 }

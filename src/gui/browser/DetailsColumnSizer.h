@@ -9,8 +9,9 @@ struct AppSettings;
 
 // Sets up the details table's header for a view (headings come from the
 // model): hidden columns, stored widths, the "*" column stretched, 10 pixels
-// at least. A width the user drags goes into the settings at once, so the
-// next fill and the next start keep it.
+// at least, a date column never narrower than its widest date in the table's
+// font. A width the user drags goes into the settings at once, so the next
+// fill and the next start keep it.
 class DetailsColumnSizer : public QObject
 {
     Q_OBJECT
@@ -23,9 +24,15 @@ public:
     // widths applied are stored back, a full list of 16.
     void apply(DetailsColumn::View view);
     DetailsColumn::View view() const { return m_view; }
+    // The narrowest a date column may be: its widest date text in the table's
+    // font, bold as a focused list draws it, with the cell's margins.
+    int dateMinimum() const;
 
 Q_SIGNALS:
     void columnWidthStored(int column, int width);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onSectionResized(int column, int oldWidth, int newWidth);

@@ -2,6 +2,7 @@
 
 #include "core/app/BuildInfo.h"
 #include "gui/app/App.h"
+#include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/resources/InterfacePictures.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -112,6 +113,7 @@ void SplashWindow::placeOverParent()
     if (over.isValid()) {
         move(over.center() - rect().center());
     }
+    ScreenPlacement::keepOnScreen(this);
 }
 
 QString SplashWindow::webAddress()

@@ -75,6 +75,13 @@ void BottomBarButtons::BottomBar_MouseMove(const QPoint& point)
     m_window.controls().BottomBar->setCursor(buttonAt(point) < 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
 }
 
+void BottomBarButtons::press(BottomBarGeometry::Button button)
+{
+    if (m_available().testFlag(BottomBarGeometry::flagOf(button))) {
+        run(button);
+    }
+}
+
 void BottomBarButtons::run(BottomBarGeometry::Button button)
 {
     switch (button) {

@@ -23,6 +23,8 @@ public:
 
     // "New", "Edit", "Print" or "Save" while the mouse is down on it; else empty.
     QString pressedName() const { return m_pressed; }
+    // As a click on the button: it acts while it is available.
+    void press(BottomBarGeometry::Button button);
 
 private:
     bool BottomBar_MouseDown(const QPoint& point);

@@ -1,14 +1,14 @@
 #include "gui/mainwin/MainWindow.h"
 
+#include "core/deletion/IndexedNoteDeletion.h"
+#include "core/mainwin/PreviewHiding.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/storage/TempFolder.h"
-#include "core/mainwin/PreviewHiding.h"
-#include "core/deletion/IndexedNoteDeletion.h"
-#include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/TempFolder.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -27,6 +27,7 @@
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEvents.h"
@@ -164,6 +165,8 @@ void MainWindow::showLaidOut()
 {
     m_frame->ResizeWindowItems(0, QString());
     show();
+    // Placed before its frame was known, and perhaps widened by the layout.
+    ScreenPlacement::keepOnScreen(this);
     raise();
     activateWindow();
 }

@@ -2,6 +2,7 @@
 
 #include "gui/mainwin/BottomBarButtons.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/menus/CommandCaption.h"
 #include "gui/windows/ControlEvents.h"
 
 #include <QAbstractItemModel>
@@ -17,9 +18,36 @@ MainWindowBottomBar::MainWindowBottomBar(MainWindow& window, ControlEvents& even
         return false;
     });
     m_buttons = std::make_unique<BottomBarButtons>(window, events, [this] { return availableButtons(); });
+    window.controls().BottomBar->setAccessibleName(tr("Note Commands"));
+    DrawnParts::attach(window.controls().BottomBar, this);
 }
 
-MainWindowBottomBar::~MainWindowBottomBar() = default;
+MainWindowBottomBar::~MainWindowBottomBar()
+{
+    DrawnParts::detach(m_window.controls().BottomBar);
+}
+
+DrawnParts::Description MainWindowBottomBar::describePart(int index) const
+{
+    // The commands the buttons run, New to Save.
+    static const char* const commands[] = { "FileNew", "EditEditNote", "FilePrint", "FileSave" };
+    Description d;
+    if (index < 0 || index >= BottomBarGeometry::ButtonCount) {
+        return d;
+    }
+    const auto button = static_cast<BottomBarGeometry::Button>(index);
+    d.name = CommandCaption::of(QString::fromLatin1(commands[index]));
+    d.rect = BottomBarGeometry::slotRect(button, m_window.controls().NotesCanvas->width());
+    d.enabled = availableButtons().testFlag(BottomBarGeometry::flagOf(button));
+    return d;
+}
+
+void MainWindowBottomBar::pressPart(int index)
+{
+    if (index >= 0 && index < BottomBarGeometry::ButtonCount) {
+        m_buttons->press(static_cast<BottomBarGeometry::Button>(index));
+    }
+}
 
 BottomBarGeometry::Buttons MainWindowBottomBar::availableButtons() const
 {

@@ -1,6 +1,7 @@
 #include "gui/mainwin/MainWindowControls.h"
 
 #include "gui/attachments/AttachmentListView.h"
+#include "gui/mainwin/MainWindowNames.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
 #include "gui/ui/controls/KnobCanvasObject.h"
@@ -325,6 +326,7 @@ void MainWindowControls::CreateControls(QWidget* content, QObject* owner, Contro
     _CreateControls0(content, owner, events);
     _CreateControls1(content, owner, events);
     setTabOrder();
+    MainWindowNames::apply(*this);
 }
 
 // clang-format off

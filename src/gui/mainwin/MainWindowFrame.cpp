@@ -1,15 +1,15 @@
 #include "gui/mainwin/MainWindowFrame.h"
 
 #include "core/app/ScopedFlag.h"
+#include "core/app/WindowThemeObject.h"
 #include "core/files/FileOps.h"
-#include "core/storage/NoteStore.h"
-#include "core/storage/TempFolder.h"
-#include "core/storage/AtomicFile.h"
 #include "core/mainwin/PaneLayout.h"
 #include "core/mainwin/PreviewHiding.h"
 #include "core/mainwin/SplitterDrag.h"
 #include "core/mainwin/WindowPlacement.h"
-#include "core/app/WindowThemeObject.h"
+#include "core/storage/AtomicFile.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/TempFolder.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
@@ -17,6 +17,7 @@
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/controls/KnobCanvasObject.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/dialogs/LogWindow.h"
@@ -27,6 +28,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -168,9 +170,13 @@ void MainWindowFrame::restorePlace()
         = WindowPlacement::opening(m_app.MainWinLoc, m_app.WindowDimensions, screens);
     m_app.WindowDimensions = opening.sizeRecord;
     m_window.resizeContent(opening.size);
-    // The place is the window's own, as the settings store it at quit.
+    // The place is the window's own, as the settings store it at quit, and
+    // all of the window opens on the screen, shrunk if it must.
     // Window managers that place windows themselves (Wayland) may ignore it.
-    m_window.move(opening.topLeft);
+    ScreenPlacement::place(&m_window, opening.topLeft);
+    if (m_window.layout()) {
+        m_window.layout()->setGeometry(m_window.rect());
+    }
 }
 
 void MainWindowFrame::probeDefaultFont()

@@ -5,6 +5,7 @@
 #include "gui/mainwin/InfoWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/ui/ScreenPlacement.h"
 
 #include <QAction>
 #include <QTextEdit>
@@ -48,7 +49,7 @@ void MainWindowInfo::_FileGetInfo_Action()
     }
     InfoWindow* info = InfoWindow::instance(&m_window);
     const QRect main = m_window.frameGeometry();
-    info->move(main.left() + main.width() * 3 / 4, main.top() + 20);
+    ScreenPlacement::place(info, QPoint(main.left() + main.width() * 3 / 4, main.top() + 20));
     info->show();
     info->raise();
     ShowWindowInfo();

@@ -1,5 +1,6 @@
 #include "gui/notewin/NoteWinToolBar.h"
 
+#include "gui/menus/CommandCaption.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
 #include <QAction>
@@ -11,23 +12,24 @@ struct Item
 {
     const char* name; // caption and name; nullptr for a separator
     const char* picture;
+    const char* command; // the menu item of the same command, whose caption names the button
 };
 
 // clang-format off
 const Item s_items[] = {
-    {"New", "new_mac"},
-    {"Save", "save_mac"},
-    {"Attach", "attach_mac"},
-    {"Print", "print_mac"},
-    {nullptr, nullptr},
-    {"Stamp", "stamp_mac"},
-    {"Bullet", "bullets_mac"},
-    {"To-Do", "todo_open_mac"},
-    {nullptr, nullptr},
-    {"Font", "font_mac"},
-    {"Style", "style_mac"},
-    {"Color", "color_mac"},
-    {"Spelling", "spelling_mac"},
+    {"New", "new_mac", "FileNew"},
+    {"Save", "save_mac", "FileSave"},
+    {"Attach", "attach_mac", "FileAttMenuItem"},
+    {"Print", "print_mac", "FilePrint"},
+    {nullptr, nullptr, nullptr},
+    {"Stamp", "stamp_mac", "TextDateTimeStamp"},
+    {"Bullet", "bullets_mac", "TextStylesInsertBullet"},
+    {"To-Do", "todo_open_mac", "ViewToggleToDos"},
+    {nullptr, nullptr, nullptr},
+    {"Font", "font_mac", "TextStylesFont"},
+    {"Style", "style_mac", nullptr},
+    {"Color", "color_mac", "TextColor"},
+    {"Spelling", "spelling_mac", "EditCheckSpelling"},
 };
 // clang-format on
 
@@ -37,7 +39,7 @@ NoteWinToolBar::NoteWinToolBar(QWidget* parent)
     : QToolBar(parent)
 {
     setMovable(false);
-    // Pictures only, so the window keeps its design width; the caption is the tooltip.
+    // Pictures only, so the window keeps its design width.
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(this, &QToolBar::actionTriggered, this, &NoteWinToolBar::NoteWinToolBar1_Action);
 }
@@ -72,9 +74,14 @@ void NoteWinToolBar::NoteWinToolBar1_Open()
         // The text buttons wait for the text's focus.
         action->setEnabled(name != QLatin1String("Save") && !laterButtonNames().contains(name)
                            && !textButtonNames().contains(name));
+        // Shown as pictures only: the command's caption names each one.
+        const QString caption
+            = item.command ? CommandCaption::of(QString::fromLatin1(item.command)) : tr("Text Style and Size");
+        action->setToolTip(caption);
         addAction(action);
         if (QWidget* widget = widgetForAction(action)) {
             widget->setObjectName(QStringLiteral("Btn_") + QString(name).remove(QLatin1Char('-')));
+            widget->setAccessibleName(caption);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindowNames.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -360,4 +361,5 @@ void NoteWindowControls::CreateControls(QWidget* content, QMainWindow* window)
     Timer1->setInterval(1);
     Timer1->setSingleShot(true);
     window->findChild<QTextEdit*>(QStringLiteral("ToDoString"))->setTabChangesFocus(true);
+    NoteWindowNames::apply(*this);
 }

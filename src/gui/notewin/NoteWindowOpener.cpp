@@ -18,6 +18,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
+#include "gui/ui/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -201,6 +202,9 @@ NoteWindow* NoteWindowOpener::createWindow()
         open.keywordList = index->keywordList();
     }
     window->Event_Open(open);
+    // Over the main window rather than where the window system would put it,
+    // which may reach past the screen's bottom.
+    ScreenPlacement::centreOver(window, &m_window);
     return window;
 }
 
@@ -236,7 +240,7 @@ void NoteWindowOpener::place(NoteWindow* window)
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 32000, 32000);
         // Some desktops (Wayland) place windows themselves and ignore the move.
-        window->move(NoteWindowStartState::cascadeFrom(m_last->pos(), available));
+        ScreenPlacement::place(window, NoteWindowStartState::cascadeFrom(m_last->pos(), available));
         return;
     }
     state.LastNoteWindowLoc = QStringLiteral("%1,%2").arg(window->y() - m_window.y()).arg(window->x() - m_window.x());

@@ -111,21 +111,21 @@ void WindowMenuController::fill()
         action->deleteLater();
     }
 
-    auto addFixed = [this](const QString& caption, const QString& key) {
+    auto addCommand = [this](const QString& caption, const QString& key, void (WindowRegistry::*command)()) {
         auto* item = new wMenuItem(caption, m_menu.get());
-        if (caption == QLatin1String("-")) {
-            item->setSeparator(true);
-        }
         if (!key.isEmpty()) {
             item->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + key));
             item->setProperty(kShortcutTextProperty, key);
         }
-        connect(item, &QAction::triggered, this, [this, item] { choose(item); });
+        connect(item, &QAction::triggered, &m_registry, command);
         m_menu->addAction(item);
     };
-    addFixed(QStringLiteral("Minimize"), QStringLiteral("M"));
-    addFixed(QStringLiteral("Zoom"), QString());
-    addFixed(QStringLiteral("-"), QString());
+    addCommand(QStringLiteral("Minimize"), QStringLiteral("M"), &WindowRegistry::MinimizeFrontWindow);
+    addCommand(QStringLiteral("Zoom"), QString(), &WindowRegistry::ZoomFrontWindow);
+    // No text: some styles draw a separator's text beside its line.
+    auto* separator = new wMenuItem(QString(), m_menu.get());
+    separator->setSeparator(true);
+    m_menu->addAction(separator);
 
     int k = 0;
     for (const Entry& entry : std::as_const(entries)) {
@@ -176,14 +176,6 @@ QWidget* WindowMenuController::GetWindowByOrderNumber(int number) const
 
 void WindowMenuController::choose(wMenuItem* item)
 {
-    if (item->text().compare(QLatin1String("Minimize"), Qt::CaseInsensitive) == 0) {
-        m_registry.MinimizeFrontWindow();
-        return;
-    }
-    if (item->text().compare(QLatin1String("Zoom"), Qt::CaseInsensitive) == 0) {
-        m_registry.ZoomFrontWindow();
-        return;
-    }
     QWidget* window = GetWindowByOrderNumber(item->WindowOrder);
     if (!window) {
         return;

@@ -91,9 +91,20 @@ QuillmarControls::QuillmarControls(QWidget* parent)
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &QuillmarControls::SearchField_TextChange);
     placeField();
+    // The parts that run none of the menus' commands; the window names the others.
+    setAccessibleName(tr("Search and Filters"));
+    m_field->setAccessibleName(tr("Search Notes"));
+    setPartName(Part::SearchFieldMenu, tr("Search Options"));
+    setPartName(Part::ClearButton, tr("Clear Search"));
+    setPartName(Part::StatusSlider, tr("Status Filter"));
+    setPartName(Part::Flag, tr("Show Flagged Notes Only"));
+    DrawnParts::attach(this, this);
 }
 
-QuillmarControls::~QuillmarControls() = default;
+QuillmarControls::~QuillmarControls()
+{
+    DrawnParts::detach(this);
+}
 
 void QuillmarControls::setTheme(const WindowThemeObject& theme)
 {
@@ -232,19 +243,19 @@ void QuillmarControls::CallEvent_SearchFieldCleared()
 
 void QuillmarControls::CallEvent_FlagBtnClicked()
 {
-    simulatePress(elementRect(Element::Flag));
+    simulatePress(Element::Flag);
     DrawFlagButton(m_FlagState);
 }
 
 void QuillmarControls::CallEvent_ToDoClicked()
 {
-    simulatePress(elementRect(Element::ToDo));
+    simulatePress(Element::ToDo);
     DrawToDoButton(m_ToDoState);
 }
 
 void QuillmarControls::CallEvent_LockBtnClicked()
 {
-    simulatePress(elementRect(Element::Lock));
+    simulatePress(Element::Lock);
     DrawLockButton(m_LockState);
 }
 
@@ -262,6 +273,22 @@ void QuillmarControls::simulatePress(const QRect& element)
     }
     const QPoint corner = element.isValid() ? element.topLeft() : QPoint(-1, -1);
     MouseDownEvent(corner.x(), corner.y(), false, 0);
+    if (m_guard) {
+        m_guard(false);
+    }
+}
+
+// A button acts as pressed once the strip has laid it out, also when it gave
+// way to the search field: its command reaches it from the menus too.
+void QuillmarControls::simulatePress(Element element)
+{
+    if (m_guard) {
+        m_guard(true);
+    }
+    const std::optional<Button> button = buttonOf(element);
+    if (button && m_buttonDrawn[size_t(*button)] && isElementEnabled(element)) {
+        pressElement(element, false);
+    }
     if (m_guard) {
         m_guard(false);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/browser/BrowserStrip.h"
+#include "core/ui/controls/TopStripGeometry.h"
+#include "gui/ui/controls/DrawnParts.h"
 
 #include <QColor>
 #include <QRect>
@@ -9,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPainter;
@@ -21,8 +24,9 @@ struct WindowThemeObject;
 // against the rectangles the drawing leaves behind and come out as signals.
 //
 // Qt draws only in paint events: every Draw* call stores its state and
-// rectangle and repaints that element at once.
-class QuillmarControls : public QWidget, public BrowserStrip
+// rectangle and repaints that element at once. The drawn parts carry the
+// names their window gives them, as tooltips and for screen readers.
+class QuillmarControls : public QWidget, public BrowserStrip, public DrawnParts
 {
     Q_OBJECT
 
@@ -43,8 +47,35 @@ public:
     };
     Q_ENUM(Element)
 
+    // The drawn parts, in their order as DrawnParts indexes.
+    enum class Part
+    {
+        SearchFieldMenu,
+        ClearButton,
+        StatusSlider,
+        OpenPosition,
+        ClosedPosition,
+        OtherPosition,
+        AllPosition,
+        ToDo,
+        Flag,
+        Lock,
+        Back,
+        Fwd,
+    };
+    Q_ENUM(Part)
+    static constexpr int PartCount = 12;
+
     explicit QuillmarControls(QWidget* parent = nullptr);
     ~QuillmarControls() override;
+
+    // The name a part's tooltip and a screen reader give it: the caption of
+    // the command the part runs.
+    void setPartName(Part part, const QString& name);
+    int partCount() const override { return PartCount; }
+    Description describePart(int index) const override;
+    void pressPart(int index) override;
+    void setPartValue(int index, int value) override;
 
     QLineEdit* searchField() const { return m_field; }
 
@@ -166,7 +197,12 @@ private:
     void paintStatusSlider(QPainter& p) const;
     void paintButtons(QPainter& p);
     void placeField();
+    void repaintButton(TopStripGeometry::Button button);
     void simulatePress(const QRect& element);
+    void simulatePress(Element element);
+    void pressElement(Element element, bool isContextual);
+    // The picture button an element is drawn as; none for the slider and the menu glyph.
+    static std::optional<TopStripGeometry::Button> buttonOf(Element element);
     void pressSlider(int x, int sliderPosition);
     bool hits(Element element, int x, int y) const;
     bool pointsAt(const QPoint& point) const;
@@ -194,4 +230,7 @@ private:
     QRect m_xLoc;
     QRect m_focusArea;
     std::array<QRect, 5> m_buttonRects;
+    // Set once a button has been laid out, shown or given way.
+    std::array<bool, 5> m_buttonDrawn {};
+    std::array<QString, PartCount> m_partNames;
 };

@@ -69,25 +69,32 @@ QString QuillmarControls::FwdRect() const
     return elementText(elementRect(Element::Fwd));
 }
 
-QRect QuillmarControls::elementRect(Element element) const
+std::optional<Button> QuillmarControls::buttonOf(Element element)
 {
     switch (element) {
-    case Element::SearchFieldMenu:
-        return m_dropDownRect;
-    case Element::StatusSlider:
-        return sliderArea();
     case Element::ToDo:
-        return m_buttonRects[size_t(Button::ToDo)];
+        return Button::ToDo;
     case Element::Flag:
-        return m_buttonRects[size_t(Button::Flag)];
+        return Button::Flag;
     case Element::Lock:
-        return m_buttonRects[size_t(Button::Lock)];
+        return Button::Lock;
     case Element::Back:
-        return m_buttonRects[size_t(Button::Back)];
+        return Button::Back;
     case Element::Fwd:
-        return m_buttonRects[size_t(Button::Fwd)];
+        return Button::Fwd;
+    case Element::SearchFieldMenu:
+    case Element::StatusSlider:
+        break;
     }
-    return QRect();
+    return std::nullopt;
+}
+
+QRect QuillmarControls::elementRect(Element element) const
+{
+    if (const std::optional<Button> button = buttonOf(element)) {
+        return m_buttonRects[size_t(*button)];
+    }
+    return element == Element::StatusSlider ? sliderArea() : m_dropDownRect;
 }
 
 // An element that has not been drawn yet has no rectangle and is never hit.
@@ -141,38 +148,54 @@ void QuillmarControls::MouseDownEvent(int x, int y, bool isContextual, int slide
         pressSlider(x, sliderPosition);
     }
     if (hits(Element::SearchFieldMenu, x, y)) {
-        Q_EMIT SearchFieldMenuMouseDown();
+        pressElement(Element::SearchFieldMenu, isContextual);
     }
     if (m_xLoc.isValid() && m_xLoc.contains(x, y) && m_field->isEnabled() && !m_field->text().isEmpty()) {
         m_field->clear();
         Q_EMIT SearchFieldCleared();
     }
-    if (hits(Element::Flag, x, y)) {
-        Q_EMIT FlagChanged(m_FlagState);
+    for (const Element element : { Element::Flag, Element::Back, Element::Fwd, Element::ToDo, Element::Lock }) {
+        if (hits(element, x, y)) {
+            pressElement(element, isContextual);
+        }
     }
-    if (hits(Element::Back, x, y)) {
+}
+
+void QuillmarControls::pressElement(Element element, bool isContextual)
+{
+    switch (element) {
+    case Element::SearchFieldMenu:
+        Q_EMIT SearchFieldMenuMouseDown();
+        break;
+    case Element::Flag:
+        Q_EMIT FlagChanged(m_FlagState);
+        break;
+    case Element::Back:
         if (isContextual) {
             m_ContextualClick = true;
             Q_EMIT BackContextualClicked();
         } else {
             DrawBackButton(true);
         }
-    }
-    if (hits(Element::Fwd, x, y)) {
+        break;
+    case Element::Fwd:
         if (isContextual) {
             m_ContextualClick = true;
             Q_EMIT FwdContextualClicked();
         } else {
             DrawFwdButton(true);
         }
-    }
-    if (hits(Element::ToDo, x, y)) {
+        break;
+    case Element::ToDo:
         Q_EMIT ToDoChanged(m_ToDoState);
-    }
-    if (hits(Element::Lock, x, y)) {
+        break;
+    case Element::Lock:
         // Flipped at once; the window sets it back when it refuses the change.
         DrawLockButton(!m_LockState);
         Q_EMIT LockChanged(m_LockState);
+        break;
+    case Element::StatusSlider:
+        break;
     }
 }
 
@@ -189,6 +212,7 @@ void QuillmarControls::pressSlider(int x, int sliderPosition)
     }
     m_StatusSliderValue = sliderValueAt(x, sliderPosition);
     PaintEvent();
+    DrawnParts::announce(this, int(Part::StatusSlider));
     // Raised whether or not a list has the focus, so that the lists always
     // follow the slider; the refill may move the focus, which goes back after.
     const QPointer<QWidget> list = focusedList(this);

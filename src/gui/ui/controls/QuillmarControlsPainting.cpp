@@ -56,6 +56,20 @@ void QuillmarControls::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeField();
+    // The elements drawn before follow the new width at once, so a press that
+    // comes before the next paint meets them where they will be drawn.
+    const StripLayout layout = stripLayout(width());
+    for (size_t b = 0; b < m_buttonRects.size(); ++b) {
+        if (m_buttonDrawn[b]) {
+            m_buttonRects[b] = layout.buttons.at(b);
+        }
+    }
+    if (m_dropDownRect.isValid()) {
+        m_dropDownRect = layout.field.dropDown;
+    }
+    if (m_xLoc.isValid()) {
+        m_xLoc = layout.field.clear;
+    }
 }
 
 void QuillmarControls::PaintEvent()
@@ -88,6 +102,7 @@ void QuillmarControls::DrawStatusSlider(int value, bool knobOnly)
     const bool changed = value != m_StatusSliderValue;
     m_StatusSliderValue = value;
     repaint(QRect(0, 0, TrackLeft + TrackWidth + 20, height()));
+    DrawnParts::announce(this, int(Part::StatusSlider));
     if (changed) {
         Q_EMIT StatusChanged(value);
     }
@@ -96,36 +111,44 @@ void QuillmarControls::DrawStatusSlider(int value, bool knobOnly)
 void QuillmarControls::DrawToDoButton(bool state)
 {
     m_ToDoState = state;
-    m_buttonRects[size_t(Button::ToDo)] = buttonRect(Button::ToDo);
-    repaint(buttonRect(Button::ToDo));
+    repaintButton(Button::ToDo);
 }
 
 void QuillmarControls::DrawFlagButton(bool state)
 {
     m_FlagState = state;
-    m_buttonRects[size_t(Button::Flag)] = buttonRect(Button::Flag);
-    repaint(buttonRect(Button::Flag));
+    repaintButton(Button::Flag);
 }
 
 void QuillmarControls::DrawLockButton(bool state)
 {
     m_LockState = state;
-    m_buttonRects[size_t(Button::Lock)] = buttonRect(Button::Lock);
-    repaint(buttonRect(Button::Lock));
+    repaintButton(Button::Lock);
 }
 
 void QuillmarControls::DrawBackButton(bool pressed)
 {
     m_backDown = pressed;
-    m_buttonRects[size_t(Button::Back)] = buttonRect(Button::Back);
-    repaint(buttonRect(Button::Back));
+    repaintButton(Button::Back);
 }
 
 void QuillmarControls::DrawFwdButton(bool pressed)
 {
     m_fwdDown = pressed;
-    m_buttonRects[size_t(Button::Fwd)] = buttonRect(Button::Fwd);
-    repaint(buttonRect(Button::Fwd));
+    repaintButton(Button::Fwd);
+}
+
+// The button's place for the strip's width; one that gave way to the search
+// field has none and draws nothing.
+void QuillmarControls::repaintButton(Button button)
+{
+    const QRect area = stripLayout(width()).buttons.at(size_t(button));
+    m_buttonRects[size_t(button)] = area;
+    m_buttonDrawn[size_t(button)] = true;
+    if (area.isValid()) {
+        repaint(area);
+    }
+    DrawnParts::announce(this, int(Part::ToDo) + int(button));
 }
 
 void QuillmarControls::placeField()
@@ -206,35 +229,38 @@ void QuillmarControls::paintStatusSlider(QPainter& p) const
 
 void QuillmarControls::paintButtons(QPainter& p)
 {
-    const auto place = [](Button b) { return buttonPicturePlace(b); };
+    const StripLayout layout = stripLayout(width());
+    for (size_t b = 0; b < m_buttonRects.size(); ++b) {
+        m_buttonRects[b] = layout.buttons.at(b);
+        m_buttonDrawn[b] = true;
+    }
+    const auto draw = [&](Button button, const QPixmap& picture) {
+        const QRect area = layout.buttons.at(size_t(button));
+        if (area.isValid()) {
+            drawPicture(p, area.topLeft(), picture);
+        }
+    };
     const bool todoOn = isElementEnabled(Element::ToDo);
-    drawPicture(p,
-                place(Button::ToDo),
-                m_ToDoState ? (todoOn ? InterfacePictures::to_do_down() : InterfacePictures::to_do_down_dis())
-                            : (todoOn ? InterfacePictures::to_do_up() : InterfacePictures::to_do_up_dis()));
+    draw(Button::ToDo,
+         m_ToDoState ? (todoOn ? InterfacePictures::to_do_down() : InterfacePictures::to_do_down_dis())
+                     : (todoOn ? InterfacePictures::to_do_up() : InterfacePictures::to_do_up_dis()));
     p.save();
     if (!isElementEnabled(Element::Flag)) {
         p.setOpacity(FaintOpacity);
     }
-    drawPicture(p, place(Button::Flag), m_FlagState ? InterfacePictures::flag_down() : InterfacePictures::flag_up());
+    draw(Button::Flag, m_FlagState ? InterfacePictures::flag_down() : InterfacePictures::flag_up());
     p.restore();
     const bool lockOn = isElementEnabled(Element::Lock);
-    drawPicture(p,
-                place(Button::Lock),
-                m_LockState ? (lockOn ? InterfacePictures::lock_open() : InterfacePictures::lock_open_dis())
-                            : (lockOn ? InterfacePictures::lock_closed() : InterfacePictures::lock_closed_dis()));
+    draw(Button::Lock,
+         m_LockState ? (lockOn ? InterfacePictures::lock_open() : InterfacePictures::lock_open_dis())
+                     : (lockOn ? InterfacePictures::lock_closed() : InterfacePictures::lock_closed_dis()));
     // A disabled arrow shows its disabled picture whatever the pressed state.
-    drawPicture(p,
-                place(Button::Back),
-                !isElementEnabled(Element::Back)
-                    ? InterfacePictures::back_button_dis()
-                    : (m_backDown ? InterfacePictures::back_button_down() : InterfacePictures::back_button_up()));
-    drawPicture(p,
-                place(Button::Fwd),
-                !isElementEnabled(Element::Fwd)
-                    ? InterfacePictures::fwd_button_dis()
-                    : (m_fwdDown ? InterfacePictures::fwd_button_down() : InterfacePictures::fwd_button_up()));
-    for (int b = 0; b < int(m_buttonRects.size()); ++b) {
-        m_buttonRects[size_t(b)] = buttonRect(static_cast<Button>(b));
-    }
+    draw(Button::Back,
+         !isElementEnabled(Element::Back)
+             ? InterfacePictures::back_button_dis()
+             : (m_backDown ? InterfacePictures::back_button_down() : InterfacePictures::back_button_up()));
+    draw(Button::Fwd,
+         !isElementEnabled(Element::Fwd)
+             ? InterfacePictures::fwd_button_dis()
+             : (m_fwdDown ? InterfacePictures::fwd_button_down() : InterfacePictures::fwd_button_up()));
 }

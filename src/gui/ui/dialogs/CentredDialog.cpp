@@ -1,6 +1,7 @@
 #include "gui/ui/dialogs/CentredDialog.h"
 
 #include "core/ui/DialogPlacement.h"
+#include "gui/ui/ScreenPlacement.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ void CentredDialog::showEvent(QShowEvent* event)
     if (const auto topLeft = centredTopLeft(screens, anchorVisible, anchorFrame, size())) {
         move(*topLeft);
     }
+    ScreenPlacement::keepOnScreen(this);
 }
 
 void CentredDialog::keyPressEvent(QKeyEvent* event)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+
+class QWidget;
+
+// Opens top-level windows wholly on the screen by the one rule of WindowFit:
+// the window's size cut to the available area of its screen, never below its
+// minimum, and its frame moved inside that area. Places are frame places, as
+// QWidget::pos() gives them.
+namespace ScreenPlacement {
+
+// The window at `frameTopLeft` with its current size, fitted.
+void place(QWidget* window, const QPoint& frameTopLeft);
+// The window centred over `anchor`'s frame, fitted.
+void centreOver(QWidget* window, const QWidget* anchor);
+// The window where it stands, fitted.
+void keepOnScreen(QWidget* window);
+
+// The frame the window system draws around the window: its own once it is
+// known, else that of another shown application window, else a title bar.
+QMargins frameOf(const QWidget* window);
+
+} // namespace ScreenPlacement

@@ -1,0 +1,163 @@
+#include "core/mainwin/BottomBarGeometry.h"
+#include "gui/mainwin/InfoWindow.h"
+#include "gui/menus/MenuBar1.h"
+#include "support/NoteWindowsStart.h"
+#include "support/OffscreenScreen.h"
+
+#include <QAction>
+#include <QScreen>
+
+// Every window the program places opens wholly inside the screen's available
+// area, here a 1280 x 800 screen, shrunk to its minimum if it must.
+class TestWindowsOnScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void windowsOpenOnTheScreen_data();
+    void windowsOpenOnTheScreen();
+};
+
+namespace {
+
+enum class Opening
+{
+    MainWindow,
+    NewFromTheBottomBar,
+    EditWithReturn,
+    SecondNoteWindow,
+    GetInfo,
+};
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+void clickBottomBar(MainWindow& main, BottomBarGeometry::Button button)
+{
+    QWidget* bar = main.controls().BottomBar;
+    const int notesWidth = main.controls().NotesCanvas->width();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, BottomBarGeometry::slotRect(button, notesWidth).center());
+}
+
+void pressReturnOn(NoteWindowsStart& s, const QString& title)
+{
+    BrowserClicks::clickRow(s.details(), s.rowOf(title));
+    QTest::keyClick(s.details(), Qt::Key_Return);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opening)
+
+void TestWindowsOnScreen::cleanup()
+{
+    QVERIFY(dropNoteWindows());
+}
+
+void TestWindowsOnScreen::windowsOpenOnTheScreen_data()
+{
+    QTest::addColumn<QString>("mainWinLoc");
+    QTest::addColumn<QList<int>>("windowDimensions");
+    QTest::addColumn<QString>("noteWindowSize");
+    QTest::addColumn<Opening>("opening");
+    QTest::addColumn<bool>("shrunk");
+
+    const QList<int> firstRun;
+    // clang-format off
+    QTest::newRow("the main window at the first run") << QString() << firstRun << QString() << Opening::MainWindow << false;
+    QTest::newRow("the main window stored near the bottom right") << "700,1100" << QList<int>{0, 900, 600} << QString()
+        << Opening::MainWindow << false;
+    QTest::newRow("the main window stored larger than the screen") << "60,40" << QList<int>{0, 1500, 1200} << QString()
+        << Opening::MainWindow << true;
+    QTest::newRow("a new note window from the bottom bar") << QString() << firstRun << QString()
+        << Opening::NewFromTheBottomBar << false;
+    QTest::newRow("a new note window over a main window low on the screen") << "500,200" << firstRun << QString()
+        << Opening::NewFromTheBottomBar << false;
+    QTest::newRow("a note opened with Return, remembered taller than the screen") << QString() << firstRun << "600|1400"
+        << Opening::EditWithReturn << true;
+    QTest::newRow("a second note window in the cascade") << "500,400" << firstRun << QString()
+        << Opening::SecondNoteWindow << false;
+    QTest::newRow("the note info window of a main window at the right edge") << "100,500" << firstRun << QString()
+        << Opening::GetInfo << false;
+    // clang-format on
+}
+
+void TestWindowsOnScreen::windowsOpenOnTheScreen()
+{
+    QFETCH(QString, mainWinLoc);
+    QFETCH(QList<int>, windowDimensions);
+    QFETCH(QString, noteWindowSize);
+    QFETCH(Opening, opening);
+    QFETCH(bool, shrunk);
+
+    NoteWindowsStart s;
+    // The stored place and size, as the preferences file would give them.
+    QVERIFY(s.scratch.app()->Event_Open());
+    if (!mainWinLoc.isEmpty()) {
+        s.app().MainWinLoc = mainWinLoc;
+    }
+    if (!windowDimensions.isEmpty()) {
+        s.app().WindowDimensions = windowDimensions;
+    }
+    s.main = s.scratch.chain.mainWindow();
+    s.main->Event_Open();
+    QTRY_VERIFY(s.main->state().MainWindowOpen && !s.main->loading().isLoading());
+    s.main->state().CurrentNoteWindowSize = noteWindowSize;
+    s.app().Event_OpenDocument(s.outsideNote(QStringLiteral("Alpha")));
+    s.app().Event_OpenDocument(s.outsideNote(QStringLiteral("Beta")));
+    s.showAll();
+    s.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.main));
+
+    QWidget* window = s.main;
+    QList<NoteWindow*> before;
+    switch (opening) {
+    case Opening::MainWindow:
+        break;
+    case Opening::NewFromTheBottomBar:
+        clickBottomBar(*s.main, BottomBarGeometry::Button::New);
+        break;
+    case Opening::EditWithReturn:
+        pressReturnOn(s, QStringLiteral("Alpha"));
+        break;
+    case Opening::SecondNoteWindow:
+        pressReturnOn(s, QStringLiteral("Alpha"));
+        QTRY_COMPARE(openNoteWindows().size(), 1);
+        before = openNoteWindows();
+        s.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.main));
+        pressReturnOn(s, QStringLiteral("Beta"));
+        QTRY_COMPARE(openNoteWindows().size(), 2);
+        break;
+    case Opening::GetInfo:
+        BrowserClicks::clickRow(s.details(), s.rowOf(QStringLiteral("Alpha")));
+        QTRY_VERIFY(s.app().menuBar()->findItem(QStringLiteral("FileGetInfo"))->isEnabled());
+        s.app().menuBar()->findItem(QStringLiteral("FileGetInfo"))->trigger();
+        QTRY_VERIFY(InfoWindow::openWindow());
+        window = InfoWindow::openWindow();
+        break;
+    }
+    if (opening != Opening::MainWindow && opening != Opening::GetInfo) {
+        QTRY_COMPARE(openNoteWindows().size(), before.size() + 1);
+        for (NoteWindow* opened : openNoteWindows()) {
+            if (!before.contains(opened)) {
+                window = opened;
+            }
+        }
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(
+        available().contains(frame),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    if (shrunk) {
+        QVERIFY(frame.height() == available().height() || frame.width() == available().width());
+        QVERIFY(window->height() >= window->minimumSizeHint().height());
+    }
+}
+
+QUILLMAR_TEST_MAIN_ON_SCREEN(TestWindowsOnScreen, 1280, 800)
+#include "tst_windowsonscreen.moc"
