@@ -432,6 +432,10 @@ void TestNoteWindowEditing::closing_data()
     QTest::newRow("text only, Yes") << "text only" << false << QStringList { "Yes" } << cont << false << false;
     QTest::newRow("category without a title asks") << "category only" << false << QStringList { "No" } << cont << true << false;
     QTest::newRow("empty new note closes") << "empty" << false << QStringList() << "" << false << false;
+    QTest::newRow("proposed and untouched closes") << "proposed" << false << QStringList() << "" << false << false;
+    QTest::newRow("proposed, then typed in, asks") << "proposed typed" << false << QStringList { "Don't Save" } << save << false << false;
+    QTest::newRow("proposed, then a status clicked, asks") << "proposed status" << false << QStringList { "Cancel" } << save << true << false;
+    QTest::newRow("proposed, a key typed and taken back, closes") << "proposed undone" << false << QStringList() << "" << false << false;
     QTest::newRow("unchanged stored note closes") << "stored" << false << QStringList() << "" << false << false;
     // clang-format on
 }
@@ -444,9 +448,31 @@ void TestNoteWindowEditing::closing()
     QFETCH(QString, question);
     QFETCH(bool, staysOpen);
     QFETCH(bool, written);
+    if (setup.startsWith(QLatin1String("proposed"))) {
+        // The new window takes Work and Alpha from the preview.
+        m_f->preview(QStringLiteral("Alpha"));
+        QTRY_COMPARE(m_f->main->controls().theTitleDisplay->text(), QStringLiteral("Alpha"));
+    }
     NoteWindow* window = setup == QLatin1String("stored") ? m_f->edit(QStringLiteral("Beta")) : newNote();
     QVERIFY(window);
     const NoteWindowControls& c = window->controls();
+    if (setup.startsWith(QLatin1String("proposed"))) {
+        QCOMPARE(window->titleText(), QStringLiteral("Alpha"));
+        // Fileable as proposed: Save is offered from the start.
+        QVERIFY(saveEnabled(window));
+    }
+    if (setup == QLatin1String("proposed typed")) {
+        typeInto(c.theNotes, QStringLiteral("words"));
+    } else if (setup == QLatin1String("proposed status")) {
+        QTest::mouseClick(c.theStatus1, Qt::LeftButton);
+    } else if (setup == QLatin1String("proposed undone")) {
+        c.theTitle->lineEdit()->setFocus();
+        QTest::keyClick(c.theTitle->lineEdit(), Qt::Key_End);
+        QTest::keyClick(c.theTitle->lineEdit(), Qt::Key_X);
+        QCOMPARE(window->titleText(), QStringLiteral("Alphax"));
+        QTest::keyClick(c.theTitle->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(window->titleText(), QStringLiteral("Alpha"));
+    }
     const QString title = QStringLiteral("Close%1").arg(QTest::currentDataTag()).remove(QRegularExpression("\\W"));
     if (setup.startsWith(QLatin1String("changed"))) {
         typeInto(c.theCategory->lineEdit(), QStringLiteral("Home"));
@@ -476,7 +502,8 @@ void TestNoteWindowEditing::closing()
     QCOMPARE(m_f->dialogs->asked.isEmpty() ? QString() : m_f->dialogs->asked.first().message, question);
     if (staysOpen) {
         QVERIFY(watched && watched->isVisible());
-        QCOMPARE(c.theNotes->toPlainText().isEmpty(), setup == QLatin1String("category only"));
+        QCOMPARE(c.theNotes->toPlainText().isEmpty(),
+                 setup == QLatin1String("category only") || setup == QLatin1String("proposed status"));
         if (setup.startsWith(QLatin1String("changed"))) {
             QVERIFY(window->state().shown.isNoteDirty);
             QVERIFY(saveEnabled(window));

@@ -318,6 +318,7 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
     m_state.shown.isNoteDirty = false;
     m_state.shown.KeyDownByUser = false;
     m_state.emptiedByLock = false;
+    m_state.proposed.reset();
     setFieldsReadOnly(false);
     m_undo->seedShown(display.styleString);
     m_editing->followDirtyState();
@@ -776,6 +777,9 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
         c.theNotes->document()->clearUndoRedoStacks();
     }
     m_state.LastCat = proposal.category;
+    // The proposal is the main window's, not the user's: closing the window
+    // unchanged asks nothing.
+    m_state.proposed = m_editing->fields();
     m_undo->seedNew();
     // A note that can be filed as proposed is worth saving from the start.
     m_editing->SetDirtyNote(DirtyComparison::Check, QStringLiteral("theCategory"), proposal.category);

@@ -102,23 +102,34 @@ void NoteWindowEditing::touch(const QString& name, bool onlyWithRecord)
     names.append(name);
 }
 
-void NoteWindowEditing::SetDirtyNote(int mode, const QString& fieldName, const QString& fieldValue)
+DirtyComparison::Fields NoteWindowEditing::fields() const
 {
     const NoteWindow& w = m_window;
     DirtyComparison::Fields fields;
-    if (mode == DirtyComparison::Check) {
-        fields.category = w.categoryText();
-        fields.title = w.titleText();
-        fields.noteText = w.notesText();
-        fields.keyword = w.keywordText();
-        fields.status = qMax(0, w.selectedStatus());
-        fields.flagged = w.isFlagged();
-        fields.encrypted = w.isEncrypted();
-        fields.attachmentCount = int(w.attachmentRows().size());
-    }
+    fields.category = w.categoryText();
+    fields.title = w.titleText();
+    fields.noteText = w.notesText();
+    fields.keyword = w.keywordText();
+    fields.status = qMax(0, w.selectedStatus());
+    fields.flagged = w.isFlagged();
+    fields.encrypted = w.isEncrypted();
+    fields.attachmentCount = int(w.attachmentRows().size());
+    return fields;
+}
+
+bool NoteWindowEditing::isAsProposed() const
+{
+    const std::optional<DirtyComparison::Fields>& proposed = m_window.state().proposed;
+    return proposed && !m_window.CurrentNoteItem() && fields() == *proposed;
+}
+
+void NoteWindowEditing::SetDirtyNote(int mode, const QString& fieldName, const QString& fieldValue)
+{
+    const NoteWindow& w = m_window;
+    const DirtyComparison::Fields compared = mode == DirtyComparison::Check ? fields() : DirtyComparison::Fields();
     ShownNoteState& shown = m_window.state().shown;
     const int decided
-        = DirtyComparison::decide(mode, fields, w.CurrentNoteItem(), shown.ModFieldNames, fieldName, fieldValue);
+        = DirtyComparison::decide(mode, compared, w.CurrentNoteItem(), shown.ModFieldNames, fieldName, fieldValue);
     if (decided < 0) {
         return;
     }
