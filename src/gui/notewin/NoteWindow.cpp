@@ -359,13 +359,20 @@ void NoteWindow::emptyFields()
 
 void NoteWindow::lockNotes()
 {
+    forgetListedNames();
     const NoteItem* note = CurrentNoteItem();
     if (m_state.emptiedByLock || !note || !note->Encryption) {
         return;
     }
     // The opened texts leave the window with the key; the path stays, so the
-    // window is still found as this note's window.
+    // window is still found as this note's window. Its title (and so the
+    // Window menu) named the note too.
     emptyFields();
+    setWindowTitle(
+        NameFilter::uniqueWindowTitle(NoteWindowDisplayBuilder::lockedWindowTitle(), [this](const QString& title) {
+            QWidget* other = app().GetWindowByTitle(title, true);
+            return other && other != this;
+        }));
     {
         ScopedFlag guard(KillChangeEvent);
         m_controls.theEncryption->setChecked(true);
@@ -545,6 +552,17 @@ void NoteWindow::PopulateInitialState()
     PopulateComboBox(*m_controls.theCategory, categories, true, false);
     QStringList titles = m_services.family(4, QString());
     PopulateComboBox(*m_controls.theTitle, titles, true, false);
+}
+
+void NoteWindow::forgetListedNames()
+{
+    // The lists held the encrypted notes' categories and titles too; they go
+    // with the key, and the index fills them again once it is filed anew.
+    ScopedFlag guard(KillChangeEvent);
+    QStringList none;
+    PopulateComboBox(*m_controls.theCategory, none, false, false);
+    PopulateComboBox(*m_controls.theTitle, none, false, false);
+    m_state.LastTitleCat.clear();
 }
 
 void NoteWindow::ToggleToDo()
