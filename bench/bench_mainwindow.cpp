@@ -238,43 +238,45 @@ StartupTimes startUp(Desktop& desktop)
         clock.start();
         turns.start();
         giveUp.start(600000);
-        if (!desktop.app()->Event_Open()) {
-            loop.quit();
-            return;
-        }
-        const qint64 appOpened = clock.nsecsElapsed();
-        window->Event_Open();
-        if (trace) {
-            err() << "Open event: the application's part " << appOpened / 1e6 << " ms, the window's part "
-                  << (clock.nsecsElapsed() - appOpened) / 1e6 << " ms\n";
-        }
-        IndexLoader* loader = window->loading().loader();
-        if (!loader) {
-            loop.quit();
-            return;
-        }
-        if (trace) {
-            // The splash's bar moves once the index file has been read, with
-            // each step of Open notes built into the index.
-            if (SplashWindow* splash = desktop.app()->SplashW) {
-                QObject::connect(splash->pBar(), &QProgressBar::valueChanged, &loop, [&, splash](int value) {
-                    if (value > 0 && value <= 500) {
-                        err() << "index file read, first step of Open notes built at " << clock.nsecsElapsed() / 1e6
-                              << " ms\n";
-                    } else if (value == splash->pBar()->maximum()) {
-                        err() << "Open notes in the index at " << clock.nsecsElapsed() / 1e6 << " ms\n";
-                    }
+        // As the program opens: the rest once the splash is drawn.
+        const bool opening = desktop.app()->Event_Open([&] {
+            const qint64 appOpened = clock.nsecsElapsed();
+            window->Event_Open();
+            if (trace) {
+                err() << "Open event: the application's part " << appOpened / 1e6 << " ms, the window's part "
+                      << (clock.nsecsElapsed() - appOpened) / 1e6 << " ms\n";
+            }
+            IndexLoader* loader = window->loading().loader();
+            if (!loader) {
+                loop.quit();
+                return;
+            }
+            if (trace) {
+                // The splash's bar moves once the index file has been read, with
+                // each step of Open notes built into the index.
+                if (SplashWindow* splash = desktop.app()->SplashW) {
+                    QObject::connect(splash->pBar(), &QProgressBar::valueChanged, &loop, [&, splash](int value) {
+                        if (value > 0 && value <= 500) {
+                            err() << "index file read, first step of Open notes built at " << clock.nsecsElapsed() / 1e6
+                                  << " ms\n";
+                        } else if (value == splash->pBar()->maximum()) {
+                            err() << "Open notes in the index at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+                        }
+                    });
+                }
+                QObject::connect(window->browserPane()->detailsModel(), &QAbstractItemModel::modelReset, &loop, [&] {
+                    err() << "details table filled at " << clock.nsecsElapsed() / 1e6 << " ms\n";
                 });
             }
-            QObject::connect(window->browserPane()->detailsModel(), &QAbstractItemModel::modelReset, &loop, [&] {
-                err() << "details table filled at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+            QObject::connect(loader, &IndexLoader::finished, &loop, [&](IndexLoader::Outcome) {
+                loadedAt = clock.nsecsElapsed();
+                turn();
+                tail.start();
             });
-        }
-        QObject::connect(loader, &IndexLoader::finished, &loop, [&](IndexLoader::Outcome) {
-            loadedAt = clock.nsecsElapsed();
-            turn();
-            tail.start();
         });
+        if (!opening) {
+            loop.quit();
+        }
     });
     loop.exec();
     turns.stop();

@@ -132,7 +132,7 @@ void TestStartup::eventLoopRunsOpenThenQuits()
     ScratchStartup scratch;
     App* app = scratch.app();
     connect(app, &App::quitting, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    QTimer::singleShot(0, app, &App::Event_Open);
+    QTimer::singleShot(0, app, [app] { app->Event_Open(); });
     QTimer::singleShot(0, app, [app] { app->menuBar()->findItem(QStringLiteral("FileQuit"))->trigger(); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(app->OS_DIV, QStringLiteral(":"));

@@ -68,6 +68,18 @@ void StartupChain::_MakeDefaultView()
     m_mainWindow = std::make_unique<MainWindow>(*m_app);
 }
 
+void StartupChain::Open(const QStringList& documents)
+{
+    App* app = m_app.get();
+    MainWindow* main = m_mainWindow.get();
+    app->Event_Open([app, main, documents] {
+        main->Event_Open();
+        for (const QString& path : documents) {
+            app->Event_OpenDocument(path);
+        }
+    });
+}
+
 QStringList documentArguments(const QStringList& arguments, const QString& workingFolder)
 {
     QCommandLineParser parser;
@@ -120,15 +132,6 @@ int quillmarMain(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::messageRejected, app, [](const QString& reason) {
         qWarning("Ignored documents handed over by another start: %s", qUtf8Printable(reason));
     });
-    MainWindow* main = chain.mainWindow();
-    QTimer::singleShot(0, app, [app, main, documents] {
-        if (!app->Event_Open()) {
-            return;
-        }
-        main->Event_Open();
-        for (const QString& path : documents) {
-            app->Event_OpenDocument(path);
-        }
-    });
+    QTimer::singleShot(0, app, [&chain, documents] { chain.Open(documents); });
     return QApplication::exec();
 }
