@@ -25,10 +25,12 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -100,6 +102,8 @@ private Q_SLOTS:
     void proposals();
     void headerKeys_data();
     void headerKeys();
+    void longTitleEdits_data();
+    void longTitleEdits();
     void typingSavesThroughTheToolbar();
     void saveRefusedWhileLoading();
     void closing_data();
@@ -343,6 +347,114 @@ void TestNoteWindowEditing::headerKeys()
     QTEST(int(box->currentText().size()), "lengthAfter");
     QTEST(box->lineEdit()->cursorPosition(), "caretAfter");
     QVERIFY(!box->currentText().contains(QLatin1Char(':')));
+}
+
+void TestNoteWindowEditing::longTitleEdits_data()
+{
+    QTest::addColumn<int>("length"); // of the title the new window takes from the preview
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("after"); // "" the box empty; "Plans"; "title": the title unchanged; "title-1": one less
+    const QList<int> lengths { 12, 63, 98 };
+    for (const int length : lengths) {
+        const QByteArray n = QByteArray::number(length);
+        // clang-format off
+        QTest::newRow(n + " characters, all selected and typed over") << length << "select all, type" << "Plans";
+        QTest::newRow(n + " characters, all selected and deleted") << length << "select all, Delete" << "";
+        QTest::newRow(n + " characters, all selected and backspaced") << length << "select all, Backspace" << "";
+        QTest::newRow(n + " characters, all selected and its first word typed") << length << "select all, type Sowing" << "Sowing";
+        QTest::newRow(n + " characters, Backspaces from the end, one more than it holds") << length << "Backspace all" << "";
+        QTest::newRow(n + " characters, Delete at the start, 100 times") << length << "Delete 100" << "";
+        QTest::newRow(n + " characters, one Backspace") << length << "Backspace 1" << "title-1";
+        QTest::newRow(n + " characters, focus by Tab, then typed") << length << "Tab, type" << "Plans";
+        QTest::newRow(n + " characters, its first word typed, an offered title picked") << length << "select all, pick" << "an offer";
+        // clang-format on
+    }
+}
+
+// A title taken over from the main window, at any length, is edited as typed:
+// the box's completion offers the index's titles, never overrides the keys.
+void TestNoteWindowEditing::longTitleEdits()
+{
+    QFETCH(int, length);
+    QFETCH(QString, edit);
+    QFETCH(QString, after);
+    // A title of that length, and another that begins as it does, for the completion to offer.
+    QString title = QStringLiteral("Sowing plan for the kitchen garden, beds one to four, and the greenhouse")
+                        .leftJustified(length, QLatin1Char('x'), true);
+    if (title.endsWith(QLatin1Char(' '))) {
+        title.back() = QLatin1Char('x');
+    }
+    for (const QString& each : { title, title.left(90) + QStringLiteral(" (old)") }) {
+        if (m_f->rowOf(each) < 0) {
+            m_f->app().Event_OpenDocument(m_f->outsideNote(each));
+        }
+    }
+    m_f->showAll();
+    QTRY_VERIFY(m_f->rowOf(title) >= 0);
+    m_f->preview(title);
+    QTRY_COMPARE(m_f->main->controls().theTitleDisplay->text(), title);
+    NoteWindow* window = newNote();
+    QVERIFY(window);
+    QLineEdit* box = window->controls().theTitle->lineEdit();
+    QCOMPARE(box->text(), title);
+
+    if (edit.startsWith(QLatin1String("Tab"))) {
+        // From the category to the title, as a user goes.
+        QTRY_VERIFY(window->controls().theCategory->lineEdit()->hasFocus());
+        QTest::keyClick(window->controls().theCategory->lineEdit(), Qt::Key_Tab);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("Plans"));
+    } else {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        if (edit.startsWith(QLatin1String("select all"))) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(box->selectedText(), title);
+        }
+        if (edit == QLatin1String("select all, type")) {
+            QTest::keyClicks(box, QStringLiteral("Plans"));
+        } else if (edit == QLatin1String("select all, Delete")) {
+            QTest::keyClick(box, Qt::Key_Delete);
+        } else if (edit == QLatin1String("select all, Backspace")) {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else if (edit == QLatin1String("select all, type Sowing")) {
+            QTest::keyClicks(box, QStringLiteral("Sowing"));
+        } else if (edit == QLatin1String("select all, pick")) {
+            QTest::keyClicks(box, QStringLiteral("Sowing"));
+            // The titles that begin so are offered below the box; the first is taken.
+            QAbstractItemView* offers = box->completer() ? box->completer()->popup() : nullptr;
+            QVERIFY(offers && offers->isVisible());
+            QVERIFY(offers->model()->rowCount() >= 1);
+            QTest::keyClick(offers, Qt::Key_Down);
+            QTest::keyClick(offers, Qt::Key_Return);
+        } else if (edit.startsWith(QLatin1String("Backspace"))) {
+            QTest::keyClick(box, Qt::Key_End);
+            const QString count = edit.section(QLatin1Char(' '), 1);
+            for (int i = count == QLatin1String("all") ? length + 1 : count.toInt(); i > 0; --i) {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            }
+        } else if (edit.startsWith(QLatin1String("Delete"))) {
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = edit.section(QLatin1Char(' '), 1).toInt(); i > 0; --i) {
+                QTest::keyClick(box, Qt::Key_Delete);
+            }
+        }
+    }
+
+    if (after == QLatin1String("an offer")) {
+        QVERIFY2(box->text().startsWith(QLatin1String("Sowing "))
+                     && window->controls().theTitle->findText(box->text()) >= 0,
+                 qPrintable(box->text()));
+        return;
+    }
+    const QString expected = after == QLatin1String("title") ? title
+        : after == QLatin1String("title-1")                  ? title.chopped(1)
+                                                             : after;
+    QCOMPARE(box->text(), expected);
+    // What the box holds is what the window files, also once the user moves on.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(window->titleText(), expected);
 }
 
 void TestNoteWindowEditing::typingSavesThroughTheToolbar()

@@ -9,11 +9,13 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/text/SpellCheckEditField.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -23,11 +25,11 @@ namespace {
 const QString s_category = QStringLiteral("theCategory");
 const QString s_title = QStringLiteral("theTitle");
 
-QCompleter* makeCompleter(QComboBox* box)
+QCompleter* makeCompleter(QComboBox* box, QCompleter::CompletionMode mode)
 {
     auto* completer = new QCompleter(box->model(), box);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::InlineCompletion);
+    completer->setCompletionMode(mode);
     return completer;
 }
 
@@ -39,12 +41,16 @@ NoteWindowEditing::NoteWindowEditing(NoteWindow& window)
     , m_c(window.controls())
 {
     const NoteWindowControls& c = m_c;
-    // Completion is on only while the user works in a box.
-    m_categoryCompleter = makeCompleter(c.theCategory);
-    m_titleCompleter = makeCompleter(c.theTitle);
+    // Completion is on only while the user works in a box. The category and
+    // title boxes list the names that match under the box, and the box holds
+    // what is typed until one is picked: a name written into the text ahead
+    // of the caret (inline) came back with every key, so a title that began
+    // an existing one could not be typed over or shortened.
+    m_categoryCompleter = makeCompleter(c.theCategory, QCompleter::PopupCompletion);
+    m_titleCompleter = makeCompleter(c.theTitle, QCompleter::PopupCompletion);
     completion(c.theCategory, false);
     completion(c.theTitle, false);
-    c.theKeyword->lineEdit()->setCompleter(makeCompleter(c.theKeyword));
+    c.theKeyword->lineEdit()->setCompleter(makeCompleter(c.theKeyword, QCompleter::InlineCompletion));
 
     for (QComboBox* box : { c.theCategory, c.theTitle }) {
         // The box has the focus and the keys, and hands them to its line edit
@@ -171,8 +177,11 @@ bool NoteWindowEditing::eventFilter(QObject* watched, QEvent* event)
             m_window.state().HasFocus = name;
             break;
         case QEvent::FocusOut:
-            m_window.state().HasFocus.clear();
-            completion(box, false);
+            // The completion's own list takes the focus for a moment as it opens.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                m_window.state().HasFocus.clear();
+                completion(box, false);
+            }
             break;
         default:
             break;
@@ -222,6 +231,9 @@ void NoteWindowEditing::completion(QComboBox* box, bool on)
     if (on && edit->completer() != completer) {
         edit->setCompleter(completer);
     } else if (!on && edit->completer()) {
+        if (QAbstractItemView* list = edit->completer()->popup(); list && list->isVisible()) {
+            list->hide();
+        }
         edit->setCompleter(nullptr);
     }
 }
