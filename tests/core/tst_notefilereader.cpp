@@ -281,7 +281,9 @@ void TestNoteFileReader::problemsNameTheirCause()
     std::optional<UnreadableFile> unreadable;
     if (problem == QLatin1String("unreadable")) {
         unreadable.emplace(path);
-        QVERIFY(unreadable->holds());
+        if (!unreadable->holds()) {
+            QSKIP("This system lets the test read a file it took the permissions of.");
+        }
     }
     ScriptedDialogs dialogs;
     NoteFileReader::Hooks hooks;

@@ -122,7 +122,13 @@ void TestUnreadableNotes::theMessageNamesTheCause()
     std::optional<UnreadableFile> unreadable;
     if (problem == QLatin1String("unreadable")) {
         unreadable.emplace(path);
-        QVERIFY(unreadable->holds());
+        if (!unreadable->holds()) {
+            unreadable.reset();
+            if (!kept.isEmpty()) {
+                TestFiles::write(path, kept);
+            }
+            QSKIP("This system lets the test read a file it took the permissions of.");
+        }
     }
 
     if (road == QLatin1String("open")) {
