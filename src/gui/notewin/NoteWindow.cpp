@@ -552,6 +552,8 @@ void NoteWindow::PopulateInitialState()
     PopulateComboBox(*m_controls.theCategory, categories, true, false);
     QStringList titles = m_services.family(4, QString());
     PopulateComboBox(*m_controls.theTitle, titles, true, false);
+    // Every title now: the title box takes its category's again when it gets the focus.
+    m_state.LastTitleCat.clear();
 }
 
 void NoteWindow::forgetListedNames()
