@@ -18,20 +18,23 @@
 //    the new notes and their index entries are taken away again, and the
 //    index file is put back as it was);
 //  - slider: the status slider's moves alone (also part of search), which
-//    write nothing, so they may run on a corpus that must stay untouched.
+//    write nothing, so they may run on a corpus that must stay untouched;
+//  - quit: File > Quit (Ctrl+Q) with nothing left to save or write, from the
+//    main window hidden to the end of its process (each run a fresh process,
+//    torn down as the program's entry tears it down).
 // Prints one Markdown table of medians beside their targets. Every step is
 // checked (the row really changed, the note really shown); a failed check or
 // any dialog ends with exit code 1.
 //
-//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|search|slider]
-// (run with QT_QPA_PLATFORM=offscreen; --startup-once is the child run.)
+//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|search|slider|quit]
+// (run with QT_QPA_PLATFORM=offscreen; --startup-once and --quit-once are the child runs.)
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexLists.h"
-#include "core/loading/IndexLoader.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/IndexLoader.h"
 #include "core/model/NoteItem.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/NoteFiling.h"
@@ -54,8 +57,10 @@
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
+#include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,6 +81,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -147,6 +153,10 @@ public:
     }
 
     bool linked() const { return m_linked; }
+    QString folder() const { return m_dir.path(); }
+    // Left for the caller to remove: a process timed to its end must not
+    // spend that end removing it.
+    void keepFolder() { m_dir.setAutoRemove(false); }
     App* app() const { return m_chain.app(); }
     MainWindow* window() const { return m_chain.mainWindow(); }
     const SilentDialogs& dialogs() const { return *m_dialogs; }
@@ -157,6 +167,29 @@ private:
     StartupChain m_chain;
     SilentDialogs* m_dialogs = nullptr;
     bool m_linked = false;
+};
+
+// The monotonic clock, which two processes read alike.
+qint64 monotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Notes the moment the window hides.
+class HideWatch : public QObject
+{
+public:
+    qint64 hiddenAt = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && hiddenAt < 0) {
+            hiddenAt = monotonicNs();
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 // Sees the window's first Show event.
@@ -238,43 +271,45 @@ StartupTimes startUp(Desktop& desktop)
         clock.start();
         turns.start();
         giveUp.start(600000);
-        if (!desktop.app()->Event_Open()) {
-            loop.quit();
-            return;
-        }
-        const qint64 appOpened = clock.nsecsElapsed();
-        window->Event_Open();
-        if (trace) {
-            err() << "Open event: the application's part " << appOpened / 1e6 << " ms, the window's part "
-                  << (clock.nsecsElapsed() - appOpened) / 1e6 << " ms\n";
-        }
-        IndexLoader* loader = window->loading().loader();
-        if (!loader) {
-            loop.quit();
-            return;
-        }
-        if (trace) {
-            // The splash's bar moves once the index file has been read, with
-            // each step of Open notes built into the index.
-            if (SplashWindow* splash = desktop.app()->SplashW) {
-                QObject::connect(splash->pBar(), &QProgressBar::valueChanged, &loop, [&, splash](int value) {
-                    if (value > 0 && value <= 500) {
-                        err() << "index file read, first step of Open notes built at " << clock.nsecsElapsed() / 1e6
-                              << " ms\n";
-                    } else if (value == splash->pBar()->maximum()) {
-                        err() << "Open notes in the index at " << clock.nsecsElapsed() / 1e6 << " ms\n";
-                    }
+        // As the program opens: the rest once the splash is drawn.
+        const bool opening = desktop.app()->Event_Open([&] {
+            const qint64 appOpened = clock.nsecsElapsed();
+            window->Event_Open();
+            if (trace) {
+                err() << "Open event: the application's part " << appOpened / 1e6 << " ms, the window's part "
+                      << (clock.nsecsElapsed() - appOpened) / 1e6 << " ms\n";
+            }
+            IndexLoader* loader = window->loading().loader();
+            if (!loader) {
+                loop.quit();
+                return;
+            }
+            if (trace) {
+                // The splash's bar moves once the index file has been read, with
+                // each step of Open notes built into the index.
+                if (SplashWindow* splash = desktop.app()->SplashW) {
+                    QObject::connect(splash->pBar(), &QProgressBar::valueChanged, &loop, [&, splash](int value) {
+                        if (value > 0 && value <= 500) {
+                            err() << "index file read, first step of Open notes built at " << clock.nsecsElapsed() / 1e6
+                                  << " ms\n";
+                        } else if (value == splash->pBar()->maximum()) {
+                            err() << "Open notes in the index at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+                        }
+                    });
+                }
+                QObject::connect(window->browserPane()->detailsModel(), &QAbstractItemModel::modelReset, &loop, [&] {
+                    err() << "details table filled at " << clock.nsecsElapsed() / 1e6 << " ms\n";
                 });
             }
-            QObject::connect(window->browserPane()->detailsModel(), &QAbstractItemModel::modelReset, &loop, [&] {
-                err() << "details table filled at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+            QObject::connect(loader, &IndexLoader::finished, &loop, [&](IndexLoader::Outcome) {
+                loadedAt = clock.nsecsElapsed();
+                turn();
+                tail.start();
             });
-        }
-        QObject::connect(loader, &IndexLoader::finished, &loop, [&](IndexLoader::Outcome) {
-            loadedAt = clock.nsecsElapsed();
-            turn();
-            tail.start();
         });
+        if (!opening) {
+            loop.quit();
+        }
     });
     loop.exec();
     turns.stop();
@@ -358,6 +393,34 @@ public:
             pauseBefore,
             {},
             QString());
+    }
+
+    // Quitting, each run a fresh process: the child prints when its window
+    // hid; its end is when this process sees it gone.
+    void quit()
+    {
+        Samples closedToEnd;
+        for (int run = 0; run < m_runs; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), { m_corpus, QStringLiteral("--quit-once") });
+            child.waitForFinished(-1);
+            const qint64 endedAt = monotonicNs();
+            const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+            if (fields.size() == 2) {
+                QDir(QString::fromLocal8Bit(fields.at(1))).removeRecursively();
+            }
+            const qint64 hiddenAt = fields.value(0).toLongLong();
+            if (child.exitCode() != 0 || fields.size() != 2 || hiddenAt <= 0) {
+                check(false, QStringLiteral("quit run %1 (exit %2)").arg(run).arg(child.exitCode()));
+                continue;
+            }
+            closedToEnd.add((endedAt - hiddenAt) / 1e6);
+        }
+        row(QStringLiteral("Quit: window closed to process end (nothing to save or write)"),
+            closedToEnd,
+            {},
+            QStringLiteral("≤ 300 ms"));
     }
 
     bool openWindow()
@@ -940,6 +1003,9 @@ public:
         if (runs("startup")) {
             startup();
         }
+        if (runs("quit")) {
+            quit();
+        }
         if (runs("search")) {
             if (!openWindow()) {
                 return;
@@ -997,6 +1063,37 @@ private:
     bool m_failed = false;
 };
 
+// One quit as the program's entry runs it: the window opened on the corpus
+// with the single-instance socket listening, then File > Quit, the event
+// loop left through the application's quitting, and everything torn down in
+// the entry's order. Prints when the window hid and the throwaway folder.
+int quitOnce(const QString& corpus)
+{
+    qint64 hiddenAt = -1;
+    QString folder;
+    {
+        Desktop desktop(corpus);
+        desktop.keepFolder();
+        folder = desktop.folder();
+        SingleInstance instance(QDir(folder).filePath(QStringLiteral("quillmar-bench")));
+        QString error;
+        if (!desktop.linked() || !instance.listen(&error) || !startUp(desktop).ok) {
+            err() << "the window did not open on the corpus " << error << '\n';
+            return 1;
+        }
+        App* app = desktop.app();
+        HideWatch watch;
+        desktop.window()->installEventFilter(&watch);
+        QObject::connect(app, &App::quitting, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QTimer::singleShot(0, app, [app] { app->menuBar()->findItem(QStringLiteral("FileQuit"))->trigger(); });
+        QCoreApplication::exec();
+        hiddenAt = watch.hiddenAt;
+        desktop.window()->removeEventFilter(&watch);
+        QTextStream(stdout) << hiddenAt << ' ' << folder << Qt::endl;
+    }
+    return hiddenAt > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1008,7 +1105,7 @@ int main(int argc, char** argv)
     const QStringList args = application.arguments();
     if (args.size() < 2) {
         err() << "usage: bench_mainwindow <home folder> [--runs=N]"
-                 " [--only=startup|browser|preview|save|search|slider]\n";
+                 " [--only=startup|browser|preview|save|search|slider|quit]\n";
         return 2;
     }
     const QString corpus = QDir(args.at(1)).absolutePath();
@@ -1026,6 +1123,9 @@ int main(int argc, char** argv)
         QTextStream(stdout) << times.shown << ' ' << times.loaded << ' ' << times.pauseAfterShown << ' '
                             << times.pauseBeforeShown << ' ' << times.rows << '\n';
         return times.ok ? 0 : 1;
+    }
+    if (args.contains(QStringLiteral("--quit-once"))) {
+        return quitOnce(corpus);
     }
     int runs = 5;
     QString only;

@@ -22,8 +22,11 @@ endfunction()
 # One QtTest program per tst_*.cpp; helpers in tests/support are shared.
 # Each folder's tests carry its name as a CTest label and are built together
 # by the target <folder>_tests ("ctest -L core", "--target core_tests").
+# SCREEN: the tests read pixels back from a real window system, so they run
+# under QUILLMAR_XVFB_RUN with the xcb platform when it is set; without it they
+# run offscreen like the others (and skip).
 function(quillmar_tests dir)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SCREEN" "" "LIBS" ${ARGN})
     get_filename_component(_layer "${dir}" NAME)
     add_custom_target(${_layer}_tests)
     file(GLOB _tests CONFIGURE_DEPENDS "${dir}/tst_*.cpp")
@@ -35,10 +38,17 @@ function(quillmar_tests dir)
         target_compile_definitions(${_name} PRIVATE
             QUILLMAR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
         add_dependencies(${_layer}_tests ${_name})
-        add_test(NAME ${_name} COMMAND ${_name})
+        if(ARG_SCREEN AND QUILLMAR_XVFB_RUN)
+            add_test(NAME ${_name}
+                     COMMAND ${QUILLMAR_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${_name}>)
+            set(_platform xcb)
+        else()
+            add_test(NAME ${_name} COMMAND ${_name})
+            set(_platform offscreen)
+        endif()
         set_tests_properties(${_name} PROPERTIES
             LABELS ${_layer}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+            ENVIRONMENT "QT_QPA_PLATFORM=${_platform};TZ=Europe/Berlin;LANG=C.UTF-8;LC_ALL=C.UTF-8"
             TIMEOUT 300)
     endforeach()
 endfunction()

@@ -167,7 +167,9 @@ void TestNoteFileParser::damagedFiles_data()
     QTest::addColumn<NoteFileParser::Error>("error");
 
     QTest::newRow("empty") << QByteArray() << NoteFileParser::Error::Empty;
-    QTest::newRow("broken XML") << fixture(QStringLiteral("broken.Quillmo")) << NoteFileParser::Error::NotWellFormed;
+    QTest::newRow("broken XML") << QByteArray("<Quillmar><Quillmo><Title>A</Note></Quillmo></Quillmar>")
+                                << NoteFileParser::Error::NotWellFormed;
+    QTest::newRow("cut off") << fixture(QStringLiteral("broken.Quillmo")) << NoteFileParser::Error::CutOff;
     QTest::newRow("document type declaration")
         << fixture(QStringLiteral("with-dtd.Quillmo")) << NoteFileParser::Error::NotWellFormed;
     QTest::newRow("blanks only") << QByteArray("  \n ") << NoteFileParser::Error::NotWellFormed;

@@ -1,11 +1,14 @@
 #include "core/notefile/NoteFileReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -35,6 +38,8 @@ private Q_SLOTS:
     void emptyFileExplainsTheRebuild();
     void damagedFile_data();
     void damagedFile();
+    void problemsNameTheirCause_data();
+    void problemsNameTheirCause();
     void encryptedNoteStaysAsStored();
 
 private:
@@ -211,7 +216,7 @@ void TestNoteFileReader::emptyFileNotInIndex()
     QVERIFY(!reader.MakeNoteItemFromXML(path));
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(dialogs.notices.size(), 1);
-    QCOMPARE(dialogs.notices[0].message, QStringLiteral("There was a problem reading the note file:") + path);
+    QCOMPARE(dialogs.notices[0].message, QStringLiteral("There was a problem reading the note file: ") + path);
 }
 
 void TestNoteFileReader::damagedFile_data()
@@ -241,11 +246,59 @@ void TestNoteFileReader::damagedFile()
     QVERIFY(!reader.MakeNoteItemFromXML(path, quiet));
     QCOMPARE(dialogs.notices.size(), told ? 1 : 0);
     if (told) {
-        QCOMPARE(dialogs.notices[0].message, QStringLiteral("There was a problem reading the note file:") + path);
-        QCOMPARE(dialogs.notices[0].explanation,
-                 QStringLiteral("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening "
-                                "it in a text editor to salvage some text and then delete it."));
+        QCOMPARE(dialogs.notices[0].message, QStringLiteral("There was a problem reading the note file: ") + path);
+        QVERIFY(dialogs.notices[0].explanation.endsWith(
+            QStringLiteral("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening "
+                           "it in a text editor to salvage some text and then delete it.")));
     }
+    QCOMPARE(contents(path), bytes);
+}
+
+void TestNoteFileReader::problemsNameTheirCause_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("deletionOffered");
+    // clang-format off
+    QTest::newRow("unreadable") << "unreadable" << fixture("plain-note.Quillmo") << "The system says: Permission denied." << false;
+    QTest::newRow("empty") << "empty" << QByteArray() << "The file is empty." << true;
+    QTest::newRow("cut off") << "cut off" << fixture("broken.Quillmo") << "The file ends before its note does" << true;
+    QTest::newRow("not XML") << "damaged" << QByteArray("<Quillmar><Title>A</Note></Quillmar>")
+                             << "the XML reader says: Opening and ending tag mismatch" << true;
+    // clang-format on
+}
+
+// Each file that is there but gives no note is named after a blank, with its
+// cause; a file that is only unreadable is never offered for deletion.
+void TestNoteFileReader::problemsNameTheirCause()
+{
+    QFETCH(QString, problem);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cause);
+    QFETCH(bool, deletionOffered);
+    const QString path = put(QStringLiteral("Loose/Loose.Quillmo"), bytes);
+    std::optional<UnreadableFile> unreadable;
+    if (problem == QLatin1String("unreadable")) {
+        unreadable.emplace(path);
+        if (!unreadable->holds()) {
+            QSKIP("This system lets the test read a file it took the permissions of.");
+        }
+    }
+    ScriptedDialogs dialogs;
+    NoteFileReader::Hooks hooks;
+    hooks.isListedInIndex = [](const QString&) { return false; };
+    NoteFileReader reader(m_docs, dialogs, hooks);
+
+    QVERIFY(!reader.MakeNoteItemFromXML(path, true));
+
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(dialogs.notices.size(), 1);
+    const NoticeRequest& notice = dialogs.notices.first();
+    QCOMPARE(notice.message, QStringLiteral("There was a problem reading the note file: ") + path);
+    QVERIFY2(notice.explanation.contains(cause), qPrintable(notice.explanation));
+    QCOMPARE(notice.explanation.contains(QLatin1String("delete"), Qt::CaseInsensitive), deletionOffered);
+    unreadable.reset();
     QCOMPARE(contents(path), bytes);
 }
 

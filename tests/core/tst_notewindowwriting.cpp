@@ -176,16 +176,19 @@ void TestNoteWindowWriting::closeQuestion_data()
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("asProposed");
     QTest::addColumn<int>("question");
     // clang-format off
-    QTest::newRow("changed note, even without names") << true << false << "" << "" << "" << int(CloseQuestion::SaveChanges);
-    QTest::newRow("changed stored note") << true << true << "Work" << "Plans" << "x" << int(CloseQuestion::SaveChanges);
-    QTest::newRow("new note with text only") << false << false << "" << "" << "x" << int(CloseQuestion::ContinueWithoutSaving);
-    QTest::newRow("blanks count as text") << false << false << "" << "" << " \r" << int(CloseQuestion::ContinueWithoutSaving);
-    QTest::newRow("category without a title") << false << false << "Work" << "" << "" << int(CloseQuestion::ContinueWithoutSaving);
-    QTest::newRow("title without a category") << false << false << "" << "Plans" << "" << int(CloseQuestion::ContinueWithoutSaving);
-    QTest::newRow("empty new note") << false << false << "" << "" << "" << int(CloseQuestion::None);
-    QTest::newRow("unchanged stored note") << false << true << "" << "" << "x" << int(CloseQuestion::None);
+    QTest::newRow("changed note, even without names") << true << false << "" << "" << "" << false << int(CloseQuestion::SaveChanges);
+    QTest::newRow("changed stored note") << true << true << "Work" << "Plans" << "x" << false << int(CloseQuestion::SaveChanges);
+    QTest::newRow("new note with text only") << false << false << "" << "" << "x" << false << int(CloseQuestion::ContinueWithoutSaving);
+    QTest::newRow("blanks count as text") << false << false << "" << "" << " \r" << false << int(CloseQuestion::ContinueWithoutSaving);
+    QTest::newRow("category without a title") << false << false << "Work" << "" << "" << false << int(CloseQuestion::ContinueWithoutSaving);
+    QTest::newRow("title without a category") << false << false << "" << "Plans" << "" << false << int(CloseQuestion::ContinueWithoutSaving);
+    QTest::newRow("empty new note") << false << false << "" << "" << "" << false << int(CloseQuestion::None);
+    QTest::newRow("unchanged stored note") << false << true << "" << "" << "x" << false << int(CloseQuestion::None);
+    QTest::newRow("proposed names, untouched") << true << false << "Work" << "Plans" << "" << true << int(CloseQuestion::None);
+    QTest::newRow("proposed names on a stored note still ask") << true << true << "Work" << "Plans" << "" << true << int(CloseQuestion::SaveChanges);
     // clang-format on
 }
 
@@ -197,11 +200,13 @@ void TestNoteWindowWriting::closeQuestion()
     QFETCH(QString, category);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(bool, asProposed);
     window.dirty = dirty;
     window.hasRecord = hasRecord;
     window.category = category;
     window.title = title;
     window.noteText = text;
+    window.asProposed = asProposed;
     QTEST(int(CloseQuestion::decide(window)), "question");
 }
 

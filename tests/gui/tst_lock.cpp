@@ -194,7 +194,9 @@ void TestLock::unlockByPadlock_data()
         << QStringList {} << QStringList {} << s_password;
     QTest::newRow("unexpected key store error: its one message ends the unlock")
         << s_password << QStringList {} << QList<int> { int(KeyStoreStatus::OtherError) } << false << false
-        << QStringList {} << QStringList { "7 - bus down (this is a not-handled KeyChain error." } << s_password;
+        << QStringList {}
+        << QStringList { "7 - bus down (this is an error of the desktop's key store that Quillmar does not handle.)" }
+        << s_password;
     QTest::newRow("no key store to keep a new password")
         << "" << QStringList { s_password } << QList<int> { int(KeyStoreStatus::NotFound), int(KeyStoreStatus::NoStore) }
         << false << false << asNew << QStringList { MainWindowLock::noKeyStoreMessage() } << "";

@@ -3,11 +3,14 @@
 #include "core/preview/PreviewCreatedDate.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserRowCommands.h"
-#include "gui/attachments/AttachmentListView.h"
+#include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
+#include "gui/notewin/NoteWindowTextTools.h"
+#include "gui/notewin/SearchFieldContainer.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "support/BrowserClicks.h"
 #include "support/BrowserPaneFixture.h"
@@ -103,6 +106,8 @@ private Q_SLOTS:
     void opening();
     void creationNumbersRise();
     void escapeCloses();
+    void escapeInTheFindField_data();
+    void escapeInTheFindField();
     void headerToggle();
     void shownNote_data();
     void shownNote();
@@ -267,6 +272,58 @@ void TestNoteWindow::escapeCloses()
     QVERIFY(window);
     QTest::keyClick(window.data(), Qt::Key_Escape);
     QTRY_VERIFY(!window || !window->isVisible());
+}
+
+void TestNoteWindow::escapeInTheFindField_data()
+{
+    QTest::addColumn<QString>("typed"); // into the find field
+    QTest::addColumn<bool>("found"); // Return pressed, then the field clicked again
+    QTest::addColumn<QString>("escapeIn");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("a search typed: it ends") << "second" << false << "field" << false;
+    QTest::newRow("a search found: it ends") << "second" << true << "field" << false;
+    QTest::newRow("no search: the window closes") << "" << false << "field" << true;
+    QTest::newRow("in the text while searching: the window closes") << "second" << true << "text" << true;
+}
+
+void TestNoteWindow::escapeInTheFindField()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    QFETCH(QString, escapeIn);
+    QFETCH(bool, closes);
+    QPointer<NoteWindow> window = open(note(s_budget, QStringLiteral("Work"), QStringLiteral("Budget"), 1));
+    QVERIFY(window);
+    const NoteWindowControls& c = window->controls();
+    SearchFieldContainer* container = c.SearchFieldContainer1;
+    QLineEdit* field = container->field();
+    const FindInNote& finder = window->textTools().finder();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, typed);
+    if (found) {
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(finder.isSearching());
+        QVERIFY(c.theNotes->isReadOnly());
+        if (escapeIn == QLatin1String("field")) {
+            QTest::mouseClick(field, Qt::LeftButton);
+        }
+    }
+    QCOMPARE(container->GetState(), !typed.isEmpty());
+
+    QTest::keyClick(escapeIn == QLatin1String("field") ? static_cast<QWidget*>(field) : c.theNotes, Qt::Key_Escape);
+
+    QVERIFY(m_f->dialogs->asked.isEmpty());
+    if (closes) {
+        QTRY_VERIFY(!window || !window->isVisible());
+        return;
+    }
+    // As the clear button ends it: the field empty, the text editable and white again.
+    QVERIFY(window->isVisible());
+    QVERIFY(field->text().isEmpty());
+    QVERIFY(!container->GetState());
+    QVERIFY(!finder.isSearching());
+    QVERIFY(!c.theNotes->isReadOnly());
+    QCOMPARE(c.theNotes->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 void TestNoteWindow::headerToggle()

@@ -25,10 +25,12 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -100,6 +102,8 @@ private Q_SLOTS:
     void proposals();
     void headerKeys_data();
     void headerKeys();
+    void longTitleEdits_data();
+    void longTitleEdits();
     void typingSavesThroughTheToolbar();
     void saveRefusedWhileLoading();
     void closing_data();
@@ -345,6 +349,114 @@ void TestNoteWindowEditing::headerKeys()
     QVERIFY(!box->currentText().contains(QLatin1Char(':')));
 }
 
+void TestNoteWindowEditing::longTitleEdits_data()
+{
+    QTest::addColumn<int>("length"); // of the title the new window takes from the preview
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("after"); // "" the box empty; "Plans"; "title": the title unchanged; "title-1": one less
+    const QList<int> lengths { 12, 63, 98 };
+    for (const int length : lengths) {
+        const QByteArray n = QByteArray::number(length);
+        // clang-format off
+        QTest::newRow(n + " characters, all selected and typed over") << length << "select all, type" << "Plans";
+        QTest::newRow(n + " characters, all selected and deleted") << length << "select all, Delete" << "";
+        QTest::newRow(n + " characters, all selected and backspaced") << length << "select all, Backspace" << "";
+        QTest::newRow(n + " characters, all selected and its first word typed") << length << "select all, type Sowing" << "Sowing";
+        QTest::newRow(n + " characters, Backspaces from the end, one more than it holds") << length << "Backspace all" << "";
+        QTest::newRow(n + " characters, Delete at the start, 100 times") << length << "Delete 100" << "";
+        QTest::newRow(n + " characters, one Backspace") << length << "Backspace 1" << "title-1";
+        QTest::newRow(n + " characters, focus by Tab, then typed") << length << "Tab, type" << "Plans";
+        QTest::newRow(n + " characters, its first word typed, an offered title picked") << length << "select all, pick" << "an offer";
+        // clang-format on
+    }
+}
+
+// A title taken over from the main window, at any length, is edited as typed:
+// the box's completion offers the index's titles, never overrides the keys.
+void TestNoteWindowEditing::longTitleEdits()
+{
+    QFETCH(int, length);
+    QFETCH(QString, edit);
+    QFETCH(QString, after);
+    // A title of that length, and another that begins as it does, for the completion to offer.
+    QString title = QStringLiteral("Sowing plan for the kitchen garden, beds one to four, and the greenhouse")
+                        .leftJustified(length, QLatin1Char('x'), true);
+    if (title.endsWith(QLatin1Char(' '))) {
+        title.back() = QLatin1Char('x');
+    }
+    for (const QString& each : { title, title.left(90) + QStringLiteral(" (old)") }) {
+        if (m_f->rowOf(each) < 0) {
+            m_f->app().Event_OpenDocument(m_f->outsideNote(each));
+        }
+    }
+    m_f->showAll();
+    QTRY_VERIFY(m_f->rowOf(title) >= 0);
+    m_f->preview(title);
+    QTRY_COMPARE(m_f->main->controls().theTitleDisplay->text(), title);
+    NoteWindow* window = newNote();
+    QVERIFY(window);
+    QLineEdit* box = window->controls().theTitle->lineEdit();
+    QCOMPARE(box->text(), title);
+
+    if (edit.startsWith(QLatin1String("Tab"))) {
+        // From the category to the title, as a user goes.
+        QTRY_VERIFY(window->controls().theCategory->lineEdit()->hasFocus());
+        QTest::keyClick(window->controls().theCategory->lineEdit(), Qt::Key_Tab);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("Plans"));
+    } else {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        if (edit.startsWith(QLatin1String("select all"))) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(box->selectedText(), title);
+        }
+        if (edit == QLatin1String("select all, type")) {
+            QTest::keyClicks(box, QStringLiteral("Plans"));
+        } else if (edit == QLatin1String("select all, Delete")) {
+            QTest::keyClick(box, Qt::Key_Delete);
+        } else if (edit == QLatin1String("select all, Backspace")) {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else if (edit == QLatin1String("select all, type Sowing")) {
+            QTest::keyClicks(box, QStringLiteral("Sowing"));
+        } else if (edit == QLatin1String("select all, pick")) {
+            QTest::keyClicks(box, QStringLiteral("Sowing"));
+            // The titles that begin so are offered below the box; the first is taken.
+            QAbstractItemView* offers = box->completer() ? box->completer()->popup() : nullptr;
+            QVERIFY(offers && offers->isVisible());
+            QVERIFY(offers->model()->rowCount() >= 1);
+            QTest::keyClick(offers, Qt::Key_Down);
+            QTest::keyClick(offers, Qt::Key_Return);
+        } else if (edit.startsWith(QLatin1String("Backspace"))) {
+            QTest::keyClick(box, Qt::Key_End);
+            const QString count = edit.section(QLatin1Char(' '), 1);
+            for (int i = count == QLatin1String("all") ? length + 1 : count.toInt(); i > 0; --i) {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            }
+        } else if (edit.startsWith(QLatin1String("Delete"))) {
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = edit.section(QLatin1Char(' '), 1).toInt(); i > 0; --i) {
+                QTest::keyClick(box, Qt::Key_Delete);
+            }
+        }
+    }
+
+    if (after == QLatin1String("an offer")) {
+        QVERIFY2(box->text().startsWith(QLatin1String("Sowing "))
+                     && window->controls().theTitle->findText(box->text()) >= 0,
+                 qPrintable(box->text()));
+        return;
+    }
+    const QString expected = after == QLatin1String("title") ? title
+        : after == QLatin1String("title-1")                  ? title.chopped(1)
+                                                             : after;
+    QCOMPARE(box->text(), expected);
+    // What the box holds is what the window files, also once the user moves on.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(window->titleText(), expected);
+}
+
 void TestNoteWindowEditing::typingSavesThroughTheToolbar()
 {
     NoteWindow* window = newNote();
@@ -432,6 +544,10 @@ void TestNoteWindowEditing::closing_data()
     QTest::newRow("text only, Yes") << "text only" << false << QStringList { "Yes" } << cont << false << false;
     QTest::newRow("category without a title asks") << "category only" << false << QStringList { "No" } << cont << true << false;
     QTest::newRow("empty new note closes") << "empty" << false << QStringList() << "" << false << false;
+    QTest::newRow("proposed and untouched closes") << "proposed" << false << QStringList() << "" << false << false;
+    QTest::newRow("proposed, then typed in, asks") << "proposed typed" << false << QStringList { "Don't Save" } << save << false << false;
+    QTest::newRow("proposed, then a status clicked, asks") << "proposed status" << false << QStringList { "Cancel" } << save << true << false;
+    QTest::newRow("proposed, a key typed and taken back, closes") << "proposed undone" << false << QStringList() << "" << false << false;
     QTest::newRow("unchanged stored note closes") << "stored" << false << QStringList() << "" << false << false;
     // clang-format on
 }
@@ -444,9 +560,31 @@ void TestNoteWindowEditing::closing()
     QFETCH(QString, question);
     QFETCH(bool, staysOpen);
     QFETCH(bool, written);
+    if (setup.startsWith(QLatin1String("proposed"))) {
+        // The new window takes Work and Alpha from the preview.
+        m_f->preview(QStringLiteral("Alpha"));
+        QTRY_COMPARE(m_f->main->controls().theTitleDisplay->text(), QStringLiteral("Alpha"));
+    }
     NoteWindow* window = setup == QLatin1String("stored") ? m_f->edit(QStringLiteral("Beta")) : newNote();
     QVERIFY(window);
     const NoteWindowControls& c = window->controls();
+    if (setup.startsWith(QLatin1String("proposed"))) {
+        QCOMPARE(window->titleText(), QStringLiteral("Alpha"));
+        // Fileable as proposed: Save is offered from the start.
+        QVERIFY(saveEnabled(window));
+    }
+    if (setup == QLatin1String("proposed typed")) {
+        typeInto(c.theNotes, QStringLiteral("words"));
+    } else if (setup == QLatin1String("proposed status")) {
+        QTest::mouseClick(c.theStatus1, Qt::LeftButton);
+    } else if (setup == QLatin1String("proposed undone")) {
+        c.theTitle->lineEdit()->setFocus();
+        QTest::keyClick(c.theTitle->lineEdit(), Qt::Key_End);
+        QTest::keyClick(c.theTitle->lineEdit(), Qt::Key_X);
+        QCOMPARE(window->titleText(), QStringLiteral("Alphax"));
+        QTest::keyClick(c.theTitle->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(window->titleText(), QStringLiteral("Alpha"));
+    }
     const QString title = QStringLiteral("Close%1").arg(QTest::currentDataTag()).remove(QRegularExpression("\\W"));
     if (setup.startsWith(QLatin1String("changed"))) {
         typeInto(c.theCategory->lineEdit(), QStringLiteral("Home"));
@@ -476,7 +614,8 @@ void TestNoteWindowEditing::closing()
     QCOMPARE(m_f->dialogs->asked.isEmpty() ? QString() : m_f->dialogs->asked.first().message, question);
     if (staysOpen) {
         QVERIFY(watched && watched->isVisible());
-        QCOMPARE(c.theNotes->toPlainText().isEmpty(), setup == QLatin1String("category only"));
+        QCOMPARE(c.theNotes->toPlainText().isEmpty(),
+                 setup == QLatin1String("category only") || setup == QLatin1String("proposed status"));
         if (setup.startsWith(QLatin1String("changed"))) {
             QVERIFY(window->state().shown.isNoteDirty);
             QVERIFY(saveEnabled(window));

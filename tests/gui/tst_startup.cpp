@@ -1,8 +1,11 @@
 #include "core/app/FileTypes.h"
+#include "core/loading/IndexUpkeep.h"
 #include "gui/app/App.h"
 #include "gui/app/Startup.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
+#include "support/MainWindowStart.h"
 #include "support/ScratchStartup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"
@@ -10,11 +13,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenuBar>
 #include <QSignalSpy>
-#include <QLayout>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +44,8 @@ private Q_SLOTS:
     void openEventSetsSeparatorsAndHidesItems();
     void quitAsksEveryWindow();
     void eventLoopRunsOpenThenQuits();
+    void aQuitLeavesTheIndexToTheSystem_data();
+    void aQuitLeavesTheIndexToTheSystem();
     void fileTypes();
     void buildDateIsFixed();
 };
@@ -132,13 +139,43 @@ void TestStartup::eventLoopRunsOpenThenQuits()
     ScratchStartup scratch;
     App* app = scratch.app();
     connect(app, &App::quitting, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    QTimer::singleShot(0, app, &App::Event_Open);
+    QTimer::singleShot(0, app, [app] { app->Event_Open(); });
     QTimer::singleShot(0, app, [app] { app->menuBar()->findItem(QStringLiteral("FileQuit"))->trigger(); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(app->OS_DIV, QStringLiteral(":"));
     // Quitting wrote the settings back.
     QVERIFY(TempPrefsLocations::readAll(scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")))
                 .contains("DefaultPath"));
+}
+
+void TestStartup::aQuitLeavesTheIndexToTheSystem_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("after a quit the memory goes with the process") << true;
+    QTest::newRow("without one the index is freed") << false;
+}
+
+// Freed entry by entry, a large index held the ended program long after its
+// window had gone; once a quit has written everything it is not freed.
+void TestStartup::aQuitLeavesTheIndexToTheSystem()
+{
+    QFETCH(bool, quit);
+    std::weak_ptr<IndexObject> index;
+    {
+        MainWindowStart start;
+        QVERIFY(start.openWindow());
+        MainWindow* main = start.main;
+        QTRY_VERIFY(main->state().MainWindowOpen && !main->loading().isLoading());
+        index = main->loading().upkeep()->sharedIndex();
+        QVERIFY(!index.expired());
+        if (quit) {
+            QSignalSpy quitting(&start.app(), &App::quitting);
+            start.app().menuBar()->findItem(QStringLiteral("FileQuit"))->trigger();
+            QCOMPARE(quitting.count(), 1);
+            QVERIFY(main->closedForQuit());
+        }
+    }
+    QCOMPARE(!index.expired(), quit);
 }
 
 void TestStartup::fileTypes()

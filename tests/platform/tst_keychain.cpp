@@ -116,7 +116,9 @@ void TestKeyChain::modes()
     }
     QCOMPARE(dialogs.notices.size(), notice ? 1 : 0);
     if (notice) {
-        QCOMPARE(dialogs.notices.first().message, QStringLiteral("7 - broken (this is a not-handled KeyChain error."));
+        QCOMPARE(dialogs.notices.first().message,
+                 QStringLiteral("7 - broken (this is an error of the desktop's key store that Quillmar does not "
+                                "handle.)"));
         QCOMPARE(dialogs.notices.first().actionCaption, QStringLiteral("OK"));
         QVERIFY(!dialogs.notices.first().showCancel);
         QCOMPARE(dialogs.notices.first().icon, DialogIcon::Stop);

@@ -136,7 +136,7 @@ public:
     {
         NoteFileParser::Result result;
         if (!nextStartElement(0)) {
-            return fail();
+            return fail(false);
         }
         if (entryIsDocumentElement) {
             if (sameName(m_xml.name(), QLatin1String("Quillmo"))) {
@@ -159,7 +159,7 @@ public:
             checkToken();
         }
         if (m_xml.hasError()) {
-            return fail();
+            return fail(true);
         }
         finish();
         result.item = std::move(m_item);
@@ -440,10 +440,13 @@ private:
 
     void finish() { NoteFileParser::decodeEntities(m_item, m_rule); }
 
-    NoteFileParser::Result fail()
+    // started: the document element was read, so bytes that end early are
+    // a note cut short rather than no note at all.
+    NoteFileParser::Result fail(bool started)
     {
         NoteFileParser::Result result;
-        result.error = NoteFileParser::Error::NotWellFormed;
+        const bool endsEarly = m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+        result.error = started && endsEarly ? NoteFileParser::Error::CutOff : NoteFileParser::Error::NotWellFormed;
         if (m_xml.hasError()) {
             result.detail = NoteFileParser::tr("%1 (line %2, column %3)")
                                 .arg(m_xml.errorString(),
@@ -528,6 +531,8 @@ QString NoteFileParser::errorText(Error error)
         return {};
     case Error::Empty:
         return tr("The file is empty.");
+    case Error::CutOff:
+        return tr("The file ends before its note does.");
     case Error::NotWellFormed:
         return tr("The file is not a readable note.");
     }

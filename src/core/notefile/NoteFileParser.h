@@ -28,6 +28,7 @@ public:
     {
         None,
         Empty, // no bytes at all
+        CutOff, // the bytes end before the document does (a write cut short)
         NotWellFormed, // broken XML, a DTD, or no document element
     };
 

@@ -15,6 +15,16 @@ namespace {
 // Rebuilding from the index gives back at most this many characters.
 constexpr int kAbstractLength = 75;
 
+// Another's words set into a sentence of ours, without their closing full stop.
+QString bare(const QString& words)
+{
+    QString text = words.trimmed();
+    if (text.endsWith(QLatin1Char('.'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
 } // namespace
 
 NoteFileReader::NoteFileReader(const QString& docsPath, DialogSeam& dialogs, Hooks hooks)
@@ -71,10 +81,14 @@ std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path,
 
     QFile file(nativePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportUnreadable(nativePath);
+        report(nativePath, Problem::Unreadable, file.errorString());
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        report(nativePath, Problem::Unreadable, file.errorString());
+        return std::nullopt;
+    }
     file.close();
 
     if (bytes.isEmpty()) {
@@ -87,7 +101,18 @@ std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path,
 
     NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes);
     if (!parsed.item) {
-        reportUnreadable(nativePath);
+        switch (parsed.error) {
+        case NoteFileParser::Error::Empty:
+            report(nativePath, Problem::Empty);
+            break;
+        case NoteFileParser::Error::CutOff:
+            report(nativePath, Problem::CutOff, parsed.detail);
+            break;
+        case NoteFileParser::Error::None:
+        case NoteFileParser::Error::NotWellFormed:
+            report(nativePath, Problem::Damaged, parsed.detail);
+            break;
+        }
         return std::nullopt;
     }
 
@@ -147,16 +172,39 @@ std::optional<NoteItem> NoteFileReader::emptyFile(const QString& nativePath, boo
     return std::nullopt;
 }
 
-void NoteFileReader::reportUnreadable(const QString& nativePath)
+void NoteFileReader::report(const QString& nativePath, Problem problem, const QString& reason)
 {
-    if (silent()) {
-        return;
+    if (!silent()) {
+        m_dialogs.showNotice(problemNotice(nativePath, problem, reason));
     }
+}
+
+NoticeRequest NoteFileReader::problemNotice(const QString& nativePath, Problem problem, const QString& reason)
+{
     NoticeRequest notice;
     notice.message
-        = tr("There was a problem reading the note file:%1").arg(QDir::toNativeSeparators(GetAbPath(nativePath)));
-    notice.explanation = tr("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening it "
-                            "in a text editor to salvage some text and then delete it.");
+        = tr("There was a problem reading the note file: %1").arg(QDir::toNativeSeparators(GetAbPath(nativePath)));
     notice.icon = DialogIcon::Stop;
-    m_dialogs.showNotice(notice);
+    const QString salvage = tr("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening it "
+                               "in a text editor to salvage some text and then delete it.");
+    switch (problem) {
+    case Problem::Unreadable:
+        // Nothing says the note is damaged: it is not the file to delete.
+        notice.explanation = tr("The system says: %1.  Quillmar has not changed the file; once you may read it "
+                                "(check its permissions and its owner), open it again.")
+                                 .arg(bare(reason));
+        break;
+    case Problem::Empty:
+        notice.explanation = tr("The file is empty.  If rebuilding your index (File->Index->Rebuild Index File) "
+                                "doesn't bring the note back, the file holds nothing to keep and can be deleted.");
+        break;
+    case Problem::CutOff:
+        notice.explanation = tr("The file ends before its note does: it was cut short.  %1").arg(salvage);
+        break;
+    case Problem::Damaged:
+        notice.explanation
+            = tr("The file is not a readable note; the XML reader says: %1.  %2").arg(bare(reason), salvage);
+        break;
+    }
+    return notice;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/DialogSeam.h"
 #include "core/model/NoteItem.h"
 
 #include <QCoreApplication>
@@ -7,8 +8,6 @@
 
 #include <functional>
 #include <optional>
-
-class DialogSeam;
 
 // Reads one note file for the GUI thread: checks the file, parses it with
 // NoteFileParser and reports a failure once through the dialog seam. No
@@ -43,9 +42,23 @@ public:
     // The native path a path argument names, or empty when it names none.
     QString adjustedPath(const QString& path, QString* error = nullptr) const;
 
+    // Why a file that is there gave no note.
+    enum class Problem
+    {
+        Unreadable, // the system would not let it be read (permissions and the like); the file may be whole
+        Empty,
+        CutOff, // it ends before its note does
+        Damaged, // anything else that is no note
+    };
+    // The message for such a file: the path after a blank, then the cause
+    // (reason: the system's words for an unreadable file, the XML reader's
+    // for a damaged one) with advice that fits it. Only a file that holds no
+    // note is ever offered for deletion.
+    static NoticeRequest problemNotice(const QString& nativePath, Problem problem, const QString& reason = {});
+
 private:
     std::optional<NoteItem> emptyFile(const QString& nativePath, bool quiet);
-    void reportUnreadable(const QString& nativePath);
+    void report(const QString& nativePath, Problem problem, const QString& reason = {});
     bool silent() const;
     QString storedPathOf(const QString& nativePath) const;
 

@@ -2,6 +2,9 @@
 
 CloseQuestion::Question CloseQuestion::decide(const Window& window)
 {
+    if (!window.hasRecord && window.asProposed) {
+        return None;
+    }
     if (window.dirty) {
         return SaveChanges;
     }

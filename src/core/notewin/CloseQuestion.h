@@ -23,11 +23,15 @@ public:
         QString category;
         QString title;
         QString noteText;
+        // A new note whose fields still hold what the window proposed (the
+        // main window's category and title): nothing of the user's is lost.
+        bool asProposed = false;
     };
 
     // A changed note asks to be saved. A new note that was never marked
     // changed but holds anything the user typed (text, a category or a
-    // title) asks before it is dropped; a stored, unchanged note just closes.
+    // title) asks before it is dropped; a stored, unchanged note and a new
+    // note the user has not changed from its proposal just close.
     static Question decide(const Window& window);
 
     // The save-changes question's texts and answers (0 Save, 1 Don't Save, -1 Cancel).

@@ -25,6 +25,11 @@ QString NoteWindowDisplayBuilder::lockedMessage()
               "Unlock Quillmar and open the file again.");
 }
 
+QString NoteWindowDisplayBuilder::lockedWindowTitle()
+{
+    return tr("Locked Note");
+}
+
 QString NoteWindowDisplayBuilder::cannotDisplayMessage()
 {
     return tr("The note you selected cannot be displayed.");

@@ -73,6 +73,9 @@ public:
 
     // Said when an encrypted note is opened while the notes are locked.
     static QString lockedMessage();
+    // The title of a window whose encrypted note the lock has emptied: it
+    // names nothing of the note, as its empty fields show nothing.
+    static QString lockedWindowTitle();
     // Asked when a note cannot be shown; "Delete" or "Ignore".
     static QString cannotDisplayMessage();
     static QString cannotDisplayExplanation();

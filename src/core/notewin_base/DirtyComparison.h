@@ -31,6 +31,8 @@ struct Fields
     bool encrypted = false;
     int attachmentCount = 0;
     QString toDoText; // toDoTextOfRows() of a note window; empty for the main window
+
+    bool operator==(const Fields&) const = default;
 };
 
 // MarkDirty or Clear for modes 0, 1 and 2; -1 for any other mode (nothing

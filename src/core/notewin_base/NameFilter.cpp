@@ -57,7 +57,12 @@ QString bareWindowTitle(const NoteItem& note)
 QString CalculateWindowTitle(const NoteItem& note, bool plainTitle, const std::function<bool(const QString&)>& isTaken)
 {
     const QString bare = bareWindowTitle(note);
-    if (plainTitle || !isTaken) {
+    return plainTitle ? bare : uniqueWindowTitle(bare, isTaken);
+}
+
+QString uniqueWindowTitle(const QString& bare, const std::function<bool(const QString&)>& isTaken)
+{
+    if (!isTaken) {
         return bare;
     }
     for (qint64 counter = 0;; ++counter) {

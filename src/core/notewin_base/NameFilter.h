@@ -23,4 +23,7 @@ QString bareWindowTitle(const NoteItem& note);
 // without regard to case) does not claim.
 QString CalculateWindowTitle(const NoteItem& note, bool plainTitle, const std::function<bool(const QString&)>& isTaken);
 
+// The first of bare, "bare 1", "bare 2", ... that isTaken does not claim.
+QString uniqueWindowTitle(const QString& bare, const std::function<bool(const QString&)>& isTaken);
+
 } // namespace NameFilter

@@ -7,6 +7,7 @@
 #include "core/prefs/PrefsFile.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
+#include "gui/app/AfterFirstExpose.h"
 #include "gui/app/QtPageSetupDialogs.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/help/SplashWindow.h"
@@ -174,6 +175,30 @@ void App::setOpenEventHooks(OpenEventHooks hooks)
 
 bool App::Event_Open()
 {
+    if (!openUntilSplash()) {
+        return false;
+    }
+    openAfterSplash();
+    return true;
+}
+
+bool App::Event_Open(std::function<void()> opened)
+{
+    if (!openUntilSplash()) {
+        return false;
+    }
+    // The splash is drawn before the work it stands for holds the event loop.
+    AfterFirstExpose::run(SplashW, this, [this, opened = std::move(opened)] {
+        openAfterSplash();
+        if (opened) {
+            opened();
+        }
+    });
+    return true;
+}
+
+bool App::openUntilSplash()
+{
     Q_EMIT openEventStep(QStringLiteral("spellChecker"));
     if (m_openHooks.initializeSpellChecker) {
         m_openHooks.initializeSpellChecker();
@@ -200,8 +225,11 @@ bool App::Event_Open()
     SplashW->setWindowTitle(QStringLiteral("SplashWindow"));
     SplashW->pBarText()->setText(QStringLiteral("Loading fonts..."));
     SplashW->show();
-    SplashW->repaint();
+    return true;
+}
 
+void App::openAfterSplash()
+{
     Q_EMIT openEventStep(QStringLiteral("fontMenus"));
     BuildFontMenu();
     BuildSizeMenu();
@@ -220,7 +248,6 @@ bool App::Event_Open()
 
     Q_EMIT openEventStep(QStringLiteral("windowMenu"));
     RefreshWindowMenu(0);
-    return true;
 }
 
 void App::Event_OpenDocument(const QString& path)

@@ -93,7 +93,12 @@ public:
     PrefsLocations prefsLocations = PrefsLocations::standard();
 
     // The application's events. Event_Open returns false when the user chose
-    // to quit during start-up (the quitting signal has been sent).
+    // to quit during start-up (the quitting signal has been sent). The program
+    // gives it the rest of its start-up as opened: the steps after the splash
+    // and then opened run from the event loop once the splash is drawn. Without
+    // opened every step runs before it returns (for callers with no event
+    // loop to wait in, where nothing needs to be drawn).
+    bool Event_Open(std::function<void()> opened);
     bool Event_Open();
     void Event_OpenDocument(const QString& path);
     void Event_Activate();
@@ -191,6 +196,8 @@ Q_SIGNALS:
     void openEventStep(const QString& step);
 
 private:
+    bool openUntilSplash();
+    void openAfterSplash();
     void recordMinimized(QWidget* window);
 
     std::unique_ptr<DialogSeam> m_dialogs;

@@ -1,8 +1,10 @@
 #include "gui/app/Startup.h"
 
 #include "core/app/FileTypes.h"
+#include "core/loading/IndexUpkeep.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellingSupport.h"
 #include "platform/instance/SingleInstance.h"
@@ -12,10 +14,32 @@
 #include <QDir>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Memory the ending process leaves to the system. Freed entry by entry, the
+// in-memory index of 100,000 notes held the process for most of a second
+// after its window had gone; the system takes the whole of it back at once.
+void leaveToTheSystem(std::shared_ptr<const void> data)
+{
+    // Never freed, on purpose; still reachable, so no leak checker counts it.
+    static auto* const s_left = new std::vector<std::shared_ptr<const void>>();
+    s_left->push_back(std::move(data));
+}
+
+} // namespace
+
 StartupChain::StartupChain() = default;
 
 StartupChain::~StartupChain()
 {
+    // After a quit that went through, the notes, the index file and the
+    // settings are written: nothing is lost with the index's memory.
+    if (m_mainWindow && m_mainWindow->closedForQuit() && m_mainWindow->loading().upkeep()) {
+        leaveToTheSystem(m_mainWindow->loading().upkeep()->sharedIndex());
+    }
     // The main window goes first: it may still ask the application for settings.
     m_mainWindow.reset();
     m_app.reset();
@@ -66,6 +90,18 @@ void StartupChain::_ApplicationAddMenuHandlers()
 void StartupChain::_MakeDefaultView()
 {
     m_mainWindow = std::make_unique<MainWindow>(*m_app);
+}
+
+void StartupChain::Open(const QStringList& documents)
+{
+    App* app = m_app.get();
+    MainWindow* main = m_mainWindow.get();
+    app->Event_Open([app, main, documents] {
+        main->Event_Open();
+        for (const QString& path : documents) {
+            app->Event_OpenDocument(path);
+        }
+    });
 }
 
 QStringList documentArguments(const QStringList& arguments, const QString& workingFolder)
@@ -120,15 +156,6 @@ int quillmarMain(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::messageRejected, app, [](const QString& reason) {
         qWarning("Ignored documents handed over by another start: %s", qUtf8Printable(reason));
     });
-    MainWindow* main = chain.mainWindow();
-    QTimer::singleShot(0, app, [app, main, documents] {
-        if (!app->Event_Open()) {
-            return;
-        }
-        main->Event_Open();
-        for (const QString& path : documents) {
-            app->Event_OpenDocument(path);
-        }
-    });
+    QTimer::singleShot(0, app, [&chain, documents] { chain.Open(documents); });
     return QApplication::exec();
 }

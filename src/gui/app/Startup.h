@@ -18,6 +18,10 @@ public:
     ~StartupChain();
 
     void _Startup();
+    // The Open event from the event loop, as the program's first event: the
+    // application's, then the main window's, then the documents named on the
+    // command line; the splash is drawn before the work after it goes on.
+    void Open(const QStringList& documents);
 
     App* app() const { return m_app.get(); }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }

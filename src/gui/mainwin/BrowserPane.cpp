@@ -371,8 +371,11 @@ void BrowserPane::loadNote(const QString& path)
     }
     const QFileInfo file(nativePath);
     if (file.isFile() && file.size() > 0) {
-        if (std::optional<NoteItem> note = MakeNoteItemFromXML(path, false)) {
-            showReadNote(std::move(*note));
+        std::optional<NoteItem> note = MakeNoteItemFromXML(path, false);
+        // The row stays chosen; the note shown before it must not stay beside
+        // it as if it were that row's.
+        if (!note || !showReadNote(std::move(*note))) {
+            m_window.preview().clearToNoNote();
         }
         return;
     }
@@ -380,7 +383,7 @@ void BrowserPane::loadNote(const QString& path)
     m_rows->offerToDeleteMissing(path);
 }
 
-void BrowserPane::showReadNote(NoteItem note)
+bool BrowserPane::showReadNote(NoteItem note)
 {
     if (note.Encryption && note.isEncoded) {
         SecurityError error;
@@ -388,10 +391,11 @@ void BrowserPane::showReadNote(NoteItem note)
             NoticeRequest notice;
             notice.message = error.message.isEmpty() ? securityFailureText(error.failure) : error.message;
             m_app.dialogs().showNotice(notice);
-            return;
+            return false;
         }
     }
     m_window.preview().showNote(note);
+    return true;
 }
 
 std::optional<NoteItem> BrowserPane::MakeNoteItemFromXML(const QString& storedPath, bool quiet)

@@ -137,8 +137,8 @@ public:
     // The selection back on the shown note's row, without loading anything.
     void reselectShownRow();
     // Shows a note read from its file, opening it first when it is encrypted;
-    // a note that does not open is reported and not shown.
-    void showReadNote(NoteItem note);
+    // a note that does not open is reported and not shown (false).
+    bool showReadNote(NoteItem note);
 
 public Q_SLOTS:
     // Fills the three lists from the whole index under the strip's status,

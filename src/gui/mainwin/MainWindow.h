@@ -74,6 +74,8 @@ public:
     JobsStop stopJobsForQuit();
     // Closes the window as the last step of quitting.
     void closeForQuit();
+    // The window closed as the last step of a quit that went through.
+    bool closedForQuit() const { return m_quitting && !isVisible(); }
 
     // The preview and the browser as the other parts see them. Until the
     // preview and the browser are built, a pane that shows nothing and a

@@ -65,7 +65,7 @@ QString MainWindowLock::keyMessage()
 
 QString MainWindowLock::mismatchMessage()
 {
-    return tr("The password you entered does not match the one stored in the KeyChain.");
+    return tr("The password you entered does not match the one stored in the desktop's key store.");
 }
 
 QString MainWindowLock::noKeyStoreMessage()

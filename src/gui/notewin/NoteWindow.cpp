@@ -318,6 +318,7 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
     m_state.shown.isNoteDirty = false;
     m_state.shown.KeyDownByUser = false;
     m_state.emptiedByLock = false;
+    m_state.proposed.reset();
     setFieldsReadOnly(false);
     m_undo->seedShown(display.styleString);
     m_editing->followDirtyState();
@@ -358,13 +359,20 @@ void NoteWindow::emptyFields()
 
 void NoteWindow::lockNotes()
 {
+    forgetListedNames();
     const NoteItem* note = CurrentNoteItem();
     if (m_state.emptiedByLock || !note || !note->Encryption) {
         return;
     }
     // The opened texts leave the window with the key; the path stays, so the
-    // window is still found as this note's window.
+    // window is still found as this note's window. Its title (and so the
+    // Window menu) named the note too.
     emptyFields();
+    setWindowTitle(
+        NameFilter::uniqueWindowTitle(NoteWindowDisplayBuilder::lockedWindowTitle(), [this](const QString& title) {
+            QWidget* other = app().GetWindowByTitle(title, true);
+            return other && other != this;
+        }));
     {
         ScopedFlag guard(KillChangeEvent);
         m_controls.theEncryption->setChecked(true);
@@ -544,6 +552,19 @@ void NoteWindow::PopulateInitialState()
     PopulateComboBox(*m_controls.theCategory, categories, true, false);
     QStringList titles = m_services.family(4, QString());
     PopulateComboBox(*m_controls.theTitle, titles, true, false);
+    // Every title now: the title box takes its category's again when it gets the focus.
+    m_state.LastTitleCat.clear();
+}
+
+void NoteWindow::forgetListedNames()
+{
+    // The lists held the encrypted notes' categories and titles too; they go
+    // with the key, and the index fills them again once it is filed anew.
+    ScopedFlag guard(KillChangeEvent);
+    QStringList none;
+    PopulateComboBox(*m_controls.theCategory, none, false, false);
+    PopulateComboBox(*m_controls.theTitle, none, false, false);
+    m_state.LastTitleCat.clear();
 }
 
 void NoteWindow::ToggleToDo()
@@ -776,6 +797,9 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
         c.theNotes->document()->clearUndoRedoStacks();
     }
     m_state.LastCat = proposal.category;
+    // The proposal is the main window's, not the user's: closing the window
+    // unchanged asks nothing.
+    m_state.proposed = m_editing->fields();
     m_undo->seedNew();
     // A note that can be filed as proposed is worth saving from the start.
     m_editing->SetDirtyNote(DirtyComparison::Check, QStringLiteral("theCategory"), proposal.category);

@@ -200,6 +200,7 @@ private:
     void Event_Activate();
     void apply(const NoteWindowDisplay& display);
     void emptyFields();
+    void forgetListedNames();
     void prepareNewNote(const QString& category, const QString& title, int status);
     void setFieldsReadOnly(bool readOnly);
     void Resized();

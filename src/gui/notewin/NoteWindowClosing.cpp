@@ -40,6 +40,7 @@ bool NoteWindowClosing::Event_CancelClose()
     window.category = m_window.categoryText();
     window.title = m_window.titleText();
     window.noteText = m_window.notesText();
+    window.asProposed = m_window.editing().isAsProposed();
     switch (CloseQuestion::decide(window)) {
     case CloseQuestion::SaveChanges: {
         const int answer = ShowSaveChangesDialog();

@@ -9,11 +9,13 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/text/SpellCheckEditField.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -23,11 +25,11 @@ namespace {
 const QString s_category = QStringLiteral("theCategory");
 const QString s_title = QStringLiteral("theTitle");
 
-QCompleter* makeCompleter(QComboBox* box)
+QCompleter* makeCompleter(QComboBox* box, QCompleter::CompletionMode mode)
 {
     auto* completer = new QCompleter(box->model(), box);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::InlineCompletion);
+    completer->setCompletionMode(mode);
     return completer;
 }
 
@@ -39,12 +41,16 @@ NoteWindowEditing::NoteWindowEditing(NoteWindow& window)
     , m_c(window.controls())
 {
     const NoteWindowControls& c = m_c;
-    // Completion is on only while the user works in a box.
-    m_categoryCompleter = makeCompleter(c.theCategory);
-    m_titleCompleter = makeCompleter(c.theTitle);
+    // Completion is on only while the user works in a box. The category and
+    // title boxes list the names that match under the box, and the box holds
+    // what is typed until one is picked: a name written into the text ahead
+    // of the caret (inline) came back with every key, so a title that began
+    // an existing one could not be typed over or shortened.
+    m_categoryCompleter = makeCompleter(c.theCategory, QCompleter::PopupCompletion);
+    m_titleCompleter = makeCompleter(c.theTitle, QCompleter::PopupCompletion);
     completion(c.theCategory, false);
     completion(c.theTitle, false);
-    c.theKeyword->lineEdit()->setCompleter(makeCompleter(c.theKeyword));
+    c.theKeyword->lineEdit()->setCompleter(makeCompleter(c.theKeyword, QCompleter::InlineCompletion));
 
     for (QComboBox* box : { c.theCategory, c.theTitle }) {
         // The box has the focus and the keys, and hands them to its line edit
@@ -102,23 +108,34 @@ void NoteWindowEditing::touch(const QString& name, bool onlyWithRecord)
     names.append(name);
 }
 
-void NoteWindowEditing::SetDirtyNote(int mode, const QString& fieldName, const QString& fieldValue)
+DirtyComparison::Fields NoteWindowEditing::fields() const
 {
     const NoteWindow& w = m_window;
     DirtyComparison::Fields fields;
-    if (mode == DirtyComparison::Check) {
-        fields.category = w.categoryText();
-        fields.title = w.titleText();
-        fields.noteText = w.notesText();
-        fields.keyword = w.keywordText();
-        fields.status = qMax(0, w.selectedStatus());
-        fields.flagged = w.isFlagged();
-        fields.encrypted = w.isEncrypted();
-        fields.attachmentCount = int(w.attachmentRows().size());
-    }
+    fields.category = w.categoryText();
+    fields.title = w.titleText();
+    fields.noteText = w.notesText();
+    fields.keyword = w.keywordText();
+    fields.status = qMax(0, w.selectedStatus());
+    fields.flagged = w.isFlagged();
+    fields.encrypted = w.isEncrypted();
+    fields.attachmentCount = int(w.attachmentRows().size());
+    return fields;
+}
+
+bool NoteWindowEditing::isAsProposed() const
+{
+    const std::optional<DirtyComparison::Fields>& proposed = m_window.state().proposed;
+    return proposed && !m_window.CurrentNoteItem() && fields() == *proposed;
+}
+
+void NoteWindowEditing::SetDirtyNote(int mode, const QString& fieldName, const QString& fieldValue)
+{
+    const NoteWindow& w = m_window;
+    const DirtyComparison::Fields compared = mode == DirtyComparison::Check ? fields() : DirtyComparison::Fields();
     ShownNoteState& shown = m_window.state().shown;
     const int decided
-        = DirtyComparison::decide(mode, fields, w.CurrentNoteItem(), shown.ModFieldNames, fieldName, fieldValue);
+        = DirtyComparison::decide(mode, compared, w.CurrentNoteItem(), shown.ModFieldNames, fieldName, fieldValue);
     if (decided < 0) {
         return;
     }
@@ -160,8 +177,11 @@ bool NoteWindowEditing::eventFilter(QObject* watched, QEvent* event)
             m_window.state().HasFocus = name;
             break;
         case QEvent::FocusOut:
-            m_window.state().HasFocus.clear();
-            completion(box, false);
+            // The completion's own list takes the focus for a moment as it opens.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                m_window.state().HasFocus.clear();
+                completion(box, false);
+            }
             break;
         default:
             break;
@@ -211,6 +231,9 @@ void NoteWindowEditing::completion(QComboBox* box, bool on)
     if (on && edit->completer() != completer) {
         edit->setCompleter(completer);
     } else if (!on && edit->completer()) {
+        if (QAbstractItemView* list = edit->completer()->popup(); list && list->isVisible()) {
+            list->hide();
+        }
         edit->setCompleter(nullptr);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/notewin_base/DirtyComparison.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,6 +29,10 @@ public:
 
     // 0 compares the fields with the window's note, 1 marks dirty, 2 clears.
     void SetDirtyNote(int mode, const QString& fieldName, const QString& fieldValue);
+    // What the fields hold, as the dirty check compares them.
+    DirtyComparison::Fields fields() const;
+    // A new note the user has not changed from what the window proposed.
+    bool isAsProposed() const;
     // The Save button (and File > Save) follow the dirty state.
     void followDirtyState();
     // The name joins the touched fields; onlyWithRecord: only while the

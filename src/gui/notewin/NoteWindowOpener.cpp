@@ -195,6 +195,9 @@ NoteWindow* NoteWindowOpener::createWindow()
     IndexObject* index = m_window.loading().thisIndex();
     auto* window = new NoteWindow(m_app, servicesFor());
     window->installEventFilter(this);
+    // The index names other notes once the encrypted ones are locked or
+    // unlocked and filed again: the lists follow it.
+    connect(&m_window.lock(), &MainWindowLock::lockToggleFinished, window, &NoteWindow::PopulateInitialState);
     NoteWindow::OpenState open;
     open.CurrentNoteWindowSize = state.CurrentNoteWindowSize;
     open.NoteWindowToolbarHeaderState = state.NoteWindowToolbarHeaderState;

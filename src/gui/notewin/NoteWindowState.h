@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/ShownNoteState.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // A note window's state besides its controls. The note it shows is its own
 // copy (`shown`), never shared with the caller that handed it over. The
@@ -27,4 +30,7 @@ struct NoteWindowState
     // The notes locked while this window showed an encrypted note: its fields
     // are empty and CurrentNoteItem is gone until the notes are unlocked.
     bool emptiedByLock = false;
+    // A new note's fields as the window proposed them from the main window;
+    // none once the window shows a stored note.
+    std::optional<DirtyComparison::Fields> proposed;
 };

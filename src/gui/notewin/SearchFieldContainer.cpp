@@ -185,6 +185,12 @@ bool SearchFieldContainer::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Escape ends a search as the clear button does; without one it
+            // goes on to the window.
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_InSearchMode) {
+                clearSearch();
+                return true;
+            }
             SearchField_KeyDown(key->text(), key->key());
             break;
         }
@@ -201,14 +207,19 @@ bool SearchFieldContainer::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void SearchFieldContainer::clearSearch()
+{
+    m_field->clear();
+    Q_EMIT SearchFieldCleared();
+    repaintRing();
+    m_InSearchMode = false;
+}
+
 void SearchFieldContainer::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     if (FindFieldLayout::hits(m_SearchFieldXLoc, at.x(), at.y()) && !m_field->text().isEmpty()) {
-        m_field->clear();
-        Q_EMIT SearchFieldCleared();
-        repaintRing();
-        m_InSearchMode = false;
+        clearSearch();
     }
     if (FindFieldLayout::hits(m_SearchFieldDropDownRect, at.x(), at.y())) {
         Q_EMIT SearchFieldMenuMouseDown();

@@ -60,6 +60,8 @@ private:
     void SearchField_KeyDown(const QString& key, int code);
     void SearchField_GotFocus();
     void SearchField_LostFocus();
+    // What the clear button does: the field emptied and the search ended.
+    void clearSearch();
     void repaintRing();
 
     QLineEdit* m_field = nullptr;

@@ -25,6 +25,9 @@ WindowMenuController::WindowMenuController(WindowRegistry& registry,
     connect(&m_registry, &WindowRegistry::windowActivated, this, &WindowMenuController::onActivated);
     connect(&m_registry, &WindowRegistry::windowShown, this, &WindowMenuController::onShownOrHidden);
     connect(&m_registry, &WindowRegistry::windowHidden, this, &WindowMenuController::onShownOrHidden);
+    // An entry reads as its window's title: a note saved under a new name, or
+    // emptied by the lock, is listed as it now reads.
+    connect(&m_registry, &WindowRegistry::windowRetitled, this, &WindowMenuController::onShownOrHidden);
 }
 
 WindowMenuController::~WindowMenuController() = default;

@@ -93,7 +93,7 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::WindowActivate && type != QEvent::Show && type != QEvent::Hide
-        && type != QEvent::WindowStateChange) {
+        && type != QEvent::WindowStateChange && type != QEvent::WindowTitleChange) {
         return false;
     }
     auto* window = qobject_cast<QWidget*>(watched);
@@ -111,6 +111,9 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Hide:
         Q_EMIT windowHidden(window);
+        break;
+    case QEvent::WindowTitleChange:
+        Q_EMIT windowRetitled(window);
         break;
     default: {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);

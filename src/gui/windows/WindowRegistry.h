@@ -49,6 +49,7 @@ Q_SIGNALS:
     void windowShown(QWidget* window);
     void windowHidden(QWidget* window);
     void windowMinimized(QWidget* window);
+    void windowRetitled(QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -71,11 +71,16 @@ KeyChainResult KeyChainManager::failure(const KeyStoreResult& result, int mode)
         break;
     }
     NoticeRequest notice;
-    notice.message = QString::number(result.code) + QStringLiteral(" - ") + result.errorText
-        + QStringLiteral(" (this is a not-handled KeyChain error.");
+    notice.message = notHandledMessage(result.code, result.errorText);
     notice.icon = DialogIcon::Stop;
     m_dialogs().showNotice(notice);
     return { Status::NotHandled, {}, {} };
+}
+
+QString KeyChainManager::notHandledMessage(int code, const QString& errorText)
+{
+    return tr("%1 - %2 (this is an error of the desktop's key store that Quillmar does not handle.)")
+        .arg(QString::number(code), errorText);
 }
 
 KeyChainResult KeyChainManager::unlockWith(const QString& password)

@@ -35,6 +35,9 @@ public:
 
     void ManageKeyChain(int mode, const QString& text, Callback done);
 
+    // The one message of a key store error that has no answer of its own.
+    static QString notHandledMessage(int code, const QString& errorText);
+
 private:
     KeyChainResult failure(const KeyStoreResult& result, int mode);
     KeyChainResult unlockWith(const QString& password);
