@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the test suite. Then
-# builds the core tests and the fuzz corpus replays a second time with
-# AddressSanitizer and UndefinedBehaviorSanitizer (in <build>-sanitize, or
-# $QUILLMAR_SANITIZE_BUILD_DIR) and runs them there; QUILLMAR_SANITIZE_TESTS=0
-# skips that second tree. The script fails if either run fails.
+# builds the core, platform and GUI tests and the fuzz corpus replays a second
+# time with AddressSanitizer and UndefinedBehaviorSanitizer (in
+# <build>-sanitize, or $QUILLMAR_SANITIZE_BUILD_DIR) and runs them there, the
+# GUI tests offscreen as in the first run; QUILLMAR_SANITIZE_TESTS=0 skips that
+# second tree. The script fails if either run fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -35,11 +36,12 @@ fi
 cmake -S "$root" -B "$sanitize" "${generator[@]}" -DQUILLMAR_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 rm -f "$sanitize"/src/*_autogen/timestamp
-cmake --build "$sanitize" --target core_tests fuzz_replays --parallel "$(nproc)"
+cmake --build "$sanitize" --target core_tests platform_tests gui_tests fuzz_replays \
+      --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cd "$sanitize"
 # A finding exits with 66, not the default 1: the crash-point children exit
 # with 1 when their operation fails, which those tests accept.
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:exitcode=66}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:exitcode=66}" \
-    ctest --output-on-failure --parallel "$(nproc)" -L '^(core|fuzz)$' "$@" || status=$?
+    ctest --output-on-failure --parallel "$(nproc)" -L '^(core|platform|gui|fuzz)$' "$@" || status=$?
 exit "$status"

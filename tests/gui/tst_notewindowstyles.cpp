@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
+#include <memory>
+
 namespace {
 
 const QString s_text = QStringLiteral("Hello world");
@@ -460,7 +462,9 @@ void TestNoteWindowStyles::readOnlyTextIsNeverChanged()
         QVERIFY(styles.handleMenuCommand(name));
     }
     window->HandleCMForFonts(QStringLiteral("DejaVu Serif"));
-    styles.PasteActionForAll(plainText(QStringLiteral("pasted")));
+    // The paste only reads the data; no clipboard takes it over.
+    const std::unique_ptr<QMimeData> pasted(plainText(QStringLiteral("pasted")));
+    styles.PasteActionForAll(pasted.get());
     QCOMPARE(notes->toPlainText(), s_text);
     QCOMPARE(window->styleStringOfText(), styleString);
     QVERIFY(!window->state().shown.isNoteDirty);

@@ -9,13 +9,16 @@
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindow.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +73,21 @@ struct PreviewEditingFixture
         main->showLaidOut();
         if (!QTest::qWaitForWindowActive(main.get())) {
             qFatal("the main window did not become active");
+        }
+    }
+
+    // A note window the test opened (the New button opens one) refers to this
+    // fixture's application, so it goes before the application does.
+    ~PreviewEditingFixture()
+    {
+        QList<QPointer<NoteWindow>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<NoteWindow*>(widget)) {
+                windows.append(window);
+            }
+        }
+        for (const QPointer<NoteWindow>& window : std::as_const(windows)) {
+            delete window.data();
         }
     }
 

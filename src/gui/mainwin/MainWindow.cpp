@@ -29,6 +29,7 @@
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/controls/QuillmarControls.h"
+#include "gui/ui/dialogs/LogWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEvents.h"
 
@@ -116,6 +117,10 @@ MainWindow::~MainWindow()
     // control event reaches a part that is being destroyed.
     m_bulk.reset();
     m_loading.reset();
+    // The progress and log windows are windows of their own, not children of
+    // this one, so nothing else deletes them.
+    delete CurrentProgressBarWindow;
+    delete CurrentLogWindow;
     delete m_events;
     m_events = nullptr;
     if (s_instance == this) {
