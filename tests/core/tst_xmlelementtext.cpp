@@ -52,6 +52,8 @@ void TestXmlElementText::replaceInText_data()
     QTest::newRow("none: unchanged") << "<b>a</b>" << "a" << "x" << "<b>a</b>";
     QTest::newRow("content across a line end stays") << "<a>one\ntwo</a>" << "a" << "x" << "<a>one\ntwo</a>";
     QTest::newRow("new text XML-escaped") << "<a>old</a>" << "a" << "R&D <1>" << "<a>R&amp;D &lt;1&gt;</a>";
+    QTest::newRow("new text as the files write an element's text")
+        << "<a>old</a>" << "a" << "\"q\"\r\x01" << "<a>&quot;q&quot;&#13;</a>";
     QTest::newRow("new text is no replacement pattern") << "<a>old</a>" << "a" << "\\1 $1 &0" << "<a>\\1 $1 &amp;0</a>";
     QTest::newRow("name with pattern characters") << "<a+>old</a+>" << "a+" << "new" << "<a+>new</a+>";
 }
