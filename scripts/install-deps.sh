@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillmar builds and tests with. Safe to run
-# again: it only calls apt-get when something is missing.
+# again: it only calls apt-get when something is missing. clang-format-14 is
+# the version .clang-format is written for (scripts/check-format.sh).
 #   --fuzz  also clang and its libFuzzer runtime, for scripts/fuzz.sh (not
 #           needed to build, test or run Quillmar)
 set -euo pipefail
@@ -11,6 +12,7 @@ packages=(
     qtkeychain-qt6-dev libsecret-1-0 dbus gnome-keyring
     libsodium-dev libhunspell-dev hunspell-en-us libical-dev
     fonts-dejavu-core xvfb xauth
+    clang-format-14
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang-14 libclang-rt-14-dev)

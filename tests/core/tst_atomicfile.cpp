@@ -1,11 +1,13 @@
 #include "core/rebuild/RebuildNoteFiles.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/TemporaryPart.h"
 #include "core/files/FileOps.h"
 #include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void keepsPermissions();
     void leftoversAreRecognised_data();
     void leftoversAreRecognised();
+    void temporaryNames_data();
+    void temporaryNames();
     void rebuildScanReportsLeftovers();
     void readBackComparesBytes_data();
     void readBackComparesBytes();
@@ -208,7 +212,48 @@ void TestAtomicFile::leftoversAreRecognised()
 {
     QFETCH(QString, name);
     QFETCH(bool, leftover);
-    QCOMPARE(isInterruptedWriteLeftover(name), leftover);
+    QCOMPARE(TemporaryPart::isInterruptedWriteLeftover(name), leftover);
+}
+
+void TestAtomicFile::temporaryNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("otherName"); // a name the pattern must not take for the target's
+
+    // clang-format off
+    QTest::newRow("note file")            << "/home/u/Notes/Work/a.Quillmo"     << ".a.Quillmo.12-x.quillmar-part";
+    QTest::newRow("index file, a blank")  << "/home/u/Notes/Quillmar Index.xml" << "Quillmar Index.xml.12-0.quillmar-part";
+    QTest::newRow("dotted name")          << "/n/a.b.c"                         << ".a.b.c.12-0.quillmar-part.bak";
+    QTest::newRow("digits and dashes")    << "/n/2026-05-01.12-3"               << ".2026-05-01.12-3.-0.quillmar-part";
+    QTest::newRow("hidden target")        << "/n/.keep"                         << "..keep.12.quillmar-part";
+    QTest::newRow("non-ASCII")            << "/n/caf\u00e9 \U0001F600.Quillmo"  << ".caf\u00e9.Quillmo.1-2.quillmar-par";
+    // clang-format on
+}
+
+void TestAtomicFile::temporaryNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, otherName);
+    const QFileInfo target(path);
+    const QString first = TemporaryPart::pathFor(path);
+    const QString second = TemporaryPart::pathFor(path);
+    QVERIFY(first != second);
+    for (const QString& temporary : { first, second }) {
+        const QFileInfo part(temporary);
+        QCOMPARE(part.path(), target.path());
+        QVERIFY(part.fileName().startsWith(QLatin1Char('.')));
+        QCOMPARE(TemporaryPart::targetName(part.fileName()), target.fileName());
+        // This run's own temporary is in flight, not a leftover; another run's is.
+        QVERIFY(!TemporaryPart::isInterruptedWriteLeftover(part.fileName()));
+        const QString otherRun = part.fileName().replace(
+            QStringLiteral(".%1-").arg(QCoreApplication::applicationPid()),
+            QStringLiteral(".%1-").arg(QCoreApplication::applicationPid() + 1));
+        QVERIFY(TemporaryPart::isInterruptedWriteLeftover(otherRun));
+        QCOMPARE(TemporaryPart::targetName(otherRun), target.fileName());
+    }
+    QCOMPARE(TemporaryPart::targetName(target.fileName()), QString());
+    QCOMPARE(TemporaryPart::targetName(otherName), QString());
+    QVERIFY(!TemporaryPart::isInterruptedWriteLeftover(otherName));
 }
 
 void TestAtomicFile::rebuildScanReportsLeftovers()

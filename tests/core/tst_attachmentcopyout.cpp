@@ -97,6 +97,7 @@ void TestAttachmentCopyOut::copyOut_data()
     QTest::addColumn<QStringList>("missing");
 
     const QStringList three = { "stored:Report.pdf", "stored:Budget.xlsx", "new:New.pdf" };
+    // clang-format off
     QTest::newRow("three copies arrive") << three << QList<int> { 2, 0, 1 } << QStringList()
                                          << QStringList { "Report.pdf", "Budget.xlsx", "New.pdf" } << QStringList();
     QTest::newRow("unselected rows stay") << three << QList<int> { 1 } << QStringList()
@@ -120,6 +121,7 @@ void TestAttachmentCopyOut::copyOut_data()
         << QStringList { "escape:Secret.pdf" } << QList<int> { 0 } << QStringList() << QStringList()
         << QStringList { "Secret.pdf" };
     QTest::newRow("nothing selected") << three << QList<int>() << QStringList() << QStringList() << QStringList();
+    // clang-format on
 }
 
 void TestAttachmentCopyOut::copyOut()
@@ -194,6 +196,7 @@ void TestAttachmentCopyOut::freeName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("free");
 
+    // clang-format off
     QTest::newRow("free") << QStringList() << "report.pdf" << "report.pdf";
     QTest::newRow("taken") << QStringList { "report.pdf" } << "report.pdf" << "report 1.pdf";
     QTest::newRow("the next counter") << QStringList { "report.pdf", "report 1.pdf" } << "report.pdf"
@@ -201,6 +204,7 @@ void TestAttachmentCopyOut::freeName_data()
     QTest::newRow("no extension") << QStringList { "README" } << "README" << "README 1";
     QTest::newRow("hidden name") << QStringList { ".profile" } << ".profile" << ".profile 1";
     QTest::newRow("two dots") << QStringList { "data.tar.gz" } << "data.tar.gz" << "data.tar 1.gz";
+    // clang-format on
 }
 
 void TestAttachmentCopyOut::freeName()
@@ -230,6 +234,7 @@ void TestAttachmentCopyOut::newDocumentPath_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("made");
 
+    // clang-format off
     QTest::newRow("spreadsheet gets its suffix") << "XL" << QStringList() << "Budget" << "Budget.fods";
     QTest::newRow("text gets its suffix") << "word" << QStringList() << "Minutes" << "Minutes.fodt";
     QTest::newRow("suffix typed") << "XL" << QStringList() << "Budget.FODS" << "Budget.FODS";
@@ -237,6 +242,7 @@ void TestAttachmentCopyOut::newDocumentPath_data()
         << "XL" << QStringList { "Budget.fods" } << "Budget.fods" << "Budget 1.fods";
     QTest::newRow("the next counter") << "Word" << QStringList { "Minutes.fodt", "Minutes 1.fodt" } << "Minutes"
                                       << "Minutes 2.fodt";
+    // clang-format on
 }
 
 void TestAttachmentCopyOut::newDocumentPath()

@@ -34,6 +34,8 @@ class TestBrowserColumns : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void defaultWidths_data();
+    void defaultWidths();
     void widthText_data();
     void widthText();
     void headings_data();
@@ -49,6 +51,29 @@ private Q_SLOTS:
     void widestDates_data();
     void widestDates();
 };
+
+void TestBrowserColumns::defaultWidths_data()
+{
+    QTest::addColumn<View>("view");
+    QTest::addColumn<QList<int>>("widths");
+    // clang-format off
+    QTest::newRow("notes")  << View::Notes << QList<int>{ 20, 0, 20, 75, 350, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    QTest::newRow("to-dos") << View::ToDos << QList<int>{ 300, 0, 20, 30, 75, 75, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    // clang-format on
+}
+
+void TestBrowserColumns::defaultWidths()
+{
+    QFETCH(View, view);
+    QFETCH(QList<int>, widths);
+    QCOMPARE(DetailsColumnLayout::defaultWidths(view), widths);
+    QCOMPARE(widths.size(), DetailsColumn::kDeclaredColumns);
+    // Nothing stored, or a list that cannot be used, lays out as the defaults would.
+    const QString asStored = DetailsColumnLayout::forView(view, widths, 1).widthText();
+    QCOMPARE(DetailsColumnLayout::forView(view, {}, 1).widthText(), asStored);
+    QCOMPARE(DetailsColumnLayout::forView(view, widths.mid(1), 1).widthText(), asStored);
+    QCOMPARE(DetailsColumnLayout::withDraggedWidth(view, {}, -1, 0), widths);
+}
 
 void TestBrowserColumns::widthText_data()
 {

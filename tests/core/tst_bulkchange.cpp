@@ -158,6 +158,7 @@ void TestBulkChange::rename_data()
                              QStringLiteral("Figures"),
                              QStringLiteral("Rota"),
                              QStringLiteral("Secret plan") };
+    // clang-format off
     QTest::newRow("all titles of a category") << "Work" << "" << "Office" << "" << work;
     QTest::newRow("one title, encrypted note included")
         << "Work" << "Plans" << "Office" << "Schemes" << QStringList { "Agenda", "Secret plan" };
@@ -165,6 +166,7 @@ void TestBulkChange::rename_data()
         << "Work" << "Budget" << "Home" << "Garden" << QStringList { "Figures" };
     QTest::newRow("ampersands") << "R&D" << "Lab & Bench" << "Q&A" << "Tools & Dies" << QStringList { "Samples" };
     QTest::newRow("apostrophes") << "Bob's" << "" << "Ann's" << "" << QStringList { "Quotes" };
+    // clang-format on
 }
 
 void TestBulkChange::rename()
@@ -219,9 +221,11 @@ void TestBulkChange::noMatchMessage_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("one title")
         << "Nothing" << "There are no existing notes with a category of Work and a title of Nothing.";
     QTest::newRow("all titles") << "" << "There are no existing notes with a category of Work and a title of .";
+    // clang-format on
 }
 
 void TestBulkChange::noMatchMessage()

@@ -45,10 +45,12 @@ void TestNoteInfoText::lines_data()
     QTest::addColumn<QString>("encryptionLine");
     QTest::addColumn<QString>("versionLine");
 
+    // clang-format off
     QTest::newRow("flagged, plain") << true << false << 152 << "Flag is: ON" << "Encryption is: OFF"
                                     << "App Save Version: 1.5.2";
     QTest::newRow("unflagged, encrypted, old") << false << true << 7 << "Flag is: OFF" << "Encryption is: ON"
                                                << "App Save Version: 0.0.7";
+    // clang-format on
 }
 
 void TestNoteInfoText::lines()

@@ -1,3 +1,4 @@
+#include "core/model/NoteNameLength.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "support/FakeNoteWindow.h"
 
@@ -27,6 +28,34 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, name);
         QCOMPARE(NoteRecordBuilder::displayNameOf(text), name);
+    }
+
+    void nameLength_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("kept");
+        const QString emoji = QStringLiteral("😀");
+        const QString letters98(98, u'a');
+        QTest::newRow("short") << "Budget" << 6 << "Budget";
+        QTest::newRow("empty") << "" << 0 << "";
+        QTest::newRow("98 letters") << letters98 << 98 << letters98;
+        QTest::newRow("99 letters: the limit") << letters98 + "a" << 99 << letters98 + "a";
+        QTest::newRow("100 letters: one cut") << letters98 + "ab" << 100 << letters98 + "a";
+        QTest::newRow("99 emoji, 198 UTF-16 units") << emoji.repeated(99) << 99 << emoji.repeated(99);
+        QTest::newRow("100 emoji") << emoji.repeated(100) << 100 << emoji.repeated(99);
+        QTest::newRow("a pair at the cut stays whole") << letters98 + emoji + "b" << 100 << letters98 + emoji;
+        QTest::newRow("a lone surrogate counts one")
+            << letters98 + QChar(0xD800) + "b" << 100 << letters98 + QChar(0xD800);
+    }
+    void nameLength()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, length);
+        QFETCH(QString, kept);
+        QCOMPARE(NoteNameLength::of(name), length);
+        QCOMPARE(NoteNameLength::cut(name), kept);
+        QCOMPARE(NoteNameLength::of(kept), std::min(length, 99));
     }
 
     void toDoRows_data()

@@ -21,6 +21,7 @@ void TestStyledTextCombine::combine_data()
     QTest::addColumn<QString>("targetRuns");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("runs");
+    // clang-format off
     QTest::newRow("3 and 2 runs give 5, the target's shifted, an emoji counting once")
         << "a\U0001F600bc"
         << "#FF0000,Serif,10,1,0,0,0,1;#00FF00,Serif,11,0,1,0,1,2;#0000FF,Serif,12,0,0,1,3,1"
@@ -34,6 +35,7 @@ void TestStyledTextCombine::combine_data()
     QTest::newRow("a line break counts once") << "a\nb" << "#FF0000,Serif,10,0,0,0,0,3" << "c"
                                               << "#0000FF,Sans,9,0,0,0,0,1" << "a\nbc"
                                               << "#FF0000,Serif,10,0,0,0,0,3;#0000FF,Sans,9,0,0,0,3,1";
+    // clang-format on
 }
 
 void TestStyledTextCombine::combine()

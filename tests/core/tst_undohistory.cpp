@@ -123,6 +123,7 @@ void TestUndoHistory::completedStyleString_data()
     QTest::addColumn<QString>("styleString");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("empty text, no runs: the default run of length 0")
         << "" << "" << "#000000,DejaVu Sans,12,0,0,0,0,0";
     QTest::newRow("no runs: the default run over the whole text") << "" << "abc" << "#000000,DejaVu Sans,12,0,0,0,0,3";
@@ -133,6 +134,7 @@ void TestUndoHistory::completedStyleString_data()
     QTest::newRow("a first run with a font stays") << "#FF0000,Helvetica,9,0,0,0,0,3;#000000,,0,0,0,0,3,2" << "abcde"
                                                    << "#FF0000,Helvetica,9,0,0,0,0,3;#000000,,0,0,0,0,3,2";
     QTest::newRow("a first run of two fields gets a size") << "#FF0000," << "abc" << "#FF0000,DejaVu Sans,12";
+    // clang-format on
 }
 
 void TestUndoHistory::completedStyleString()

@@ -21,6 +21,7 @@ void TestXmlElementText::findElements_data()
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("expected");
+    // clang-format off
     QTest::newRow("two elements, in order") << "<r><a>one</a><b>x</b><a>two</a></r>" << "a" << QStringList { "one", "two" };
     QTest::newRow("none") << "<r><b>x</b></r>" << "a" << QStringList {};
     QTest::newRow("attributes or an empty-element tag are not seen")
@@ -32,6 +33,7 @@ void TestXmlElementText::findElements_data()
         << "<r><a.b>dot</a.b><axb>cross</axb></r>" << "a.b" << QStringList { "dot" };
     QTest::newRow("a match ends at the first closing tag")
         << "<a>one</a> and </a>" << "a" << QStringList { "one" };
+    // clang-format on
 }
 
 void TestXmlElementText::findElements()
@@ -48,12 +50,16 @@ void TestXmlElementText::replaceInText_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("newText");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("only the first of two") << "<a>a</a><a>b</a>" << "a" << "x" << "<a>x</a><a>b</a>";
     QTest::newRow("none: unchanged") << "<b>a</b>" << "a" << "x" << "<b>a</b>";
     QTest::newRow("content across a line end stays") << "<a>one\ntwo</a>" << "a" << "x" << "<a>one\ntwo</a>";
     QTest::newRow("new text XML-escaped") << "<a>old</a>" << "a" << "R&D <1>" << "<a>R&amp;D &lt;1&gt;</a>";
+    QTest::newRow("new text as the files write an element's text")
+        << "<a>old</a>" << "a" << "\"q\"\r\x01" << "<a>&quot;q&quot;&#13;</a>";
     QTest::newRow("new text is no replacement pattern") << "<a>old</a>" << "a" << "\\1 $1 &0" << "<a>\\1 $1 &amp;0</a>";
     QTest::newRow("name with pattern characters") << "<a+>old</a+>" << "a+" << "new" << "<a+>new</a+>";
+    // clang-format on
 }
 
 void TestXmlElementText::replaceInText()
@@ -69,6 +75,7 @@ void TestXmlElementText::replaceInDocument_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("every entry's field")
         << "<QuillmarIndex><Quillmo><Path>:a</Path><Title>t</Title></Quillmo><Quillmo><Path>:b</Path></Quillmo></QuillmarIndex>"
         << "<QuillmarIndex><Quillmo><Path>new &amp; path</Path><Title>t</Title></Quillmo><Quillmo><Path>new &amp; path</Path></Quillmo></QuillmarIndex>";
@@ -77,6 +84,7 @@ void TestXmlElementText::replaceInDocument_data()
     QTest::newRow("directly under the root or deeper stays")
         << "<r><Path>top</Path><e><f><Path>deep</Path></f></e></r>"
         << "<r><Path>top</Path><e><f><Path>deep</Path></f></e></r>";
+    // clang-format on
 }
 
 void TestXmlElementText::replaceInDocument()

@@ -1,6 +1,7 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/notewin_base/RenameTargets.h"
 #include "core/index/IndexObject.h"
+#include "core/model/NoteNameLength.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
@@ -249,7 +250,7 @@ void TestBulkCommands::longNames()
     const DialogParts parts(dialog);
     for (QComboBox* box : { parts.newCategory, parts.newTitle }) {
         QLineEdit* field = box->lineEdit();
-        field->setText(QString(GlobalCatTitleChange::kMaxTypedName - 1, QLatin1Char('a')));
+        field->setText(QString(NoteNameLength::s_max - 1, QLatin1Char('a')));
         field->end(false);
         QTest::keyClick(field, Qt::Key_B);
         QCOMPARE(field->text().size(), 99);

@@ -2,6 +2,7 @@
 
 #include "core/files/FileOps.h"
 #include "core/storage/OperationLog.h"
+#include "core/storage/TemporaryPart.h"
 #include "support/SwitchableFileOps.h"
 
 #include <QHash>
@@ -93,21 +94,24 @@ public:
         if (path == target) {
             return !path.isEmpty();
         }
-        const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
-        const QString temporaryStart
-            = target.left(slash + 1) + QLatin1Char('.') + target.mid(slash + 1) + QLatin1Char('.');
-        return path.startsWith(temporaryStart) && path.endsWith(QLatin1String(".quillmar-part"));
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const qsizetype targetSlash = target.lastIndexOf(QLatin1Char('/'));
+        const QString name = TemporaryPart::targetName(path.mid(slash + 1));
+        return !name.isEmpty() && name == target.mid(targetSlash + 1)
+            && QStringView(path).first(slash + 1) == QStringView(target).first(targetSlash + 1);
     }
     // A logged step named for a test row: the notes home shown as "~", and
     // without what changes from run to run (a temporary's process number, a
     // recovery operation's stamp).
     static QString rowName(const QString& logLine, const QString& homePath)
     {
-        static const QRegularExpression temporary(QStringLiteral("/\\.([^/]+)\\.\\d+-\\d+\\.quillmar-part$"));
         static const QRegularExpression operation(QStringLiteral("/\\d{8}-\\d{6}-\\d{3}-[0-9a-f]{8}"));
         QString text = logLine;
         text.replace(homePath, QStringLiteral("~"));
-        text.replace(temporary, QStringLiteral("/\\1 (temporary)"));
+        const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+        if (const QString target = TemporaryPart::targetName(text.mid(slash + 1)); slash >= 0 && !target.isEmpty()) {
+            text = text.first(slash + 1) + target + QStringLiteral(" (temporary)");
+        }
         text.replace(operation, QStringLiteral("/<operation>"));
         return text;
     }

@@ -1,5 +1,7 @@
 #include "core/browser/DetailsColumnLayout.h"
 
+#include "core/app/DetailsColumnWidths.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -8,13 +10,16 @@ namespace {
 
 constexpr int kMinimumShownWidth = 10;
 
+// The stored widths, or the view's defaults when the list cannot be used.
+QList<int> usableWidths(DetailsColumn::View view, const QList<int>& stored)
+{
+    return stored.size() == DetailsColumn::kDeclaredColumns ? stored : DetailsColumnLayout::defaultWidths(view);
+}
+
 QStringList widthFields(DetailsColumn::View view, const QList<int>& stored)
 {
-    if (stored.size() != DetailsColumn::kDeclaredColumns) {
-        return DetailsColumnLayout::defaultWidthText(view).split(QLatin1Char(','));
-    }
     QStringList fields;
-    for (int width : stored) {
+    for (int width : usableWidths(view, stored)) {
         fields.append(QString::number(width));
     }
     return fields;
@@ -70,10 +75,10 @@ void applyToDoRules(int column, DetailsColumnLayout::Column* setup)
 
 } // namespace
 
-QString DetailsColumnLayout::defaultWidthText(DetailsColumn::View view)
+QList<int> DetailsColumnLayout::defaultWidths(DetailsColumn::View view)
 {
-    return view == DetailsColumn::View::ToDos ? QStringLiteral("300,0,20,30,75,75,0,0,0,0,0,0,0,0,0,0")
-                                              : QStringLiteral("20,0,20,75,350,75,75,0,0,0,0,0,0,0,0,0");
+    return view == DetailsColumn::View::ToDos ? DetailsColumnWidths::toDosDefault()
+                                              : DetailsColumnWidths::notesDefault();
 }
 
 QString DetailsColumnLayout::dateHeading(int detailsDateCol)
@@ -162,14 +167,7 @@ QList<int> DetailsColumnLayout::pixelWidths(int availableWidth) const
 QList<int> DetailsColumnLayout::withDraggedWidth(
     DetailsColumn::View view, const QList<int>& stored, int column, int width, int dateMinimum)
 {
-    QList<int> widths;
-    if (stored.size() == DetailsColumn::kDeclaredColumns) {
-        widths = stored;
-    } else {
-        for (const QString& field : defaultWidthText(view).split(QLatin1Char(','))) {
-            widths.append(field.toInt());
-        }
-    }
+    QList<int> widths = usableWidths(view, stored);
     for (int i = 0; i < widths.size(); ++i) {
         if (!DetailsColumn::isShownColumn(i)) {
             widths[i] = 0;

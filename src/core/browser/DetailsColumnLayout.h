@@ -32,7 +32,8 @@ public:
     // to-dos' first column, which holds the due dates of its group rows.
     static bool isDateColumn(DetailsColumn::View view, int column);
 
-    static QString defaultWidthText(DetailsColumn::View view);
+    // The view's widths when none are stored (DetailsColumnWidths).
+    static QList<int> defaultWidths(DetailsColumn::View view);
     // "Date (M)" for 1, "Date (C)" for anything else.
     static QString dateHeading(int detailsDateCol);
 

@@ -74,7 +74,7 @@ public:
         m_text += u'<';
         m_text += name;
         m_text += u'>';
-        escaped(text);
+        appendXmlElementText(m_text, text);
         m_text += QLatin1String("</");
         m_text += name;
         m_text += u'>';
@@ -94,34 +94,6 @@ private:
         for (int i = 0; i < depth; ++i) {
             m_text += QLatin1String("    ");
         }
-    }
-    void escaped(const QString& text)
-    {
-        const QChar* from = text.constData();
-        const QChar* end = from + text.size();
-        for (const QChar* at = from; at != end; ++at) {
-            QLatin1String replacement;
-            switch (at->unicode()) {
-            case u'<':
-                replacement = QLatin1String("&lt;");
-                break;
-            case u'>':
-                replacement = QLatin1String("&gt;");
-                break;
-            case u'&':
-                replacement = QLatin1String("&amp;");
-                break;
-            case u'"':
-                replacement = QLatin1String("&quot;");
-                break;
-            default:
-                continue;
-            }
-            m_text.append(from, at - from);
-            m_text += replacement;
-            from = at + 1;
-        }
-        m_text.append(from, end - from);
     }
 
     QString m_text;

@@ -1,5 +1,7 @@
 #include "core/notewin/HeaderKeyFilter.h"
 
+#include "core/model/NoteNameLength.h"
+
 #include <QList>
 
 namespace HeaderKeyFilter {
@@ -13,7 +15,7 @@ bool refuses(const QString& fieldText, const QString& key)
     if (code == U':') {
         return true;
     }
-    return code >= 32 && fieldText.toUcs4().size() == s_fullLength;
+    return code >= 32 && NoteNameLength::of(fieldText) == NoteNameLength::s_max;
 }
 
 } // namespace HeaderKeyFilter

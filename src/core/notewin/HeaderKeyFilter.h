@@ -4,10 +4,9 @@
 
 // The keys the category and title boxes refuse: a ":" always (it separates
 // stored paths), and any printable key, forward delete included, while the
-// text is exactly 99 characters long. A longer pasted text does not block.
+// text is exactly as long as a name may be (NoteNameLength). A longer pasted
+// text does not block.
 namespace HeaderKeyFilter {
-
-constexpr int s_fullLength = 99;
 
 // key: the key's text (its first character counts); code points are counted.
 bool refuses(const QString& fieldText, const QString& key);

@@ -1,13 +1,13 @@
 #include "core/notewin_base/NoteRecordBuilder.h"
 
 #include "core/app/DateWording.h"
+#include "core/model/NoteNameLength.h"
 #include "core/notewin_base/NoteWindowServices.h"
 #include "core/text/CodePoints.h"
 #include "core/text/TextAbstract.h"
 
 namespace {
 
-constexpr int s_maxNameLength = 99;
 constexpr qint32 s_firstVersionWithStyleData = 64;
 
 QString cell(const QStringList& row, int column)
@@ -109,8 +109,8 @@ NoteItem NoteRecordBuilder::fromWindow(const NoteFieldSource& window,
     note.DisplayCDate = NoteWindowServices::GetDateName(now.date().toString(QStringLiteral("yyyy-MM-dd")));
     note.ModDateNum = nowText;
     note.DisplayMDate = note.DisplayCDate;
-    note.Category = CodePoints::left(window.categoryText(), s_maxNameLength);
-    note.Title = blanksFor(CodePoints::left(window.titleText(), s_maxNameLength), QStringLiteral("\r\t"));
+    note.Category = NoteNameLength::cut(window.categoryText());
+    note.Title = blanksFor(NoteNameLength::cut(window.titleText()), QStringLiteral("\r\t"));
     note.Note = QString(text).replace(QLatin1Char('\n'), QLatin1Char('\r'));
     note.Keyword = keyword;
     note.StyleString = givenStyleString.isEmpty() ? window.styleStringOfText() : givenStyleString;

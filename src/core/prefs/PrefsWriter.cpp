@@ -1,6 +1,7 @@
 #include "core/prefs/PrefsWriter.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/DetailsColumnWidths.h"
 #include "core/app/FilePaths.h"
 #include "core/text/TextConversions.h"
 #include "core/prefs/PrefsValues.h"
@@ -50,8 +51,6 @@ QString splitterText(double* value)
 
 QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath, const PrefsWriteContext& context)
 {
-    const QString widthsDefault = QStringLiteral("20,0,20,75,350,75,75,0,0,0,0,0,0,0,0,0");
-    const QString toDoWidthsDefault = QStringLiteral("300,0,20,30,75,75,0,0,0,0,0,0,0,0,0,0");
     const bool trustWidths = save && !s.WindowDimensions.isEmpty() && context.anyWindowOpen;
 
     QByteArray bytes;
@@ -78,9 +77,10 @@ QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath
           save && !s.WindowDimensions.isEmpty() ? PrefsValues::joinNumbers(s.WindowDimensions)
                                                 : QStringLiteral("0,785,478"));
     b.add("DetailsTableColumnWidths",
-          trustWidths ? PrefsValues::joinNumbers(s.DetailsTableColumnWidths) : widthsDefault);
+          PrefsValues::joinNumbers(trustWidths ? s.DetailsTableColumnWidths : DetailsColumnWidths::notesDefault()));
     b.add("DetailsTableColumnWidthsForToDo",
-          trustWidths ? PrefsValues::joinNumbers(s.DetailsTableColumnWidthsForToDo) : toDoWidthsDefault);
+          PrefsValues::joinNumbers(trustWidths ? s.DetailsTableColumnWidthsForToDo
+                                               : DetailsColumnWidths::toDosDefault()));
     b.add("SaveButtonOption", save && s.SaveButtonOption);
     b.add("AbWinLoc", s.AbWinLoc.isEmpty() ? QStringLiteral("20;20;353;319") : s.AbWinLoc);
     b.add("HiddenPreview", save && s.HiddenPreview);

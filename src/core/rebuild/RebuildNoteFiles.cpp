@@ -6,7 +6,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileScanner.h"
 #include "core/rebuild/ReleasedPoolThread.h"
-#include "core/storage/AtomicFile.h"
+#include "core/storage/TemporaryPart.h"
 #include "core/text/DisplayNameText.h"
 #include "core/ui/CancelToken.h"
 
@@ -44,7 +44,7 @@ void classify(const QFileInfo& info, RebuildNoteFiles::Scan* into)
 {
     const QString path = info.filePath();
     // What an interrupted write left behind is no note and no user's file.
-    if (!info.isSymLink() && isInterruptedWriteLeftover(info.fileName())) {
+    if (!info.isSymLink() && TemporaryPart::isInterruptedWriteLeftover(info.fileName())) {
         into->leftovers.append(path);
         return;
     }
@@ -99,7 +99,7 @@ bool collectFolder(const QString& folderPath, RebuildNoteFiles::Scan* into)
             // Never followed, never a note.
         } else if (item.type != DT_REG) {
             collect(QFileInfo(path), into);
-        } else if (isInterruptedWriteLeftover(item.name)) {
+        } else if (TemporaryPart::isInterruptedWriteLeftover(item.name)) {
             into->leftovers.append(path);
         } else if (item.name.startsWith(QLatin1Char('.')) || !hasQuillmoDocName(item.name)
                    || RebuildNoteFiles::isAttachmentCopy(path)) {

@@ -1,16 +1,15 @@
 #include "core/storage/AtomicFile.h"
 
 #include "core/files/FileOps.h"
+#include "core/storage/TemporaryPart.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QRegularExpression>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -21,21 +20,6 @@ struct Messages
 {
     Q_DECLARE_TR_FUNCTIONS(AtomicFile)
 };
-
-const QString kLeftoverSuffix = QStringLiteral(".quillmar-part");
-
-// Hidden, so nothing lists it as a note, and stamped with the writer's
-// process so that a later run knows it for a leftover.
-QString temporaryPathFor(const QString& path)
-{
-    static std::atomic<quint32> counter { 0 };
-    const QFileInfo target(path);
-    return target.dir().filePath(QStringLiteral(".%1.%2-%3%4")
-                                     .arg(target.fileName())
-                                     .arg(QCoreApplication::applicationPid())
-                                     .arg(counter++)
-                                     .arg(kLeftoverSuffix));
-}
 
 // A rewrite keeps the permissions the user gave the file.
 void keepModeOf(const QString& path, int fd)
@@ -112,7 +96,7 @@ bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes,
 
 bool writeAtomically(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error)
 {
-    const QString temporary = temporaryPathFor(path);
+    const QString temporary = TemporaryPart::pathFor(path);
     int failure = 0;
     const int fd = ops.createNew(temporary, &failure);
     if (fd < 0) {
@@ -187,16 +171,6 @@ bool readsBackAs(const QString& path, const QList<QByteArray>& parts)
     return file.read(1).isEmpty();
 }
 
-bool isInterruptedWriteLeftover(const QString& fileName)
-{
-    if (!fileName.endsWith(QLatin1String(".quillmar-part"))) {
-        return false; // most names, without the pattern's cost
-    }
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.quillmar-part$"));
-    const QRegularExpressionMatch match = pattern.match(fileName);
-    return match.hasMatch() && match.captured(1).toLongLong() != QCoreApplication::applicationPid();
-}
-
 void removeWriteLeftovers(FileOps& ops, const QString& folderPath)
 {
     if (folderPath.isEmpty()) {
@@ -205,7 +179,7 @@ void removeWriteLeftovers(FileOps& ops, const QString& folderPath)
     const QDir folder(folderPath);
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (isInterruptedWriteLeftover(name)) {
+        if (TemporaryPart::isInterruptedWriteLeftover(name)) {
             ops.remove(folder.filePath(name));
         }
     }

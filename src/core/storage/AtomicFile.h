@@ -17,10 +17,8 @@ bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes,
 // need not be joined in memory first.
 bool writeAtomically(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error);
 
-// Whether a file name is the temporary file of a write that this process
-// did not finish: the rebuild and housekeeping remove such leftovers.
-bool isInterruptedWriteLeftover(const QString& fileName);
-// Removes such leftovers directly in a folder (not below it).
+// Removes the temporaries of writes that another run did not finish
+// (TemporaryPart::isInterruptedWriteLeftover) directly in a folder, not below it.
 void removeWriteLeftovers(FileOps& ops, const QString& folderPath);
 
 // Whether the file at path holds exactly these bytes, compared as it is read

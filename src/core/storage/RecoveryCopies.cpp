@@ -3,6 +3,7 @@
 #include "core/storage/TempFolder.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/OperationLog.h"
+#include "core/storage/TemporaryPart.h"
 #include "core/files/FileOps.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-
-#include <atomic>
 
 namespace {
 
@@ -154,15 +153,11 @@ QString RecoveryCopies::copyPathFor(const QString& operation, Kind kind, const Q
 
 bool RecoveryCopies::restore(const QString& copyPath, const QString& path, QString* error)
 {
-    static std::atomic<quint32> counter { 0 };
     FileOps& ops = m_ops;
     const QFileInfo target(path);
-    // Named like an interrupted write's temporary, so a crash here leaves
-    // nothing that housekeeping does not clear.
-    const QString linked = target.dir().filePath(QStringLiteral(".%1.%2-%3.quillmar-part")
-                                                     .arg(target.fileName())
-                                                     .arg(QCoreApplication::applicationPid())
-                                                     .arg(1000000 + counter++));
+    // A write's temporary, so a crash here leaves nothing that housekeeping
+    // does not clear.
+    const QString linked = TemporaryPart::pathFor(path);
     if (ops.link(copyPath, linked) == 0) {
         if (ops.rename(linked, path) == 0) {
             ops.syncFolder(target.absolutePath());

@@ -1,5 +1,8 @@
 #include "core/text/XmlElementText.h"
 
+#include "core/text/TextConversions.h"
+#include "core/text/XmlTextElement.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QRegularExpression>
@@ -14,24 +17,6 @@ QRegularExpression elementPattern(const QString& name, bool acrossLines)
         options |= QRegularExpression::DotMatchesEverythingOption;
     }
     return QRegularExpression(QStringLiteral("<%1>(.*?)</%1>").arg(literal), options);
-}
-
-QString escaped(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&')) {
-            result += QStringLiteral("&amp;");
-        } else if (c == QLatin1Char('<')) {
-            result += QStringLiteral("&lt;");
-        } else if (c == QLatin1Char('>')) {
-            result += QStringLiteral("&gt;");
-        } else {
-            result += c;
-        }
-    }
-    return result;
 }
 
 } // namespace
@@ -61,8 +46,9 @@ QString UpdateXMLNode(const QString& xml, const QString& name, const QString& ne
         return xml;
     }
     // Spliced in by position: the new text is never read as a replacement pattern.
-    QString result = xml;
-    result.replace(match.capturedStart(1), match.capturedLength(1), escaped(newText));
+    QString result = xml.first(match.capturedStart(1));
+    appendXmlElementText(result, CleanForXML(newText));
+    result += QStringView(xml).sliced(match.capturedEnd(1));
     return result;
 }
 

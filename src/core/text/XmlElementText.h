@@ -8,7 +8,8 @@ class QDomDocument;
 // Finding and replacing XML elements by name, on text and on a parsed
 // document. Only plain elements are seen by the text forms: an opening tag
 // with attributes, or an empty-element tag, is not matched. The name is taken
-// literally (never as a pattern) and a new text is XML-escaped.
+// literally (never as a pattern) and a new text is written as the files'
+// element text (appendXmlElementText): cleaned, escaped, CR as "&#13;".
 namespace XmlElementText {
 
 // The contents of every element of this name, in order; a match ends at the

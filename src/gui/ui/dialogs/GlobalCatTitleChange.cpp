@@ -3,6 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/notewin_base/RenameTargets.h"
 #include "core/index/IndexObject.h"
+#include "core/model/NoteNameLength.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -238,8 +239,8 @@ bool GlobalCatTitleChange::eventFilter(QObject* watched, QEvent* event)
         const auto* field = static_cast<const QLineEdit*>(watched);
         // Typing stops at the limit (in characters); editing keys, below a
         // blank, still work, and a longer pasted text is left as it is.
-        if (!typed.isEmpty() && typed.at(0).unicode() >= 32 && field->text().toUcs4().size() >= kMaxTypedName
-            && !field->hasSelectedText()) {
+        if (!typed.isEmpty() && typed.at(0).unicode() >= 32
+            && NoteNameLength::of(field->text()) >= NoteNameLength::s_max && !field->hasSelectedText()) {
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -32,9 +32,6 @@ public:
     // The Replace button follows this on every change and again when pressed.
     bool replaceAllowed() const;
 
-    // Longest name that can be typed into NewCategory and NewTitle.
-    static constexpr int kMaxTypedName = 99;
-
     static QString confirmMessage();
     static QString confirmExplanation();
 
