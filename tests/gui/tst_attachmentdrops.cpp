@@ -29,7 +29,7 @@
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
@@ -293,12 +293,10 @@ void TestAttachmentDrops::untakenDropStaysTheControls_data()
 void TestAttachmentDrops::untakenDropStaysTheControls()
 {
     QFETCH(bool, handlerTakes);
-    ControlEvents events;
+    ControlEventFilter events;
     DropCounter control;
-    control.setObjectName(QStringLiteral("Target"));
-    events.wire(&control, { QStringLiteral("DropObject") });
     bool raised = false;
-    events.setHandler(QStringLiteral("Target_DropObject"), [&](const QVariantList&, QEvent*) {
+    events.on(&control, ControlEventFilter::Event::DropObject, [&](QEvent*, QPoint) {
         raised = true;
         return handlerTakes;
     });

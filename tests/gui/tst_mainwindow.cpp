@@ -1,20 +1,26 @@
 #include "core/app/ScopedFlag.h"
 #include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/PreviewSearchMarks.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -79,24 +85,40 @@ QString initialText(QObject* control)
     return QString();
 }
 
+using Event = ControlEventFilter::Event;
+
+// What a test does to a control to raise one of its Qt events.
 enum class Trigger
 {
     Press,
+    Drag, // press, move with the button held, release
+    Move,
     Key,
     Paint,
     Enter,
-    Timer,
-    SetText,
-    Open,
-    Click,
-    MenuAction,
-    AddItem,
-    Type,
+    Focus,
+};
+
+// A signal of a control, sent as a user would, and its handler's mark on the window.
+enum class Signal
+{
+    StatusClicked,
+    DisclosureClicked,
+    HeaderTextChanged,
+    NotesTextChanged,
+    SearchTimerFired,
+    TypeAheadTimerFired,
+    ListSelectionChanged,
+    HeadingClicked,
+    SearchFieldKey,
+    SearchFieldReturn,
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Trigger)
+Q_DECLARE_METATYPE(Event)
+Q_DECLARE_METATYPE(Signal)
 
 class TestMainWindow : public QObject
 {
@@ -106,9 +128,11 @@ private Q_SLOTS:
     void inventory_data();
     void inventory();
     void tabOrderRunsThroughTheListsAndTheText();
-    void silentControlsRaiseNothing();
-    void sampleEventReachesItsHandler_data();
-    void sampleEventReachesItsHandler();
+    void silentControlsHaveNoHandlers();
+    void eachControlEventReachesItsHandler_data();
+    void eachControlEventReachesItsHandler();
+    void eachControlSignalReachesItsHandler_data();
+    void eachControlSignalReachesItsHandler();
     void eachKeyInTheAttachmentListIsRoutedOnce();
     void lockedChildrenFollowTheirCanvas();
     void windowDesign();
@@ -226,7 +250,7 @@ void TestMainWindow::tabOrderRunsThroughTheListsAndTheText()
     QCOMPARE(order, QStringList({ "CategoryTable", "TitleTable", "DetailsTable", "theNotes", "SearchField" }));
 }
 
-void TestMainWindow::silentControlsRaiseNothing()
+void TestMainWindow::silentControlsHaveNoHandlers()
 {
     Fixture f;
     MainWindow main(f.app);
@@ -234,138 +258,255 @@ void TestMainWindow::silentControlsRaiseNothing()
         = { "PrintField",     "theNotesBuffer", "displayDateWhite",  "displayDateBlack", "LoadBar",
             "StaticText3",    "StaticText2",    "theCreatedDisplay", "theCreatedLabel",  "theKeyword",
             "theDateCreated", "AttCanvas",      "NotesCanvas" };
-    QSignalSpy raised(&main.controlEvents(), &ControlEvents::raised);
+    const QMetaEnum events = QMetaEnum::fromType<Event>();
     for (const QString& name : silent) {
-        QVERIFY2(!main.controlEvents().isWired(name), qPrintable(name));
         auto* control = main.findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        for (int i = 0; i < events.keyCount(); ++i) {
+            QVERIFY2(!main.controlEvents().handles(control, Event(events.value(i))),
+                     qPrintable(name + QLatin1Char(' ') + QLatin1String(events.key(i))));
+        }
         QTest::mousePress(control, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(2, 2));
     }
-    QCOMPARE(raised.count(), 0);
 }
 
-void TestMainWindow::sampleEventReachesItsHandler_data()
+void TestMainWindow::eachControlEventReachesItsHandler_data()
 {
+    QTest::addColumn<QString>("control");
     QTest::addColumn<Trigger>("trigger");
-    QTest::addColumn<QString>("handler");
+    QTest::addColumn<Event>("event");
     // clang-format off
-    const struct { const char* control; Trigger trigger; const char* handler; } rows[] = {
-        {"BackBoxForMac", Trigger::Open, "BackBoxForMac_Open"},
-        {"DefaultFontTextField", Trigger::Open, "DefaultFontTextField_Open"},
-        {"LeftThumbCanvas", Trigger::Press, "LeftThumbCanvas_MouseDown"},
-        {"MiddleThumbCanvas", Trigger::Press, "MiddleThumbCanvas_MouseDown"},
-        {"CategoryTable", Trigger::Key, "CategoryTable_KeyDown"},
-        {"TitleTable", Trigger::Press, "TitleTable_MouseDown"},
-        {"DetailsTable", Trigger::Key, "DetailsTable_KeyDown"},
-        {"LockTimer", Trigger::Timer, "LockTimer_Action"},
-        {"LockCautionCanvas", Trigger::Paint, "LockCautionCanvas_Paint"},
-        {"theStatus2", Trigger::Click, "theStatus2_Action"},
-        {"theStatus1", Trigger::Press, "theStatus1_MouseDown"},
-        {"theStatus0", Trigger::Click, "theStatus0_Action"},
-        {"BottomBar", Trigger::Press, "BottomBar_MouseDown"},
-        {"TCPSockTimer", Trigger::Timer, "TCPSockTimer_Action"},
-        {"SearchTimer", Trigger::Timer, "SearchTimer_Action"},
-        {"StaticText1", Trigger::Press, "StaticText1_MouseDown"},
-        {"theTitleDisplay", Trigger::SetText, "theTitleDisplay_TextChange"},
-        {"theCategoryDisplay", Trigger::SetText, "theCategoryDisplay_TextChange"},
-        {"previewPanePath", Trigger::Open, "previewPanePath_Open"},
-        {"AttCM", Trigger::MenuAction, "AttCM_Action"},
-        {"KnobCanvasAttNotes", Trigger::Press, "KnobCanvasAttNotes_MouseDown"},
-        {"theFlaggedCanvas", Trigger::Paint, "theFlaggedCanvas_Paint"},
-        {"theEncryptedCanvas", Trigger::Paint, "theEncryptedCanvas_Paint"},
-        {"TableNavTimerClear", Trigger::Timer, "TableNavTimerClear_Action"},
-        {"SaveNoteFieldTimer", Trigger::Timer, "SaveNoteFieldTimer_Action"},
-        {"AttDisclosure", Trigger::Click, "AttDisclosure_Action"},
-        {"AttLabelBlack", Trigger::Enter, "AttLabelBlack_MouseEnter"},
-        {"AttListBox", Trigger::Key, "AttListBox_KeyDown"},
-        {"NotesDisclosure", Trigger::Click, "NotesDisclosure_Action"},
-        {"NotesLabelBlack", Trigger::Enter, "NotesLabelBlack_MouseEnter"},
-        {"theNotes", Trigger::Type, "theNotes_TextChange"},
-        {"TodoCanvas", Trigger::Paint, "TodoCanvas_Paint"},
-        {"ToDoDisclosure", Trigger::Click, "ToDoDisclosure_Action"},
-        {"ToDoLabelBlack", Trigger::Enter, "ToDoLabelBlack_MouseEnter"},
-        {"SortPopup", Trigger::AddItem, "SortPopup_Change"},
-        {"ToDoView", Trigger::Click, "ToDoView_Action"},
-        {"ToDoListBox", Trigger::Press, "ToDoListBox_MouseDown"},
-        {"ToDoDisplayField", Trigger::Open, "ToDoDisplayField_Open"},
-        {"KnobCanvasToDoElements", Trigger::Press, "KnobCanvasToDoElements_MouseDown"},
-        {"KnobCanvasNotesToDo", Trigger::Press, "KnobCanvasNotesToDo_MouseDown"},
+    const struct { const char* control; Trigger trigger; Event event; } rows[] = {
+        {"LeftThumbCanvas", Trigger::Press, Event::MouseDown},
+        {"LeftThumbCanvas", Trigger::Drag, Event::MouseDrag},
+        {"LeftThumbCanvas", Trigger::Drag, Event::MouseUp},
+        {"MiddleThumbCanvas", Trigger::Press, Event::MouseDown},
+        {"MiddleThumbCanvas", Trigger::Drag, Event::MouseDrag},
+        {"MiddleThumbCanvas", Trigger::Drag, Event::MouseUp},
+        {"CategoryTable", Trigger::Key, Event::KeyDown},
+        {"CategoryTable", Trigger::Press, Event::MouseDown},
+        {"TitleTable", Trigger::Key, Event::KeyDown},
+        {"TitleTable", Trigger::Press, Event::MouseDown},
+        {"DetailsTable", Trigger::Key, Event::KeyDown},
+        {"DetailsTable", Trigger::Press, Event::MouseDown},
+        {"LockCautionCanvas", Trigger::Paint, Event::Paint},
+        {"theStatus2", Trigger::Press, Event::MouseDown},
+        {"theStatus1", Trigger::Press, Event::MouseDown},
+        {"theStatus0", Trigger::Press, Event::MouseDown},
+        {"BottomBar", Trigger::Paint, Event::Paint},
+        {"BottomBar", Trigger::Move, Event::MouseMove},
+        {"BottomBar", Trigger::Press, Event::MouseDown},
+        {"BottomBar", Trigger::Drag, Event::MouseUp},
+        {"StaticText1", Trigger::Press, Event::MouseDown},
+        {"theFlaggedCanvas", Trigger::Paint, Event::Paint},
+        {"theEncryptedCanvas", Trigger::Paint, Event::Paint},
+        {"AttDisclosure", Trigger::Enter, Event::MouseEnter},
+        {"AttLabelBlack", Trigger::Enter, Event::MouseEnter},
+        {"NotesDisclosure", Trigger::Enter, Event::MouseEnter},
+        {"NotesLabelBlack", Trigger::Enter, Event::MouseEnter},
+        {"ToDoDisclosure", Trigger::Enter, Event::MouseEnter},
+        {"ToDoLabelBlack", Trigger::Enter, Event::MouseEnter},
+        {"theNotes", Trigger::Key, Event::KeyDown},
+        {"theNotes", Trigger::Press, Event::MouseDown},
+        {"theNotes", Trigger::Focus, Event::GotFocus},
+        {"KnobCanvasAttNotes", Trigger::Enter, Event::MouseEnter},
+        {"KnobCanvasAttNotes", Trigger::Press, Event::MouseDown},
+        {"KnobCanvasAttNotes", Trigger::Drag, Event::MouseDrag},
+        {"KnobCanvasAttNotes", Trigger::Paint, Event::Paint},
+        {"KnobCanvasToDoElements", Trigger::Press, Event::MouseDown},
+        {"KnobCanvasToDoElements", Trigger::Drag, Event::MouseUp},
+        {"KnobCanvasNotesToDo", Trigger::Press, Event::MouseDown},
+        {"KnobCanvasNotesToDo", Trigger::Paint, Event::Paint},
     };
     // clang-format on
+    const QMetaEnum events = QMetaEnum::fromType<Event>();
     for (const auto& row : rows) {
-        QTest::newRow(row.control) << row.trigger << QString::fromLatin1(row.handler);
+        QTest::addRow("%s %s", row.control, events.valueToKey(int(row.event)))
+            << QString::fromLatin1(row.control) << row.trigger << row.event;
     }
 }
 
-void TestMainWindow::sampleEventReachesItsHandler()
+// The window's part has a handler for the event, and the control's real Qt
+// event reaches whatever handler the event has.
+void TestMainWindow::eachControlEventReachesItsHandler()
 {
+    QFETCH(QString, control);
     QFETCH(Trigger, trigger);
-    QFETCH(QString, handler);
+    QFETCH(Event, event);
     Fixture f;
     MainWindow main(f.app);
-    ControlEvents& events = main.controlEvents();
-    QStringList reached;
-    connect(&events, &ControlEvents::raised, this, [&reached](const QString& name) { reached << name; });
-    bool handled = false;
-    events.setHandler(handler, [&handled](const QVariantList&, QEvent*) {
-        handled = true;
-        return false;
+    ControlEventFilter& events = main.controlEvents();
+    auto* widget = main.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QVERIFY(events.handles(widget, event));
+    int reached = 0;
+    events.on(widget, event, [&reached, event](QEvent*, QPoint) {
+        ++reached;
+        return event == Event::MouseDown; // a taken press brings its drag and release
     });
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QObject* control = main.findChild<QObject*>(name);
-    QVERIFY(control);
-    auto* widget = qobject_cast<QWidget*>(control);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && trigger == Trigger::Press) {
-        widget = area->viewport();
+    if (trigger == Trigger::Drag) {
+        // The drag and the release follow a taken press: the part's, or this one.
+        events.on(widget, Event::MouseDown, [](QEvent*, QPoint) { return true; });
     }
+    QWidget* target = widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        target = trigger == Trigger::Key || trigger == Trigger::Focus ? widget : area->viewport();
+    }
+    const QPoint at(3, 3);
     switch (trigger) {
     case Trigger::Press:
-        QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
         break;
-    case Trigger::Click:
-        widget->setEnabled(true);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+    case Trigger::Drag: {
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(1, 1)), QPointF(), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(1, 1));
         break;
+    }
+    case Trigger::Move: {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(), Qt::NoButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        break;
+    }
     case Trigger::Key:
-        QTest::keyClick(widget, Qt::Key_A);
-        break;
-    case Trigger::Type:
-        QTest::keyClicks(widget, QStringLiteral("ab"));
+        QTest::keyClick(target, Qt::Key_A);
         break;
     case Trigger::Paint: {
-        QPaintEvent paint(widget->rect());
-        QCoreApplication::sendEvent(widget, &paint);
+        QPaintEvent paint(target->rect());
+        QCoreApplication::sendEvent(target, &paint);
         break;
     }
     case Trigger::Enter: {
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-        QCoreApplication::sendEvent(widget, &enter);
+        QCoreApplication::sendEvent(target, &enter);
         break;
     }
-    case Trigger::Timer:
-        static_cast<QTimer*>(control)->start(0);
-        QTRY_VERIFY(handled);
-        break;
-    case Trigger::SetText:
-        qobject_cast<QLineEdit*>(widget)->setText(QStringLiteral("changed"));
-        break;
-    case Trigger::Open:
-        events.raiseOpenEvents();
-        break;
-    case Trigger::MenuAction:
-        static_cast<QMenu*>(control)->addAction(QStringLiteral("Open"))->trigger();
-        break;
-    case Trigger::AddItem:
-        qobject_cast<QComboBox*>(widget)->addItem(QStringLiteral("Due Date"));
+    case Trigger::Focus: {
+        QFocusEvent focus(QEvent::FocusIn);
+        QCoreApplication::sendEvent(target, &focus);
         break;
     }
-    QVERIFY2(reached.contains(handler), qPrintable(reached.join(QLatin1Char(' '))));
-    QVERIFY(handled);
-    // Every routed name is one of the control's own events.
-    for (const QString& routed : std::as_const(reached)) {
-        if (routed.startsWith(name + QLatin1Char('_'))) {
-            QVERIFY(events.eventsOf(name).contains(routed.mid(name.size() + 1)));
-        }
+    }
+    QCOMPARE(reached, 1);
+}
+
+void TestMainWindow::eachControlSignalReachesItsHandler_data()
+{
+    QTest::addColumn<Signal>("signal");
+    QTest::addColumn<QString>("control");
+    // clang-format off
+    QTest::newRow("theStatus0 clicked") << Signal::StatusClicked << "theStatus0";
+    QTest::newRow("theStatus2 clicked") << Signal::StatusClicked << "theStatus2";
+    QTest::newRow("AttDisclosure clicked") << Signal::DisclosureClicked << "AttDisclosure";
+    QTest::newRow("NotesDisclosure clicked") << Signal::DisclosureClicked << "NotesDisclosure";
+    QTest::newRow("ToDoDisclosure clicked") << Signal::DisclosureClicked << "ToDoDisclosure";
+    QTest::newRow("theCategoryDisplay text changed") << Signal::HeaderTextChanged << "theCategoryDisplay";
+    QTest::newRow("theTitleDisplay text changed") << Signal::HeaderTextChanged << "theTitleDisplay";
+    QTest::newRow("theNotes text changed") << Signal::NotesTextChanged << "theNotes";
+    QTest::newRow("SearchTimer fired") << Signal::SearchTimerFired << "SearchTimer";
+    QTest::newRow("TableNavTimerClear fired") << Signal::TypeAheadTimerFired << "TableNavTimerClear";
+    QTest::newRow("CategoryTable selection changed") << Signal::ListSelectionChanged << "CategoryTable";
+    QTest::newRow("TitleTable selection changed") << Signal::ListSelectionChanged << "TitleTable";
+    QTest::newRow("DetailsTable heading clicked") << Signal::HeadingClicked << "DetailsTable";
+    QTest::newRow("SearchField key") << Signal::SearchFieldKey << "SearchField";
+    QTest::newRow("SearchField Return") << Signal::SearchFieldReturn << "SearchField";
+    // clang-format on
+}
+
+// Each signal a part connects to, sent as the user would send it, leaves its
+// handler's mark on the window.
+void TestMainWindow::eachControlSignalReachesItsHandler()
+{
+    QFETCH(Signal, signal);
+    QFETCH(QString, control);
+    Fixture f;
+    MainWindow main(f.app);
+    MainWindowState& state = main.state();
+    QObject* object = main.findChild<QObject*>(control);
+    QVERIFY(object);
+    auto* widget = qobject_cast<QWidget*>(object);
+    switch (signal) {
+    case Signal::StatusClicked:
+        // The press marks the user's action; the click's handler takes the mark.
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(static_cast<QAbstractButton*>(widget)->isChecked());
+        QVERIFY(!state.UserActionInStatus);
+        break;
+    case Signal::DisclosureClicked: {
+        QSignalSpy asked(main.previewPane(), &PreviewPane::layoutAsked);
+        widget->setEnabled(true);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().first().toString(), control);
+        QCOMPARE(asked.first().at(1).toBool(), static_cast<QAbstractButton*>(widget)->isChecked());
+        break;
+    }
+    case Signal::HeaderTextChanged: {
+        auto* strip = main.findChild<QuillmarControls*>(QStringLiteral("TopControls"));
+        strip->SetText(QStringLiteral("tea"));
+        strip->setInSearchMode(true);
+        auto* field = static_cast<QLineEdit*>(widget);
+        field->setText(QStringLiteral("green tea"));
+        QCOMPARE(main.previewPane()->searchMarks().fieldMarks(field).size(), 1);
+        break;
+    }
+    case Signal::NotesTextChanged:
+        QVERIFY(!main.shownNote()->isNoteDirty);
+        static_cast<QTextEdit*>(widget)->insertPlainText(QStringLiteral("ab"));
+        QVERIFY(main.shownNote()->isNoteDirty);
+        break;
+    case Signal::SearchTimerFired:
+        // Outside a search the timer's handler searches only for a slider press.
+        state.MouseDownInStatusSlider = true;
+        static_cast<QTimer*>(object)->start(0);
+        QTRY_VERIFY(!state.MouseDownInStatusSlider);
+        break;
+    case Signal::TypeAheadTimerFired:
+        state.TableNavTimerKeyDown = QStringLiteral("ab");
+        static_cast<QTimer*>(object)->start(0);
+        QTRY_VERIFY(state.TableNavTimerKeyDown.isEmpty());
+        break;
+    case Signal::ListSelectionChanged: {
+        auto* list = static_cast<QTreeView*>(widget);
+        main.browserPane()->PopulateListBox(control, { QStringLiteral("Work") });
+        bool& userAction = list == main.browserPane()->categoryTable() ? state.UserActionInCategoryTable
+                                                                        : state.UserActionInTitleTable;
+        userAction = true;
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QVERIFY(!userAction);
+        break;
+    }
+    case Signal::HeadingClicked: {
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QHeaderView* header = static_cast<QTreeView*>(widget)->header();
+        const int section = header->logicalIndexAt(QPoint(header->width() / 2, 2));
+        QVERIFY(section >= 0);
+        // The header flips its own indicator; the model sorts only through the handler.
+        const DetailsTableModel* model = main.browserPane()->detailsModel();
+        const auto before = std::make_pair(model->sortIndicatorColumn(), model->sortDirection());
+        // The middle of the section: near its edges a press resizes instead.
+        const int middle = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(middle, 3));
+        QVERIFY(std::make_pair(model->sortIndicatorColumn(), model->sortDirection()) != before);
+        QCOMPARE(header->sortIndicatorSection(), model->sortIndicatorColumn());
+        break;
+    }
+    case Signal::SearchFieldKey:
+        QVERIFY(!state.KeyDownInSearchString);
+        QTest::keyClick(widget, Qt::Key_T);
+        QVERIFY(state.KeyDownInSearchString);
+        break;
+    case Signal::SearchFieldReturn: {
+        static_cast<QLineEdit*>(widget)->setText(QStringLiteral("tea"));
+        QTimer* timer = main.findChild<QTimer*>(QStringLiteral("SearchTimer"));
+        QVERIFY(!timer->isActive());
+        QTest::keyClick(widget, Qt::Key_Return);
+        QVERIFY(timer->isActive());
+        break;
+    }
     }
 }
 
@@ -373,12 +514,12 @@ void TestMainWindow::eachKeyInTheAttachmentListIsRoutedOnce()
 {
     Fixture f;
     MainWindow main(f.app);
+    auto* list = main.findChild<QWidget*>(QStringLiteral("AttListBox"));
     int keys = 0;
-    main.controlEvents().setHandler(QStringLiteral("AttListBox_KeyDown"), [&keys](const QVariantList&, QEvent*) {
+    main.controlEvents().on(list, Event::KeyDown, [&keys](QEvent*, QPoint) {
         ++keys;
         return true;
     });
-    auto* list = main.findChild<QWidget*>(QStringLiteral("AttListBox"));
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(list, Qt::Key_Delete);
     }
@@ -614,17 +755,28 @@ void TestMainWindow::greyedStripElementsRaiseNothing()
     // its arrows give way to the search field.
     strip->resize(800, strip->height());
     strip->repaint();
+    // Every signal of the strip's elements that reaches the window.
     QStringList reached;
-    connect(&main.controlEvents(), &ControlEvents::raised, this, [&reached](const QString& name) { reached << name; });
+    const auto note = [this, strip, &reached](auto signal, const char* name) {
+        connect(strip, signal, this, [&reached, name] { reached << QString::fromLatin1(name); });
+    };
+    note(&QuillmarControls::ToDoChanged, "ToDoChanged");
+    note(&QuillmarControls::BackClicked, "BackClicked");
+    note(&QuillmarControls::FwdClicked, "FwdClicked");
+    note(&QuillmarControls::BackContextualClicked, "BackContextualClicked");
+    note(&QuillmarControls::FwdContextualClicked, "FwdContextualClicked");
+    note(&QuillmarControls::FlagChanged, "FlagChanged");
     using E = QuillmarControls::Element;
     for (const E element : {E::ToDo, E::Back, E::Fwd}) {
         QVERIFY(!strip->isElementEnabled(element));
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(element).center());
     }
     QVERIFY2(reached.isEmpty(), qPrintable(reached.join(QLatin1Char(' '))));
-    // The flag filter works: its press reaches the window.
+    // The flag filter works: its press reaches the window, which filters by it.
+    QVERIFY(!main.state().Flagged);
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(E::Flag).center());
-    QCOMPARE(reached, QStringList({"TopControls_FlagChanged"}));
+    QCOMPARE(reached, QStringList({"FlagChanged"}));
+    QVERIFY(main.state().Flagged);
 }
 
 void TestMainWindow::flushWithoutAPreviewLetsCallersGoOn()

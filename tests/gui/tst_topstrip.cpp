@@ -480,8 +480,7 @@ void TestTopStrip::simulatedClicks()
     m_log.clear();
     m_strip->CallEvent_LockBtnClicked();
     m_strip->CallEvent_FlagBtnClicked();
-    m_strip->CallEvent_HitReturn();
-    QCOMPARE(m_log, (QStringList { "LockChanged true", "FlagChanged false", "SearchFieldHitReturn " }));
+    QCOMPARE(m_log, (QStringList { "LockChanged true", "FlagChanged false" }));
     QVERIFY(m_strip->GetLockState());
     QVERIFY(!m_strip->GetFlagState());
 }

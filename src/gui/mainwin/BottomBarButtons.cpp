@@ -5,35 +5,27 @@
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/notewin/NoteWindowOpener.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QWidget>
 
 #include <utility>
 
-namespace {
-
-QPoint pointOf(const QVariantList& args)
-{
-    return { args.value(0).toInt(), args.value(1).toInt() };
-}
-
-} // namespace
-
 BottomBarButtons::BottomBarButtons(MainWindow& window,
-                                   ControlEvents& events,
+                                   ControlEventFilter& events,
                                    std::function<BottomBarGeometry::Buttons()> available)
     : m_window(window)
     , m_available(std::move(available))
 {
-    events.setHandler(QStringLiteral("BottomBar_MouseDown"),
-                      [this](const QVariantList& args, QEvent*) { return BottomBar_MouseDown(pointOf(args)); });
-    events.setHandler(QStringLiteral("BottomBar_MouseUp"), [this](const QVariantList& args, QEvent*) {
-        BottomBar_MouseUp(pointOf(args));
+    using Event = ControlEventFilter::Event;
+    QWidget* bar = window.controls().BottomBar;
+    events.on(bar, Event::MouseMove, [this](QEvent*, QPoint at) {
+        BottomBar_MouseMove(at);
         return false;
     });
-    events.setHandler(QStringLiteral("BottomBar_MouseMove"), [this](const QVariantList& args, QEvent*) {
-        BottomBar_MouseMove(pointOf(args));
+    events.on(bar, Event::MouseDown, [this](QEvent*, QPoint at) { return BottomBar_MouseDown(at); });
+    events.on(bar, Event::MouseUp, [this](QEvent*, QPoint at) {
+        BottomBar_MouseUp(at);
         return false;
     });
 }

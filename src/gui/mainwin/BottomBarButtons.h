@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class ControlEvents;
+class ControlEventFilter;
 class MainWindow;
 
 // The press, release and pointer of the bottom bar's New, Edit, Print and
@@ -19,7 +19,9 @@ class BottomBarButtons
 {
 public:
     // available: the buttons drawn enabled at this moment.
-    BottomBarButtons(MainWindow& window, ControlEvents& events, std::function<BottomBarGeometry::Buttons()> available);
+    BottomBarButtons(MainWindow& window,
+                     ControlEventFilter& events,
+                     std::function<BottomBarGeometry::Buttons()> available);
 
     // "New", "Edit", "Print" or "Save" while the mouse is down on it; else empty.
     QString pressedName() const { return m_pressed; }

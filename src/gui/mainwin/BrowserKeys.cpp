@@ -11,7 +11,7 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,25 +36,19 @@ bool optionHeld(const QKeyEvent* event)
 
 } // namespace
 
-BrowserKeys::BrowserKeys(BrowserPane& pane)
+BrowserKeys::BrowserKeys(BrowserPane& pane, ControlEventFilter& events)
     : m_pane(pane)
 {
-}
-
-void BrowserKeys::registerHandlers(ControlEvents& events)
-{
-    const auto key = [this, &events](const char* name, bool (BrowserKeys::*handler)(const QString&, const QKeyEvent*)) {
-        events.setHandler(QString::fromLatin1(name), [this, handler](const QVariantList& args, QEvent* event) {
-            return (this->*handler)(args.value(0).toString(), static_cast<const QKeyEvent*>(event));
+    const auto key = [this, &events](QTreeView* list, bool (BrowserKeys::*handler)(const QString&, const QKeyEvent*)) {
+        events.on(list, ControlEventFilter::Event::KeyDown, [this, handler](QEvent* event, QPoint) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            return (this->*handler)(key->text(), key);
         });
     };
-    key("CategoryTable_KeyDown", &BrowserKeys::CategoryTable_KeyDown);
-    key("TitleTable_KeyDown", &BrowserKeys::TitleTable_KeyDown);
-    key("DetailsTable_KeyDown", &BrowserKeys::DetailsTable_KeyDown);
-    events.setHandler(QStringLiteral("TableNavTimerClear_Action"), [this](const QVariantList&, QEvent*) {
-        TableNavTimerClear_Action();
-        return false;
-    });
+    key(pane.categoryTable(), &BrowserKeys::CategoryTable_KeyDown);
+    key(pane.titleTable(), &BrowserKeys::TitleTable_KeyDown);
+    key(pane.detailsTable(), &BrowserKeys::DetailsTable_KeyDown);
+    connect(pane.controls().TableNavTimerClear, &QTimer::timeout, this, &BrowserKeys::TableNavTimerClear_Action);
 }
 
 int BrowserKeys::keyCode(const QString& key, const QKeyEvent* event)

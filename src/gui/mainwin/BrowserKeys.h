@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
+
 class BrowserPane;
-class ControlEvents;
+class ControlEventFilter;
 class QKeyEvent;
 class QTreeView;
 class QString;
@@ -10,12 +12,12 @@ class QString;
 // focus between the lists, Return goes on to the details table or a note
 // window, and ASCII letters and digits drive the type-ahead over the buffer
 // that TableNavTimerClear empties 750 ms after the last such key.
-class BrowserKeys
+class BrowserKeys : public QObject
 {
-public:
-    explicit BrowserKeys(BrowserPane& pane);
+    Q_OBJECT
 
-    void registerHandlers(ControlEvents& events);
+public:
+    BrowserKeys(BrowserPane& pane, ControlEventFilter& events);
 
     // Each returns whether the key is taken (the list then does not see it).
     bool CategoryTable_KeyDown(const QString& key, const QKeyEvent* event);

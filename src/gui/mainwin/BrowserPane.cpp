@@ -21,7 +21,6 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
-#include "gui/windows/ControlEvents.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -48,7 +47,7 @@ bool isAll(const QString& name)
 BrowserPane::BrowserPane(const MainWindowControls& controls,
                          MainWindowState& state,
                          MainWindow& window,
-                         ControlEvents& events,
+                         ControlEventFilter& events,
                          App& app,
                          IndexSource index,
                          QObject* parent)
@@ -56,16 +55,15 @@ BrowserPane::BrowserPane(const MainWindowControls& controls,
     , m_controls(controls)
     , m_state(state)
     , m_window(window)
-    , m_events(events)
     , m_app(app)
     , m_index(std::move(index))
     , m_heldStrip(app.DefaultStatus)
 {
     installModels();
-    m_keys = std::make_unique<BrowserKeys>(*this);
-    m_rows = std::make_unique<BrowserRowCommands>(*this);
+    connectLists();
+    m_keys = std::make_unique<BrowserKeys>(*this, events);
+    m_rows = std::make_unique<BrowserRowCommands>(*this, events);
     m_access = std::make_unique<BrowserAccess>(*this);
-    registerHandlers();
 }
 
 BrowserPane::~BrowserPane() = default;
@@ -142,7 +140,6 @@ void BrowserPane::installModels()
         list.view->setItemDelegate(delegate);
         list.view->viewport()->installEventFilter(this);
         m_delegates[i++] = delegate;
-        m_events.rewireSelection(list.view);
     }
     QHeaderView* header = detailsTable()->header();
     header->setSectionsClickable(true);
@@ -151,26 +148,28 @@ void BrowserPane::installModels()
     m_sizer->apply(DetailsColumn::View::Notes);
 }
 
-void BrowserPane::registerHandlers()
+// The lists keep the models and selection models installed above for the
+// window's life, so these connections hold.
+void BrowserPane::connectLists()
 {
-    const auto on = [this](const char* name, std::function<void()> run) {
-        m_events.setHandler(QString::fromLatin1(name), [run = std::move(run)](const QVariantList&, QEvent*) {
-            run();
-            return false;
-        });
-    };
-    on("CategoryTable_Change", [this] { CategoryTable_Change(); });
-    on("TitleTable_Change", [this] { TitleTable_Change(); });
-    on("DetailsTable_Change", [this] { DetailsTable_Change(); });
-    m_events.setHandler(QStringLiteral("DetailsTable_SortColumn"), [this](const QVariantList& args, QEvent*) {
-        m_details->headingClicked(args.value(0).toInt());
-        detailsTable()->header()->setSortIndicator(m_details->sortIndicatorColumn(),
-                                                   m_details->sortDirection() == 1 ? Qt::AscendingOrder
-                                                                                   : Qt::DescendingOrder);
-        return true;
-    });
-    m_keys->registerHandlers(m_events);
-    m_rows->registerHandlers(m_events);
+    connect(categoryTable()->selectionModel(),
+            &QItemSelectionModel::selectionChanged,
+            this,
+            &BrowserPane::CategoryTable_Change);
+    connect(titleTable()->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BrowserPane::TitleTable_Change);
+    connect(detailsTable()->selectionModel(),
+            &QItemSelectionModel::selectionChanged,
+            this,
+            &BrowserPane::DetailsTable_Change);
+    connect(detailsTable()->header(), &QHeaderView::sectionClicked, this, &BrowserPane::DetailsTable_SortColumn);
+}
+
+void BrowserPane::DetailsTable_SortColumn(int column)
+{
+    m_details->headingClicked(column);
+    detailsTable()->header()->setSortIndicator(m_details->sortIndicatorColumn(),
+                                               m_details->sortDirection() == 1 ? Qt::AscendingOrder
+                                                                               : Qt::DescendingOrder);
 }
 
 QString BrowserPane::selectedName(const QTreeView* list) const

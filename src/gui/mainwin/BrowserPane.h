@@ -17,7 +17,7 @@ class BrowserAccess;
 class BrowserKeys;
 class BrowserRowCommands;
 class BrowserTableDelegate;
-class ControlEvents;
+class ControlEventFilter;
 class DetailsColumnSizer;
 class DetailsTableModel;
 class IndexObject;
@@ -63,7 +63,7 @@ public:
     BrowserPane(const MainWindowControls& controls,
                 MainWindowState& state,
                 MainWindow& window,
-                ControlEvents& events,
+                ControlEventFilter& events,
                 App& app,
                 IndexSource index,
                 QObject* parent = nullptr);
@@ -89,10 +89,12 @@ public:
     // the same order, none selected.
     void setDetailsInPlace(bool inPlace) { m_detailsInPlace = inPlace; }
 
-    // The browser's change handlers, raised by the lists' selection changes.
+    // The browser's change handlers, connected to the lists' selection changes.
     void CategoryTable_Change();
     void TitleTable_Change();
     void DetailsTable_Change();
+    // A click on a heading of the details table sorts by that column.
+    void DetailsTable_SortColumn(int column);
 
     // Control access by name.
     QVariant
@@ -150,14 +152,13 @@ protected:
 
 private:
     void installModels();
-    void registerHandlers();
+    void connectLists();
     void loadNote(const QString& path);
     void paintEmptyRows(QAbstractItemView* view, BrowserTableDelegate* delegate);
 
     const MainWindowControls& m_controls;
     MainWindowState& m_state;
     MainWindow& m_window;
-    ControlEvents& m_events;
     App& m_app;
     IndexSource m_index;
     HeldStrip m_heldStrip;

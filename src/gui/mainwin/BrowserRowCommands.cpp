@@ -15,7 +15,7 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -40,29 +40,25 @@ bool isContextualClick(const QEvent* event)
 
 } // namespace
 
-BrowserRowCommands::BrowserRowCommands(BrowserPane& pane)
+BrowserRowCommands::BrowserRowCommands(BrowserPane& pane, ControlEventFilter& events)
     : m_pane(pane)
 {
-}
-
-void BrowserRowCommands::registerHandlers(ControlEvents& events)
-{
-    events.setHandler(QStringLiteral("CategoryTable_MouseDown"),
-                      [this](const QVariantList&, QEvent* event) { return ListMouseDown(true, event); });
-    events.setHandler(QStringLiteral("TitleTable_MouseDown"),
-                      [this](const QVariantList&, QEvent* event) { return ListMouseDown(false, event); });
-    events.setHandler(QStringLiteral("DetailsTable_MouseDown"),
-                      [this](const QVariantList&, QEvent* event) { return DetailsTable_MouseDown(event); });
-    for (const char* name : { "CategoryTable_DoubleClick", "TitleTable_DoubleClick" }) {
-        events.setHandler(QString::fromLatin1(name), [this](const QVariantList&, QEvent*) {
-            ListDoubleClick();
-            return false;
-        });
-    }
-    events.setHandler(QStringLiteral("DetailsTable_DoubleClick"), [this](const QVariantList&, QEvent*) {
-        DetailsTable_DoubleClick();
-        return false;
+    using Event = ControlEventFilter::Event;
+    events.on(pane.categoryTable(), Event::MouseDown, [this](QEvent* event, QPoint) {
+        return ListMouseDown(true, event);
     });
+    events.on(pane.titleTable(), Event::MouseDown, [this](QEvent* event, QPoint) {
+        return ListMouseDown(false, event);
+    });
+    events.on(pane.detailsTable(), Event::MouseDown, [this](QEvent* event, QPoint) {
+        return DetailsTable_MouseDown(event);
+    });
+    connect(pane.categoryTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::ListDoubleClick);
+    connect(pane.titleTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::ListDoubleClick);
+    connect(pane.detailsTable(),
+            &QAbstractItemView::doubleClicked,
+            this,
+            &BrowserRowCommands::DetailsTable_DoubleClick);
 }
 
 bool BrowserRowCommands::ListMouseDown(bool categoryList, const QEvent* event)

@@ -2,25 +2,23 @@
 
 #include "core/notefile/NoteFileReader.h"
 
-#include <QCoreApplication>
+#include <QObject>
 #include <QStringList>
 
 class BrowserPane;
-class ControlEvents;
+class ControlEventFilter;
 class QEvent;
 
 // What the mouse does on the browser lists besides selecting (a press marks
 // the user's action, a contextual click asks for a menu, a double-click goes
 // on to the details table or a note window) and the deletion offered for a
 // note whose file is missing or empty.
-class BrowserRowCommands
+class BrowserRowCommands : public QObject
 {
-    Q_DECLARE_TR_FUNCTIONS(BrowserRowCommands)
+    Q_OBJECT
 
 public:
-    explicit BrowserRowCommands(BrowserPane& pane);
-
-    void registerHandlers(ControlEvents& events);
+    BrowserRowCommands(BrowserPane& pane, ControlEventFilter& events);
 
     // True when the press is taken (the list does not handle it).
     bool ListMouseDown(bool categoryList, const QEvent* event);

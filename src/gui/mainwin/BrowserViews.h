@@ -4,7 +4,8 @@ class QAbstractItemView;
 
 // Row selection and scrolling of the browser lists as the browser speaks of
 // them: the first selected row, rows marked selected one by one, and the top
-// visible row. Every selection change raises the list's Change event.
+// visible row. Every selection change reaches the list's change handler
+// (BrowserPane::CategoryTable_Change and the others).
 namespace BrowserViews {
 
 // The first (lowest) selected row, or -1 when none is selected.

@@ -31,7 +31,7 @@
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/dialogs/LogWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -48,16 +48,19 @@ MainWindow* MainWindow::s_instance = nullptr;
 
 MainWindow::MainWindow(App& app, QWidget* parent)
     : QuillmarWindow_SuperClass(app, parent)
-    , m_events(new ControlEvents(this))
+    , m_events(new ControlEventFilter(this))
 {
     Q_ASSERT_X(!s_instance, "MainWindow", "there is one main window");
     s_instance = this;
     Layout();
-    m_controls.CreateControls(centralWidget(), this, *m_events);
+    m_controls.CreateControls(centralWidget(), this);
     m_loading = std::make_unique<MainWindowLoading>(*this, app);
     m_frame = std::make_unique<MainWindowFrame>(*this, app, *m_events);
     m_bottomBar = std::make_unique<MainWindowBottomBar>(*this, *m_events);
-    m_events->raiseOpenEvents();
+    // The backdrop's and the font field's Open, once; the preview's fields
+    // are set up by the window's opening (PreviewPane::Open).
+    m_frame->BackBoxForMac_Open();
+    m_frame->DefaultFontTextField_Open();
     joinParts(app);
 }
 
@@ -92,7 +95,7 @@ void MainWindow::joinParts(App& app)
     connect(m_loading.get(), &MainWindowLoading::populateRequested, m_browserPane.get(), [pane = m_browserPane.get()] {
         pane->PopulateInitialState(true);
     });
-    m_searchPart = std::make_unique<SearchPart>(*this, *m_browserPane, *m_events, app);
+    m_searchPart = std::make_unique<SearchPart>(*this, *m_browserPane, app);
     setBrowser(m_searchPart.get());
     BrowserPane::Hooks browserHooks = m_browserPane->hooks();
     // The bar's summary counts the lists' rows: draw it again after each fill.
@@ -467,7 +470,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_quitting = false;
         return;
     }
-    m_events->raiseCloseEvents();
     ClearTempFolder(app().fileOps(), app().QuillmarFolderPath, app().QuillmarDocsPath, 1, true, true);
     if (s_instance == this) {
         s_instance = nullptr;

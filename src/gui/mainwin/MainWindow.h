@@ -13,7 +13,7 @@
 #include <memory>
 
 class BrowserPane;
-class ControlEvents;
+class ControlEventFilter;
 class IndexedNoteDeletion;
 class NoteStore;
 class SearchPart;
@@ -51,7 +51,8 @@ public:
     const MainWindowState& state() const { return m_state; }
     ShownNoteState* shownNote() override { return &m_shown; }
     const MainWindowControls& controls() const { return m_controls; }
-    ControlEvents& controlEvents() const { return *m_events; }
+    // The controls' events that are no signals: presses, keys, painting, drops.
+    ControlEventFilter& controlEvents() const { return *m_events; }
     MainWindowFrame& frame() const { return *m_frame; }
     MainWindowBottomBar& bottomBar() const { return *m_bottomBar; }
     // The notes folder's store and index; the index is loaded from Event_Open on.
@@ -152,7 +153,7 @@ private:
     MainWindowState m_state;
     ShownNoteState m_shown;
     MainWindowControls m_controls;
-    ControlEvents* m_events = nullptr;
+    ControlEventFilter* m_events = nullptr;
     std::unique_ptr<MainWindowLoading> m_loading;
     std::unique_ptr<MainWindowFrame> m_frame;
     std::unique_ptr<MainWindowBottomBar> m_bottomBar;

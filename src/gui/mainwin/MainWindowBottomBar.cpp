@@ -3,17 +3,17 @@
 #include "gui/mainwin/BottomBarButtons.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/CommandCaption.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QAbstractItemModel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTreeView>
 
-MainWindowBottomBar::MainWindowBottomBar(MainWindow& window, ControlEvents& events)
+MainWindowBottomBar::MainWindowBottomBar(MainWindow& window, ControlEventFilter& events)
     : m_window(window)
 {
-    events.setHandler(QStringLiteral("BottomBar_Paint"), [this](const QVariantList&, QEvent* event) {
+    events.on(window.controls().BottomBar, ControlEventFilter::Event::Paint, [this](QEvent* event, QPoint) {
         BottomBar_Paint(static_cast<QPaintEvent*>(event));
         return false;
     });

@@ -8,7 +8,7 @@
 #include <memory>
 
 class BottomBarButtons;
-class ControlEvents;
+class ControlEventFilter;
 class QPaintEvent;
 class MainWindow;
 
@@ -22,7 +22,7 @@ class MainWindowBottomBar : public DrawnParts
     Q_DECLARE_TR_FUNCTIONS(MainWindowBottomBar)
 
 public:
-    MainWindowBottomBar(MainWindow& window, ControlEvents& events);
+    MainWindowBottomBar(MainWindow& window, ControlEventFilter& events);
     ~MainWindowBottomBar() override;
 
     // The four buttons, New to Save, as DrawnParts indexes.

@@ -6,7 +6,6 @@
 #include "gui/ui/controls/EdgeLocks.h"
 #include "gui/ui/controls/KnobCanvasObject.h"
 #include "gui/ui/controls/QuillmarControls.h"
-#include "gui/windows/ControlEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,67 +24,6 @@
 
 namespace {
 
-// The events each control raises to the window, in order of connection. The
-// controls not named here raise nothing.
-// clang-format off
-const QHash<QString, QStringList>& designEvents()
-{
-    static const QHash<QString, QStringList> events = {
-        {"BackBoxForMac", {"Open"}},
-        {"DefaultFontTextField", {"Open"}},
-        {"LeftThumbCanvas", {"MouseExit", "MouseDown", "MouseUp", "MouseDrag"}},
-        {"MiddleThumbCanvas", {"MouseDown", "MouseExit", "MouseUp", "MouseDrag"}},
-        {"CategoryTable", {"Open", "KeyDown", "MouseDown", "DoubleClick", "Change", "CellTextPaint", "CellBackgroundPaint"}},
-        {"TitleTable", {"Open", "KeyDown", "MouseDown", "Change", "DoubleClick", "CellTextPaint", "CellBackgroundPaint"}},
-        {"DetailsTable", {"CellClick", "Change", "DragRow", "MouseDown", "KeyDown", "SortColumn", "DoubleClick", "GotFocus",
-                          "LostFocus", "CellAction", "Open", "ExpandRow", "CollapseRow", "CellTextPaint", "DragReorderRows",
-                          "CellBackgroundPaint"}},
-        {"LockTimer", {"Action"}},
-        {"LockCautionCanvas", {"Paint"}},
-        {"theStatus2", {"MouseDown", "Action"}},
-        {"theStatus1", {"MouseDown", "Action"}},
-        {"theStatus0", {"MouseDown", "Action"}},
-        {"BottomBar", {"Paint", "MouseMove", "MouseDown", "MouseUp"}},
-        {"TopControls", {"FlagChanged", "LockChanged", "SearchFieldKeyDown", "SearchFieldHitReturn", "SearchFieldCleared",
-                         "SearchFieldMenuMouseDown", "ToDoChanged", "FwdClicked", "BackClicked", "MouseDownInStatusSlider",
-                         "SearchFieldTextChanged", "SearchFieldKeyUp", "BackContextualClicked", "FwdContextualClicked",
-                         "StatusChanged"}},
-        {"TCPSockTimer", {"Action"}},
-        {"SearchTimer", {"Action"}},
-        {"StaticText1", {"MouseDown"}},
-        {"theTitleDisplay", {"Open", "TextChange"}},
-        {"theCategoryDisplay", {"Open", "TextChange"}},
-        {"previewPanePath", {"Open"}},
-        {"AttCM", {"Action"}},
-        {"KnobCanvasAttNotes", {"MouseExit", "MouseUp", "MouseEnter", "Paint", "MouseDown", "MouseDrag"}},
-        {"theFlaggedCanvas", {"Paint"}},
-        {"theEncryptedCanvas", {"Paint"}},
-        {"TableNavTimerClear", {"Action"}},
-        {"SaveNoteFieldTimer", {"Action"}},
-        {"AttDisclosure", {"DragOver", "Open", "DropObject", "MouseEnter", "MouseExit", "Action"}},
-        {"AttLabelBlack", {"DragOver", "DropObject", "Open", "MouseEnter", "MouseExit"}},
-        {"AttListBox", {"Open", "MouseDown", "DropObject", "DoubleClick", "KeyDown", "DragRow", "CellTextPaint",
-                        "CellBackgroundPaint", "DragReorderRows"}},
-        {"NotesDisclosure", {"DragOver", "Open", "DropObject", "MouseEnter", "MouseExit", "Action"}},
-        {"NotesLabelBlack", {"DragOver", "DropObject", "Open", "MouseEnter", "MouseExit"}},
-        {"theNotes", {"TextChange", "MouseDown", "KeyDown", "Open", "GotFocus", "MouseUp", "LostFocus", "DropObject",
-                      "SelChange", "Close"}},
-        {"TodoCanvas", {"Paint"}},
-        {"ToDoDisclosure", {"DragOver", "DropObject", "MouseEnter", "MouseExit", "Action"}},
-        {"ToDoLabelBlack", {"DragOver", "DropObject", "Open", "MouseEnter", "MouseExit"}},
-        {"SortPopup", {"Open", "Change"}},
-        {"ToDoView", {"Open", "MouseDown", "Action"}},
-        {"ToDoListBox", {"MouseUp", "CellKeyDown", "DoubleClick", "DropObject", "CellTextChange", "CellLostFocus",
-                         "CellClick", "Open", "HeaderPressed", "Change", "CellAction", "CellTextPaint",
-                         "CellBackgroundPaint", "MouseDown"}},
-        {"ToDoDisplayField", {"Open"}},
-        {"KnobCanvasToDoElements", {"MouseExit", "MouseUp", "Paint", "MouseDrag", "MouseDown", "MouseEnter"}},
-        {"KnobCanvasNotesToDo", {"MouseExit", "MouseUp", "MouseDown", "MouseEnter", "Paint", "MouseDrag"}},
-    };
-    return events;
-}
-// clang-format on
-
 enum Shown : bool
 {
     Hidden = false,
@@ -98,12 +36,11 @@ enum Usable : bool
     Enabled = true,
 };
 
-// Puts one control at its design place and wires its events.
+// Puts one control at its design place.
 struct Builder
 {
     QWidget* content;
     QObject* owner;
-    ControlEvents& events;
     QHash<QString, QWidget*> canvases;
     QHash<QWidget*, EdgeLocks*> locks;
 
@@ -131,7 +68,6 @@ struct Builder
             }
             edgeLocks->lock(w, lockedEdges);
         }
-        wire(w);
         return w;
     }
 
@@ -216,7 +152,6 @@ struct Builder
         t->setObjectName(QString::fromLatin1(name));
         t->setInterval(period);
         t->setSingleShot(!repeating);
-        wire(t);
         if (running) {
             t->start();
         }
@@ -257,14 +192,6 @@ struct Builder
         return w;
     }
 
-    void wire(QObject* control)
-    {
-        const auto it = designEvents().constFind(control->objectName());
-        if (it != designEvents().constEnd()) {
-            events.wire(control, *it);
-        }
-    }
-
     static void setFont(QWidget* w, int pixelSize, bool bold)
     {
         // The design's sizes were points on a 72-dpi screen: as pixels they fit
@@ -283,56 +210,20 @@ struct Builder
     }
 };
 
-// The strip raises its own events, with their arguments.
-void wireTopControls(QuillmarControls* strip, ControlEvents& events)
-{
-    ControlEvents* e = &events;
-    const QString name = strip->objectName();
-    const auto plain = [strip, e, name](void (QuillmarControls::*signal)(), const char* event) {
-        QObject::connect(strip, signal, e, [e, name, event] { e->raise(name, QString::fromLatin1(event)); });
-    };
-    const auto flag = [strip, e, name](void (QuillmarControls::*signal)(bool), const char* event) {
-        QObject::connect(
-            strip, signal, e, [e, name, event](bool value) { e->raise(name, QString::fromLatin1(event), { value }); });
-    };
-    const auto text = [strip, e, name](void (QuillmarControls::*signal)(const QString&), const char* event) {
-        QObject::connect(strip, signal, e, [e, name, event](const QString& value) {
-            e->raise(name, QString::fromLatin1(event), { value });
-        });
-    };
-    flag(&QuillmarControls::FlagChanged, "FlagChanged");
-    flag(&QuillmarControls::LockChanged, "LockChanged");
-    text(&QuillmarControls::SearchFieldKeyDown, "SearchFieldKeyDown");
-    text(&QuillmarControls::SearchFieldHitReturn, "SearchFieldHitReturn");
-    plain(&QuillmarControls::SearchFieldCleared, "SearchFieldCleared");
-    plain(&QuillmarControls::SearchFieldMenuMouseDown, "SearchFieldMenuMouseDown");
-    flag(&QuillmarControls::ToDoChanged, "ToDoChanged");
-    plain(&QuillmarControls::FwdClicked, "FwdClicked");
-    plain(&QuillmarControls::BackClicked, "BackClicked");
-    plain(&QuillmarControls::MouseDownInStatusSlider, "MouseDownInStatusSlider");
-    text(&QuillmarControls::SearchFieldTextChanged, "SearchFieldTextChanged");
-    plain(&QuillmarControls::SearchFieldKeyUp, "SearchFieldKeyUp");
-    plain(&QuillmarControls::BackContextualClicked, "BackContextualClicked");
-    plain(&QuillmarControls::FwdContextualClicked, "FwdContextualClicked");
-    QObject::connect(strip, &QuillmarControls::StatusChanged, e, [e, name](int status) {
-        e->raise(name, QStringLiteral("StatusChanged"), { status });
-    });
-}
-
 } // namespace
 
-void MainWindowControls::CreateControls(QWidget* content, QObject* owner, ControlEvents& events)
+void MainWindowControls::CreateControls(QWidget* content, QObject* owner)
 {
-    _CreateControls0(content, owner, events);
-    _CreateControls1(content, owner, events);
+    _CreateControls0(content, owner);
+    _CreateControls1(content, owner);
     setTabOrder();
     MainWindowNames::apply(*this);
 }
 
 // clang-format off
-void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner, ControlEvents& events)
+void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner)
 {
-    Builder b{content, owner, events, {}, {}};
+    Builder b{content, owner, {}, {}};
     BackBoxForMac = b.place(new QWidget, "BackBoxForMac", {375, 538, 25, 22}, Hidden, Disabled);
     BackBoxForMac->setAutoFillBackground(true);
     {
@@ -371,7 +262,6 @@ void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner, Cont
     LoadBar->setValue(0);
     LoadBar->setTextVisible(false);
     TopControls = b.place(new QuillmarControls, "TopControls", {317, 6, 463, 54}, Visible, Enabled);
-    wireTopControls(TopControls, events);
     TCPSockTimer = b.timer("TCPSockTimer", 30000, false, false);
     SearchTimer = b.timer("SearchTimer", 500, false, false);
     StaticText3 = b.label("StaticText3", {26, 88, 68, 20}, "Status:", 12, Visible);
@@ -386,7 +276,6 @@ void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner, Cont
     theDateCreated = b.label("theDateCreated", {102, 538, 89, 20}, "theCreationDate", 10, Hidden);
     AttCM = new QMenu(content);
     AttCM->setObjectName(QStringLiteral("AttCM"));
-    b.wire(AttCM);
     KnobCanvasAttNotes = b.canvas("KnobCanvasAttNotes", {1234, 138, 53, 8}, Hidden);
     theFlaggedCanvas = b.canvas("theFlaggedCanvas", {284, 8, 12, 12}, Hidden);
     theEncryptedCanvas = b.canvas("theEncryptedCanvas", {260, 8, 9, 12}, Hidden);
@@ -414,9 +303,9 @@ void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner, Cont
     Builder::setFont(SortPopup, 12, false);
 }
 
-void MainWindowControls::_CreateControls1(QWidget* content, QObject* owner, ControlEvents& events)
+void MainWindowControls::_CreateControls1(QWidget* content, QObject* owner)
 {
-    Builder b{content, owner, events, {}, {}};
+    Builder b{content, owner, {}, {}};
     for (QWidget* canvas : {AttCanvas, NotesCanvas, TodoCanvas}) {
         b.canvases.insert(canvas->objectName(), canvas);
     }

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class AttachmentListView;
-class ControlEvents;
 class EdgeLocks;
 class KnobCanvasObject;
 class QuillmarControls;
@@ -83,11 +82,11 @@ struct MainWindowControls
     QWidget* KnobCanvasNotesToDo = nullptr;
 
     // Builds every control on content (the window's area below its menu bar)
-    // in design order and hands each one's events to events.
-    void CreateControls(QWidget* content, QObject* owner, ControlEvents& events);
+    // in design order; the window's parts connect to their events.
+    void CreateControls(QWidget* content, QObject* owner);
 
 private:
-    void _CreateControls0(QWidget* content, QObject* owner, ControlEvents& events);
-    void _CreateControls1(QWidget* content, QObject* owner, ControlEvents& events);
+    void _CreateControls0(QWidget* content, QObject* owner);
+    void _CreateControls1(QWidget* content, QObject* owner);
     void setTabOrder() const;
 };

@@ -22,7 +22,7 @@
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/dialogs/LogWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -39,20 +39,12 @@
 
 #include <utility>
 
-MainWindowFrame::MainWindowFrame(MainWindow& window, App& app, ControlEvents& events)
+MainWindowFrame::MainWindowFrame(MainWindow& window, App& app, ControlEventFilter& events)
     : m_window(window)
     , m_controls(window.controls())
     , m_app(app)
     , m_hiding(std::make_unique<PreviewHiding>(app, *this))
 {
-    events.setHandler(QStringLiteral("BackBoxForMac_Open"), [this](const QVariantList&, QEvent*) {
-        BackBoxForMac_Open();
-        return false;
-    });
-    events.setHandler(QStringLiteral("DefaultFontTextField_Open"), [this](const QVariantList&, QEvent*) {
-        DefaultFontTextField_Open();
-        return false;
-    });
     wireGrips(events);
     prepareTopStrip();
 }
@@ -271,59 +263,74 @@ void MainWindowFrame::Event_Resized()
     m_app.WindowDimensions = WindowPlacement::sizeRecord(m_window.centralWidget()->size());
 }
 
-void MainWindowFrame::wireGrips(ControlEvents& events)
+void MainWindowFrame::wireGrips(ControlEventFilter& events)
 {
-    const auto press = [this](bool horizontal) {
-        return [this, horizontal](const QVariantList& args, QEvent*) {
-            m_grabOffset = args.value(horizontal ? 0 : 1).toInt();
-            (horizontal ? static_cast<QWidget*>(m_controls.LeftThumbCanvas) : m_controls.MiddleThumbCanvas)
-                ->setCursor(Qt::ClosedHandCursor);
-            return true; // the drag and the release come here
-        };
-    };
-    events.setHandler(QStringLiteral("LeftThumbCanvas_MouseDown"), press(true));
-    events.setHandler(QStringLiteral("MiddleThumbCanvas_MouseDown"), press(false));
-    events.setHandler(QStringLiteral("LeftThumbCanvas_MouseDrag"), [this](const QVariantList& args, QEvent*) {
-        SplitterDrag::LeftStep step;
-        step.x = args.value(0).toInt();
-        step.xOffset = m_grabOffset;
-        step.splitter = m_controls.LeftThumbCanvas->geometry();
-        step.detailsTable = m_controls.DetailsTable->geometry();
-        step.otherRightEdge = m_controls.theStatus2->geometry().right() + 1;
-        step.windowWidth = windowWidth();
-        applyDragStep(SplitterDrag::leftStep(step));
-        ResizeWindowItems(PaneLayout::DragLayout);
+    using Event = ControlEventFilter::Event;
+    QWidget* left = m_controls.LeftThumbCanvas;
+    QWidget* middle = m_controls.MiddleThumbCanvas;
+    events.on(left, Event::MouseDown, [this, left](QEvent*, QPoint at) { return Thumb_MouseDown(left, at); });
+    events.on(middle, Event::MouseDown, [this, middle](QEvent*, QPoint at) { return Thumb_MouseDown(middle, at); });
+    events.on(left, Event::MouseDrag, [this](QEvent*, QPoint at) {
+        LeftThumbCanvas_MouseDrag(at);
         return false;
     });
-    events.setHandler(QStringLiteral("MiddleThumbCanvas_MouseDrag"), [this](const QVariantList& args, QEvent*) {
-        SplitterDrag::MiddleStep step;
-        step.y = args.value(1).toInt();
-        step.yOffset = m_grabOffset;
-        step.splitter = m_controls.MiddleThumbCanvas->geometry();
-        step.detailsTable = m_controls.DetailsTable->geometry();
-        step.categoryTable = m_controls.CategoryTable->geometry();
-        step.titleTable = m_controls.TitleTable->geometry();
-        step.bottomBarTop = m_controls.BottomBar->geometry().top();
-        step.windowHeight = m_window.centralWidget()->height();
-        applyDragStep(SplitterDrag::middleStep(step));
+    events.on(middle, Event::MouseDrag, [this](QEvent*, QPoint at) {
+        MiddleThumbCanvas_MouseDrag(at);
         return false;
     });
-    events.setHandler(QStringLiteral("LeftThumbCanvas_MouseUp"), [this](const QVariantList&, QEvent*) {
-        m_controls.LeftThumbCanvas->setCursor(Qt::OpenHandCursor);
-        if (SplitterDrag::releaseRunsFullLayout(SplitterDrag::Grip::Left)) {
-            ResizeWindowItems(PaneLayout::FullLayout);
-        }
+    events.on(left, Event::MouseUp, [this, left](QEvent*, QPoint) {
+        Thumb_MouseUp(left, SplitterDrag::Grip::Left);
         return false;
     });
-    events.setHandler(QStringLiteral("MiddleThumbCanvas_MouseUp"), [this](const QVariantList&, QEvent*) {
-        m_controls.MiddleThumbCanvas->setCursor(Qt::OpenHandCursor);
-        if (SplitterDrag::releaseRunsFullLayout(SplitterDrag::Grip::Middle)) {
-            ResizeWindowItems(PaneLayout::FullLayout);
-        }
+    events.on(middle, Event::MouseUp, [this, middle](QEvent*, QPoint) {
+        Thumb_MouseUp(middle, SplitterDrag::Grip::Middle);
         return false;
     });
-    m_controls.LeftThumbCanvas->setCursor(Qt::OpenHandCursor);
-    m_controls.MiddleThumbCanvas->setCursor(Qt::OpenHandCursor);
+    left->setCursor(Qt::OpenHandCursor);
+    middle->setCursor(Qt::OpenHandCursor);
+}
+
+bool MainWindowFrame::Thumb_MouseDown(QWidget* grip, const QPoint& at)
+{
+    // The left grip moves sideways, the middle one up and down.
+    m_grabOffset = grip == m_controls.LeftThumbCanvas ? at.x() : at.y();
+    grip->setCursor(Qt::ClosedHandCursor);
+    return true; // the drag and the release come here
+}
+
+void MainWindowFrame::LeftThumbCanvas_MouseDrag(const QPoint& at)
+{
+    SplitterDrag::LeftStep step;
+    step.x = at.x();
+    step.xOffset = m_grabOffset;
+    step.splitter = m_controls.LeftThumbCanvas->geometry();
+    step.detailsTable = m_controls.DetailsTable->geometry();
+    step.otherRightEdge = m_controls.theStatus2->geometry().right() + 1;
+    step.windowWidth = windowWidth();
+    applyDragStep(SplitterDrag::leftStep(step));
+    ResizeWindowItems(PaneLayout::DragLayout);
+}
+
+void MainWindowFrame::MiddleThumbCanvas_MouseDrag(const QPoint& at)
+{
+    SplitterDrag::MiddleStep step;
+    step.y = at.y();
+    step.yOffset = m_grabOffset;
+    step.splitter = m_controls.MiddleThumbCanvas->geometry();
+    step.detailsTable = m_controls.DetailsTable->geometry();
+    step.categoryTable = m_controls.CategoryTable->geometry();
+    step.titleTable = m_controls.TitleTable->geometry();
+    step.bottomBarTop = m_controls.BottomBar->geometry().top();
+    step.windowHeight = m_window.centralWidget()->height();
+    applyDragStep(SplitterDrag::middleStep(step));
+}
+
+void MainWindowFrame::Thumb_MouseUp(QWidget* grip, SplitterDrag::Grip which)
+{
+    grip->setCursor(Qt::OpenHandCursor);
+    if (SplitterDrag::releaseRunsFullLayout(which)) {
+        ResizeWindowItems(PaneLayout::FullLayout);
+    }
 }
 
 void MainWindowFrame::applyDragStep(const SplitterDrag::Result& step)

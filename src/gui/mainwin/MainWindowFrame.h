@@ -8,9 +8,11 @@
 #include <memory>
 
 class App;
-class ControlEvents;
+class ControlEventFilter;
 class MainWindow;
 class PreviewHiding;
+class QPoint;
+class QWidget;
 struct MainWindowControls;
 struct PaneLayoutInput;
 
@@ -21,7 +23,7 @@ class MainWindowFrame : public QObject, public PreviewHidingView
     Q_OBJECT
 
 public:
-    MainWindowFrame(MainWindow& window, App& app, ControlEvents& events);
+    MainWindowFrame(MainWindow& window, App& app, ControlEventFilter& events);
     ~MainWindowFrame() override;
 
     // Turns the built window into the browser and starts loading the index.
@@ -64,7 +66,11 @@ private:
     void prepareTopStrip();
     void restorePlace();
     void probeDefaultFont();
-    void wireGrips(ControlEvents& events);
+    void wireGrips(ControlEventFilter& events);
+    bool Thumb_MouseDown(QWidget* grip, const QPoint& at);
+    void LeftThumbCanvas_MouseDrag(const QPoint& at);
+    void MiddleThumbCanvas_MouseDrag(const QPoint& at);
+    void Thumb_MouseUp(QWidget* grip, SplitterDrag::Grip which);
     void applyDragStep(const SplitterDrag::Result& step);
     QWidget* control(const QString& name) const;
     PaneLayoutInput layoutInput(int mode) const;

@@ -14,7 +14,7 @@
 #include "gui/security/TimerCountdown.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/resources/InterfacePictures.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 #include "platform/keystore/KeyChainManager.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@
 
 #include <algorithm>
 
-MainWindowLock::MainWindowLock(MainWindow& window, App& app, ControlEvents& events)
+MainWindowLock::MainWindowLock(MainWindow& window, App& app, ControlEventFilter& events)
     : m_window(window)
     , m_app(app)
     , m_cryption(std::make_unique<CryptionThread>(window, app))
@@ -37,11 +37,8 @@ MainWindowLock::MainWindowLock(MainWindow& window, App& app, ControlEvents& even
             m_countdown->activity();
         }
     });
-    events.setHandler(QStringLiteral("TopControls_LockChanged"), [this](const QVariantList& args, QEvent*) {
-        TopControls_LockChanged(args.value(0).toBool());
-        return false;
-    });
-    events.setHandler(QStringLiteral("LockCautionCanvas_Paint"), [this](const QVariantList&, QEvent* event) {
+    connect(controls.TopControls, &QuillmarControls::LockChanged, this, &MainWindowLock::TopControls_LockChanged);
+    events.on(controls.LockCautionCanvas, ControlEventFilter::Event::Paint, [this](QEvent* event, QPoint) {
         LockCautionCanvas_Paint(static_cast<QPaintEvent*>(event));
         return false;
     });

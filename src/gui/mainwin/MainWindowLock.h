@@ -10,7 +10,7 @@
 
 class ActivityWatcher;
 class App;
-class ControlEvents;
+class ControlEventFilter;
 class CountdownTimer;
 class CryptionThread;
 class IdleLockCountdown;
@@ -41,7 +41,7 @@ public:
         Startup,
     };
 
-    MainWindowLock(MainWindow& window, App& app, ControlEvents& events);
+    MainWindowLock(MainWindow& window, App& app, ControlEventFilter& events);
     ~MainWindowLock() override;
 
     // Locks when unlocked, else asks for the password and unlocks. The strip's

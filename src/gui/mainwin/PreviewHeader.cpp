@@ -7,7 +7,7 @@
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/resources/InterfacePictures.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,9 +16,6 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
-
-#include <functional>
-#include <utility>
 
 namespace {
 
@@ -41,7 +38,7 @@ void drawPicture(QWidget* canvas, const QPixmap& picture)
 
 } // namespace
 
-PreviewHeader::PreviewHeader(MainWindow& window, App& app, ControlEvents& events)
+PreviewHeader::PreviewHeader(MainWindow& window, App& app, ControlEventFilter& events)
     : m_window(window)
     , m_controls(window.controls())
     , m_app(app)
@@ -49,35 +46,20 @@ PreviewHeader::PreviewHeader(MainWindow& window, App& app, ControlEvents& events
     wire(events);
 }
 
-void PreviewHeader::wire(ControlEvents& events)
+void PreviewHeader::wire(ControlEventFilter& events)
 {
-    const auto on = [&events](const char* name, std::function<bool()> handler) {
-        events.setHandler(QString::fromLatin1(name),
-                          [handler = std::move(handler)](const QVariantList&, QEvent*) { return handler(); });
-    };
-    on("theCategoryDisplay_Open", [this] {
-        theCategoryDisplay_Open();
-        return false;
-    });
-    on("theTitleDisplay_Open", [this] {
-        theTitleDisplay_Open();
-        return false;
-    });
-    on("previewPanePath_Open", [this] {
-        previewPanePath_Open();
-        return false;
-    });
-    on("StaticText1_MouseDown", [this] {
+    using Event = ControlEventFilter::Event;
+    events.on(m_controls.StaticText1, Event::MouseDown, [this](QEvent*, QPoint) {
         QApplication::beep();
         m_window.update();
         return false;
     });
     // The icons show their pictures and nothing else.
-    on("theFlaggedCanvas_Paint", [flag = m_controls.theFlaggedCanvas] {
+    events.on(m_controls.theFlaggedCanvas, Event::Paint, [flag = m_controls.theFlaggedCanvas](QEvent*, QPoint) {
         drawPicture(flag, InterfacePictures::flagIconForPreview());
         return false;
     });
-    on("theEncryptedCanvas_Paint", [lock = m_controls.theEncryptedCanvas] {
+    events.on(m_controls.theEncryptedCanvas, Event::Paint, [lock = m_controls.theEncryptedCanvas](QEvent*, QPoint) {
         drawPicture(lock, InterfacePictures::lockIconForPreview());
         return false;
     });

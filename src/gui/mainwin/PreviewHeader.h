@@ -3,7 +3,7 @@
 #include "core/preview/PreviewEditGuard.h"
 
 class App;
-class ControlEvents;
+class ControlEventFilter;
 class MainWindow;
 struct MainWindowControls;
 
@@ -13,7 +13,7 @@ struct MainWindowControls;
 class PreviewHeader
 {
 public:
-    PreviewHeader(MainWindow& window, App& app, ControlEvents& events);
+    PreviewHeader(MainWindow& window, App& app, ControlEventFilter& events);
 
     // Decides the edit state afresh; with skipColors false also repaints the
     // window in the current theme's colours.
@@ -32,7 +32,7 @@ public:
     void previewPanePath_Open();
 
 private:
-    void wire(ControlEvents& events);
+    void wire(ControlEventFilter& events);
     PreviewEditGuard::Conditions conditions(bool forceReadOnly) const;
     void recolour();
 

@@ -4,14 +4,14 @@
 #include "core/preview/PreviewKnob.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/ui/resources/InterfacePictures.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QPainter>
 #include <QWidget>
 
 PreviewKnobs::PreviewKnobs(const MainWindowControls& controls,
                            MainWindowState& state,
-                           ControlEvents& events,
+                           ControlEventFilter& events,
                            AskLayout askLayout)
     : m_controls(controls)
     , m_state(state)
@@ -23,30 +23,28 @@ PreviewKnobs::PreviewKnobs(const MainWindowControls& controls,
     }
 }
 
-void PreviewKnobs::wire(QWidget* knob, ControlEvents& events)
+void PreviewKnobs::wire(QWidget* knob, ControlEventFilter& events)
 {
-    const QString name = knob->objectName();
+    using Event = ControlEventFilter::Event;
     knob->setFocusPolicy(Qt::NoFocus);
-    events.setHandler(name + QStringLiteral("_MouseEnter"), [knob](const QVariantList&, QEvent*) {
+    events.on(knob, Event::MouseEnter, [knob](QEvent*, QPoint) {
         knob->setCursor(Qt::OpenHandCursor);
         return false;
     });
-    events.setHandler(name + QStringLiteral("_MouseExit"), [knob](const QVariantList&, QEvent*) {
+    events.on(knob, Event::MouseExit, [knob](QEvent*, QPoint) {
         knob->setCursor(Qt::ArrowCursor);
         return false;
     });
-    events.setHandler(name + QStringLiteral("_MouseDown"), [this, knob](const QVariantList& args, QEvent*) {
-        return MouseDown(knob, args.value(1).toInt());
-    });
-    events.setHandler(name + QStringLiteral("_MouseDrag"), [this, knob](const QVariantList& args, QEvent*) {
-        MouseDrag(knob, args.value(1).toInt());
+    events.on(knob, Event::MouseDown, [this, knob](QEvent*, QPoint at) { return MouseDown(knob, at.y()); });
+    events.on(knob, Event::MouseDrag, [this, knob](QEvent*, QPoint at) {
+        MouseDrag(knob, at.y());
         return false;
     });
-    events.setHandler(name + QStringLiteral("_MouseUp"), [this, knob](const QVariantList&, QEvent*) {
+    events.on(knob, Event::MouseUp, [this, knob](QEvent*, QPoint) {
         MouseUp(knob);
         return false;
     });
-    events.setHandler(name + QStringLiteral("_Paint"), [knob](const QVariantList&, QEvent*) {
+    events.on(knob, Event::Paint, [knob](QEvent*, QPoint) {
         paint(knob);
         return false;
     });

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class ControlEvents;
+class ControlEventFilter;
 class QPaintEvent;
 class QString;
 class QWidget;
@@ -20,14 +20,14 @@ public:
 
     PreviewKnobs(const MainWindowControls& controls,
                  MainWindowState& state,
-                 ControlEvents& events,
+                 ControlEventFilter& events,
                  AskLayout askLayout);
 
     // Paints a knob: grey rows and the grip picture in the middle.
     static void paint(QWidget* knob);
 
 private:
-    void wire(QWidget* knob, ControlEvents& events);
+    void wire(QWidget* knob, ControlEventFilter& events);
     bool MouseDown(QWidget* knob, int y);
     void MouseDrag(QWidget* knob, int y);
     void MouseUp(QWidget* knob);

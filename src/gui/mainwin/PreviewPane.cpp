@@ -17,7 +17,7 @@
 #include "gui/mainwin/PreviewStatusButtons.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/text/SpellCheckEditField.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -64,17 +64,9 @@ PreviewPane::PreviewPane(MainWindow& window, App& app)
         }
         return m_hooks.searchText ? m_hooks.searchText() : QString();
     });
-    ControlEvents& events = window.controlEvents();
+    ControlEventFilter& events = window.controlEvents();
     m_editing = std::make_unique<PreviewTextEditing>(*this, window, app, events);
     m_statusButtons = std::make_unique<PreviewStatusButtons>(*this, window, app, events);
-    events.setHandler(QStringLiteral("AttDisclosure_Open"), [this](const QVariantList&, QEvent*) {
-        m_controls.AttDisclosure->setChecked(false);
-        return false;
-    });
-    events.setHandler(QStringLiteral("NotesDisclosure_Open"), [this](const QVariantList&, QEvent*) {
-        m_controls.NotesDisclosure->setChecked(true);
-        return false;
-    });
 }
 
 PreviewPane::~PreviewPane() = default;

@@ -5,7 +5,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/text/SpellCheckEditField.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -54,17 +54,14 @@ PreviewSearchMarks::PreviewSearchMarks(MainWindow& window, SearchSource search, 
     , m_controls(window.controls())
     , m_search(std::move(search))
 {
-    ControlEvents& events = window.controlEvents();
-    events.setHandler(QStringLiteral("theCategoryDisplay_TextChange"), [this](const QVariantList&, QEvent*) {
-        theCategoryDisplay_TextChange();
-        return false;
+    connect(m_controls.theCategoryDisplay,
+            &QLineEdit::textChanged,
+            this,
+            &PreviewSearchMarks::theCategoryDisplay_TextChange);
+    connect(m_controls.theTitleDisplay, &QLineEdit::textChanged, this, &PreviewSearchMarks::theTitleDisplay_TextChange);
+    window.controlEvents().on(m_controls.theNotes, ControlEventFilter::Event::MouseDown, [this](QEvent*, QPoint) {
+        return theNotes_MouseDown();
     });
-    events.setHandler(QStringLiteral("theTitleDisplay_TextChange"), [this](const QVariantList&, QEvent*) {
-        theTitleDisplay_TextChange();
-        return false;
-    });
-    events.setHandler(QStringLiteral("theNotes_MouseDown"),
-                      [this](const QVariantList&, QEvent*) { return theNotes_MouseDown(); });
 }
 
 std::optional<SearchHitRanges> PreviewSearchMarks::currentSearch() const

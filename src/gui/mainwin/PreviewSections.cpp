@@ -5,7 +5,7 @@
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/KnobCanvasObject.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +38,10 @@ QRect windowPlace(QWidget* content, const QWidget* control)
 
 } // namespace
 
-PreviewSections::PreviewSections(const MainWindowControls& controls, App& app, ControlEvents& events, QObject* parent)
+PreviewSections::PreviewSections(const MainWindowControls& controls,
+                                 App& app,
+                                 ControlEventFilter& events,
+                                 QObject* parent)
     : QObject(parent)
     , m_controls(controls)
     , m_app(app)
@@ -50,32 +53,28 @@ PreviewSections::PreviewSections(const MainWindowControls& controls, App& app, C
     }
 }
 
-void PreviewSections::wireHeaders(ControlEvents& events)
+void PreviewSections::wireHeaders(ControlEventFilter& events)
 {
-    const std::pair<QString, QToolButton*> triangles[] = {
-        { QStringLiteral("AttDisclosure"), m_controls.AttDisclosure },
-        { QStringLiteral("NotesDisclosure"), m_controls.NotesDisclosure },
-        { QStringLiteral("ToDoDisclosure"), m_controls.ToDoDisclosure },
-    };
-    for (const auto& [name, triangle] : triangles) {
-        events.setHandler(name + QStringLiteral("_Action"), [this, name, triangle](const QVariantList&, QEvent*) {
-            HandlePreviewPaneControls(name, triangle->isChecked(), 0);
-            return false;
-        });
+    for (QToolButton* triangle : { m_controls.AttDisclosure, m_controls.NotesDisclosure, m_controls.ToDoDisclosure }) {
+        connect(triangle, &QToolButton::clicked, this, [this, triangle] { Disclosure_Action(triangle); });
     }
     QWidget* const headers[] = { m_controls.AttDisclosure,   m_controls.AttLabelBlack,  m_controls.NotesDisclosure,
                                  m_controls.NotesLabelBlack, m_controls.ToDoDisclosure, m_controls.ToDoLabelBlack };
     for (QWidget* header : headers) {
-        const QString name = header->objectName();
-        events.setHandler(name + QStringLiteral("_MouseEnter"), [header](const QVariantList&, QEvent*) {
+        events.on(header, ControlEventFilter::Event::MouseEnter, [header](QEvent*, QPoint) {
             header->setCursor(Qt::PointingHandCursor);
             return false;
         });
-        events.setHandler(name + QStringLiteral("_MouseExit"), [header](const QVariantList&, QEvent*) {
+        events.on(header, ControlEventFilter::Event::MouseExit, [header](QEvent*, QPoint) {
             header->setCursor(Qt::ArrowCursor);
             return false;
         });
     }
+}
+
+void PreviewSections::Disclosure_Action(QToolButton* triangle)
+{
+    HandlePreviewPaneControls(triangle->objectName(), triangle->isChecked(), 0);
 }
 
 void PreviewSections::setPaneRect(const QRect& pane)

@@ -9,7 +9,7 @@
 #include <optional>
 
 class App;
-class ControlEvents;
+class ControlEventFilter;
 class QToolButton;
 struct MainWindowControls;
 
@@ -22,7 +22,10 @@ class PreviewSections : public QObject
     Q_OBJECT
 
 public:
-    PreviewSections(const MainWindowControls& controls, App& app, ControlEvents& events, QObject* parent = nullptr);
+    PreviewSections(const MainWindowControls& controls,
+                    App& app,
+                    ControlEventFilter& events,
+                    QObject* parent = nullptr);
 
     // The pane's column: Left 0, its width the Left of the splitter right of
     // the pane, its bottom the Top of the bottom bar. Until the window's
@@ -47,7 +50,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void wireHeaders(ControlEvents& events);
+    void wireHeaders(ControlEventFilter& events);
+    // A click on a triangle: its section opens or folds.
+    void Disclosure_Action(QToolButton* triangle);
     bool labelClicked(const QPoint& windowPoint);
     PreviewSectionLayout::Frame frame() const;
     void apply();

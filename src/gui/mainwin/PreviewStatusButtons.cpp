@@ -7,26 +7,27 @@
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 
 #include <QLabel>
 #include <QRadioButton>
 
 #include <utility>
 
-PreviewStatusButtons::PreviewStatusButtons(PreviewPane& pane, MainWindow& window, App& app, ControlEvents& events)
+PreviewStatusButtons::PreviewStatusButtons(PreviewPane& pane,
+                                           MainWindow& window,
+                                           App& app,
+                                           ControlEventFilter& events)
     : m_pane(pane)
     , m_window(window)
     , m_app(app)
 {
-    for (int status = 0; status < 3; ++status) {
-        const QString control = QStringLiteral("theStatus%1").arg(status);
-        events.setHandler(control + QStringLiteral("_MouseDown"),
-                          [this](const QVariantList&, QEvent*) { return theStatus_MouseDown(); });
-        events.setHandler(control + QStringLiteral("_Action"), [this](const QVariantList&, QEvent*) {
-            theStatus_Action();
-            return false;
+    const MainWindowControls& c = window.controls();
+    for (QRadioButton* button : { c.theStatus2, c.theStatus1, c.theStatus0 }) {
+        events.on(button, ControlEventFilter::Event::MouseDown, [this](QEvent*, QPoint) {
+            return theStatus_MouseDown();
         });
+        connect(button, &QAbstractButton::clicked, this, &PreviewStatusButtons::theStatus_Action);
     }
 }
 

@@ -1,24 +1,24 @@
 #pragma once
 
-#include <QCoreApplication>
+#include <QObject>
 
 class App;
-class ControlEvents;
+class ControlEventFilter;
 class MainWindow;
 class PreviewPane;
 
 // The Open, Closed and Other buttons of the preview's header. A click writes
 // the shown note with the new status at once; edits still pending are first
 // taken into the note or dropped, as the user answers. Statuses set by code
-// (showing a note) never write anything: only a click raises the buttons'
+// (showing a note) never write anything: only a click reaches the buttons'
 // action, and only a press on a button allows it. A status that is not
 // written puts its button back, so the header always shows the file's status.
-class PreviewStatusButtons
+class PreviewStatusButtons : public QObject
 {
-    Q_DECLARE_TR_FUNCTIONS(PreviewStatusButtons)
+    Q_OBJECT
 
 public:
-    PreviewStatusButtons(PreviewPane& pane, MainWindow& window, App& app, ControlEvents& events);
+    PreviewStatusButtons(PreviewPane& pane, MainWindow& window, App& app, ControlEventFilter& events);
 
 private:
     bool theStatus_MouseDown();

@@ -10,7 +10,7 @@
 #include "gui/mainwin/PreviewUndo.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
-#include "gui/windows/ControlEvents.h"
+#include "gui/windows/ControlEventFilter.h"
 #include "gui/windows/WindowRegistry.h"
 
 #include <QAction>
@@ -49,7 +49,7 @@ bool editsText(const QKeyEvent& key)
 
 } // namespace
 
-PreviewTextEditing::PreviewTextEditing(PreviewPane& pane, MainWindow& window, App& app, ControlEvents& events)
+PreviewTextEditing::PreviewTextEditing(PreviewPane& pane, MainWindow& window, App& app, ControlEventFilter& events)
     : m_pane(pane)
     , m_window(window)
     , m_controls(window.controls())
@@ -60,23 +60,22 @@ PreviewTextEditing::PreviewTextEditing(PreviewPane& pane, MainWindow& window, Ap
     m_controls.theNotes->setUndoRedoEnabled(false);
     m_controls.theNotes->pasteAction = [this](const QMimeData* source) { m_styles->PasteActionForAll(source); };
     m_controls.theNotes->newUndoEntry = [this](const QString& label) { m_undo->NewUndoEntry(label); };
-    events.setHandler(QStringLiteral("theNotes_KeyDown"), [this](const QVariantList&, QEvent* event) {
-        return event && theNotes_KeyDown(static_cast<QKeyEvent*>(event));
+    using Event = ControlEventFilter::Event;
+    SpellCheckEditField* notes = m_controls.theNotes;
+    events.on(notes, Event::KeyDown, [this](QEvent* event, QPoint) {
+        return theNotes_KeyDown(static_cast<QKeyEvent*>(event));
     });
-    events.setHandler(QStringLiteral("theNotes_TextChange"), [this](const QVariantList&, QEvent*) {
-        theNotes_TextChange();
-        return false;
-    });
-    events.setHandler(QStringLiteral("theNotes_GotFocus"), [this](const QVariantList&, QEvent*) {
+    connect(notes, &QTextEdit::textChanged, this, &PreviewTextEditing::theNotes_TextChange);
+    events.on(notes, Event::GotFocus, [this](QEvent*, QPoint) {
         m_window.state().HasFocus = s_notesName;
         return false;
     });
-    events.setHandler(QStringLiteral("theNotes_LostFocus"), [this](const QVariantList&, QEvent*) {
+    events.on(notes, Event::LostFocus, [this](QEvent*, QPoint) {
         m_window.state().HasFocus.clear();
         return false;
     });
-    // Drops are taken by the event routing and do nothing until attachments
-    // can be dropped; the window's quit flushes the edits before it closes.
+    // Drops go on to the text (the window's drop target attaches files); the
+    // window's quit flushes the edits before it closes.
     m_seenText = m_controls.theNotes->toPlainText();
 }
 

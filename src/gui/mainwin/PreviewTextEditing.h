@@ -8,7 +8,7 @@
 #include <memory>
 
 class App;
-class ControlEvents;
+class ControlEventFilter;
 class MainWindow;
 class PreviewPane;
 class PreviewTextStyles;
@@ -29,7 +29,7 @@ class PreviewTextEditing : public QObject
     Q_OBJECT
 
 public:
-    PreviewTextEditing(PreviewPane& pane, MainWindow& window, App& app, ControlEvents& events);
+    PreviewTextEditing(PreviewPane& pane, MainWindow& window, App& app, ControlEventFilter& events);
     ~PreviewTextEditing() override;
 
     // The pane's share of the window's opening: the note text in the default note font.

@@ -54,7 +54,7 @@ void SearchFieldHandlers::TopControls_SearchFieldTextChanged(const QString& text
         state.SearchStringFoundInCurrentNote = true;
     }
     if (SearchPreparation::textChangeSchedulesSearch(text)) {
-        m_part.strip().CallEvent_HitReturn();
+        TopControls_SearchFieldHitReturn();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/SearchFieldHandlers.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
@@ -112,5 +113,5 @@ void SearchFieldMenu::runSearch(const QString& text)
     m_part.window().frame().ResizeWindowItems(0, QString());
     strip.SetSearchFieldFocus();
     strip.searchField()->setCursorPosition(int(text.size()));
-    strip.CallEvent_HitReturn();
+    m_part.fieldHandlers().TopControls_SearchFieldHitReturn();
 }

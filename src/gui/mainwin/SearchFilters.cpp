@@ -7,6 +7,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/SearchFieldHandlers.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
@@ -38,7 +39,7 @@ void SearchFilters::TopControls_StatusChanged(int newStatus)
         }
         if (!strip.GetText().isEmpty()) {
             // The Return handling saves the selection and searches again later.
-            strip.CallEvent_HitReturn();
+            m_part.fieldHandlers().TopControls_SearchFieldHitReturn();
         } else {
             target.status = newStatus;
             target.isUnlocked = state.isUnlocked;

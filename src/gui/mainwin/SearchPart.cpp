@@ -12,14 +12,13 @@
 #include "gui/mainwin/SearchSelections.h"
 #include "gui/mainwin/SearchTableRestore.h"
 #include "gui/ui/controls/QuillmarControls.h"
-#include "gui/windows/ControlEvents.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
 
-SearchPart::SearchPart(MainWindow& window, BrowserPane& pane, ControlEvents& events, App& app)
+SearchPart::SearchPart(MainWindow& window, BrowserPane& pane, App& app)
     : m_window(window)
     , m_pane(pane)
     , m_strip(window.controls().TopControls)
@@ -33,7 +32,7 @@ SearchPart::SearchPart(MainWindow& window, BrowserPane& pane, ControlEvents& eve
 {
     // Installed after the strip's own filter, so it runs first.
     m_strip->searchField()->installEventFilter(this);
-    registerHandlers(events);
+    connectStrip();
     BrowserPane::Hooks hooks = pane.hooks();
     hooks.SaveSelectionForStatus = [this] { SetSavedListboxState(1); };
     pane.setHooks(std::move(hooks));
@@ -46,25 +45,32 @@ SearchPart::~SearchPart()
     }
 }
 
-void SearchPart::registerHandlers(ControlEvents& events)
+// Each signal of the strip goes to the helper that handles it.
+void SearchPart::connectStrip()
 {
-    const auto on = [&events](const char* name, std::function<void(const QVariantList&)> run) {
-        events.setHandler(QString::fromLatin1(name), [run = std::move(run)](const QVariantList& args, QEvent*) {
-            run(args);
-            return false;
-        });
-    };
-    on("TopControls_SearchFieldKeyDown",
-       [this](const QVariantList& args) { TopControls_SearchFieldKeyDown(args.value(0).toString()); });
-    on("TopControls_SearchFieldTextChanged",
-       [this](const QVariantList& args) { TopControls_SearchFieldTextChanged(args.value(0).toString()); });
-    on("TopControls_SearchFieldHitReturn", [this](const QVariantList&) { TopControls_SearchFieldHitReturn(); });
-    on("SearchTimer_Action", [this](const QVariantList&) { SearchTimer_Action(); });
-    on("TopControls_SearchFieldMenuMouseDown", [this](const QVariantList&) { TopControls_SearchFieldMenuMouseDown(); });
-    on("TopControls_StatusChanged",
-       [this](const QVariantList& args) { TopControls_StatusChanged(args.value(0).toInt()); });
-    on("TopControls_MouseDownInStatusSlider", [this](const QVariantList&) { TopControls_MouseDownInStatusSlider(); });
-    on("TopControls_FlagChanged", [this](const QVariantList&) { ToggleFlag(); });
+    QuillmarControls* strip = m_strip;
+    SearchFieldHandlers* field = m_field.get();
+    connect(strip, &QuillmarControls::SearchFieldKeyDown, field, &SearchFieldHandlers::TopControls_SearchFieldKeyDown);
+    connect(strip,
+            &QuillmarControls::SearchFieldTextChanged,
+            field,
+            &SearchFieldHandlers::TopControls_SearchFieldTextChanged);
+    connect(strip,
+            &QuillmarControls::SearchFieldHitReturn,
+            field,
+            &SearchFieldHandlers::TopControls_SearchFieldHitReturn);
+    connect(searchTimer(), &QTimer::timeout, field, &SearchFieldHandlers::SearchTimer_Action);
+    connect(strip,
+            &QuillmarControls::SearchFieldMenuMouseDown,
+            m_menu.get(),
+            &SearchFieldMenu::TopControls_SearchFieldMenuMouseDown);
+    SearchFilters* filters = m_filters.get();
+    connect(strip,
+            &QuillmarControls::MouseDownInStatusSlider,
+            filters,
+            &SearchFilters::TopControls_MouseDownInStatusSlider);
+    connect(strip, &QuillmarControls::StatusChanged, filters, &SearchFilters::TopControls_StatusChanged);
+    connect(strip, &QuillmarControls::FlagChanged, filters, &SearchFilters::ToggleFlag);
 }
 
 bool SearchPart::eventFilter(QObject* watched, QEvent* event)
@@ -93,41 +99,6 @@ void SearchPart::Search(bool allCategories, bool forceAllStatuses)
 bool SearchPart::reselectByPath(const QString& path)
 {
     return m_restore->reselectByPath(path);
-}
-
-void SearchPart::TopControls_SearchFieldKeyDown(const QString& key)
-{
-    m_field->TopControls_SearchFieldKeyDown(key);
-}
-
-void SearchPart::TopControls_SearchFieldTextChanged(const QString& text)
-{
-    m_field->TopControls_SearchFieldTextChanged(text);
-}
-
-void SearchPart::TopControls_SearchFieldHitReturn()
-{
-    m_field->TopControls_SearchFieldHitReturn();
-}
-
-void SearchPart::SearchTimer_Action()
-{
-    m_field->SearchTimer_Action();
-}
-
-void SearchPart::TopControls_SearchFieldMenuMouseDown()
-{
-    m_menu->TopControls_SearchFieldMenuMouseDown();
-}
-
-void SearchPart::TopControls_StatusChanged(int newStatus)
-{
-    m_filters->TopControls_StatusChanged(newStatus);
-}
-
-void SearchPart::TopControls_MouseDownInStatusSlider()
-{
-    m_filters->TopControls_MouseDownInStatusSlider();
 }
 
 void SearchPart::ToggleFlag()

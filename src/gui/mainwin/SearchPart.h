@@ -9,7 +9,6 @@
 
 class App;
 class BrowserPane;
-class ControlEvents;
 class MainWindow;
 class QTimer;
 class QuillmarControls;
@@ -26,14 +25,14 @@ struct MainWindowState;
 // deferred search, the search itself, the status slider and the flag filter,
 // whole browser states (SetTableState), the selection kept per slider
 // position and the search field's menu. It is the window's BrowserRestore.
-// Each concern is a helper; this class wires the strip's events to them and
-// holds what they share.
+// Each concern is a helper; this class connects the strip's signals straight
+// to the helpers' handlers (connectStrip) and holds what they share.
 class SearchPart : public QObject, public BrowserRestore
 {
     Q_OBJECT
 
 public:
-    SearchPart(MainWindow& window, BrowserPane& pane, ControlEvents& events, App& app);
+    SearchPart(MainWindow& window, BrowserPane& pane, App& app);
     ~SearchPart() override;
 
     // BrowserRestore.
@@ -41,15 +40,8 @@ public:
     void Search(bool allCategories, bool forceAllStatuses) override;
     bool reselectByPath(const QString& path) override;
 
-    // The strip's and the timer's events.
-    void TopControls_SearchFieldKeyDown(const QString& key);
-    void TopControls_SearchFieldTextChanged(const QString& text);
-    void TopControls_SearchFieldHitReturn();
-    void SearchTimer_Action();
-    void TopControls_SearchFieldMenuMouseDown();
-    void TopControls_StatusChanged(int newStatus);
-    void TopControls_MouseDownInStatusSlider();
-    // Switches the flagged-only filter and rebuilds the browser under it.
+    // Switches the flagged-only filter and rebuilds the browser under it, as
+    // the strip's flag does (the lock's command asks for it too).
     void ToggleFlag();
 
     // Mode 1 saves the lists' selection for the slider's position, mode 2
@@ -58,6 +50,8 @@ public:
     void SetSavedListboxState(int mode);
     const SavedSelections& savedSelections() const;
     SearchFieldMenu& fieldMenu() const { return *m_menu; }
+    // The search field's handlers; the menu and the slider ask them for a search.
+    SearchFieldHandlers& fieldHandlers() const { return *m_field; }
 
     // What the helpers share.
     MainWindow& window() const { return m_window; }
@@ -80,7 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void registerHandlers(ControlEvents& events);
+    void connectStrip();
 
     MainWindow& m_window;
     BrowserPane& m_pane;

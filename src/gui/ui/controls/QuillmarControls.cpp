@@ -230,11 +230,6 @@ QStringList QuillmarControls::GetParsedSearchString(const QString& text) const
     return SearchString::GetParsedSearchString(text);
 }
 
-void QuillmarControls::CallEvent_HitReturn()
-{
-    Q_EMIT SearchFieldHitReturn(m_field->text());
-}
-
 void QuillmarControls::CallEvent_SearchFieldCleared()
 {
     simulatePress(m_xLoc);

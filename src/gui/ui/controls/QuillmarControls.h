@@ -133,7 +133,6 @@ public:
     void PaintEvent();
 
     // Simulated clicks, as the menus and the window need them.
-    void CallEvent_HitReturn();
     void CallEvent_SearchFieldCleared();
     void CallEvent_FlagBtnClicked();
     void CallEvent_ToDoClicked();
