@@ -20,6 +20,7 @@
 #include "core/security/NoteCipher.h"
 #include "core/security/SaltFile.h"
 #include "core/storage/IndexFileName.h"
+#include "core/files/FileOps.h"
 #include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
 #include "platform/keystore/MemoryKeyStore.h"
@@ -64,7 +65,7 @@ public:
     explicit Bench(const QString& home)
         : m_home(home)
         , m_docs(home + QStringLiteral("/Quillmar Documents"))
-        , m_store(m_docs, m_home)
+        , m_store(m_files, m_docs, m_home)
     {
     }
 
@@ -144,6 +145,7 @@ public:
 private:
     QString m_home;
     QString m_docs;
+    FileOps m_files;
     NoteStore m_store;
     NoteCipher m_cipher;
     SilentDialogs m_dialogs;

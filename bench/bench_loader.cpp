@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         clock.start();
         turns.start();
         const QFileInfo file(indexPath);
-        loader.start({ indexPath, file.absolutePath() + QStringLiteral("/Quillmar Documents"), QString(), nullptr });
+        loader.start({ indexPath, file.absolutePath() + QStringLiteral("/Quillmar Documents"), nullptr, nullptr });
     });
     app.exec();
     loader.waitForWorkers();

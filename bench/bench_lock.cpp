@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     });
     QTimer::singleShot(0, [&] {
         const QString docs = home.filePath(QString(kDocumentsFolderName));
-        loader.start({ home.filePath(indexFileName()), docs, QString(), &cipher });
+        loader.start({ home.filePath(indexFileName()), docs, nullptr, &cipher });
     });
     app.exec();
     loader.waitForWorkers();

@@ -10,6 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 build="${QUILLMAR_BUILD_DIR:-$root/build}"
+# The benchmarks are not tests, but they must keep building with the code they time.
+cmake --build "$build" --target benchmarks --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 # Tests never touch the user's real notes, settings or key store.
 scratch="$(mktemp -d)"
