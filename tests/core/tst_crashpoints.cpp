@@ -395,7 +395,14 @@ void TestCrashPoints::cleanRunsAgree()
     const QString home = freshHome();
     const QList<ChildRun> runs = runChildren({ { scenario, Mode::Count, 0, home } });
     QVERIFY2(runs.first().exitCode == 0, qPrintable(runs.first().report));
-    QCOMPARE(kindsOf(runs.first().ops), kindsOf(m_cleanOps.value(scenario)));
+    // The index write runs on the writer's thread, so on a busy machine its
+    // operations can fall between the caller's (a deletion's folder removal)
+    // in another order: the same operations, in any order.
+    QStringList kinds = kindsOf(runs.first().ops);
+    QStringList expectedKinds = kindsOf(m_cleanOps.value(scenario));
+    kinds.sort();
+    expectedKinds.sort();
+    QCOMPARE(kinds, expectedKinds);
     const HeadlessStart start = headlessStartUp(home, &m_cipher);
     QVERIFY(start.finished && start.index);
     QVERIFY2(start.questions.isEmpty(), qPrintable(start.questions.join(QLatin1Char('\n'))));
