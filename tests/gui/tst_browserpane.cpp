@@ -572,7 +572,8 @@ void TestBrowserPane::listBoxIndex()
     } else if (listName.startsWith("Details")) {
         QCOMPARE(f.pane()->detailsModel()->cellText(row, DetailsColumn::Path), expectedPathOrName);
     } else {
-        QCOMPARE(f.pane()->view(listName)->model()->index(row, 0).data().toString(), expectedPathOrName);
+        QCOMPARE(f.pane()->view(*BrowserPane::listNamed(listName))->model()->index(row, 0).data().toString(),
+                 expectedPathOrName);
     }
     // By ID: the row's own ID finds it.
     const int roses = f.pane()->GetListBoxIndex("DetailsTablePath", ":Home:Garden:roses.Quillmo");

@@ -1,6 +1,6 @@
 #include "gui/notewin/ComboContainer.h"
 #include "gui/notewin/FindInNote.h"
-#include "gui/notewin/SearchFieldContainer.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 
 #include <QCoreApplication>
 #include <QDir>

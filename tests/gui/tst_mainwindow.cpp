@@ -470,9 +470,9 @@ void TestMainWindow::eachControlSignalReachesItsHandler()
         break;
     case Signal::ListSelectionChanged: {
         auto* list = static_cast<QTreeView*>(widget);
-        main.browserPane()->PopulateListBox(control, { QStringLiteral("Work") });
+        main.browserPane()->PopulateListBox(*BrowserPane::listNamed(control), { QStringLiteral("Work") });
         bool& userAction = list == main.browserPane()->categoryTable() ? state.UserActionInCategoryTable
-                                                                        : state.UserActionInTitleTable;
+                                                                       : state.UserActionInTitleTable;
         userAction = true;
         list->setCurrentIndex(list->model()->index(1, 0));
         QVERIFY(!userAction);

@@ -10,8 +10,8 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowOpener.h"
 #include "gui/notewin/NoteWindowTextTools.h"
-#include "gui/notewin/SearchFieldContainer.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 #include "support/BrowserClicks.h"
 #include "support/BrowserPaneFixture.h"
 

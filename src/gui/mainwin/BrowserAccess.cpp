@@ -45,7 +45,7 @@ QVariant BrowserAccess::AccessObject(const QString& control,
 
 QVariant BrowserAccess::listProperty(const QString& control, const QString& property, const QVariant& value) const
 {
-    const QTreeView* list = m_pane.view(control);
+    const QTreeView* list = m_pane.view(*BrowserPane::listNamed(control));
     if (is(property, "listCount")) {
         return BrowserViews::ListCount(list);
     }

@@ -98,15 +98,28 @@ QTreeView* BrowserPane::detailsTable() const
     return m_controls.DetailsTable;
 }
 
-QTreeView* BrowserPane::view(const QString& listName) const
+std::optional<BrowserPane::List> BrowserPane::listNamed(const QString& name)
 {
-    if (listName.compare(QLatin1String("CategoryTable"), Qt::CaseInsensitive) == 0) {
+    if (name.compare(QLatin1String("CategoryTable"), Qt::CaseInsensitive) == 0) {
+        return List::Categories;
+    }
+    if (name.compare(QLatin1String("TitleTable"), Qt::CaseInsensitive) == 0) {
+        return List::Titles;
+    }
+    if (name.compare(QLatin1String("DetailsTable"), Qt::CaseInsensitive) == 0) {
+        return List::Details;
+    }
+    return std::nullopt;
+}
+
+QTreeView* BrowserPane::view(List list) const
+{
+    switch (list) {
+    case List::Categories:
         return categoryTable();
-    }
-    if (listName.compare(QLatin1String("TitleTable"), Qt::CaseInsensitive) == 0) {
+    case List::Titles:
         return titleTable();
-    }
-    if (listName.compare(QLatin1String("DetailsTable"), Qt::CaseInsensitive) == 0) {
+    case List::Details:
         return detailsTable();
     }
     return nullptr;
@@ -197,11 +210,11 @@ IndexQryResult BrowserPane::query(const QString& category, const QString& title)
     return IndexQuery::QryIndex(*index, request);
 }
 
-void BrowserPane::PopulateListBox(const QString& listName, const QStringList& names)
+void BrowserPane::PopulateListBox(List list, const QStringList& names)
 {
-    if (listName.compare(QLatin1String("CategoryTable"), Qt::CaseInsensitive) == 0) {
+    if (list == List::Categories) {
         m_categories->setNames(names);
-    } else if (listName.compare(QLatin1String("TitleTable"), Qt::CaseInsensitive) == 0) {
+    } else if (list == List::Titles) {
         m_titles->setNames(names);
     }
 }
@@ -253,10 +266,10 @@ void BrowserPane::CategoryTable_Change()
                         ? IndexLists::GetIndexList(
                             *index, QStringLiteral("Category"), m_strip->GetStatus(), m_state.isUnlocked, false)
                         : IndexQryResult();
-                    PopulateListBox(QStringLiteral("CategoryTable"), all.cNames);
+                    PopulateListBox(List::Categories, all.cNames);
                     BrowserViews::selectOnly(categoryTable(), 0);
                 }
-                PopulateListBox(QStringLiteral("TitleTable"), result.tNames);
+                PopulateListBox(List::Titles, result.tNames);
             }
             PopulateDetailsTable(result.dItemList, -1, DetailsColumn::DateKey);
         }
@@ -427,8 +440,8 @@ void BrowserPane::PopulateInitialState(bool resetSelection)
             ? IndexLists::GetIndexList(
                 *index, QStringLiteral("details"), m_strip->GetStatus(), m_state.isUnlocked, false)
             : IndexQryResult();
-        PopulateListBox(QStringLiteral("CategoryTable"), all.cNames);
-        PopulateListBox(QStringLiteral("TitleTable"), all.tNames);
+        PopulateListBox(List::Categories, all.cNames);
+        PopulateListBox(List::Titles, all.tNames);
         PopulateDetailsTable(all.dItemList, -1, DetailsColumn::DateKey);
         // The lists above were filled from the whole index, so the flag
         // filter goes off with them (its toggle is redrawn by the strip).
@@ -474,8 +487,8 @@ void BrowserPane::AdjustScrollPositions(int which)
 
 int BrowserPane::GetRowHeight(const QString& listName) const
 {
-    const QTreeView* list = view(listName);
-    return list ? BrowserTableDelegate::rowHeightFor(list->font()) : 0;
+    const std::optional<List> list = listNamed(listName);
+    return list ? BrowserTableDelegate::rowHeightFor(view(*list)->font()) : 0;
 }
 
 bool BrowserPane::eventFilter(QObject* watched, QEvent* event)

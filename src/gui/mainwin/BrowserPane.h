@@ -41,6 +41,17 @@ class BrowserPane : public QObject
 public:
     using IndexSource = std::function<IndexObject*()>;
 
+    // The three lists.
+    enum class List
+    {
+        Categories,
+        Titles,
+        Details,
+    };
+    // The list a control name ("CategoryTable", "TitleTable", "DetailsTable",
+    // letter case ignored) stands for, as access by name gives it.
+    static std::optional<List> listNamed(const QString& name);
+
     // Work that belongs to features not built yet. An unset hook does nothing.
     struct Hooks
     {
@@ -77,9 +88,9 @@ public:
     void setHooks(Hooks hooks);
     const Hooks& hooks() const { return m_hooks; }
 
-    // Refills "CategoryTable" or "TitleTable" (name compared without regard to
-    // case) with "All" and the names, sorted; other names change nothing.
-    void PopulateListBox(const QString& listName, const QStringList& names);
+    // Refills the category or title list with "All" and the names, sorted;
+    // the details table is filled by PopulateDetailsTable.
+    void PopulateListBox(List list, const QStringList& names);
     // Refills the details table with one row per entry, sorted by sortColumn
     // in sortDirection. No row is selected afterwards.
     void PopulateDetailsTable(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = 1);
@@ -117,7 +128,7 @@ public:
     NoteFileReader::Hooks readerHooks();
 
     // The pieces, for the helpers and the tests.
-    QTreeView* view(const QString& listName) const;
+    QTreeView* view(List list) const;
     QTreeView* categoryTable() const;
     QTreeView* titleTable() const;
     QTreeView* detailsTable() const;

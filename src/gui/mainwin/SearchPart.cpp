@@ -135,10 +135,8 @@ QString SearchPart::focusName() const
 
 void SearchPart::focusList(const QString& name) const
 {
-    const QString lower = name.toLower();
-    if (lower == QLatin1String("categorytable") || lower == QLatin1String("titletable")
-        || lower == QLatin1String("detailstable")) {
-        m_pane.view(lower)->setFocus(Qt::OtherFocusReason);
+    if (const std::optional<BrowserPane::List> list = BrowserPane::listNamed(name)) {
+        m_pane.view(*list)->setFocus(Qt::OtherFocusReason);
     }
 }
 

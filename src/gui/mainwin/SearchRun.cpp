@@ -7,6 +7,7 @@
 #include "core/browser/SearchPreparation.h"
 #include "core/mainwin/MainWindowState.h"
 #include "gui/app/App.h"
+#include "gui/browser/NameListModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
@@ -78,12 +79,12 @@ void SearchRun::Search(bool allCategories, bool forceAllStatuses)
 
     {
         ScopedFlag kill(window.KillChangeEvent);
-        pane.PopulateListBox(QStringLiteral("CategoryTable"), result.cNames);
-        pane.PopulateListBox(QStringLiteral("TitleTable"), result.tNames);
+        pane.PopulateListBox(BrowserPane::List::Categories, result.cNames);
+        pane.PopulateListBox(BrowserPane::List::Titles, result.tNames);
         // The to-do view sorts its rows by itself.
         pane.PopulateDetailsTable(result.dItemList, -1, DetailsColumn::DateKey);
-        selectName("CategoryTable", category);
-        selectName("TitleTable", title);
+        selectName(BrowserPane::List::Categories, category);
+        selectName(BrowserPane::List::Titles, title);
     }
     for (QTreeView* list : { pane.categoryTable(), pane.titleTable() }) {
         BrowserViews::setScrollPosition(list, 0);
@@ -104,10 +105,11 @@ void SearchRun::Search(bool allCategories, bool forceAllStatuses)
     strip.SetSearchFieldFocus();
 }
 
-void SearchRun::selectName(const char* listName, const QString& name)
+void SearchRun::selectName(BrowserPane::List which, const QString& name)
 {
     BrowserPane& pane = m_part.pane();
-    QTreeView* list = pane.view(QString::fromLatin1(listName));
-    const int row = pane.GetListBoxIndex(QString::fromLatin1(listName), name);
+    QTreeView* list = pane.view(which);
+    const NameListModel* model = which == BrowserPane::List::Categories ? pane.categoryModel() : pane.titleModel();
+    const int row = model->rowOfName(name);
     BrowserViews::selectOnly(list, row >= 0 ? row : 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/mainwin/BrowserPane.h"
+
 class QString;
 class SearchPart;
 
@@ -18,7 +20,7 @@ public:
     void Search(bool allCategories, bool forceAllStatuses);
 
 private:
-    void selectName(const char* listName, const QString& name);
+    void selectName(BrowserPane::List which, const QString& name);
 
     SearchPart& m_part;
 };

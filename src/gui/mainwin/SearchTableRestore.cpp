@@ -6,6 +6,7 @@
 #include "core/index/IndexLists.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
+#include "gui/browser/NameListModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
@@ -65,11 +66,11 @@ void SearchTableRestore::SetTableState(const BrowserTableState& target)
 
     {
         ScopedFlag kill(window.KillChangeEvent);
-        pane.PopulateListBox(QStringLiteral("CategoryTable"), categories);
-        pane.PopulateListBox(QStringLiteral("TitleTable"), titles);
+        pane.PopulateListBox(BrowserPane::List::Categories, categories);
+        pane.PopulateListBox(BrowserPane::List::Titles, titles);
         pane.PopulateDetailsTable(details.dItemList, -1, DetailsColumn::DateKey);
-        selectAtTop("CategoryTable", category);
-        selectAtTop("TitleTable", title);
+        selectAtTop(BrowserPane::List::Categories, category);
+        selectAtTop(BrowserPane::List::Titles, title);
     }
     if (!target.path.isEmpty()) {
         reselectByPath(target.path);
@@ -100,11 +101,12 @@ void SearchTableRestore::setStrip(const BrowserTableState& target)
     }
 }
 
-void SearchTableRestore::selectAtTop(const char* listName, const QString& name)
+void SearchTableRestore::selectAtTop(BrowserPane::List which, const QString& name)
 {
     BrowserPane& pane = m_part.pane();
-    QTreeView* list = pane.view(QString::fromLatin1(listName));
-    const int row = pane.GetListBoxIndex(QString::fromLatin1(listName), name);
+    QTreeView* list = pane.view(which);
+    const NameListModel* model = which == BrowserPane::List::Categories ? pane.categoryModel() : pane.titleModel();
+    const int row = model->rowOfName(name);
     BrowserViews::selectOnly(list, row);
     BrowserViews::setScrollPosition(list, row);
 }

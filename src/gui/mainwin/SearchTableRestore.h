@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/mainwin/BrowserPane.h"
+
 class QString;
 class SearchPart;
 struct BrowserTableState;
@@ -21,7 +23,7 @@ public:
 
 private:
     void setStrip(const BrowserTableState& target);
-    void selectAtTop(const char* listName, const QString& name);
+    void selectAtTop(BrowserPane::List which, const QString& name);
 
     SearchPart& m_part;
 };

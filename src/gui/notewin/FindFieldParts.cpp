@@ -1,7 +1,7 @@
 #include "gui/notewin/FindFieldParts.h"
 
 #include "core/notewin/FindFieldLayout.h"
-#include "gui/notewin/SearchFieldContainer.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 
 #include <QApplication>
 #include <QLineEdit>

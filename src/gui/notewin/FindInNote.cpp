@@ -1,7 +1,7 @@
 #include "gui/notewin/FindInNote.h"
 
 #include "core/notewin/InNoteSearch.h"
-#include "gui/notewin/SearchFieldContainer.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

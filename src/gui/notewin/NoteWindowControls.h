@@ -3,7 +3,7 @@
 // Whole types, so code that lays the window out can size these.
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/notewin/ComboContainer.h"
-#include "gui/notewin/SearchFieldContainer.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 
 #include <QStringList>
 

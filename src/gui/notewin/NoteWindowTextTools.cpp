@@ -11,10 +11,10 @@
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowEditing.h"
-#include "gui/notewin/SearchFieldContainer.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/SpellingSupport.h"
 #include "gui/text/WebAddressStyling.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -3,61 +3,18 @@
 #include "core/ui/controls/SearchString.h"
 #include "core/ui/controls/TopStripGeometry.h"
 #include "core/app/WindowThemeObject.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace TopStripGeometry;
 
 namespace {
 
-const QString FieldName = QStringLiteral("SearchField");
-const QColor FocusedText(0, 0, 0);
-// Without the focus the field's text shows grey-blue.
-const QColor UnfocusedText(127, 127, 155);
-
 size_t indexOf(QuillmarControls::Element element)
 {
     return static_cast<size_t>(element);
-}
-
-// The key as the search field's key-down reports it: its text, or the control
-// character the classic keyboard gave keys that type nothing (Enter is 3).
-QString keyText(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-        return QString(QChar(13));
-    case Qt::Key_Enter:
-        return QString(QChar(3));
-    case Qt::Key_Left:
-        return QString(QChar(28));
-    case Qt::Key_Right:
-        return QString(QChar(29));
-    case Qt::Key_Up:
-        return QString(QChar(30));
-    case Qt::Key_Down:
-        return QString(QChar(31));
-    case Qt::Key_Home:
-        return QString(QChar(1));
-    case Qt::Key_End:
-        return QString(QChar(4));
-    case Qt::Key_PageUp:
-        return QString(QChar(11));
-    case Qt::Key_PageDown:
-        return QString(QChar(12));
-    case Qt::Key_Delete:
-        return QString(QChar(127));
-    default:
-        return event->text();
-    }
-}
-
-bool isModifierKey(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt
-        || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
 }
 
 } // namespace
@@ -75,25 +32,21 @@ QuillmarControls::QuillmarControls(QWidget* parent)
     m_enabled[indexOf(Element::Back)] = false;
     m_enabled[indexOf(Element::Fwd)] = false;
 
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(FieldName);
-    m_field->setFrame(false);
-    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // The layout's coordinates are those of a 72-dpi screen, where a point is
-    // a pixel: pixel sizes keep text and frames in proportion.
-    QFont font = m_field->font();
-    font.setPixelSize(12);
-    m_field->setFont(font);
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, UnfocusedText);
-    m_field->setPalette(palette);
-    m_field->installEventFilter(this);
-    connect(m_field, &QLineEdit::textChanged, this, &QuillmarControls::SearchField_TextChange);
-    placeField();
+    m_search = new SearchFieldContainer(this, SearchFieldOptions::topStrip());
+    m_search->setObjectName(QStringLiteral("TopSearchField"));
+    connect(m_search, &SearchFieldContainer::SearchFieldFocus, this, &QuillmarControls::SearchFieldFocus);
+    connect(m_search, &SearchFieldContainer::SearchFieldCleared, this, &QuillmarControls::SearchFieldCleared);
+    connect(m_search, &SearchFieldContainer::SearchFieldTextChanged, this, &QuillmarControls::SearchFieldTextChanged);
+    connect(m_search, &SearchFieldContainer::SearchFieldKeyDown, this, &QuillmarControls::SearchFieldKeyDown);
+    connect(m_search, &SearchFieldContainer::SearchFieldHitReturn, this, &QuillmarControls::SearchFieldHitReturn);
+    connect(m_search, &SearchFieldContainer::SearchFieldKeyUp, this, &QuillmarControls::SearchFieldKeyUp);
+    connect(
+        m_search, &SearchFieldContainer::SearchFieldMenuMouseDown, this, &QuillmarControls::SearchFieldMenuMouseDown);
     // The parts that run none of the menus' commands; the window names the others.
     setAccessibleName(tr("Search and Filters"));
-    m_field->setAccessibleName(tr("Search Notes"));
+    // The field's box stands first among the strip's children as its line edit did.
+    m_search->setAccessibleName(tr("Search Notes"));
+    m_search->field()->setAccessibleName(tr("Search Notes"));
     setPartName(Part::SearchFieldMenu, tr("Search Options"));
     setPartName(Part::ClearButton, tr("Clear Search"));
     setPartName(Part::StatusSlider, tr("Status Filter"));
@@ -118,18 +71,21 @@ void QuillmarControls::setElementEnabled(Element element, bool enabled)
         SetStatusSliderState(enabled);
         return;
     }
-    m_enabled[indexOf(element)] = enabled;
     if (element == Element::SearchFieldMenu) {
-        DrawSearchField();
-    } else {
-        repaint(elementRect(element));
+        m_search->setMenuEnabled(enabled);
+        return;
     }
+    m_enabled[indexOf(element)] = enabled;
+    repaint(elementRect(element));
 }
 
 bool QuillmarControls::isElementEnabled(Element element) const
 {
     if (element == Element::StatusSlider) {
         return !m_StatusSliderDisabled;
+    }
+    if (element == Element::SearchFieldMenu) {
+        return m_search->menuEnabled();
     }
     return m_enabled[indexOf(element)];
 }
@@ -195,44 +151,65 @@ void QuillmarControls::RepaintAll()
     PaintEvent();
 }
 
+QLineEdit* QuillmarControls::searchField() const
+{
+    return m_search->field();
+}
+
 QString QuillmarControls::GetText() const
 {
-    return m_field->text();
+    return m_search->GetText();
 }
 
 void QuillmarControls::SetText(const QString& text)
 {
-    m_field->setText(text);
+    m_search->SetText(text);
+}
+
+bool QuillmarControls::GetSearchFieldState() const
+{
+    return m_search->GetState();
+}
+
+void QuillmarControls::setInSearchMode(bool inSearchMode)
+{
+    m_search->setInSearchMode(inSearchMode);
+}
+
+bool QuillmarControls::GetSearchFieldXState() const
+{
+    return m_search->clearShowing();
 }
 
 void QuillmarControls::SetSearchFieldFocus()
 {
-    m_field->setFocus(Qt::OtherFocusReason);
+    searchField()->setFocus(Qt::OtherFocusReason);
 }
 
 void QuillmarControls::EnterIntoSearchField(bool flag)
 {
     Q_UNUSED(flag)
-    m_field->setFocus(Qt::OtherFocusReason);
-    const QString text = m_field->text();
+    QLineEdit* field = searchField();
+    field->setFocus(Qt::OtherFocusReason);
+    const QString text = field->text();
     if (text.isEmpty()) {
-        m_field->setCursorPosition(0);
+        field->setCursorPosition(0);
     } else {
-        m_field->setSelection(0, int(text.size()));
+        field->setSelection(0, int(text.size()));
     }
 }
 
 QStringList QuillmarControls::GetParsedSearchString(const QString& text) const
 {
     if (text.isEmpty()) {
-        return SearchString::GetParsedSearchString(SearchString::fieldText(m_field->text()));
+        return SearchString::GetParsedSearchString(SearchString::fieldText(GetText()));
     }
     return SearchString::GetParsedSearchString(text);
 }
 
 void QuillmarControls::CallEvent_SearchFieldCleared()
 {
-    simulatePress(m_xLoc);
+    simulatePress(m_search->clearRect());
     SetStatus(m_StatusSliderValue);
 }
 
@@ -287,78 +264,4 @@ void QuillmarControls::simulatePress(Element element)
     if (m_guard) {
         m_guard(false);
     }
-}
-
-bool QuillmarControls::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_field) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!isModifierKey(key->key())) {
-                return SearchField_KeyDown(keyText(key));
-            }
-            break;
-        }
-        case QEvent::FocusIn:
-            SearchField_GotFocus();
-            break;
-        case QEvent::FocusOut:
-            SearchField_LostFocus();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void QuillmarControls::SearchField_TextChange()
-{
-    const QString text = m_field->text();
-    m_InSearchMode = !text.isEmpty();
-    // The clear button comes and goes with the text.
-    DrawSearchField();
-    if (text.compare(m_LastSearchFieldString, Qt::CaseInsensitive) != 0) {
-        m_LastSearchFieldString = text;
-        Q_EMIT SearchFieldTextChanged(text);
-    }
-    Q_EMIT SearchFieldKeyUp();
-}
-
-bool QuillmarControls::SearchField_KeyDown(const QString& key)
-{
-    const bool returnKey = key == QString(QChar(13)) || key == QString(QChar(3));
-    const QString text = m_field->text();
-    if (returnKey && !text.isEmpty()) {
-        // Selected from the end back to the start, so the field shows its start.
-        m_field->setSelection(int(text.size()), -int(text.size()));
-        Q_EMIT SearchFieldHitReturn(text);
-        m_InSearchMode = true;
-    }
-    Q_EMIT SearchFieldKeyDown(key);
-    // The field always goes on to handle the key itself.
-    return false;
-}
-
-void QuillmarControls::SearchField_GotFocus()
-{
-    m_HasFocus = FieldName;
-    Q_EMIT SearchFieldFocus();
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Text, FocusedText);
-    m_field->setPalette(palette);
-    // The rings follow the focus at once.
-    DrawSearchField();
-}
-
-void QuillmarControls::SearchField_LostFocus()
-{
-    if (m_HasFocus.compare(FieldName, Qt::CaseInsensitive) == 0) {
-        m_HasFocus.clear();
-    }
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Text, UnfocusedText);
-    m_field->setPalette(palette);
-    DrawSearchField();
 }

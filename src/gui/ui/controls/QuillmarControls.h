@@ -15,13 +15,16 @@
 
 class QLineEdit;
 class QPainter;
+class SearchFieldContainer;
 struct WindowThemeObject;
 
 // The main window's top strip: the search field with its menu glyph and clear
 // button, the Open / Closed / Other / All status slider, the to-do, flag and
-// lock toggles and the back and forward arrows. Everything but the line edit
-// "SearchField" is drawn from the interface pictures; presses are hit-tested
-// against the rectangles the drawing leaves behind and come out as signals.
+// lock toggles and the back and forward arrows. The search field is a
+// SearchFieldContainer laid over the strip, whose signals the strip passes on;
+// everything else is drawn from the interface pictures, and presses are
+// hit-tested against the rectangles the drawing leaves behind and come out as
+// signals.
 //
 // Qt draws only in paint events: every Draw* call stores its state and
 // rectangle and repaints that element at once. The drawn parts carry the
@@ -77,7 +80,7 @@ public:
     void pressPart(int index) override;
     void setPartValue(int index, int value) override;
 
-    QLineEdit* searchField() const { return m_field; }
+    QLineEdit* searchField() const;
 
     // The colours of the current theme; the strip's backdrop takes its tint.
     void setTheme(const WindowThemeObject& theme);
@@ -112,9 +115,9 @@ public:
     // The search field.
     QString GetText() const override;
     void SetText(const QString& text) override;
-    bool GetSearchFieldState() const { return m_InSearchMode; }
-    void setInSearchMode(bool inSearchMode) { m_InSearchMode = inSearchMode; }
-    bool GetSearchFieldXState() const { return m_HasXShowing; }
+    bool GetSearchFieldState() const;
+    void setInSearchMode(bool inSearchMode);
+    bool GetSearchFieldXState() const;
     void SetSearchFieldFocus();
     // Focus, with a non-empty text selected whole. The flag changes nothing.
     void EnterIntoSearchField(bool flag);
@@ -156,8 +159,8 @@ public:
     QString FwdRect() const;
     // The same hit rectangles as QRects: all edges inside, invalid until drawn.
     QRect elementRect(Element element) const;
-    QRect clearButtonRect() const { return m_xLoc; }
-    QString HasFocus() const { return m_HasFocus; }
+    QRect clearButtonRect() const;
+    QString HasFocus() const;
 
 Q_SIGNALS:
     void StatusChanged(int value);
@@ -178,7 +181,6 @@ Q_SIGNALS:
     void FwdContextualClicked();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -186,16 +188,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void SearchField_TextChange();
-    bool SearchField_KeyDown(const QString& key);
-    void SearchField_GotFocus();
-    void SearchField_LostFocus();
-
     void paintBackdrop(QPainter& p) const;
-    void paintSearchField(QPainter& p);
     void paintStatusSlider(QPainter& p) const;
     void paintButtons(QPainter& p);
-    void placeField();
     void repaintButton(TopStripGeometry::Button button);
     void simulatePress(const QRect& element);
     void simulatePress(Element element);
@@ -206,7 +201,7 @@ private:
     bool hits(Element element, int x, int y) const;
     bool pointsAt(const QPoint& point) const;
 
-    QLineEdit* m_field = nullptr;
+    SearchFieldContainer* m_search = nullptr;
     std::array<bool, 7> m_enabled {};
     std::function<void(bool)> m_guard;
     std::function<void()> m_beep;
@@ -217,17 +212,10 @@ private:
     bool m_FlagState = false;
     bool m_LockState = false;
     bool m_ToDoState = false;
-    bool m_InSearchMode = false;
-    bool m_HasXShowing = false;
     bool m_ContextualClick = false;
     bool m_backDown = false;
     bool m_fwdDown = false;
-    QString m_HasFocus;
-    QString m_LastSearchFieldString;
 
-    QRect m_dropDownRect;
-    QRect m_xLoc;
-    QRect m_focusArea;
     std::array<QRect, 5> m_buttonRects;
     // Set once a button has been laid out, shown or given way.
     std::array<bool, 5> m_buttonDrawn {};

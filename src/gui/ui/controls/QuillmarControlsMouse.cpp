@@ -2,9 +2,9 @@
 // rectangles the painting left behind, and the pointer over the elements.
 #include "core/ui/controls/TopStripGeometry.h"
 #include "gui/ui/controls/QuillmarControls.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -29,19 +29,30 @@ QWidget* focusedList(const QWidget* strip)
 
 } // namespace
 
+// The search field lies over the whole strip, so its places are the strip's.
 QString QuillmarControls::SearchFieldDropDownRect() const
 {
-    return elementText(m_dropDownRect);
+    return m_search->SearchFieldDropDownRect();
 }
 
 QString QuillmarControls::SearchFieldXLoc() const
 {
-    return elementText(m_xLoc);
+    return m_search->SearchFieldXLoc();
 }
 
 QString QuillmarControls::SearchFieldRect() const
 {
-    return areaText(m_focusArea);
+    return m_search->SearchFieldRect();
+}
+
+QRect QuillmarControls::clearButtonRect() const
+{
+    return m_search->clearRect();
+}
+
+QString QuillmarControls::HasFocus() const
+{
+    return m_search->HasFocus();
 }
 
 QString QuillmarControls::FlagRect() const
@@ -94,7 +105,7 @@ QRect QuillmarControls::elementRect(Element element) const
     if (const std::optional<Button> button = buttonOf(element)) {
         return m_buttonRects[size_t(*button)];
     }
-    return element == Element::StatusSlider ? sliderArea() : m_dropDownRect;
+    return element == Element::StatusSlider ? sliderArea() : m_search->dropDownRect();
 }
 
 // An element that has not been drawn yet has no rectangle and is never hit.
@@ -147,13 +158,8 @@ void QuillmarControls::MouseDownEvent(int x, int y, bool isContextual, int slide
     if (inSliderArea(QPoint(x, y)) || sliderPosition > 0) {
         pressSlider(x, sliderPosition);
     }
-    if (hits(Element::SearchFieldMenu, x, y)) {
-        pressElement(Element::SearchFieldMenu, isContextual);
-    }
-    if (m_xLoc.isValid() && m_xLoc.contains(x, y) && m_field->isEnabled() && !m_field->text().isEmpty()) {
-        m_field->clear();
-        Q_EMIT SearchFieldCleared();
-    }
+    // The menu glyph and the clear button.
+    m_search->pressAt(QPoint(x, y));
     for (const Element element : { Element::Flag, Element::Back, Element::Fwd, Element::ToDo, Element::Lock }) {
         if (hits(element, x, y)) {
             pressElement(element, isContextual);

@@ -1,17 +1,17 @@
-// The top strip's painting: the backdrop, the search field's frame, the status
-// slider and the five picture buttons, each from the interface pictures.
+// The top strip's painting: the backdrop, the status slider and the five
+// picture buttons, each from the interface pictures. The search field paints
+// its own frame.
 #include "core/ui/controls/TopStripGeometry.h"
 #include "gui/ui/controls/QuillmarControls.h"
+#include "gui/ui/controls/SearchFieldContainer.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
-#include <QLineEdit>
 #include <QPainter>
 
 using namespace TopStripGeometry;
 
 namespace {
 
-const std::array<QColor, 3> RingColours = { QColor(146, 185, 219), QColor(174, 200, 223), QColor(135, 206, 250) };
 // The flag has no greyed picture of its own; a disabled one is drawn faint.
 constexpr qreal FaintOpacity = 0.4;
 
@@ -47,7 +47,6 @@ void QuillmarControls::paintEvent(QPaintEvent*)
     // repaint; no back buffer of our own is needed.
     QPainter p(this);
     paintBackdrop(p);
-    paintSearchField(p);
     paintStatusSlider(p);
     paintButtons(p);
 }
@@ -55,7 +54,6 @@ void QuillmarControls::paintEvent(QPaintEvent*)
 void QuillmarControls::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeField();
     // The elements drawn before follow the new width at once, so a press that
     // comes before the next paint meets them where they will be drawn.
     const StripLayout layout = stripLayout(width());
@@ -63,12 +61,6 @@ void QuillmarControls::resizeEvent(QResizeEvent* event)
         if (m_buttonDrawn[b]) {
             m_buttonRects[b] = layout.buttons.at(b);
         }
-    }
-    if (m_dropDownRect.isValid()) {
-        m_dropDownRect = layout.field.dropDown;
-    }
-    if (m_xLoc.isValid()) {
-        m_xLoc = layout.field.clear;
     }
 }
 
@@ -81,16 +73,7 @@ void QuillmarControls::PaintEvent()
 
 void QuillmarControls::DrawSearchField()
 {
-    const SearchFieldLayout layout = TopStripGeometry::searchField(width());
-    m_dropDownRect = layout.dropDown;
-    m_xLoc = layout.clear;
-    m_HasXShowing = !m_field->text().isEmpty();
-    if (m_HasFocus.compare(QLatin1String("SearchField"), Qt::CaseInsensitive) == 0) {
-        m_focusArea = layout.focusArea;
-    }
-    placeField();
-    // The rings reach past the field on every side; the old ones must go too.
-    repaint(layout.focusArea.adjusted(-1, -1, 1, 1));
+    m_search->DrawSearchField();
 }
 
 void QuillmarControls::DrawStatusSlider(int value, bool knobOnly)
@@ -151,14 +134,6 @@ void QuillmarControls::repaintButton(Button button)
     DrawnParts::announce(this, int(Part::ToDo) + int(button));
 }
 
-void QuillmarControls::placeField()
-{
-    const QRect inner = TopStripGeometry::searchField(width()).inner;
-    if (m_field->geometry() != inner) {
-        m_field->setGeometry(inner);
-    }
-}
-
 void QuillmarControls::paintBackdrop(QPainter& p) const
 {
     const QPixmap& backdrop = InterfacePictures::topBackDrop();
@@ -169,38 +144,6 @@ void QuillmarControls::paintBackdrop(QPainter& p) const
         wash.setAlpha(140);
         p.fillRect(rect(), wash);
     }
-}
-
-void QuillmarControls::paintSearchField(QPainter& p)
-{
-    const SearchFieldLayout layout = TopStripGeometry::searchField(width());
-    const bool withMenu = isElementEnabled(Element::SearchFieldMenu);
-    drawPicture(p, layout.leftCap, withMenu ? InterfacePictures::SF_Left_w_24() : InterfacePictures::SF_Left_24());
-    m_dropDownRect = layout.dropDown;
-    placeField();
-    drawStretched(p, layout.middle, InterfacePictures::SF_Back());
-    m_HasXShowing = !m_field->text().isEmpty();
-    drawPicture(
-        p, layout.rightCap, m_HasXShowing ? InterfacePictures::SF_Right_X_24() : InterfacePictures::SF_Right_24());
-    m_xLoc = layout.clear;
-    if (m_HasFocus.compare(QLatin1String("SearchField"), Qt::CaseInsensitive) != 0) {
-        return;
-    }
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    for (int i = 1; i <= 3; ++i) {
-        const QRect ring = layout.rings.at(size_t(i - 1));
-        if (ring.width() <= 1 || ring.height() <= 1) {
-            continue;
-        }
-        const QSize corner = ringCorner(i);
-        p.setPen(QPen(RingColours.at(size_t(i - 1)), 1));
-        // The outline runs along the ring's outermost pixels.
-        p.drawRoundedRect(QRectF(ring).adjusted(0.5, 0.5, -0.5, -0.5), corner.width() / 2.0, corner.height() / 2.0);
-    }
-    p.restore();
-    m_focusArea = layout.focusArea;
 }
 
 void QuillmarControls::paintStatusSlider(QPainter& p) const

@@ -3,8 +3,6 @@
 #include "core/ui/controls/TopStripGeometry.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
-#include <QLineEdit>
-
 using namespace TopStripGeometry;
 
 namespace {
@@ -42,7 +40,7 @@ DrawnParts::Description QuillmarControls::describePart(int index) const
         break;
     case Part::ClearButton:
         // Drawn only while the field holds text.
-        d.rect = m_field->text().isEmpty() ? QRect() : layout.field.clear;
+        d.rect = GetText().isEmpty() ? QRect() : layout.field.clear;
         break;
     case Part::StatusSlider:
         d.role = QAccessible::Slider;
