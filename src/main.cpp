@@ -1,4 +1,4 @@
-#include "gui/app/Startup.h"
+#include "gui/startup/Startup.h"
 
 int main(int argc, char** argv)
 {

@@ -2,8 +2,8 @@
 #include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
 
-#include "../support/FaultyFileOps.h"
-#include "../support/OperationLogFixture.h"
+#include "support/FaultyFileOps.h"
+#include "support/OperationLogFixture.h"
 
 #include <QTest>
 

@@ -1,9 +1,3 @@
-#include "../support/FaultyFileOps.h"
-#include "../support/FileSizeLimit.h"
-#include "../support/OperationPhases.h"
-#include "../support/RebuildFixture.h"
-#include "../support/ScriptedDialogs.h"
-#include "../support/TestFiles.h"
 #include "core/index/IndexObject.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
@@ -12,8 +6,14 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
+#include "support/FaultyFileOps.h"
+#include "support/FileSizeLimit.h"
 #include "support/NextStart.h"
+#include "support/OperationPhases.h"
+#include "support/RebuildFixture.h"
+#include "support/ScriptedDialogs.h"
 #include "support/SwitchableFileOps.h"
+#include "support/TestFiles.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,7 +1,4 @@
 #include "core/files/FileOps.h"
-#include "../support/RebuildFixture.h"
-#include "../support/ScriptedDialogs.h"
-#include "../support/TestFiles.h"
 #include "core/rebuild/FolderContents.h"
 #include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileReader.h"
@@ -15,6 +12,9 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
+#include "support/RebuildFixture.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,13 +1,13 @@
 #include "core/files/FileOps.h"
-#include "../support/RebuildFixture.h"
-#include "../support/ScriptedDialogs.h"
-#include "../support/TestFiles.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/RebuildResave.h"
 #include "core/storage/NoteStore.h"
+#include "support/RebuildFixture.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

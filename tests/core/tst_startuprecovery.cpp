@@ -5,9 +5,9 @@
 #include "core/storage/RecoveryCopies.h"
 #include "core/loading/StartupRecovery.h"
 
-#include "../support/FaultyFileOps.h"
-#include "../support/OperationLogFixture.h"
+#include "support/FaultyFileOps.h"
 #include "support/NextStart.h"
+#include "support/OperationLogFixture.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "gui/app/App.h"
-#include "gui/app/Startup.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/startup/Startup.h"
 #include "platform/desktop/FakeDesktopServices.h"
 
 #include <QAction>
@@ -65,7 +65,7 @@ void TestSplash::copyrightEndsWithTheYear()
 void TestSplash::layout()
 {
     App app;
-    SplashWindow splash(app.desktopServices());
+    SplashWindow splash(app.desktopServices(), App::BuildDate());
     QCOMPARE(splash.size(), QSize(505, 317));
     QCOMPARE(splash.minimumSize(), splash.maximumSize());
     QCOMPARE(splash.windowTitle(), QStringLiteral("SplashWindow"));
@@ -96,12 +96,12 @@ void TestSplash::layout()
 void TestSplash::clickClosesOnlyTheAboutBox()
 {
     App app;
-    QPointer<SplashWindow> splash = new SplashWindow(app.desktopServices());
+    QPointer<SplashWindow> splash = new SplashWindow(app.desktopServices(), App::BuildDate());
     splash->show();
     QTest::mouseClick(splash->findChild<QWidget*>(QStringLiteral("Canvas1")), Qt::LeftButton);
     QVERIFY(splash->isVisible());
 
-    QPointer<SplashWindow> about = new SplashWindow(app.desktopServices());
+    QPointer<SplashWindow> about = new SplashWindow(app.desktopServices(), App::BuildDate());
     about->pBar()->setVisible(false);
     about->show();
     // On the picture as well as on the plain background.
@@ -116,7 +116,7 @@ void TestSplash::linkOpensTheWebSite()
 {
     App app;
     FakeDesktopServices desktop;
-    SplashWindow splash(desktop);
+    SplashWindow splash(desktop, App::BuildDate());
     splash.show();
     QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("StaticText4")), Qt::LeftButton);
     QCOMPARE(desktop.calls.size(), 1);
@@ -160,7 +160,7 @@ void TestSplash::screenshot()
 {
     // A picture of the start-up splash for people to look at; kept in the build folder.
     App app;
-    SplashWindow splash(app.desktopServices());
+    SplashWindow splash(app.desktopServices(), App::BuildDate());
     splash.pBar()->setMaximum(0);
     splash.pBarText()->setText(QStringLiteral("Loading fonts..."));
     splash.show();

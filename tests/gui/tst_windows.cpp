@@ -1,7 +1,7 @@
 #include "gui/app/App.h"
-#include "gui/app/Startup.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/startup/Startup.h"
 #include "gui/windows/WindowRegistry.h"
 #include "gui/windows/wMenuItem.h"
 

@@ -1,8 +1,8 @@
 #include "gui/app/App.h"
-#include "gui/app/Startup.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/startup/Startup.h"
 #include "support/ScratchStartup.h"
 
 #include <QApplication>

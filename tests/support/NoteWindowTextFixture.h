@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/notewin/NoteWindow.h"
-#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/notewin/NoteWindowUndo.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "support/BrowserPaneFixture.h"

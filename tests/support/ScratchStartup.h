@@ -3,7 +3,7 @@
 #include "gui/app/App.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
-#include "gui/app/Startup.h"
+#include "gui/startup/Startup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SwitchableFileOps.h"
 #include "support/TempPrefsLocations.h"

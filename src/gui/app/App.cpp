@@ -8,14 +8,13 @@
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/AfterFirstExpose.h"
+#include "gui/app/AppMainWindow.h"
 #include "gui/app/QtPageSetupDialogs.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/help/SplashWindow.h"
-#include "gui/mainwin/MainWindow.h"
-#include "gui/mainwin/MainWindowFrame.h"
 #include "gui/menus/FontMenus.h"
 #include "gui/menus/MenuBar1.h"
-#include "gui/windows/WindowMenuController.h"
+#include "gui/menus/WindowMenuController.h"
 #include "platform/desktop/LinuxDesktopServices.h"
 #include "platform/keystore/KeyChainManager.h"
 #include "platform/keystore/SecretServiceKeyStore.h"
@@ -220,7 +219,7 @@ bool App::openUntilSplash()
     noteStore();
 
     Q_EMIT openEventStep(QStringLiteral("splash"));
-    SplashW = new SplashWindow(*m_desktop);
+    SplashW = new SplashWindow(*m_desktop, BuildDate());
     SplashW->pBar()->setMaximum(0);
     SplashW->setWindowTitle(QStringLiteral("SplashWindow"));
     SplashW->pBarText()->setText(QStringLiteral("Loading fonts..."));
@@ -252,15 +251,15 @@ void App::openAfterSplash()
 
 void App::Event_OpenDocument(const QString& path)
 {
-    const MainWindow* main = MainWindow::instance();
-    if (main && main->state().MainWindowOpen && m_openDocument) {
+    const AppMainWindow* main = m_mainWindow;
+    if (main && main->showsNotes() && m_openDocument) {
         m_openDocument(path);
         return;
     }
     // Kept, with every other document handed over meanwhile, until the main
     // window can show notes.
     PendingDocuments.enqueue(path);
-    if (main && main->state().MainWindowOpen) {
+    if (main && main->showsNotes()) {
         qInfo("Opening handed-over notes is not available yet; \"%s\" waits.", qUtf8Printable(path));
     }
 }
@@ -345,9 +344,9 @@ void App::BuildSizeMenu()
 
 void App::quit()
 {
-    MainWindow* main = MainWindow::instance();
+    AppMainWindow* main = m_mainWindow;
     // The preview's unsaved edits first: a Cancel there keeps everything open.
-    if (main && !PreviewSink::mayProceed(main->preview().flushPendingEdits())) {
+    if (main && !main->settlePreviewForQuit()) {
         return;
     }
     // Then every other window, note windows from the rearmost one; each may
@@ -360,23 +359,20 @@ void App::quit()
         }
     }
     for (QWidget* window : std::as_const(windows)) {
-        if (window != main && window->isVisible() && !window->close()) {
+        if ((!main || window != main->mainWidget()) && window->isVisible() && !window->close()) {
             return;
         }
     }
     // Nothing running is cut short: a load stops at once, a rebuild is
     // asked to stop and the quit comes back here when it has.
-    if (main) {
-        const MainWindow::JobsStop jobs = main->stopJobsForQuit();
-        if (jobs != MainWindow::JobsStop::Stopped) {
-            return;
-        }
+    if (main && !main->jobsStoppedForQuit()) {
+        return;
     }
     // Settings never read must not overwrite the file with values at creation.
     if (m_preferencesLoaded) {
         PrefsWriteContext context;
-        if (main && main->isVisible()) {
-            const QPoint place = main->frame().windowPlace();
+        if (main && main->mainWidget()->isVisible()) {
+            const QPoint place = main->placeForQuit();
             context.mainWindowPlace = PrefsWriteContext::Place { place.y(), place.x() };
         }
         savePreferences(context);

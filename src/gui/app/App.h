@@ -14,11 +14,11 @@
 #include <functional>
 #include <memory>
 
+class AppMainWindow;
 class DesktopServices;
 class FileOps;
 class KeyChainManager;
 class KeyStore;
-class MainWindow;
 class MenuBar1;
 class NoteCipher;
 class NoteStore;
@@ -112,6 +112,11 @@ public:
     // document in order, then documents open as they arrive. False while no
     // opener exists; the documents then keep waiting.
     bool openPendingDocuments();
+
+    // The main window while it is open: it registers itself when built and
+    // leaves when it closes or goes.
+    AppMainWindow* mainWindow() const { return m_mainWindow; }
+    void setMainWindow(AppMainWindow* window) { m_mainWindow = window; }
 
     // The Address Book window (MainWindow::CurrentABWindow) once it exists.
     void setAddressBookWindow(QWidget* window);
@@ -207,6 +212,7 @@ private:
     std::unique_ptr<WindowMenuController> m_windowMenu;
     OpenEventHooks m_openHooks;
     std::function<void(const QString&)> m_openDocument;
+    AppMainWindow* m_mainWindow = nullptr;
     QPointer<QWidget> m_addressBook;
     std::unique_ptr<MenuBar1> m_menuBar;
     bool m_preferencesLoaded = false;

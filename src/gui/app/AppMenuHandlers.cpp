@@ -1,9 +1,9 @@
 // The application's own menu commands: what works whatever window is in front,
 // or when the front window does not answer.
 #include "gui/app/App.h"
+#include "gui/app/AppMainWindow.h"
 
 #include "gui/help/SplashWindow.h"
-#include "gui/mainwin/MainWindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -26,7 +26,7 @@ bool App::_FileOpen_Action()
 bool App::_EditAboutQuillmar_Action()
 {
     // A new box each time, never the start-up splash in SplashW.
-    auto* about = new SplashWindow(desktopServices());
+    auto* about = new SplashWindow(desktopServices(), BuildDate());
     about->pBar()->setVisible(false);
     about->pBarText()->setText(QStringLiteral("Click anywhere to close"));
     about->show();
@@ -55,8 +55,8 @@ bool App::_WindowShowAB_Action()
 
 bool App::_WindowShowQuillmar_Action()
 {
-    if (MainWindow* main = MainWindow::instance()) {
-        main->show();
+    if (AppMainWindow* main = m_mainWindow) {
+        main->mainWidget()->show();
     }
     return false;
 }

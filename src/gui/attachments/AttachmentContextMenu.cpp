@@ -3,12 +3,13 @@
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentMenuItems.h"
 #include "core/notewin_base/DirtyComparison.h"
+#include "core/notewin_base/ShownNoteState.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentFileCommands.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/attachments/AttachmentOperations.h"
-#include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+#include "gui/attachments/AttachmentWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +19,7 @@ namespace Items = AttachmentMenuItems;
 
 namespace {
 
-AttachmentListView* listOf(const QuillmarWindow_SuperClass& window)
+AttachmentListView* listOf(const AttachmentWindow& window)
 {
     const AttachmentOperations* operations = window.attachmentOperations();
     return operations ? operations->section().list : nullptr;
@@ -38,10 +39,7 @@ void fill(QMenu& menu, const QStringList& items)
 
 } // namespace
 
-AttachmentContextMenu::AttachmentContextMenu(QuillmarWindow_SuperClass& window,
-                                             App& app,
-                                             QMenu* attCM,
-                                             QObject* parent)
+AttachmentContextMenu::AttachmentContextMenu(AttachmentWindow& window, App& app, QMenu* attCM, QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_app(app)
@@ -51,7 +49,7 @@ AttachmentContextMenu::AttachmentContextMenu(QuillmarWindow_SuperClass& window,
     setObjectName(QStringLiteral("AttachmentContextMenu"));
     AttachmentListView* list = listOf(window);
     if (!m_attCM) {
-        m_attCM = new QMenu(&window);
+        m_attCM = new QMenu(window.attachmentWidget());
         m_attCM->setObjectName(QStringLiteral("AttCM"));
     }
     if (list) {

@@ -11,7 +11,7 @@ class App;
 class AttachmentFileCommands;
 class QMenu;
 class QPoint;
-class QuillmarWindow_SuperClass;
+class AttachmentWindow;
 
 // A note window's two attachment menus: the attachment list's contextual
 // menu (AttCM, refilled before every showing) and the pop-up of the
@@ -25,7 +25,7 @@ class AttachmentContextMenu : public QObject
 public:
     // Right-clicks on the window's attachment list open attCM, the window's
     // own contextual-menu control (one is made when it has none).
-    AttachmentContextMenu(QuillmarWindow_SuperClass& window, App& app, QMenu* attCM, QObject* parent = nullptr);
+    AttachmentContextMenu(AttachmentWindow& window, App& app, QMenu* attCM, QObject* parent = nullptr);
     ~AttachmentContextMenu() override;
 
     // Fills AttCM for the named list; only "AttListBox" is one.
@@ -57,7 +57,7 @@ private:
     void ToggleAttachmentFlag();
     QString choose(QMenu& menu, const QPoint& globalAt);
 
-    QuillmarWindow_SuperClass& m_window;
+    AttachmentWindow& m_window;
     App& m_app;
     std::unique_ptr<AttachmentFileCommands> m_files;
     QPointer<QMenu> m_attCM;

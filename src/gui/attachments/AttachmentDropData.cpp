@@ -3,8 +3,6 @@
 #include "core/app/PathResolver.h"
 #include "core/attachments/NoteRowDrag.h"
 #include "core/index/IndexObject.h"
-#include "gui/mainwin/MainWindow.h"
-#include "gui/mainwin/MainWindowLoading.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -39,10 +37,8 @@ bool AttachmentDropData::aliasFlag(Qt::KeyboardModifiers modifiers, Qt::DropActi
     return modifiers.testFlag(Qt::AltModifier) || proposed == Qt::LinkAction || possible == Qt::LinkAction;
 }
 
-QString AttachmentDropData::notePathOf(int identifier, const QString& docsPath)
+QString AttachmentDropData::notePathOf(int identifier, const IndexObject* index, const QString& docsPath)
 {
-    const MainWindow* main = MainWindow::instance();
-    const IndexObject* index = main ? main->loading().thisIndex() : nullptr;
     if (!index) {
         return QString();
     }

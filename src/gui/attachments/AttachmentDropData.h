@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <Qt>
 
+class IndexObject;
 class QMimeData;
 
 // What a drop onto a note's attachment section carries: local files and
@@ -26,6 +27,6 @@ public:
     static bool aliasFlag(Qt::KeyboardModifiers modifiers, Qt::DropAction proposed, Qt::DropActions possible);
 
     // The native path of the note with this identifier in the main window's
-    // index; empty when the index no longer holds it.
-    static QString notePathOf(int identifier, const QString& docsPath);
+    // index; empty when there is no index or it no longer holds the note.
+    static QString notePathOf(int identifier, const IndexObject* index, const QString& docsPath);
 };

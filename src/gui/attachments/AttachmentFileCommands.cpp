@@ -8,14 +8,14 @@
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/attachments/AttachmentOperations.h"
-#include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+#include "gui/attachments/AttachmentWindow.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/office/OfficeDocuments.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
-AttachmentFileCommands::AttachmentFileCommands(QuillmarWindow_SuperClass& window, App& app)
+AttachmentFileCommands::AttachmentFileCommands(AttachmentWindow& window, App& app)
     : m_window(window)
     , m_app(app)
 {

@@ -4,7 +4,7 @@
 #include <QString>
 
 class App;
-class QuillmarWindow_SuperClass;
+class AttachmentWindow;
 
 // The attachment commands that work with files outside the list: copying
 // the selected attachments into a folder, showing the note's "Attachments"
@@ -16,7 +16,7 @@ class AttachmentFileCommands
     Q_DECLARE_TR_FUNCTIONS(AttachmentFileCommands)
 
 public:
-    AttachmentFileCommands(QuillmarWindow_SuperClass& window, App& app);
+    AttachmentFileCommands(AttachmentWindow& window, App& app);
 
     // Copies the selected rows' files into a folder the user picks; never
     // overwrites, and reports missing files and failed copies by name.
@@ -31,6 +31,6 @@ public:
 private:
     void notice(const QString& message, bool beep = false);
 
-    QuillmarWindow_SuperClass& m_window;
+    AttachmentWindow& m_window;
     App& m_app;
 };

@@ -2,7 +2,7 @@
 
 #include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/attachments/AttachmentFileCommands.h"
-#include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+#include "gui/attachments/AttachmentWindow.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const char* const s_fileItems[] = {
 
 } // namespace
 
-AttachmentMenuCommands::AttachmentMenuCommands(QuillmarWindow_SuperClass& window)
+AttachmentMenuCommands::AttachmentMenuCommands(AttachmentWindow& window)
     : m_window(window)
 {
 }

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-class QuillmarWindow_SuperClass;
+class AttachmentWindow;
 
 // The File menu's attach items for one window, asked before the window's
 // own dispatcher: each names what it attaches, whatever DefaultAttachOption
@@ -16,7 +16,7 @@ class QuillmarWindow_SuperClass;
 class AttachmentMenuCommands : public MenuCommandTarget
 {
 public:
-    explicit AttachmentMenuCommands(QuillmarWindow_SuperClass& window);
+    explicit AttachmentMenuCommands(AttachmentWindow& window);
 
     bool answersMenuCommand(const QString& name) const override;
     bool handleMenuCommand(const QString& name) override;
@@ -40,6 +40,6 @@ public:
 private:
     bool answersFileItem(const QString& name) const;
 
-    QuillmarWindow_SuperClass& m_window;
+    AttachmentWindow& m_window;
     QPointer<AttachmentContextMenu> m_menus;
 };

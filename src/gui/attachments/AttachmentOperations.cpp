@@ -8,17 +8,19 @@
 #include "core/attachments/AttachmentRules.h"
 #include "core/attachments/AttachmentStorer.h"
 #include "core/attachments/AttachmentUsers.h"
+#include "core/model/NoteItem.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/SaveNote_Interaction_Result.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
+#include "gui/app/AppMainWindow.h"
 #include "gui/attachments/AttachmentDragOut.h"
 #include "gui/attachments/AttachmentDropData.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
-#include "gui/notewin_base/QuillmarWindow_SuperClass.h"
+#include "gui/attachments/AttachmentWindow.h"
 #include "platform/desktop/DesktopServices.h"
 
 #include <QAbstractButton>
@@ -45,7 +47,7 @@ public:
 
 } // namespace
 
-AttachmentOperations::AttachmentOperations(QuillmarWindow_SuperClass& window, App& app, Section section)
+AttachmentOperations::AttachmentOperations(AttachmentWindow& window, App& app, Section section)
     : m_window(window)
     , m_app(app)
     , m_section(std::move(section))
@@ -207,7 +209,9 @@ void AttachmentOperations::DropAction(const QMimeData& drag, bool alias)
     }
     for (const int identifier : notes) {
         // A note the index no longer holds is not attached: its number is no row.
-        const QString note = AttachmentDropData::notePathOf(identifier, m_app.QuillmarDocsPath);
+        const AppMainWindow* main = m_app.mainWindow();
+        const QString note
+            = AttachmentDropData::notePathOf(identifier, main ? main->shownIndex() : nullptr, m_app.QuillmarDocsPath);
         if (!note.isEmpty()) {
             AttachFile(note, alias, false);
         }
@@ -228,7 +232,7 @@ void AttachmentOperations::openSectionWhenFilled()
         }
         return;
     }
-    auto* triangle = m_window.findChild<QAbstractButton*>(QStringLiteral("AttDisclosure"));
+    auto* triangle = m_window.attachmentWidget()->findChild<QAbstractButton*>(QStringLiteral("AttDisclosure"));
     // Setting the triangle opens the section, as a click on it does.
     if (triangle && !triangle->isChecked()) {
         triangle->setChecked(true);

@@ -11,7 +11,7 @@ class QDrag;
 class QMimeData;
 class AttachmentListView;
 class QLabel;
-class QuillmarWindow_SuperClass;
+class AttachmentWindow;
 
 // Attaching, opening and removing the attachments of the note a window
 // shows. The rows are the note's attachments until the next save; nothing
@@ -54,7 +54,7 @@ public:
         std::function<QStringList()> parsedSearch;
     };
 
-    AttachmentOperations(QuillmarWindow_SuperClass& window, App& app, Section section);
+    AttachmentOperations(AttachmentWindow& window, App& app, Section section);
 
     const Section& section() const { return m_section; }
 
@@ -91,7 +91,7 @@ private:
     void saveOrMark(bool save);
     void notice(const QString& message, bool beep = false);
 
-    QuillmarWindow_SuperClass& m_window;
+    AttachmentWindow& m_window;
     App& m_app;
     Section m_section;
 };

@@ -1,7 +1,6 @@
 #include "gui/help/SplashWindow.h"
 
 #include "core/app/BuildInfo.h"
-#include "gui/app/App.h"
 #include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/resources/InterfacePictures.h"
 #include "platform/desktop/DesktopServices.h"
@@ -25,7 +24,7 @@ const int kNonReleaseVersion = 0;
 
 } // namespace
 
-SplashWindow::SplashWindow(DesktopServices& desktop, QWidget* parent)
+SplashWindow::SplashWindow(DesktopServices& desktop, const QDateTime& built, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_desktop(desktop)
 {
@@ -64,7 +63,7 @@ SplashWindow::SplashWindow(DesktopServices& desktop, QWidget* parent)
         QUILLMAR_VERSION_MAJOR, QUILLMAR_VERSION_MINOR, QUILLMAR_VERSION_PATCH, kStageCode, kNonReleaseVersion));
 
     QLabel* build = makeLabel(m_canvas, QStringLiteral("StaticText7"), {282, 138, 174, 20}, 11, Qt::AlignRight);
-    build->setText(buildStampText(App::BuildDate()));
+    build->setText(buildStampText(built));
 
     for (QLabel* pointing : {m_link, version, build}) {
         pointing->setCursor(Qt::PointingHandCursor);

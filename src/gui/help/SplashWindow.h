@@ -10,13 +10,13 @@ class QProgressBar;
 // The splash window at start-up and, with its bar hidden, the about box. Users
 // drive the bar `pBar` and the text `pBarText` from outside; with the bar
 // hidden a click anywhere closes the window. The link opens through the
-// desktop services it is given.
+// desktop services it is given; built is the program's build time.
 class SplashWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SplashWindow(DesktopServices& desktop, QWidget* parent = nullptr);
+    SplashWindow(DesktopServices& desktop, const QDateTime& built, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
     QProgressBar* pBar() const { return m_bar; }

@@ -2,9 +2,9 @@
 
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
+#include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
-#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/windows/ControlEventFilter.h"
 
 #include <QWidget>

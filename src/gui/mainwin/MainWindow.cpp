@@ -20,12 +20,12 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
+#include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewAttachments.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
-#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/controls/QuillmarControls.h"
@@ -52,6 +52,7 @@ MainWindow::MainWindow(App& app, QWidget* parent)
 {
     Q_ASSERT_X(!s_instance, "MainWindow", "there is one main window");
     s_instance = this;
+    app.setMainWindow(this);
     Layout();
     m_controls.CreateControls(centralWidget(), this);
     m_loading = std::make_unique<MainWindowLoading>(*this, app);
@@ -128,6 +129,9 @@ MainWindow::~MainWindow()
     m_events = nullptr;
     if (s_instance == this) {
         s_instance = nullptr;
+    }
+    if (app().mainWindow() == this) {
+        app().setMainWindow(nullptr);
     }
 }
 
@@ -290,6 +294,16 @@ MainWindow::JobsStop MainWindow::waitForIndexWrites()
     writer.setPaused(false);
     writer.retryFailed();
     return JobsStop::Waiting;
+}
+
+const IndexObject* MainWindow::shownIndex() const
+{
+    return m_loading ? m_loading->thisIndex() : nullptr;
+}
+
+QPoint MainWindow::placeForQuit() const
+{
+    return m_frame->windowPlace();
 }
 
 void MainWindow::closeForQuit()
@@ -473,5 +487,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     ClearTempFolder(app().fileOps(), app().QuillmarFolderPath, app().QuillmarDocsPath, 1, true, true);
     if (s_instance == this) {
         s_instance = nullptr;
+    }
+    if (app().mainWindow() == this) {
+        app().setMainWindow(nullptr);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
 #include "core/mainwin/PreviewSink.h"
+#include "gui/app/AppMainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/menus/MenuCommandTarget.h"
@@ -33,7 +34,7 @@ class ProgressBarWindow;
 // preview pane on the left, the top strip and the bottom bar. It holds the
 // controls and their wiring; each part of the window (frame, browser,
 // preview, search, bottom bar) is a helper that takes its controls' events.
-class MainWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget
+class MainWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget, public AppMainWindow
 {
     Q_OBJECT
 
@@ -74,7 +75,7 @@ public:
     };
     JobsStop stopJobsForQuit();
     // Closes the window as the last step of quitting.
-    void closeForQuit();
+    void closeForQuit() override;
     // The window closed as the last step of a quit that went through.
     bool closedForQuit() const { return m_quitting && !isVisible(); }
 
@@ -135,6 +136,14 @@ public:
     MainWindowLock& lock() const { return *m_lock; }
     // Fills an open note info window from the preview's note.
     void ShowWindowInfo();
+
+    // What the application and the attachment drops ask of the main window.
+    QWidget* mainWidget() override { return this; }
+    bool showsNotes() const override { return m_state.MainWindowOpen; }
+    const IndexObject* shownIndex() const override;
+    bool settlePreviewForQuit() override { return PreviewSink::mayProceed(preview().flushPendingEdits()); }
+    bool jobsStoppedForQuit() override { return stopJobsForQuit() == JobsStop::Stopped; }
+    QPoint placeForQuit() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

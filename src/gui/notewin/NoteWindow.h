@@ -74,6 +74,12 @@ public:
         // Unlocks the notes through the main window's lock; done gets the
         // state reached, once, later. False when no unlock could start.
         std::function<bool(std::function<void(bool unlocked)> done)> requestUnlock;
+        // Why the notes cannot be unlocked now; empty when they can.
+        std::function<QString()> unlockRefusal;
+        // Opens a note in a window of its own, as the browser does.
+        std::function<void(const NoteItem& note)> editNote;
+        // The "toolbar,header" state the user set as the note windows' style.
+        std::function<void(const QString& state)> toolbarHeaderStateChosen;
     };
 
     // The main window's texts a new note window opens with.

@@ -6,15 +6,12 @@
 #include "gui/app/PageSetupDialogs.h"
 #include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/attachments/AttachmentMenuCommands.h"
-#include "gui/mainwin/MainWindow.h"
-#include "gui/mainwin/MainWindowLock.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteWindowUndo.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowEditing.h"
-#include "gui/notewin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
 
 #include <QAction>
@@ -290,20 +287,19 @@ void NoteWindowMenus::_FileSaveAsNewNote_Action()
         m_window.editing().SetDirtyNote(DirtyComparison::Clear, QStringLiteral("FileSaveAsNewNote"), QString());
     }
     // A refused or cancelled save holds no copy, and nothing opens.
-    if (result.NewNoteItem) {
-        if (MainWindow* main = mainWindow()) {
-            main->noteWindows().EditNote(*result.NewNoteItem, QString(), false);
-        }
+    if (result.NewNoteItem && services.editNote) {
+        services.editNote(*result.NewNoteItem);
     }
 }
 
 void NoteWindowMenus::_FileUnlockNotes_Action()
 {
     const NoteWindow::Services& services = m_window.services();
-    if (services.isIndexLoading && services.isIndexLoading()) {
+    const QString refused = services.unlockRefusal ? services.unlockRefusal() : QString();
+    if (!refused.isEmpty()) {
         m_beep();
         NoticeRequest refusal;
-        refusal.message = MainWindowLock::loadingMessage();
+        refusal.message = refused;
         refusal.icon = DialogIcon::Caution;
         m_window.application().dialogs().showNotice(refusal);
         return;
@@ -356,24 +352,15 @@ void NoteWindowMenus::_ViewSetWindowStyle_Action()
     const NoteWindowControls& c = m_window.controls();
     const QString look = toolbarHeaderState(!c.NoteWinToolBar1->isHidden(), !c.theCategory->isHidden());
     m_window.application().DefaultNoteWindowToolbarHeaderState = look;
-    if (MainWindow* main = mainWindow()) {
-        main->state().NoteWindowToolbarHeaderState = look;
+    const NoteWindow::Services& services = m_window.services();
+    if (services.toolbarHeaderStateChosen) {
+        services.toolbarHeaderStateChosen(look);
     }
 }
 
 QString NoteWindowMenus::toolbarHeaderState(bool toolbarShown, bool headerShown)
 {
     return QStringLiteral("%1,%2").arg(toolbarShown ? 1 : -1).arg(headerShown ? 1 : -1);
-}
-
-MainWindow* NoteWindowMenus::mainWindow() const
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* main = qobject_cast<MainWindow*>(widget)) {
-            return main;
-        }
-    }
-    return nullptr;
 }
 
 bool NoteWindowMenus::eventFilter(QObject* watched, QEvent* event)

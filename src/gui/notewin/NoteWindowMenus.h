@@ -10,7 +10,6 @@
 #include <vector>
 
 class FindInNote;
-class MainWindow;
 class NoteWindow;
 
 // The menu commands of a note window in front, and the enabling and captions
@@ -72,7 +71,6 @@ private:
     bool answersOwn(const QString& name) const;
     bool runOwn(const QString& name);
     bool isAnswered(const QString& name) const;
-    MainWindow* mainWindow() const;
 
     NoteWindow& m_window;
     std::vector<MenuCommandTarget*> m_parts;

@@ -4,6 +4,7 @@
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "gui/attachments/AttachmentOperations.h"
+#include "gui/attachments/AttachmentWindow.h"
 #include "gui/windows/ListedWindow.h"
 
 #include <QMainWindow>
@@ -24,7 +25,10 @@ struct SecurityError;
 // The base of every window that shows a note: the main window (its preview)
 // and the note windows. It holds the note logic they share. What differs per
 // window it reaches through virtual accessors, never by testing the class.
-class QuillmarWindow_SuperClass : public QMainWindow, public ListedWindow, public NoteFieldSource
+class QuillmarWindow_SuperClass : public QMainWindow,
+                                  public ListedWindow,
+                                  public NoteFieldSource,
+                                  public AttachmentWindow
 {
     Q_OBJECT
 
@@ -35,7 +39,7 @@ public:
     ~QuillmarWindow_SuperClass() override;
 
     // The note this window shows; null for a window that shows none.
-    virtual ShownNoteState* shownNote() { return nullptr; }
+    ShownNoteState* shownNote() override { return nullptr; }
     const ShownNoteState* shownNote() const { return const_cast<QuillmarWindow_SuperClass*>(this)->shownNote(); }
 
     // One answer for the Window menu and the note writer.
@@ -85,14 +89,15 @@ public:
                     bool alias,
                     bool move,
                     int unusedNumber = 0,
-                    const QString& unusedText = QString());
+                    const QString& unusedText = QString()) override;
     void DoubleClickAttachment();
     void KeyDownAttachment(int key);
     // A drop of files or note rows onto the window's attachment section,
     // its note text, or the section's triangle or label.
     void DropAction(const QMimeData& drag, bool alias);
     void setAttachmentSection(AttachmentOperations::Section section);
-    AttachmentOperations* attachmentOperations() const { return m_attachments.get(); }
+    AttachmentOperations* attachmentOperations() const override { return m_attachments.get(); }
+    QWidget* attachmentWidget() override { return this; }
     // The File menu's attach items for this window, for its menu dispatcher.
     AttachmentMenuCommands* attachmentCommands() const { return m_attachmentCommands.get(); }
 

@@ -1,4 +1,4 @@
-#include "gui/notewin/NoteWindowOpener.h"
+#include "gui/mainwin/NoteWindowOpener.h"
 
 #include "core/app/ScopedFlag.h"
 #include "core/index/IndexObject.h"
@@ -130,6 +130,19 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
     services.sizeChanged = [self](const QString& size) {
         if (self) {
             self->m_window.state().CurrentNoteWindowSize = size;
+        }
+    };
+    services.unlockRefusal = [self] {
+        return self && self->m_window.state().isIndexLoading ? MainWindowLock::loadingMessage() : QString();
+    };
+    services.editNote = [self](const NoteItem& note) {
+        if (self) {
+            self->EditNote(note, QString(), false);
+        }
+    };
+    services.toolbarHeaderStateChosen = [self](const QString& state) {
+        if (self) {
+            self->m_window.state().NoteWindowToolbarHeaderState = state;
         }
     };
     services.requestUnlock = [self](std::function<void(bool)> done) {

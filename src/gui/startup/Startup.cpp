@@ -1,4 +1,4 @@
-#include "gui/app/Startup.h"
+#include "gui/startup/Startup.h"
 
 #include "core/app/FileTypes.h"
 #include "core/loading/IndexUpkeep.h"

@@ -1,4 +1,4 @@
-#include "gui/windows/WindowMenuController.h"
+#include "gui/menus/WindowMenuController.h"
 
 #include "gui/menus/MenuBar1.h"
 #include "gui/windows/WindowRegistry.h"
