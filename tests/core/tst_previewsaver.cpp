@@ -15,6 +15,8 @@
 
 using FlushResult = PreviewSink::FlushResult;
 Q_DECLARE_METATYPE(FlushResult)
+using FlushMode = PreviewSink::FlushMode;
+Q_DECLARE_METATYPE(FlushMode)
 
 namespace {
 
@@ -112,12 +114,10 @@ private:
         return *saved;
     }
 
-    MainWindowNoteSaver saver(bool force, bool onlyUpdate, bool ask)
+    MainWindowNoteSaver saver(bool force = false)
     {
         MainWindowNoteSaver saver(*m_view, *m_dialogs, &m_fx->cipher);
         saver.ForceSave = force;
-        saver.UpdateNoteItemOnly = onlyUpdate;
-        saver.ShowSaveDlg = ask;
         return saver;
     }
 
@@ -143,8 +143,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dirty");
         QTest::addColumn<bool>("byUser");
         QTest::addColumn<bool>("force");
-        QTest::addColumn<bool>("ask");
-        QTest::addColumn<bool>("onlyUpdate");
+        QTest::addColumn<FlushMode>("mode");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("answer"); // empty: no question
         QTest::addColumn<FlushResult>("result");
@@ -153,27 +152,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("currentEdited"); // the current note holds the edit
 
         using R = FlushResult;
+        const FlushMode ask = FlushMode::AskFirst;
+        const FlushMode now = FlushMode::SaveNow;
+        const FlushMode take = FlushMode::TakeIntoNote;
         // clang-format off
-        QTest::newRow("clean")                       << false << false << false << true  << false << "normal"      << ""            << R::NothingToSave << false << false << false;
-        QTest::newRow("dirty by code only")          << true  << false << false << true  << false << "normal"      << ""            << R::NothingToSave << false << true  << false;
-        QTest::newRow("asked, Save")                 << true  << true  << false << true  << false << "normal"      << "Save"        << R::Saved         << true  << false << true;
-        QTest::newRow("asked, Don't Save")           << true  << true  << false << true  << false << "normal"      << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("asked, Cancel")               << true  << true  << false << true  << false << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("Save button, not asked")      << true  << true  << false << false << false << "normal"      << ""            << R::Saved         << true  << false << true;
-        QTest::newRow("forced on a clean note")      << false << false << true  << true  << false << "normal"      << "Save"        << R::Saved         << true  << false << true;
-        QTest::newRow("update only, Save")           << true  << true  << false << true  << true  << "normal"      << "Save"        << R::Saved         << false << false << true;
-        QTest::newRow("update only, Cancel")         << true  << true  << false << true  << true  << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("write fails")                 << true  << true  << false << true  << false << "write fails" << "Save"        << R::Failed        << false << true  << false;
-        QTest::newRow("loading, Don't Save")         << true  << true  << false << true  << false << "loading"     << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("loading, Cancel")             << true  << true  << false << false << false << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << true  << false << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << true  << false << "rebuild"     << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << false << false << "rebuild"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("note window, Don't Save")     << true  << true  << false << true  << false << "note window" << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("note window, Cancel")         << true  << true  << false << true  << true  << "note window" << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("file gone, Save as New")      << true  << true  << false << true  << false << "file gone"   << "Save as New" << R::Saved         << true  << false << true;
-        QTest::newRow("file gone, Don't Save")       << true  << true  << false << false << false << "file gone"   << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("file gone, Cancel")           << true  << true  << false << true  << true  << "file gone"   << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("clean")                       << false << false << false << ask  << "normal"      << ""            << R::NothingToSave << false << false << false;
+        QTest::newRow("dirty by code only")          << true  << false << false << ask  << "normal"      << ""            << R::NothingToSave << false << true  << false;
+        QTest::newRow("asked, Save")                 << true  << true  << false << ask  << "normal"      << "Save"        << R::Saved         << true  << false << true;
+        QTest::newRow("asked, Don't Save")           << true  << true  << false << ask  << "normal"      << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("asked, Cancel")               << true  << true  << false << ask  << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("Save button, not asked")      << true  << true  << false << now  << "normal"      << ""            << R::Saved         << true  << false << true;
+        QTest::newRow("forced on a clean note")      << false << false << true  << ask  << "normal"      << "Save"        << R::Saved         << true  << false << true;
+        QTest::newRow("update only, Save")           << true  << true  << false << take << "normal"      << "Save"        << R::Saved         << false << false << true;
+        QTest::newRow("update only, Cancel")         << true  << true  << false << take << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("write fails")                 << true  << true  << false << ask  << "write fails" << "Save"        << R::Failed        << false << true  << false;
+        QTest::newRow("loading, Don't Save")         << true  << true  << false << ask  << "loading"     << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("loading, Cancel")             << true  << true  << false << now  << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << ask  << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << ask  << "rebuild"     << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << now  << "rebuild"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("note window, Don't Save")     << true  << true  << false << ask  << "note window" << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("note window, Cancel")         << true  << true  << false << take << "note window" << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("file gone, Save as New")      << true  << true  << false << ask  << "file gone"   << "Save as New" << R::Saved         << true  << false << true;
+        QTest::newRow("file gone, Don't Save")       << true  << true  << false << now  << "file gone"   << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("file gone, Cancel")           << true  << true  << false << take << "file gone"   << "Cancel"      << R::Cancelled     << false << true  << false;
         // clang-format on
     }
 
@@ -182,8 +184,7 @@ private Q_SLOTS:
         QFETCH(bool, dirty);
         QFETCH(bool, byUser);
         QFETCH(bool, force);
-        QFETCH(bool, ask);
-        QFETCH(bool, onlyUpdate);
+        QFETCH(FlushMode, mode);
         QFETCH(QString, condition);
         QFETCH(QString, answer);
         QFETCH(FlushResult, result);
@@ -212,8 +213,8 @@ private Q_SLOTS:
             m_dialogs->answerChoice(answer);
         }
 
-        MainWindowNoteSaver s = saver(force, onlyUpdate, ask);
-        QCOMPARE(s.run(), result);
+        MainWindowNoteSaver s = saver(force);
+        QCOMPARE(s.run(mode), result);
 
         QCOMPARE(m_dialogs->asked.size(), answer.isEmpty() ? 0 : 1);
         if (written) {
@@ -299,8 +300,7 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(native(note.Path)));
         }
         MainWindowNoteSaver s(*m_view, dialogs, &m_fx->cipher);
-        s.ShowSaveDlg = true;
-        QCOMPARE(s.run(), FlushResult::Cancelled);
+        QCOMPARE(s.run(FlushMode::AskFirst), FlushResult::Cancelled);
         QCOMPARE(dialogs.questions.size(), 1);
         const ChoiceRequest& asked = dialogs.questions.first();
         QCOMPARE(asked.message, message);
@@ -320,8 +320,9 @@ private Q_SLOTS:
     {
         const NoteItem note = showEditedNote();
         m_window->shown.CurrentNoteItem->Keyword = QStringLiteral("stale");
-        MainWindowNoteSaver s = saver(false, true, false);
-        QCOMPARE(s.run(), FlushResult::Saved);
+        m_dialogs->answerChoice(QStringLiteral("Save"));
+        MainWindowNoteSaver s = saver();
+        QCOMPARE(s.run(FlushMode::TakeIntoNote), FlushResult::Saved);
         const NoteItem& current = *m_window->shown.CurrentNoteItem;
         QCOMPARE(current.Keyword, QStringLiteral("project"));
         QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
@@ -343,8 +344,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, onlyUpdate);
         const NoteItem note = showEditedNote(true);
-        MainWindowNoteSaver s = saver(false, onlyUpdate, false);
-        QCOMPARE(s.run(), FlushResult::Saved);
+        if (onlyUpdate) {
+            m_dialogs->answerChoice(QStringLiteral("Save"));
+        }
+        MainWindowNoteSaver s = saver();
+        QCOMPARE(s.run(onlyUpdate ? FlushMode::TakeIntoNote : FlushMode::SaveNow), FlushResult::Saved);
         const NoteItem& current = *m_window->shown.CurrentNoteItem;
         QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
         QCOMPARE(current.Keyword, QStringLiteral("project"));
@@ -365,8 +369,8 @@ private Q_SLOTS:
         const NoteItem note = showEditedNote(true);
         const QByteArray before = TestFiles::contents(native(note.Path));
         m_fx->cipher.lock();
-        MainWindowNoteSaver s = saver(false, false, false);
-        QCOMPARE(s.run(), FlushResult::Failed);
+        MainWindowNoteSaver s = saver();
+        QCOMPARE(s.run(FlushMode::SaveNow), FlushResult::Failed);
         QCOMPARE(m_dialogs->notices.size(), 1);
         QCOMPARE(m_dialogs->notices.first().message, SaveInteraction::lockedMessage());
         QVERIFY(m_window->shown.isNoteDirty);
@@ -396,8 +400,8 @@ private Q_SLOTS:
         m_window->shown.isNoteDirty = true;
         m_window->shown.KeyDownByUser = true;
         m_dialogs->answerChoice(answer);
-        MainWindowNoteSaver s = saver(false, false, true);
-        QCOMPARE(s.run(), result);
+        MainWindowNoteSaver s = saver();
+        QCOMPARE(s.run(FlushMode::AskFirst), result);
         QCOMPARE(noteFileCount(), files);
         QCOMPARE(m_window->shown.isNoteDirty, result == FlushResult::Cancelled);
     }

@@ -783,8 +783,8 @@ void TestMainWindow::flushWithoutAPreviewLetsCallersGoOn()
 {
     Fixture f;
     MainWindow main(f.app);
-    QCOMPARE(main.preview().flushPendingEdits(), PreviewSink::FlushResult::NothingToSave);
-    QVERIFY(PreviewSink::mayProceed(main.preview().flushPendingEdits()));
+    QCOMPARE(main.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst), PreviewSink::FlushResult::NothingToSave);
+    QVERIFY(PreviewSink::mayProceed(main.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst)));
     QVERIFY(!PreviewSink::mayProceed(PreviewSink::FlushResult::Cancelled));
     QVERIFY(!PreviewSink::mayProceed(PreviewSink::FlushResult::Failed));
     QVERIFY(!main.browser().reselectByPath(QStringLiteral("Work:Plans:Note.Quillmo")));

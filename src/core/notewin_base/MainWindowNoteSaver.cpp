@@ -63,8 +63,9 @@ QString MainWindowNoteSaver::keptExplanation()
     return tr("Choose Cancel to keep your changes in the Main Window, or Don't Save to drop them.");
 }
 
-PreviewSink::FlushResult MainWindowNoteSaver::run()
+PreviewSink::FlushResult MainWindowNoteSaver::run(FlushMode mode)
 {
+    m_mode = mode;
     ShownNoteState& shown = m_view.shownNote();
     if (!((shown.isNoteDirty && shown.KeyDownByUser) || ForceSave)) {
         return FlushResult::NothingToSave;
@@ -105,7 +106,7 @@ PreviewSink::FlushResult MainWindowNoteSaver::runForShownNote(const QString& pat
     if (!record) {
         return FlushResult::Failed;
     }
-    if (UpdateNoteItemOnly) {
+    if (m_mode == FlushMode::TakeIntoNote) {
         ShownNoteState& shown = m_view.shownNote();
         shown.CurrentNoteItem = *record;
         shown.CurrentFilePath = record->Path;
@@ -125,7 +126,7 @@ PreviewSink::FlushResult MainWindowNoteSaver::runForNewNote()
     if (m_view.indexNeedsRebuild()) {
         return blocked(rebuildMessage());
     }
-    if (UpdateNoteItemOnly) {
+    if (m_mode == FlushMode::TakeIntoNote) {
         return FlushResult::NothingToSave; // no record to install; the edits stay
     }
     if (const std::optional<FlushResult> answer = askFirst()) {
@@ -138,7 +139,7 @@ PreviewSink::FlushResult MainWindowNoteSaver::runForNewNote()
 // The answer that ends the run, or none to go on and save.
 std::optional<PreviewSink::FlushResult> MainWindowNoteSaver::askFirst()
 {
-    if (!ShowSaveDlg) {
+    if (m_mode == FlushMode::SaveNow) {
         return std::nullopt;
     }
     ChoiceRequest question;

@@ -35,13 +35,11 @@ public:
 
     // Act even when the preview's text was not edited by the user.
     bool ForceSave = false;
-    // Install the updated record as the main window's current note and path
-    // without writing it; the caller saves it itself.
-    bool UpdateNoteItemOnly = false;
-    // Ask the user before saving.
-    bool ShowSaveDlg = false;
 
-    PreviewSink::FlushResult run();
+    // AskFirst asks the user before saving; TakeIntoNote asks too, then
+    // installs the updated record as the main window's current note and path
+    // without writing it (the caller saves it itself); SaveNow saves at once.
+    PreviewSink::FlushResult run(PreviewSink::FlushMode mode);
 
     static QString questionMessage();
     static QString questionExplanation();
@@ -53,6 +51,7 @@ public:
 
 private:
     using FlushResult = PreviewSink::FlushResult;
+    using FlushMode = PreviewSink::FlushMode;
 
     FlushResult runForShownNote(const QString& path);
     FlushResult runForNewNote();
@@ -67,4 +66,5 @@ private:
     PreviewSaverView& m_view;
     DialogSeam& m_dialogs;
     const NoteCipher* m_cipher;
+    FlushMode m_mode = FlushMode::AskFirst;
 };

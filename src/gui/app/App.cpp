@@ -347,7 +347,7 @@ void App::quit()
 {
     MainWindow* main = MainWindow::instance();
     // The preview's unsaved edits first: a Cancel there keeps everything open.
-    if (main && !PreviewSink::mayProceed(main->preview().flushPendingEdits())) {
+    if (main && !PreviewSink::mayProceed(main->preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return;
     }
     // Then every other window, note windows from the rearmost one; each may

@@ -34,12 +34,10 @@ MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
 {
 }
 
-PreviewSink::FlushResult MainWindowSaving::savePreview(bool showSaveDlg, bool updateNoteItemOnly)
+PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mode)
 {
     MainWindowNoteSaver saver(*this, m_app.dialogs(), &m_app.noteCipher());
-    saver.ShowSaveDlg = showSaveDlg;
-    saver.UpdateNoteItemOnly = updateNoteItemOnly;
-    const PreviewSink::FlushResult result = saver.run();
+    const PreviewSink::FlushResult result = saver.run(mode);
     // The bar's Save button and the menus follow a dirty state the saver cleared.
     if (PreviewPane* preview = m_window.previewPane(); preview && !m_window.shownNote()->isNoteDirty) {
         preview->editing().markClean();

@@ -21,9 +21,8 @@ class MainWindowSaving final : public PreviewSaverView, public SaveInteractionWi
 public:
     MainWindowSaving(MainWindow& window, App& app);
 
-    // The preview's pending edits saved or dropped. showSaveDlg asks first;
-    // updateNoteItemOnly takes them into the current note without writing.
-    PreviewSink::FlushResult savePreview(bool showSaveDlg, bool updateNoteItemOnly = false);
+    // The preview's pending edits saved, taken into the current note or dropped, as the mode says.
+    PreviewSink::FlushResult savePreview(PreviewSink::FlushMode mode);
     // The save command on the main window (modes of SaveInteraction).
     SaveNote_Interaction_Result saveNote(int mode, bool dropAttachments = false);
     // The same command for another window that shows a note (a note window).

@@ -20,7 +20,7 @@
 bool PreviewAttachments::settleEditsBeforeDrop(MainWindow& window)
 {
     using Flush = PreviewSink::FlushResult;
-    switch (window.preview().flushPendingEdits()) {
+    switch (window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst)) {
     case Flush::Cancelled:
     case Flush::Failed:
         // The edits stay the user's: nothing is attached.

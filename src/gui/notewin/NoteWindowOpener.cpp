@@ -151,7 +151,7 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
 NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDoText, bool previewSaved)
 {
     // The preview's edits are settled in one call; a kept edit opens nothing.
-    if (!previewSaved && !PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+    if (!previewSaved && !PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return nullptr;
     }
     if (QWidget* open = m_app.CheckForThisNoteWindow(note.Path)) {
@@ -251,7 +251,7 @@ void NoteWindowOpener::place(NoteWindow* window)
 
 void NoteWindowOpener::EditNote_Preface(const QString& toDoText)
 {
-    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return;
     }
     BrowserPane* browser = m_window.browserPane();
