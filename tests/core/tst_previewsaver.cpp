@@ -3,6 +3,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notewin_base/SaveRefresh.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/EncryptedFields.h"
@@ -30,9 +31,13 @@ const QDateTime s_now(QDate(2026, 5, 4), QTime(10, 20, 30));
 class FakePreviewSaverView : public PreviewSaverView
 {
 public:
-    FakePreviewSaverView(FakeInteractionWindow& window, FakeRefreshView& browser, SaveInteraction::Services services)
+    FakePreviewSaverView(FakeInteractionWindow& window,
+                         FakeRefreshView& browser,
+                         NoteSaver& writer,
+                         SaveRefresh::Services services)
         : m_window(window)
         , m_browser(browser)
+        , m_writer(writer)
         , m_services(std::move(services))
     {
     }
@@ -49,7 +54,7 @@ public:
     void FormatURLs() override { }
     void dropPaneEdits() override
     {
-        const NoteItem* current = m_window.CurrentNoteItem();
+        const NoteItem* current = m_window.currentNote();
         m_window.text = current ? current->Note : QString();
     }
     bool isIndexLoading() const override { return m_browser.loading; }
@@ -60,16 +65,22 @@ public:
         return NoteFileReader(m_services.docsPath, m_services.dialogs).MakeNoteItemFromXML(storedPath, true);
     }
     QDateTime now() const override { return s_now; }
-    SaveNote_Interaction_Result SaveNote_Interaction(int mode) override
+    bool SaveNote_Interaction(int mode) override
     {
         modes << mode;
-        return SaveInteraction(m_window, m_services).SaveNote_Interaction(mode);
+        m_browser.guard = &m_window.KillChangeEvent;
+        const SaveOutcome outcome = SaveInteraction(m_writer, m_services.dialogs)
+                                        .SaveNote_Interaction(mode, m_window.windowFields(), SaveBrowserState::of(m_browser));
+        SaveRefresh refresh(m_services);
+        m_window.apply(outcome, refresh, m_browser);
+        return outcome.isSaved();
     }
 
 private:
     FakeInteractionWindow& m_window;
     FakeRefreshView& m_browser;
-    SaveInteraction::Services m_services;
+    NoteSaver& m_writer;
+    SaveRefresh::Services m_services;
 };
 
 class TestPreviewSaver : public QObject
@@ -130,10 +141,10 @@ private Q_SLOTS:
         m_index = &m_fx->index;
         m_writer = &m_fx->saver;
         m_browser = std::make_unique<FakeRefreshView>();
-        m_window = std::make_unique<FakeInteractionWindow>(NoteFieldSource::WindowKind::MainWindow);
+        m_window = std::make_unique<FakeInteractionWindow>(NoteFields::Window::Main);
         m_browser->main = &m_window->shown;
-        SaveInteraction::Services services { *m_writer, *m_dialogs, *m_browser, m_index, &m_fx->cipher, m_docs };
-        m_view = std::make_unique<FakePreviewSaverView>(*m_window, *m_browser, services);
+        SaveRefresh::Services services { *m_browser, m_index, *m_dialogs, &m_fx->cipher, m_docs };
+        m_view = std::make_unique<FakePreviewSaverView>(*m_window, *m_browser, *m_writer, services);
     }
 
     void cleanup() { QVERIFY(m_dialogs->allAnswersUsed()); }

@@ -668,7 +668,6 @@ void TestMainWindow::settersChangeTheMainWindowOnly()
     QVERIFY(!other.shownNote());
     QVERIFY(other.CurrentFilePath().isEmpty());
     QVERIFY(!other.KillChangeEvent);
-    QCOMPARE(other.windowKind(), NoteFieldSource::WindowKind::Other);
 
     QVERIFY(qobject_cast<QuillmarWindow_SuperClass*>(&main));
     QVERIFY(!qobject_cast<MainWindow*>(&other));

@@ -234,7 +234,7 @@ PreviewSink::FlushResult MainWindowNoteSaver::save(const NoteItem& record)
     shown.CurrentFilePath = record.Path;
     clearDirtyPair(shown);
     ForceSave = false;
-    if (m_view.SaveNote_Interaction(SaveInteraction::UpdateExisting).saved()) {
+    if (m_view.SaveNote_Interaction(SaveInteraction::UpdateExisting)) {
         return FlushResult::Saved;
     }
     ShownNoteState& after = m_view.shownNote();
@@ -252,7 +252,7 @@ PreviewSink::FlushResult MainWindowNoteSaver::saveAsNew()
     const bool byUser = shown.KeyDownByUser;
     clearDirtyPair(shown);
     ForceSave = false;
-    if (m_view.SaveNote_Interaction(SaveInteraction::SaveAsNew).saved()) {
+    if (m_view.SaveNote_Interaction(SaveInteraction::SaveAsNew)) {
         return FlushResult::Saved;
     }
     ShownNoteState& after = m_view.shownNote();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/notewin_base/SaveNote_Interaction_Result.h"
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -49,6 +47,6 @@ public:
     virtual std::optional<NoteItem> readNoteFile(const QString& storedPath) = 0;
     virtual QDateTime now() const = 0;
 
-    // The save command on the main window.
-    virtual SaveNote_Interaction_Result SaveNote_Interaction(int mode) = 0;
+    // The save command on the main window; true when the note was written.
+    virtual bool SaveNote_Interaction(int mode) = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/SaveRefresh.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
@@ -45,22 +46,36 @@ PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mo
     return result;
 }
 
-SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttachments)
+SaveOutcome MainWindowSaving::saveNote(int mode, bool dropAttachments)
 {
-    return runSave(*this, mode, dropAttachments);
+    const SaveOutcome outcome = save(previewFields(), mode, dropAttachments);
+    if (outcome.isSaved()) {
+        if (outcome.unflag) {
+            m_window.controls().theFlaggedCanvas->setHidden(true);
+        }
+        m_window.shownNote()->CurrentFilePath = outcome.saved->Path;
+        m_window.setAttachmentRows(outcome.attachmentRows);
+        // A failed attachment is an edit not saved yet: the preview stays dirty.
+        if (outcome.allAttachmentsStored) {
+            m_window.noteSaved();
+        }
+        if (outcome.savedAsNew) {
+            m_refresh.ManageCurrentGlobals(-1, nullptr);
+        }
+        takeSavedNote(*outcome.saved);
+    }
+    refreshAfter(outcome, m_window.KillChangeEvent);
+    return outcome;
 }
 
-SaveNote_Interaction_Result MainWindowSaving::saveNoteOf(SaveInteractionWindow& window, int mode)
+SaveOutcome MainWindowSaving::save(const NoteFields& fields, int mode, bool dropAttachments)
 {
-    return runSave(window, mode, false);
-}
-
-SaveNote_Interaction_Result MainWindowSaving::runSave(SaveInteractionWindow& window, int mode, bool dropAttachments)
-{
+    SaveOutcome refused;
+    refused.result = SaveOutcome::Result::Refused;
     MainWindowLoading& loading = m_window.loading();
     NoteStore* store = loading.store();
     if (!store) {
-        return { SaveNote_Interaction_Result::NotWritten, std::nullopt, std::nullopt };
+        return refused;
     }
     if (loading.indexNeedsRebuild() && !m_window.state().isIndexLoading) {
         QApplication::beep();
@@ -68,21 +83,55 @@ SaveNote_Interaction_Result MainWindowSaving::runSave(SaveInteractionWindow& win
         notice.message = MainWindowNoteSaver::rebuildMessage();
         notice.icon = DialogIcon::Caution;
         m_app.dialogs().showNotice(notice);
-        const NoteItem* current = window.fieldSource().CurrentNoteItem();
-        return { SaveNote_Interaction_Result::NotWritten,
-                 current ? std::optional<NoteItem>(*current) : std::nullopt,
-                 std::nullopt };
+        refused.current = fields.current;
+        return refused;
     }
     watchIndexWriter(*store);
     const WaitPointer wait;
     NoteSaver writer(*store, m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
     writer.setIndexRebuilding(m_window.state().isIndexRebuilding);
-    SaveInteraction::Services services {
-        writer, m_app.dialogs(), m_refresh, loading.thisIndex(), &m_app.noteCipher(), m_app.QuillmarDocsPath
-    };
-    SaveNote_Interaction_Result result = SaveInteraction(window, services).SaveNote_Interaction(mode, dropAttachments);
+    return SaveInteraction(writer, m_app.dialogs())
+        .SaveNote_Interaction(mode, fields, SaveBrowserState::of(m_refresh), dropAttachments);
+}
+
+SaveRefresh::Result MainWindowSaving::refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent)
+{
+    SaveRefresh::Result result;
+    if (outcome.isSaved()) {
+        const WaitPointer wait;
+        SaveRefresh refresh({ m_refresh,
+                              m_window.loading().thisIndex(),
+                              m_app.dialogs(),
+                              &m_app.noteCipher(),
+                              m_app.QuillmarDocsPath });
+        result = refresh.apply(outcome.refresh, *outcome.saved, killChangeEvent);
+    }
     m_window.controls().BottomBar->update();
     return result;
+}
+
+NoteFields MainWindowSaving::previewFields() const
+{
+    NoteFields fields;
+    fields.window = NoteFields::Window::Main;
+    fields.path = m_window.CurrentFilePath();
+    if (const NoteItem* current = m_window.CurrentNoteItem()) {
+        fields.current = *current;
+    }
+    fields.text = m_window.notesText();
+    fields.status = m_window.selectedStatus();
+    fields.flagged = m_window.isFlagged();
+    fields.encrypted = m_window.isEncrypted();
+    fields.category = m_window.categoryText();
+    fields.title = m_window.titleText();
+    fields.keyword = m_window.keywordText();
+    fields.styleString = m_window.styleStringOfText();
+    fields.styleData = m_window.styleData();
+    fields.toDoRows = m_window.toDoRows();
+    fields.attachmentRows = m_window.attachmentRows();
+    fields.createdText = m_window.controls().theDateCreated->text();
+    fields.modFieldNames = m_window.shownNote()->ModFieldNames;
+    return fields;
 }
 
 void MainWindowSaving::watchIndexWriter(NoteStore& store)
@@ -156,11 +205,6 @@ bool MainWindowSaving::indexNeedsRebuild() const
     return m_window.loading().indexNeedsRebuild();
 }
 
-void MainWindowSaving::openNoteWindow(const NoteItem& note)
-{
-    m_window.noteWindows().EditNote(note, QString(), true);
-}
-
 bool MainWindowSaving::isOpenInNoteWindow(const QString& storedPath) const
 {
     return m_app.CheckForThisNoteWindow(storedPath) != nullptr;
@@ -179,41 +223,9 @@ QDateTime MainWindowSaving::now() const
     return QDateTime::currentDateTime();
 }
 
-NoteFieldSource& MainWindowSaving::fieldSource()
-{
-    return m_window;
-}
-
-QString MainWindowSaving::creationText() const
-{
-    return m_window.controls().theDateCreated->text();
-}
-
-QStringList MainWindowSaving::ModFieldNames() const
-{
-    return m_window.shownNote()->ModFieldNames;
-}
-
-void MainWindowSaving::Set_theFlagged(bool flagged)
-{
-    m_window.controls().theFlaggedCanvas->setHidden(!flagged);
-}
-
-void MainWindowSaving::dropAttachmentRows()
-{
-    if (QAbstractItemModel* rows = m_window.controls().AttListBox->model()) {
-        rows->removeRows(0, rows->rowCount());
-    }
-}
-
 void MainWindowSaving::takeSavedNote(const NoteItem& saved)
 {
     if (PreviewPane* preview = m_window.previewPane()) {
         preview->ManageCurrentGlobals(1, &saved);
     }
-}
-
-void MainWindowSaving::Set_KillChangeEvent(bool kill)
-{
-    m_window.KillChangeEvent = kill;
 }

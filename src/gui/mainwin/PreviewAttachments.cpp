@@ -51,8 +51,7 @@ void PreviewAttachments::connect(MainWindow& window, App& app)
             preview->editing().markFieldEdited(QStringLiteral("Attachment"));
         }
     };
-    section.save
-        = [&window] { return window.saving().SaveNote_Interaction(SaveInteraction::UpdateExisting).ResultCode; };
+    section.save = [&window] { return window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved(); };
     section.isIndexLoading = [&window] { return window.saving().isIndexLoading(); };
     section.openNote = [&app](const QString& path) { app.Event_OpenDocument(path); };
     section.noteWindowFor = [&app](const QString& storedPath) { return app.CheckForThisNoteWindow(storedPath); };

@@ -93,11 +93,16 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
             self->m_last = window;
         }
     };
-    services.saveInteraction = [self](SaveInteractionWindow& window, int mode) -> SaveNote_Interaction_Result {
+    services.save = [self](const NoteFields& fields, int mode) {
         if (!self) {
-            return { SaveNote_Interaction_Result::NotWritten, std::nullopt, std::nullopt };
+            SaveOutcome refused;
+            refused.result = SaveOutcome::Result::Refused;
+            return refused;
         }
-        return self->m_window.saving().saveNoteOf(window, mode);
+        return self->m_window.saving().save(fields, mode);
+    };
+    services.refreshAfterSave = [self](const SaveOutcome& outcome, bool& killChangeEvent) {
+        return self ? self->m_window.saving().refreshAfter(outcome, killChangeEvent) : SaveRefresh::Result();
     };
     services.isIndexLoading = [self] { return self && self->m_window.state().isIndexLoading; };
     services.newNoteContext = [self] {
