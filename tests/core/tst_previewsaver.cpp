@@ -1,5 +1,4 @@
 #include "core/index/IndexObject.h"
-#include "core/notewin_base/PreviewSaverView.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
@@ -25,62 +24,112 @@ const QDateTime s_now(QDate(2026, 5, 4), QTime(10, 20, 30));
 
 } // namespace
 
-// The main window as the preview saver sees it: the preview is the fake
-// window's text, the browser a FakeRefreshView, and the save command the real
-// one over a temporary notes folder.
-class FakePreviewSaverView : public PreviewSaverView
+// The main window's side of a flush, as MainWindowSaving carries out the
+// preview saver's plan: the preview is the fake window's text, the browser a
+// FakeRefreshView, and the save command the real one over a temporary notes
+// folder.
+class FakePreview
 {
 public:
-    FakePreviewSaverView(FakeInteractionWindow& window,
-                         FakeRefreshView& browser,
-                         NoteSaver& writer,
-                         SaveRefresh::Services services)
+    using Plan = MainWindowNoteSaver::Plan;
+    using Step = Plan::Step;
+
+    FakePreview(FakeInteractionWindow& window,
+                FakeRefreshView& browser,
+                NoteSaver& writer,
+                SaveRefresh::Services services)
         : m_window(window)
         , m_browser(browser)
         , m_writer(writer)
         , m_services(std::move(services))
+        , m_reader(m_services.docsPath, m_services.dialogs)
     {
     }
 
     bool needsRebuild = false;
     QStringList openInNoteWindows;
+    bool force = false;
     QList<int> modes; // of each save command run
 
-    ShownNoteState& shownNote() override { return m_window.shown; }
-    QString previewPanePath() const override { return m_browser.shownPath; }
-    QString paneText() const override { return m_window.text; }
-    QString paneStyleString() const override { return m_window.styleString; }
-    QByteArray paneStyleData() const override { return m_window.style; }
-    void FormatURLs() override { }
-    void dropPaneEdits() override
+    MainWindowNoteSaver saver(DialogSeam& dialogs, const NoteCipher* cipher)
     {
-        const NoteItem* current = m_window.currentNote();
-        m_window.text = current ? current->Note : QString();
+        return MainWindowNoteSaver(dialogs, cipher, m_reader);
     }
-    bool isIndexLoading() const override { return m_browser.loading; }
-    bool indexNeedsRebuild() const override { return needsRebuild; }
-    bool isOpenInNoteWindow(const QString& storedPath) const override { return openInNoteWindows.contains(storedPath); }
-    std::optional<NoteItem> readNoteFile(const QString& storedPath) override
+
+    MainWindowNoteSaver::PreviewState state() const
     {
-        return NoteFileReader(m_services.docsPath, m_services.dialogs).MakeNoteItemFromXML(storedPath, true);
+        MainWindowNoteSaver::PreviewState state;
+        state.shown = m_window.shown;
+        state.panePath = m_browser.shownPath;
+        state.indexLoading = m_browser.loading;
+        state.indexNeedsRebuild = needsRebuild;
+        state.openInNoteWindow = openInNoteWindows.contains(state.panePath);
+        state.force = force;
+        return state;
     }
-    QDateTime now() const override { return s_now; }
-    bool SaveNote_Interaction(int mode) override
+
+    FlushResult flush(MainWindowNoteSaver& saver, FlushMode mode)
     {
-        modes << mode;
-        m_browser.guard = &m_window.KillChangeEvent;
-        const SaveOutcome outcome = SaveInteraction(m_writer, m_services.dialogs)
-                                        .SaveNote_Interaction(mode, m_window.windowFields(), SaveBrowserState::of(m_browser));
-        SaveRefresh refresh(m_services);
-        m_window.apply(outcome, refresh, m_browser);
-        return outcome.isSaved();
+        const Plan plan = saver.decide(mode, state());
+        switch (plan.step) {
+        case Step::Finish:
+            return plan.result;
+        case Step::Forget:
+            MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+            return FlushResult::NothingToSave;
+        case Step::Discard: {
+            const NoteItem* current = m_window.currentNote();
+            m_window.text = current ? current->Note : QString();
+            MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+            return FlushResult::Discarded;
+        }
+        case Step::Update:
+        case Step::TakeIntoNote:
+        case Step::SaveAsNew:
+            break;
+        }
+        NoteFields fields = m_window.windowFields();
+        if (plan.step == Step::SaveAsNew) {
+            return save(SaveInteraction::SaveAsNew, fields);
+        }
+        const std::optional<NoteItem> record = saver.updatedRecord(*plan.stored, fields, s_now);
+        if (!record) {
+            return FlushResult::Failed;
+        }
+        if (plan.step == Step::TakeIntoNote) {
+            m_window.takeSavedNote(*record);
+            MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+            return FlushResult::Saved;
+        }
+        fields.current = *record;
+        fields.path = record->Path;
+        return save(SaveInteraction::UpdateExisting, fields);
     }
 
 private:
+    FlushResult save(int mode, const NoteFields& fields)
+    {
+        modes << mode;
+        const ShownNoteState before = m_window.shown;
+        MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+        m_browser.guard = &m_window.KillChangeEvent;
+        const SaveOutcome outcome = SaveInteraction(m_writer, m_services.dialogs)
+                                        .SaveNote_Interaction(mode, fields, SaveBrowserState::of(m_browser));
+        SaveRefresh refresh(m_services);
+        m_window.apply(outcome, refresh, m_browser);
+        if (outcome.isSaved()) {
+            return FlushResult::Saved;
+        }
+        m_window.shown.isNoteDirty = before.isNoteDirty;
+        m_window.shown.KeyDownByUser = before.KeyDownByUser;
+        return FlushResult::Failed;
+    }
+
     FakeInteractionWindow& m_window;
     FakeRefreshView& m_browser;
     NoteSaver& m_writer;
     SaveRefresh::Services m_services;
+    NoteFileReader m_reader;
 };
 
 class TestPreviewSaver : public QObject
@@ -95,7 +144,7 @@ private:
     NoteSaver* m_writer = nullptr;
     std::unique_ptr<FakeRefreshView> m_browser;
     std::unique_ptr<FakeInteractionWindow> m_window;
-    std::unique_ptr<FakePreviewSaverView> m_view;
+    std::unique_ptr<FakePreview> m_view;
 
     QString native(const QString& stored) const
     {
@@ -125,11 +174,11 @@ private:
         return *saved;
     }
 
-    MainWindowNoteSaver saver(bool force = false)
+    FlushResult flush(FlushMode mode, bool force = false)
     {
-        MainWindowNoteSaver saver(*m_view, *m_dialogs, &m_fx->cipher);
-        saver.ForceSave = force;
-        return saver;
+        MainWindowNoteSaver saver = m_view->saver(*m_dialogs, &m_fx->cipher);
+        m_view->force = force;
+        return m_view->flush(saver, mode);
     }
 
 private Q_SLOTS:
@@ -144,7 +193,7 @@ private Q_SLOTS:
         m_window = std::make_unique<FakeInteractionWindow>(NoteFields::Window::Main);
         m_browser->main = &m_window->shown;
         SaveRefresh::Services services { *m_browser, m_index, *m_dialogs, &m_fx->cipher, m_docs };
-        m_view = std::make_unique<FakePreviewSaverView>(*m_window, *m_browser, *m_writer, services);
+        m_view = std::make_unique<FakePreview>(*m_window, *m_browser, *m_writer, services);
     }
 
     void cleanup() { QVERIFY(m_dialogs->allAnswersUsed()); }
@@ -224,8 +273,7 @@ private Q_SLOTS:
             m_dialogs->answerChoice(answer);
         }
 
-        MainWindowNoteSaver s = saver(force);
-        QCOMPARE(s.run(mode), result);
+        QCOMPARE(flush(mode, force), result);
 
         QCOMPARE(m_dialogs->asked.size(), answer.isEmpty() ? 0 : 1);
         if (written) {
@@ -258,7 +306,6 @@ private Q_SLOTS:
         // Only "Don't Save" takes the edit out of the pane.
         QCOMPARE(m_window->text,
                  result == FlushResult::Discarded ? QStringLiteral("Agenda") : QStringLiteral("Agenda edited"));
-        QVERIFY(!s.ForceSave || result == FlushResult::Cancelled || result == FlushResult::NothingToSave);
     }
 
     void questions_data()
@@ -310,8 +357,8 @@ private Q_SLOTS:
         if (condition == QLatin1String("file gone")) {
             QVERIFY(QFile::remove(native(note.Path)));
         }
-        MainWindowNoteSaver s(*m_view, dialogs, &m_fx->cipher);
-        QCOMPARE(s.run(FlushMode::AskFirst), FlushResult::Cancelled);
+        MainWindowNoteSaver s = m_view->saver(dialogs, &m_fx->cipher);
+        QCOMPARE(m_view->flush(s, FlushMode::AskFirst), FlushResult::Cancelled);
         QCOMPARE(dialogs.questions.size(), 1);
         const ChoiceRequest& asked = dialogs.questions.first();
         QCOMPARE(asked.message, message);
@@ -332,8 +379,7 @@ private Q_SLOTS:
         const NoteItem note = showEditedNote();
         m_window->shown.CurrentNoteItem->Keyword = QStringLiteral("stale");
         m_dialogs->answerChoice(QStringLiteral("Save"));
-        MainWindowNoteSaver s = saver();
-        QCOMPARE(s.run(FlushMode::TakeIntoNote), FlushResult::Saved);
+        QCOMPARE(flush(FlushMode::TakeIntoNote), FlushResult::Saved);
         const NoteItem& current = *m_window->shown.CurrentNoteItem;
         QCOMPARE(current.Keyword, QStringLiteral("project"));
         QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
@@ -358,8 +404,7 @@ private Q_SLOTS:
         if (onlyUpdate) {
             m_dialogs->answerChoice(QStringLiteral("Save"));
         }
-        MainWindowNoteSaver s = saver();
-        QCOMPARE(s.run(onlyUpdate ? FlushMode::TakeIntoNote : FlushMode::SaveNow), FlushResult::Saved);
+        QCOMPARE(flush(onlyUpdate ? FlushMode::TakeIntoNote : FlushMode::SaveNow), FlushResult::Saved);
         const NoteItem& current = *m_window->shown.CurrentNoteItem;
         QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
         QCOMPARE(current.Keyword, QStringLiteral("project"));
@@ -380,8 +425,7 @@ private Q_SLOTS:
         const NoteItem note = showEditedNote(true);
         const QByteArray before = TestFiles::contents(native(note.Path));
         m_fx->cipher.lock();
-        MainWindowNoteSaver s = saver();
-        QCOMPARE(s.run(FlushMode::SaveNow), FlushResult::Failed);
+        QCOMPARE(flush(FlushMode::SaveNow), FlushResult::Failed);
         QCOMPARE(m_dialogs->notices.size(), 1);
         QCOMPARE(m_dialogs->notices.first().message, SaveInteraction::lockedMessage());
         QVERIFY(m_window->shown.isNoteDirty);
@@ -411,8 +455,7 @@ private Q_SLOTS:
         m_window->shown.isNoteDirty = true;
         m_window->shown.KeyDownByUser = true;
         m_dialogs->answerChoice(answer);
-        MainWindowNoteSaver s = saver();
-        QCOMPARE(s.run(FlushMode::AskFirst), result);
+        QCOMPARE(flush(FlushMode::AskFirst), result);
         QCOMPARE(noteFileCount(), files);
         QCOMPARE(m_window->shown.isNoteDirty, result == FlushResult::Cancelled);
     }

@@ -37,8 +37,11 @@ MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
 
 PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mode)
 {
-    MainWindowNoteSaver saver(*this, m_app.dialogs(), &m_app.noteCipher());
-    const PreviewSink::FlushResult result = saver.run(mode);
+    BrowserPane* browser = m_window.browserPane();
+    NoteFileReader reader(
+        m_app.QuillmarDocsPath, m_app.dialogs(), browser ? browser->readerHooks() : NoteFileReader::Hooks());
+    MainWindowNoteSaver saver(m_app.dialogs(), &m_app.noteCipher(), reader);
+    const PreviewSink::FlushResult result = carryOut(saver, saver.decide(mode, previewState()));
     // The bar's Save button and the menus follow a dirty state the saver cleared.
     if (PreviewPane* preview = m_window.previewPane(); preview && !m_window.shownNote()->isNoteDirty) {
         preview->editing().markClean();
@@ -48,7 +51,12 @@ PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mo
 
 SaveOutcome MainWindowSaving::saveNote(int mode, bool dropAttachments)
 {
-    const SaveOutcome outcome = save(previewFields(), mode, dropAttachments);
+    return saveNote(mode, previewFields(), dropAttachments);
+}
+
+SaveOutcome MainWindowSaving::saveNote(int mode, const NoteFields& fields, bool dropAttachments)
+{
+    const SaveOutcome outcome = save(fields, mode, dropAttachments);
     if (outcome.isSaved()) {
         if (outcome.unflag) {
             m_window.controls().theFlaggedCanvas->setHidden(true);
@@ -151,37 +159,76 @@ void MainWindowSaving::watchIndexWriter(NoteStore& store)
     });
 }
 
-ShownNoteState& MainWindowSaving::shownNote()
+MainWindowNoteSaver::PreviewState MainWindowSaving::previewState() const
 {
-    return *m_window.shownNote();
+    MainWindowNoteSaver::PreviewState state;
+    state.shown = *m_window.shownNote();
+    state.panePath = m_window.controls().previewPanePath->text();
+    state.indexLoading = m_window.state().isIndexLoading;
+    state.indexNeedsRebuild = m_window.loading().indexNeedsRebuild();
+    state.openInNoteWindow = !state.panePath.isEmpty() && m_app.CheckForThisNoteWindow(state.panePath) != nullptr;
+    return state;
 }
 
-QString MainWindowSaving::previewPanePath() const
+PreviewSink::FlushResult MainWindowSaving::carryOut(MainWindowNoteSaver& saver, const MainWindowNoteSaver::Plan& plan)
 {
-    return m_window.controls().previewPanePath->text();
-}
-
-QString MainWindowSaving::paneText() const
-{
-    return m_window.notesText();
-}
-
-QString MainWindowSaving::paneStyleString() const
-{
-    return m_window.styleStringOfText();
-}
-
-QByteArray MainWindowSaving::paneStyleData() const
-{
-    return m_window.styleData();
-}
-
-void MainWindowSaving::FormatURLs()
-{
+    using Step = MainWindowNoteSaver::Plan::Step;
+    switch (plan.step) {
+    case Step::Finish:
+        return plan.result;
+    case Step::Forget:
+        MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
+        return PreviewSink::FlushResult::NothingToSave;
+    case Step::Discard:
+        dropPaneEdits();
+        MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
+        return PreviewSink::FlushResult::Discarded;
+    case Step::Update:
+    case Step::TakeIntoNote:
+    case Step::SaveAsNew:
+        break;
+    }
     // Styling only: the plain text stays, so the note is not marked edited.
     ::FormatURLs(WebAddressMode::Format, *m_window.controls().theNotes);
+    NoteFields fields = previewFields();
+    if (plan.step == Step::SaveAsNew) {
+        return saveFlushed(SaveInteraction::SaveAsNew, fields);
+    }
+    const std::optional<NoteItem> record = saver.updatedRecord(*plan.stored, fields, QDateTime::currentDateTime());
+    if (!record) {
+        return PreviewSink::FlushResult::Failed;
+    }
+    if (plan.step == Step::TakeIntoNote) {
+        ShownNoteState& shown = *m_window.shownNote();
+        shown.CurrentNoteItem = *record;
+        shown.CurrentFilePath = record->Path;
+        MainWindowNoteSaver::clearDirtyPair(shown);
+        return PreviewSink::FlushResult::Saved;
+    }
+    fields.current = *record;
+    fields.path = record->Path;
+    return saveFlushed(SaveInteraction::UpdateExisting, fields);
 }
 
+// The dirty pair is down while the save runs, so that the preview shown again
+// by its refresh does not ask about the same edits; a save that does not
+// complete puts the pair back.
+PreviewSink::FlushResult MainWindowSaving::saveFlushed(int mode, const NoteFields& fields)
+{
+    const ShownNoteState before = *m_window.shownNote();
+    MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
+    if (saveNote(mode, fields).isSaved()) {
+        return PreviewSink::FlushResult::Saved;
+    }
+    ShownNoteState& after = *m_window.shownNote();
+    after.isNoteDirty = before.isNoteDirty;
+    after.KeyDownByUser = before.KeyDownByUser;
+    return PreviewSink::FlushResult::Failed;
+}
+
+// After "Don't Save": the preview shows the current note's text and style runs
+// again (empty without a current note), set under the change guard, so that
+// no later save of the main window writes the dropped edits.
 void MainWindowSaving::dropPaneEdits()
 {
     const ShownNoteState& shown = *m_window.shownNote();
@@ -193,34 +240,6 @@ void MainWindowSaving::dropPaneEdits()
         document.clear();
     }
     document.clearUndoRedoStacks();
-}
-
-bool MainWindowSaving::isIndexLoading() const
-{
-    return m_window.state().isIndexLoading;
-}
-
-bool MainWindowSaving::indexNeedsRebuild() const
-{
-    return m_window.loading().indexNeedsRebuild();
-}
-
-bool MainWindowSaving::isOpenInNoteWindow(const QString& storedPath) const
-{
-    return m_app.CheckForThisNoteWindow(storedPath) != nullptr;
-}
-
-std::optional<NoteItem> MainWindowSaving::readNoteFile(const QString& storedPath)
-{
-    BrowserPane* browser = m_window.browserPane();
-    NoteFileReader reader(
-        m_app.QuillmarDocsPath, m_app.dialogs(), browser ? browser->readerHooks() : NoteFileReader::Hooks());
-    return reader.MakeNoteItemFromXML(storedPath, true);
-}
-
-QDateTime MainWindowSaving::now() const
-{
-    return QDateTime::currentDateTime();
 }
 
 void MainWindowSaving::takeSavedNote(const NoteItem& saved)

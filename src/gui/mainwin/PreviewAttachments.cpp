@@ -52,7 +52,7 @@ void PreviewAttachments::connect(MainWindow& window, App& app)
         }
     };
     section.save = [&window] { return window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved(); };
-    section.isIndexLoading = [&window] { return window.saving().isIndexLoading(); };
+    section.isIndexLoading = [&window] { return window.state().isIndexLoading; };
     section.openNote = [&app](const QString& path) { app.Event_OpenDocument(path); };
     section.noteWindowFor = [&app](const QString& storedPath) { return app.CheckForThisNoteWindow(storedPath); };
     section.beep = [] { QApplication::beep(); };
