@@ -242,6 +242,7 @@ private Q_SLOTS:
         using R = SaveOutcome::Result;
         // clang-format off
         QTest::newRow("saved")                  << "normal"      << R::Saved               << true;
+        QTest::newRow("title clash")            << "title clash" << R::Saved               << true;
         QTest::newRow("cancelled by the user")  << "cancelled"   << R::Cancelled           << false;
         QTest::newRow("encrypted while locked") << "locked"      << R::Refused             << false;
         QTest::newRow("index loading")          << "loading"     << R::RefusedWhileLoading << false;
@@ -258,6 +259,14 @@ private Q_SLOTS:
 
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
         const QByteArray before = TestFiles::contents(native(note.Path));
+        // Another note of the same category, title and text: the update must
+        // not land on its file.
+        std::optional<NoteItem> twin;
+        if (condition == QLatin1String("title clash")) {
+            twin = storedNote(QStringLiteral("Agenda"));
+            QVERIFY(twin->Path != note.Path);
+        }
+        const QByteArray twinBefore = twin ? TestFiles::contents(native(twin->Path)) : QByteArray();
         auto w = editedWindow(Kind::Note, note);
         int mode = SaveInteraction::UpdateExisting;
         if (condition == QLatin1String("cancelled")) {
@@ -287,6 +296,10 @@ private Q_SLOTS:
             QCOMPARE(outcome.saved->Path, note.Path);
             QVERIFY(outcome.windowTakesSaved);
             QVERIFY(!w->shown.isNoteDirty);
+            if (twin) {
+                QCOMPARE(TestFiles::contents(native(twin->Path)), twinBefore);
+                QCOMPARE(noteFileCount(), 2);
+            }
             return;
         }
         QCOMPARE(TestFiles::contents(native(note.Path)), before);
