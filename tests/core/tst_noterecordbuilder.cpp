@@ -110,7 +110,7 @@ private Q_SLOTS:
         w.keyword = QStringLiteral("kw");
         w.style = "style";
         w.styleString = QStringLiteral("0,3");
-        const NoteItem note = NoteRecordBuilder::fromWindow(w, QStringLiteral("2020-01-01 00:00:00"), 4, m_now);
+        const NoteItem note = NoteRecordBuilder::fromWindow(w.fields(), QStringLiteral("2020-01-01 00:00:00"), 4, m_now);
         QCOMPARE(note.Status, 0);
         QCOMPARE(note.Category, QString(99, u'c'));
         QCOMPARE(note.Title, QStringLiteral("a b c"));
@@ -131,7 +131,7 @@ private Q_SLOTS:
     void mainWindowUsesItsCurrentNote()
     {
         FakeNoteWindow w;
-        w.kind = NoteFieldSource::WindowKind::MainWindow;
+        w.kind = NoteFields::Window::Main;
         w.text = QStringLiteral("preview text");
         NoteItem current;
         current.Note = QStringLiteral("current text");
@@ -140,7 +140,7 @@ private Q_SLOTS:
         ToDoObject open;
         current.ToDos = { open, open };
         w.current = current;
-        const NoteItem note = NoteRecordBuilder::fromWindow(w, QString(), 0, m_now);
+        const NoteItem note = NoteRecordBuilder::fromWindow(w.fields(), QString(), 0, m_now);
         QCOMPARE(note.Note, QStringLiteral("current text"));
         QCOMPARE(note.Keyword, QStringLiteral("k"));
         QCOMPARE(note.StyleString, QStringLiteral("0,7"));

@@ -1,8 +1,8 @@
 #include "core/index/IndexObject.h"
-#include "core/notewin_base/PreviewSaverView.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notewin_base/SaveRefresh.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/EncryptedFields.h"
@@ -15,6 +15,8 @@
 
 using FlushResult = PreviewSink::FlushResult;
 Q_DECLARE_METATYPE(FlushResult)
+using FlushMode = PreviewSink::FlushMode;
+Q_DECLARE_METATYPE(FlushMode)
 
 namespace {
 
@@ -22,52 +24,112 @@ const QDateTime s_now(QDate(2026, 5, 4), QTime(10, 20, 30));
 
 } // namespace
 
-// The main window as the preview saver sees it: the preview is the fake
-// window's text, the browser a FakeRefreshView, and the save command the real
-// one over a temporary notes folder.
-class FakePreviewSaverView : public PreviewSaverView
+// The main window's side of a flush, as MainWindowSaving carries out the
+// preview saver's plan: the preview is the fake window's text, the browser a
+// FakeRefreshView, and the save command the real one over a temporary notes
+// folder.
+class FakePreview
 {
 public:
-    FakePreviewSaverView(FakeInteractionWindow& window, FakeRefreshView& browser, SaveInteraction::Services services)
+    using Plan = MainWindowNoteSaver::Plan;
+    using Step = Plan::Step;
+
+    FakePreview(FakeInteractionWindow& window,
+                FakeRefreshView& browser,
+                NoteSaver& writer,
+                SaveRefresh::Services services)
         : m_window(window)
         , m_browser(browser)
+        , m_writer(writer)
         , m_services(std::move(services))
+        , m_reader(m_services.docsPath, m_services.dialogs)
     {
     }
 
     bool needsRebuild = false;
     QStringList openInNoteWindows;
+    bool force = false;
     QList<int> modes; // of each save command run
 
-    ShownNoteState& shownNote() override { return m_window.shown; }
-    QString previewPanePath() const override { return m_browser.shownPath; }
-    QString paneText() const override { return m_window.text; }
-    QString paneStyleString() const override { return m_window.styleString; }
-    QByteArray paneStyleData() const override { return m_window.style; }
-    void FormatURLs() override { }
-    void dropPaneEdits() override
+    MainWindowNoteSaver saver(DialogSeam& dialogs, const NoteCipher* cipher)
     {
-        const NoteItem* current = m_window.CurrentNoteItem();
-        m_window.text = current ? current->Note : QString();
+        return MainWindowNoteSaver(dialogs, cipher, m_reader);
     }
-    bool isIndexLoading() const override { return m_browser.loading; }
-    bool indexNeedsRebuild() const override { return needsRebuild; }
-    bool isOpenInNoteWindow(const QString& storedPath) const override { return openInNoteWindows.contains(storedPath); }
-    std::optional<NoteItem> readNoteFile(const QString& storedPath) override
+
+    MainWindowNoteSaver::PreviewState state() const
     {
-        return NoteFileReader(m_services.docsPath, m_services.dialogs).MakeNoteItemFromXML(storedPath, true);
+        MainWindowNoteSaver::PreviewState state;
+        state.shown = m_window.shown;
+        state.panePath = m_browser.shownPath;
+        state.indexLoading = m_browser.loading;
+        state.indexNeedsRebuild = needsRebuild;
+        state.openInNoteWindow = openInNoteWindows.contains(state.panePath);
+        state.force = force;
+        return state;
     }
-    QDateTime now() const override { return s_now; }
-    SaveNote_Interaction_Result SaveNote_Interaction(int mode) override
+
+    FlushResult flush(MainWindowNoteSaver& saver, FlushMode mode)
     {
-        modes << mode;
-        return SaveInteraction(m_window, m_services).SaveNote_Interaction(mode);
+        const Plan plan = saver.decide(mode, state());
+        switch (plan.step) {
+        case Step::Finish:
+            return plan.result;
+        case Step::Forget:
+            MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+            return FlushResult::NothingToSave;
+        case Step::Discard: {
+            const NoteItem* current = m_window.currentNote();
+            m_window.text = current ? current->Note : QString();
+            MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+            return FlushResult::Discarded;
+        }
+        case Step::Update:
+        case Step::TakeIntoNote:
+        case Step::SaveAsNew:
+            break;
+        }
+        NoteFields fields = m_window.windowFields();
+        if (plan.step == Step::SaveAsNew) {
+            return save(SaveInteraction::SaveAsNew, fields);
+        }
+        const std::optional<NoteItem> record = saver.updatedRecord(*plan.stored, fields, s_now);
+        if (!record) {
+            return FlushResult::Failed;
+        }
+        if (plan.step == Step::TakeIntoNote) {
+            m_window.takeSavedNote(*record);
+            MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+            return FlushResult::Saved;
+        }
+        fields.current = *record;
+        fields.path = record->Path;
+        return save(SaveInteraction::UpdateExisting, fields);
     }
 
 private:
+    FlushResult save(int mode, const NoteFields& fields)
+    {
+        modes << mode;
+        const ShownNoteState before = m_window.shown;
+        MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+        m_browser.guard = &m_window.KillChangeEvent;
+        const SaveOutcome outcome = SaveInteraction(m_writer, m_services.dialogs)
+                                        .SaveNote_Interaction(mode, fields, SaveBrowserState::of(m_browser));
+        SaveRefresh refresh(m_services);
+        m_window.apply(outcome, refresh, m_browser);
+        if (outcome.isSaved()) {
+            return FlushResult::Saved;
+        }
+        m_window.shown.isNoteDirty = before.isNoteDirty;
+        m_window.shown.KeyDownByUser = before.KeyDownByUser;
+        return FlushResult::Failed;
+    }
+
     FakeInteractionWindow& m_window;
     FakeRefreshView& m_browser;
-    SaveInteraction::Services m_services;
+    NoteSaver& m_writer;
+    SaveRefresh::Services m_services;
+    NoteFileReader m_reader;
 };
 
 class TestPreviewSaver : public QObject
@@ -82,7 +144,7 @@ private:
     NoteSaver* m_writer = nullptr;
     std::unique_ptr<FakeRefreshView> m_browser;
     std::unique_ptr<FakeInteractionWindow> m_window;
-    std::unique_ptr<FakePreviewSaverView> m_view;
+    std::unique_ptr<FakePreview> m_view;
 
     QString native(const QString& stored) const
     {
@@ -112,13 +174,11 @@ private:
         return *saved;
     }
 
-    MainWindowNoteSaver saver(bool force, bool onlyUpdate, bool ask)
+    FlushResult flush(FlushMode mode, bool force = false)
     {
-        MainWindowNoteSaver saver(*m_view, *m_dialogs, &m_fx->cipher);
-        saver.ForceSave = force;
-        saver.UpdateNoteItemOnly = onlyUpdate;
-        saver.ShowSaveDlg = ask;
-        return saver;
+        MainWindowNoteSaver saver = m_view->saver(*m_dialogs, &m_fx->cipher);
+        m_view->force = force;
+        return m_view->flush(saver, mode);
     }
 
 private Q_SLOTS:
@@ -130,10 +190,10 @@ private Q_SLOTS:
         m_index = &m_fx->index;
         m_writer = &m_fx->saver;
         m_browser = std::make_unique<FakeRefreshView>();
-        m_window = std::make_unique<FakeInteractionWindow>(NoteFieldSource::WindowKind::MainWindow);
+        m_window = std::make_unique<FakeInteractionWindow>(NoteFields::Window::Main);
         m_browser->main = &m_window->shown;
-        SaveInteraction::Services services { *m_writer, *m_dialogs, *m_browser, m_index, &m_fx->cipher, m_docs };
-        m_view = std::make_unique<FakePreviewSaverView>(*m_window, *m_browser, services);
+        SaveRefresh::Services services { *m_browser, m_index, *m_dialogs, &m_fx->cipher, m_docs };
+        m_view = std::make_unique<FakePreview>(*m_window, *m_browser, *m_writer, services);
     }
 
     void cleanup() { QVERIFY(m_dialogs->allAnswersUsed()); }
@@ -143,8 +203,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dirty");
         QTest::addColumn<bool>("byUser");
         QTest::addColumn<bool>("force");
-        QTest::addColumn<bool>("ask");
-        QTest::addColumn<bool>("onlyUpdate");
+        QTest::addColumn<FlushMode>("mode");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("answer"); // empty: no question
         QTest::addColumn<FlushResult>("result");
@@ -153,27 +212,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("currentEdited"); // the current note holds the edit
 
         using R = FlushResult;
+        const FlushMode ask = FlushMode::AskFirst;
+        const FlushMode now = FlushMode::SaveNow;
+        const FlushMode take = FlushMode::TakeIntoNote;
         // clang-format off
-        QTest::newRow("clean")                       << false << false << false << true  << false << "normal"      << ""            << R::NothingToSave << false << false << false;
-        QTest::newRow("dirty by code only")          << true  << false << false << true  << false << "normal"      << ""            << R::NothingToSave << false << true  << false;
-        QTest::newRow("asked, Save")                 << true  << true  << false << true  << false << "normal"      << "Save"        << R::Saved         << true  << false << true;
-        QTest::newRow("asked, Don't Save")           << true  << true  << false << true  << false << "normal"      << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("asked, Cancel")               << true  << true  << false << true  << false << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("Save button, not asked")      << true  << true  << false << false << false << "normal"      << ""            << R::Saved         << true  << false << true;
-        QTest::newRow("forced on a clean note")      << false << false << true  << true  << false << "normal"      << "Save"        << R::Saved         << true  << false << true;
-        QTest::newRow("update only, Save")           << true  << true  << false << true  << true  << "normal"      << "Save"        << R::Saved         << false << false << true;
-        QTest::newRow("update only, Cancel")         << true  << true  << false << true  << true  << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("write fails")                 << true  << true  << false << true  << false << "write fails" << "Save"        << R::Failed        << false << true  << false;
-        QTest::newRow("loading, Don't Save")         << true  << true  << false << true  << false << "loading"     << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("loading, Cancel")             << true  << true  << false << false << false << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << true  << false << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << true  << false << "rebuild"     << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << false << false << "rebuild"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("note window, Don't Save")     << true  << true  << false << true  << false << "note window" << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("note window, Cancel")         << true  << true  << false << true  << true  << "note window" << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("file gone, Save as New")      << true  << true  << false << true  << false << "file gone"   << "Save as New" << R::Saved         << true  << false << true;
-        QTest::newRow("file gone, Don't Save")       << true  << true  << false << false << false << "file gone"   << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("file gone, Cancel")           << true  << true  << false << true  << true  << "file gone"   << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("clean")                       << false << false << false << ask  << "normal"      << ""            << R::NothingToSave << false << false << false;
+        QTest::newRow("dirty by code only")          << true  << false << false << ask  << "normal"      << ""            << R::NothingToSave << false << true  << false;
+        QTest::newRow("asked, Save")                 << true  << true  << false << ask  << "normal"      << "Save"        << R::Saved         << true  << false << true;
+        QTest::newRow("asked, Don't Save")           << true  << true  << false << ask  << "normal"      << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("asked, Cancel")               << true  << true  << false << ask  << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("Save button, not asked")      << true  << true  << false << now  << "normal"      << ""            << R::Saved         << true  << false << true;
+        QTest::newRow("forced on a clean note")      << false << false << true  << ask  << "normal"      << "Save"        << R::Saved         << true  << false << true;
+        QTest::newRow("update only, Save")           << true  << true  << false << take << "normal"      << "Save"        << R::Saved         << false << false << true;
+        QTest::newRow("update only, Cancel")         << true  << true  << false << take << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("write fails")                 << true  << true  << false << ask  << "write fails" << "Save"        << R::Failed        << false << true  << false;
+        QTest::newRow("loading, Don't Save")         << true  << true  << false << ask  << "loading"     << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("loading, Cancel")             << true  << true  << false << now  << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << ask  << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << ask  << "rebuild"     << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << now  << "rebuild"     << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("note window, Don't Save")     << true  << true  << false << ask  << "note window" << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("note window, Cancel")         << true  << true  << false << take << "note window" << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("file gone, Save as New")      << true  << true  << false << ask  << "file gone"   << "Save as New" << R::Saved         << true  << false << true;
+        QTest::newRow("file gone, Don't Save")       << true  << true  << false << now  << "file gone"   << "Don't Save"  << R::Discarded     << false << false << false;
+        QTest::newRow("file gone, Cancel")           << true  << true  << false << take << "file gone"   << "Cancel"      << R::Cancelled     << false << true  << false;
         // clang-format on
     }
 
@@ -182,8 +244,7 @@ private Q_SLOTS:
         QFETCH(bool, dirty);
         QFETCH(bool, byUser);
         QFETCH(bool, force);
-        QFETCH(bool, ask);
-        QFETCH(bool, onlyUpdate);
+        QFETCH(FlushMode, mode);
         QFETCH(QString, condition);
         QFETCH(QString, answer);
         QFETCH(FlushResult, result);
@@ -212,8 +273,7 @@ private Q_SLOTS:
             m_dialogs->answerChoice(answer);
         }
 
-        MainWindowNoteSaver s = saver(force, onlyUpdate, ask);
-        QCOMPARE(s.run(), result);
+        QCOMPARE(flush(mode, force), result);
 
         QCOMPARE(m_dialogs->asked.size(), answer.isEmpty() ? 0 : 1);
         if (written) {
@@ -246,7 +306,6 @@ private Q_SLOTS:
         // Only "Don't Save" takes the edit out of the pane.
         QCOMPARE(m_window->text,
                  result == FlushResult::Discarded ? QStringLiteral("Agenda") : QStringLiteral("Agenda edited"));
-        QVERIFY(!s.ForceSave || result == FlushResult::Cancelled || result == FlushResult::NothingToSave);
     }
 
     void questions_data()
@@ -298,9 +357,8 @@ private Q_SLOTS:
         if (condition == QLatin1String("file gone")) {
             QVERIFY(QFile::remove(native(note.Path)));
         }
-        MainWindowNoteSaver s(*m_view, dialogs, &m_fx->cipher);
-        s.ShowSaveDlg = true;
-        QCOMPARE(s.run(), FlushResult::Cancelled);
+        MainWindowNoteSaver s = m_view->saver(dialogs, &m_fx->cipher);
+        QCOMPARE(m_view->flush(s, FlushMode::AskFirst), FlushResult::Cancelled);
         QCOMPARE(dialogs.questions.size(), 1);
         const ChoiceRequest& asked = dialogs.questions.first();
         QCOMPARE(asked.message, message);
@@ -320,8 +378,8 @@ private Q_SLOTS:
     {
         const NoteItem note = showEditedNote();
         m_window->shown.CurrentNoteItem->Keyword = QStringLiteral("stale");
-        MainWindowNoteSaver s = saver(false, true, false);
-        QCOMPARE(s.run(), FlushResult::Saved);
+        m_dialogs->answerChoice(QStringLiteral("Save"));
+        QCOMPARE(flush(FlushMode::TakeIntoNote), FlushResult::Saved);
         const NoteItem& current = *m_window->shown.CurrentNoteItem;
         QCOMPARE(current.Keyword, QStringLiteral("project"));
         QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
@@ -343,8 +401,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, onlyUpdate);
         const NoteItem note = showEditedNote(true);
-        MainWindowNoteSaver s = saver(false, onlyUpdate, false);
-        QCOMPARE(s.run(), FlushResult::Saved);
+        if (onlyUpdate) {
+            m_dialogs->answerChoice(QStringLiteral("Save"));
+        }
+        QCOMPARE(flush(onlyUpdate ? FlushMode::TakeIntoNote : FlushMode::SaveNow), FlushResult::Saved);
         const NoteItem& current = *m_window->shown.CurrentNoteItem;
         QCOMPARE(current.Note, QStringLiteral("Agenda edited"));
         QCOMPARE(current.Keyword, QStringLiteral("project"));
@@ -365,8 +425,7 @@ private Q_SLOTS:
         const NoteItem note = showEditedNote(true);
         const QByteArray before = TestFiles::contents(native(note.Path));
         m_fx->cipher.lock();
-        MainWindowNoteSaver s = saver(false, false, false);
-        QCOMPARE(s.run(), FlushResult::Failed);
+        QCOMPARE(flush(FlushMode::SaveNow), FlushResult::Failed);
         QCOMPARE(m_dialogs->notices.size(), 1);
         QCOMPARE(m_dialogs->notices.first().message, SaveInteraction::lockedMessage());
         QVERIFY(m_window->shown.isNoteDirty);
@@ -396,8 +455,7 @@ private Q_SLOTS:
         m_window->shown.isNoteDirty = true;
         m_window->shown.KeyDownByUser = true;
         m_dialogs->answerChoice(answer);
-        MainWindowNoteSaver s = saver(false, false, true);
-        QCOMPARE(s.run(), result);
+        QCOMPARE(flush(FlushMode::AskFirst), result);
         QCOMPARE(noteFileCount(), files);
         QCOMPARE(m_window->shown.isNoteDirty, result == FlushResult::Cancelled);
     }

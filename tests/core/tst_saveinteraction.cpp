@@ -2,6 +2,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/SaveRefresh.h"
 #include "support/FakeNoteWindow.h"
 #include "support/SaveFixture.h"
 #include "support/TestFiles.h"
@@ -9,11 +10,26 @@
 #include <QFile>
 #include <QTest>
 
-using Kind = NoteFieldSource::WindowKind;
+using Kind = NoteFields::Window;
+Q_DECLARE_METATYPE(SaveOutcome::Result)
 
 namespace {
 
 const QString s_edited = QStringLiteral("Agenda\rmore");
+
+// The result as a code for the tables: 1 saved, 0 refused while the index
+// loads, -1 not written.
+int resultCode(const SaveOutcome& outcome)
+{
+    switch (outcome.result) {
+    case SaveOutcome::Result::Saved:
+        return 1;
+    case SaveOutcome::Result::RefusedWhileLoading:
+        return 0;
+    default:
+        return -1;
+    }
+}
 
 } // namespace
 
@@ -81,17 +97,26 @@ private:
         w->shown.isNoteDirty = true;
         w->shown.KeyDownByUser = true;
         w->shown.ModFieldNames = { QStringLiteral("theNotes") };
-        if (kind == Kind::MainWindow) {
+        if (kind == Kind::Main) {
             m_browser->main = &w->shown;
             m_browser->shownPath = note ? note->Path : QString();
         }
         return w;
     }
 
-    SaveNote_Interaction_Result save(FakeInteractionWindow& w, int mode, bool dropAttachments = false)
+    // A save as a window runs it: its fields read once, the command, then the
+    // outcome applied to the window and the browser.
+    SaveOutcome save(FakeInteractionWindow& w, int mode, bool dropAttachments = false)
     {
-        SaveInteraction::Services services { *m_writer, *m_dialogs, *m_browser, m_lookupIndex, nullptr, m_docs };
-        return SaveInteraction(w, services).SaveNote_Interaction(mode, dropAttachments);
+        m_browser->guard = &w.KillChangeEvent;
+        const SaveOutcome outcome = SaveInteraction(*m_writer, *m_dialogs)
+                                        .SaveNote_Interaction(mode,
+                                                              w.windowFields(),
+                                                              SaveBrowserState::of(*m_browser),
+                                                              dropAttachments);
+        SaveRefresh refresh({ *m_browser, m_lookupIndex, *m_dialogs, nullptr, m_docs });
+        w.apply(outcome, refresh, *m_browser);
+        return outcome;
     }
 
 private Q_SLOTS:
@@ -118,7 +143,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("updated"); // the note's own file took the edit
         QTest::addColumn<int>("files"); // note files afterwards
-        QTest::addColumn<bool>("duplicate"); // NewNoteItem given
+        QTest::addColumn<bool>("duplicate"); // the outcome's duplicate given
 
         // clang-format off
         QTest::newRow("note window, ask, update")       << false << true  << 0 << "Update Existing" << 1  << true  << 1 << false;
@@ -156,62 +181,137 @@ private Q_SLOTS:
             note = storedNote(QStringLiteral("Agenda"));
             before = TestFiles::contents(native(note->Path));
         }
-        auto w = editedWindow(mainWindow ? Kind::MainWindow : Kind::NoteWindow, note);
+        auto w = editedWindow(mainWindow ? Kind::Main : Kind::Note, note);
         if (!answer.isEmpty()) {
             m_dialogs->answerChoice(answer);
         }
-        const SaveNote_Interaction_Result result = save(*w, mode);
+        const SaveOutcome result = save(*w, mode);
 
-        QCOMPARE(result.ResultCode, code);
-        QCOMPARE(result.saved(), code == 1);
+        QCOMPARE(resultCode(result), code);
+        QCOMPARE(result.isSaved(), code == 1);
         QCOMPARE(noteFileCount(), saved || code == 1 ? files : 0);
         if (saved) {
             const bool changed = TestFiles::contents(native(note->Path)) != before;
             QCOMPARE(changed, updated);
         }
-        QCOMPARE(result.NewNoteItem.has_value(), duplicate);
+        QCOMPARE(result.duplicate.has_value(), duplicate);
         // Only a save clears the dirty state; a note window that made a
         // duplicate still holds its own note's unsaved edits.
         const bool cleanAfter = code == 1 && !(duplicate && !mainWindow);
         QCOMPARE(w->shown.isNoteDirty, !cleanAfter);
         QCOMPARE(w->shown.ModFieldNames.isEmpty(), cleanAfter);
         if (code != 1) {
-            QCOMPARE(result.CurrentNoteItem, note);
+            QCOMPARE(result.current, note);
             QCOMPARE(w->shown.CurrentNoteItem, note);
             return;
         }
         if (duplicate) {
-            QCOMPARE(result.CurrentNoteItem, note);
-            QVERIFY(result.NewNoteItem->Path != note->Path);
-            QCOMPARE(result.NewNoteItem->Note, s_edited);
+            QCOMPARE(result.current, note);
+            QVERIFY(result.duplicate->Path != note->Path);
+            QCOMPARE(result.duplicate->Note, s_edited);
             // A note window goes on showing its note; the duplicate opens in
             // a window of its own.
             if (!mainWindow) {
                 QCOMPARE(w->shown.CurrentFilePath, note->Path);
                 QCOMPARE(w->openedWindows.size(), 1);
-                QCOMPARE(w->openedWindows.first().Path, result.NewNoteItem->Path);
+                QCOMPARE(w->openedWindows.first().Path, result.duplicate->Path);
             } else {
-                QCOMPARE(w->shown.CurrentFilePath, result.NewNoteItem->Path);
+                QCOMPARE(w->shown.CurrentFilePath, result.duplicate->Path);
             }
             return;
         }
-        QVERIFY(result.CurrentNoteItem);
-        QCOMPARE(result.CurrentNoteItem->Note, s_edited);
-        QCOMPARE(w->shown.CurrentFilePath, result.CurrentNoteItem->Path);
+        QVERIFY(result.current);
+        QCOMPARE(result.current->Note, s_edited);
+        QCOMPARE(w->shown.CurrentFilePath, result.current->Path);
         QVERIFY(w->openedWindows.isEmpty());
         if (!mainWindow) {
-            QCOMPARE(w->windowTitle, result.CurrentNoteItem->DisplayName);
+            QCOMPARE(w->windowTitle, result.current->DisplayName);
         }
         if (saved && updated) {
-            QCOMPARE(result.CurrentNoteItem->Path, note->Path);
-            QCOMPARE(result.CurrentNoteItem->SaveCtr, note->SaveCtr + 1);
+            QCOMPARE(result.current->Path, note->Path);
+            QCOMPARE(result.current->SaveCtr, note->SaveCtr + 1);
         }
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<SaveOutcome::Result>("result");
+        QTest::addColumn<bool>("written"); // the outcome carries the record written
+
+        using R = SaveOutcome::Result;
+        // clang-format off
+        QTest::newRow("saved")                  << "normal"      << R::Saved               << true;
+        QTest::newRow("title clash")            << "title clash" << R::Saved               << true;
+        QTest::newRow("cancelled by the user")  << "cancelled"   << R::Cancelled           << false;
+        QTest::newRow("encrypted while locked") << "locked"      << R::Refused             << false;
+        QTest::newRow("index loading")          << "loading"     << R::RefusedWhileLoading << false;
+        QTest::newRow("write fails")            << "write fails" << R::Failed              << false;
+        // clang-format on
+    }
+
+    // What the outcome says, and that only a save changes the file and the window.
+    void outcomes()
+    {
+        QFETCH(QString, condition);
+        QFETCH(SaveOutcome::Result, result);
+        QFETCH(bool, written);
+
+        const NoteItem note = storedNote(QStringLiteral("Agenda"));
+        const QByteArray before = TestFiles::contents(native(note.Path));
+        // Another note of the same category, title and text: the update must
+        // not land on its file.
+        std::optional<NoteItem> twin;
+        if (condition == QLatin1String("title clash")) {
+            twin = storedNote(QStringLiteral("Agenda"));
+            QVERIFY(twin->Path != note.Path);
+        }
+        const QByteArray twinBefore = twin ? TestFiles::contents(native(twin->Path)) : QByteArray();
+        auto w = editedWindow(Kind::Note, note);
+        int mode = SaveInteraction::UpdateExisting;
+        if (condition == QLatin1String("cancelled")) {
+            mode = SaveInteraction::Ask;
+            m_dialogs->answerChoice(QStringLiteral("Cancel"));
+        }
+        w->encrypted = condition == QLatin1String("locked");
+        m_browser->unlocked = condition != QLatin1String("locked");
+        m_browser->loading = condition == QLatin1String("loading");
+        FaultyFileOps ops(m_fx->files);
+        if (condition == QLatin1String("write fails")) {
+            m_fx->failNoteWrites(ops);
+        }
+
+        const SaveOutcome outcome = save(*w, mode);
+        QCOMPARE(outcome.result, result);
+        QCOMPARE(outcome.isSaved(), written);
+        QCOMPARE(outcome.saved.has_value(), written);
+        // A failed write says why, as the writer told the user.
+        QCOMPARE(outcome.message.isEmpty(), result != SaveOutcome::Result::Failed);
+        if (result == SaveOutcome::Result::Failed) {
+            QCOMPARE(outcome.message, m_writer->errorString());
+            QCOMPARE(m_dialogs->notices.size(), 1);
+        }
+        if (written) {
+            QCOMPARE(outcome.saved->Note, s_edited);
+            QCOMPARE(outcome.saved->Path, note.Path);
+            QVERIFY(outcome.windowTakesSaved);
+            QVERIFY(!w->shown.isNoteDirty);
+            if (twin) {
+                QCOMPARE(TestFiles::contents(native(twin->Path)), twinBefore);
+                QCOMPARE(noteFileCount(), 2);
+            }
+            return;
+        }
+        QCOMPARE(TestFiles::contents(native(note.Path)), before);
+        QVERIFY(w->shown.isNoteDirty);
+        QCOMPARE(w->shown.CurrentNoteItem, note);
+        QVERIFY(m_browser->calls.isEmpty());
     }
 
     void askQuestionText()
     {
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
-        auto w = editedWindow(Kind::NoteWindow, note);
+        auto w = editedWindow(Kind::Note, note);
         m_dialogs->answerChoice(QStringLiteral("Cancel"));
         save(*w, SaveInteraction::Ask);
         QCOMPARE(m_dialogs->asked.size(), 1);
@@ -224,7 +324,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("why");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("notice"); // empty: none shown
-        QTest::addColumn<bool>("keepsNote"); // CurrentNoteItem is the window's note
+        QTest::addColumn<bool>("keepsNote"); // the outcome's current note is the window's
 
         QTest::newRow("index loading")
             << "loading" << 0
@@ -236,7 +336,6 @@ private Q_SLOTS:
             << "This note cannot be saved because it's encrypted and Quillmar is locked.  Choose File->Lock/Unlock "
                "Encryption"
             << true;
-        QTest::newRow("not a note window") << "other" << -1 << "" << false;
     }
 
     void refusals()
@@ -248,20 +347,17 @@ private Q_SLOTS:
 
         const NoteItem note = storedNote(QStringLiteral("Agenda"), 0, true);
         const QByteArray before = TestFiles::contents(native(note.Path));
-        auto w = editedWindow(Kind::MainWindow, note);
+        auto w = editedWindow(Kind::Main, note);
         w->attachments = { QStringList { QStringLiteral("a") } };
         m_browser->loading = why == QLatin1String("loading");
         m_browser->unlocked = why != QLatin1String("locked");
         w->encrypted = why == QLatin1String("locked");
-        if (why == QLatin1String("other")) {
-            w->kind = Kind::Other;
-        }
         m_browser->status = 1; // the note left the filter: its flag would go
 
-        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::SaveAsNewFromMenu, true);
-        QCOMPARE(result.ResultCode, code);
-        QCOMPARE(result.CurrentNoteItem.has_value(), keepsNote);
-        QVERIFY(!result.NewNoteItem);
+        const SaveOutcome result = save(*w, SaveInteraction::SaveAsNewFromMenu, true);
+        QCOMPARE(resultCode(result), code);
+        QCOMPARE(result.current.has_value(), keepsNote);
+        QVERIFY(!result.duplicate);
         QCOMPARE(m_dialogs->notices.size(), notice.isEmpty() ? 0 : 1);
         if (!notice.isEmpty()) {
             QCOMPARE(m_dialogs->notices.first().message, notice);
@@ -310,7 +406,7 @@ private Q_SLOTS:
         QFETCH(int, files);
 
         const NoteItem note = storedNote(QStringLiteral("Agenda"), 0, true);
-        auto w = editedWindow(mainWindow ? Kind::MainWindow : Kind::NoteWindow, note);
+        auto w = editedWindow(mainWindow ? Kind::Main : Kind::Note, note);
         w->status = 1;
         if (!mainWindow) {
             w->shown.ModFieldNames << QStringLiteral("Status");
@@ -323,10 +419,10 @@ private Q_SLOTS:
         m_browser->selectedTitle = QStringLiteral("List");
         m_browser->focus = QStringLiteral("detailstable");
 
-        const SaveNote_Interaction_Result result = save(*w, mode);
-        QCOMPARE(result.ResultCode, 1);
+        const SaveOutcome result = save(*w, mode);
+        QCOMPARE(resultCode(result), 1);
         QCOMPARE(noteFileCount(), files);
-        const NoteItem& written = mode == 3 ? *result.NewNoteItem : *result.CurrentNoteItem;
+        const NoteItem& written = mode == 3 ? *result.duplicate : *result.current;
         QCOMPARE(written.Status, 1);
         QCOMPARE(written.Flag, !left);
         if (files == 2) {
@@ -340,7 +436,9 @@ private Q_SLOTS:
                                                         : QStringList { QStringLiteral("Search 1 0") };
         QCOMPARE(m_browser->calls,
                  refill + QStringList({ QStringLiteral("NewNote"), QStringLiteral("HistoryUpdate") }));
-        QCOMPARE(w->killChanges, (QList<bool> { true, false }));
+        // The window's change guard is up while the preview empties, and only then.
+        QCOMPARE(m_browser->guardSeen, (QList<bool> { false, true }));
+        QVERIFY(!w->KillChangeEvent);
         if (searchText.isEmpty()) {
             const BrowserTableState& state = m_browser->states.first();
             QCOMPARE(state.category, QStringLiteral("Home"));
@@ -413,7 +511,7 @@ private Q_SLOTS:
         QFETCH(QStringList, calls);
 
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
-        auto w = editedWindow(Kind::NoteWindow, note);
+        auto w = editedWindow(Kind::Note, note);
         const QString other = QStringLiteral(":Home:List:Milk.Quillmo");
         FakeRefreshView& b = *m_browser;
         b.shownPath = other;
@@ -437,10 +535,11 @@ private Q_SLOTS:
             m_lookupIndex = &m_emptyIndex;
         }
 
-        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::UpdateExisting);
-        QCOMPARE(result.ResultCode, 1);
+        const SaveOutcome result = save(*w, SaveInteraction::UpdateExisting);
+        QCOMPARE(resultCode(result), 1);
         QCOMPARE(b.calls, calls);
-        QCOMPARE(w->killChanges, (QList<bool> { true, false }));
+        QVERIFY(!w->KillChangeEvent);
+        QVERIFY(!m_browser->guardSeen.contains(false));
         if (browser == QLatin1String("own")) {
             // The lists follow the note's entry as the save filed it.
             QCOMPARE(b.states.first().category, QStringLiteral("Work"));
@@ -462,12 +561,12 @@ private Q_SLOTS:
     void ownCategoryFromTheMainWindow()
     {
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
-        auto w = editedWindow(Kind::MainWindow, note);
+        auto w = editedWindow(Kind::Main, note);
         m_browser->selectedCategory = QStringLiteral("WORK");
         m_browser->selectedTitle = QStringLiteral("plans");
         m_browser->detailsPaths = { note.Path };
-        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::UpdateExisting);
-        QCOMPARE(result.ResultCode, 1);
+        const SaveOutcome result = save(*w, SaveInteraction::UpdateExisting);
+        QCOMPARE(resultCode(result), 1);
         QCOMPARE(m_browser->states.size(), 1);
         QCOMPARE(m_browser->states.first().category, QStringLiteral("Work"));
         QCOMPARE(m_browser->states.first().title, QStringLiteral("Plans"));
@@ -478,15 +577,15 @@ private Q_SLOTS:
     void failedReadBackInstallsNothing()
     {
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
-        auto w = editedWindow(Kind::NoteWindow, note);
+        auto w = editedWindow(Kind::Note, note);
         m_browser->fileToRemove = native(note.Path);
         m_browser->detailsPaths = { note.Path };
-        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::UpdateExisting);
-        QCOMPARE(result.ResultCode, 1);
+        const SaveOutcome result = save(*w, SaveInteraction::UpdateExisting);
+        QCOMPARE(resultCode(result), 1);
         QVERIFY(!m_browser->calls.contains(QStringLiteral("ManageCurrentGlobals 1")));
         QVERIFY(!m_browser->ownMain.CurrentNoteItem);
         // The window keeps the record the writer returned.
-        QCOMPARE(w->shown.CurrentNoteItem, result.CurrentNoteItem);
+        QCOMPARE(w->shown.CurrentNoteItem, result.current);
         QCOMPARE(m_dialogs->notices.size(), 1); // the reader's own report
     }
 
@@ -502,15 +601,15 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         const NoteItem note = storedNote(QStringLiteral("Agenda"), 0, true);
-        auto w = editedWindow(Kind::MainWindow, note);
+        auto w = editedWindow(Kind::Main, note);
         w->attachments = { QStringList { QStringLiteral("a") } };
         m_browser->status = 1; // the note leaves the filter: it would be saved unflagged
         const QByteArray before = TestFiles::contents(native(note.Path));
         FaultyFileOps ops(m_fx->files);
         m_fx->failNoteWrites(ops);
-        const SaveNote_Interaction_Result result = save(*w, mode, true);
-        QCOMPARE(result.ResultCode, -1);
-        QVERIFY(!result.CurrentNoteItem);
+        const SaveOutcome result = save(*w, mode, true);
+        QCOMPARE(resultCode(result), -1);
+        QVERIFY(!result.current);
         QCOMPARE(m_dialogs->notices.size(), 1); // the writer's own report
         QCOMPARE(TestFiles::contents(native(note.Path)), before);
         QCOMPARE(noteFileCount(), 1);
@@ -528,11 +627,11 @@ private Q_SLOTS:
     void emptyCurrentPathUsesTheNotesOwn()
     {
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
-        auto w = editedWindow(Kind::MainWindow, note);
+        auto w = editedWindow(Kind::Main, note);
         w->shown.CurrentFilePath.clear();
-        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::UpdateExisting);
-        QCOMPARE(result.ResultCode, 1);
-        QCOMPARE(result.CurrentNoteItem->Path, note.Path);
+        const SaveOutcome result = save(*w, SaveInteraction::UpdateExisting);
+        QCOMPARE(resultCode(result), 1);
+        QCOMPARE(result.current->Path, note.Path);
         QCOMPARE(noteFileCount(), 1);
         QCOMPARE(m_index->pathsList(), QStringList { note.Path });
     }
@@ -540,7 +639,7 @@ private Q_SLOTS:
     void duplicateWithoutAttachments()
     {
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
-        auto w = editedWindow(Kind::MainWindow, note);
+        auto w = editedWindow(Kind::Main, note);
         const QString file = m_fx->root.filePath(QStringLiteral("outside.txt"));
         QFile outside(file);
         QVERIFY(outside.open(QIODevice::WriteOnly));
@@ -551,9 +650,9 @@ private Q_SLOTS:
         row[1] = file;
         row[2] = QStringLiteral("-1"); // a new copy
         w->attachments = { row };
-        const SaveNote_Interaction_Result result = save(*w, SaveInteraction::SaveAsNewFromMenu, true);
-        QCOMPARE(result.ResultCode, 1);
-        QVERIFY(result.NewNoteItem->AttachmentPaths.isEmpty());
+        const SaveOutcome result = save(*w, SaveInteraction::SaveAsNewFromMenu, true);
+        QCOMPARE(resultCode(result), 1);
+        QVERIFY(result.duplicate->AttachmentPaths.isEmpty());
         QVERIFY(w->attachments.isEmpty());
     }
 };

@@ -168,9 +168,8 @@ private Q_SLOTS:
         w.current.reset();
         w.path = first->Path;
         NoteSaver::Request request;
-        request.window = &w;
         request.updateExisting = true;
-        const auto moved = m_saver->SaveNote(request);
+        const auto moved = w.saveWith(*m_saver, request);
         QVERIFY2(moved, qPrintable(m_saver->errorString()));
         QCOMPARE(moved->Path, QStringLiteral(":Work:Done:Agenda.Quillmo"));
         QVERIFY(!QFileInfo::exists(native(first->Path)));
@@ -227,7 +226,7 @@ private Q_SLOTS:
         toDo.todoText = QStringLiteral("Burn it");
         current.ToDos = { toDo };
         w.current = current;
-        w.kind = NoteFieldSource::WindowKind::MainWindow;
+        w.kind = NoteFields::Window::Main;
         const auto saved = saveNew(w);
         QVERIFY2(saved, qPrintable(m_saver->errorString()));
         QCOMPARE(saved->Path, QStringLiteral(":Encrypted Notes:Encrypted Note.Quillmo"));
@@ -327,9 +326,8 @@ private Q_SLOTS:
             injectFault(ops, fault, native(QStringLiteral(":Work:%1:Agenda.Quillmo").arg(newTitle)));
         }
         NoteSaver::Request request;
-        request.window = &w;
         request.updateExisting = true;
-        const auto saved = m_saver->SaveNote(request);
+        const auto saved = w.saveWith(*m_saver, request);
         limit.reset();
         QVERIFY(!saved);
         QCOMPARE(readAll(native(first->Path)), fileBefore);
@@ -484,9 +482,8 @@ private Q_SLOTS:
         w.rows = { FakeNoteWindow::row(QStringLiteral("A"), QStringLiteral("false"), QStringLiteral("-")) };
         w.path = QStringLiteral(":Work:Plans:Shown.Quillmo");
         NoteSaver::Request request;
-        request.window = &w;
         request.saveAsNewFromMenu = true;
-        const auto saved = m_saver->SaveNote(request);
+        const auto saved = w.saveWith(*m_saver, request);
         QVERIFY(saved);
         QVERIFY(saved->ToDos.isEmpty());
         QCOMPARE(saved->ToDoState, QStringLiteral("0"));
@@ -496,10 +493,8 @@ private Q_SLOTS:
 
     void quietFailureShowsNothing()
     {
-        FakeNoteWindow w;
-        w.kind = NoteFieldSource::WindowKind::Other;
+        // Neither a window's fields nor a record: nothing to save.
         NoteSaver::Request request;
-        request.window = &w;
         request.quiet = true;
         QVERIFY(!m_saver->SaveNote(request));
         QVERIFY(m_dialogs->notices.isEmpty());

@@ -2,7 +2,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/SaveNote_Interaction_Result.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/attachments/AttachmentFileCommands.h"
@@ -115,7 +114,6 @@ public:
     }
     Kind listedKind() const override { return Kind::Main; }
     ShownNoteState* shownNote() override { return &shown; }
-    WindowKind windowKind() const override { return WindowKind::MainWindow; }
 
     ShownNoteState shown;
     AttachmentListView* list;
@@ -486,7 +484,7 @@ void TestAttachmentCommands::saveAttachment()
         }
         w->AttachFile(m_f->file(name, name.toUtf8()), false, false);
     }
-    QCOMPARE(w->saveNote(SaveInteraction::UpdateExisting), SaveNote_Interaction_Result::Saved);
+    QVERIFY(w->saveNote(SaveInteraction::UpdateExisting));
     for (const QString& name : gone) {
         QVERIFY(QFile::remove(m_f->alphaAttachments() + QLatin1Char('/') + name));
     }

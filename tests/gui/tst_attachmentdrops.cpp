@@ -8,7 +8,6 @@
 #include "core/mainwin/BrowserRestore.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/SaveNote_Interaction_Result.h"
 #include "core/ui/controls/SearchString.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentDragOut.h"
@@ -145,7 +144,6 @@ public:
     }
     Kind listedKind() const override { return Kind::Main; }
     ShownNoteState* shownNote() override { return &shown; }
-    WindowKind windowKind() const override { return WindowKind::MainWindow; }
 
     ShownNoteState shown;
     AttachmentListView* list;
@@ -270,7 +268,7 @@ bool TestAttachmentDrops::previewAlphaWith(const QStringList& names)
     if (list->attachments()->rowCount() > 0) {
         list->attachments()->setRows({});
         preview->editing().markFieldEdited(QStringLiteral("Attachment"));
-        if (!main->saving().saveNote(SaveInteraction::UpdateExisting).saved()) {
+        if (!main->saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
             return false;
         }
     }
@@ -570,7 +568,7 @@ void TestAttachmentDrops::previewReorderFailedSaveStaysDirty()
     QVERIFY(main->shownNote()->isNoteDirty);
     main->state().isIndexLoading = false;
     // Written later, the order is the one shown.
-    QVERIFY(main->saving().saveNote(SaveInteraction::UpdateExisting).saved());
+    QVERIFY(main->saving().saveNote(SaveInteraction::UpdateExisting).isSaved());
     QVERIFY(main->previewPane()->rereadShownNote());
     QCOMPARE(column(list->attachments(), Name), QStringList({ "Two.txt", "One.txt" }));
 }

@@ -318,7 +318,7 @@ void TestLock::lockWipesKeyAndHidesNotes()
         QVERIFY(f.main->state().Flagged);
     }
     PreviewPane::Hooks hooks = f.pane->hooks();
-    hooks.flushEdits = [flush] { return PreviewSink::FlushResult(flush); };
+    hooks.flush = [flush](PreviewSink::FlushMode) { return PreviewSink::FlushResult(flush); };
     f.pane->setHooks(hooks);
     f.main->state().isIndexLoading = loading;
     f.noNotices();

@@ -668,7 +668,6 @@ void TestMainWindow::settersChangeTheMainWindowOnly()
     QVERIFY(!other.shownNote());
     QVERIFY(other.CurrentFilePath().isEmpty());
     QVERIFY(!other.KillChangeEvent);
-    QCOMPARE(other.windowKind(), NoteFieldSource::WindowKind::Other);
 
     QVERIFY(qobject_cast<QuillmarWindow_SuperClass*>(&main));
     QVERIFY(!qobject_cast<MainWindow*>(&other));
@@ -783,8 +782,8 @@ void TestMainWindow::flushWithoutAPreviewLetsCallersGoOn()
 {
     Fixture f;
     MainWindow main(f.app);
-    QCOMPARE(main.preview().flushPendingEdits(), PreviewSink::FlushResult::NothingToSave);
-    QVERIFY(PreviewSink::mayProceed(main.preview().flushPendingEdits()));
+    QCOMPARE(main.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst), PreviewSink::FlushResult::NothingToSave);
+    QVERIFY(PreviewSink::mayProceed(main.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst)));
     QVERIFY(!PreviewSink::mayProceed(PreviewSink::FlushResult::Cancelled));
     QVERIFY(!PreviewSink::mayProceed(PreviewSink::FlushResult::Failed));
     QVERIFY(!main.browser().reselectByPath(QStringLiteral("Work:Plans:Note.Quillmo")));

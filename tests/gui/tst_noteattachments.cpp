@@ -7,7 +7,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/SaveNote_Interaction_Result.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentListModel.h"
@@ -107,7 +106,6 @@ public:
     }
     Kind listedKind() const override { return Kind::Main; }
     ShownNoteState* shownNote() override { return &shown; }
-    WindowKind windowKind() const override { return WindowKind::MainWindow; }
 
     ShownNoteState shown;
     AttachmentListView* list;
@@ -230,7 +228,7 @@ NoteWindow* TestNoteAttachments::alphaWithCopies(const QStringList& names)
     for (const QString& name : names) {
         window->AttachFile(m_f->file(name), false, false);
     }
-    if (window->saveNote(SaveInteraction::UpdateExisting) != SaveNote_Interaction_Result::Saved) {
+    if (!window->saveNote(SaveInteraction::UpdateExisting)) {
         return nullptr;
     }
     return window;
@@ -499,7 +497,7 @@ void TestNoteAttachments::roundTrip()
     attachVia(window, QStringLiteral("FileAttachACopy"), kept);
     attachVia(window, QStringLiteral("FileAttachDel"), moved);
     attachVia(window, QStringLiteral("FileAttachAnAlias"), linked);
-    QCOMPARE(window->saveNote(SaveInteraction::UpdateExisting), SaveNote_Interaction_Result::Saved);
+    QVERIFY(window->saveNote(SaveInteraction::UpdateExisting));
     QVERIFY(!window->state().shown.isNoteDirty);
 
     const QString folder = m_f->attachmentsOf(QStringLiteral("Alpha"));
@@ -828,7 +826,7 @@ void TestNoteAttachments::previewBranches()
     section.markChanged = [&preview](int) { preview.shown.isNoteDirty = true; };
     section.save = [&didSave] {
         didSave = true;
-        return SaveNote_Interaction_Result::Saved;
+        return true;
     };
     section.isIndexLoading = [&loading] { return loading; };
     section.noteWindowFor = [&other](const QString&) -> QWidget* { return other; };
@@ -902,7 +900,7 @@ void TestNoteAttachments::previewList()
     if (list->attachments()->rowCount() > 0) {
         list->attachments()->setRows({});
         preview->editing().markFieldEdited(QStringLiteral("Attachment"));
-        QVERIFY(main->saving().saveNote(SaveInteraction::UpdateExisting).saved());
+        QVERIFY(main->saving().saveNote(SaveInteraction::UpdateExisting).isSaved());
     }
     const QString folder = m_f->attachmentsOf(QStringLiteral("Alpha"));
     QDir(folder).removeRecursively();

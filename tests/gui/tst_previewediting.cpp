@@ -166,7 +166,7 @@ void TestPreviewEditing::deactivationKeepsTheEdits()
     QVERIFY(f.saveOffered());
 
     // Quitting flushes the edits whatever the window's state.
-    QCOMPARE(f.main->preview().flushPendingEdits(), Flush::NothingToSave);
+    QCOMPARE(f.main->preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst), Flush::NothingToSave);
     QCOMPARE(f.calls.size(), 1);
     QVERIFY2(f.calls.first().startsWith(QLatin1String("flushEdits status=1 dirty=true")), qPrintable(f.calls.first()));
 

@@ -236,7 +236,7 @@ void TestPreviewPane::openedPaneShowsNoNote()
     QCOMPARE(f.place("TodoCanvas"), QRect(0, 465, 304, 18));
     QCOMPARE(f.place("NotesCanvas").top(), 139);
     QCOMPARE(f.place("NotesCanvas").bottom() + 1, 457);
-    QCOMPARE(f.main->preview().flushPendingEdits(), PreviewSink::FlushResult::NothingToSave);
+    QCOMPARE(f.main->preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst), PreviewSink::FlushResult::NothingToSave);
 }
 
 void TestPreviewPane::showsStyledNoteWhole()
@@ -400,7 +400,7 @@ void TestPreviewPane::keptEditsLeaveThePaneUntouched()
     int flushes = 0;
     PreviewPane::Hooks hooks;
     hooks.clock = [] { return s_now; };
-    hooks.flushEdits = [&flushes, answer] {
+    hooks.flush = [&flushes, answer](PreviewSink::FlushMode) {
         ++flushes;
         return answer;
     };

@@ -50,7 +50,7 @@ public:
         m_window.shownNote()->CurrentFilePath.clear();
         m_window.controls().previewPanePath->setText(QString());
     }
-    FlushResult flushPendingEdits() override
+    FlushResult flushPendingEdits(FlushMode) override
     {
         ++flushes;
         return flushAnswer;

@@ -3,9 +3,10 @@
 #include "core/mainwin/SaveRefreshView.h"
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/DirtyComparison.h"
-#include "core/notewin_base/NoteFieldSource.h"
+#include "core/notewin_base/NoteFields.h"
 #include "core/notewin_base/NoteSaver.h"
-#include "core/notewin_base/SaveInteractionWindow.h"
+#include "core/notewin_base/SaveOutcome.h"
+#include "core/notewin_base/SaveRefresh.h"
 #include "core/notewin_base/ShownNoteState.h"
 
 #include <QList>
@@ -13,11 +14,17 @@
 
 #include <optional>
 
-// A window that shows a note, as plain fields, for the note writer's tests.
-class FakeNoteWindow : public NoteFieldSource
+// A window that shows a note, as plain fields, for the note writer's tests. It
+// hands the writer its fields and takes back what a save stored, as a window
+// applying the outcome does.
+class FakeNoteWindow
 {
 public:
-    WindowKind kind = WindowKind::NoteWindow;
+    using WindowKind = NoteFields::Window;
+
+    virtual ~FakeNoteWindow() = default;
+
+    WindowKind kind = WindowKind::Note;
     QString path;
     std::optional<NoteItem> current;
     QString text;
@@ -31,25 +38,57 @@ public:
     QByteArray style;
     QList<QStringList> rows;
     QList<QStringList> attachments;
-    int savedCount = 0;
+    int savedCount = 0; // saves that stored every field
 
-    WindowKind windowKind() const override { return kind; }
-    QString CurrentFilePath() const override { return path; }
-    const NoteItem* CurrentNoteItem() const override { return current ? &*current : nullptr; }
-    QString notesText() const override { return text; }
-    int selectedStatus() const override { return status; }
-    bool isFlagged() const override { return flagged; }
-    bool isEncrypted() const override { return encrypted; }
-    QString categoryText() const override { return category; }
-    QString titleText() const override { return title; }
-    QString keywordText() const override { return keyword; }
-    QString styleStringOfText() const override { return styleString; }
-    QByteArray styleData() const override { return style; }
-    QList<QStringList> toDoRows() const override { return rows; }
-    QList<QStringList> attachmentRows() const override { return attachments; }
-    void Set_CurrentFilePath(const QString& storedPath) override { path = storedPath; }
-    void setAttachmentRows(const QList<QStringList>& stored) override { attachments = stored; }
-    void noteSaved() override { ++savedCount; }
+    virtual QString currentPath() const { return path; }
+    virtual const NoteItem* currentNote() const { return current ? &*current : nullptr; }
+    virtual void takeStoredPath(const QString& storedPath) { path = storedPath; }
+    virtual void noteSaved() { ++savedCount; }
+
+    NoteFields fields() const
+    {
+        NoteFields f;
+        f.window = kind;
+        f.path = currentPath();
+        if (const NoteItem* note = currentNote()) {
+            f.current = *note;
+        }
+        f.text = text;
+        f.status = status;
+        f.flagged = flagged;
+        f.encrypted = encrypted;
+        f.category = category;
+        f.title = title;
+        f.keyword = keyword;
+        f.styleString = styleString;
+        f.styleData = style;
+        f.toDoRows = rows;
+        f.attachmentRows = attachments;
+        return f;
+    }
+
+    // What a window takes of a save: the stored path and attachment rows, and
+    // a clean state when every attachment was stored.
+    void takeSaved(const NoteItem& saved, const QList<QStringList>& storedRows, bool allStored)
+    {
+        takeStoredPath(saved.Path);
+        attachments = storedRows;
+        if (allStored) {
+            noteSaved();
+        }
+    }
+
+    // A window-based save of these fields; a duplicate made in a note window
+    // leaves the window as it was.
+    std::optional<NoteItem> saveWith(NoteSaver& saver, NoteSaver::Request request)
+    {
+        request.window = fields();
+        const std::optional<NoteItem> saved = saver.SaveNote(request);
+        if (saved && (!request.saveAsNewFromMenu || kind == WindowKind::Main)) {
+            takeSaved(*saved, saver.storedAttachmentRows(), saver.allAttachmentsStored());
+        }
+        return saved;
+    }
 
     // A to-do row with the cells the writer reads.
     static QStringList row(const QString& text, const QString& done, const QString& bullets)
@@ -73,12 +112,7 @@ public:
     }
 
     // A window-based save of the window's note as a new one.
-    std::optional<NoteItem> saveNewWith(NoteSaver& saver)
-    {
-        NoteSaver::Request request;
-        request.window = this;
-        return saver.SaveNote(request);
-    }
+    std::optional<NoteItem> saveNewWith(NoteSaver& saver) { return saveWith(saver, NoteSaver::Request()); }
 
     // A window-based update of the note the window shows as current.
     std::optional<NoteItem> updateWith(NoteSaver& saver, const NoteItem& shown)
@@ -86,25 +120,24 @@ public:
         current = shown;
         path = shown.Path;
         NoteSaver::Request request;
-        request.window = this;
         request.updateExisting = true;
         request.previousSaveCtr = shown.SaveCtr;
-        return saver.SaveNote(request);
+        return saveWith(saver, request);
     }
 };
 
 // A window as the save command sees it: its note state in a ShownNoteState
-// (as the real windows hold it), and what the command did to it recorded.
-class FakeInteractionWindow : public FakeNoteWindow, public SaveInteractionWindow
+// (as the real windows hold it), and what applying a save did to it recorded.
+class FakeInteractionWindow : public FakeNoteWindow
 {
 public:
     ShownNoteState shown;
     QString created = QStringLiteral("theCreationDate");
     QString windowTitle;
     QList<NoteItem> openedWindows;
-    QList<bool> killChanges; // each raise (true) and lower (false)
+    bool KillChangeEvent = false;
 
-    explicit FakeInteractionWindow(WindowKind windowKind = WindowKind::NoteWindow) { kind = windowKind; }
+    explicit FakeInteractionWindow(WindowKind windowKind = WindowKind::Note) { kind = windowKind; }
 
     // Shows a note as a window does: its fields in the controls, it as the
     // current note, nothing dirty.
@@ -123,31 +156,62 @@ public:
         shown.CurrentFilePath = note.Path;
     }
 
-    QString CurrentFilePath() const override { return shown.CurrentFilePath; }
-    const NoteItem* CurrentNoteItem() const override
-    {
-        return shown.CurrentNoteItem ? &*shown.CurrentNoteItem : nullptr;
-    }
-    void Set_CurrentFilePath(const QString& storedPath) override { shown.CurrentFilePath = storedPath; }
+    QString currentPath() const override { return shown.CurrentFilePath; }
+    const NoteItem* currentNote() const override { return shown.CurrentNoteItem ? &*shown.CurrentNoteItem : nullptr; }
+    void takeStoredPath(const QString& storedPath) override { shown.CurrentFilePath = storedPath; }
     void noteSaved() override
     {
         ++savedCount;
         DirtyComparison::apply(DirtyComparison::Clear, shown);
     }
 
-    NoteFieldSource& fieldSource() override { return *this; }
-    QString creationText() const override { return created; }
-    QStringList ModFieldNames() const override { return shown.ModFieldNames; }
-    void Set_theFlagged(bool isFlagged) override { flagged = isFlagged; }
-    void dropAttachmentRows() override { attachments.clear(); }
-    void takeSavedNote(const NoteItem& saved) override
+    NoteFields windowFields() const
+    {
+        NoteFields f = fields();
+        f.createdText = created;
+        f.modFieldNames = shown.ModFieldNames;
+        return f;
+    }
+
+    void takeSavedNote(const NoteItem& saved)
     {
         shown.CurrentNoteItem = saved;
         shown.CurrentFilePath = saved.Path;
     }
-    void Set_KillChangeEvent(bool kill) override { killChanges.append(kill); }
-    void showTitleOf(const NoteItem& saved) override { windowTitle = saved.DisplayName; }
-    void openNoteWindow(const NoteItem& note) override { openedWindows.append(note); }
+
+    // Applies a save's outcome as the real windows do, the browser's refresh
+    // included; for the main window, browser stands for its preview's
+    // ManageCurrentGlobals.
+    void apply(const SaveOutcome& outcome, SaveRefresh& refresh, SaveRefreshView& browser)
+    {
+        if (!outcome.isSaved()) {
+            return;
+        }
+        if (outcome.unflag) {
+            flagged = false;
+        }
+        if (outcome.windowTakesSaved) {
+            takeSaved(*outcome.saved, outcome.attachmentRows, outcome.allAttachmentsStored);
+        }
+        if (outcome.savedAsNew) {
+            browser.ManageCurrentGlobals(-1, nullptr);
+        }
+        if (outcome.windowTakesSaved) {
+            takeSavedNote(*outcome.saved);
+        }
+        const SaveRefresh::Result refreshed = refresh.apply(outcome.refresh, *outcome.saved, KillChangeEvent);
+        if (kind == WindowKind::Main || !refreshed.refilled) {
+            return;
+        }
+        if (outcome.duplicate) {
+            openedWindows.append(refreshed.readBack ? *refreshed.readBack : *outcome.saved);
+            return;
+        }
+        if (refreshed.readBack) {
+            takeSavedNote(*refreshed.readBack);
+        }
+        windowTitle = outcome.saved->DisplayName;
+    }
 };
 
 // The main window's browser as the save command refreshes it: plain values
@@ -178,6 +242,17 @@ public:
 
     QStringList calls;
     QList<BrowserTableState> states;
+    // The saving window's change guard, and its state at each refill and
+    // emptying of the preview.
+    const bool* guard = nullptr;
+    QList<bool> guardSeen;
+
+    void seeGuard()
+    {
+        if (guard) {
+            guardSeen << *guard;
+        }
+    }
 
     bool isIndexLoading() const override { return loading; }
     bool isUnlocked() const override { return unlocked; }
@@ -207,10 +282,12 @@ public:
     void SetTableState(const BrowserTableState& state) override
     {
         states << state;
+        seeGuard();
         calls << QStringLiteral("SetTableState");
     }
     void Search(bool allCategories, bool forceAllStatuses) override
     {
+        seeGuard();
         calls << QStringLiteral("Search %1 %2").arg(int(allCategories)).arg(int(forceAllStatuses));
     }
     bool reselectByPath(const QString&) override { return false; }
@@ -230,6 +307,7 @@ public:
     QString previewPanePath() const override { return shownPath; }
     void NewNote() override
     {
+        seeGuard();
         calls << QStringLiteral("NewNote");
         shownPath.clear();
         main->CurrentNoteItem.reset();

@@ -43,7 +43,7 @@ struct PreviewEditingFixture
     std::unique_ptr<MainWindow> main;
     PreviewPane* pane = nullptr;
 
-    // "saveNow", "takeEditsIntoNote", "saveStatus", "flushEdits", each with the
+    // "saveNow", "takeEditsIntoNote", "saveStatus", "flushEdits" (asking first), each with the
     // pane's state: "saveStatus status=0 dirty=false text=...".
     QStringList calls;
     PreviewSink::FlushResult saveNowAnswer = PreviewSink::FlushResult::Saved;
@@ -95,20 +95,27 @@ struct PreviewEditingFixture
     PreviewPane::Hooks fakeHooks()
     {
         PreviewPane::Hooks hooks;
-        hooks.saveNow = [this] {
-            record(QStringLiteral("saveNow"));
-            if (saveNowAnswer == PreviewSink::FlushResult::Saved) {
-                setClean();
+        hooks.flush = [this](PreviewSink::FlushMode mode) {
+            using Mode = PreviewSink::FlushMode;
+            switch (mode) {
+            case Mode::SaveNow:
+                record(QStringLiteral("saveNow"));
+                if (saveNowAnswer == PreviewSink::FlushResult::Saved) {
+                    setClean();
+                }
+                return saveNowAnswer;
+            case Mode::TakeIntoNote:
+                record(QStringLiteral("takeEditsIntoNote"));
+                if (takeEditsAnswer == PreviewSink::FlushResult::Saved
+                    || takeEditsAnswer == PreviewSink::FlushResult::Discarded) {
+                    setClean();
+                }
+                return takeEditsAnswer;
+            case Mode::AskFirst:
+                break;
             }
-            return saveNowAnswer;
-        };
-        hooks.takeEditsIntoNote = [this] {
-            record(QStringLiteral("takeEditsIntoNote"));
-            if (takeEditsAnswer == PreviewSink::FlushResult::Saved
-                || takeEditsAnswer == PreviewSink::FlushResult::Discarded) {
-                setClean();
-            }
-            return takeEditsAnswer;
+            record(QStringLiteral("flushEdits"));
+            return PreviewSink::FlushResult::NothingToSave;
         };
         hooks.saveStatus = [this] {
             record(QStringLiteral("saveStatus"));
@@ -116,10 +123,6 @@ struct PreviewEditingFixture
                 setClean();
             }
             return saveStatusAnswer;
-        };
-        hooks.flushEdits = [this] {
-            record(QStringLiteral("flushEdits"));
-            return PreviewSink::FlushResult::NothingToSave;
         };
         return hooks;
     }

@@ -17,15 +17,22 @@ public:
         Failed, // the save failed, the edits are kept: the caller stops
     };
 
+    // What a flush does with pending edits.
+    enum class FlushMode
+    {
+        AskFirst, // before the shown note is replaced or left: the user chooses Save, Don't Save or Cancel
+        SaveNow, // the Save button and File > Save: writes the edits, no question
+        TakeIntoNote, // before a status change: asks, and "Save" only puts the edits into the current note
+    };
+
     virtual ~PreviewSink() = default;
 
     // Shows a note that has been read (and opened, when encrypted).
     virtual void showNote(const NoteItem& note) = 0;
     // Back to the empty, read-only pane of no note.
     virtual void clearToNoNote() = 0;
-    // Saves or drops pending edits, asking the user, before the shown note is
-    // replaced or left. Returns at once with the outcome.
-    virtual FlushResult flushPendingEdits() = 0;
+    // Saves or drops pending edits as the mode says. Returns at once with the outcome.
+    virtual FlushResult flushPendingEdits(FlushMode mode) = 0;
 
     // Whether the caller may go on replacing or leaving the shown note.
     static bool mayProceed(FlushResult result)
@@ -40,5 +47,5 @@ class NoPreview final : public PreviewSink
 public:
     void showNote(const NoteItem&) override { }
     void clearToNoNote() override { }
-    FlushResult flushPendingEdits() override { return FlushResult::NothingToSave; }
+    FlushResult flushPendingEdits(FlushMode) override { return FlushResult::NothingToSave; }
 };

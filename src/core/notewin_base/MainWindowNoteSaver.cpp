@@ -1,29 +1,25 @@
 #include "core/notewin_base/MainWindowNoteSaver.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/notewin_base/PreviewSaverView.h"
+#include "core/notefile/NoteFileReader.h"
+#include "core/notewin_base/NoteFields.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteWindowServices.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/ShownNoteState.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 
-namespace {
+MainWindowNoteSaver::MainWindowNoteSaver(DialogSeam& dialogs, const NoteCipher* cipher, NoteFileReader& reader)
+    : m_dialogs(dialogs)
+    , m_cipher(cipher)
+    , m_reader(reader)
+{
+}
 
-void clearDirtyPair(ShownNoteState& shown)
+void MainWindowNoteSaver::clearDirtyPair(ShownNoteState& shown)
 {
     shown.isNoteDirty = false;
     shown.KeyDownByUser = false;
-}
-
-} // namespace
-
-MainWindowNoteSaver::MainWindowNoteSaver(PreviewSaverView& view, DialogSeam& dialogs, const NoteCipher* cipher)
-    : m_view(view)
-    , m_dialogs(dialogs)
-    , m_cipher(cipher)
-{
 }
 
 QString MainWindowNoteSaver::questionMessage()
@@ -63,82 +59,80 @@ QString MainWindowNoteSaver::keptExplanation()
     return tr("Choose Cancel to keep your changes in the Main Window, or Don't Save to drop them.");
 }
 
-PreviewSink::FlushResult MainWindowNoteSaver::run()
+namespace {
+
+using Plan = MainWindowNoteSaver::Plan;
+using Step = Plan::Step;
+
+Plan finish(PreviewSink::FlushResult result)
 {
-    ShownNoteState& shown = m_view.shownNote();
-    if (!((shown.isNoteDirty && shown.KeyDownByUser) || ForceSave)) {
-        return FlushResult::NothingToSave;
-    }
-    const QString path = m_view.previewPanePath();
-    if (!path.isEmpty()) {
-        return runForShownNote(path);
-    }
-    if (!shown.CurrentNoteItem && shown.isNoteDirty) {
-        return runForNewNote();
-    }
-    // No note is shown: there is nothing to lose.
-    clearDirtyPair(shown);
-    ForceSave = false;
-    return FlushResult::NothingToSave;
+    return { Step::Finish, result, std::nullopt };
 }
 
-PreviewSink::FlushResult MainWindowNoteSaver::runForShownNote(const QString& path)
+} // namespace
+
+Plan MainWindowNoteSaver::decide(FlushMode mode, const PreviewState& preview)
 {
-    if (m_view.isIndexLoading()) {
+    m_mode = mode;
+    const ShownNoteState& shown = preview.shown;
+    if (!((shown.isNoteDirty && shown.KeyDownByUser) || preview.force)) {
+        return finish(FlushResult::NothingToSave);
+    }
+    if (!preview.panePath.isEmpty()) {
+        return decideForShownNote(preview);
+    }
+    if (!shown.CurrentNoteItem && shown.isNoteDirty) {
+        return decideForNewNote(preview);
+    }
+    // No note is shown: there is nothing to lose.
+    return { Step::Forget, FlushResult::NothingToSave, std::nullopt };
+}
+
+Plan MainWindowNoteSaver::decideForShownNote(const PreviewState& preview)
+{
+    if (preview.indexLoading) {
         return blocked(loadingMessage());
     }
-    if (m_view.indexNeedsRebuild()) {
+    if (preview.indexNeedsRebuild) {
         return blocked(rebuildMessage());
     }
-    if (m_view.isOpenInNoteWindow(path)) {
+    if (preview.openInNoteWindow) {
         return blocked(noteWindowMessage());
     }
-    const std::optional<NoteItem> stored = m_view.readNoteFile(path);
+    std::optional<NoteItem> stored = m_reader.MakeNoteItemFromXML(preview.panePath, true);
     if (!stored) {
         return fileGone();
     }
-    if (const std::optional<FlushResult> answer = askFirst()) {
+    if (std::optional<Plan> answer = askFirst()) {
         return *answer;
     }
-    m_view.FormatURLs();
-    const std::optional<NoteItem> record = updatedRecord(*stored);
-    if (!record) {
-        return FlushResult::Failed;
-    }
-    if (UpdateNoteItemOnly) {
-        ShownNoteState& shown = m_view.shownNote();
-        shown.CurrentNoteItem = *record;
-        shown.CurrentFilePath = record->Path;
-        clearDirtyPair(shown);
-        ForceSave = false;
-        return FlushResult::Saved;
-    }
-    return save(*record);
+    return { m_mode == FlushMode::TakeIntoNote ? Step::TakeIntoNote : Step::Update,
+             FlushResult::Saved,
+             std::move(stored) };
 }
 
 // A note started in the preview that has no file yet.
-PreviewSink::FlushResult MainWindowNoteSaver::runForNewNote()
+Plan MainWindowNoteSaver::decideForNewNote(const PreviewState& preview)
 {
-    if (m_view.isIndexLoading()) {
+    if (preview.indexLoading) {
         return blocked(loadingMessage());
     }
-    if (m_view.indexNeedsRebuild()) {
+    if (preview.indexNeedsRebuild) {
         return blocked(rebuildMessage());
     }
-    if (UpdateNoteItemOnly) {
-        return FlushResult::NothingToSave; // no record to install; the edits stay
+    if (m_mode == FlushMode::TakeIntoNote) {
+        return finish(FlushResult::NothingToSave); // no record to take in; the edits stay
     }
-    if (const std::optional<FlushResult> answer = askFirst()) {
+    if (std::optional<Plan> answer = askFirst()) {
         return *answer;
     }
-    m_view.FormatURLs();
-    return saveAsNew();
+    return { Step::SaveAsNew, FlushResult::Saved, std::nullopt };
 }
 
-// The answer that ends the run, or none to go on and save.
-std::optional<PreviewSink::FlushResult> MainWindowNoteSaver::askFirst()
+// The answer that ends the flush, or none to go on and save.
+std::optional<Plan> MainWindowNoteSaver::askFirst()
 {
-    if (!ShowSaveDlg) {
+    if (m_mode == FlushMode::SaveNow) {
         return std::nullopt;
     }
     ChoiceRequest question;
@@ -151,10 +145,13 @@ std::optional<PreviewSink::FlushResult> MainWindowNoteSaver::askFirst()
     if (answer == tr("Save")) {
         return std::nullopt;
     }
-    return answer == tr("Don't Save") ? discard() : FlushResult::Cancelled;
+    if (answer == tr("Don't Save")) {
+        return Plan { Step::Discard, FlushResult::Discarded, std::nullopt };
+    }
+    return finish(FlushResult::Cancelled);
 }
 
-PreviewSink::FlushResult MainWindowNoteSaver::blocked(const QString& message)
+Plan MainWindowNoteSaver::blocked(const QString& message)
 {
     ChoiceRequest question;
     question.message = message;
@@ -162,10 +159,13 @@ PreviewSink::FlushResult MainWindowNoteSaver::blocked(const QString& message)
     question.buttons = { tr("Don't Save"), tr("Cancel") };
     question.cancelButton = tr("Cancel");
     question.icon = DialogIcon::Caution;
-    return m_dialogs.choose(question) == tr("Don't Save") ? discard() : FlushResult::Cancelled;
+    if (m_dialogs.choose(question) == tr("Don't Save")) {
+        return { Step::Discard, FlushResult::Discarded, std::nullopt };
+    }
+    return finish(FlushResult::Cancelled);
 }
 
-PreviewSink::FlushResult MainWindowNoteSaver::fileGone()
+Plan MainWindowNoteSaver::fileGone()
 {
     ChoiceRequest question;
     question.message = fileGoneMessage();
@@ -176,23 +176,16 @@ PreviewSink::FlushResult MainWindowNoteSaver::fileGone()
     question.icon = DialogIcon::Caution;
     const QString answer = m_dialogs.choose(question);
     if (answer == tr("Save as New")) {
-        m_view.FormatURLs();
-        return saveAsNew();
+        return { Step::SaveAsNew, FlushResult::Saved, std::nullopt };
     }
-    return answer == tr("Don't Save") ? discard() : FlushResult::Cancelled;
+    if (answer == tr("Don't Save")) {
+        return { Step::Discard, FlushResult::Discarded, std::nullopt };
+    }
+    return finish(FlushResult::Cancelled);
 }
 
-PreviewSink::FlushResult MainWindowNoteSaver::discard()
-{
-    m_view.dropPaneEdits();
-    clearDirtyPair(m_view.shownNote());
-    ForceSave = false;
-    return FlushResult::Discarded;
-}
-
-// The note as its file holds it, with the preview's text in it. The fields
-// the preview does not edit keep the file's last saved values.
-std::optional<NoteItem> MainWindowNoteSaver::updatedRecord(const NoteItem& stored)
+std::optional<NoteItem>
+MainWindowNoteSaver::updatedRecord(const NoteItem& stored, const NoteFields& pane, const QDateTime& now)
 {
     NoteItem record = stored;
     if (record.Encryption) {
@@ -213,49 +206,10 @@ std::optional<NoteItem> MainWindowNoteSaver::updatedRecord(const NoteItem& store
             return std::nullopt;
         }
     }
-    record.StyleString = m_view.paneStyleString();
-    record.TextStyleData = QString::fromUtf8(m_view.paneStyleData());
-    record.Note = m_view.paneText();
-    record.ModDateNum = NoteRecordBuilder::sortableDate(m_view.now());
+    record.StyleString = pane.styleString;
+    record.TextStyleData = QString::fromUtf8(pane.styleData);
+    record.Note = pane.text;
+    record.ModDateNum = NoteRecordBuilder::sortableDate(now);
     record.DisplayMDate = NoteWindowServices::GetDateName(record.ModDateNum);
     return record;
-}
-
-// The record becomes the main window's note and is written over its file.
-// The dirty pair is down while the save command runs, so that the preview
-// shown again by its refresh does not ask about the same edits; a save that
-// does not complete puts back the note, the path and the pair.
-PreviewSink::FlushResult MainWindowNoteSaver::save(const NoteItem& record)
-{
-    ShownNoteState& shown = m_view.shownNote();
-    const ShownNoteState before = shown;
-    shown.CurrentNoteItem = record;
-    shown.CurrentFilePath = record.Path;
-    clearDirtyPair(shown);
-    ForceSave = false;
-    if (m_view.SaveNote_Interaction(SaveInteraction::UpdateExisting).saved()) {
-        return FlushResult::Saved;
-    }
-    ShownNoteState& after = m_view.shownNote();
-    after.CurrentNoteItem = before.CurrentNoteItem;
-    after.CurrentFilePath = before.CurrentFilePath;
-    after.isNoteDirty = before.isNoteDirty;
-    after.KeyDownByUser = before.KeyDownByUser;
-    return FlushResult::Failed;
-}
-
-PreviewSink::FlushResult MainWindowNoteSaver::saveAsNew()
-{
-    ShownNoteState& shown = m_view.shownNote();
-    const bool dirty = shown.isNoteDirty;
-    const bool byUser = shown.KeyDownByUser;
-    clearDirtyPair(shown);
-    ForceSave = false;
-    if (m_view.SaveNote_Interaction(SaveInteraction::SaveAsNew).saved()) {
-        return FlushResult::Saved;
-    }
-    ShownNoteState& after = m_view.shownNote();
-    after.isNoteDirty = dirty;
-    after.KeyDownByUser = byUser;
-    return FlushResult::Failed;
 }

@@ -1,47 +1,89 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
+#include "core/model/NoteItem.h"
+#include "core/notewin_base/ShownNoteState.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
 
 class DialogSeam;
 class NoteCipher;
-class NoteItem;
-class PreviewSaverView;
+class NoteFileReader;
+struct NoteFields;
 
-// Saves the edits pending in the main window's preview before the preview
-// shows another note, when its text closes or when the user saves. It takes
-// a fresh record of the shown note from its file, puts the preview's text,
-// style runs and a new modification time into it, and either saves it
-// through the save command (updating the note's file) or only installs it as
-// the main window's current note. One object serves one save; run() returns
-// when it is done.
+// Decides what happens to the edits pending in the main window's preview
+// before the preview shows another note, when its text closes or when the
+// user saves: it asks the user on the dialog seam when it must and reads the
+// shown note's file, and returns a plan that the main window carries out. It
+// never touches the window; the window saves through the save command itself.
 //
 // Edits are never dropped without the user's word: whenever they cannot be
 // saved, the user is told and chooses between dropping them and keeping
-// them (Cancel). Only Discarded and Saved clear the dirty state; Discarded
-// also takes the edits out of the preview, so no later save writes them.
-// Failed means the save command refused or failed and has told the user.
+// them (Cancel).
 class MainWindowNoteSaver
 {
     Q_DECLARE_TR_FUNCTIONS(MainWindowNoteSaver)
 
 public:
-    // cipher opens an encrypted note's stored record; null: none can be opened.
-    MainWindowNoteSaver(PreviewSaverView& view, DialogSeam& dialogs, const NoteCipher* cipher);
+    using FlushResult = PreviewSink::FlushResult;
+    using FlushMode = PreviewSink::FlushMode;
 
-    // Act even when the preview's text was not edited by the user.
-    bool ForceSave = false;
-    // Install the updated record as the main window's current note and path
-    // without writing it; the caller saves it itself.
-    bool UpdateNoteItemOnly = false;
-    // Ask the user before saving.
-    bool ShowSaveDlg = false;
+    // The main window as a flush reads it, once, before anything is asked.
+    struct PreviewState
+    {
+        ShownNoteState shown; // the dirty pair, current note and path
+        // The stored path of the note the preview shows (previewPanePath);
+        // empty when it shows none or a new note.
+        QString panePath;
+        bool indexLoading = false;
+        // The index no longer agrees with the notes folder and must be
+        // rebuilt before notes are saved into it.
+        bool indexNeedsRebuild = false;
+        // A note window shows the note at panePath.
+        bool openInNoteWindow = false;
+        // Act even when the preview's text was not edited by the user.
+        bool force = false;
+    };
 
-    PreviewSink::FlushResult run();
+    // What the window does next, in its order.
+    struct Plan
+    {
+        enum class Step
+        {
+            Finish, // nothing more: result says how the flush ended
+            Forget, // no note is shown: the dirty pair goes down, nothing to save
+            Discard, // the user dropped the edits: the preview shows the current note again, clean
+            // The remaining steps first mark the web addresses in the preview.
+            Update, // updatedRecord() of stored is written over the note's file (SaveInteraction::UpdateExisting)
+            TakeIntoNote, // updatedRecord() of stored becomes the current note and path, unwritten
+            SaveAsNew, // the preview's note is written as a new note (SaveInteraction::SaveAsNew)
+        };
+
+        Step step = Step::Finish;
+        FlushResult result = FlushResult::NothingToSave; // for Finish
+        // The note's file as stored (an encrypted note's fields still sealed), for Update and TakeIntoNote.
+        std::optional<NoteItem> stored;
+    };
+
+    // cipher opens an encrypted note's stored record; null: none can be
+    // opened. reader reads the shown note's file quietly.
+    MainWindowNoteSaver(DialogSeam& dialogs, const NoteCipher* cipher, NoteFileReader& reader);
+
+    // AskFirst asks the user before saving; TakeIntoNote asks too, and "Save"
+    // only takes the edits into the current note; SaveNow saves at once.
+    Plan decide(FlushMode mode, const PreviewState& preview);
+
+    // The note as its file holds it, with the preview's text, style runs and
+    // a new modification time in it; none when it cannot be opened (the user
+    // was told). The fields the preview does not edit keep the file's values.
+    std::optional<NoteItem> updatedRecord(const NoteItem& stored, const NoteFields& pane, const QDateTime& now);
+
+    // Puts down the dirty pair and nothing else: the note's edited field names stay.
+    static void clearDirtyPair(ShownNoteState& shown);
 
     static QString questionMessage();
     static QString questionExplanation();
@@ -52,19 +94,14 @@ public:
     static QString keptExplanation();
 
 private:
-    using FlushResult = PreviewSink::FlushResult;
+    Plan decideForShownNote(const PreviewState& preview);
+    Plan decideForNewNote(const PreviewState& preview);
+    std::optional<Plan> askFirst();
+    Plan blocked(const QString& message);
+    Plan fileGone();
 
-    FlushResult runForShownNote(const QString& path);
-    FlushResult runForNewNote();
-    std::optional<FlushResult> askFirst();
-    FlushResult blocked(const QString& message);
-    FlushResult fileGone();
-    FlushResult discard();
-    std::optional<NoteItem> updatedRecord(const NoteItem& stored);
-    FlushResult save(const NoteItem& record);
-    FlushResult saveAsNew();
-
-    PreviewSaverView& m_view;
     DialogSeam& m_dialogs;
     const NoteCipher* m_cipher;
+    NoteFileReader& m_reader;
+    FlushMode m_mode = FlushMode::AskFirst;
 };

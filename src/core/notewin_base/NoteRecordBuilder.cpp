@@ -85,41 +85,41 @@ bool NoteRecordBuilder::toDoStateMeansNone(const QString& state)
     return state.isEmpty() || state == QLatin1String("0") || state == QLatin1String("-1");
 }
 
-NoteItem NoteRecordBuilder::fromWindow(const NoteFieldSource& window,
+NoteItem NoteRecordBuilder::fromWindow(const NoteFields& window,
                                        const QString& createdText,
                                        qint32 previousSaveCtr,
                                        const QDateTime& now)
 {
-    const NoteItem* current = window.CurrentNoteItem();
-    const bool main = window.windowKind() == NoteFieldSource::WindowKind::MainWindow;
+    const NoteItem* current = window.current ? &*window.current : nullptr;
+    const bool main = window.fromMainWindow();
 
     // The main window edits its current note's text in the preview and puts
     // it into the note before saving; a note window's controls are the truth.
-    const QString text = main && current ? current->Note : window.notesText();
+    const QString text = main && current ? current->Note : window.text;
     const QString givenStyleString = main && current ? current->StyleString : QString();
-    const QString keyword = main ? (current ? current->Keyword : QString()) : window.keywordText();
+    const QString keyword = main ? (current ? current->Keyword : QString()) : window.keyword;
 
     NoteItem note;
-    const int status = window.selectedStatus();
+    const int status = window.status;
     note.Status = status >= 0 && status <= 2 ? status : 0;
     const QString nowText = sortableDate(now);
     note.CreationDateNum = createdText.isEmpty() ? nowText : createdText;
     note.SaveCtr = previousSaveCtr + 1;
-    note.Flag = window.isFlagged();
+    note.Flag = window.flagged;
     note.DisplayCDate = NoteWindowServices::GetDateName(now.date().toString(QStringLiteral("yyyy-MM-dd")));
     note.ModDateNum = nowText;
     note.DisplayMDate = note.DisplayCDate;
-    note.Category = NoteNameLength::cut(window.categoryText());
-    note.Title = blanksFor(NoteNameLength::cut(window.titleText()), QStringLiteral("\r\t"));
+    note.Category = NoteNameLength::cut(window.category);
+    note.Title = blanksFor(NoteNameLength::cut(window.title), QStringLiteral("\r\t"));
     note.Note = QString(text).replace(QLatin1Char('\n'), QLatin1Char('\r'));
     note.Keyword = keyword;
-    note.StyleString = givenStyleString.isEmpty() ? window.styleStringOfText() : givenStyleString;
-    note.TextStyleData = QString::fromUtf8(window.styleData());
+    note.StyleString = givenStyleString.isEmpty() ? window.styleString : givenStyleString;
+    note.TextStyleData = QString::fromUtf8(window.styleData);
     note.TextStyleData_OS = QStringLiteral("macos");
     note.DisplayName = displayNameOf(note.Note);
     note.Kind = QStringLiteral("Quillmar");
     note.SearchString = Abstract(note.Note);
-    note.Encryption = window.isEncrypted();
+    note.Encryption = window.encrypted;
 
     // The attachment lists and names stay empty: the save fills them from the
     // window's attachment rows as it stores them.
@@ -127,7 +127,7 @@ NoteItem NoteRecordBuilder::fromWindow(const NoteFieldSource& window,
     if (current) {
         note.ToDos = current->ToDos;
     } else if (!main) {
-        note.ToDos = toDosFromRows(window.toDoRows());
+        note.ToDos = toDosFromRows(window.toDoRows);
     }
     note.ToDoState = toDoStateOf(note.ToDos);
     NoteItem::ScrubProperties(note);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/NoteItem.h"
-#include "core/notewin_base/NoteFieldSource.h"
+#include "core/notewin_base/NoteFields.h"
 
 #include <QDateTime>
 
@@ -16,7 +16,7 @@ public:
     // A window-based record. createdText: the sortable creation date, empty
     // for now.
     static NoteItem
-    fromWindow(const NoteFieldSource& window, const QString& createdText, qint32 previousSaveCtr, const QDateTime& now);
+    fromWindow(const NoteFields& window, const QString& createdText, qint32 previousSaveCtr, const QDateTime& now);
 
     // A record-based copy of source, which must hold plain text.
     static NoteItem fromRecord(const NoteItem& source, qint32 previousSaveCtr, bool saveAsNewFromMenu);

@@ -8,7 +8,6 @@
 #include "core/indexfile/IndexEntryEdits.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/NoteFieldSource.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/NoteFiling.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
@@ -136,6 +135,8 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
 {
     m_error.clear();
     m_attachmentProblems.clear();
+    m_storedAttachmentRows.clear();
+    m_allAttachmentsStored = false;
     Run run;
     run.request = request;
     if (!prepare(request, run)) {
@@ -179,14 +180,14 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
 bool NoteSaver::prepare(const Request& request, Run& run)
 {
     run.recordBased = request.sourceNote.has_value();
-    NoteFieldSource* window = request.window;
-    if (!run.recordBased && (!window || window->windowKind() == NoteFieldSource::WindowKind::Other)) {
+    const std::optional<NoteFields>& window = request.window;
+    if (!run.recordBased && !window) {
         m_error = Messages::tr("This window cannot save a note.");
         report(run, failureMessage(), m_error);
         return false;
     }
-    run.fromMainWindow = !window || window->windowKind() == NoteFieldSource::WindowKind::MainWindow;
-    run.previousPath = run.recordBased ? request.sourceNote->Path : window->CurrentFilePath();
+    run.fromMainWindow = !window || window->fromMainWindow();
+    run.previousPath = run.recordBased ? request.sourceNote->Path : window->path;
     QString nativePrevious;
     if (!run.previousPath.isEmpty()
         && !resolveStoredPath(m_store.docsPath(), run.previousPath, &nativePrevious, &m_error)) {
@@ -250,7 +251,7 @@ void NoteSaver::storeAttachments(Run& run)
         storer.storeEntries(run.plain, input);
     } else {
         input.refile = !run.placement.oldFolder.isEmpty();
-        run.attachmentRows = run.request.window->attachmentRows();
+        run.attachmentRows = run.request.window->attachmentRows;
         storer.storeRows(run.attachmentRows, input, run.plain);
     }
     AttachmentNames::fill(run.plain, m_store.homePath());
@@ -350,20 +351,13 @@ bool NoteSaver::enterInIndex(Run& run)
 
 void NoteSaver::finish(Run& run)
 {
-    NoteFieldSource* window = run.request.window;
     for (const AttachmentStorer::Failure& failure : run.attachmentFailures) {
         const QString line = Messages::tr("The attachment \"%1\" was not stored: %2").arg(failure.name, failure.reason);
         m_attachmentProblems.append(line);
         report(run, line, failure.explanation);
     }
-    if (!run.recordBased && window && (!run.request.saveAsNewFromMenu || run.fromMainWindow)) {
-        window->Set_CurrentFilePath(run.readBack->Path);
-        window->setAttachmentRows(run.attachmentRows);
-        // A failed attachment is an edit not saved yet: the window stays dirty.
-        if (run.attachmentFailures.isEmpty()) {
-            window->noteSaved();
-        }
-    }
+    m_storedAttachmentRows = run.attachmentRows;
+    m_allAttachmentsStored = run.attachmentFailures.isEmpty();
     if (run.guard) {
         run.guard->commit();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/NoteItem.h"
+#include "core/notewin_base/NoteFields.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,7 +14,6 @@
 class DialogSeam;
 class IndexObject;
 class NoteCipher;
-class NoteFieldSource;
 class NoteStore;
 
 // Saves one note: builds its record from a window or from a given record,
@@ -34,8 +34,8 @@ class NoteSaver
 public:
     struct Request
     {
-        // The window that saves; null for a record-based save by a command.
-        NoteFieldSource* window = nullptr;
+        // The fields of the window that saves; none for a record-based save by a command.
+        std::optional<NoteFields> window;
         bool updateExisting = false;
         QString createdText; // window-based: sortable creation date, empty for now
         std::optional<NoteItem> sourceNote; // given: a record-based save
@@ -61,6 +61,11 @@ public:
     // the attachment; empty when all were stored. Such a save completes, but
     // a window keeps its note dirty.
     const QStringList& attachmentProblems() const { return m_attachmentProblems; }
+    // After a window-based save: the attachment rows as stored (names, paths
+    // and states of the copies brought in), and whether every attachment was
+    // stored; a window keeps its edits marked while one was not.
+    const QList<QStringList>& storedAttachmentRows() const { return m_storedAttachmentRows; }
+    bool allAttachmentsStored() const { return m_allAttachmentsStored; }
 
     static QString failureMessage();
     // A failed save after which some file could not be put back yet.
@@ -90,4 +95,6 @@ private:
     std::function<QDateTime()> m_clock;
     QString m_error;
     QStringList m_attachmentProblems;
+    QList<QStringList> m_storedAttachmentRows;
+    bool m_allAttachmentsStored = false;
 };

@@ -1,51 +1,43 @@
 #include "core/notewin_base/SaveInteraction.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/index/IndexObject.h"
-#include "core/mainwin/SaveRefreshView.h"
-#include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/NoteFieldSource.h"
 #include "core/notewin_base/NoteSaver.h"
-#include "core/notewin_base/SaveInteractionWindow.h"
-#include "core/notewin_base/SaveScrambling.h"
-#include "core/notewin_base/WriterFieldView.h"
+#include "core/notewin_base/SaveRefresh.h"
 
 namespace {
 
-using List = SaveRefreshView::List;
-
-constexpr List s_lists[] = { List::Category, List::Title, List::Details };
-
-bool sameText(const QString& a, const QString& b)
+// The fields as the writer takes them: the stored path the command decided on;
+// a save as new from the main window shows no current note and no path, so
+// the note is built from the preview as a new one; the main window's current
+// note carries the preview's text and style runs as they are now, so a save
+// never writes the text from before an edit.
+NoteFields writerFields(NoteFields fields, const QString& storedPath, bool asNewFromMainWindow)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (asNewFromMainWindow) {
+        fields.path.clear();
+        fields.current.reset();
+        return fields;
+    }
+    fields.path = storedPath;
+    if (fields.current && fields.fromMainWindow()) {
+        fields.current->Note = fields.text;
+        fields.current->StyleString = fields.styleString;
+    }
+    return fields;
 }
 
 } // namespace
 
-// What the command reads before the save and the refresh uses after it.
-struct SaveInteraction::Snapshot
+struct SaveInteraction::Decision
 {
-    bool mainCaller = false;
-    std::optional<NoteItem> windowNote;
-    QString notePath;
-    QString previewCategory;
-    QString previewTitle;
-    QString selectedCategory;
-    QString selectedTitle;
-    int sortColumn = -1;
-    int sortDirection = 0;
-    bool statusLeftFilter = false;
     bool updateExisting = false;
     bool asNewWithPath = false;
     bool saveAsNewFromMenu = false;
-    QString createdText;
-    qint32 previousSaveCtr = 0;
 };
 
-SaveInteraction::SaveInteraction(SaveInteractionWindow& window, Services services)
-    : m_window(window)
-    , m_services(std::move(services))
+SaveInteraction::SaveInteraction(NoteSaver& writer, DialogSeam& dialogs)
+    : m_writer(writer)
+    , m_dialogs(dialogs)
 {
 }
 
@@ -66,131 +58,128 @@ QString SaveInteraction::askMessage()
     return tr("Do you want to save this as a new note or update the existing?");
 }
 
-SaveNote_Interaction_Result SaveInteraction::SaveNote_Interaction(int mode, bool dropAttachments)
+SaveOutcome SaveInteraction::SaveNote_Interaction(int mode,
+                                                  const NoteFields& fields,
+                                                  const SaveBrowserState& browser,
+                                                  bool dropAttachments)
 {
-    SaveNote_Interaction_Result result;
-    SaveRefreshView& browser = m_services.browser;
-    if (browser.isIndexLoading()) {
+    SaveOutcome outcome;
+    if (browser.indexLoading) {
         NoticeRequest notice;
         notice.message = loadingMessage();
         notice.icon = DialogIcon::Caution;
-        m_services.dialogs.showNotice(notice);
-        return result;
-    }
-    result.ResultCode = SaveNote_Interaction_Result::NotWritten;
-    NoteFieldSource& fields = m_window.fieldSource();
-    if (fields.windowKind() == NoteFieldSource::WindowKind::Other) {
-        return result;
+        m_dialogs.showNotice(notice);
+        return outcome;
     }
 
-    Snapshot snap;
-    snap.mainCaller = fields.windowKind() == NoteFieldSource::WindowKind::MainWindow;
-    if (const NoteItem* current = fields.CurrentNoteItem()) {
-        snap.windowNote = *current;
-    }
+    SaveRefreshPlan& plan = outcome.refresh;
+    plan.fromMainWindow = fields.fromMainWindow();
+    const std::optional<NoteItem>& windowNote = fields.current;
     // The path the note is stored at: the window's, else the note's own. The
     // main window without a current note shows a new one.
-    if (!snap.mainCaller || snap.windowNote) {
-        snap.notePath = fields.CurrentFilePath();
+    QString notePath;
+    if (!plan.fromMainWindow || windowNote) {
+        notePath = fields.path;
     }
-    if (snap.notePath.isEmpty() && snap.windowNote) {
-        snap.notePath = snap.windowNote->Path;
+    if (notePath.isEmpty() && windowNote) {
+        notePath = windowNote->Path;
     }
-    if (snap.mainCaller) {
-        snap.previewCategory = fields.categoryText();
-        snap.previewTitle = fields.titleText();
+    if (plan.fromMainWindow) {
+        plan.previewCategory = fields.category;
+        plan.previewTitle = fields.title;
     }
-    snap.sortColumn = browser.sortColumn();
-    snap.sortDirection = snap.sortColumn >= 0 ? browser.sortDirection(snap.sortColumn) : 0;
-    snap.previousSaveCtr = snap.windowNote ? snap.windowNote->SaveCtr : 0;
-    result.CurrentNoteItem = snap.windowNote;
+    plan.sortColumn = browser.sortColumn;
+    plan.sortDirection = browser.sortDirection;
+    outcome.current = windowNote;
 
-    if (fields.isEncrypted() && !browser.isUnlocked()) {
+    if (fields.encrypted && !browser.unlocked) {
         NoticeRequest notice;
         notice.message = lockedMessage();
         notice.icon = DialogIcon::Stop;
-        m_services.dialogs.showNotice(notice);
-        return result;
+        m_dialogs.showNotice(notice);
+        outcome.result = SaveOutcome::Result::Refused;
+        return outcome;
     }
 
-    snap.selectedCategory = browser.selectedText(List::Category);
-    snap.selectedTitle = browser.selectedText(List::Title);
-    const QString created = m_window.creationText();
-    snap.createdText = sameText(created, QStringLiteral("theCreationDate")) ? QString() : created;
+    plan.selectedCategory = browser.selectedCategory;
+    plan.selectedTitle = browser.selectedTitle;
+    const QString created = fields.createdText;
+    QString createdText
+        = created.compare(QStringLiteral("theCreationDate"), Qt::CaseInsensitive) == 0 ? QString() : created;
 
     // A status change in a note window, or a preview note whose status the
     // browser no longer lists, refills the browser without the note. The
     // caller's mode stands: a save as new stays a new note.
-    if (!snap.mainCaller) {
-        snap.statusLeftFilter = m_window.ModFieldNames().contains(QStringLiteral("Status"));
-    } else if (!browser.GetToDoState()) {
-        int status = fields.selectedStatus();
+    if (!plan.fromMainWindow) {
+        plan.statusLeftFilter = fields.modFieldNames.contains(QStringLiteral("Status"));
+    } else if (!browser.toDoFilter) {
+        int status = fields.status;
         if (status < 0 || status > 2) {
             status = 0;
         }
-        const int filter = browser.GetStatus();
-        snap.statusLeftFilter = filter < 3 && status != filter;
+        plan.statusLeftFilter = browser.status < 3 && status != browser.status;
     }
 
-    if (!decide(mode, snap)) {
-        return result; // Cancel: -1 and the window's note
+    Decision decision;
+    if (!decide(mode, windowNote, notePath, decision)) {
+        outcome.result = SaveOutcome::Result::Cancelled;
+        return outcome; // the window's note stays
+    }
+    if (decision.asNewWithPath) {
+        createdText.clear();
+    }
+    plan.saveAsNewFromMenu = decision.saveAsNewFromMenu;
+
+    // The window changes nothing until the save stands: the writer sees the
+    // flag down and the attachments dropped in its own copy of the fields.
+    NoteFields written = writerFields(fields, notePath, plan.fromMainWindow && decision.asNewWithPath);
+    outcome.unflag = plan.statusLeftFilter && fields.flagged;
+    if (outcome.unflag) {
+        written.flagged = false;
+    }
+    if (plan.fromMainWindow && dropAttachments) {
+        written.attachmentRows.clear();
     }
 
-    // Nothing of the window changes before the save is sure to go ahead,
-    // and a failed write puts back what did.
-    const bool unflag = snap.statusLeftFilter && fields.isFlagged();
-    if (unflag) {
-        m_window.Set_theFlagged(false);
-    }
-    const bool dropRows = snap.mainCaller && dropAttachments;
-    const QList<QStringList> rowsBefore = dropRows ? fields.attachmentRows() : QList<QStringList>();
-    if (dropRows) {
-        m_window.dropAttachmentRows();
-    }
-
-    WriterFieldView writerView(fields, snap.notePath, snap.mainCaller && snap.asNewWithPath);
     NoteSaver::Request request;
-    request.window = &writerView;
-    request.updateExisting = snap.updateExisting;
-    request.createdText = snap.createdText;
-    request.previousSaveCtr = snap.previousSaveCtr;
-    request.saveAsNewFromMenu = snap.saveAsNewFromMenu;
-    const std::optional<NoteItem> written = m_services.writer.SaveNote(request);
-    if (!written) {
+    request.window = std::move(written);
+    request.updateExisting = decision.updateExisting;
+    request.createdText = createdText;
+    request.previousSaveCtr = windowNote ? windowNote->SaveCtr : 0;
+    request.saveAsNewFromMenu = decision.saveAsNewFromMenu;
+    const std::optional<NoteItem> saved = m_writer.SaveNote(request);
+    if (!saved) {
         // The writer has told the user; the window keeps its note and edits.
-        if (unflag) {
-            m_window.Set_theFlagged(true);
-        }
-        if (dropRows) {
-            fields.setAttachmentRows(rowsBefore);
-        }
-        result.CurrentNoteItem.reset();
-        return result;
+        outcome.result = SaveOutcome::Result::Failed;
+        outcome.message = m_writer.errorString();
+        outcome.unflag = false;
+        outcome.current.reset();
+        return outcome;
     }
 
-    if (snap.mainCaller && snap.asNewWithPath) {
-        browser.ManageCurrentGlobals(-1, nullptr);
-    }
+    outcome.result = SaveOutcome::Result::Saved;
+    outcome.saved = saved;
+    outcome.savedAsNew = plan.fromMainWindow && decision.asNewWithPath;
     // A duplicate made in a note window opens in a window of its own; the
     // window it was made in goes on showing the note it showed.
-    if (snap.mainCaller || !snap.saveAsNewFromMenu) {
-        m_window.takeSavedNote(*written);
-    }
-    refresh(snap, *written);
-
-    result.ResultCode = SaveNote_Interaction_Result::Saved;
-    if (snap.saveAsNewFromMenu) {
-        result.CurrentNoteItem = snap.windowNote;
-        result.NewNoteItem = written;
+    outcome.windowTakesSaved = plan.fromMainWindow || !decision.saveAsNewFromMenu;
+    outcome.attachmentRows = m_writer.storedAttachmentRows();
+    outcome.allAttachmentsStored = m_writer.allAttachmentsStored();
+    if (decision.saveAsNewFromMenu) {
+        outcome.current = windowNote;
+        outcome.duplicate = saved;
     } else {
-        result.CurrentNoteItem = written;
+        outcome.current = saved;
     }
-    return result;
+    return outcome;
 }
 
-bool SaveInteraction::decide(int mode, Snapshot& snap)
+bool SaveInteraction::decide(int mode,
+                             const std::optional<NoteItem>& windowNote,
+                             const QString& notePath,
+                             Decision& decision)
 {
-    const bool hasPath = !snap.notePath.isEmpty();
+    const bool hasPath = !notePath.isEmpty();
     bool asNew = true;
     if (mode == UpdateExisting) {
         asNew = false;
@@ -200,149 +189,16 @@ bool SaveInteraction::decide(int mode, Snapshot& snap)
         question.buttons = { tr("Save as New"), tr("Update Existing"), tr("Cancel") };
         question.cancelButton = tr("Cancel");
         question.icon = DialogIcon::Caution;
-        const QString answer = m_services.dialogs.choose(question);
+        const QString answer = m_dialogs.choose(question);
         if (answer == tr("Update Existing")) {
             asNew = false;
         } else if (answer != tr("Save as New")) {
             return false;
         }
     }
-    snap.updateExisting = !asNew && hasPath;
-    if (asNew && hasPath) {
-        snap.createdText.clear();
-        snap.asNewWithPath = true;
-    }
+    decision.updateExisting = !asNew && hasPath;
+    decision.asNewWithPath = asNew && hasPath;
     // A note never saved has nothing to duplicate: it is simply saved as new.
-    snap.saveAsNewFromMenu = mode == SaveAsNewFromMenu && snap.windowNote.has_value();
+    decision.saveAsNewFromMenu = mode == SaveAsNewFromMenu && windowNote.has_value();
     return true;
-}
-
-void SaveInteraction::refresh(const Snapshot& snap, const NoteItem& written)
-{
-    if (snap.statusLeftFilter) {
-        refillForLeftFilter(snap);
-    } else {
-        refill(snap, written);
-    }
-    // The keyword list follows here and now, through the keywords the save
-    // touched only: core has no background job for it.
-    if (m_services.index) {
-        m_services.index->UpdateKeywordList();
-    }
-    m_services.browser.HistoryUpdate();
-}
-
-void SaveInteraction::refillForLeftFilter(const Snapshot& snap)
-{
-    SaveRefreshView& browser = m_services.browser;
-    const QString searchText = browser.GetText();
-    if (searchText.isEmpty()) {
-        BrowserTableState state;
-        state.category = snap.selectedCategory;
-        state.title = snap.selectedTitle;
-        state.status = browser.GetStatus();
-        state.searchString = searchText;
-        state.focusName = browser.focusName();
-        state.isUnlocked = browser.isUnlocked();
-        browser.SetTableState(state);
-    } else {
-        browser.Search(true, false);
-    }
-    m_window.Set_KillChangeEvent(true);
-    browser.NewNote();
-    m_window.Set_KillChangeEvent(false);
-}
-
-void SaveInteraction::refill(const Snapshot& snap, const NoteItem& written)
-{
-    SaveRefreshView& browser = m_services.browser;
-    int scroll[3];
-    for (int i = 0; i < 3; ++i) {
-        scroll[i] = browser.scrollPosition(s_lists[i]);
-    }
-    // The saved note's index entry; a path the index does not list (a failed
-    // entry, a rebuild) leaves it out and the preview's note is selected.
-    const QString savedPath = written.Path;
-    dObjectPtr entry;
-    if (IndexObject* index = m_services.index) {
-        const int position = index->GetPathIndex(savedPath);
-        if (position >= 0 && position < index->dList().size()) {
-            entry = index->dList().at(position);
-        }
-    }
-
-    m_window.Set_KillChangeEvent(true);
-    const QString searchText = browser.GetText();
-    BrowserTableState state;
-    state.status = browser.GetStatus();
-    state.searchString = searchText;
-    state.isUnlocked = browser.isUnlocked();
-    state.isToDo = browser.GetToDoState();
-    state.isFlagged = browser.GetFlagState();
-    if (browser.GetSearchFieldState()) {
-        browser.Search(true, false);
-        browser.reselectRow(List::Category, snap.selectedCategory);
-        browser.reselectRow(List::Title, snap.selectedTitle);
-    } else if (sameText(snap.selectedCategory, snap.previewCategory)
-               && sameText(snap.selectedTitle, snap.previewTitle)) {
-        // The browser showed the note's own category and title: it follows
-        // the note to where the save filed it.
-        if (searchText.isEmpty()) {
-            state.category = entry ? entry->cName : written.Category;
-            state.title = entry ? entry->tName : written.Title;
-            state.focusName = browser.focusName();
-            browser.SetTableState(state);
-        }
-    } else if (searchText.isEmpty()) {
-        state.category = snap.selectedCategory;
-        state.title = snap.selectedTitle;
-        state.focusName = browser.focusName();
-        browser.SetTableState(state);
-    }
-    m_window.Set_KillChangeEvent(false);
-
-    const bool savedRowShown = entry && browser.selectDetailsRowByPath(entry->Path);
-    bool previewRowShown = false;
-    if (!savedRowShown) {
-        const QString shown = browser.previewPanePath();
-        previewRowShown = !shown.isEmpty() && browser.selectDetailsRowByPath(shown);
-    }
-
-    browser.sortDetails(snap.sortColumn, snap.sortDirection);
-    for (int i = 0; i < 3; ++i) {
-        if (scroll[i] <= browser.rowCount(s_lists[i])) {
-            browser.setScrollPosition(s_lists[i], scroll[i]);
-        }
-    }
-
-    // The main window's current note is always the note its preview shows:
-    // the saved one, unless the preview's own row was shown again instead. A
-    // note that does not read back is not installed anywhere.
-    const std::optional<NoteItem> back = readBack(savedPath);
-    if (back && (savedRowShown || (snap.mainCaller && !previewRowShown))) {
-        browser.ManageCurrentGlobals(1, &*back);
-    }
-    if (snap.mainCaller) {
-        return;
-    }
-    if (snap.saveAsNewFromMenu) {
-        m_window.openNoteWindow(back ? *back : written);
-        return;
-    }
-    if (back) {
-        m_window.takeSavedNote(*back);
-    }
-    m_window.showTitleOf(written);
-}
-
-std::optional<NoteItem> SaveInteraction::readBack(const QString& path)
-{
-    std::optional<NoteItem> note = NoteFileReader(m_services.docsPath, m_services.dialogs).MakeNoteItemFromXML(path);
-    // A window never holds an encrypted note's sealed fields: a later save
-    // would seal them a second time.
-    QString why;
-    if (note && !SaveScrambling::plainForCaller(*note, m_services.cipher, &why)) {
-        return std::nullopt;
-    }
-    return note;
 }

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "core/model/NoteItem.h"
-#include "core/notewin_base/SaveNote_Interaction_Result.h"
+#include "core/notewin_base/NoteFields.h"
+#include "core/notewin_base/SaveOutcome.h"
 
 #include <QCoreApplication>
 #include <QString>
 
-#include <optional>
-
 class DialogSeam;
-class IndexObject;
-class NoteCipher;
 class NoteSaver;
-class SaveInteractionWindow;
-class SaveRefreshView;
+struct SaveBrowserState;
 
 // The one command through which a window saves the note it shows: it refuses
 // when saving is not allowed, decides between updating the note's file and
-// writing a new note (asking when told to), calls the note writer, and then
-// shows the result: the window takes the saved note, the main window's
-// browser is refilled under its filters and the saved note's row selected
-// again. One object serves one window; each call is one save.
+// writing a new note (asking when told to), and calls the note writer with the
+// window's fields. It never touches the window: the outcome says what the
+// window and the browser show afterwards, and the window applies it.
 class SaveInteraction
 {
     Q_DECLARE_TR_FUNCTIONS(SaveInteraction)
@@ -32,38 +26,27 @@ public:
         Ask = 0, // "Save as New" or "Update Existing" for a note with a file
         SaveAsNew = 1,
         UpdateExisting = 2, // a note never saved is written as new
-        SaveAsNewFromMenu = 3, // a duplicate: the result carries both notes
+        SaveAsNewFromMenu = 3, // a duplicate: the outcome carries both notes
     };
 
-    struct Services
-    {
-        NoteSaver& writer;
-        DialogSeam& dialogs;
-        SaveRefreshView& browser; // the main window's
-        IndexObject* index = nullptr; // null while none is loaded
-        const NoteCipher* cipher = nullptr; // opens an encrypted note read back
-        QString docsPath;
-    };
-
-    SaveInteraction(SaveInteractionWindow& window, Services services);
+    SaveInteraction(NoteSaver& writer, DialogSeam& dialogs);
 
     // dropAttachments: the main window writes the note without attachments
     // (a duplicate whose attachments the user declined).
-    SaveNote_Interaction_Result SaveNote_Interaction(int mode, bool dropAttachments = false);
+    SaveOutcome SaveNote_Interaction(int mode,
+                                     const NoteFields& fields,
+                                     const SaveBrowserState& browser,
+                                     bool dropAttachments = false);
 
     static QString loadingMessage();
     static QString lockedMessage();
     static QString askMessage();
 
 private:
-    struct Snapshot;
+    struct Decision;
 
-    bool decide(int mode, Snapshot& snap);
-    void refresh(const Snapshot& snap, const NoteItem& written);
-    void refillForLeftFilter(const Snapshot& snap);
-    void refill(const Snapshot& snap, const NoteItem& written);
-    std::optional<NoteItem> readBack(const QString& path);
+    bool decide(int mode, const std::optional<NoteItem>& windowNote, const QString& notePath, Decision& decision);
 
-    SaveInteractionWindow& m_window;
-    Services m_services;
+    NoteSaver& m_writer;
+    DialogSeam& m_dialogs;
 };

@@ -12,7 +12,6 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/SaveNote_Interaction_Result.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/app/AppMainWindow.h"
@@ -304,7 +303,7 @@ void AttachmentOperations::saveOrMark(bool save)
 {
     if (save && m_section.save) {
         // A save that did not happen leaves the note changed; it has said why.
-        if (m_section.save() == SaveNote_Interaction_Result::Saved) {
+        if (m_section.save()) {
             return;
         }
     }

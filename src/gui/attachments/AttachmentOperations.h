@@ -33,9 +33,8 @@ public:
         // Records the change: "Attachment" among the changed fields, then the
         // dirty state (mode 1 with a note record, 0 without).
         std::function<void(int dirtyMode)> markChanged;
-        // Saves the shown note as an update without asking; the result code
-        // (only SaveNote_Interaction_Result::Saved is a save).
-        std::function<int()> save;
+        // Saves the shown note as an update without asking; true when it was written.
+        std::function<bool()> save;
         std::function<bool()> isIndexLoading;
         // Shows a note document in the main window.
         std::function<void(const QString& path)> openNote;

@@ -362,7 +362,7 @@ void BrowserPane::loadNote(const QString& path)
 {
     // The preview's edits are saved or dropped first, in one call; when the
     // user keeps them, the shown note stays and so does its row.
-    const PreviewSink::FlushResult flushed = m_window.preview().flushPendingEdits();
+    const PreviewSink::FlushResult flushed = m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst);
     if (!PreviewSink::mayProceed(flushed)) {
         reselectShownRow();
         return;

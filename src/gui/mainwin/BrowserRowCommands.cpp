@@ -127,7 +127,7 @@ void BrowserRowCommands::openNoteWindow(const QString& path, const QString& toDo
     if (!editNote || path.isEmpty() || path.contains(QLatin1Char('\r'))) {
         return;
     }
-    if (!PreviewSink::mayProceed(m_pane.window().preview().flushPendingEdits())) {
+    if (!PreviewSink::mayProceed(m_pane.window().preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         m_pane.reselectShownRow();
         return;
     }

@@ -80,11 +80,9 @@ void MainWindow::joinParts(App& app)
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
     previewHooks.readerHooks = [this] { return m_loading->withIndexRebuild(m_browserPane->readerHooks()); };
     // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
-    previewHooks.flushEdits = [saving = m_saving.get()] { return saving->savePreview(true); };
-    previewHooks.saveNow = [saving = m_saving.get()] { return saving->savePreview(false); };
-    previewHooks.takeEditsIntoNote = [saving = m_saving.get()] { return saving->savePreview(true, true); };
+    previewHooks.flush = [saving = m_saving.get()](PreviewSink::FlushMode mode) { return saving->savePreview(mode); };
     previewHooks.saveStatus = [saving = m_saving.get()] {
-        return saving->saveNote(SaveInteraction::UpdateExisting).ResultCode;
+        return saving->saveNote(SaveInteraction::UpdateExisting).isSaved() ? 1 : -1;
     };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can

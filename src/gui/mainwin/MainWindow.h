@@ -112,8 +112,7 @@ public:
     void HandleCMForFonts(const QString& fontName) override;
     void HandleCMForStyles(const QString& styleOrSize) override;
 
-    // What the note writer reads of the preview.
-    WindowKind windowKind() const override { return WindowKind::MainWindow; }
+    // The preview's fields, which the save reads once (MainWindowSaving).
     QString notesText() const override;
     int selectedStatus() const override;
     bool isFlagged() const override;
@@ -124,8 +123,8 @@ public:
     QString styleStringOfText() const override;
     QList<QStringList> attachmentRows() const override;
     void setAttachmentRows(const QList<QStringList>& rows) override;
-    // The writer has stored every field: the preview is clean again.
-    void noteSaved() override;
+    // A save stored every field: the preview is clean again.
+    void noteSaved();
     // Saving the preview's note and the save command.
     MainWindowSaving& saving() const { return *m_saving; }
     // The commands that change many notes at once, and their job.
@@ -141,7 +140,10 @@ public:
     QWidget* mainWidget() override { return this; }
     bool showsNotes() const override { return m_state.MainWindowOpen; }
     const IndexObject* shownIndex() const override;
-    bool settlePreviewForQuit() override { return PreviewSink::mayProceed(preview().flushPendingEdits()); }
+    bool settlePreviewForQuit() override
+    {
+        return PreviewSink::mayProceed(preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst));
+    }
     bool jobsStoppedForQuit() override { return stopJobsForQuit() == JobsStop::Stopped; }
     QPoint placeForQuit() const override;
 

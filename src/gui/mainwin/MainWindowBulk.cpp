@@ -227,7 +227,7 @@ BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor,
     }
     // The preview's pending edits are saved or dropped first, so the job's
     // save of the shown note cannot overwrite them, nor they the job's.
-    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return nullptr;
     }
     MainWindowLoading& loading = m_window.loading();

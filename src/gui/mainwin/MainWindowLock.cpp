@@ -174,7 +174,7 @@ bool MainWindowLock::prepareLock(bool unattended)
         if (shown && shown->isNoteDirty && !PreviewSink::mayProceed(saveWithoutAsking())) {
             return false;
         }
-    } else if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+    } else if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return false;
     }
     if (PreviewPane* pane = m_window.previewPane()) {
@@ -187,12 +187,8 @@ bool MainWindowLock::prepareLock(bool unattended)
 
 PreviewSink::FlushResult MainWindowLock::saveWithoutAsking()
 {
-    // The pane's own hook is the Save command's save.
-    const PreviewPane* pane = m_window.previewPane();
-    if (pane && pane->hooks().saveNow) {
-        return pane->hooks().saveNow();
-    }
-    return m_window.saving().savePreview(false);
+    // The pane's own flush is the Save command's save.
+    return m_window.preview().flushPendingEdits(PreviewSink::FlushMode::SaveNow);
 }
 
 void MainWindowLock::lockRoad()

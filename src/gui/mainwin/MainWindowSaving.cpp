@@ -5,6 +5,7 @@
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/SaveRefresh.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
@@ -34,12 +35,13 @@ MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
 {
 }
 
-PreviewSink::FlushResult MainWindowSaving::savePreview(bool showSaveDlg, bool updateNoteItemOnly)
+PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mode)
 {
-    MainWindowNoteSaver saver(*this, m_app.dialogs(), &m_app.noteCipher());
-    saver.ShowSaveDlg = showSaveDlg;
-    saver.UpdateNoteItemOnly = updateNoteItemOnly;
-    const PreviewSink::FlushResult result = saver.run();
+    BrowserPane* browser = m_window.browserPane();
+    NoteFileReader reader(
+        m_app.QuillmarDocsPath, m_app.dialogs(), browser ? browser->readerHooks() : NoteFileReader::Hooks());
+    MainWindowNoteSaver saver(m_app.dialogs(), &m_app.noteCipher(), reader);
+    const PreviewSink::FlushResult result = carryOut(saver, saver.decide(mode, previewState()));
     // The bar's Save button and the menus follow a dirty state the saver cleared.
     if (PreviewPane* preview = m_window.previewPane(); preview && !m_window.shownNote()->isNoteDirty) {
         preview->editing().markClean();
@@ -47,22 +49,41 @@ PreviewSink::FlushResult MainWindowSaving::savePreview(bool showSaveDlg, bool up
     return result;
 }
 
-SaveNote_Interaction_Result MainWindowSaving::saveNote(int mode, bool dropAttachments)
+SaveOutcome MainWindowSaving::saveNote(int mode, bool dropAttachments)
 {
-    return runSave(*this, mode, dropAttachments);
+    return saveNote(mode, previewFields(), dropAttachments);
 }
 
-SaveNote_Interaction_Result MainWindowSaving::saveNoteOf(SaveInteractionWindow& window, int mode)
+SaveOutcome MainWindowSaving::saveNote(int mode, const NoteFields& fields, bool dropAttachments)
 {
-    return runSave(window, mode, false);
+    const SaveOutcome outcome = save(fields, mode, dropAttachments);
+    if (outcome.isSaved()) {
+        if (outcome.unflag) {
+            m_window.controls().theFlaggedCanvas->setHidden(true);
+        }
+        m_window.shownNote()->CurrentFilePath = outcome.saved->Path;
+        m_window.setAttachmentRows(outcome.attachmentRows);
+        // A failed attachment is an edit not saved yet: the preview stays dirty.
+        if (outcome.allAttachmentsStored) {
+            m_window.noteSaved();
+        }
+        if (outcome.savedAsNew) {
+            m_refresh.ManageCurrentGlobals(-1, nullptr);
+        }
+        takeSavedNote(*outcome.saved);
+    }
+    refreshAfter(outcome, m_window.KillChangeEvent);
+    return outcome;
 }
 
-SaveNote_Interaction_Result MainWindowSaving::runSave(SaveInteractionWindow& window, int mode, bool dropAttachments)
+SaveOutcome MainWindowSaving::save(const NoteFields& fields, int mode, bool dropAttachments)
 {
+    SaveOutcome refused;
+    refused.result = SaveOutcome::Result::Refused;
     MainWindowLoading& loading = m_window.loading();
     NoteStore* store = loading.store();
     if (!store) {
-        return { SaveNote_Interaction_Result::NotWritten, std::nullopt, std::nullopt };
+        return refused;
     }
     if (loading.indexNeedsRebuild() && !m_window.state().isIndexLoading) {
         QApplication::beep();
@@ -70,21 +91,55 @@ SaveNote_Interaction_Result MainWindowSaving::runSave(SaveInteractionWindow& win
         notice.message = MainWindowNoteSaver::rebuildMessage();
         notice.icon = DialogIcon::Caution;
         m_app.dialogs().showNotice(notice);
-        const NoteItem* current = window.fieldSource().CurrentNoteItem();
-        return { SaveNote_Interaction_Result::NotWritten,
-                 current ? std::optional<NoteItem>(*current) : std::nullopt,
-                 std::nullopt };
+        refused.current = fields.current;
+        return refused;
     }
     watchIndexWriter(*store);
     const WaitPointer wait;
     NoteSaver writer(*store, m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
     writer.setIndexRebuilding(m_window.state().isIndexRebuilding);
-    SaveInteraction::Services services {
-        writer, m_app.dialogs(), m_refresh, loading.thisIndex(), &m_app.noteCipher(), m_app.QuillmarDocsPath
-    };
-    SaveNote_Interaction_Result result = SaveInteraction(window, services).SaveNote_Interaction(mode, dropAttachments);
+    return SaveInteraction(writer, m_app.dialogs())
+        .SaveNote_Interaction(mode, fields, SaveBrowserState::of(m_refresh), dropAttachments);
+}
+
+SaveRefresh::Result MainWindowSaving::refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent)
+{
+    SaveRefresh::Result result;
+    if (outcome.isSaved()) {
+        const WaitPointer wait;
+        SaveRefresh refresh({ m_refresh,
+                              m_window.loading().thisIndex(),
+                              m_app.dialogs(),
+                              &m_app.noteCipher(),
+                              m_app.QuillmarDocsPath });
+        result = refresh.apply(outcome.refresh, *outcome.saved, killChangeEvent);
+    }
     m_window.controls().BottomBar->update();
     return result;
+}
+
+NoteFields MainWindowSaving::previewFields() const
+{
+    NoteFields fields;
+    fields.window = NoteFields::Window::Main;
+    fields.path = m_window.CurrentFilePath();
+    if (const NoteItem* current = m_window.CurrentNoteItem()) {
+        fields.current = *current;
+    }
+    fields.text = m_window.notesText();
+    fields.status = m_window.selectedStatus();
+    fields.flagged = m_window.isFlagged();
+    fields.encrypted = m_window.isEncrypted();
+    fields.category = m_window.categoryText();
+    fields.title = m_window.titleText();
+    fields.keyword = m_window.keywordText();
+    fields.styleString = m_window.styleStringOfText();
+    fields.styleData = m_window.styleData();
+    fields.toDoRows = m_window.toDoRows();
+    fields.attachmentRows = m_window.attachmentRows();
+    fields.createdText = m_window.controls().theDateCreated->text();
+    fields.modFieldNames = m_window.shownNote()->ModFieldNames;
+    return fields;
 }
 
 void MainWindowSaving::watchIndexWriter(NoteStore& store)
@@ -104,37 +159,76 @@ void MainWindowSaving::watchIndexWriter(NoteStore& store)
     });
 }
 
-ShownNoteState& MainWindowSaving::shownNote()
+MainWindowNoteSaver::PreviewState MainWindowSaving::previewState() const
 {
-    return *m_window.shownNote();
+    MainWindowNoteSaver::PreviewState state;
+    state.shown = *m_window.shownNote();
+    state.panePath = m_window.controls().previewPanePath->text();
+    state.indexLoading = m_window.state().isIndexLoading;
+    state.indexNeedsRebuild = m_window.loading().indexNeedsRebuild();
+    state.openInNoteWindow = !state.panePath.isEmpty() && m_app.CheckForThisNoteWindow(state.panePath) != nullptr;
+    return state;
 }
 
-QString MainWindowSaving::previewPanePath() const
+PreviewSink::FlushResult MainWindowSaving::carryOut(MainWindowNoteSaver& saver, const MainWindowNoteSaver::Plan& plan)
 {
-    return m_window.controls().previewPanePath->text();
-}
-
-QString MainWindowSaving::paneText() const
-{
-    return m_window.notesText();
-}
-
-QString MainWindowSaving::paneStyleString() const
-{
-    return m_window.styleStringOfText();
-}
-
-QByteArray MainWindowSaving::paneStyleData() const
-{
-    return m_window.styleData();
-}
-
-void MainWindowSaving::FormatURLs()
-{
+    using Step = MainWindowNoteSaver::Plan::Step;
+    switch (plan.step) {
+    case Step::Finish:
+        return plan.result;
+    case Step::Forget:
+        MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
+        return PreviewSink::FlushResult::NothingToSave;
+    case Step::Discard:
+        dropPaneEdits();
+        MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
+        return PreviewSink::FlushResult::Discarded;
+    case Step::Update:
+    case Step::TakeIntoNote:
+    case Step::SaveAsNew:
+        break;
+    }
     // Styling only: the plain text stays, so the note is not marked edited.
     ::FormatURLs(WebAddressMode::Format, *m_window.controls().theNotes);
+    NoteFields fields = previewFields();
+    if (plan.step == Step::SaveAsNew) {
+        return saveFlushed(SaveInteraction::SaveAsNew, fields);
+    }
+    const std::optional<NoteItem> record = saver.updatedRecord(*plan.stored, fields, QDateTime::currentDateTime());
+    if (!record) {
+        return PreviewSink::FlushResult::Failed;
+    }
+    if (plan.step == Step::TakeIntoNote) {
+        ShownNoteState& shown = *m_window.shownNote();
+        shown.CurrentNoteItem = *record;
+        shown.CurrentFilePath = record->Path;
+        MainWindowNoteSaver::clearDirtyPair(shown);
+        return PreviewSink::FlushResult::Saved;
+    }
+    fields.current = *record;
+    fields.path = record->Path;
+    return saveFlushed(SaveInteraction::UpdateExisting, fields);
 }
 
+// The dirty pair is down while the save runs, so that the preview shown again
+// by its refresh does not ask about the same edits; a save that does not
+// complete puts the pair back.
+PreviewSink::FlushResult MainWindowSaving::saveFlushed(int mode, const NoteFields& fields)
+{
+    const ShownNoteState before = *m_window.shownNote();
+    MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
+    if (saveNote(mode, fields).isSaved()) {
+        return PreviewSink::FlushResult::Saved;
+    }
+    ShownNoteState& after = *m_window.shownNote();
+    after.isNoteDirty = before.isNoteDirty;
+    after.KeyDownByUser = before.KeyDownByUser;
+    return PreviewSink::FlushResult::Failed;
+}
+
+// After "Don't Save": the preview shows the current note's text and style runs
+// again (empty without a current note), set under the change guard, so that
+// no later save of the main window writes the dropped edits.
 void MainWindowSaving::dropPaneEdits()
 {
     const ShownNoteState& shown = *m_window.shownNote();
@@ -148,74 +242,9 @@ void MainWindowSaving::dropPaneEdits()
     document.clearUndoRedoStacks();
 }
 
-bool MainWindowSaving::isIndexLoading() const
-{
-    return m_window.state().isIndexLoading;
-}
-
-bool MainWindowSaving::indexNeedsRebuild() const
-{
-    return m_window.loading().indexNeedsRebuild();
-}
-
-void MainWindowSaving::openNoteWindow(const NoteItem& note)
-{
-    m_window.noteWindows().EditNote(note, QString(), true);
-}
-
-bool MainWindowSaving::isOpenInNoteWindow(const QString& storedPath) const
-{
-    return m_app.CheckForThisNoteWindow(storedPath) != nullptr;
-}
-
-std::optional<NoteItem> MainWindowSaving::readNoteFile(const QString& storedPath)
-{
-    BrowserPane* browser = m_window.browserPane();
-    NoteFileReader reader(
-        m_app.QuillmarDocsPath, m_app.dialogs(), browser ? browser->readerHooks() : NoteFileReader::Hooks());
-    return reader.MakeNoteItemFromXML(storedPath, true);
-}
-
-QDateTime MainWindowSaving::now() const
-{
-    return QDateTime::currentDateTime();
-}
-
-NoteFieldSource& MainWindowSaving::fieldSource()
-{
-    return m_window;
-}
-
-QString MainWindowSaving::creationText() const
-{
-    return m_window.controls().theDateCreated->text();
-}
-
-QStringList MainWindowSaving::ModFieldNames() const
-{
-    return m_window.shownNote()->ModFieldNames;
-}
-
-void MainWindowSaving::Set_theFlagged(bool flagged)
-{
-    m_window.controls().theFlaggedCanvas->setHidden(!flagged);
-}
-
-void MainWindowSaving::dropAttachmentRows()
-{
-    if (QAbstractItemModel* rows = m_window.controls().AttListBox->model()) {
-        rows->removeRows(0, rows->rowCount());
-    }
-}
-
 void MainWindowSaving::takeSavedNote(const NoteItem& saved)
 {
     if (PreviewPane* preview = m_window.previewPane()) {
         preview->ManageCurrentGlobals(1, &saved);
     }
-}
-
-void MainWindowSaving::Set_KillChangeEvent(bool kill)
-{
-    m_window.KillChangeEvent = kill;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/notewin_base/PreviewSaverView.h"
 #include "core/mainwin/PreviewSink.h"
-#include "core/notewin_base/SaveInteractionWindow.h"
+#include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notewin_base/NoteFields.h"
+#include "core/notewin_base/SaveOutcome.h"
+#include "core/notewin_base/SaveRefresh.h"
 #include "gui/mainwin/MainWindowSaveRefresh.h"
 
 #include <QPointer>
@@ -12,50 +14,32 @@ class IndexWriter;
 class MainWindow;
 class NoteStore;
 
-// Saving the note the main window's preview shows: the preview saver that
-// runs before the note is replaced or left and behind the Save commands,
-// and the save command itself, which refreshes the browser afterwards. Both
-// run on the GUI thread and return when the save is done.
-class MainWindowSaving final : public PreviewSaverView, public SaveInteractionWindow
+// Saving the note the main window's preview shows: the flush that runs
+// before the note is replaced or left and behind the Save commands, which
+// carries out the preview saver's plan, and the save command itself, which
+// reads the preview's fields once, runs the save and applies its outcome,
+// refreshing the browser. Note windows run
+// their saves through save() and refreshAfter() too. Everything runs on the
+// GUI thread and returns when the save is done.
+class MainWindowSaving final
 {
 public:
     MainWindowSaving(MainWindow& window, App& app);
 
-    // The preview's pending edits saved or dropped. showSaveDlg asks first;
-    // updateNoteItemOnly takes them into the current note without writing.
-    PreviewSink::FlushResult savePreview(bool showSaveDlg, bool updateNoteItemOnly = false);
-    // The save command on the main window (modes of SaveInteraction).
-    SaveNote_Interaction_Result saveNote(int mode, bool dropAttachments = false);
-    // The same command for another window that shows a note (a note window).
-    SaveNote_Interaction_Result saveNoteOf(SaveInteractionWindow& window, int mode);
+    // The preview's pending edits saved, taken into the current note or dropped, as the mode says.
+    PreviewSink::FlushResult savePreview(PreviewSink::FlushMode mode);
+    // The save command on the main window (modes of SaveInteraction), its
+    // outcome applied to the preview and the browser.
+    SaveOutcome saveNote(int mode, bool dropAttachments = false);
+    SaveOutcome saveNote(int mode, const NoteFields& fields, bool dropAttachments = false);
+    // The save of any window's fields, and the browser's refresh after it; the
+    // window applies the rest of the outcome itself.
+    SaveOutcome save(const NoteFields& fields, int mode, bool dropAttachments = false);
+    SaveRefresh::Result refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent);
+    // The preview's fields as a save takes them.
+    NoteFields previewFields() const;
     // The main window's browser as the save command and new notes read it.
     const SaveRefreshView& browserView() const { return m_refresh; }
-
-    // PreviewSaverView
-    ShownNoteState& shownNote() override;
-    QString previewPanePath() const override;
-    QString paneText() const override;
-    QString paneStyleString() const override;
-    QByteArray paneStyleData() const override;
-    void FormatURLs() override;
-    void dropPaneEdits() override;
-    bool isIndexLoading() const override;
-    bool indexNeedsRebuild() const override;
-    bool isOpenInNoteWindow(const QString& storedPath) const override;
-    std::optional<NoteItem> readNoteFile(const QString& storedPath) override;
-    QDateTime now() const override;
-    SaveNote_Interaction_Result SaveNote_Interaction(int mode) override { return saveNote(mode); }
-
-    // SaveInteractionWindow
-    NoteFieldSource& fieldSource() override;
-    QString creationText() const override;
-    QStringList ModFieldNames() const override;
-    void Set_theFlagged(bool flagged) override;
-    void dropAttachmentRows() override;
-    void takeSavedNote(const NoteItem& saved) override;
-    void Set_KillChangeEvent(bool kill) override;
-    void showTitleOf(const NoteItem&) override { }
-    void openNoteWindow(const NoteItem& note) override;
 
     // Shows the notice of a failed background index write, once per
     // failure, whatever queued the write (a save, a deletion, a rename):
@@ -63,7 +47,11 @@ public:
     void watchIndexWriter(NoteStore& store);
 
 private:
-    SaveNote_Interaction_Result runSave(SaveInteractionWindow& window, int mode, bool dropAttachments);
+    MainWindowNoteSaver::PreviewState previewState() const;
+    PreviewSink::FlushResult carryOut(MainWindowNoteSaver& saver, const MainWindowNoteSaver::Plan& plan);
+    PreviewSink::FlushResult saveFlushed(int mode, const NoteFields& fields);
+    void dropPaneEdits();
+    void takeSavedNote(const NoteItem& saved);
 
     MainWindow& m_window;
     App& m_app;

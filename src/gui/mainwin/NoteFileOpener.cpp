@@ -40,7 +40,7 @@ void NoteFileOpener::OpenThisFile(const QString& path)
         return;
     }
     // The shown note's edits go first: the opened file may be that very note.
-    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return;
     }
     NoteFileReader reader(m_app.QuillmarDocsPath,

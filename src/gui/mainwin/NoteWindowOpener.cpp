@@ -93,11 +93,16 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
             self->m_last = window;
         }
     };
-    services.saveInteraction = [self](SaveInteractionWindow& window, int mode) -> SaveNote_Interaction_Result {
+    services.save = [self](const NoteFields& fields, int mode) {
         if (!self) {
-            return { SaveNote_Interaction_Result::NotWritten, std::nullopt, std::nullopt };
+            SaveOutcome refused;
+            refused.result = SaveOutcome::Result::Refused;
+            return refused;
         }
-        return self->m_window.saving().saveNoteOf(window, mode);
+        return self->m_window.saving().save(fields, mode);
+    };
+    services.refreshAfterSave = [self](const SaveOutcome& outcome, bool& killChangeEvent) {
+        return self ? self->m_window.saving().refreshAfter(outcome, killChangeEvent) : SaveRefresh::Result();
     };
     services.isIndexLoading = [self] { return self && self->m_window.state().isIndexLoading; };
     services.newNoteContext = [self] {
@@ -164,7 +169,7 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
 NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDoText, bool previewSaved)
 {
     // The preview's edits are settled in one call; a kept edit opens nothing.
-    if (!previewSaved && !PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+    if (!previewSaved && !PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return nullptr;
     }
     if (QWidget* open = m_app.CheckForThisNoteWindow(note.Path)) {
@@ -264,7 +269,7 @@ void NoteWindowOpener::place(NoteWindow* window)
 
 void NoteWindowOpener::EditNote_Preface(const QString& toDoText)
 {
-    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits())) {
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return;
     }
     BrowserPane* browser = m_window.browserPane();

@@ -20,7 +20,7 @@
 bool PreviewAttachments::settleEditsBeforeDrop(MainWindow& window)
 {
     using Flush = PreviewSink::FlushResult;
-    switch (window.preview().flushPendingEdits()) {
+    switch (window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst)) {
     case Flush::Cancelled:
     case Flush::Failed:
         // The edits stay the user's: nothing is attached.
@@ -51,9 +51,8 @@ void PreviewAttachments::connect(MainWindow& window, App& app)
             preview->editing().markFieldEdited(QStringLiteral("Attachment"));
         }
     };
-    section.save
-        = [&window] { return window.saving().SaveNote_Interaction(SaveInteraction::UpdateExisting).ResultCode; };
-    section.isIndexLoading = [&window] { return window.saving().isIndexLoading(); };
+    section.save = [&window] { return window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved(); };
+    section.isIndexLoading = [&window] { return window.state().isIndexLoading; };
     section.openNote = [&app](const QString& path) { app.Event_OpenDocument(path); };
     section.noteWindowFor = [&app](const QString& storedPath) { return app.CheckForThisNoteWindow(storedPath); };
     section.beep = [] { QApplication::beep(); };

@@ -102,11 +102,11 @@ void PreviewPane::setPaneRect(const QRect& pane)
     m_sections->setPaneRect(pane);
 }
 
-PreviewSink::FlushResult PreviewPane::flushPendingEdits()
+PreviewSink::FlushResult PreviewPane::flushPendingEdits(FlushMode mode)
 {
     // Whether edits are saved never depends on the text being read-only at
     // this moment (a deactivated window is read-only too).
-    return m_hooks.flushEdits ? m_hooks.flushEdits() : FlushResult::NothingToSave;
+    return m_hooks.flush ? m_hooks.flush(mode) : FlushResult::NothingToSave;
 }
 
 QDateTime PreviewPane::now() const
@@ -136,7 +136,7 @@ bool PreviewPane::editableWhenActive() const
 
 bool PreviewPane::ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields fields)
 {
-    return mayProceed(flushPendingEdits()) && display(note, fields);
+    return mayProceed(flushPendingEdits(FlushMode::AskFirst)) && display(note, fields);
 }
 
 bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fields)
@@ -180,7 +180,7 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
 
 bool PreviewPane::showNoteAt(const QString& storedPath)
 {
-    if (!mayProceed(flushPendingEdits())) {
+    if (!mayProceed(flushPendingEdits(FlushMode::AskFirst))) {
         return false;
     }
     // Nothing of the note shown before may stay beside the reader's message.
@@ -210,7 +210,7 @@ std::optional<NoteItem> PreviewPane::readNote(const QString& storedPath) const
 
 bool PreviewPane::ClearPreviewPane()
 {
-    if (!mayProceed(flushPendingEdits())) {
+    if (!mayProceed(flushPendingEdits(FlushMode::AskFirst))) {
         return false;
     }
     clearToNoNoteState(QString());
@@ -219,7 +219,7 @@ bool PreviewPane::ClearPreviewPane()
 
 bool PreviewPane::NewNote()
 {
-    if (!mayProceed(flushPendingEdits())) {
+    if (!mayProceed(flushPendingEdits(FlushMode::AskFirst))) {
         return false;
     }
     const int stripStatus = m_hooks.stripStatus ? m_hooks.stripStatus() : 0;

@@ -42,15 +42,8 @@ public:
     // button back), the system clock, the Open status, no search, no deletion.
     struct Hooks
     {
-        // Saves or drops the pane's edits, asking the user, before the shown
-        // note is replaced or left (browser, search, opening, quitting).
-        std::function<FlushResult()> flushEdits;
-        // The Save button and File > Save: writes the dirty note, no question.
-        std::function<FlushResult()> saveNow;
-        // Before a status change of a dirty note: asks whether to save the
-        // edits; "Save" only takes them into the current note, without a write.
-        // Saved, Discarded, Cancelled or Failed.
-        std::function<FlushResult()> takeEditsIntoNote;
+        // Saves, takes in or drops the pane's edits as the mode says.
+        std::function<FlushResult(FlushMode)> flush;
         // Writes the shown note over its file with the status now selected;
         // the save's result code, 1 when it was written.
         std::function<int()> saveStatus;
@@ -84,7 +77,7 @@ public:
     // PreviewSink.
     void showNote(const NoteItem& note) override { ShowNote(note); }
     void clearToNoNote() override { ClearPreviewPane(); }
-    FlushResult flushPendingEdits() override;
+    FlushResult flushPendingEdits(FlushMode mode) override;
 
     // Shows a note as read from its file (fields AsRead) or as already opened.
     // False when the shown note's edits were kept (the caller stops and puts

@@ -60,7 +60,7 @@ void PreviewStatusButtons::theStatus_Action()
     bool editsTaken = false;
     if (editing.isDirty()) {
         using Flush = PreviewSink::FlushResult;
-        const Flush answer = hooks.takeEditsIntoNote ? hooks.takeEditsIntoNote() : Flush::NothingToSave;
+        const Flush answer = m_pane.flushPendingEdits(PreviewSink::FlushMode::TakeIntoNote);
         switch (answer) {
         case Flush::Cancelled:
         case Flush::Failed:

@@ -134,8 +134,7 @@ PreviewSink::FlushResult PreviewTextEditing::saveEdits()
     if (!isDirty() || !m_pane.editableWhenActive()) {
         return PreviewSink::FlushResult::NothingToSave;
     }
-    const PreviewPane::Hooks& hooks = m_pane.hooks();
-    const PreviewSink::FlushResult result = hooks.saveNow ? hooks.saveNow() : PreviewSink::FlushResult::NothingToSave;
+    const PreviewSink::FlushResult result = m_pane.flushPendingEdits(PreviewSink::FlushMode::SaveNow);
     // The saver clears the dirty state once the note is written.
     dirtyStateChanged();
     return result;

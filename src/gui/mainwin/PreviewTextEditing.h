@@ -46,7 +46,7 @@ public:
     void markFieldEdited(const QString& fieldName);
 
     // The Save button's and the File menu's Save: writes the dirty note
-    // without a question, through the pane's saveNow hook. NothingToSave
+    // without a question, through the pane's flush. NothingToSave
     // when there is nothing to save or the note may not be edited.
     PreviewSink::FlushResult saveEdits();
 

@@ -25,7 +25,7 @@ SearchFieldHandlers::SearchFieldHandlers(SearchPart& part)
 bool SearchFieldHandlers::mayTakeKey()
 {
     // One synchronous flush: it returns with the user's answer and the save's outcome.
-    if (PreviewSink::mayProceed(m_part.window().preview().flushPendingEdits())) {
+    if (PreviewSink::mayProceed(m_part.window().preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return true;
     }
     m_part.window().controls().theNotes->setFocus(Qt::OtherFocusReason);

@@ -168,7 +168,7 @@ NoteWinToolBar* NoteWindow::toolBar() const
     return qobject_cast<NoteWinToolBar*>(m_controls.NoteWinToolBar1);
 }
 
-SaveInteractionWindow& NoteWindow::saveView() const
+NoteWindowSaveView& NoteWindow::saveView() const
 {
     return *m_saveView;
 }
@@ -848,20 +848,17 @@ void NoteWindow::TB_Action(const QString& key)
     UpdateHeaderInfo();
 }
 
-int NoteWindow::saveNote(int mode)
+bool NoteWindow::saveNote(int mode)
 {
-    int result = SaveNote_Interaction_Result::NotWritten;
-    if (m_services.saveInteraction) {
-        result = m_services.saveInteraction(*m_saveView, mode).ResultCode;
-    }
+    const bool saved = m_saveView->save(mode).isSaved();
     // Only a save clears the dirty state; anything else keeps every edit
     // marked, with Save enabled.
-    if (result == SaveNote_Interaction_Result::Saved) {
+    if (saved) {
         m_editing->SetDirtyNote(DirtyComparison::Clear, QStringLiteral("FileUpdateExistingNote"), QString());
     } else {
         m_editing->SetDirtyNote(DirtyComparison::MarkDirty, QStringLiteral("FileUpdateExistingNote"), QString());
     }
-    return result;
+    return saved;
 }
 
 void NoteWindow::ManageCurrentGlobals(int mode, const NoteItem* note)

@@ -2,7 +2,9 @@
 
 #include "core/notewin/NewNoteProposal.h"
 #include "core/notewin/NoteWindowDisplay.h"
-#include "core/notewin_base/SaveNote_Interaction_Result.h"
+#include "core/notewin_base/NoteFields.h"
+#include "core/notewin_base/SaveOutcome.h"
+#include "core/notewin_base/SaveRefresh.h"
 #include "gui/menus/MenuCommandTarget.h"
 #include "gui/notewin/NoteWindowControls.h"
 #include "gui/notewin/NoteWindowState.h"
@@ -27,7 +29,6 @@ class NoteWindowStyles;
 class NoteWindowUndo;
 class QComboBox;
 class QUrl;
-class SaveInteractionWindow;
 
 // A window that shows one note on its own, apart from the preview: a stored
 // note opened from the browser, or a new note typed here and filed by its
@@ -56,8 +57,10 @@ public:
         std::function<void(const QString& storedPath, int status)> previewStatus;
         // The window was activated by the user (not while it sets itself up).
         std::function<void(NoteWindow* window)> activated;
-        // The save command with the main window's refresh afterwards (modes of SaveInteraction).
-        std::function<SaveNote_Interaction_Result(SaveInteractionWindow& window, int mode)> saveInteraction;
+        // The save command on a window's fields (modes of SaveInteraction), and
+        // the main window's refresh after it, under the window's change guard.
+        std::function<SaveOutcome(const NoteFields& fields, int mode)> save;
+        std::function<SaveRefresh::Result(const SaveOutcome& outcome, bool& killChangeEvent)> refreshAfterSave;
         std::function<bool()> isIndexLoading;
         // What the main window shows, for a new note's proposals (the caller's own fields left empty).
         std::function<NewNoteProposal::Input()> newNoteContext;
@@ -132,8 +135,8 @@ public:
     // The toolbar's commands by key ("new", "save"; the others come later).
     void TB_Action(const QString& key);
     // The save command in a mode of SaveInteraction; marks the window dirty
-    // again unless the note was saved.
-    int saveNote(int mode);
+    // again unless the note was saved. True when it was.
+    bool saveNote(int mode);
     // -1 forgets the window's note; 1 takes the record as the window's note.
     void ManageCurrentGlobals(int mode, const NoteItem* note);
     // Fills the combo box's list from names, keeping its text; sort sorts
@@ -154,7 +157,8 @@ public:
     NoteWindowTextTools& textTools() const { return *m_textTools; }
     NoteWinToolBar* toolBar() const;
     NoteWindowMenus& menus() const { return *m_menus; }
-    SaveInteractionWindow& saveView() const;
+    // Runs the window's saves and applies their outcomes.
+    NoteWindowSaveView& saveView() const;
     const Services& services() const { return m_services; }
     App& application() const { return app(); }
 
@@ -180,8 +184,7 @@ public:
     bool handleMenuCommand(const QString& name) override;
     void enableMenuItems(MenuBar1& bar) override;
 
-    // What the note writer reads of the window.
-    WindowKind windowKind() const override { return WindowKind::NoteWindow; }
+    // The window's fields, which the save reads once (NoteWindowSaveView).
     QString notesText() const override;
     int selectedStatus() const override;
     bool isFlagged() const override;
@@ -193,8 +196,6 @@ public:
     QList<QStringList> attachmentRows() const override;
     // The save hands back the rows as stored (copies filed, marks cleared).
     void setAttachmentRows(const QList<QStringList>& rows) override;
-    // Only the save command clears the dirty state, by its result.
-    void noteSaved() override { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

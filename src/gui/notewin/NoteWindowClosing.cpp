@@ -95,9 +95,9 @@ bool NoteWindowClosing::saveChanges()
 {
     // The to-do pane writes its rows into the note here once it comes.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = m_window.saveNote(SaveInteraction::UpdateExisting);
+    const bool saved = m_window.saveNote(SaveInteraction::UpdateExisting);
     QGuiApplication::restoreOverrideCursor();
-    return result == SaveNote_Interaction_Result::Saved;
+    return saved;
 }
 
 bool NoteWindowClosing::prepareForLock(bool unattended)

@@ -12,6 +12,7 @@
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowEditing.h"
+#include "gui/notewin/NoteWindowSaveView.h"
 #include "gui/text/SpellCheckEditField.h"
 
 #include <QAction>
@@ -272,23 +273,22 @@ void NoteWindowMenus::_FileNew_Action()
 
 void NoteWindowMenus::_FileSaveAsNewNote_Action()
 {
-    const NoteWindow::Services& services = m_window.services();
-    if (!services.saveInteraction) {
+    if (!m_window.services().save) {
         return;
     }
     const QPointer<NoteWindow> window(&m_window);
-    const SaveNote_Interaction_Result result
-        = services.saveInteraction(m_window.saveView(), SaveInteraction::SaveAsNewFromMenu);
+    const SaveOutcome result = m_window.saveView().save(SaveInteraction::SaveAsNewFromMenu);
     if (!window) {
         return;
     }
     // Only a save that wrote the copy marks this window clean.
-    if (result.ResultCode == SaveNote_Interaction_Result::Saved) {
+    if (result.isSaved()) {
         m_window.editing().SetDirtyNote(DirtyComparison::Clear, QStringLiteral("FileSaveAsNewNote"), QString());
     }
     // A refused or cancelled save holds no copy, and nothing opens.
-    if (result.NewNoteItem && services.editNote) {
-        services.editNote(*result.NewNoteItem);
+    const NoteWindow::Services& services = m_window.services();
+    if (result.duplicate && services.editNote) {
+        services.editNote(*result.duplicate);
     }
 }
 

@@ -13,35 +13,75 @@ NoteWindowSaveView::NoteWindowSaveView(NoteWindow& window)
 {
 }
 
-NoteFieldSource& NoteWindowSaveView::fieldSource()
+NoteFields NoteWindowSaveView::fields() const
 {
-    return m_window;
+    NoteWindow& w = m_window;
+    NoteFields fields;
+    fields.window = NoteFields::Window::Note;
+    fields.path = w.CurrentFilePath();
+    if (const NoteItem* current = w.CurrentNoteItem()) {
+        fields.current = *current;
+    }
+    fields.text = w.notesText();
+    fields.status = w.selectedStatus();
+    fields.flagged = w.isFlagged();
+    fields.encrypted = w.isEncrypted();
+    fields.category = w.categoryText();
+    fields.title = w.titleText();
+    fields.keyword = w.keywordText();
+    fields.styleString = w.styleStringOfText();
+    fields.styleData = w.styleData();
+    fields.toDoRows = w.toDoRows();
+    fields.attachmentRows = w.attachmentRows();
+    fields.createdText = w.controls().theDateCreated->text();
+    fields.modFieldNames = w.state().shown.ModFieldNames;
+    return fields;
 }
 
-QString NoteWindowSaveView::creationText() const
+SaveOutcome NoteWindowSaveView::save(int mode)
 {
-    return m_window.controls().theDateCreated->text();
+    const NoteWindow::Services& services = m_window.services();
+    if (!services.save) {
+        SaveOutcome refused;
+        refused.result = SaveOutcome::Result::Refused;
+        return refused;
+    }
+    const SaveOutcome outcome = services.save(fields(), mode);
+    apply(outcome);
+    return outcome;
 }
 
-QStringList NoteWindowSaveView::ModFieldNames() const
+void NoteWindowSaveView::apply(const SaveOutcome& outcome)
 {
-    return m_window.state().shown.ModFieldNames;
-}
-
-void NoteWindowSaveView::Set_theFlagged(bool flagged)
-{
-    ScopedFlag guard(m_window.KillChangeEvent);
-    m_window.controls().theFlagged->setChecked(flagged);
-}
-
-void NoteWindowSaveView::takeSavedNote(const NoteItem& saved)
-{
-    m_window.ManageCurrentGlobals(1, &saved);
-}
-
-void NoteWindowSaveView::Set_KillChangeEvent(bool kill)
-{
-    m_window.KillChangeEvent = kill;
+    const NoteWindow::Services& services = m_window.services();
+    if (!outcome.isSaved()) {
+        if (services.refreshAfterSave) {
+            services.refreshAfterSave(outcome, m_window.KillChangeEvent);
+        }
+        return;
+    }
+    if (outcome.unflag) {
+        ScopedFlag guard(m_window.KillChangeEvent);
+        m_window.controls().theFlagged->setChecked(false);
+    }
+    if (outcome.windowTakesSaved) {
+        m_window.state().shown.CurrentFilePath = outcome.saved->Path;
+        // The rows as stored: copies filed, marks cleared.
+        m_window.setAttachmentRows(outcome.attachmentRows);
+        m_window.ManageCurrentGlobals(1, &*outcome.saved);
+    }
+    const SaveRefresh::Result refreshed = services.refreshAfterSave
+        ? services.refreshAfterSave(outcome, m_window.KillChangeEvent)
+        : SaveRefresh::Result();
+    // A duplicate opens in a window of its own (the File menu's command);
+    // this window goes on showing its note.
+    if (!refreshed.refilled || !outcome.windowTakesSaved) {
+        return;
+    }
+    if (refreshed.readBack) {
+        m_window.ManageCurrentGlobals(1, &*refreshed.readBack);
+    }
+    showTitleOf(*outcome.saved);
 }
 
 void NoteWindowSaveView::showTitleOf(const NoteItem& saved)
@@ -51,10 +91,4 @@ void NoteWindowSaveView::showTitleOf(const NoteItem& saved)
         QWidget* other = self->application().GetWindowByTitle(title, true);
         return other && other != self;
     }));
-}
-
-void NoteWindowSaveView::openNoteWindow(const NoteItem& note)
-{
-    // A duplicate made here opens in a window of its own once that command comes.
-    Q_UNUSED(note);
 }

@@ -1,26 +1,26 @@
 #pragma once
 
-#include "core/notewin_base/SaveInteractionWindow.h"
+#include "core/notewin_base/NoteFields.h"
+#include "core/notewin_base/SaveOutcome.h"
 
 class NoteWindow;
 
-// A note window as the save command sees it: its fields, and what a save
-// tells it back (the saved record, the title it is shown under).
-class NoteWindowSaveView final : public SaveInteractionWindow
+// A note window's saves: its fields read once, the save run through the
+// window's services, and the outcome applied to the window (the saved record,
+// the title it is shown under).
+class NoteWindowSaveView final
 {
 public:
     explicit NoteWindowSaveView(NoteWindow& window);
 
-    NoteFieldSource& fieldSource() override;
-    QString creationText() const override;
-    QStringList ModFieldNames() const override;
-    void Set_theFlagged(bool flagged) override;
-    void dropAttachmentRows() override { }
-    void takeSavedNote(const NoteItem& saved) override;
-    void Set_KillChangeEvent(bool kill) override;
-    void showTitleOf(const NoteItem& saved) override;
-    void openNoteWindow(const NoteItem& note) override;
+    // A save in a mode of SaveInteraction; a window without the save service
+    // writes nothing.
+    SaveOutcome save(int mode);
+    NoteFields fields() const;
 
 private:
+    void apply(const SaveOutcome& outcome);
+    void showTitleOf(const NoteItem& saved);
+
     NoteWindow& m_window;
 };

@@ -103,14 +103,6 @@ void QuillmarWindow_SuperClass::ManageKeyChain(int mode,
     m_app.keyChain().ManageKeyChain(mode, text, std::move(done));
 }
 
-std::optional<NoteItem> QuillmarWindow_SuperClass::SaveNote(NoteSaver& saver, NoteSaver::Request request)
-{
-    if (!request.sourceNote) {
-        request.window = this;
-    }
-    return saver.SaveNote(request);
-}
-
 QString QuillmarWindow_SuperClass::GetStyleString(const QTextDocument& document)
 {
     return StyleRunString::GetStyleString(document);
@@ -185,8 +177,8 @@ void QuillmarWindow_SuperClass::setAttachmentSection(AttachmentOperations::Secti
 
 void QuillmarWindow_SuperClass::watchDrops(AttachmentListView* list)
 {
-    const WindowKind kind = windowKind();
-    if (kind != WindowKind::MainWindow && kind != WindowKind::NoteWindow) {
+    // Only a window that shows a note takes drops.
+    if (!shownNote()) {
         return;
     }
     delete m_dropTarget;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/notewin_base/NoteFieldSource.h"
-#include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "gui/attachments/AttachmentOperations.h"
 #include "gui/attachments/AttachmentWindow.h"
@@ -25,10 +23,7 @@ struct SecurityError;
 // The base of every window that shows a note: the main window (its preview)
 // and the note windows. It holds the note logic they share. What differs per
 // window it reaches through virtual accessors, never by testing the class.
-class QuillmarWindow_SuperClass : public QMainWindow,
-                                  public ListedWindow,
-                                  public NoteFieldSource,
-                                  public AttachmentWindow
+class QuillmarWindow_SuperClass : public QMainWindow, public ListedWindow, public AttachmentWindow
 {
     Q_OBJECT
 
@@ -42,26 +37,24 @@ public:
     ShownNoteState* shownNote() override { return nullptr; }
     const ShownNoteState* shownNote() const { return const_cast<QuillmarWindow_SuperClass*>(this)->shownNote(); }
 
-    // One answer for the Window menu and the note writer.
+    // One answer for the Window menu and the save: the shown note's stored
+    // path (empty without a file) and the note as last read or saved.
     QString CurrentFilePath() const override;
     const NoteItem* CurrentNoteItem() const override;
 
-    // What the note writer reads; windows that show fields override these.
-    WindowKind windowKind() const override { return WindowKind::Other; }
-    QString notesText() const override { return QString(); }
-    int selectedStatus() const override { return -1; }
-    bool isFlagged() const override { return false; }
-    bool isEncrypted() const override { return false; }
-    QString categoryText() const override { return QString(); }
-    QString titleText() const override { return QString(); }
-    QString keywordText() const override { return QString(); }
-    QString styleStringOfText() const override { return QString(); }
-    QByteArray styleData() const override { return QByteArray(); }
-    QList<QStringList> toDoRows() const override { return {}; }
-    QList<QStringList> attachmentRows() const override { return {}; }
-    void setAttachmentRows(const QList<QStringList>& rows) override { Q_UNUSED(rows); }
-    void noteSaved() override { }
-    void Set_CurrentFilePath(const QString& storedPath) override { Set_CurrentFilePath(this, storedPath); }
+    // The shown fields; windows that show fields override these.
+    virtual QString notesText() const { return QString(); }
+    virtual int selectedStatus() const { return -1; }
+    virtual bool isFlagged() const { return false; }
+    virtual bool isEncrypted() const { return false; }
+    virtual QString categoryText() const { return QString(); }
+    virtual QString titleText() const { return QString(); }
+    virtual QString keywordText() const { return QString(); }
+    virtual QString styleStringOfText() const { return QString(); }
+    virtual QByteArray styleData() const { return QByteArray(); }
+    virtual QList<QStringList> toDoRows() const { return {}; }
+    virtual QList<QStringList> attachmentRows() const { return {}; }
+    virtual void setAttachmentRows(const QList<QStringList>& rows) { Q_UNUSED(rows); }
 
     // Shared operations; each hands over to the one place that does it.
     static QString Abstract(const QString& text);
@@ -76,8 +69,6 @@ public:
     static bool GenerateKey(const QString& password, QString* error);
     bool ToggleEncryptionToDos(int direction, NoteItem& note, SecurityError* error) const;
     void ManageKeyChain(int mode, const QString& text, std::function<void(const KeyChainResult&)> done);
-    // A save of this window's fields, unless the request names a record.
-    std::optional<NoteItem> SaveNote(NoteSaver& saver, NoteSaver::Request request);
     static QString GetStyleString(const QTextDocument& document);
     static void SetStyleString(QTextDocument& document, const QString& text, const QString& styleString);
     void CopyStyleText(const QTextDocument& source, QTextDocument& target) const;
