@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ask");
         QTest::addColumn<bool>("onlyUpdate");
         QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("answer"); // empty: no question
+        QTest::addColumn<std::optional<Answer>>("answer"); // empty: no question
         QTest::addColumn<FlushResult>("result");
         QTest::addColumn<bool>("written"); // the note's file holds the edit
         QTest::addColumn<bool>("dirtyAfter");
@@ -154,26 +154,26 @@ private Q_SLOTS:
 
         using R = FlushResult;
         // clang-format off
-        QTest::newRow("clean")                       << false << false << false << true  << false << "normal"      << ""            << R::NothingToSave << false << false << false;
-        QTest::newRow("dirty by code only")          << true  << false << false << true  << false << "normal"      << ""            << R::NothingToSave << false << true  << false;
-        QTest::newRow("asked, Save")                 << true  << true  << false << true  << false << "normal"      << "Save"        << R::Saved         << true  << false << true;
-        QTest::newRow("asked, Don't Save")           << true  << true  << false << true  << false << "normal"      << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("asked, Cancel")               << true  << true  << false << true  << false << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("Save button, not asked")      << true  << true  << false << false << false << "normal"      << ""            << R::Saved         << true  << false << true;
-        QTest::newRow("forced on a clean note")      << false << false << true  << true  << false << "normal"      << "Save"        << R::Saved         << true  << false << true;
-        QTest::newRow("update only, Save")           << true  << true  << false << true  << true  << "normal"      << "Save"        << R::Saved         << false << false << true;
-        QTest::newRow("update only, Cancel")         << true  << true  << false << true  << true  << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("write fails")                 << true  << true  << false << true  << false << "write fails" << "Save"        << R::Failed        << false << true  << false;
-        QTest::newRow("loading, Don't Save")         << true  << true  << false << true  << false << "loading"     << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("loading, Cancel")             << true  << true  << false << false << false << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << true  << false << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << true  << false << "rebuild"     << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << false << false << "rebuild"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("note window, Don't Save")     << true  << true  << false << true  << false << "note window" << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("note window, Cancel")         << true  << true  << false << true  << true  << "note window" << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("file gone, Save as New")      << true  << true  << false << true  << false << "file gone"   << "Save as New" << R::Saved         << true  << false << true;
-        QTest::newRow("file gone, Don't Save")       << true  << true  << false << false << false << "file gone"   << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("file gone, Cancel")           << true  << true  << false << true  << true  << "file gone"   << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("clean")                       << false << false << false << true  << false << "normal"      << std::optional<Answer>()            << R::NothingToSave << false << false << false;
+        QTest::newRow("dirty by code only")          << true  << false << false << true  << false << "normal"      << std::optional<Answer>()            << R::NothingToSave << false << true  << false;
+        QTest::newRow("asked, Save")                 << true  << true  << false << true  << false << "normal"      << std::optional(Answer::Save)        << R::Saved         << true  << false << true;
+        QTest::newRow("asked, Don't Save")           << true  << true  << false << true  << false << "normal"      << std::optional(Answer::DontSave)  << R::Discarded     << false << false << false;
+        QTest::newRow("asked, Cancel")               << true  << true  << false << true  << false << "normal"      << std::optional(Answer::Cancel)      << R::Cancelled     << false << true  << false;
+        QTest::newRow("Save button, not asked")      << true  << true  << false << false << false << "normal"      << std::optional<Answer>()            << R::Saved         << true  << false << true;
+        QTest::newRow("forced on a clean note")      << false << false << true  << true  << false << "normal"      << std::optional(Answer::Save)        << R::Saved         << true  << false << true;
+        QTest::newRow("update only, Save")           << true  << true  << false << true  << true  << "normal"      << std::optional(Answer::Save)        << R::Saved         << false << false << true;
+        QTest::newRow("update only, Cancel")         << true  << true  << false << true  << true  << "normal"      << std::optional(Answer::Cancel)      << R::Cancelled     << false << true  << false;
+        QTest::newRow("write fails")                 << true  << true  << false << true  << false << "write fails" << std::optional(Answer::Save)        << R::Failed        << false << true  << false;
+        QTest::newRow("loading, Don't Save")         << true  << true  << false << true  << false << "loading"     << std::optional(Answer::DontSave)  << R::Discarded     << false << false << false;
+        QTest::newRow("loading, Cancel")             << true  << true  << false << false << false << "loading"     << std::optional(Answer::Cancel)      << R::Cancelled     << false << true  << false;
+        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << true  << false << "loading"     << std::optional(Answer::Cancel)      << R::Cancelled     << false << true  << false;
+        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << true  << false << "rebuild"     << std::optional(Answer::DontSave)  << R::Discarded     << false << false << false;
+        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << false << false << "rebuild"     << std::optional(Answer::Cancel)      << R::Cancelled     << false << true  << false;
+        QTest::newRow("note window, Don't Save")     << true  << true  << false << true  << false << "note window" << std::optional(Answer::DontSave)  << R::Discarded     << false << false << false;
+        QTest::newRow("note window, Cancel")         << true  << true  << false << true  << true  << "note window" << std::optional(Answer::Cancel)      << R::Cancelled     << false << true  << false;
+        QTest::newRow("file gone, Save as New")      << true  << true  << false << true  << false << "file gone"   << std::optional(Answer::SaveAsNew) << R::Saved         << true  << false << true;
+        QTest::newRow("file gone, Don't Save")       << true  << true  << false << false << false << "file gone"   << std::optional(Answer::DontSave)  << R::Discarded     << false << false << false;
+        QTest::newRow("file gone, Cancel")           << true  << true  << false << true  << true  << "file gone"   << std::optional(Answer::Cancel)      << R::Cancelled     << false << true  << false;
         // clang-format on
     }
 
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QFETCH(bool, ask);
         QFETCH(bool, onlyUpdate);
         QFETCH(QString, condition);
-        QFETCH(QString, answer);
+        QFETCH(std::optional<Answer>, answer);
         QFETCH(FlushResult, result);
         QFETCH(bool, written);
         QFETCH(bool, dirtyAfter);
@@ -208,14 +208,14 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(file));
         }
         const QByteArray before = TestFiles::contents(file);
-        if (!answer.isEmpty()) {
+        if (answer) {
             m_dialogs->answerChoice(answer);
         }
 
         MainWindowNoteSaver s = saver(force, onlyUpdate, ask);
         QCOMPARE(s.run(), result);
 
-        QCOMPARE(m_dialogs->asked.size(), answer.isEmpty() ? 0 : 1);
+        QCOMPARE(m_dialogs->asked.size(), !answer ? 0 : 1);
         if (written) {
             // Updated in place, or filed anew for the vanished file.
             QCOMPARE(noteFileCount(), 1);
@@ -282,10 +282,10 @@ private Q_SLOTS:
         {
         public:
             QList<ChoiceRequest> questions;
-            QString choose(const ChoiceRequest& request) override
+            Answer choose(const ChoiceRequest& request) override
             {
                 questions << request;
-                return request.cancelButton;
+                return request.escapeAnswer();
             }
         } dialogs;
 
@@ -304,8 +304,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.questions.size(), 1);
         const ChoiceRequest& asked = dialogs.questions.first();
         QCOMPARE(asked.message, message);
-        QCOMPARE(asked.buttons, buttons);
-        QCOMPARE(asked.cancelButton, QStringLiteral("Cancel"));
+        QCOMPARE(captionsOf(asked), buttons);
+        QVERIFY(asked.cancelButton == Answer::Cancel);
         QCOMPARE(asked.icon, DialogIcon::Caution);
         if (condition == QLatin1String("normal")) {
             QCOMPARE(asked.explanation, QStringLiteral("If you don't save, your changes will be lost. "));
@@ -375,19 +375,19 @@ private Q_SLOTS:
 
     void newNoteInThePreview_data()
     {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<FlushResult>("result");
         QTest::addColumn<int>("files");
-        QTest::newRow("Save") << "Save" << FlushResult::Saved << 1;
-        QTest::newRow("Don't Save") << "Don't Save" << FlushResult::Discarded << 0;
-        QTest::newRow("Cancel") << "Cancel" << FlushResult::Cancelled << 0;
+        QTest::newRow("Save") << Answer::Save << FlushResult::Saved << 1;
+        QTest::newRow("Don't Save") << Answer::DontSave << FlushResult::Discarded << 0;
+        QTest::newRow("Cancel") << Answer::Cancel << FlushResult::Cancelled << 0;
     }
 
     // A note started in the preview has no file yet: its edits are saved as a
     // new note, or dropped or kept as the user says.
     void newNoteInThePreview()
     {
-        QFETCH(QString, answer);
+        QFETCH(Answer, answer);
         QFETCH(FlushResult, result);
         QFETCH(int, files);
         m_window->category = QStringLiteral("Home");

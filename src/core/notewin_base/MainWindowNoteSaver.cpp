@@ -144,14 +144,15 @@ std::optional<PreviewSink::FlushResult> MainWindowNoteSaver::askFirst()
     ChoiceRequest question;
     question.message = questionMessage();
     question.explanation = questionExplanation();
-    question.buttons = { tr("Save"), tr("Don't Save"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons
+        = { { Answer::Save, tr("Save") }, { Answer::DontSave, tr("Don't Save") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    const QString answer = m_dialogs.choose(question);
-    if (answer == tr("Save")) {
+    const Answer answer = m_dialogs.choose(question);
+    if (answer == Answer::Save) {
         return std::nullopt;
     }
-    return answer == tr("Don't Save") ? discard() : FlushResult::Cancelled;
+    return answer == Answer::DontSave ? discard() : FlushResult::Cancelled;
 }
 
 PreviewSink::FlushResult MainWindowNoteSaver::blocked(const QString& message)
@@ -159,10 +160,10 @@ PreviewSink::FlushResult MainWindowNoteSaver::blocked(const QString& message)
     ChoiceRequest question;
     question.message = message;
     question.explanation = keptExplanation();
-    question.buttons = { tr("Don't Save"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons = { { Answer::DontSave, tr("Don't Save") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    return m_dialogs.choose(question) == tr("Don't Save") ? discard() : FlushResult::Cancelled;
+    return m_dialogs.choose(question) == Answer::DontSave ? discard() : FlushResult::Cancelled;
 }
 
 PreviewSink::FlushResult MainWindowNoteSaver::fileGone()
@@ -171,15 +172,17 @@ PreviewSink::FlushResult MainWindowNoteSaver::fileGone()
     question.message = fileGoneMessage();
     question.explanation = tr("Choose Save as New to keep your changes in a new note, Don't Save to drop them, or "
                               "Cancel to keep them in the Main Window.");
-    question.buttons = { tr("Save as New"), tr("Don't Save"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons = { { Answer::SaveAsNew, tr("Save as New") },
+                         { Answer::DontSave, tr("Don't Save") },
+                         { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    const QString answer = m_dialogs.choose(question);
-    if (answer == tr("Save as New")) {
+    const Answer answer = m_dialogs.choose(question);
+    if (answer == Answer::SaveAsNew) {
         m_view.FormatURLs();
         return saveAsNew();
     }
-    return answer == tr("Don't Save") ? discard() : FlushResult::Cancelled;
+    return answer == Answer::DontSave ? discard() : FlushResult::Cancelled;
 }
 
 PreviewSink::FlushResult MainWindowNoteSaver::discard()
