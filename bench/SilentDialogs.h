@@ -12,7 +12,7 @@ class SilentDialogs : public DialogSeam
 public:
     QStringList notices;
     void showNotice(const NoticeRequest& request) override { notices.append(request.message + request.explanation); }
-    QString choose(const ChoiceRequest& request) override { return request.cancelButton; }
+    Answer choose(const ChoiceRequest& request) override { return request.escapeAnswer(); }
     std::optional<QString> openFile(const FileRequest&) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
     std::optional<QString> chooseFolder(const FileRequest&) override { return std::nullopt; }

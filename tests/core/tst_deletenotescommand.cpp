@@ -116,14 +116,14 @@ void TestDeleteNotesCommand::asksNamingEveryNote()
     struct Recorder : ScriptedDialogs
     {
         QStringList* explanations = nullptr;
-        QString choose(const ChoiceRequest& request) override
+        Answer choose(const ChoiceRequest& request) override
         {
             explanations->append(request.explanation);
             return ScriptedDialogs::choose(request);
         }
     } dialogs;
     dialogs.explanations = &explanations;
-    dialogs.answerChoice("Yes");
+    dialogs.answerChoice(Answer::Yes);
     DeleteNotesCommand command(dialogs, *m_deletion);
     DeleteNotesCommand::Request request;
     request.paths = paths;
@@ -149,7 +149,7 @@ void TestDeleteNotesCommand::asksNamingEveryNote()
 void TestDeleteNotesCommand::cancelDeletesNothing()
 {
     const QByteArray indexBefore = m_fx->read(m_fx->index);
-    m_dialogs.answerChoice("Cancel");
+    m_dialogs.answerChoice(Answer::Cancel);
     QVERIFY(!run({ s_ideas, s_plans }));
     QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
     QVERIFY(QFileInfo::exists(m_fx->native(s_plans)));
@@ -173,7 +173,7 @@ void TestDeleteNotesCommand::failureIsTold()
     ops.failIf = [note](FaultyFileOps::Op op, const QString& path) {
         return op == FaultyFileOps::Op::Remove && path == note;
     };
-    m_dialogs.answerChoice("Yes");
+    m_dialogs.answerChoice(Answer::Yes);
     QVERIFY(!run({ s_ideas }));
     QCOMPARE(m_dialogs.notices.size(), 1);
     QCOMPARE(m_dialogs.notices.first().message,
@@ -187,7 +187,7 @@ void TestDeleteNotesCommand::unknownNoteListedIsDroppedQuietly()
 {
     m_fx->writeIndex({});
     m_rowListed = true;
-    m_dialogs.answerChoice("Yes");
+    m_dialogs.answerChoice(Answer::Yes);
     QVERIFY(run({ s_ideas }));
     QCOMPARE(m_droppedRows, QStringList { s_ideas });
     QVERIFY(m_dialogs.notices.isEmpty());
@@ -197,7 +197,7 @@ void TestDeleteNotesCommand::unknownNoteListedIsDroppedQuietly()
 void TestDeleteNotesCommand::unknownNoteNotListedIsTold()
 {
     m_fx->writeIndex({});
-    m_dialogs.answerChoice("Yes");
+    m_dialogs.answerChoice(Answer::Yes);
     QVERIFY(!run({ s_ideas }));
     QCOMPARE(m_dialogs.notices.size(), 1);
     QCOMPARE(m_dialogs.notices.first().message, NoteDeletion::notInIndexMessage());

@@ -90,7 +90,7 @@ public:
     QStringList* log = nullptr;
     QString lastExplanation;
     QString lastTitle;
-    QString choose(const ChoiceRequest& request) override
+    Answer choose(const ChoiceRequest& request) override
     {
         lastExplanation = request.explanation;
         lastTitle = request.title;
@@ -307,7 +307,7 @@ private Q_SLOTS:
             where.indexPath.clear();
         }
         if (asks) {
-            m_dialogs.answerChoice(QStringLiteral("No"));
+            m_dialogs.answerChoice(Answer::No);
         }
         IndexLoader loader(m_view, m_dialogs, m_unavailable);
         QSignalSpy finished(&loader, &IndexLoader::finished);
@@ -343,14 +343,14 @@ private Q_SLOTS:
     void damagedFileExplainsWhy()
     {
         TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-damaged.xml")));
-        m_dialogs.answerChoice(QStringLiteral("No"));
+        m_dialogs.answerChoice(Answer::No);
         IndexLoader loader(m_view, m_dialogs, m_unavailable);
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::RebuildNeeded);
         QVERIFY2(m_dialogs.lastExplanation.contains(QLatin1String("Rebuild the index")),
                  qPrintable(m_dialogs.lastExplanation));
         QVERIFY(!m_view.loading);
         // The program stays usable: a reload runs again and asks again.
-        m_dialogs.answerChoice(QStringLiteral("No"));
+        m_dialogs.answerChoice(Answer::No);
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::RebuildNeeded);
         QCOMPARE(m_dialogs.asked.size(), 2);
     }
@@ -358,7 +358,7 @@ private Q_SLOTS:
     void yesWithoutRebuildRefuses()
     {
         TestFiles::write(m_docs + QStringLiteral("/Work/a.Quillmo"), "note");
-        m_dialogs.answerChoice(QStringLiteral("Yes"));
+        m_dialogs.answerChoice(Answer::Yes);
         IndexLoader loader(m_view, m_dialogs, m_unavailable);
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::RebuildNeeded);
         QCOMPARE(m_dialogs.notices.size(), 1);
@@ -373,7 +373,7 @@ private Q_SLOTS:
         const QString document = m_docs + QStringLiteral("/Work/a.Quillmo");
         TestFiles::write(document, "note");
         FakeRebuild rebuild;
-        m_dialogs.answerChoice(QStringLiteral("Yes"));
+        m_dialogs.answerChoice(Answer::Yes);
         IndexLoader loader(m_view, m_dialogs, rebuild);
         QSignalSpy finished(&loader, &IndexLoader::finished);
         QVERIFY(loader.start(setup()));
@@ -454,7 +454,7 @@ private Q_SLOTS:
             QVERIFY2(interrupted.SaveRecoveryFile(operation, RecoveryCopies::Kind::Note, note, &copy, &error),
                      qPrintable(error));
         }
-        m_dialogs.answerChoice(QStringLiteral("Cancel"));
+        m_dialogs.answerChoice(Answer::Cancel);
         IndexLoader loader(m_view, m_dialogs, m_unavailable);
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
         QCOMPARE(m_dialogs.asked.size(), 1);
@@ -462,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(m_view.log.last(), QStringLiteral("ask:The following file"));
 
         // Kept by "Cancel", so the next load asks again.
-        m_dialogs.answerChoice(QStringLiteral("No"));
+        m_dialogs.answerChoice(Answer::No);
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
         QCOMPARE(m_dialogs.asked.size(), 2);
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
@@ -484,7 +484,7 @@ private Q_SLOTS:
             QVERIFY2(log.begin(QStringLiteral("update"), OperationLog::Kind::Update, &error), qPrintable(error));
             QVERIFY(log.step(QStringLiteral("update"), OperationLog::Action::Guard, note, copy, &error) >= 0);
         }
-        m_dialogs.answerChoice(QStringLiteral("Cancel"));
+        m_dialogs.answerChoice(Answer::Cancel);
         IndexLoader loader(m_view, m_dialogs, m_unavailable);
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
         QCOMPARE(m_dialogs.notices.size(), 1);

@@ -121,7 +121,7 @@ private Q_SLOTS:
         const QString path = emptiedNote(encrypted);
         QVERIFY(!path.isEmpty());
         QCOMPARE(QFileInfo(native(path)).size(), 0);
-        m_fx->dialogs.answerChoice(QStringLiteral("Rebuild"));
+        m_fx->dialogs.answerChoice(Answer::Rebuild);
 
         const std::optional<NoteItem> read = reader().MakeNoteItemFromXML(path);
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         const QByteArray indexBefore = m_fx->read(m_fx->indexPath());
         auto ops = std::make_unique<FaultyFileOps>(m_fx->files);
         m_fx->failNoteWrites(*ops);
-        m_fx->dialogs.answerChoice(QStringLiteral("Rebuild"));
+        m_fx->dialogs.answerChoice(Answer::Rebuild);
 
         const std::optional<NoteItem> read = reader().MakeNoteItemFromXML(path);
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         // The index still holds the abstract: "Rebuild" can be tried again.
         ops.reset();
         m_fx->dialogs.notices.clear();
-        m_fx->dialogs.answerChoice(QStringLiteral("Rebuild"));
+        m_fx->dialogs.answerChoice(Answer::Rebuild);
         QVERIFY(reader().MakeNoteItemFromXML(path));
         QVERIFY(m_fx->dialogs.notices.isEmpty());
         QVERIFY(QFileInfo(native(path)).size() > 0);

@@ -82,14 +82,14 @@ private Q_SLOTS:
 
     void indexLoadingDialog_data()
     {
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<Answer>("button");
         QTest::addColumn<int>("result");
-        QTest::newRow("cancel close") << QStringLiteral("Cancel Close") << -1;
-        QTest::newRow("close without saving") << QStringLiteral("Close Without Saving") << 1;
+        QTest::newRow("cancel close") << Answer::Cancel << -1;
+        QTest::newRow("close without saving") << Answer::CloseWithoutSaving << 1;
     }
     void indexLoadingDialog()
     {
-        QFETCH(QString, button);
+        QFETCH(Answer, button);
         QFETCH(int, result);
         ScriptedDialogs dialogs;
         dialogs.answerChoice(button);

@@ -130,20 +130,20 @@ void TestNoteFileReader::missingFile()
 
 void TestNoteFileReader::emptyFile_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("withHooks");
     QTest::addColumn<bool>("expectItem");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("cancel") << "Cancel" << true << false << "";
-    QTest::newRow("rebuild") << "Rebuild" << true << true << "";
-    QTest::newRow("rebuild not yet available") << "Rebuild" << false << false << "cannot be rebuilt";
-    QTest::newRow("delete") << "Delete" << true << false << "";
-    QTest::newRow("delete not yet available") << "Delete" << false << false << "cannot be deleted";
+    QTest::newRow("cancel") << Answer::Cancel << true << false << "";
+    QTest::newRow("rebuild") << Answer::Rebuild << true << true << "";
+    QTest::newRow("rebuild not yet available") << Answer::Rebuild << false << false << "cannot be rebuilt";
+    QTest::newRow("delete") << Answer::Delete << true << false << "";
+    QTest::newRow("delete not yet available") << Answer::Delete << false << false << "cannot be deleted";
 }
 
 void TestNoteFileReader::emptyFile()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, withHooks);
     QFETCH(bool, expectItem);
     QFETCH(QString, notice);
@@ -173,7 +173,7 @@ void TestNoteFileReader::emptyFile()
         QVERIFY(item->SaveImmediate);
         QCOMPARE(item->Note, QStringLiteral("abstract"));
     }
-    QCOMPARE(deleted.isEmpty(), !(answer == u"Delete" && withHooks));
+    QCOMPARE(deleted.isEmpty(), !(answer == Answer::Delete && withHooks));
     QCOMPARE(dialogs.notices.size(), notice.isEmpty() ? 0 : 1);
     if (!notice.isEmpty()) {
         QVERIFY(dialogs.notices[0].message.contains(notice));
@@ -193,13 +193,13 @@ void TestNoteFileReader::emptyFileExplainsTheRebuild()
     struct Recorder : ScriptedDialogs
     {
         QStringList explanations;
-        QString choose(const ChoiceRequest& request) override
+        Answer choose(const ChoiceRequest& request) override
         {
             explanations.append(request.explanation);
             return ScriptedDialogs::choose(request);
         }
     } dialogs;
-    dialogs.answerChoice(QStringLiteral("Cancel"));
+    dialogs.answerChoice(Answer::Cancel);
     NoteFileReader reader(m_docs, dialogs);
     QVERIFY(!reader.MakeNoteItemFromXML(path));
     QCOMPARE(dialogs.explanations,

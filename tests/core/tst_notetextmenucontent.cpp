@@ -180,7 +180,14 @@ void TestNoteTextMenuContent::attachLabel()
     state.defaultAttachOption = setting;
     state.optionKeyDown = option;
     QVERIFY(flat(NoteTextMenuContent::build(state)).contains(label));
-    QVERIFY(NoteTextMenuContent::isLaterFeature(label));
+    // The item holds the command its label names.
+    const QList<Entry> menu = NoteTextMenuContent::build(state);
+    const auto attach
+        = std::find_if(menu.cbegin(), menu.cend(), [&label](const Entry& entry) { return entry.text == label; });
+    QVERIFY(attach != menu.cend());
+    QCOMPARE(attach->command,
+             label.contains(QLatin1String("Copy")) ? NoteTextCommand::AttachCopy : NoteTextCommand::AttachAlias);
+    QVERIFY(NoteTextMenuContent::isLaterFeature(attach->command));
 }
 
 QTEST_GUILESS_MAIN(TestNoteTextMenuContent)

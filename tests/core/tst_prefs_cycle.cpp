@@ -21,7 +21,7 @@ namespace {
 struct ExplainedDialogs : ScriptedDialogs
 {
     QStringList explanations;
-    QString choose(const ChoiceRequest& request) override
+    Answer choose(const ChoiceRequest& request) override
     {
         explanations.append(request.explanation);
         return ScriptedDialogs::choose(request);
@@ -154,28 +154,29 @@ void TestPrefsCycle::userThemesSurviveRestart()
 void TestPrefsCycle::damagedFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<bool>("keptAside");
-    QTest::newRow("use defaults") << kDamaged << QStringList({ "Use Defaults" }) << true << true;
+    QTest::newRow("use defaults") << kDamaged << QList<Answer>({ Answer::UseDefaults }) << true << true;
     QTest::newRow("try again, then use defaults")
-        << kDamaged << QStringList({ "Try Again", "Try Again", "Use Defaults" }) << true << true;
-    QTest::newRow("cancel") << kDamaged << QStringList({ "Cancel" }) << false << false;
-    QTest::newRow("try again, then cancel") << kDamaged << QStringList({ "Try Again", "Cancel" }) << false << false;
-    QTest::newRow("empty file, use defaults") << QByteArray() << QStringList({ "Use Defaults" }) << true << true;
+        << kDamaged << QList<Answer>({ Answer::TryAgain, Answer::TryAgain, Answer::UseDefaults }) << true << true;
+    QTest::newRow("cancel") << kDamaged << QList<Answer>({ Answer::Cancel }) << false << false;
+    QTest::newRow("try again, then cancel")
+        << kDamaged << QList<Answer>({ Answer::TryAgain, Answer::Cancel }) << false << false;
+    QTest::newRow("empty file, use defaults") << QByteArray() << QList<Answer>({ Answer::UseDefaults }) << true << true;
 }
 
 void TestPrefsCycle::damagedFile()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QStringList, answers);
+    QFETCH(QList<Answer>, answers);
     QFETCH(bool, goesOn);
     QFETCH(bool, keptAside);
     TempPrefsLocations temp;
     const QString path = temp.places.prefsFilePath();
     QVERIFY(TempPrefsLocations::writeFile(path, bytes));
     ExplainedDialogs dialogs;
-    for (const QString& answer : answers) {
+    for (const Answer answer : answers) {
         dialogs.answerChoice(answer);
     }
     AppSettings settings;
@@ -201,21 +202,21 @@ void TestPrefsCycle::damagedFile()
 
 void TestPrefsCycle::unwritablePrefsFolder_data()
 {
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<bool>("goesOn");
-    QTest::newRow("continue with defaults") << QStringList({ "Continue" }) << true;
-    QTest::newRow("try again, then cancel") << QStringList({ "Try Again", "Cancel" }) << false;
+    QTest::newRow("continue with defaults") << QList<Answer>({ Answer::Continue }) << true;
+    QTest::newRow("try again, then cancel") << QList<Answer>({ Answer::TryAgain, Answer::Cancel }) << false;
 }
 
 void TestPrefsCycle::unwritablePrefsFolder()
 {
-    QFETCH(QStringList, answers);
+    QFETCH(QList<Answer>, answers);
     QFETCH(bool, goesOn);
     TempPrefsLocations temp;
     QVERIFY(TempPrefsLocations::writeFile(temp.path(QStringLiteral("plain-file")), "x"));
     temp.places.preferencesFolder = temp.path(QStringLiteral("plain-file/Quillmar"));
     ExplainedDialogs dialogs;
-    for (const QString& answer : answers) {
+    for (const Answer answer : answers) {
         dialogs.answerChoice(answer);
     }
     AppSettings settings;
@@ -266,32 +267,26 @@ void TestPrefsCycle::failedSaveKeepsOldFile()
 
 void TestPrefsCycle::emptyHomePathAsks_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<Answer>("button");
     QTest::addColumn<QString>("chosen"); // relative to the temporary home; empty: chooser cancelled
     QTest::addColumn<QString>("expectedHome"); // empty: start-up ends
-    QTest::newRow("create new") << "Create New"
-                                << "elsewhere"
+    QTest::newRow("create new") << Answer::CreateNew << "elsewhere"
                                 << "elsewhere/Quillmar/";
-    QTest::newRow("create new where one exists") << "Create New"
-                                                 << "has"
+    QTest::newRow("create new where one exists") << Answer::CreateNew << "has"
                                                  << "has/Quillmar/";
-    QTest::newRow("select the folder itself") << "Select"
-                                              << "QUILLMAR"
+    QTest::newRow("select the folder itself") << Answer::Select << "QUILLMAR"
                                               << "QUILLMAR/";
-    QTest::newRow("select its parent") << "Select"
-                                       << "other"
+    QTest::newRow("select its parent") << Answer::Select << "other"
                                        << "other/Quillmar/";
-    QTest::newRow("cancel") << "Cancel"
-                            << ""
+    QTest::newRow("cancel") << Answer::Cancel << ""
                             << "";
-    QTest::newRow("cancel the chooser") << "Create New"
-                                        << ""
+    QTest::newRow("cancel the chooser") << Answer::CreateNew << ""
                                         << "";
 }
 
 void TestPrefsCycle::emptyHomePathAsks()
 {
-    QFETCH(QString, button);
+    QFETCH(Answer, button);
     QFETCH(QString, chosen);
     QFETCH(QString, expectedHome);
     TempPrefsLocations temp;
@@ -304,7 +299,7 @@ void TestPrefsCycle::emptyHomePathAsks()
                                           "</StartupPrefs></QuillmarPrefs>"));
     ScriptedDialogs dialogs;
     dialogs.answerChoice(button);
-    if (button != QLatin1String("Cancel")) {
+    if (button != Answer::Cancel) {
         dialogs.answer(Kind::Folder, chosen.isEmpty() ? std::nullopt : std::optional<QString>(temp.path(chosen)));
     }
     AppSettings settings;
@@ -317,8 +312,8 @@ void TestPrefsCycle::emptyHomePathAsks()
         return;
     }
     QCOMPARE(dialogs.asked.at(1).message,
-             button == QLatin1String("Select") ? QStringLiteral("Select Existing Quillmar Folder")
-                                               : QStringLiteral("Select Location for Quillmar Folder"));
+             button == Answer::Select ? QStringLiteral("Select Existing Quillmar Folder")
+                                      : QStringLiteral("Select Location for Quillmar Folder"));
     QCOMPARE(settings.QuillmarFolderPath, temp.path(expectedHome));
     QVERIFY(QFileInfo(temp.path(expectedHome) + QStringLiteral("Quillmar Documents")).isDir());
     QCOMPARE(settings.MinutesToLock, 7);
@@ -340,22 +335,22 @@ void TestPrefsCycle::deletedHomeIsMadeAgain()
 
 void TestPrefsCycle::unreachableHome_data()
 {
-    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QList<Answer>>("choices");
     QTest::addColumn<QString>("chosenFolder");
     QTest::addColumn<QString>("expectedHome"); // empty: start-up ends, stored path kept
-    QTest::newRow("retry, then default place") << QStringList({ "Retry", "Use Default" }) << ""
+    QTest::newRow("retry, then default place") << QList<Answer>({ Answer::Retry, Answer::UseDefaults }) << ""
                                                << "Documents/Quillmar/";
-    QTest::newRow("choose another folder") << QStringList({ "Choose Folder", "Create New" }) << "elsewhere"
+    QTest::newRow("choose another folder") << QList<Answer>({ Answer::ChooseFolder, Answer::CreateNew }) << "elsewhere"
                                            << "elsewhere/Quillmar/";
-    QTest::newRow("choose, then cancel") << QStringList({ "Choose Folder", "Cancel" }) << ""
+    QTest::newRow("choose, then cancel") << QList<Answer>({ Answer::ChooseFolder, Answer::Cancel }) << ""
                                          << "";
-    QTest::newRow("cancel") << QStringList({ "Cancel" }) << ""
+    QTest::newRow("cancel") << QList<Answer>({ Answer::Cancel }) << ""
                             << "";
 }
 
 void TestPrefsCycle::unreachableHome()
 {
-    QFETCH(QStringList, choices);
+    QFETCH(QList<Answer>, choices);
     QFETCH(QString, chosenFolder);
     QFETCH(QString, expectedHome);
     TempPrefsLocations temp;
@@ -364,7 +359,7 @@ void TestPrefsCycle::unreachableHome()
     QVERIFY(TempPrefsLocations::writeFile(temp.places.prefsFilePath(), savedPrefs(lost, 5)));
     QVERIFY(QDir(temp.path(QStringLiteral("media"))).removeRecursively());
     ScriptedDialogs dialogs;
-    for (const QString& choice : choices) {
+    for (const Answer choice : choices) {
         dialogs.answerChoice(choice);
     }
     if (!chosenFolder.isEmpty()) {

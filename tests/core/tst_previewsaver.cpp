@@ -205,7 +205,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("force");
         QTest::addColumn<FlushMode>("mode");
         QTest::addColumn<QString>("condition");
-        QTest::addColumn<QString>("answer"); // empty: no question
+        QTest::addColumn<std::optional<Answer>>("answer"); // empty: no question
         QTest::addColumn<FlushResult>("result");
         QTest::addColumn<bool>("written"); // the note's file holds the edit
         QTest::addColumn<bool>("dirtyAfter");
@@ -216,26 +216,26 @@ private Q_SLOTS:
         const FlushMode now = FlushMode::SaveNow;
         const FlushMode take = FlushMode::TakeIntoNote;
         // clang-format off
-        QTest::newRow("clean")                       << false << false << false << ask  << "normal"      << ""            << R::NothingToSave << false << false << false;
-        QTest::newRow("dirty by code only")          << true  << false << false << ask  << "normal"      << ""            << R::NothingToSave << false << true  << false;
-        QTest::newRow("asked, Save")                 << true  << true  << false << ask  << "normal"      << "Save"        << R::Saved         << true  << false << true;
-        QTest::newRow("asked, Don't Save")           << true  << true  << false << ask  << "normal"      << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("asked, Cancel")               << true  << true  << false << ask  << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("Save button, not asked")      << true  << true  << false << now  << "normal"      << ""            << R::Saved         << true  << false << true;
-        QTest::newRow("forced on a clean note")      << false << false << true  << ask  << "normal"      << "Save"        << R::Saved         << true  << false << true;
-        QTest::newRow("update only, Save")           << true  << true  << false << take << "normal"      << "Save"        << R::Saved         << false << false << true;
-        QTest::newRow("update only, Cancel")         << true  << true  << false << take << "normal"      << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("write fails")                 << true  << true  << false << ask  << "write fails" << "Save"        << R::Failed        << false << true  << false;
-        QTest::newRow("loading, Don't Save")         << true  << true  << false << ask  << "loading"     << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("loading, Cancel")             << true  << true  << false << now  << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << ask  << "loading"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << ask  << "rebuild"     << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << now  << "rebuild"     << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("note window, Don't Save")     << true  << true  << false << ask  << "note window" << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("note window, Cancel")         << true  << true  << false << take << "note window" << "Cancel"      << R::Cancelled     << false << true  << false;
-        QTest::newRow("file gone, Save as New")      << true  << true  << false << ask  << "file gone"   << "Save as New" << R::Saved         << true  << false << true;
-        QTest::newRow("file gone, Don't Save")       << true  << true  << false << now  << "file gone"   << "Don't Save"  << R::Discarded     << false << false << false;
-        QTest::newRow("file gone, Cancel")           << true  << true  << false << take << "file gone"   << "Cancel"      << R::Cancelled     << false << true  << false;
+        QTest::newRow("clean")                       << false << false << false << ask  << "normal"      << std::optional<Answer>() << R::NothingToSave << false << false << false;
+        QTest::newRow("dirty by code only")          << true  << false << false << ask  << "normal"      << std::optional<Answer>() << R::NothingToSave << false << true  << false;
+        QTest::newRow("asked, Save")                 << true  << true  << false << ask  << "normal"      << std::optional(Answer::Save) << R::Saved         << true  << false << true;
+        QTest::newRow("asked, Don't Save")           << true  << true  << false << ask  << "normal"      << std::optional(Answer::DontSave) << R::Discarded     << false << false << false;
+        QTest::newRow("asked, Cancel")               << true  << true  << false << ask  << "normal"      << std::optional(Answer::Cancel) << R::Cancelled     << false << true  << false;
+        QTest::newRow("Save button, not asked")      << true  << true  << false << now  << "normal"      << std::optional<Answer>() << R::Saved         << true  << false << true;
+        QTest::newRow("forced on a clean note")      << false << false << true  << ask  << "normal"      << std::optional(Answer::Save) << R::Saved         << true  << false << true;
+        QTest::newRow("update only, Save")           << true  << true  << false << take << "normal"      << std::optional(Answer::Save) << R::Saved         << false << false << true;
+        QTest::newRow("update only, Cancel")         << true  << true  << false << take << "normal"      << std::optional(Answer::Cancel) << R::Cancelled     << false << true  << false;
+        QTest::newRow("write fails")                 << true  << true  << false << ask  << "write fails" << std::optional(Answer::Save) << R::Failed        << false << true  << false;
+        QTest::newRow("loading, Don't Save")         << true  << true  << false << ask  << "loading"     << std::optional(Answer::DontSave) << R::Discarded     << false << false << false;
+        QTest::newRow("loading, Cancel")             << true  << true  << false << now  << "loading"     << std::optional(Answer::Cancel) << R::Cancelled     << false << true  << false;
+        QTest::newRow("loading, forced, Cancel")     << true  << true  << true  << ask  << "loading"     << std::optional(Answer::Cancel) << R::Cancelled     << false << true  << false;
+        QTest::newRow("needs rebuild, Don't Save")   << true  << true  << false << ask  << "rebuild"     << std::optional(Answer::DontSave) << R::Discarded     << false << false << false;
+        QTest::newRow("needs rebuild, Cancel")       << true  << true  << false << now  << "rebuild"     << std::optional(Answer::Cancel) << R::Cancelled     << false << true  << false;
+        QTest::newRow("note window, Don't Save")     << true  << true  << false << ask  << "note window" << std::optional(Answer::DontSave) << R::Discarded     << false << false << false;
+        QTest::newRow("note window, Cancel")         << true  << true  << false << take << "note window" << std::optional(Answer::Cancel) << R::Cancelled     << false << true  << false;
+        QTest::newRow("file gone, Save as New")      << true  << true  << false << ask  << "file gone"   << std::optional(Answer::SaveAsNew) << R::Saved         << true  << false << true;
+        QTest::newRow("file gone, Don't Save")       << true  << true  << false << now  << "file gone"   << std::optional(Answer::DontSave) << R::Discarded     << false << false << false;
+        QTest::newRow("file gone, Cancel")           << true  << true  << false << take << "file gone"   << std::optional(Answer::Cancel) << R::Cancelled     << false << true  << false;
         // clang-format on
     }
 
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QFETCH(bool, force);
         QFETCH(FlushMode, mode);
         QFETCH(QString, condition);
-        QFETCH(QString, answer);
+        QFETCH(std::optional<Answer>, answer);
         QFETCH(FlushResult, result);
         QFETCH(bool, written);
         QFETCH(bool, dirtyAfter);
@@ -269,13 +269,13 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(file));
         }
         const QByteArray before = TestFiles::contents(file);
-        if (!answer.isEmpty()) {
+        if (answer) {
             m_dialogs->answerChoice(answer);
         }
 
         QCOMPARE(flush(mode, force), result);
 
-        QCOMPARE(m_dialogs->asked.size(), answer.isEmpty() ? 0 : 1);
+        QCOMPARE(m_dialogs->asked.size(), !answer ? 0 : 1);
         if (written) {
             // Updated in place, or filed anew for the vanished file.
             QCOMPARE(noteFileCount(), 1);
@@ -341,10 +341,10 @@ private Q_SLOTS:
         {
         public:
             QList<ChoiceRequest> questions;
-            QString choose(const ChoiceRequest& request) override
+            Answer choose(const ChoiceRequest& request) override
             {
                 questions << request;
-                return request.cancelButton;
+                return request.escapeAnswer();
             }
         } dialogs;
 
@@ -362,8 +362,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.questions.size(), 1);
         const ChoiceRequest& asked = dialogs.questions.first();
         QCOMPARE(asked.message, message);
-        QCOMPARE(asked.buttons, buttons);
-        QCOMPARE(asked.cancelButton, QStringLiteral("Cancel"));
+        QCOMPARE(captionsOf(asked), buttons);
+        QVERIFY(asked.cancelButton == Answer::Cancel);
         QCOMPARE(asked.icon, DialogIcon::Caution);
         if (condition == QLatin1String("normal")) {
             QCOMPARE(asked.explanation, QStringLiteral("If you don't save, your changes will be lost. "));
@@ -378,7 +378,7 @@ private Q_SLOTS:
     {
         const NoteItem note = showEditedNote();
         m_window->shown.CurrentNoteItem->Keyword = QStringLiteral("stale");
-        m_dialogs->answerChoice(QStringLiteral("Save"));
+        m_dialogs->answerChoice(Answer::Save);
         QCOMPARE(flush(FlushMode::TakeIntoNote), FlushResult::Saved);
         const NoteItem& current = *m_window->shown.CurrentNoteItem;
         QCOMPARE(current.Keyword, QStringLiteral("project"));
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QFETCH(bool, onlyUpdate);
         const NoteItem note = showEditedNote(true);
         if (onlyUpdate) {
-            m_dialogs->answerChoice(QStringLiteral("Save"));
+            m_dialogs->answerChoice(Answer::Save);
         }
         QCOMPARE(flush(onlyUpdate ? FlushMode::TakeIntoNote : FlushMode::SaveNow), FlushResult::Saved);
         const NoteItem& current = *m_window->shown.CurrentNoteItem;
@@ -434,19 +434,19 @@ private Q_SLOTS:
 
     void newNoteInThePreview_data()
     {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<FlushResult>("result");
         QTest::addColumn<int>("files");
-        QTest::newRow("Save") << "Save" << FlushResult::Saved << 1;
-        QTest::newRow("Don't Save") << "Don't Save" << FlushResult::Discarded << 0;
-        QTest::newRow("Cancel") << "Cancel" << FlushResult::Cancelled << 0;
+        QTest::newRow("Save") << Answer::Save << FlushResult::Saved << 1;
+        QTest::newRow("Don't Save") << Answer::DontSave << FlushResult::Discarded << 0;
+        QTest::newRow("Cancel") << Answer::Cancel << FlushResult::Cancelled << 0;
     }
 
     // A note started in the preview has no file yet: its edits are saved as a
     // new note, or dropped or kept as the user says.
     void newNoteInThePreview()
     {
-        QFETCH(QString, answer);
+        QFETCH(Answer, answer);
         QFETCH(FlushResult, result);
         QFETCH(int, files);
         m_window->category = QStringLiteral("Home");

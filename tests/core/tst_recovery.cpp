@@ -148,7 +148,7 @@ void TestRecovery::interruptedOperationIsOffered()
     RecoveryCopies& copies = store.recovery();
     RecoveryOffer offer(store);
     ScriptedDialogs dialogs;
-    dialogs.answerChoice(QStringLiteral("No"));
+    dialogs.answerChoice(Answer::No);
     QVERIFY(offer.CheckForRecoveredFiles(dialogs).isEmpty());
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(dialogs.asked[0].message, question);
@@ -168,7 +168,7 @@ void TestRecovery::cancelKeepsCopies()
     RecoveryOffer offer(store);
     for (int round = 0; round < 2; ++round) {
         ScriptedDialogs dialogs;
-        dialogs.answerChoice(QStringLiteral("Cancel"));
+        dialogs.answerChoice(Answer::Cancel);
         QVERIFY(offer.CheckForRecoveredFiles(dialogs).isEmpty());
         QCOMPARE(dialogs.asked.size(), 1);
     }
@@ -198,7 +198,7 @@ void TestRecovery::noDiscardsLeftCopiesOnly()
 
     RecoveryOffer offer(store);
     ScriptedDialogs dialogs;
-    dialogs.answerChoice(QStringLiteral("No"));
+    dialogs.answerChoice(Answer::No);
     offer.CheckForRecoveredFiles(dialogs);
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(dialogs.asked[0].message.count(QStringLiteral("A.Quillmo")), 1);
@@ -250,7 +250,7 @@ void TestRecovery::restore()
 
     RecoveryOffer offer(store);
     ScriptedDialogs dialogs;
-    dialogs.answerChoice(QStringLiteral("Yes"));
+    dialogs.answerChoice(Answer::Yes);
     const QStringList opened = offer.CheckForRecoveredFiles(dialogs);
     if (restored) {
         QCOMPARE(opened, QStringList { place });

@@ -139,28 +139,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mainWindow");
         QTest::addColumn<bool>("saved"); // the window shows a note with a file
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("answer"); // to the save-as-new question; empty: not asked
+        QTest::addColumn<std::optional<Answer>>("answer"); // to the save-as-new question; empty: not asked
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("updated"); // the note's own file took the edit
         QTest::addColumn<int>("files"); // note files afterwards
         QTest::addColumn<bool>("duplicate"); // the outcome's duplicate given
 
         // clang-format off
-        QTest::newRow("note window, ask, update")       << false << true  << 0 << "Update Existing" << 1  << true  << 1 << false;
-        QTest::newRow("note window, ask, as new")       << false << true  << 0 << "Save as New"     << 1  << false << 2 << false;
-        QTest::newRow("note window, ask, cancel")       << false << true  << 0 << "Cancel"          << -1 << false << 1 << false;
-        QTest::newRow("note window, ask, never saved")  << false << false << 0 << ""                << 1  << false << 1 << false;
-        QTest::newRow("note window, as new")            << false << true  << 1 << ""                << 1  << false << 2 << false;
-        QTest::newRow("note window, update")            << false << true  << 2 << ""                << 1  << true  << 1 << false;
-        QTest::newRow("note window, update new note")   << false << false << 2 << ""                << 1  << false << 1 << false;
-        QTest::newRow("note window, duplicate")         << false << true  << 3 << ""                << 1  << false << 2 << true;
-        QTest::newRow("note window, duplicate new")     << false << false << 3 << ""                << 1  << false << 1 << false;
-        QTest::newRow("main window, ask, update")       << true  << true  << 0 << "Update Existing" << 1  << true  << 1 << false;
-        QTest::newRow("main window, ask, cancel")       << true  << true  << 0 << "Cancel"          << -1 << false << 1 << false;
-        QTest::newRow("main window, as new")            << true  << true  << 1 << ""                << 1  << false << 2 << false;
-        QTest::newRow("main window, update")            << true  << true  << 2 << ""                << 1  << true  << 1 << false;
-        QTest::newRow("main window, duplicate")         << true  << true  << 3 << ""                << 1  << false << 2 << true;
-        QTest::newRow("main window, update new note")   << true  << false << 2 << ""                << 1  << false << 1 << false;
+        QTest::newRow("note window, ask, update")       << false << true  << 0 << std::optional(Answer::UpdateExisting) << 1  << true  << 1 << false;
+        QTest::newRow("note window, ask, as new")       << false << true  << 0 << std::optional(Answer::SaveAsNew)     << 1  << false << 2 << false;
+        QTest::newRow("note window, ask, cancel")       << false << true  << 0 << std::optional(Answer::Cancel)          << -1 << false << 1 << false;
+        QTest::newRow("note window, ask, never saved")  << false << false << 0 << std::optional<Answer>()                << 1  << false << 1 << false;
+        QTest::newRow("note window, as new")            << false << true  << 1 << std::optional<Answer>()                << 1  << false << 2 << false;
+        QTest::newRow("note window, update")            << false << true  << 2 << std::optional<Answer>()                << 1  << true  << 1 << false;
+        QTest::newRow("note window, update new note")   << false << false << 2 << std::optional<Answer>()                << 1  << false << 1 << false;
+        QTest::newRow("note window, duplicate")         << false << true  << 3 << std::optional<Answer>()                << 1  << false << 2 << true;
+        QTest::newRow("note window, duplicate new")     << false << false << 3 << std::optional<Answer>()                << 1  << false << 1 << false;
+        QTest::newRow("main window, ask, update")       << true  << true  << 0 << std::optional(Answer::UpdateExisting) << 1  << true  << 1 << false;
+        QTest::newRow("main window, ask, cancel")       << true  << true  << 0 << std::optional(Answer::Cancel)          << -1 << false << 1 << false;
+        QTest::newRow("main window, as new")            << true  << true  << 1 << std::optional<Answer>()                << 1  << false << 2 << false;
+        QTest::newRow("main window, update")            << true  << true  << 2 << std::optional<Answer>()                << 1  << true  << 1 << false;
+        QTest::newRow("main window, duplicate")         << true  << true  << 3 << std::optional<Answer>()                << 1  << false << 2 << true;
+        QTest::newRow("main window, update new note")   << true  << false << 2 << std::optional<Answer>()                << 1  << false << 1 << false;
         // clang-format on
     }
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QFETCH(bool, mainWindow);
         QFETCH(bool, saved);
         QFETCH(int, mode);
-        QFETCH(QString, answer);
+        QFETCH(std::optional<Answer>, answer);
         QFETCH(int, code);
         QFETCH(bool, updated);
         QFETCH(int, files);
@@ -182,7 +182,7 @@ private Q_SLOTS:
             before = TestFiles::contents(native(note->Path));
         }
         auto w = editedWindow(mainWindow ? Kind::Main : Kind::Note, note);
-        if (!answer.isEmpty()) {
+        if (answer) {
             m_dialogs->answerChoice(answer);
         }
         const SaveOutcome result = save(*w, mode);
@@ -271,7 +271,7 @@ private Q_SLOTS:
         int mode = SaveInteraction::UpdateExisting;
         if (condition == QLatin1String("cancelled")) {
             mode = SaveInteraction::Ask;
-            m_dialogs->answerChoice(QStringLiteral("Cancel"));
+            m_dialogs->answerChoice(Answer::Cancel);
         }
         w->encrypted = condition == QLatin1String("locked");
         m_browser->unlocked = condition != QLatin1String("locked");
@@ -312,7 +312,7 @@ private Q_SLOTS:
     {
         const NoteItem note = storedNote(QStringLiteral("Agenda"));
         auto w = editedWindow(Kind::Note, note);
-        m_dialogs->answerChoice(QStringLiteral("Cancel"));
+        m_dialogs->answerChoice(Answer::Cancel);
         save(*w, SaveInteraction::Ask);
         QCOMPARE(m_dialogs->asked.size(), 1);
         QCOMPARE(m_dialogs->asked.first().message,

@@ -85,7 +85,7 @@ void TestAppEvents::cancelledPreferencesEndStartUp()
     App* app = scratch.app();
     QVERIFY(TempPrefsLocations::writeFile(scratch.places.path(QStringLiteral("config/Quillmar/Quillmar Prefs.xml")),
                                           "<not a prefs file"));
-    scratch.dialogs->answerChoice(QStringLiteral("Cancel"));
+    scratch.dialogs->answerChoice(Answer::Cancel);
     QSignalSpy quitting(app, &App::quitting);
     QVERIFY(!app->Event_Open());
     QCOMPARE(quitting.count(), 1);

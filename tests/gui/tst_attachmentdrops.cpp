@@ -478,18 +478,18 @@ void TestAttachmentDrops::triangleShowsTheSection()
 
 void TestAttachmentDrops::previewDropSettlesEditsFirst_data()
 {
-    QTest::addColumn<QString>("answer"); // empty: Cancel
+    QTest::addColumn<std::optional<Answer>>("answer"); // empty: Cancel
     QTest::addColumn<bool>("editsStored");
     QTest::addColumn<bool>("attached");
     QTest::addColumn<bool>("editsShown");
-    QTest::newRow("Save") << QStringLiteral("Save") << true << true << true;
-    QTest::newRow("Don't Save") << QStringLiteral("Don't Save") << false << true << false;
-    QTest::newRow("Cancel") << QString() << false << false << true;
+    QTest::newRow("Save") << std::optional(Answer::Save) << true << true << true;
+    QTest::newRow("Don't Save") << std::optional(Answer::DontSave) << false << true << false;
+    QTest::newRow("Cancel") << std::optional<Answer>() << false << false << true;
 }
 
 void TestAttachmentDrops::previewDropSettlesEditsFirst()
 {
-    QFETCH(QString, answer);
+    QFETCH(std::optional<Answer>, answer);
     QFETCH(bool, editsStored);
     QFETCH(bool, attached);
     QFETCH(bool, editsShown);
@@ -508,7 +508,7 @@ void TestAttachmentDrops::previewDropSettlesEditsFirst()
     QTest::keyClicks(notes, QStringLiteral(" and more"));
     QVERIFY(main->shownNote()->isNoteDirty);
 
-    m_f->dialogs->answer(ScriptedDialogs::Kind::Choice, answer.isEmpty() ? std::nullopt : std::optional(answer));
+    m_f->dialogs->answerChoice(answer);
     QMimeData files;
     files.setUrls({ QUrl::fromLocalFile(m_f->file(QStringLiteral("Report.pdf"))) });
     dropOn(main->controls().AttListBox, &files);
@@ -589,8 +589,8 @@ void TestAttachmentDrops::previewKeys()
     select(list, { 0 });
     list->setCurrentIndex(list->model()->index(0, 0));
     // Each Backspace is refused with the message; the rows stay.
-    m_f->dialogs->answerChoice(QStringLiteral("Cancel"));
-    m_f->dialogs->answerChoice(QStringLiteral("Cancel"));
+    m_f->dialogs->answerChoice(Answer::Cancel);
+    m_f->dialogs->answerChoice(Answer::Cancel);
     QTest::keyClick(list, Qt::Key_Backspace);
     QTest::keyClick(list, Qt::Key_Backspace);
     QCOMPARE(m_f->dialogs->choices.size(), 2);

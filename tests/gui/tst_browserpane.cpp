@@ -209,17 +209,17 @@ void TestBrowserPane::dateHeadingFlipsTheSort()
 void TestBrowserPane::missingOrEmptyFile_data()
 {
     QTest::addColumn<bool>("empty");
-    QTest::addColumn<QString>("answer");
-    QTest::newRow("missing, ignore") << false << "Ignore";
-    QTest::newRow("empty, ignore") << true << "Ignore";
-    QTest::newRow("missing, delete") << false << "Delete";
-    QTest::newRow("empty, delete") << true << "Delete";
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("missing, ignore") << false << Answer::Ignore;
+    QTest::newRow("empty, ignore") << true << Answer::Ignore;
+    QTest::newRow("missing, delete") << false << Answer::Delete;
+    QTest::newRow("empty, delete") << true << Answer::Delete;
 }
 
 void TestBrowserPane::missingOrEmptyFile()
 {
     QFETCH(bool, empty);
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     BrowserPaneFixture f;
     const QString banana = ":AB:D:banana.Quillmo";
     const QString blank = ":D:BD:blank.Quillmo";
@@ -236,8 +236,8 @@ void TestBrowserPane::missingOrEmptyFile()
     clickRow(details, f.pane()->GetListBoxIndex("DetailsTablePath", blank));
     QCOMPARE(f.preview->shown, QStringList { blank });
     f.dialogs->answerChoice(answer);
-    if (answer == "Delete") {
-        f.dialogs->answerChoice("Yes");
+    if (answer == Answer::Delete) {
+        f.dialogs->answerChoice(Answer::Yes);
     }
     clickRow(details, f.pane()->GetListBoxIndex("DetailsTablePath", banana), Qt::ControlModifier);
 
@@ -246,7 +246,7 @@ void TestBrowserPane::missingOrEmptyFile()
     QCOMPARE(f.preview->cleared, 1);
     QCOMPARE(f.preview->shown, QStringList { blank });
     QVERIFY(QFileInfo::exists(f.native(blank)));
-    if (answer == "Ignore") {
+    if (answer == Answer::Ignore) {
         QCOMPARE(f.dialogs->asked.size(), 1);
         QVERIFY(f.pane()->GetListBoxIndex("DetailsTablePath", banana) >= 0);
         QCOMPARE(f.index.GetPathIndex(banana) >= 0, true);
@@ -271,8 +271,8 @@ void TestBrowserPane::readerDeletesAnEmptyNoteThroughTheBrowser()
     const QString banana = ":AB:D:banana.Quillmo";
     BrowserPaneFixture::write(f.native(banana), QByteArray());
     f.pane()->PopulateInitialState(true);
-    f.dialogs->answerChoice("Delete");
-    f.dialogs->answerChoice("Yes");
+    f.dialogs->answerChoice(Answer::Delete);
+    f.dialogs->answerChoice(Answer::Yes);
     QVERIFY(!f.pane()->MakeNoteItemFromXML(banana, false));
     QVERIFY(f.dialogs->allAnswersUsed());
     QCOMPARE(f.dialogs->asked.value(0).message.left(27), QString("The file you selected is em"));

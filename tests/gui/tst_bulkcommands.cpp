@@ -286,16 +286,16 @@ void TestBulkCommands::returnPressesCancel()
 
 void TestBulkCommands::confirmation_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("hidden");
-    QTest::newRow("Continue") << "Continue" << false;
-    QTest::newRow("Cancel keeps every choice") << "Cancel" << false;
-    QTest::newRow("Continue while encrypted notes are hidden") << "Continue" << true;
+    QTest::newRow("Continue") << Answer::Continue << false;
+    QTest::newRow("Cancel keeps every choice") << Answer::Cancel << false;
+    QTest::newRow("Continue while encrypted notes are hidden") << Answer::Continue << true;
 }
 
 void TestBulkCommands::confirmation()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, hidden);
     IndexObject index;
     fillIndex(index);
@@ -310,7 +310,7 @@ void TestBulkCommands::confirmation()
     parts.replace->click();
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(dialogs.asked.first().message, GlobalCatTitleChange::confirmMessage());
-    if (answer == QLatin1String("Cancel")) {
+    if (answer == Answer::Cancel) {
         QCOMPARE(confirmed.count(), 0);
         QVERIFY(dialog.isVisible());
         QCOMPARE(parts.existingCategory->currentText(), QStringLiteral("R&D"));
@@ -388,7 +388,7 @@ void TestBulkCommands::renameFromTheMenu()
     QStringList messages;
     bool shot = false;
     QObject watcher;
-    s.dialogs->answerChoice(QStringLiteral("Continue"));
+    s.dialogs->answerChoice(Answer::Continue);
     parts.replace->click();
     BulkJob* job = s.main->bulk().currentJob();
     QVERIFY(job);

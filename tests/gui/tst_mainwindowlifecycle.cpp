@@ -92,15 +92,15 @@ void TestMainWindowLifecycle::closingWhileLoadingStopsTheLoadWritesSettingsAndQu
 
 void TestMainWindowLifecycle::quitDuringARebuildAsksAndWaits_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("quits");
-    QTest::newRow("stop and quit") << "Stop and Quit" << true;
-    QTest::newRow("go on rebuilding") << "Continue Rebuilding" << false;
+    QTest::newRow("stop and quit") << Answer::StopAndQuit << true;
+    QTest::newRow("go on rebuilding") << Answer::ContinueRebuilding << false;
 }
 
 void TestMainWindowLifecycle::quitDuringARebuildAsksAndWaits()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, quits);
     Started s;
     QVERIFY(s.openWindow());

@@ -65,7 +65,6 @@ using namespace AttachmentColumns;
 
 namespace {
 
-const QString s_yes = QStringLiteral("Yes");
 const QString s_no = QStringLiteral("No");
 
 // A new user's start with two notes, Alpha and Beta in Work.
@@ -204,15 +203,16 @@ void TestNoteAttachments::attachVia(NoteWindow* window, const QString& command, 
     m_f->dialogs->answer(ScriptedDialogs::Kind::OpenFile, path);
     if (command.startsWith(QLatin1String("text:"))) {
         // The note text's own menu: its attach item is enabled and runs the command.
-        const QString label = command.mid(5);
         std::unique_ptr<QMenu> menu(window->textTools().BuildCMForNotes());
         const QList<QAction*> actions = menu->actions();
         const auto item = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* action) {
-            return action->data().toString().startsWith(QLatin1String("Attach "));
+            const NoteTextCommand held = NoteTextMenu::commandOf(action);
+            return held == NoteTextCommand::AttachCopy || held == NoteTextCommand::AttachAlias;
         });
         QVERIFY(item != actions.cend());
         QVERIFY((*item)->isEnabled());
-        window->textTools().HandleCMForNotes(label);
+        window->textTools().HandleCMForNotes(command == QLatin1String("text:copy") ? NoteTextCommand::AttachCopy
+                                                                                   : NoteTextCommand::AttachAlias);
         return;
     }
     QVERIFY(window->attachmentCommands()->answersMenuCommand(command));
@@ -312,7 +312,7 @@ void TestNoteAttachments::attach_data()
     QTest::addColumn<QString>("before"); // a copy attached first, by file name below "outside"
     QTest::addColumn<QString>("command"); // a File menu item, or "given" (a drop)
     QTest::addColumn<QString>("item"); // below "outside"; "pipe" is made a pipe
-    QTest::addColumn<QString>("answer"); // the folder question's answer, or empty
+    QTest::addColumn<std::optional<Answer>>("answer"); // the folder question's answer, or empty
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("kind");
@@ -321,31 +321,31 @@ void TestNoteAttachments::attach_data()
     QTest::addColumn<QString>("notice");
 
     // clang-format off
-    QTest::newRow("copy") << "" << "FileAttachACopy" << "Report.pdf" << ""
+    QTest::newRow("copy") << "" << "FileAttachACopy" << "Report.pdf" << std::optional<Answer>()
         << "Report.pdf" << "-1" << "0" << "" << "1 Attachment" << "";
-    QTest::newRow("copy with move flag") << "" << "FileAttachDel" << "Report.pdf" << ""
+    QTest::newRow("copy with move flag") << "" << "FileAttachDel" << "Report.pdf" << std::optional<Answer>()
         << "Report.pdf" << "-1" << "0" << "1" << "1 Attachment" << "";
-    QTest::newRow("alias") << "" << "FileAttachAnAlias" << "Report.pdf" << ""
+    QTest::newRow("alias") << "" << "FileAttachAnAlias" << "Report.pdf" << std::optional<Answer>()
         << "[Report.pdf alias]" << "0" << "1" << "" << "1 Attachment" << "";
-    QTest::newRow("aliased twice") << "alias:Report.pdf" << "FileAttachAnAlias" << "Report.pdf" << ""
+    QTest::newRow("aliased twice") << "alias:Report.pdf" << "FileAttachAnAlias" << "Report.pdf" << std::optional<Answer>()
         << "[Report.pdf alias]" << "0" << "1" << "" << "2 Attachments" << "";
-    QTest::newRow("folder, Yes") << "" << "given" << "Folder" << "Yes"
+    QTest::newRow("folder, Yes") << "" << "given" << "Folder" << std::optional(Answer::Yes)
         << "[Folder alias]" << "0" << "1" << "" << "1 Attachment" << "";
-    QTest::newRow("folder, No") << "" << "given" << "Folder" << "No"
+    QTest::newRow("folder, No") << "" << "given" << "Folder" << std::optional(Answer::No)
         << "" << "" << "" << "" << "Attachments" << "";
-    QTest::newRow("plain note") << "" << "FileAttachDel" << "Plain.Quillmo" << ""
+    QTest::newRow("plain note") << "" << "FileAttachDel" << "Plain.Quillmo" << std::optional<Answer>()
         << "[Plain.Quillmo alias]" << "0" << "1" << "" << "1 Attachment" << "";
-    QTest::newRow("encrypted note") << "" << "FileAttachACopy" << "Sealed.Quillmo" << ""
+    QTest::newRow("encrypted note") << "" << "FileAttachACopy" << "Sealed.Quillmo" << std::optional<Answer>()
         << "[Sealed.Quillmo alias]" << "0" << "2" << "" << "1 Attachment" << "";
-    QTest::newRow("earlier edition") << "" << "FileAttachACopy" << "Old.brevix" << ""
+    QTest::newRow("earlier edition") << "" << "FileAttachACopy" << "Old.brevix" << std::optional<Answer>()
         << "[Old.brevix alias]" << "0" << "1" << "" << "1 Attachment" << "";
-    QTest::newRow("unreadable note") << "" << "FileAttachACopy" << "Broken.Quillmo" << ""
+    QTest::newRow("unreadable note") << "" << "FileAttachACopy" << "Broken.Quillmo" << std::optional<Answer>()
         << "" << "" << "" << "" << "Attachments"
         << "\"Broken.Quillmo\" cannot be attached: the note cannot be read.";
     QTest::newRow("duplicate in another case") << "copy:Report.pdf" << "FileAttachAnAlias" << "Other/REPORT.PDF"
-        << "" << "" << "" << "" << "" << "1 Attachment"
+        << std::optional<Answer>() << "" << "" << "" << "" << "1 Attachment"
         << "A file by the name of \"REPORT.PDF\" is already is attached.";
-    QTest::newRow("pipe") << "" << "given" << "pipe" << ""
+    QTest::newRow("pipe") << "" << "given" << "pipe" << std::optional<Answer>()
         << "" << "" << "" << "" << "Attachments" << "\"pipe\" cannot be attached: it is not a file or a folder.";
     // clang-format on
 }
@@ -355,7 +355,7 @@ void TestNoteAttachments::attach()
     QFETCH(QString, before);
     QFETCH(QString, command);
     QFETCH(QString, item);
-    QFETCH(QString, answer);
+    QFETCH(std::optional<Answer>, answer);
     QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(QString, notice);
@@ -381,12 +381,12 @@ void TestNoteAttachments::attach()
         QCOMPARE(rowsOf(window)->rowCount(), 1);
     }
     const int rowsBefore = rowsOf(window)->rowCount();
-    if (!answer.isEmpty()) {
+    if (answer) {
         m_f->dialogs->answerChoice(answer);
     }
     attachVia(window, command, path);
 
-    if (!answer.isEmpty()) {
+    if (answer) {
         QCOMPARE(m_f->dialogs->choices.size(), 1);
         QCOMPARE(m_f->dialogs->choices.first().message, AttachmentOperations::folderQuestion());
         QCOMPARE(m_f->dialogs->choices.first().title, QStringLiteral("Folders Attach as Aliases"));
@@ -443,11 +443,11 @@ void TestNoteAttachments::openDialogNamesTheCommand_data()
                                           << "Attach Alias"
                                           << "1";
     QTest::newRow("note text's copy under Copy") << "Copy"
-                                                 << "text:Attach a Copy..."
+                                                 << "text:copy"
                                                  << "Attach"
                                                  << "0";
     QTest::newRow("note text's alias under Copy") << "Copy"
-                                                  << "text:Attach a File as an Alias..."
+                                                  << "text:alias"
                                                   << "Attach Alias"
                                                   << "1";
 }
@@ -528,31 +528,31 @@ void TestNoteAttachments::roundTrip()
 void TestNoteAttachments::open_data()
 {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<QString>("answer"); // the program question's answer, or empty
+    QTest::addColumn<std::optional<Answer>>("answer"); // the program question's answer, or empty
     QTest::addColumn<QString>("call"); // the desktop request, "open <path below outside or docs>"
     QTest::addColumn<QString>("notice");
     // clang-format off
-    QTest::newRow("stored copy") << "stored" << "" << "open docs:Report.pdf" << "";
-    QTest::newRow("desktop fails") << "stored fails" << "" << "open docs:Report.pdf" << "No application opens it.";
-    QTest::newRow("stored copy gone") << "stored gone" << "" << "" << "The attached file cannot be found.";
-    QTest::newRow("marked missing") << "stored missing" << "" << ""
+    QTest::newRow("stored copy") << "stored" << std::optional<Answer>() << "open docs:Report.pdf" << "";
+    QTest::newRow("desktop fails") << "stored fails" << std::optional<Answer>() << "open docs:Report.pdf" << "No application opens it.";
+    QTest::newRow("stored copy gone") << "stored gone" << std::optional<Answer>() << "" << "The attached file cannot be found.";
+    QTest::newRow("marked missing") << "stored missing" << std::optional<Answer>() << ""
         << "This file cannot be found: docs:Report.pdf";
-    QTest::newRow("encrypted link while locked") << "sealed link" << "" << ""
+    QTest::newRow("encrypted link while locked") << "sealed link" << std::optional<Answer>() << ""
         << "You need to unlock Quillmar before you can look an an encrypted file.";
-    QTest::newRow("gone alias") << "gone alias" << "" << ""
+    QTest::newRow("gone alias") << "gone alias" << std::optional<Answer>() << ""
         << "The original file for this  alias  cannot be found.";
-    QTest::newRow("folder alias") << "folder alias" << "" << "open outside:Folder" << "";
-    QTest::newRow("program, Cancel") << "program" << "Cancel" << "" << "";
-    QTest::newRow("program, Run") << "program" << "Run" << "launch outside:tool.sh" << "";
-    QTest::newRow("path leaving the documents") << "escape" << "" << "" << "The attached file cannot be found.";
-    QTest::newRow("nothing selected") << "none selected" << "" << "" << "";
+    QTest::newRow("folder alias") << "folder alias" << std::optional<Answer>() << "open outside:Folder" << "";
+    QTest::newRow("program, Cancel") << "program" << std::optional(Answer::Cancel) << "" << "";
+    QTest::newRow("program, Run") << "program" << std::optional(Answer::Run) << "launch outside:tool.sh" << "";
+    QTest::newRow("path leaving the documents") << "escape" << std::optional<Answer>() << "" << "The attached file cannot be found.";
+    QTest::newRow("nothing selected") << "none selected" << std::optional<Answer>() << "" << "";
     // clang-format on
 }
 
 void TestNoteAttachments::open()
 {
     QFETCH(QString, setup);
-    QFETCH(QString, answer);
+    QFETCH(std::optional<Answer>, answer);
     QFETCH(QString, call);
     QFETCH(QString, notice);
     NoteWindow* window
@@ -574,7 +574,7 @@ void TestNoteAttachments::open()
         QVERIFY(QFile::remove(gone));
     } else if (setup == QLatin1String("folder alias")) {
         QVERIFY(QDir().mkpath(m_f->outside.filePath(QStringLiteral("Folder"))));
-        m_f->dialogs->answerChoice(s_yes);
+        m_f->dialogs->answerChoice(Answer::Yes);
         window->AttachFile(m_f->outside.filePath(QStringLiteral("Folder")), false, false);
     } else if (setup == QLatin1String("program")) {
         const QString tool = m_f->file(QStringLiteral("tool.sh"), "#!/bin/sh\n");
@@ -634,7 +634,7 @@ void TestNoteAttachments::remove_data()
 {
     QTest::addColumn<QStringList>("fresh"); // new copies attached after the save
     QTest::addColumn<QList<int>>("selected"); // rows: stored A, B, C, then the new ones
-    QTest::addColumn<QString>("answer"); // empty: no question expected
+    QTest::addColumn<std::optional<Answer>>("answer"); // empty: no question expected
     QTest::addColumn<QString>("failing"); // the stored copy whose trash fails
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QStringList>("trashed");
@@ -643,19 +643,19 @@ void TestNoteAttachments::remove_data()
     QTest::addColumn<QString>("label");
     // clang-format off
     // Taking back the only change leaves the note as saved.
-    QTest::newRow("new copy, no question") << QStringList { "N.pdf" } << QList<int> { 3 } << "" << ""
+    QTest::newRow("new copy, no question") << QStringList { "N.pdf" } << QList<int> { 3 } << std::optional<Answer>() << ""
         << QStringList { "A.pdf", "B.pdf", "C.pdf" } << QStringList() << QStringList() << false << "3 Attachments";
-    QTest::newRow("new and stored, Cancel") << QStringList { "N.pdf" } << QList<int> { 0, 3 } << "Cancel" << ""
+    QTest::newRow("new and stored, Cancel") << QStringList { "N.pdf" } << QList<int> { 0, 3 } << std::optional(Answer::Cancel) << ""
         << QStringList { "A.pdf", "B.pdf", "C.pdf", "N.pdf" } << QStringList() << QStringList() << true
         << "4 Attachments";
     QTest::newRow("new and stored, Remove from List") << QStringList { "N.pdf" } << QList<int> { 0, 3 }
-        << "Remove from List" << "" << QStringList { "B.pdf", "C.pdf" } << QStringList() << QStringList() << true
+        << std::optional(Answer::RemoveFromList) << "" << QStringList { "B.pdf", "C.pdf" } << QStringList() << QStringList() << true
         << "2 Attachments";
-    QTest::newRow("stored, Cancel") << QStringList() << QList<int> { 1 } << "Cancel" << ""
+    QTest::newRow("stored, Cancel") << QStringList() << QList<int> { 1 } << std::optional(Answer::Cancel) << ""
         << QStringList { "A.pdf", "B.pdf", "C.pdf" } << QStringList() << QStringList() << false << "3 Attachments";
-    QTest::newRow("Remove + Trash") << QStringList() << QList<int> { 1 } << "Remove + Trash" << ""
+    QTest::newRow("Remove + Trash") << QStringList() << QList<int> { 1 } << std::optional(Answer::RemoveAndTrash) << ""
         << QStringList { "A.pdf", "C.pdf" } << QStringList { "B.pdf" } << QStringList() << false << "2 Attachments";
-    QTest::newRow("one failing trash of three") << QStringList() << QList<int> { 0, 1, 2 } << "Remove + Trash"
+    QTest::newRow("one failing trash of three") << QStringList() << QList<int> { 0, 1, 2 } << std::optional(Answer::RemoveAndTrash)
         << "B.pdf" << QStringList { "B.pdf" } << QStringList { "C.pdf", "B.pdf", "A.pdf" }
         << QStringList { "An error has occured in trying to trash the file.   The file was not trashed (docs:B.pdf)" }
         << false << "1 Attachment";
@@ -666,7 +666,7 @@ void TestNoteAttachments::remove()
 {
     QFETCH(QStringList, fresh);
     QFETCH(QList<int>, selected);
-    QFETCH(QString, answer);
+    QFETCH(std::optional<Answer>, answer);
     QFETCH(QString, failing);
     QFETCH(QStringList, trashed);
     QFETCH(QStringList, notices);
@@ -681,7 +681,7 @@ void TestNoteAttachments::remove()
     if (!failing.isEmpty()) {
         m_f->desktop->failPaths = { folder + failing };
     }
-    if (!answer.isEmpty()) {
+    if (answer) {
         m_f->dialogs->answerChoice(answer);
     }
     m_f->desktop->calls.clear();
@@ -690,12 +690,12 @@ void TestNoteAttachments::remove()
     listOf(window)->setFocus();
     QTest::keyClick(listOf(window), Qt::Key_Backspace);
 
-    QCOMPARE(m_f->dialogs->choices.size(), answer.isEmpty() ? 0 : 1);
-    if (!answer.isEmpty()) {
+    QCOMPARE(m_f->dialogs->choices.size(), !answer ? 0 : 1);
+    if (answer) {
         const ChoiceRequest& asked = m_f->dialogs->choices.first();
         QCOMPARE(asked.message, QStringLiteral("Remove from the list or delete it?"));
         QCOMPARE(asked.explanation, AttachmentRules::removeExplanation());
-        QCOMPARE(asked.buttons, QStringList({ "Remove from List", "Remove + Trash", "Cancel" }));
+        QCOMPARE(captionsOf(asked), QStringList({ "Remove from List", "Remove + Trash", "Cancel" }));
     }
     QTEST(column(rowsOf(window), Name), "left");
     QStringList expectedCalls;
@@ -715,7 +715,7 @@ void TestNoteAttachments::remove()
     for (const QString name : { "A.pdf", "B.pdf", "C.pdf" }) {
         QVERIFY(QFileInfo::exists(folder + name));
     }
-    if (!dirty && answer == QLatin1String("Remove + Trash")) {
+    if (!dirty && answer == Answer::RemoveAndTrash) {
         // Saved: the note read again lists what the window lists.
         QVERIFY(dropNoteWindows());
         NoteWindow* again = m_f->edit(QStringLiteral("Alpha"));
@@ -756,7 +756,7 @@ void TestNoteAttachments::sharedCopyStays()
     QVERIFY(QFile::copy(native, twin));
     const QString copy = m_f->attachmentsOf(QStringLiteral("Alpha")) + QStringLiteral("/Shared.pdf");
 
-    m_f->dialogs->answerChoice(QStringLiteral("Remove + Trash"));
+    m_f->dialogs->answerChoice(Answer::RemoveAndTrash);
     select(listOf(window), { 0 });
     window->KeyDownAttachment(Qt::Key_Backspace);
     QFile::remove(twin);
@@ -775,7 +775,7 @@ void TestNoteAttachments::refusalBeforeAnyFileMoves()
     NoteWindow* window = alphaWithCopies({ QStringLiteral("Kept.pdf") });
     QVERIFY(window);
     m_f->main->state().isIndexLoading = true;
-    m_f->dialogs->answerChoice(QStringLiteral("Remove + Trash"));
+    m_f->dialogs->answerChoice(Answer::RemoveAndTrash);
     select(listOf(window), { 0 });
     window->KeyDownAttachment(Qt::Key_Backspace);
     QCOMPARE(rowsOf(window)->rowCount(), 1);
@@ -783,7 +783,7 @@ void TestNoteAttachments::refusalBeforeAnyFileMoves()
     QCOMPARE(m_f->dialogs->notices.size(), 1);
     QCOMPARE(m_f->dialogs->notices.first().message, SaveInteraction::loadingMessage());
     // "Remove from List" only marks the note, so it needs no save.
-    m_f->dialogs->answerChoice(QStringLiteral("Remove from List"));
+    m_f->dialogs->answerChoice(Answer::RemoveFromList);
     window->KeyDownAttachment(Qt::Key_Backspace);
     QCOMPARE(rowsOf(window)->rowCount(), 0);
     QVERIFY(window->state().shown.isNoteDirty);
@@ -840,7 +840,7 @@ void TestNoteAttachments::previewBranches()
         other = m_f->edit(QStringLiteral("Alpha"));
         QVERIFY(other);
         m_f->main->activateWindow();
-        m_f->dialogs->answerChoice(QStringLiteral("Show Note"));
+        m_f->dialogs->answerChoice(Answer::ShowNote);
     }
     if (action == QLatin1String("remove")) {
         preview.list->attachments()->appendRow({ "A.pdf", "/x/A.pdf", "", "", "0" });
@@ -873,14 +873,14 @@ void TestNoteAttachments::previewBranches()
 void TestNoteAttachments::previewList_data()
 {
     QTest::addColumn<QString>("action"); // "double-click" or "backspace"
-    QTest::addColumn<QString>("answer"); // the remove question's answer, or empty
+    QTest::addColumn<std::optional<Answer>>("answer"); // the remove question's answer, or empty
     QTest::addColumn<QString>("call"); // the desktop request, "open <file in Alpha's Attachments>"
     QTest::addColumn<int>("left"); // rows in the preview and in the note read again
     // clang-format off
-    QTest::newRow("double-click opens the copy") << "double-click" << "" << "open Report.pdf" << 1;
-    QTest::newRow("Backspace, Cancel") << "backspace" << "Cancel" << "" << 1;
-    QTest::newRow("Backspace, Remove from List") << "backspace" << "Remove from List" << "" << 0;
-    QTest::newRow("Backspace, Remove + Trash") << "backspace" << "Remove + Trash" << "trash Report.pdf" << 0;
+    QTest::newRow("double-click opens the copy") << "double-click" << std::optional<Answer>() << "open Report.pdf" << 1;
+    QTest::newRow("Backspace, Cancel") << "backspace" << std::optional(Answer::Cancel) << "" << 1;
+    QTest::newRow("Backspace, Remove from List") << "backspace" << std::optional(Answer::RemoveFromList) << "" << 0;
+    QTest::newRow("Backspace, Remove + Trash") << "backspace" << std::optional(Answer::RemoveAndTrash) << "trash Report.pdf" << 0;
     // clang-format on
 }
 
@@ -889,7 +889,7 @@ void TestNoteAttachments::previewList_data()
 void TestNoteAttachments::previewList()
 {
     QFETCH(QString, action);
-    QFETCH(QString, answer);
+    QFETCH(std::optional<Answer>, answer);
     QFETCH(QString, call);
     QFETCH(int, left);
     MainWindow* main = m_f->main;
@@ -1068,7 +1068,7 @@ void TestNoteAttachments::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     select(listOf(window), { 0 });
     listOf(window)->setFocus();
-    m_f->dialogs->answerChoice(QStringLiteral("Cancel"));
+    m_f->dialogs->answerChoice(Answer::Cancel);
     window->KeyDownAttachment(Qt::Key_Backspace);
     QCOMPARE(m_f->dialogs->choices.size(), 1);
     const ChoiceRequest asked = m_f->dialogs->choices.first();
@@ -1076,8 +1076,9 @@ void TestNoteAttachments::screenshot()
     // The question as the widget dialogs show it.
     QMessageBox box(QMessageBox::Warning, QString(), asked.message);
     box.setInformativeText(asked.explanation);
-    for (const QString& caption : asked.buttons) {
-        box.addButton(caption, caption == asked.cancelButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    for (const ChoiceButton& button : asked.buttons) {
+        box.addButton(button.caption,
+                      button.answer == asked.escapeAnswer() ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
     }
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));

@@ -307,7 +307,7 @@ void TestNoteOpening::aRecoveredCopyOpensAfterTheLoad()
     RecoveryCopies copies(files, home);
     QVERIFY(copies.SaveRecoveryFile(
         QStringLiteral("20260101-000000-000-left"), RecoveryCopies::Kind::Note, copySource, nullptr, nullptr));
-    s.scratch.dialogs->answerChoice(QStringLiteral("Yes"));
+    s.scratch.dialogs->answerChoice(Answer::Yes);
 
     QVERIFY(s.openWindowAndWait());
 
@@ -393,7 +393,7 @@ void TestNoteOpening::anEmptyIndexedFileIsRebuiltFromTheIndex()
     const QString filed = s.index().pathsList().first();
     TestFiles::write(s.nativeOf(filed), QByteArray());
     s.browseElsewhere();
-    s.scratch.dialogs->answerChoice(QStringLiteral("Rebuild"));
+    s.scratch.dialogs->answerChoice(Answer::Rebuild);
 
     s.app().Event_OpenDocument(s.nativeOf(filed));
 

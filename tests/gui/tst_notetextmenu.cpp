@@ -27,7 +27,7 @@ QStringList describe(const QMenu& menu, const QString& prefix = QString())
             items << prefix + QStringLiteral("-");
             continue;
         }
-        const QString text = action->data().isValid() ? action->data().toString() : action->text();
+        const QString text = QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
         QString item = action->isEnabled() ? text : QLatin1Char('(') + text + QLatin1Char(')');
         if (action->isChecked()) {
             item = QLatin1Char('[') + item + QLatin1Char(']');
@@ -183,18 +183,18 @@ void TestNoteTextMenu::laterCommands()
     MenuHost host;
     host.show(QStringLiteral("Bob Smith"), 0, 9);
     QVERIFY(host.items().contains(QStringLiteral("(Insert Bullet Point)")));
-    // A disabled item's text still names nothing to run.
-    host.menu.HandleCMForNotes(QStringLiteral("Insert Bullet Point"));
+    // A disabled item's command still runs nothing.
+    host.menu.HandleCMForNotes(NoteTextCommand::InsertBullet);
     QCOMPARE(host.notes.toPlainText(), QStringLiteral("Bob Smith"));
 
-    host.menu.hooks().laterCommands.insert(QStringLiteral("insert bullet point"), [&host] { host.calls << "bullet"; });
-    host.menu.hooks().laterCommands.insert(QStringLiteral("createmacabentry"), [&host] { host.calls << "entry"; });
+    host.menu.hooks().laterCommands.insert(NoteTextCommand::InsertBullet, [&host] { host.calls << "bullet"; });
+    host.menu.hooks().laterCommands.insert(NoteTextCommand::CreateAddressEntry, [&host] { host.calls << "entry"; });
     host.menu.hooks().addressBookName = [](const QString& selection) { return selection; };
     const QStringList items = host.items();
     QVERIFY(items.contains(QStringLiteral("Insert Bullet Point")));
     QVERIFY(items.contains(QStringLiteral("Create new Address Book entry for Bob Smith")));
-    host.menu.HandleCMForNotes(QStringLiteral("INSERT BULLET POINT"));
-    host.menu.HandleCMForNotes(QStringLiteral("Create new Address Book entry for Someone Else"));
+    host.menu.HandleCMForNotes(NoteTextCommand::InsertBullet);
+    host.menu.HandleCMForNotes(NoteTextCommand::CreateAddressEntry);
     QCOMPARE(host.calls, QStringList({ "bullet", "entry" }));
 }
 
@@ -203,7 +203,7 @@ void TestNoteTextMenu::commands_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<NoteTextCommand>("command");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("textAfter");
@@ -213,29 +213,29 @@ void TestNoteTextMenu::commands_data()
     const QString note = QStringLiteral("See www.example.org now");
     // clang-format off
     QTest::newRow("www opens over http")
-        << note << 4 << 15 << "Open Selection in Web Browser" << "http://www.example.org"
+        << note << 4 << 15 << NoteTextCommand::OpenInBrowser << "http://www.example.org"
         << QStringList{} << note << "" << false;
     QTest::newRow("a script address is refused with a beep")
-        << "javascript:alert(1)//www" << 0 << 24 << "Open Selection in Web Browser" << ""
+        << "javascript:alert(1)//www" << 0 << 24 << NoteTextCommand::OpenInBrowser << ""
         << QStringList{} << "javascript:alert(1)//www" << "" << true;
     QTest::newRow("e-mail note text: subject category-title, all encoded")
-        << "Tea & cake" << 0 << 0 << "E-Mail Note Text"
+        << "Tea & cake" << 0 << 0 << NoteTextCommand::EMailNoteText
         << "mailto:?subject=Work-Plans%20%26%20ideas&body=Tea%20%26%20cake"
         << QStringList{} << "Tea & cake" << "" << false;
     QTest::newRow("copy")
-        << note << 4 << 15 << "Copy" << "" << QStringList{} << note << "www.example.org" << false;
-    QTest::newRow("cut, in any letter case")
-        << note << 4 << 16 << "cUT" << "" << QStringList{} << "See now" << "www.example.org " << false;
+        << note << 4 << 15 << NoteTextCommand::Copy << "" << QStringList{} << note << "www.example.org" << false;
+    QTest::newRow("cut")
+        << note << 4 << 16 << NoteTextCommand::Cut << "" << QStringList{} << "See now" << "www.example.org " << false;
     QTest::newRow("paste")
-        << note << 0 << 4 << "Paste" << "" << QStringList{} << "pastedwww.example.org now" << "pasted" << false;
+        << note << 0 << 4 << NoteTextCommand::Paste << "" << QStringList{} << "pastedwww.example.org now" << "pasted" << false;
     QTest::newRow("status Other")
-        << note << 0 << 0 << "Other" << "" << QStringList{ "status 2" } << note << "" << false;
+        << note << 0 << 0 << NoteTextCommand::StatusOther << "" << QStringList{ "status 2" } << note << "" << false;
     QTest::newRow("save as a new note")
-        << note << 0 << 0 << "Save as New Note" << "" << QStringList{ "save 1" } << note << "" << false;
+        << note << 0 << 0 << NoteTextCommand::SaveAsNew << "" << QStringList{ "save 1" } << note << "" << false;
     QTest::newRow("update the existing note")
-        << note << 0 << 0 << "Update Existing Note" << "" << QStringList{ "save 2" } << note << "" << false;
-    QTest::newRow("a text naming no command")
-        << note << 0 << 0 << "Frobnicate" << "" << QStringList{} << note << "" << false;
+        << note << 0 << 0 << NoteTextCommand::UpdateExisting << "" << QStringList{ "save 2" } << note << "" << false;
+    QTest::newRow("no command")
+        << note << 0 << 0 << NoteTextCommand::None << "" << QStringList{} << note << "" << false;
     // clang-format on
 }
 
@@ -244,7 +244,7 @@ void TestNoteTextMenu::commands()
     QFETCH(QString, text);
     QFETCH(int, start);
     QFETCH(int, length);
-    QFETCH(QString, command);
+    QFETCH(NoteTextCommand, command);
     QFETCH(QString, url);
     QFETCH(QStringList, calls);
     QFETCH(QString, textAfter);
@@ -253,7 +253,7 @@ void TestNoteTextMenu::commands()
 
     MenuHost host;
     host.show(text, start, length);
-    if (command == QLatin1String("Paste")) {
+    if (command == NoteTextCommand::Paste) {
         QApplication::clipboard()->setText(QStringLiteral("pasted"));
     }
     host.menu.HandleCMForNotes(command);
@@ -272,13 +272,13 @@ void TestNoteTextMenu::mailAddressStaysWhole()
     host.show(address + QStringLiteral(" hello"), 0, int(address.size()));
     QVERIFY(host.items().contains(QStringLiteral("E-Mail to a@b.c?bcc=x@y>New Blank E-Mail...")));
 
-    host.menu.HandleCMForNotes(QStringLiteral("New Blank E-Mail..."));
+    host.menu.HandleCMForNotes(NoteTextCommand::NewBlankEMail);
     QUrl blank(host.lastUrl(), QUrl::StrictMode);
     QVERIFY(host.lastUrl().startsWith(QStringLiteral("mailto:a@b.c%3Fbcc")));
     QCOMPARE(blank.path(QUrl::FullyDecoded), address);
     QVERIFY(!blank.hasQuery());
 
-    host.menu.HandleCMForNotes(QStringLiteral("New E-Mail with Selected Text..."));
+    host.menu.HandleCMForNotes(NoteTextCommand::NewEMailWithSelectedText);
     const QUrl withText(host.lastUrl(), QUrl::StrictMode);
     QCOMPARE(withText.path(QUrl::FullyDecoded), address);
     const QUrlQuery query(withText);

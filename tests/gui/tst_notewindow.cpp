@@ -536,18 +536,16 @@ void TestNoteWindow::lockEmptiesAndUnlockRestores()
 void TestNoteWindow::undecryptableNoteOffersDeletion_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("Delete removes only that note") << ":Home:Recipes:tart.Quillmo"
-                                                   << "Delete" << true;
-    QTest::newRow("Ignore leaves it") << ":AB:Plans:dateless.Quillmo"
-                                      << "Ignore" << false;
+    QTest::newRow("Delete removes only that note") << ":Home:Recipes:tart.Quillmo" << Answer::Delete << true;
+    QTest::newRow("Ignore leaves it") << ":AB:Plans:dateless.Quillmo" << Answer::Ignore << false;
 }
 
 void TestNoteWindow::undecryptableNoteOffersDeletion()
 {
     QFETCH(QString, path);
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, deleted);
     unlock();
     const QStringList before = BrowserPaneFixture::filesUnder(m_f->docs);
@@ -557,7 +555,7 @@ void TestNoteWindow::undecryptableNoteOffersDeletion()
     damaged.Note = QStringLiteral("not a sealed field");
     m_f->dialogs->answerChoice(answer);
     if (deleted) {
-        m_f->dialogs->answerChoice(QStringLiteral("Yes"));
+        m_f->dialogs->answerChoice(Answer::Yes);
     }
 
     QVERIFY(!open(damaged));

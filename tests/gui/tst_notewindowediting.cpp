@@ -526,7 +526,7 @@ void TestNoteWindowEditing::closing_data()
 {
     QTest::addColumn<QString>("setup"); // "changed", "changed locked", "text only", "category only", "stored"
     QTest::addColumn<bool>("loading");
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<QString>("question");
     QTest::addColumn<bool>("staysOpen");
     QTest::addColumn<bool>("written");
@@ -534,21 +534,21 @@ void TestNoteWindowEditing::closing_data()
     const QString loadingQuestion = QStringLiteral("You cannot save while the index is loading.");
     const QString cont = CloseQuestion::continueMessage();
     // clang-format off
-    QTest::newRow("Save, saved") << "changed" << false << QStringList { "Save" } << save << false << true;
-    QTest::newRow("Save, refused") << "changed locked" << false << QStringList { "Save" } << save << true << false;
-    QTest::newRow("Don't Save") << "changed" << false << QStringList { "Don't Save" } << save << false << false;
-    QTest::newRow("Cancel") << "changed" << false << QStringList { "Cancel" } << save << true << false;
-    QTest::newRow("loading, Cancel Close") << "changed" << true << QStringList { "Cancel Close" } << loadingQuestion << true << false;
-    QTest::newRow("loading, Close Without Saving") << "changed" << true << QStringList { "Close Without Saving" } << loadingQuestion << false << false;
-    QTest::newRow("text only, No") << "text only" << false << QStringList { "No" } << cont << true << false;
-    QTest::newRow("text only, Yes") << "text only" << false << QStringList { "Yes" } << cont << false << false;
-    QTest::newRow("category without a title asks") << "category only" << false << QStringList { "No" } << cont << true << false;
-    QTest::newRow("empty new note closes") << "empty" << false << QStringList() << "" << false << false;
-    QTest::newRow("proposed and untouched closes") << "proposed" << false << QStringList() << "" << false << false;
-    QTest::newRow("proposed, then typed in, asks") << "proposed typed" << false << QStringList { "Don't Save" } << save << false << false;
-    QTest::newRow("proposed, then a status clicked, asks") << "proposed status" << false << QStringList { "Cancel" } << save << true << false;
-    QTest::newRow("proposed, a key typed and taken back, closes") << "proposed undone" << false << QStringList() << "" << false << false;
-    QTest::newRow("unchanged stored note closes") << "stored" << false << QStringList() << "" << false << false;
+    QTest::newRow("Save, saved") << "changed" << false << QList<Answer> { Answer::Save } << save << false << true;
+    QTest::newRow("Save, refused") << "changed locked" << false << QList<Answer> { Answer::Save } << save << true << false;
+    QTest::newRow("Don't Save") << "changed" << false << QList<Answer> { Answer::DontSave } << save << false << false;
+    QTest::newRow("Cancel") << "changed" << false << QList<Answer> { Answer::Cancel } << save << true << false;
+    QTest::newRow("loading, Cancel Close") << "changed" << true << QList<Answer> { Answer::Cancel } << loadingQuestion << true << false;
+    QTest::newRow("loading, Close Without Saving") << "changed" << true << QList<Answer> { Answer::CloseWithoutSaving } << loadingQuestion << false << false;
+    QTest::newRow("text only, No") << "text only" << false << QList<Answer> { Answer::No } << cont << true << false;
+    QTest::newRow("text only, Yes") << "text only" << false << QList<Answer> { Answer::Yes } << cont << false << false;
+    QTest::newRow("category without a title asks") << "category only" << false << QList<Answer> { Answer::No } << cont << true << false;
+    QTest::newRow("empty new note closes") << "empty" << false << QList<Answer>() << "" << false << false;
+    QTest::newRow("proposed and untouched closes") << "proposed" << false << QList<Answer>() << "" << false << false;
+    QTest::newRow("proposed, then typed in, asks") << "proposed typed" << false << QList<Answer> { Answer::DontSave } << save << false << false;
+    QTest::newRow("proposed, then a status clicked, asks") << "proposed status" << false << QList<Answer> { Answer::Cancel } << save << true << false;
+    QTest::newRow("proposed, a key typed and taken back, closes") << "proposed undone" << false << QList<Answer>() << "" << false << false;
+    QTest::newRow("unchanged stored note closes") << "stored" << false << QList<Answer>() << "" << false << false;
     // clang-format on
 }
 
@@ -556,7 +556,7 @@ void TestNoteWindowEditing::closing()
 {
     QFETCH(QString, setup);
     QFETCH(bool, loading);
-    QFETCH(QStringList, answers);
+    QFETCH(QList<Answer>, answers);
     QFETCH(QString, question);
     QFETCH(bool, staysOpen);
     QFETCH(bool, written);
@@ -602,7 +602,7 @@ void TestNoteWindowEditing::closing()
         typeInto(c.theCategory->lineEdit(), QStringLiteral("Home"));
     }
     m_f->main->state().isIndexLoading = loading;
-    for (const QString& answer : answers) {
+    for (const Answer answer : answers) {
         m_f->dialogs->answerChoice(answer);
     }
     QPointer<NoteWindow> watched(window);
@@ -634,7 +634,7 @@ void TestNoteWindowEditing::quitStopsOnCancel()
     typeInto(window->controls().theCategory->lineEdit(), QStringLiteral("Home"));
     typeInto(window->controls().theTitle->lineEdit(), QStringLiteral("Quitting"));
     QSignalSpy quitting(&m_f->app(), &App::quitting);
-    m_f->dialogs->answerChoice(QStringLiteral("Cancel"));
+    m_f->dialogs->answerChoice(Answer::Cancel);
 
     m_f->app().quit();
 
@@ -722,7 +722,7 @@ void TestNoteWindowEditing::encryptedWhileLocked()
     if (ticked) {
         // Locked again for the next row; the changed note is not saved.
         m_f->main->state().isIndexLoading = false;
-        m_f->dialogs->answerChoice(QStringLiteral("Don't Save"));
+        m_f->dialogs->answerChoice(Answer::DontSave);
         QSignalSpy locked(&m_f->main->lock(), &MainWindowLock::lockToggleFinished);
         m_f->main->lock().requestToggle(MainWindowLock::Road::Command);
         QVERIFY(locked.size() == 1 || locked.wait(5000));
@@ -734,20 +734,22 @@ void TestNoteWindowEditing::lockAsksAboutAChangedEncryptedNote_data()
 {
     QTest::addColumn<bool>("unattended");
     QTest::addColumn<bool>("unlockFirst");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<std::optional<Answer>>("answer");
     QTest::addColumn<bool>("ready");
     QTest::addColumn<bool>("written");
-    QTest::newRow("Cancel keeps the notes unlocked") << false << false << "Cancel" << false << false;
-    QTest::newRow("Don't Save lets the lock go on") << false << false << "Don't Save" << true << false;
-    QTest::newRow("idle lock saves without asking") << true << true << "" << true << true;
-    QTest::newRow("idle lock held back by a failed save") << true << false << "" << false << false;
+    QTest::newRow("Cancel keeps the notes unlocked")
+        << false << false << std::optional(Answer::Cancel) << false << false;
+    QTest::newRow("Don't Save lets the lock go on")
+        << false << false << std::optional(Answer::DontSave) << true << false;
+    QTest::newRow("idle lock saves without asking") << true << true << std::optional<Answer>() << true << true;
+    QTest::newRow("idle lock held back by a failed save") << true << false << std::optional<Answer>() << false << false;
 }
 
 void TestNoteWindowEditing::lockAsksAboutAChangedEncryptedNote()
 {
     QFETCH(bool, unattended);
     QFETCH(bool, unlockFirst);
-    QFETCH(QString, answer);
+    QFETCH(std::optional<Answer>, answer);
     if (unlockFirst) {
         m_f->keys->setStoredPassword(s_password);
         m_f->dialogs->answer(ScriptedDialogs::Kind::Password, s_password);
@@ -765,8 +767,8 @@ void TestNoteWindowEditing::lockAsksAboutAChangedEncryptedNote()
     typeInto(c.theNotes, QStringLiteral("secret words"));
     c.theEncryption->setChecked(true);
     QVERIFY(window->state().shown.isNoteDirty);
-    if (!answer.isEmpty()) {
-        m_f->dialogs->answerChoice(answer);
+    if (answer) {
+        m_f->dialogs->answerChoice(*answer);
     }
 
     const bool result = window->prepareForLock(unattended);
@@ -777,7 +779,7 @@ void TestNoteWindowEditing::lockAsksAboutAChangedEncryptedNote()
     const QString path = window->CurrentFilePath();
     QTEST(!path.isEmpty() && QFileInfo::exists(m_f->app().QuillmarDocsPath + QString(path).replace(':', '/')),
           "written");
-    QCOMPARE(window->state().shown.isNoteDirty, !result || answer == QLatin1String("Don't Save"));
+    QCOMPARE(window->state().shown.isNoteDirty, !result || answer == Answer::DontSave);
     QCOMPARE(saveEnabled(window), window->state().shown.isNoteDirty);
     m_f->dialogs->notices.clear();
     if (unlockFirst) {

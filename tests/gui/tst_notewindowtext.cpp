@@ -123,7 +123,9 @@ void lookAtPopup(MenuSeen* seen, const QString& choose, const QString& screensho
     seen->opened = true;
     QAction* chosen = nullptr;
     for (QAction* action : menu->actions()) {
-        const QString text = action->isSeparator() ? QStringLiteral("-") : action->data().toString();
+        const QString text = action->isSeparator()
+            ? QStringLiteral("-")
+            : QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
         seen->items << text;
         if (action->isEnabled() && !action->isSeparator()) {
             seen->enabled << text;
@@ -399,7 +401,7 @@ void TestNoteWindowText::menuItems()
 
 void TestNoteWindowText::menuCommands_data()
 {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<NoteTextCommand>("command");
     QTest::addColumn<int>("selectionStart");
     QTest::addColumn<int>("selectionEnd");
     QTest::addColumn<QString>("expectedText");
@@ -408,20 +410,20 @@ void TestNoteWindowText::menuCommands_data()
 
     const QString stamp = fixedStamp();
     // clang-format off
-    QTest::newRow("Cut") << "Cut" << 4 << 8 << "see cat on www.a.b ok" << "teh " << 0;
-    QTest::newRow("Copy") << "copy" << 4 << 7 << s_alphaText << "teh" << 0;
-    QTest::newRow("Closed") << "Closed" << 0 << 0 << s_alphaText << "" << 1;
-    QTest::newRow("Other") << "Other" << 0 << 0 << s_alphaText << "" << 2;
-    QTest::newRow("bullet") << "Insert Bullet Point" << 4 << 4 << "see \u2022\tteh cat on www.a.b ok" << "" << 0;
-    QTest::newRow("stamp") << "insert time/date stamp" << 4 << 4
+    QTest::newRow("Cut") << NoteTextCommand::Cut << 4 << 8 << "see cat on www.a.b ok" << "teh " << 0;
+    QTest::newRow("Copy") << NoteTextCommand::Copy << 4 << 7 << s_alphaText << "teh" << 0;
+    QTest::newRow("Closed") << NoteTextCommand::StatusClosed << 0 << 0 << s_alphaText << "" << 1;
+    QTest::newRow("Other") << NoteTextCommand::StatusOther << 0 << 0 << s_alphaText << "" << 2;
+    QTest::newRow("bullet") << NoteTextCommand::InsertBullet << 4 << 4 << "see \u2022\tteh cat on www.a.b ok" << "" << 0;
+    QTest::newRow("stamp") << NoteTextCommand::InsertStamp << 4 << 4
                            << "see " + stamp + "\n\nteh cat on www.a.b ok" << "" << 0;
-    QTest::newRow("no such command") << "Frobnicate" << 4 << 8 << s_alphaText << "" << 0;
+    QTest::newRow("no such command") << NoteTextCommand::None << 4 << 8 << s_alphaText << "" << 0;
     // clang-format on
 }
 
 void TestNoteWindowText::menuCommands()
 {
-    QFETCH(QString, command);
+    QFETCH(NoteTextCommand, command);
     QFETCH(int, selectionStart);
     QFETCH(int, selectionEnd);
     QFETCH(QString, expectedText);
@@ -457,21 +459,21 @@ void TestNoteWindowText::menuChoiceRuns()
 
 void TestNoteWindowText::menuOpensAddresses_data()
 {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<NoteTextCommand>("command");
     QTest::addColumn<int>("selectionStart");
     QTest::addColumn<int>("selectionEnd");
     QTest::addColumn<QString>("url");
 
     // clang-format off
-    QTest::newRow("web address gets http") << "Open Selection in Web Browser" << 15 << 22 << "http://www.a.b";
-    QTest::newRow("selected text mailed") << "E-Mail Selected Text" << 4 << 7
+    QTest::newRow("web address gets http") << NoteTextCommand::OpenInBrowser << 15 << 22 << "http://www.a.b";
+    QTest::newRow("selected text mailed") << NoteTextCommand::EMailSelectedText << 4 << 7
                                           << "mailto:?subject=Work-Alpha&body=teh";
     // clang-format on
 }
 
 void TestNoteWindowText::menuOpensAddresses()
 {
-    QFETCH(QString, command);
+    QFETCH(NoteTextCommand, command);
     QFETCH(int, selectionStart);
     QFETCH(int, selectionEnd);
     QFETCH(QString, url);
@@ -643,7 +645,7 @@ void TestNoteWindowText::spelling()
     } else if (how == QLatin1String("button")) {
         button(window, QStringLiteral("Spelling"))->trigger();
     } else {
-        window->textTools().HandleCMForNotes(QStringLiteral("Check Spelling..."));
+        window->textTools().HandleCMForNotes(NoteTextCommand::CheckSpelling);
     }
     QVERIFY(finished.wait(10000));
     QCOMPARE(notes->textCursor().selectedText(), QStringLiteral("teh"));

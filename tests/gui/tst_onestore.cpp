@@ -78,7 +78,7 @@ void TestOneStore::everyWindowWritesThroughOneStore()
     QCOMPARE(unfinishedOperations(logPath), 2);
 
     // A deletion from the browser.
-    s.dialogs->answerChoice(QStringLiteral("Yes"));
+    s.dialogs->answerChoice(Answer::Yes);
     const bool deleted = s.main->browserPane()->rowCommands().deleteNotes({ gamma });
     QVERIFY2(deleted, qPrintable(s.dialogs->notices.value(0).message));
     QVERIFY(s.dialogs->allAnswersUsed());

@@ -179,22 +179,18 @@ void TestPreviewEditing::deactivationKeepsTheEdits()
 void TestPreviewEditing::refusals_data()
 {
     QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<std::optional<Answer>>("answer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no note shown") << "no note"
-                                   << "" << s_noNoteText;
-    QTest::newRow("index loading") << "loading"
-                                   << "" << s_loadingText;
-    QTest::newRow("open in a note window, Cancel") << "note window"
-                                                   << "Cancel" << s_openText;
-    QTest::newRow("open in a note window, Show Note") << "note window"
-                                                      << "Show Note" << s_openText;
+    QTest::newRow("no note shown") << "no note" << std::optional<Answer>() << s_noNoteText;
+    QTest::newRow("index loading") << "loading" << std::optional<Answer>() << s_loadingText;
+    QTest::newRow("open in a note window, Cancel") << "note window" << std::optional(Answer::Cancel) << s_openText;
+    QTest::newRow("open in a note window, Show Note") << "note window" << std::optional(Answer::ShowNote) << s_openText;
 }
 
 void TestPreviewEditing::refusals()
 {
     QFETCH(QString, state);
-    QFETCH(QString, answer);
+    QFETCH(std::optional<Answer>, answer);
     QFETCH(QString, message);
     PreviewEditingFixture f;
     QVERIFY(f.showNote());
@@ -224,7 +220,7 @@ void TestPreviewEditing::refusals()
     QVERIFY(!f.dirty());
     if (noteWindow) {
         const bool shownFront = f.app.windowRegistry().windows().first() == noteWindow.get();
-        QCOMPARE(shownFront, answer == QLatin1String("Show Note"));
+        QCOMPARE(shownFront, answer == Answer::ShowNote);
     }
 }
 

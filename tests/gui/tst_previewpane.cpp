@@ -48,7 +48,7 @@ public:
     QStringList explanations;
     QStringList paneStates;
 
-    QString choose(const ChoiceRequest& request) override
+    Answer choose(const ChoiceRequest& request) override
     {
         explanations << request.explanation;
         paneStates << (paneState ? paneState() : QString());
@@ -329,7 +329,7 @@ void TestPreviewPane::failureClearsThePane()
     if (locked) {
         f.app.noteCipher().lock();
     } else {
-        f.dialogs->answerChoice(QStringLiteral("Ignore"));
+        f.dialogs->answerChoice(Answer::Ignore);
     }
     QVERIFY(!f.pane->ShowNote(broken));
 
@@ -365,8 +365,8 @@ void TestPreviewPane::deleteRemovesOnlyTheFailingNote()
     f.files.writeNote(s_otherPath);
     f.deletion->memoryIndex = QStringList { s_aliasPath, s_otherPath };
     f.put(QStringLiteral("preview-missing-alias.Quillmo"), s_aliasPath);
-    f.dialogs->answerChoice(QStringLiteral("Delete"));
-    f.dialogs->answerChoice(QStringLiteral("Yes"));
+    f.dialogs->answerChoice(Answer::Delete);
+    f.dialogs->answerChoice(Answer::Yes);
 
     QVERIFY(!f.pane->showNoteAt(s_aliasPath));
 

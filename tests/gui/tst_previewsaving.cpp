@@ -153,19 +153,19 @@ private Q_SLOTS:
 
 void TestPreviewSaving::leavingAnEditedNoteAsks_data()
 {
-    QTest::addColumn<QString>("answer"); // empty: Cancel
+    QTest::addColumn<std::optional<Answer>>("answer"); // empty: Cancel
     QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<bool>("dirtyAfter");
 
-    QTest::newRow("Save") << QStringLiteral("Save") << true << QStringLiteral("Beta") << false;
-    QTest::newRow("Don't Save") << QStringLiteral("Don't Save") << false << QStringLiteral("Beta") << false;
-    QTest::newRow("Cancel") << QString() << false << QStringLiteral("Alpha") << true;
+    QTest::newRow("Save") << std::optional(Answer::Save) << true << QStringLiteral("Beta") << false;
+    QTest::newRow("Don't Save") << std::optional(Answer::DontSave) << false << QStringLiteral("Beta") << false;
+    QTest::newRow("Cancel") << std::optional<Answer>() << false << QStringLiteral("Alpha") << true;
 }
 
 void TestPreviewSaving::leavingAnEditedNoteAsks()
 {
-    QFETCH(QString, answer);
+    QFETCH(std::optional<Answer>, answer);
     QFETCH(bool, written);
     QFETCH(QString, shownAfter);
     QFETCH(bool, dirtyAfter);
@@ -179,7 +179,7 @@ void TestPreviewSaving::leavingAnEditedNoteAsks()
     s.typeAtEnd(QStringLiteral(" and more"));
     QVERIFY(s.shown().isNoteDirty);
 
-    s.dialogs->answer(ScriptedDialogs::Kind::Choice, answer.isEmpty() ? std::nullopt : std::optional(answer));
+    s.dialogs->answerChoice(answer);
     s.show(QStringLiteral("Beta"));
 
     QVERIFY(s.dialogs->allAnswersUsed());

@@ -5,10 +5,21 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <deque>
 #include <optional>
+
+// A question's button captions, in order, as the user reads them.
+inline QStringList captionsOf(const ChoiceRequest& request)
+{
+    QStringList captions;
+    for (const ChoiceButton& button : request.buttons) {
+        captions << button.caption;
+    }
+    return captions;
+}
 
 // Scripted answers for the dialog seam. Each question takes the next answer
 // of its kind; a question nobody scripted fails the running test and gets
@@ -33,9 +44,14 @@ public:
         QString message; // the message, caption or title shown
     };
 
-    // nullopt scripts a cancel.
-    void answer(Kind kind, std::optional<QString> value) { m_answers.push_back({kind, std::move(value)}); }
-    void answerChoice(const QString& button) { answer(Kind::Choice, button); }
+    // nullopt scripts a cancel (for a question, its escape answer).
+    void answer(Kind kind, std::optional<QString> value) { m_answers.push_back({ kind, std::move(value), {} }); }
+    // The button a question is answered with, by id; one the question does not
+    // offer fails the test. nullopt scripts its escape answer.
+    void answerChoice(std::optional<Answer> button) { m_answers.push_back({ Kind::Choice, {}, button }); }
+    // The button whose caption reads so, as a user reading the question
+    // presses it (a translated caption, say); none by that caption fails the test.
+    void pressCaption(const QString& caption) { m_answers.push_back({ Kind::Choice, caption, {} }); }
     void answerColor(const QColor& color) { answer(Kind::Color, color.name()); }
 
     QList<NoticeRequest> notices;
@@ -59,15 +75,22 @@ public:
 
     void showNotice(const NoticeRequest& request) override { notices.append(request); }
 
-    QString choose(const ChoiceRequest& request) override
+    Answer choose(const ChoiceRequest& request) override
     {
         choices.append(request);
-        const auto value = take(Kind::Choice, request.message);
-        if (value) {
-            return *value;
+        const std::optional<Scripted> scripted = next(Kind::Choice, request.message);
+        if (!scripted || (!scripted->button && !scripted->value)) {
+            return request.escapeAnswer();
         }
-        return request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last()
-                                                                             : request.cancelButton;
+        for (const ChoiceButton& button : request.buttons) {
+            if (scripted->button ? button.answer == *scripted->button : button.caption == *scripted->value) {
+                return button.answer;
+            }
+        }
+        QTest::qFail(qPrintable(QStringLiteral("scripted a button the question lacks: %1").arg(request.message)),
+                     __FILE__,
+                     __LINE__);
+        return request.escapeAnswer();
     }
     std::optional<QString> openFile(const FileRequest& request) override
     {
@@ -103,19 +126,26 @@ private:
     struct Scripted
     {
         Kind kind;
-        std::optional<QString> value;
+        std::optional<QString> value; // for a question, the caption pressed
+        std::optional<Answer> button; // a question's answer
     };
 
-    std::optional<QString> take(Kind kind, const QString& message)
+    std::optional<Scripted> next(Kind kind, const QString& message)
     {
         asked.append({kind, message});
         if (m_answers.empty() || m_answers.front().kind != kind) {
             QTest::qFail(qPrintable(QStringLiteral("unscripted dialog: %1").arg(message)), __FILE__, __LINE__);
             return std::nullopt;
         }
-        auto value = m_answers.front().value;
+        Scripted scripted = m_answers.front();
         m_answers.pop_front();
-        return value;
+        return scripted;
+    }
+
+    std::optional<QString> take(Kind kind, const QString& message)
+    {
+        const std::optional<Scripted> scripted = next(kind, message);
+        return scripted ? scripted->value : std::nullopt;
     }
 
     std::deque<Scripted> m_answers;

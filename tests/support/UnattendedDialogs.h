@@ -21,11 +21,10 @@ public:
     {
         notices.append(request.message + QLatin1Char(' ') + request.explanation);
     }
-    QString choose(const ChoiceRequest& request) override
+    Answer choose(const ChoiceRequest& request) override
     {
         questions.append(request.message);
-        return request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last()
-                                                                             : request.cancelButton;
+        return request.escapeAnswer();
     }
     std::optional<QString> openFile(const FileRequest& request) override { return asked(request.caption); }
     std::optional<QString> saveFile(const FileRequest& request) override { return asked(request.caption); }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/app/Answer.h"
+
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,15 +33,31 @@ struct NoticeRequest
     QString title; // the window's title ("Note Already Open"); empty: the application's name
 };
 
-// A question with named buttons; the answer is the caption pressed.
+// One button of a question: what it does, and the caption shown on it.
+struct ChoiceButton
+{
+    Answer answer;
+    QString caption;
+};
+
+// A question with named buttons; the answer is the pressed button's id.
 struct ChoiceRequest
 {
     QString message;
     QString explanation;
-    QStringList buttons; // first is the default button
-    QString cancelButton; // pressed by Escape or closing; empty: the last button
+    QList<ChoiceButton> buttons; // first is the default button
+    std::optional<Answer> cancelButton; // pressed by Escape or closing; unset: the last button
     DialogIcon icon = DialogIcon::Caution;
     QString title; // the window's title; empty: the application's name
+
+    // What Escape or closing the box answers.
+    Answer escapeAnswer() const
+    {
+        if (cancelButton) {
+            return *cancelButton;
+        }
+        return buttons.isEmpty() ? Answer::Cancel : buttons.last().answer;
+    }
 };
 
 struct FileRequest
@@ -78,7 +97,7 @@ public:
     virtual ~DialogSeam() = default;
 
     virtual void showNotice(const NoticeRequest& request) = 0;
-    virtual QString choose(const ChoiceRequest& request) = 0;
+    virtual Answer choose(const ChoiceRequest& request) = 0;
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     virtual std::optional<QString> chooseFolder(const FileRequest& request) = 0;

@@ -63,10 +63,10 @@ bool DeleteNotesCommand::run(const Request& request)
     ChoiceRequest question;
     question.message = questionFor(int(request.paths.size()));
     question.explanation = tr("You cannot undo this deletion.\n\n%1").arg(names.join(QLatin1Char('\n')));
-    question.buttons = { tr("Yes"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons = { { Answer::Yes, tr("Yes") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    if (m_dialogs.choose(question) != tr("Yes")) {
+    if (m_dialogs.choose(question) != Answer::Yes) {
         return false;
     }
 

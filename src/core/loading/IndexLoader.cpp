@@ -233,15 +233,15 @@ void IndexLoader::askForRebuild()
     ChoiceRequest question;
     question.message = rebuildQuestion();
     question.explanation = m_problem;
-    question.buttons = { tr("Yes"), tr("No") };
-    question.cancelButton = tr("No");
+    question.buttons = { { Answer::Yes, tr("Yes") }, { Answer::No, tr("No") } };
+    question.cancelButton = Answer::No;
     question.icon = DialogIcon::Stop;
     question.title = tr("Rebuild Index");
-    const QString answer = m_dialogs.choose(question);
+    const Answer answer = m_dialogs.choose(question);
     m_view.showMainWindow();
     // "No" keeps the old file untouched: the question comes again at the next
     // load, and saves stay off so nothing is appended to an index we cannot read.
-    if (answer == tr("Yes")) {
+    if (answer == Answer::Yes) {
         QString error;
         if (m_rebuild.RebuildIndexFile(false, &error)) {
             m_rebuildNeeded = false;

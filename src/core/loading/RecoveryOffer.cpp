@@ -45,16 +45,18 @@ QStringList RecoveryOffer::CheckForRecoveredFiles(DialogSeam& dialogs)
                : Messages::tr("The following files were found in the recovery folder.  Do you want to recover "
                               "them?\n%1"))
               .arg(names.join(QLatin1Char('\n')));
-    question.buttons = { Messages::tr("Yes"), Messages::tr("No"), Messages::tr("Cancel") };
-    question.cancelButton = Messages::tr("Cancel");
+    question.buttons = { { Answer::Yes, Messages::tr("Yes") },
+                         { Answer::No, Messages::tr("No") },
+                         { Answer::Cancel, Messages::tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Stop;
-    const QString answer = dialogs.choose(question);
+    const Answer answer = dialogs.choose(question);
 
-    if (answer == Messages::tr("No")) {
+    if (answer == Answer::No) {
         discardAll();
         return {};
     }
-    if (answer != Messages::tr("Yes")) {
+    if (answer != Answer::Yes) {
         return {};
     }
 

@@ -144,12 +144,13 @@ std::optional<NoteItem> NoteFileReader::emptyFile(const QString& nativePath, boo
     question.message = tr("The file you selected is empty.  You can either attempt to rebuild it from the index or "
                           "delete it.");
     question.explanation = tr("Rebuilding will give you a maximum of %1 characters of the note.").arg(kAbstractLength);
-    question.buttons = { tr("Rebuild"), tr("Delete"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons
+        = { { Answer::Rebuild, tr("Rebuild") }, { Answer::Delete, tr("Delete") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    const QString answer = m_dialogs.choose(question);
+    const Answer answer = m_dialogs.choose(question);
 
-    if (answer == tr("Rebuild")) {
+    if (answer == Answer::Rebuild) {
         if (m_hooks.RebuildNoteItemFromIndex) {
             return m_hooks.RebuildNoteItemFromIndex(stored);
         }
@@ -159,7 +160,7 @@ std::optional<NoteItem> NoteFileReader::emptyFile(const QString& nativePath, boo
         m_dialogs.showNotice(notice);
         return std::nullopt;
     }
-    if (answer == tr("Delete")) {
+    if (answer == Answer::Delete) {
         if (m_hooks.deleteNote) {
             m_hooks.deleteNote(stored);
         } else {

@@ -3,15 +3,48 @@
 #include <QList>
 #include <QString>
 
+// What an item of the note text's contextual menu does. The handler
+// dispatches on these, never on the item's caption.
+enum class NoteTextCommand
+{
+    None, // separators, submenu titles and items that only inform
+    Cut,
+    Copy,
+    Paste,
+    SetLastPasteStyle,
+    InsertStamp,
+    InsertBullet,
+    CreateToDo,
+    AttachCopy,
+    AttachAlias,
+    CheckSpelling,
+    SaveNote,
+    SaveAsNew,
+    UpdateExisting,
+    StatusOpen,
+    StatusClosed,
+    StatusOther,
+    OpenInBrowser,
+    EMailNoteText,
+    EMailSelectedText,
+    NewBlankEMail,
+    NewEMailWithNoteText,
+    NewEMailWithSelectedText,
+    Print,
+    LookupVexadir,
+    LookInAddressBook,
+    CreateAddressEntry,
+};
+
 // The items of a note text's contextual menu, worked out from what the
-// window shows when the menu opens. The item texts are the commands: the
-// handler dispatches on them alone, without regard to case.
+// window shows when the menu opens. Each item carries its command.
 class NoteTextMenuContent
 {
 public:
     struct Entry
     {
         QString text; // "-" for a separator
+        NoteTextCommand command = NoteTextCommand::None;
         bool enabled = true;
         bool checked = false;
         QList<Entry> submenu;
@@ -39,10 +72,9 @@ public:
     // The attach item's label; each label names the kind it attaches.
     static QString attachLabel(const QString& defaultAttachOption, bool optionKeyDown);
 
-    // The texts that begin with this run the address-book entry command.
     static QString addressEntryPrefix() { return QStringLiteral("Create new Address Book entry for "); }
     static QString noAddressText() { return QStringLiteral("E-Mail to <no valid address highlighted>"); }
 
     // The items of later features, shown disabled until they come.
-    static bool isLaterFeature(const QString& text);
+    static bool isLaterFeature(NoteTextCommand command);
 };

@@ -138,14 +138,15 @@ std::optional<Plan> MainWindowNoteSaver::askFirst()
     ChoiceRequest question;
     question.message = questionMessage();
     question.explanation = questionExplanation();
-    question.buttons = { tr("Save"), tr("Don't Save"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons
+        = { { Answer::Save, tr("Save") }, { Answer::DontSave, tr("Don't Save") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    const QString answer = m_dialogs.choose(question);
-    if (answer == tr("Save")) {
+    const Answer answer = m_dialogs.choose(question);
+    if (answer == Answer::Save) {
         return std::nullopt;
     }
-    if (answer == tr("Don't Save")) {
+    if (answer == Answer::DontSave) {
         return Plan { Step::Discard, FlushResult::Discarded, std::nullopt };
     }
     return finish(FlushResult::Cancelled);
@@ -156,10 +157,10 @@ Plan MainWindowNoteSaver::blocked(const QString& message)
     ChoiceRequest question;
     question.message = message;
     question.explanation = keptExplanation();
-    question.buttons = { tr("Don't Save"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons = { { Answer::DontSave, tr("Don't Save") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    if (m_dialogs.choose(question) == tr("Don't Save")) {
+    if (m_dialogs.choose(question) == Answer::DontSave) {
         return { Step::Discard, FlushResult::Discarded, std::nullopt };
     }
     return finish(FlushResult::Cancelled);
@@ -171,14 +172,16 @@ Plan MainWindowNoteSaver::fileGone()
     question.message = fileGoneMessage();
     question.explanation = tr("Choose Save as New to keep your changes in a new note, Don't Save to drop them, or "
                               "Cancel to keep them in the Main Window.");
-    question.buttons = { tr("Save as New"), tr("Don't Save"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons = { { Answer::SaveAsNew, tr("Save as New") },
+                         { Answer::DontSave, tr("Don't Save") },
+                         { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    const QString answer = m_dialogs.choose(question);
-    if (answer == tr("Save as New")) {
+    const Answer answer = m_dialogs.choose(question);
+    if (answer == Answer::SaveAsNew) {
         return { Step::SaveAsNew, FlushResult::Saved, std::nullopt };
     }
-    if (answer == tr("Don't Save")) {
+    if (answer == Answer::DontSave) {
         return { Step::Discard, FlushResult::Discarded, std::nullopt };
     }
     return finish(FlushResult::Cancelled);

@@ -30,22 +30,21 @@ QString GetDateName(const QString& sortableDate)
 
 int IndexLoadingDialog(DialogSeam& dialogs)
 {
-    const QString cancelClose = Messages::tr("Cancel Close");
-    const QString closeWithout = Messages::tr("Close Without Saving");
     ChoiceRequest request;
     request.icon = DialogIcon::Caution;
     request.message = Messages::tr("You cannot save while the index is loading.");
     request.explanation = Messages::tr(
         "New notes or changes to existing notes cannot be saved while the index is loading.  You can cancel the close "
         "and save the note when the index is loaded or close without saving and lose your changes.");
-    request.buttons = { cancelClose, closeWithout };
+    request.buttons = { { Answer::Cancel, Messages::tr("Cancel Close") },
+                        { Answer::CloseWithoutSaving, Messages::tr("Close Without Saving") } };
     // Closing the box keeps the window open: nothing is lost by accident.
-    request.cancelButton = cancelClose;
-    const QString answer = dialogs.choose(request);
-    if (answer == cancelClose) {
+    request.cancelButton = Answer::Cancel;
+    const Answer answer = dialogs.choose(request);
+    if (answer == Answer::Cancel) {
         return -1;
     }
-    if (answer == closeWithout) {
+    if (answer == Answer::CloseWithoutSaving) {
         return 1;
     }
     return 0;

@@ -186,13 +186,15 @@ bool SaveInteraction::decide(int mode,
     } else if (mode == Ask && hasPath) {
         ChoiceRequest question;
         question.message = askMessage();
-        question.buttons = { tr("Save as New"), tr("Update Existing"), tr("Cancel") };
-        question.cancelButton = tr("Cancel");
+        question.buttons = { { Answer::SaveAsNew, tr("Save as New") },
+                             { Answer::UpdateExisting, tr("Update Existing") },
+                             { Answer::Cancel, tr("Cancel") } };
+        question.cancelButton = Answer::Cancel;
         question.icon = DialogIcon::Caution;
-        const QString answer = m_dialogs.choose(question);
-        if (answer == tr("Update Existing")) {
+        const Answer answer = m_dialogs.choose(question);
+        if (answer == Answer::UpdateExisting) {
             asNew = false;
-        } else if (answer != tr("Save as New")) {
+        } else if (answer != Answer::SaveAsNew) {
             return false;
         }
     }

@@ -203,11 +203,13 @@ QString NotesFolder::askForHomeFolder()
         + QStringLiteral(" button will create a new folder to store all your notes. ") + QStringLiteral("  Use the ")
         + quoted("Select") + QStringLiteral(" button if you already have a folder with notes in it or press the ")
         + quoted("Cancel") + QStringLiteral(" button.");
-    choice.buttons = { QStringLiteral("Create New"), QStringLiteral("Select"), QStringLiteral("Cancel") };
-    choice.cancelButton = QStringLiteral("Cancel");
-    const QString button = m_dialogs.choose(choice);
-    const bool select = button == QLatin1String("Select");
-    if (!select && button != QLatin1String("Create New")) {
+    choice.buttons = { { Answer::CreateNew, QStringLiteral("Create New") },
+                       { Answer::Select, QStringLiteral("Select") },
+                       { Answer::Cancel, QStringLiteral("Cancel") } };
+    choice.cancelButton = Answer::Cancel;
+    const Answer button = m_dialogs.choose(choice);
+    const bool select = button == Answer::Select;
+    if (!select && button != Answer::CreateNew) {
         return QString();
     }
     FileRequest request;
@@ -232,19 +234,19 @@ NotesFolder::LostChoice NotesFolder::askAboutLostFolder(const QString& path)
     choice.message = tr("The Quillmar folder \"%1\" cannot be reached.").arg(path);
     choice.explanation = tr("It may be on a drive that is not connected. Connect it and press \"Retry\", "
                             "choose another folder, or start a new Quillmar folder in your Documents folder.");
-    choice.buttons = { QStringLiteral("Retry"),
-                       QStringLiteral("Choose Folder"),
-                       QStringLiteral("Use Default"),
-                       QStringLiteral("Cancel") };
-    choice.cancelButton = QStringLiteral("Cancel");
-    const QString button = m_dialogs.choose(choice);
-    if (button == QLatin1String("Retry")) {
+    choice.buttons = { { Answer::Retry, QStringLiteral("Retry") },
+                       { Answer::ChooseFolder, QStringLiteral("Choose Folder") },
+                       { Answer::UseDefaults, QStringLiteral("Use Default") },
+                       { Answer::Cancel, QStringLiteral("Cancel") } };
+    choice.cancelButton = Answer::Cancel;
+    const Answer button = m_dialogs.choose(choice);
+    if (button == Answer::Retry) {
         return LostChoice::Retry;
     }
-    if (button == QLatin1String("Choose Folder")) {
+    if (button == Answer::ChooseFolder) {
         return LostChoice::Choose;
     }
-    if (button == QLatin1String("Use Default")) {
+    if (button == Answer::UseDefaults) {
         return LostChoice::DefaultPlace;
     }
     return LostChoice::Cancel;

@@ -16,7 +16,7 @@ struct Messages
     Q_DECLARE_TR_FUNCTIONS(PreferencesLoadLoop)
 };
 
-QString askAboutDamagedFile(DialogSeam& dialogs, const QString& error)
+Answer askAboutDamagedFile(DialogSeam& dialogs, const QString& error)
 {
     ChoiceRequest choice;
     choice.icon = DialogIcon::Caution;
@@ -29,12 +29,14 @@ QString askAboutDamagedFile(DialogSeam& dialogs, const QString& error)
     if (!error.isEmpty()) {
         choice.explanation += QStringLiteral("\n\n") + error;
     }
-    choice.buttons = { QStringLiteral("Use Defaults"), QStringLiteral("Try Again"), QStringLiteral("Cancel") };
-    choice.cancelButton = QStringLiteral("Cancel");
+    choice.buttons = { { Answer::UseDefaults, QStringLiteral("Use Defaults") },
+                       { Answer::TryAgain, QStringLiteral("Try Again") },
+                       { Answer::Cancel, QStringLiteral("Cancel") } };
+    choice.cancelButton = Answer::Cancel;
     return dialogs.choose(choice);
 }
 
-QString askAboutUnwritableFile(DialogSeam& dialogs, const QString& error)
+Answer askAboutUnwritableFile(DialogSeam& dialogs, const QString& error)
 {
     ChoiceRequest choice;
     choice.icon = DialogIcon::Caution;
@@ -42,8 +44,10 @@ QString askAboutUnwritableFile(DialogSeam& dialogs, const QString& error)
     choice.explanation
         = Messages::tr("%1\n\nQuillmar can go on with the default settings, but changes to them will not be kept.")
               .arg(error);
-    choice.buttons = { QStringLiteral("Continue"), QStringLiteral("Try Again"), QStringLiteral("Cancel") };
-    choice.cancelButton = QStringLiteral("Cancel");
+    choice.buttons = { { Answer::Continue, QStringLiteral("Continue") },
+                       { Answer::TryAgain, QStringLiteral("Try Again") },
+                       { Answer::Cancel, QStringLiteral("Cancel") } };
+    choice.cancelButton = Answer::Cancel;
     return dialogs.choose(choice);
 }
 
@@ -66,8 +70,8 @@ bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const Prefs
             return false;
         }
         if (status == PrefsFile::Status::Unreadable) {
-            const QString button = askAboutDamagedFile(dialogs, error);
-            if (button == QLatin1String("Use Defaults")) {
+            const Answer button = askAboutDamagedFile(dialogs, error);
+            if (button == Answer::UseDefaults) {
                 QString moveError;
                 if (!locations.movePrefsFileAside(&moveError)) {
                     NoticeRequest notice;
@@ -75,19 +79,19 @@ bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const Prefs
                     notice.explanation = moveError;
                     dialogs.showNotice(notice);
                 }
-            } else if (button != QLatin1String("Try Again")) {
+            } else if (button != Answer::TryAgain) {
                 return false;
             }
             continue;
         }
-        const QString button = askAboutUnwritableFile(dialogs, error);
-        if (button == QLatin1String("Continue")) {
+        const Answer button = askAboutUnwritableFile(dialogs, error);
+        if (button == Answer::Continue) {
             if (!prefs.applyFirstRunValues(&error)) {
                 return false;
             }
             break;
         }
-        if (button != QLatin1String("Try Again")) {
+        if (button != Answer::TryAgain) {
             return false;
         }
     }

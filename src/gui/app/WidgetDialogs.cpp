@@ -63,30 +63,29 @@ void WidgetDialogs::showNotice(const NoticeRequest& request)
     box.exec();
 }
 
-QString WidgetDialogs::choose(const ChoiceRequest& request)
+Answer WidgetDialogs::choose(const ChoiceRequest& request)
 {
     QMessageBox box(dialogParent());
     prepare(box, request.icon, request.message, request.explanation);
     if (!request.title.isEmpty()) {
         box.setWindowTitle(request.title);
     }
-    const QString cancel
-        = request.cancelButton.isEmpty() && !request.buttons.isEmpty() ? request.buttons.last() : request.cancelButton;
+    const Answer cancel = request.escapeAnswer();
     QList<QAbstractButton*> buttons;
-    for (const QString& caption : request.buttons) {
-        const auto role = caption == cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-        QPushButton* button = box.addButton(caption, role);
+    for (const ChoiceButton& choice : request.buttons) {
+        const auto role = choice.answer == cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        QPushButton* button = box.addButton(choice.caption, role);
         buttons.append(button);
         if (buttons.size() == 1) {
             box.setDefaultButton(button);
         }
-        if (caption == cancel) {
+        if (choice.answer == cancel) {
             box.setEscapeButton(button);
         }
     }
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
-    return index >= 0 ? request.buttons.at(index) : cancel;
+    return index >= 0 ? request.buttons.at(index).answer : cancel;
 }
 
 void WidgetDialogs::prepareOpenDialog(QFileDialog& dialog, const FileRequest& request)

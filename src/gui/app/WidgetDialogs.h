@@ -14,7 +14,7 @@ class WidgetDialogs : public DialogSeam
 
 public:
     void showNotice(const NoticeRequest& request) override;
-    QString choose(const ChoiceRequest& request) override;
+    Answer choose(const ChoiceRequest& request) override;
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QString> chooseFolder(const FileRequest& request) override;

@@ -86,15 +86,7 @@ bool AttachmentMenuCommands::handleMenuCommand(const QString& name)
     return true;
 }
 
-bool AttachmentMenuCommands::attachFromNoteText(const QString& label)
+void AttachmentMenuCommands::attachFromNoteText(bool alias)
 {
-    if (label.startsWith(QLatin1String("Attach a Copy"))) {
-        m_window.AttachFile(QString(), false, false);
-        return true;
-    }
-    if (label.contains(QLatin1String("as an Alias")) || label.contains(QLatin1String("as a Shortcut"))) {
-        m_window.AttachFile(QString(), true, false);
-        return true;
-    }
-    return false;
+    m_window.AttachFile(QString(), alias, false);
 }

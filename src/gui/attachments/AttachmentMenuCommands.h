@@ -25,9 +25,8 @@ public:
     // without them those items stay unanswered.
     void setContextMenu(AttachmentContextMenu* menus);
 
-    // The note text's item by its label ("Attach a Copy...", "Attach a File
-    // as an Alias...", "Attach File as a Shortcut..."); false for any other.
-    bool attachFromNoteText(const QString& label);
+    // The note text's attach items: a copy, or an alias (a shortcut).
+    void attachFromNoteText(bool alias);
 
     struct Flags
     {

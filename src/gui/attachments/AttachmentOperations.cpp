@@ -97,9 +97,9 @@ bool AttachmentOperations::refusedInMainWindow(bool removing)
     request.explanation = removing
         ? tr("You can't remove an attachment in the Main Window when a note is open in it's own Note Window.")
         : tr("You can't add an attachment in the Main Window when the note is open in it's own Note Window.");
-    request.buttons = { tr("Show Note"), tr("Cancel") };
-    request.cancelButton = tr("Cancel");
-    if (m_app.dialogs().choose(request) == tr("Show Note")) {
+    request.buttons = { { Answer::ShowNote, tr("Show Note") }, { Answer::Cancel, tr("Cancel") } };
+    request.cancelButton = Answer::Cancel;
+    if (m_app.dialogs().choose(request) == Answer::ShowNote) {
         other->show();
         other->raise();
         other->activateWindow();
@@ -120,9 +120,9 @@ void AttachmentOperations::AttachFile(const QString& file, bool alias, bool move
         ChoiceRequest request;
         request.title = tr("Folders Attach as Aliases");
         request.message = folderQuestion();
-        request.buttons = { tr("Yes"), tr("No") };
-        request.cancelButton = tr("No");
-        if (m_app.dialogs().choose(request) != tr("Yes")) {
+        request.buttons = { { Answer::Yes, tr("Yes") }, { Answer::No, tr("No") } };
+        request.cancelButton = Answer::No;
+        if (m_app.dialogs().choose(request) != Answer::Yes) {
             return;
         }
     }
@@ -270,9 +270,9 @@ void AttachmentOperations::DoubleClickAttachment()
         ChoiceRequest request;
         request.message = tr("\"%1\" is a program. Do you want to run it?").arg(QFileInfo(decided.path).fileName());
         request.explanation = tr("Programs can change your files. Run only programs you trust.");
-        request.buttons = { tr("Run"), tr("Cancel") };
-        request.cancelButton = tr("Cancel");
-        if (m_app.dialogs().choose(request) != tr("Run")) {
+        request.buttons = { { Answer::Run, tr("Run") }, { Answer::Cancel, tr("Cancel") } };
+        request.cancelButton = Answer::Cancel;
+        if (m_app.dialogs().choose(request) != Answer::Run) {
             return;
         }
         if (!desktop.launchPath(decided.path, &error)) {
@@ -334,16 +334,18 @@ void AttachmentOperations::KeyDownAttachment(int key)
         ChoiceRequest request;
         request.message = tr("Remove from the list or delete it?");
         request.explanation = AttachmentRules::removeExplanation();
-        request.buttons = { tr("Remove from List"), tr("Remove + Trash"), tr("Cancel") };
-        request.cancelButton = tr("Cancel");
+        request.buttons = { { Answer::RemoveFromList, tr("Remove from List") },
+                            { Answer::RemoveAndTrash, tr("Remove + Trash") },
+                            { Answer::Cancel, tr("Cancel") } };
+        request.cancelButton = Answer::Cancel;
         request.icon = DialogIcon::Caution;
-        const QString answer = m_app.dialogs().choose(request);
-        if (answer == tr("Remove + Trash")) {
+        const Answer answer = m_app.dialogs().choose(request);
+        if (answer == Answer::RemoveAndTrash) {
             if (!m_section.isMainWindow && saveRefused()) {
                 return;
             }
             trashed = true;
-        } else if (answer != tr("Remove from List")) {
+        } else if (answer != Answer::RemoveFromList) {
             updateLabel();
             return;
         }

@@ -147,10 +147,10 @@ void BrowserRowCommands::offerToDeleteMissing(const QString& path)
     question.message = missingNoteMessage();
     question.explanation = tr("The note is either empty or missing.  Selecting Delete will permanently remove the "
                               "file.  Ignore will leave it alone.");
-    question.buttons = { tr("Delete"), tr("Ignore") };
-    question.cancelButton = tr("Ignore");
+    question.buttons = { { Answer::Delete, tr("Delete") }, { Answer::Ignore, tr("Ignore") } };
+    question.cancelButton = Answer::Ignore;
     question.icon = DialogIcon::Stop;
-    if (m_pane.app().dialogs().choose(question) == tr("Delete")) {
+    if (m_pane.app().dialogs().choose(question) == Answer::Delete) {
         // Only the note that could not be shown, whatever else is selected.
         deleteNotes({ path });
     }

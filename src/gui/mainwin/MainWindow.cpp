@@ -238,9 +238,10 @@ MainWindow::JobsStop MainWindow::stopJobsForQuit()
     ChoiceRequest question;
     question.message = tr("Quillmar is rebuilding its index. Do you want to stop the rebuild and quit?");
     question.explanation = tr("The index stays as it was before the rebuild started.");
-    question.buttons = { tr("Stop and Quit"), tr("Continue Rebuilding") };
-    question.cancelButton = tr("Continue Rebuilding");
-    if (app().dialogs().choose(question) != tr("Stop and Quit")) {
+    question.buttons
+        = { { Answer::StopAndQuit, tr("Stop and Quit") }, { Answer::ContinueRebuilding, tr("Continue Rebuilding") } };
+    question.cancelButton = Answer::ContinueRebuilding;
+    if (app().dialogs().choose(question) != Answer::StopAndQuit) {
         return JobsStop::Refused;
     }
     // The rebuild finishes its current step and leaves the old index and

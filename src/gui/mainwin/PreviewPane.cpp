@@ -253,10 +253,10 @@ void PreviewPane::problemWithNote(const QString& storedPath)
     problem.message = tr("There is a problem with the note you selected to display");
     problem.explanation = tr("If you select Ignore note will be displayed if it's possible.  Once the note is "
                              "displayed, saving it may correct the problem.");
-    problem.buttons = { tr("Delete"), tr("Ignore") };
-    problem.cancelButton = tr("Ignore");
+    problem.buttons = { { Answer::Delete, tr("Delete") }, { Answer::Ignore, tr("Ignore") } };
+    problem.cancelButton = Answer::Ignore;
     problem.icon = DialogIcon::Stop;
-    if (m_app.dialogs().choose(problem) != tr("Delete")) {
+    if (m_app.dialogs().choose(problem) != Answer::Delete) {
         return;
     }
     NoteDeletion* deletion = m_hooks.noteDeletion ? m_hooks.noteDeletion() : nullptr;

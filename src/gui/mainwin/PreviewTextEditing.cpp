@@ -249,10 +249,10 @@ bool PreviewTextEditing::refusedEditing() const
         ChoiceRequest question;
         question.message = tr("This note is already open.");
         question.explanation = tr("You can't edit a note in the Main Window when it's also open in a Note Window.");
-        question.buttons = { tr("Show Note"), tr("Cancel") };
-        question.cancelButton = tr("Cancel");
+        question.buttons = { { Answer::ShowNote, tr("Show Note") }, { Answer::Cancel, tr("Cancel") } };
+        question.cancelButton = Answer::Cancel;
         question.icon = DialogIcon::Caution;
-        if (m_app.dialogs().choose(question) == tr("Show Note")) {
+        if (m_app.dialogs().choose(question) == Answer::ShowNote) {
             m_app.windowRegistry().bringToFront(noteWindow);
         }
         return true;

@@ -156,8 +156,8 @@ void WindowMenuController::moveCheckMarks()
     if (!front) {
         return;
     }
-    const bool isNote = WindowRegistry::isListedAs(front, ListedWindow::Kind::Note);
-    if (!isNote && front->windowTitle().compare(QLatin1String("Quillmar"), Qt::CaseInsensitive) != 0) {
+    if (!WindowRegistry::isListedAs(front, ListedWindow::Kind::Note)
+        && !WindowRegistry::isListedAs(front, ListedWindow::Kind::Main)) {
         return;
     }
     for (QAction* action : m_menu->actions()) {

@@ -10,21 +10,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-namespace {
-
-// Commands compare without regard to case.
-bool is(const QString& text, const char* command)
-{
-    return text.compare(QLatin1String(command), Qt::CaseInsensitive) == 0;
-}
-
-QString keyOf(const QString& text)
-{
-    return text.toLower();
-}
-
-} // namespace
-
 NoteTextMenu::NoteTextMenu(QTextEdit& notes, DesktopServices& desktop, const AppSettings& settings)
     : m_notes(notes)
     , m_desktop(desktop)
@@ -105,15 +90,12 @@ void NoteTextMenu::fill(QMenu* menu, const QList<NoteTextMenuContent::Entry>& en
         }
         // A "&" in a selected address must not turn into a shortcut mark.
         action->setText(QString(entry.text).replace(QLatin1Char('&'), QLatin1String("&&")));
-        action->setData(entry.text);
+        action->setData(QVariant::fromValue(entry.command));
         action->setCheckable(entry.checked);
         action->setChecked(entry.checked);
         bool enabled = entry.enabled;
-        if (NoteTextMenuContent::isLaterFeature(entry.text)) {
-            const QString key = entry.text.startsWith(NoteTextMenuContent::addressEntryPrefix(), Qt::CaseInsensitive)
-                ? QStringLiteral("CreateMacABEntry")
-                : entry.text;
-            enabled = enabled && m_hooks.laterCommands.contains(keyOf(key));
+        if (NoteTextMenuContent::isLaterFeature(entry.command)) {
+            enabled = enabled && m_hooks.laterCommands.contains(entry.command);
         }
         action->setEnabled(enabled);
     }
@@ -122,21 +104,26 @@ void NoteTextMenu::fill(QMenu* menu, const QList<NoteTextMenuContent::Entry>& en
 void NoteTextMenu::popUp(const QPoint& globalAt)
 {
     QMenu* menu = BuildCMForNotes();
-    const QAction* chosen = menu->exec(globalAt);
-    const QString text = chosen ? chosen->data().toString() : QString();
+    const NoteTextCommand command = commandOf(menu->exec(globalAt));
     delete menu;
-    if (!text.isEmpty()) {
-        HandleCMForNotes(text);
+    if (command != NoteTextCommand::None) {
+        HandleCMForNotes(command);
     }
 }
 
-bool NoteTextMenu::runLater(const QString& key)
+NoteTextCommand NoteTextMenu::commandOf(const QAction* action)
 {
-    const auto command = m_hooks.laterCommands.constFind(keyOf(key));
-    if (command == m_hooks.laterCommands.constEnd() || !*command) {
+    const QVariant data = action ? action->data() : QVariant();
+    return data.canConvert<NoteTextCommand>() ? data.value<NoteTextCommand>() : NoteTextCommand::None;
+}
+
+bool NoteTextMenu::runLater(NoteTextCommand command)
+{
+    const auto run = m_hooks.laterCommands.constFind(command);
+    if (run == m_hooks.laterCommands.constEnd() || !*run) {
         return false;
     }
-    (*command)();
+    (*run)();
     return true;
 }
 
@@ -161,54 +148,69 @@ bool NoteTextMenu::EMailNote(const QString& address, const QString& category, co
     return openUrl(DesktopServices::mailtoUrl(address, category + QLatin1Char('-') + title, body));
 }
 
-void NoteTextMenu::HandleCMForNotes(const QString& given)
+void NoteTextMenu::HandleCMForNotes(NoteTextCommand command)
 {
-    const QString text = given.startsWith(NoteTextMenuContent::addressEntryPrefix(), Qt::CaseInsensitive)
-        ? QStringLiteral("CreateMacABEntry")
-        : given;
+    using Command = NoteTextCommand;
     const QString category = m_hooks.category ? m_hooks.category() : QString();
     const QString title = m_hooks.title ? m_hooks.title() : QString();
-    if (is(text, "Cut")) {
+    switch (command) {
+    case Command::Cut:
         m_notes.copy();
         if (!m_notes.isReadOnly()) {
             m_notes.textCursor().insertText(QString());
         }
-    } else if (is(text, "Copy")) {
+        break;
+    case Command::Copy:
         m_notes.copy();
-    } else if (is(text, "Paste")) {
+        break;
+    case Command::Paste:
         if (m_hooks.paste) {
             m_hooks.paste();
         } else {
             m_notes.paste();
         }
-    } else if (is(text, "Save Note...") || is(text, "Save as New Note") || is(text, "Update Existing Note")) {
-        const int mode = is(text, "Save Note...") ? 0 : is(text, "Save as New Note") ? 1 : 2;
+        break;
+    case Command::SaveNote:
+    case Command::SaveAsNew:
+    case Command::UpdateExisting:
         if (m_hooks.saveNote) {
-            m_hooks.saveNote(mode);
+            m_hooks.saveNote(command == Command::SaveNote ? 0 : command == Command::SaveAsNew ? 1 : 2);
         }
-    } else if (is(text, "Open") || is(text, "Closed") || is(text, "Other")) {
+        break;
+    case Command::StatusOpen:
+    case Command::StatusClosed:
+    case Command::StatusOther:
         if (m_hooks.setStatus) {
-            m_hooks.setStatus(is(text, "Open") ? 0 : is(text, "Closed") ? 1 : 2);
+            m_hooks.setStatus(command == Command::StatusOpen ? 0 : command == Command::StatusClosed ? 1 : 2);
         }
-    } else if (is(text, "Open Selection in Web Browser")) {
+        break;
+    case Command::OpenInBrowser:
         // Only a web address opens; "www" gets http.
         openUrl(DesktopServices::webUrl(selectedText()));
-    } else if (is(text, "E-Mail Note Text")) {
+        break;
+    case Command::EMailNoteText:
         EMailNote(QString(), category, title, noteText());
-    } else if (is(text, "E-Mail Selected Text")) {
+        break;
+    case Command::EMailSelectedText:
         EMailNote(QString(), category, title, selectedText());
-    } else if (is(text, "New Blank E-Mail...")) {
+        break;
+    case Command::NewBlankEMail:
         openUrl(DesktopServices::mailtoUrl(selectedText()));
-    } else if (is(text, "New E-Mail with Note Text...")) {
+        break;
+    case Command::NewEMailWithNoteText:
         EMailNote(selectedText(), category, title, noteText());
-    } else if (is(text, "New E-Mail with Selected Text...")) {
+        break;
+    case Command::NewEMailWithSelectedText:
         EMailNote(selectedText(), category, title, selectedText());
-    } else if (is(text, "Lookup in Vexadir")) {
+        break;
+    case Command::LookupVexadir:
         if (m_settings.kTesselVersion && !selectedText().isEmpty()) {
-            runLater(text);
+            runLater(command);
         }
-    } else {
-        // Later features, and texts that name no command, which do nothing.
-        runLater(text);
+        break;
+    default:
+        // Later features, and items that run nothing.
+        runLater(command);
+        break;
     }
 }

@@ -2,22 +2,23 @@
 
 #include "core/notewin/NoteTextMenuContent.h"
 
-#include <QHash>
+#include <QMap>
 #include <QString>
 
 #include <functional>
 
 struct AppSettings;
 class DesktopServices;
+class QAction;
 class QMenu;
 class QPoint;
 class QTextEdit;
 class QUrl;
 
 // The contextual menu of a note window's text, built afresh at each opening
-// from the window's state, and the commands its items run. Item texts are
-// the commands: HandleCMForNotes takes them, without regard to case, from
-// the menu or from other commands ("Paste", "Insert Bullet Point"...).
+// from the window's state, and the commands its items run. Each item holds
+// its command id; HandleCMForNotes takes one from the menu or from other
+// commands (the toolbar's Bullet, the Text menu's Stamp...).
 class NoteTextMenu
 {
 public:
@@ -41,10 +42,10 @@ public:
         std::function<QString(const QString& selection)> addressBookName;
         std::function<void(const QString& message)> reportError;
         std::function<void()> beep;
-        // Commands of later features by item text ("Insert Bullet Point",
-        // "Attach a Copy...", "CreateMacABEntry"...): their items are
-        // disabled until the window gives them a command here.
-        QHash<QString, std::function<void()>> laterCommands;
+        // Commands of later features (bullet, stamp, attach, address-book
+        // entry...): their items are disabled until the window gives them a
+        // command here.
+        QMap<NoteTextCommand, std::function<void()>> laterCommands;
     };
 
     NoteTextMenu(QTextEdit& notes, DesktopServices& desktop, const AppSettings& settings);
@@ -55,9 +56,11 @@ public:
     NoteTextMenuContent::State currentState() const;
 
     // Appends the items to base, or to a new menu when base is null. Each
-    // action carries its command text as data.
+    // action carries its NoteTextCommand as data.
     QMenu* BuildCMForNotes(QMenu* base = nullptr) const;
-    void HandleCMForNotes(const QString& text);
+    void HandleCMForNotes(NoteTextCommand command);
+    // The command an action of the menu holds; None for any other action.
+    static NoteTextCommand commandOf(const QAction* action);
     // Builds the menu, shows it at a global point and runs the chosen item.
     void popUp(const QPoint& globalAt);
 
@@ -66,7 +69,7 @@ public:
 
 private:
     void fill(QMenu* menu, const QList<NoteTextMenuContent::Entry>& entries) const;
-    bool runLater(const QString& key);
+    bool runLater(NoteTextCommand command);
     bool openUrl(const QUrl& url);
     QString selectedText() const;
     QString noteText() const;

@@ -272,10 +272,10 @@ void NoteWindow::failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Fai
     ChoiceRequest question;
     question.message = NoteWindowDisplayBuilder::cannotDisplayMessage();
     question.explanation = NoteWindowDisplayBuilder::cannotDisplayExplanation();
-    question.buttons = { tr("Delete"), tr("Ignore") };
-    question.cancelButton = tr("Ignore");
+    question.buttons = { { Answer::Delete, tr("Delete") }, { Answer::Ignore, tr("Ignore") } };
+    question.cancelButton = Answer::Ignore;
     question.icon = DialogIcon::Stop;
-    if (application.dialogs().choose(question) == tr("Delete") && deleteNote) {
+    if (application.dialogs().choose(question) == Answer::Delete && deleteNote) {
         // Exactly this note, whatever else is selected.
         deleteNote(path);
     }

@@ -54,10 +54,10 @@ bool NoteWindowClosing::Event_CancelClose()
         ChoiceRequest question;
         question.message = CloseQuestion::continueMessage();
         question.explanation = CloseQuestion::continueExplanation();
-        question.buttons = { tr("No"), tr("Yes") };
-        question.cancelButton = tr("No");
+        question.buttons = { { Answer::No, tr("No") }, { Answer::Yes, tr("Yes") } };
+        question.cancelButton = Answer::No;
         question.icon = DialogIcon::Caution;
-        if (m_window.application().dialogs().choose(question) != tr("Yes")) {
+        if (m_window.application().dialogs().choose(question) != Answer::Yes) {
             return true;
         }
         break;
@@ -78,14 +78,15 @@ int NoteWindowClosing::ShowSaveChangesDialog()
     ChoiceRequest question;
     question.message = CloseQuestion::saveMessage();
     question.explanation = CloseQuestion::saveExplanation();
-    question.buttons = { tr("Save"), tr("Don't Save"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons
+        = { { Answer::Save, tr("Save") }, { Answer::DontSave, tr("Don't Save") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    const QString answer = dialogs.choose(question);
-    if (answer == tr("Don't Save")) {
+    const Answer answer = dialogs.choose(question);
+    if (answer == Answer::DontSave) {
         return 1;
     }
-    if (answer == tr("Cancel")) {
+    if (answer == Answer::Cancel) {
         return -1;
     }
     return 0;

@@ -25,12 +25,6 @@
 
 namespace {
 
-const QString s_bulletItem = QStringLiteral("Insert Bullet Point");
-const QString s_stampItem = QStringLiteral("Insert Time/Date Stamp");
-const QString s_spellingItem = QStringLiteral("Check Spelling...");
-const QString s_attachCopyItem = QStringLiteral("Attach a Copy...");
-const QString s_attachAliasItem = QStringLiteral("Attach a File as an Alias...");
-
 bool is(const QString& name, const char* command)
 {
     return name == QLatin1String(command);
@@ -115,20 +109,20 @@ void NoteWindowTextTools::makeHooks()
         notice.icon = DialogIcon::Caution;
         w.application().dialogs().showNotice(notice);
     };
-    hooks.laterCommands.insert(s_bulletItem.toLower(), [this] {
+    hooks.laterCommands.insert(NoteTextCommand::InsertBullet, [this] {
         undoStep(QStringLiteral("Insert Bullet"));
         InsertBullet(notes(), insertSettings());
     });
-    hooks.laterCommands.insert(s_stampItem.toLower(), [this] {
+    hooks.laterCommands.insert(NoteTextCommand::InsertStamp, [this] {
         undoStep(QStringLiteral("Insert Time/Date Stamp"));
         InsertTimeDateStamp(notes(), false, insertSettings());
     });
-    hooks.laterCommands.insert(s_spellingItem.toLower(), [this] { notes().SpellingSpelling(); });
-    // Each item attaches the kind its label names, whatever the setting.
-    for (const QString& item : { s_attachCopyItem, s_attachAliasItem }) {
-        hooks.laterCommands.insert(item.toLower(), [&w, item] {
+    hooks.laterCommands.insert(NoteTextCommand::CheckSpelling, [this] { notes().SpellingSpelling(); });
+    // Each item attaches the kind it names, whatever the setting.
+    for (const bool alias : { false, true }) {
+        hooks.laterCommands.insert(alias ? NoteTextCommand::AttachAlias : NoteTextCommand::AttachCopy, [&w, alias] {
             if (AttachmentMenuCommands* commands = w.attachmentCommands()) {
-                commands->attachFromNoteText(item);
+                commands->attachFromNoteText(alias);
             }
         });
     }
@@ -141,12 +135,12 @@ std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
         = std::make_unique<NoteTextMenu>(notes(), m_window.application().desktopServices(), m_window.application());
     NoteTextMenu::Hooks hooks = m_hooks;
     if (!textEditable()) {
-        hooks.laterCommands.remove(s_bulletItem.toLower());
-        hooks.laterCommands.remove(s_stampItem.toLower());
+        hooks.laterCommands.remove(NoteTextCommand::InsertBullet);
+        hooks.laterCommands.remove(NoteTextCommand::InsertStamp);
     }
     if (!m_window.attachmentCommands()) {
-        hooks.laterCommands.remove(s_attachCopyItem.toLower());
-        hooks.laterCommands.remove(s_attachAliasItem.toLower());
+        hooks.laterCommands.remove(NoteTextCommand::AttachCopy);
+        hooks.laterCommands.remove(NoteTextCommand::AttachAlias);
     }
     menu->setHooks(std::move(hooks));
     return menu;
@@ -157,9 +151,9 @@ QMenu* NoteWindowTextTools::BuildCMForNotes() const
     return makeMenu()->BuildCMForNotes();
 }
 
-void NoteWindowTextTools::HandleCMForNotes(const QString& text)
+void NoteWindowTextTools::HandleCMForNotes(NoteTextCommand command)
 {
-    makeMenu()->HandleCMForNotes(text);
+    makeMenu()->HandleCMForNotes(command);
 }
 
 void NoteWindowTextTools::showTextMenu(const QPoint& viewportPos)
@@ -261,13 +255,13 @@ bool NoteWindowTextTools::insertReturnThen(bool stamp)
 bool NoteWindowTextTools::TB_Action(const QString& key)
 {
     if (key == QLatin1String("bullet")) {
-        HandleCMForNotes(s_bulletItem);
+        HandleCMForNotes(NoteTextCommand::InsertBullet);
     } else if (key == QLatin1String("stamp")) {
-        HandleCMForNotes(s_stampItem);
+        HandleCMForNotes(NoteTextCommand::InsertStamp);
     } else if (key == QLatin1String("color")) {
         TextColor();
     } else if (key == QLatin1String("spelling")) {
-        HandleCMForNotes(s_spellingItem);
+        HandleCMForNotes(NoteTextCommand::CheckSpelling);
     } else {
         return false;
     }
@@ -326,9 +320,9 @@ bool NoteWindowTextTools::handleMenuCommand(const QString& name)
         return true;
     }
     if (is(name, "TextStylesInsertBullet")) {
-        HandleCMForNotes(s_bulletItem);
+        HandleCMForNotes(NoteTextCommand::InsertBullet);
     } else if (is(name, "TextDateTimeStamp")) {
-        HandleCMForNotes(s_stampItem);
+        HandleCMForNotes(NoteTextCommand::InsertStamp);
     } else if (is(name, "TextInsertReturnBullet")) {
         insertReturnThen(false);
     } else if (is(name, "TextInsertReturnDateTimeStamp")) {

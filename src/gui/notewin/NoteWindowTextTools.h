@@ -55,9 +55,9 @@ public:
     ::FindInNote& finder() const { return *m_find; }
 
     // The text's contextual menu as it would open now (the caller owns it),
-    // and the command of one of its item texts.
+    // and the command of one of its items.
     QMenu* BuildCMForNotes() const;
-    void HandleCMForNotes(const QString& text);
+    void HandleCMForNotes(NoteTextCommand command);
     // The contextual menu at a point of the text's viewport, as a right-click opens it.
     void showTextMenu(const QPoint& viewportPos);
 

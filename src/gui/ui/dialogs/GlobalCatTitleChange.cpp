@@ -264,10 +264,10 @@ void GlobalCatTitleChange::ReplaceBtn_Action()
     if (m_encryptedNotesHidden) {
         question.explanation += QLatin1Char('\n') + RenameTargets::lockedNotesWarning();
     }
-    question.buttons = { tr("Continue"), tr("Cancel") };
-    question.cancelButton = tr("Cancel");
+    question.buttons = { { Answer::Continue, tr("Continue") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
-    if (m_dialogs.choose(question) != tr("Continue")) {
+    if (m_dialogs.choose(question) != Answer::Continue) {
         return;
     }
     MakeChanges(m_existingCategory->currentText(),
