@@ -208,6 +208,7 @@ void TestAttachmentCommands::listMenu_data()
 
     const QStringList folder = { "-", "Show Attachments Folder" };
     const QStringList selected = { "-", "Save Attachment to...", "Toggle Attachment Flag" };
+    // clang-format off
     QTest::newRow("saved, selected") << "saved" << false << true << s_attach + folder + selected;
     QTest::newRow("saved, none selected") << "saved" << false << false << s_attach + folder;
     QTest::newRow("never saved, selected") << "new" << false << true << s_attach + selected;
@@ -215,6 +216,7 @@ void TestAttachmentCommands::listMenu_data()
     QTest::newRow("loading, selected") << "saved" << true << true << selected;
     QTest::newRow("loading, never saved, selected") << "new" << true << true << selected;
     QTest::newRow("loading, none selected") << "saved" << true << false << QStringList();
+    // clang-format on
 }
 
 void TestAttachmentCommands::listMenu()
@@ -261,6 +263,7 @@ void TestAttachmentCommands::attachPopUp_data()
     QTest::addColumn<bool>("loading");
     QTest::addColumn<QStringList>("items");
 
+    // clang-format off
     QTest::newRow("saved with rows, none selected")
         << "saved" << 2 << false << s_attach + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
     QTest::newRow("saved without rows") << "saved" << 0 << false
@@ -268,6 +271,7 @@ void TestAttachmentCommands::attachPopUp_data()
     QTest::newRow("never saved with rows") << "new" << 2 << false << s_attach;
     QTest::newRow("loading changes nothing")
         << "saved" << 1 << true << s_attach + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
+    // clang-format on
 }
 
 void TestAttachmentCommands::attachPopUp()
@@ -308,6 +312,7 @@ void TestAttachmentCommands::attachCommands_data()
     QTest::addColumn<QString>("move"); // its move cell
     QTest::addColumn<QString>("button"); // the open dialog's accept button
 
+    // clang-format off
     QTest::newRow("attach moves the file in") << "list" << "Attach a File..." << "Alias" << false << "0" << "1"
                                               << "Attach";
     QTest::newRow("attach with copies the default") << "popup" << "Attach a File..." << "Alias" << true << "0" << ""
@@ -322,6 +327,7 @@ void TestAttachmentCommands::attachCommands_data()
                                                   << "" << "Attach Alias";
     QTest::newRow("alias with no setting") << "list" << "Attach a File as an Alias..." << "" << false << "1" << ""
                                            << "Attach Alias";
+    // clang-format on
 }
 
 void TestAttachmentCommands::attachCommands()
@@ -364,6 +370,7 @@ void TestAttachmentCommands::toggleFlag_data()
     QTest::addColumn<QStringList>("cellsAfter");
     QTest::addColumn<QStringList>("recordAfter");
 
+    // clang-format off
     QTest::newRow("three rows, one flagged, each inverted")
         << "edit" << "" << QStringList { "", "true", "" } << QList<int> { 0, 1, 2 } << 3
         << QStringList { "", "true", "" } << QStringList { "true", "", "true" } << QStringList { "true", "", "true" };
@@ -376,6 +383,7 @@ void TestAttachmentCommands::toggleFlag_data()
     QTest::newRow("a row added since the note was shown")
         << "list" << "Toggle Attachment Flag" << QStringList { "", "", "" } << QList<int> { 2 } << 2
         << QStringList { "", "" } << QStringList { "", "", "true" } << QStringList { "", "" };
+    // clang-format on
 }
 
 void TestAttachmentCommands::toggleFlag()
@@ -428,7 +436,8 @@ void TestAttachmentCommands::menuItemsAnswered()
                               "EditToggleAttachmentFlag" }) {
         QVERIFY2(w->answersMenuCommand(QLatin1String(name)), name);
         // The main window's items wait for its own menus.
-        QVERIFY2(!m_f->main->attachmentCommands() || !m_f->main->attachmentCommands()->answersMenuCommand(QLatin1String(name)),
+        QVERIFY2(!m_f->main->attachmentCommands()
+                     || !m_f->main->attachmentCommands()->answersMenuCommand(QLatin1String(name)),
                  name);
     }
 }
@@ -443,6 +452,7 @@ void TestAttachmentCommands::saveAttachment_data()
     QTest::addColumn<QStringList>("arrived"); // files in the folder afterwards, by name
     QTest::addColumn<QStringList>("notices");
 
+    // clang-format off
     QTest::newRow("three copies arrive") << "file" << QStringList { "a.pdf", "b.txt", "c.png" } << QList<int> { 0, 1, 2 }
                                          << "out" << QStringList() << QStringList { "a.pdf", "b.txt", "c.png" }
                                          << QStringList();
@@ -462,6 +472,7 @@ void TestAttachmentCommands::saveAttachment_data()
     QTest::newRow("a folder that refuses is reported")
         << "file" << QStringList { "a.pdf", "b.txt" } << QList<int> { 0, 1 } << "refusing" << QStringList()
         << QStringList() << QStringList { "refused" };
+    // clang-format on
 }
 
 void TestAttachmentCommands::saveAttachment()
@@ -511,7 +522,8 @@ void TestAttachmentCommands::saveAttachment()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), arrived);
     for (const QString& name : arrived) {
         if (!already.contains(name)) {
-            const QString source = name.contains(QLatin1String(" 1")) ? QString(name).remove(QLatin1String(" 1")) : name;
+            const QString source
+                = name.contains(QLatin1String(" 1")) ? QString(name).remove(QLatin1String(" 1")) : name;
             QCOMPARE(TestFiles::contents(out.filePath(name)), source.toUtf8());
         }
     }
@@ -542,11 +554,13 @@ void TestAttachmentCommands::showFolder_data()
     QTest::addColumn<QString>("via"); // "file", "list", "popup"
     QTest::addColumn<bool>("opened");
 
+    // clang-format off
     QTest::newRow("File menu") << "saved" << true << "file" << true;
     QTest::newRow("list menu") << "saved" << true << "list" << true;
     QTest::newRow("pop-up") << "saved" << true << "popup" << true;
     QTest::newRow("no folder yet") << "saved" << false << "file" << false;
     QTest::newRow("never saved") << "new" << false << "list" << false;
+    // clang-format on
 }
 
 void TestAttachmentCommands::showFolder()
@@ -586,6 +600,7 @@ void TestAttachmentCommands::newDocument_data()
     QTest::addColumn<QString>("made"); // the file attached; empty: nothing
     QTest::addColumn<QString>("root"); // the document's root element
 
+    // clang-format off
     QTest::newRow("Excel") << "CreateAttachmentNewExcelfile" << false << QStringList() << "Budget" << "Budget.fods"
                            << "document";
     QTest::newRow("Word, from the Attachments folder") << "CreateAttachmentNewWordfile" << true << QStringList()
@@ -596,6 +611,7 @@ void TestAttachmentCommands::newDocument_data()
     QTest::newRow("a file that cannot be made") << "CreateAttachmentNewWordfile" << false << QStringList()
                                                 << "missing/Minutes" << "" << "";
     QTest::newRow("cancelled") << "CreateAttachmentNewExcelfile" << false << QStringList() << "" << "" << "";
+    // clang-format on
 }
 
 void TestAttachmentCommands::newDocument()
@@ -659,9 +675,10 @@ void TestAttachmentCommands::newDocument()
     QVERIFY(xml.readNextStartElement());
     QCOMPARE(xml.name().toString(), root);
     QCOMPARE(xml.namespaceUri().toString(), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"));
-    const QString mimetype = xml.attributes().value(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"),
-                                                    QStringLiteral("mimetype"))
-                                 .toString();
+    const QString mimetype
+        = xml.attributes()
+              .value(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"), QStringLiteral("mimetype"))
+              .toString();
     QCOMPARE(mimetype,
              made.endsWith(QLatin1String(".fods")) ? QStringLiteral("application/vnd.oasis.opendocument.spreadsheet")
                                                    : QStringLiteral("application/vnd.oasis.opendocument.text"));

@@ -195,6 +195,7 @@ void TestBulkCommands::replaceFollowsTheRule_data()
     QTest::addColumn<bool>("newTitleEnabled");
 
     const QString all = RenameTargets::allTitlesEntry();
+    // clang-format off
     QTest::newRow("nothing selected") << "" << "" << QStringList {} << false << "" << true;
     QTest::newRow("preselected, no new category") << "Work" << "Plans" << QStringList {} << false << "Plans" << true;
     QTest::newRow("preselected, new category typed")
@@ -211,6 +212,7 @@ void TestBulkCommands::replaceFollowsTheRule_data()
         << "r&d" << "lab & bench" << QStringList { "newcat:Q&A" } << true << "Lab & Bench" << true;
     QTest::newRow("unknown selection chooses nothing")
         << "Nowhere" << "Plans" << QStringList { "newcat:Office" } << false << "Plans" << true;
+    // clang-format on
 }
 
 void TestBulkCommands::replaceFollowsTheRule()
@@ -288,9 +290,11 @@ void TestBulkCommands::confirmation_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("hidden");
+    // clang-format off
     QTest::newRow("Continue") << Answer::Continue << false;
     QTest::newRow("Cancel keeps every choice") << Answer::Cancel << false;
     QTest::newRow("Continue while encrypted notes are hidden") << Answer::Continue << true;
+    // clang-format on
 }
 
 void TestBulkCommands::confirmation()
@@ -320,7 +324,9 @@ void TestBulkCommands::confirmation()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(confirmed.count(), 1);
     QCOMPARE(confirmed.first(),
-             (QVariantList { QStringLiteral("R&D"), QStringLiteral("Lab & Bench"), QStringLiteral("Q&A"),
+             (QVariantList { QStringLiteral("R&D"),
+                             QStringLiteral("Lab & Bench"),
+                             QStringLiteral("Q&A"),
                              QStringLiteral("Tools & Dies") }));
 }
 

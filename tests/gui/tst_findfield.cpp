@@ -27,15 +27,13 @@ struct FieldEvents
         QObject::connect(&field, &SearchFieldContainer::SearchFieldHitReturn, &field, [this](const QString& text) {
             raised << QStringLiteral("HitReturn:") + text;
         });
-        QObject::connect(&field, &SearchFieldContainer::SearchFieldKeyDown, &field, [this](const QString&) {
-            raised << "KeyDown";
-        });
+        QObject::connect(
+            &field, &SearchFieldContainer::SearchFieldKeyDown, &field, [this](const QString&) { raised << "KeyDown"; });
         QObject::connect(&field, &SearchFieldContainer::SearchFieldTextChanged, &field, [this](const QString& text) {
             raised << QStringLiteral("TextChanged:") + text;
         });
-        QObject::connect(&field, &SearchFieldContainer::SearchFieldMenuMouseDown, &field, [this] {
-            raised << "MenuMouseDown";
-        });
+        QObject::connect(
+            &field, &SearchFieldContainer::SearchFieldMenuMouseDown, &field, [this] { raised << "MenuMouseDown"; });
     }
 };
 
@@ -215,11 +213,13 @@ void TestFindField::keywordCompletion_data()
     QTest::addColumn<QString>("selected");
 
     const QStringList three = { "Workshop", "Home", "Work" };
+    // clang-format off
     QTest::newRow("wo gives Work") << three << "wo" << false << "Work" << "rk";
     QTest::newRow("capitals keep the keyword's case") << three << "WORKS" << false << "Workshop" << "hop";
     QTest::newRow("Backspace does not complete") << three << "wo" << true << "Wo" << "";
     QTest::newRow("no keywords completes nothing") << QStringList() << "wo" << false << "wo" << "";
     QTest::newRow("no match leaves the typing") << three << "x" << false << "x" << "";
+    // clang-format on
 }
 
 void TestFindField::keywordCompletion()
@@ -257,9 +257,8 @@ void TestFindField::keywordList()
     // Assigned text is not completed, and still reported.
     QStringList raised;
     connect(&combo, &ComboContainer::TextChanged, &combo, [&raised](const QString& t) { raised << "Text:" + t; });
-    connect(&combo, &ComboContainer::MenuItemSelected, &combo, [&raised](const QString& t) {
-        raised << "Picked:" + t;
-    });
+    connect(
+        &combo, &ComboContainer::MenuItemSelected, &combo, [&raised](const QString& t) { raised << "Picked:" + t; });
     combo.SetText(QStringLiteral("Wo"));
     QCOMPARE(combo.GetText(), QStringLiteral("Wo"));
 
@@ -283,7 +282,6 @@ void TestFindField::keywordList()
         texts << action->text();
     }
     QCOMPARE(texts, keywords);
-
 }
 
 void TestFindField::keywordPlaceholder()
@@ -388,9 +386,11 @@ void TestFindField::matchShowsOnThirdLine_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("top");
 
+    // clang-format off
     QTest::newRow("far down: two lines above it") << 50 << 48;
     QTest::newRow("third line: the text stays on top") << 2 << 0;
     QTest::newRow("first line") << 0 << 0;
+    // clang-format on
 }
 
 void TestFindField::matchShowsOnThirdLine()

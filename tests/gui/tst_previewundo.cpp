@@ -99,6 +99,7 @@ void TestPreviewUndo::keyRules_data()
     QTest::addColumn<int>("selected"); // characters selected before the key
     QTest::addColumn<int>("key"); // 0: none
     QTest::addColumn<QStringList>("labels");
+    // clang-format off
     QTest::newRow("two words") << "two words" << 0 << 0 << QStringList { "Typing" };
     QTest::newRow("a sentence and a question")
         << "Done. Why?" << 0 << 0 << QStringList { "Typing", "Typing", "Typing" };
@@ -110,6 +111,7 @@ void TestPreviewUndo::keyRules_data()
         << "" << 2 << int(Qt::Key_Backspace) << QStringList { "Deleting" };
     QTest::newRow("Return") << "" << 0 << int(Qt::Key_Return) << QStringList { "Return" };
     QTest::newRow("Enter") << "" << 0 << int(Qt::Key_Enter) << QStringList {};
+    // clang-format on
 }
 
 void TestPreviewUndo::keyRules()
@@ -138,8 +140,10 @@ void TestPreviewUndo::deletingCaret_data()
 {
     // Snapshots count the caret in characters, the field in UTF-16 units.
     QTest::addColumn<QString>("before"); // put in ahead of the typing
+    // clang-format off
     QTest::newRow("plain words") << QString();
     QTest::newRow("emoji ahead") << QStringLiteral("🌱🌱 ");
+    // clang-format on
 }
 
 void TestPreviewUndo::deletingCaret()
@@ -187,11 +191,13 @@ void TestPreviewUndo::styles_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("changed");
+    // clang-format off
     QTest::newRow("Plain in the default style") << "" << "Plain" << "DejaVu Sans 12 Plain" << true;
     QTest::newRow("Bold under Bold Italic") << "Bold,Italic" << "Bold" << "DejaVu Sans 12 Italic" << true;
     QTest::newRow("bold in lower case") << "" << "bold" << "DejaVu Sans 12 Bold" << true;
     QTest::newRow("a size") << "" << "18" << "DejaVu Sans 18 Plain" << true;
     QTest::newRow("bogus changes nothing") << "Underline" << "bogus" << "DejaVu Sans 12 Underline" << false;
+    // clang-format on
 }
 
 void TestPreviewUndo::styles()
@@ -263,8 +269,10 @@ void TestPreviewUndo::readOnlyTextIsNeverChanged()
 void TestPreviewUndo::textColor_data()
 {
     QTest::addColumn<bool>("confirmed");
+    // clang-format off
     QTest::newRow("a colour chosen") << true;
     QTest::newRow("the picker cancelled") << false;
+    // clang-format on
 }
 
 void TestPreviewUndo::textColor()
@@ -292,8 +300,10 @@ void TestPreviewUndo::sizesStayInRange_data()
     QTest::addColumn<QString>("label");
     QTest::newRow("288 bigger") << "288" << 1 << "DejaVu Sans 288 Plain";
     QTest::newRow("1 smaller") << "1" << -1 << "DejaVu Sans 1 Plain";
+    // clang-format off
     QTest::newRow("12 bigger") << "12" << 1 << "DejaVu Sans 13 Plain";
     QTest::newRow("a size beyond the range") << "400" << 1 << "DejaVu Sans 288 Plain";
+    // clang-format on
 }
 
 void TestPreviewUndo::sizesStayInRange()
@@ -319,10 +329,16 @@ void TestPreviewUndo::menuMarks_data()
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("sizeTicked"); // empty: none
     QTest::addColumn<QString>("fontTicked");
-    QTest::newRow("12 pt DejaVu Sans") << 12.0 << "DejaVu Sans" << "12" << "DejaVu Sans";
-    QTest::newRow("15 pt, a size not offered") << 15.0 << "DejaVu Sans" << "" << "DejaVu Sans";
+    QTest::newRow("12 pt DejaVu Sans") << 12.0 << "DejaVu Sans"
+                                       << "12"
+                                       << "DejaVu Sans";
+    QTest::newRow("15 pt, a size not offered") << 15.0 << "DejaVu Sans"
+                                               << ""
+                                               << "DejaVu Sans";
+    // clang-format off
     QTest::newRow("10.5 pt") << 10.5 << "dejavu sans" << "" << "DejaVu Sans";
     QTest::newRow("a font without an item") << 9.0 << "No Such Face" << "9" << "";
+    // clang-format on
 }
 
 void TestPreviewUndo::menuMarks()
