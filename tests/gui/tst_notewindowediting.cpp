@@ -157,14 +157,7 @@ void TestNoteWindowEditing::dropWindows()
 
 NoteWindow* TestNoteWindowEditing::newNote()
 {
-    NoteWindow* window = m_f->main->noteWindows().NewNote_Preface();
-    if (window) {
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window)) {
-            return nullptr;
-        }
-    }
-    return window;
+    return m_f->newActiveNote();
 }
 
 void TestNoteWindowEditing::toolbar()

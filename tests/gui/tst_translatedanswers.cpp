@@ -130,14 +130,7 @@ void TestTranslatedAnswers::cleanup()
 
 NoteWindow* TestTranslatedAnswers::newNote() const
 {
-    NoteWindow* window = m_f->main->noteWindows().NewNote_Preface();
-    if (window) {
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window)) {
-            return nullptr;
-        }
-    }
-    return window;
+    return m_f->newActiveNote();
 }
 
 void TestTranslatedAnswers::widgetDialogsAnswerById_data()

@@ -117,4 +117,16 @@ struct NoteWindowsStart : MainWindowStart
         const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(pathOf(title), false);
         return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
     }
+    // A new note window, active so that keys reach it; null if it never became active.
+    NoteWindow* newActiveNote() const
+    {
+        NoteWindow* window = main->noteWindows().NewNote_Preface();
+        if (window) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window)) {
+                return nullptr;
+            }
+        }
+        return window;
+    }
 };

@@ -3,6 +3,7 @@
 // its own frame.
 #include "core/ui/controls/TopStripGeometry.h"
 #include "gui/ui/controls/QuillmarControls.h"
+#include "gui/ui/controls/PicturePainting.h"
 #include "gui/ui/controls/SearchFieldContainer.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
@@ -14,21 +15,6 @@ namespace {
 
 // The flag has no greyed picture of its own; a disabled one is drawn faint.
 constexpr qreal FaintOpacity = 0.4;
-
-// A missing picture draws nothing.
-void drawPicture(QPainter& p, const QPoint& at, const QPixmap& picture)
-{
-    if (!picture.isNull()) {
-        p.drawPixmap(at, picture);
-    }
-}
-
-void drawStretched(QPainter& p, const QRect& target, const QPixmap& picture)
-{
-    if (!picture.isNull() && target.width() > 0 && target.height() > 0) {
-        p.drawPixmap(target, picture);
-    }
-}
 
 // Engraved text: a white copy one pixel lower, then the black text over it.
 void drawEngraved(QPainter& p, const QPoint& baseline, const QString& text)

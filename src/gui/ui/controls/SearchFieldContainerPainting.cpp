@@ -1,6 +1,7 @@
 // The search field's two frames: where their places lie and how they paint.
 #include "core/notewin/FindFieldLayout.h"
 #include "core/ui/controls/TopStripGeometry.h"
+#include "gui/ui/controls/PicturePainting.h"
 #include "gui/ui/controls/SearchFieldContainer.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
@@ -11,21 +12,6 @@
 namespace {
 
 const std::array<QColor, 3> RingColours = { QColor(146, 185, 219), QColor(174, 200, 223), QColor(135, 206, 250) };
-
-// A missing picture draws nothing.
-void drawPicture(QPainter& p, const QPoint& at, const QPixmap& picture)
-{
-    if (!picture.isNull()) {
-        p.drawPixmap(at, picture);
-    }
-}
-
-void drawStretched(QPainter& p, const QRect& target, const QPixmap& picture)
-{
-    if (!picture.isNull() && target.width() > 0 && target.height() > 0) {
-        p.drawPixmap(target, picture);
-    }
-}
 
 } // namespace
 
