@@ -225,11 +225,11 @@ void TestMainWindowLifecycle::hidingThePreviewTogglesItsMenuText()
     QTRY_VERIFY(s.main->isVisible());
     MenuBar1& bar = *s.app().menuBar();
     QAction* item = bar.findItem(QStringLiteral("ViewHidePreview"));
-    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHidePreview));
     QVERIFY(s.app().HiddenPreview);
     QCOMPARE(item->text(), QStringLiteral("Show Preview Pane"));
     QVERIFY(!s.main->findChild<QWidget*>(QStringLiteral("NotesCanvas"))->isVisible());
-    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHidePreview));
     QVERIFY(!s.app().HiddenPreview);
     QCOMPARE(item->text(), QStringLiteral("Hide Preview Pane"));
     QVERIFY(s.main->findChild<QWidget*>(QStringLiteral("NotesCanvas"))->isVisible());
@@ -246,7 +246,7 @@ void TestMainWindowLifecycle::screenshots()
     QTRY_COMPARE(s.main->centralWidget()->size(), QSize(900, 600));
     const QString dir = QCoreApplication::applicationDirPath();
     QVERIFY(s.main->grab().save(dir + QStringLiteral("/mainwindow-900x600.png")));
-    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHidePreview));
     QVERIFY(s.main->grab().save(dir + QStringLiteral("/mainwindow-preview-hidden.png")));
 }
 

@@ -397,7 +397,7 @@ void TestPreviewUndo::twoPastesTwoSteps()
     QApplication::clipboard()->setText(QStringLiteral("first"));
     QTest::keyClick(f.notes(), Qt::Key_V, Qt::ControlModifier);
     QApplication::clipboard()->setText(QStringLiteral("second"));
-    f.app.menuBar()->dispatch(QStringLiteral("EditPaste"));
+    f.app.menuBar()->dispatch(MenuCommand::EditPaste);
     QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text + QStringLiteral("firstsecond"));
     QCOMPARE(steps(f), (QStringList { QStringLiteral("Pasting"), QStringLiteral("Pasting") }));
     QCOMPARE(f.pane->editing().styles().lastPaste().LastPasteText(), QStringLiteral("second"));
