@@ -55,6 +55,7 @@ private Q_SLOTS:
     void closingEmptiesTheTransferFolder();
     void splittersMoveTheirPanesAndAreStored();
     void hidingThePreviewTogglesItsMenuText();
+    void hidingTheDetailsFollowsTheStateNotTheCaption();
     void screenshots();
 };
 
@@ -234,6 +235,22 @@ void TestMainWindowLifecycle::hidingThePreviewTogglesItsMenuText()
     QCOMPARE(item->text(), QStringLiteral("Hide Preview Pane"));
     QVERIFY(s.main->findChild<QWidget*>(QStringLiteral("NotesCanvas"))->isVisible());
     QVERIFY(!bar.findItem(QStringLiteral("ViewHideDetails"))->isVisible());
+}
+
+void TestMainWindowLifecycle::hidingTheDetailsFollowsTheStateNotTheCaption()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->isVisible());
+    QAction* item = s.app().menuBar()->findItem(QStringLiteral("ViewHideDetails"));
+    // A caption of another language must not turn the command around.
+    item->setText(QStringLiteral("Details ausblenden"));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHideDetails));
+    QVERIFY(s.app().HiddenDetails);
+    QCOMPARE(item->text(), QStringLiteral("Show Details"));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHideDetails));
+    QVERIFY(!s.app().HiddenDetails);
+    QCOMPARE(item->text(), QStringLiteral("Hide Details"));
 }
 
 void TestMainWindowLifecycle::screenshots()

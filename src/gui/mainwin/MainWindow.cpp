@@ -1,7 +1,6 @@
 #include "gui/mainwin/MainWindow.h"
 
 #include "core/deletion/IndexedNoteDeletion.h"
-#include "core/mainwin/PreviewHiding.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/prefs/NotesFolder.h"

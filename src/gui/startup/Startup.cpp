@@ -81,7 +81,8 @@ void StartupChain::_ApplicationAddMenuHandlers()
     bar->addHandler(MenuCommand::WindowMinimize, [app] { return app->_WindowMinimize_Action(); }, always);
     bar->addHandler(MenuCommand::WindowZoom, [app] { return app->_WindowZoom_Action(); }, always);
     bar->addHandler(MenuCommand::WindowShowAB, [app] { return app->_WindowShowAB_Action(); }, hasAddressBook);
-    bar->addHandler(MenuCommand::WindowShowQuillmar, [app] { return app->_WindowShowQuillmar_Action(); }, hasMainWindow);
+    bar->addHandler(
+        MenuCommand::WindowShowQuillmar, [app] { return app->_WindowShowQuillmar_Action(); }, hasMainWindow);
     bar->addHandler(MenuCommand::FileClose, [app] { return app->_FileClose_Action(); }, hasAddressBook);
     bar->addHandler(MenuCommand::WindowMain, [app] { return app->_WindowMain_Action(); }, hasMainWindow);
 }
