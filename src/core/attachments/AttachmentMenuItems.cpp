@@ -6,22 +6,22 @@ namespace AttachmentMenuItems {
 
 namespace {
 
-const QString s_separator = QStringLiteral("-");
+    const QString s_separator = QStringLiteral("-");
 
-QStringList attachItems()
-{
-    return { text(Command::AttachFile), s_separator, text(Command::AttachCopy), text(Command::AttachAlias) };
-}
-
-Command commandOf(const QString& item, const QList<Command>& answered)
-{
-    for (const Command command : answered) {
-        if (item.compare(text(command), Qt::CaseInsensitive) == 0) {
-            return command;
-        }
+    QStringList attachItems()
+    {
+        return { text(Command::AttachFile), s_separator, text(Command::AttachCopy), text(Command::AttachAlias) };
     }
-    return Command::None;
-}
+
+    Command commandOf(const QString& item, const QList<Command>& answered)
+    {
+        for (const Command command : answered) {
+            if (item.compare(text(command), Qt::CaseInsensitive) == 0) {
+                return command;
+            }
+        }
+        return Command::None;
+    }
 
 } // namespace
 
@@ -87,7 +87,8 @@ Command listCommand(const QString& item)
 Command popUpCommand(const QString& item)
 {
     return commandOf(
-        item, { Command::AttachFile, Command::AttachCopy, Command::AttachAlias, Command::ShowFolder, Command::ToggleFlag });
+        item,
+        { Command::AttachFile, Command::AttachCopy, Command::AttachAlias, Command::ShowFolder, Command::ToggleFlag });
 }
 
 AttachFlags attachFlags(Command command, bool defaultAttachACopy)
@@ -102,10 +103,8 @@ AttachFlags attachFlags(Command command, bool defaultAttachACopy)
     }
 }
 
-FlagToggle toggleFlags(const QStringList& cells,
-                       const QList<int>& selected,
-                       const QStringList& recordFlags,
-                       qsizetype recordPaths)
+FlagToggle
+toggleFlags(const QStringList& cells, const QList<int>& selected, const QStringList& recordFlags, qsizetype recordPaths)
 {
     FlagToggle result { cells, recordFlags, false };
     QList<int> rows = selected;

@@ -120,8 +120,8 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
 
         const bool isMenu = row.kind == MenuItemDef::Submenu
             || items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemDef& other) {
-                                return qstrcmp(other.parent, row.name) == 0;
-                            });
+                   return qstrcmp(other.parent, row.name) == 0;
+               });
         const std::optional<MenuCommand> command = MenuCommands::named(name);
         QAction* action = nullptr;
         if (isMenu || !*row.parent) {
@@ -236,7 +236,7 @@ QString MenuBar1::itemName(const QAction* action) const
 
 void MenuBar1::addHandler(MenuCommand command, std::function<bool()> handler, std::function<bool()> available)
 {
-    m_handlers.insert_or_assign(command, Handler{std::move(handler), std::move(available)});
+    m_handlers.insert_or_assign(command, Handler { std::move(handler), std::move(available) });
     refreshEnabling();
 }
 

@@ -59,9 +59,7 @@ public:
 
     // The application's own handlers, by command. `available` tells whether the
     // handler can act now (what it needs may come later); without it, always.
-    void addHandler(MenuCommand command,
-                    std::function<bool()> handler,
-                    std::function<bool()> available = {});
+    void addHandler(MenuCommand command, std::function<bool()> handler, std::function<bool()> available = {});
 
     // Offers a chosen item to the focused control, the front window and the application.
     bool dispatch(MenuCommand command);

@@ -76,15 +76,22 @@ void StartupChain::_ApplicationAddMenuHandlers()
     const auto canOpen = [app] { return app->canOpenDocuments(); };
     const auto hasAddressBook = [app] { return app->addressBookWindow() != nullptr; };
     const auto hasMainWindow = [] { return MainWindow::instance() != nullptr; };
-    bar->addHandler(MenuCommand::FileOpen, [app] { return app->_FileOpen_Action(); }, canOpen);
-    bar->addHandler(MenuCommand::EditAboutQuillmar, [app] { return app->_EditAboutQuillmar_Action(); }, always);
-    bar->addHandler(MenuCommand::WindowMinimize, [app] { return app->_WindowMinimize_Action(); }, always);
-    bar->addHandler(MenuCommand::WindowZoom, [app] { return app->_WindowZoom_Action(); }, always);
-    bar->addHandler(MenuCommand::WindowShowAB, [app] { return app->_WindowShowAB_Action(); }, hasAddressBook);
+    bar->addHandler(
+        MenuCommand::FileOpen, [app] { return app->_FileOpen_Action(); }, canOpen);
+    bar->addHandler(
+        MenuCommand::EditAboutQuillmar, [app] { return app->_EditAboutQuillmar_Action(); }, always);
+    bar->addHandler(
+        MenuCommand::WindowMinimize, [app] { return app->_WindowMinimize_Action(); }, always);
+    bar->addHandler(
+        MenuCommand::WindowZoom, [app] { return app->_WindowZoom_Action(); }, always);
+    bar->addHandler(
+        MenuCommand::WindowShowAB, [app] { return app->_WindowShowAB_Action(); }, hasAddressBook);
     bar->addHandler(
         MenuCommand::WindowShowQuillmar, [app] { return app->_WindowShowQuillmar_Action(); }, hasMainWindow);
-    bar->addHandler(MenuCommand::FileClose, [app] { return app->_FileClose_Action(); }, hasAddressBook);
-    bar->addHandler(MenuCommand::WindowMain, [app] { return app->_WindowMain_Action(); }, hasMainWindow);
+    bar->addHandler(
+        MenuCommand::FileClose, [app] { return app->_FileClose_Action(); }, hasAddressBook);
+    bar->addHandler(
+        MenuCommand::WindowMain, [app] { return app->_WindowMain_Action(); }, hasMainWindow);
 }
 
 void StartupChain::_MakeDefaultView()
