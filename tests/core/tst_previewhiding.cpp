@@ -90,8 +90,6 @@ private Q_SLOTS:
     void hideDetailsSteps();
     void hideDetailsTwiceKeepsShare();
     void showDetailsWithoutRecordedShare();
-    void menuCommandByText_data();
-    void menuCommandByText();
     void storedShareOfOneOpensWithBrowser();
 };
 
@@ -255,23 +253,6 @@ void TestPreviewHiding::showDetailsWithoutRecordedShare()
     PreviewHiding(settings, view).HideDetails(false);
     QCOMPARE(settings.NoteWidth, 0.4);
     QCOMPARE(PreviewHiding::state(settings), State::BothShown);
-}
-
-void TestPreviewHiding::menuCommandByText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("hides");
-
-    QTest::newRow("Hide Details") << "Hide Details" << true;
-    QTest::newRow("Show Details") << "Show Details" << false;
-    QTest::newRow("anything else") << "" << false;
-}
-
-void TestPreviewHiding::menuCommandByText()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, hides);
-    QCOMPARE(PreviewHiding::hidesDetails(text), hides);
 }
 
 void TestPreviewHiding::storedShareOfOneOpensWithBrowser()

@@ -248,17 +248,17 @@ void TestAppEvents::appHandlersAreRegistered()
 
     // File > Close hides the Address Book window when it is in front.
     addressBook.show();
-    QVERIFY(bar->dispatch(QStringLiteral("FileClose")) == false);
+    QVERIFY(bar->dispatch(MenuCommand::FileClose) == false);
     QVERIFY(!addressBook.isVisible());
     // With another window in front it does nothing.
     addressBook.show();
     QWidget other;
     other.show();
-    bar->dispatch(QStringLiteral("FileClose"));
+    bar->dispatch(MenuCommand::FileClose);
     QVERIFY(addressBook.isVisible());
 
     // Window commands without items still answer by name.
-    bar->dispatch(QStringLiteral("WindowMain"));
+    bar->dispatch(MenuCommand::WindowMain);
     QVERIFY(chain.mainWindow()->isVisible());
 }
 

@@ -19,6 +19,7 @@
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "platform/office/OdfOfficeDocuments.h"
+#include "support/MenuCommandNamed.h"
 #include "support/BrowserClicks.h"
 #include "support/FaultyFileOps.h"
 #include "support/AttachmentWindowsStart.h"
@@ -412,8 +413,8 @@ void TestAttachmentCommands::toggleFlag()
     select(listOf(w), selected);
 
     if (via == QLatin1String("edit")) {
-        QVERIFY(w->answersMenuCommand(QStringLiteral("EditToggleAttachmentFlag")));
-        QVERIFY(w->handleMenuCommand(QStringLiteral("EditToggleAttachmentFlag")));
+        QVERIFY(w->answersMenuCommand(MenuCommand::EditToggleAttachmentFlag));
+        QVERIFY(w->handleMenuCommand(MenuCommand::EditToggleAttachmentFlag));
     } else if (via == QLatin1String("list")) {
         menusOf(w)->AttCM_Action(item);
     } else {
@@ -434,10 +435,10 @@ void TestAttachmentCommands::menuItemsAnswered()
                               "CreateAttachmentNewExcelfile",
                               "CreateAttachmentNewWordfile",
                               "EditToggleAttachmentFlag" }) {
-        QVERIFY2(w->answersMenuCommand(QLatin1String(name)), name);
+        QVERIFY2(w->answersMenuCommand(commandNamed(QLatin1String(name))), name);
         // The main window's items wait for its own menus.
         QVERIFY2(!m_f->main->attachmentCommands()
-                     || !m_f->main->attachmentCommands()->answersMenuCommand(QLatin1String(name)),
+                     || !m_f->main->attachmentCommands()->answersMenuCommand(commandNamed(QLatin1String(name))),
                  name);
     }
 }
@@ -513,7 +514,7 @@ void TestAttachmentCommands::saveAttachment()
             refusing.failIf = [&](FaultyFileOps::Op, const QString& path) { return path.startsWith(out.path()); };
         }
         if (via == QLatin1String("file")) {
-            QVERIFY(w->handleMenuCommand(QStringLiteral("FileSaveAttachment")));
+            QVERIFY(w->handleMenuCommand(MenuCommand::FileSaveAttachment));
         } else {
             menusOf(w)->AttCM_Action(QStringLiteral("Save Attachment to..."));
         }
@@ -576,7 +577,7 @@ void TestAttachmentCommands::showFolder()
         QVERIFY(QDir().mkpath(m_f->alphaAttachments()));
     }
     if (via == QLatin1String("file")) {
-        QVERIFY(w->handleMenuCommand(QStringLiteral("FileShowAttachmentFolder")));
+        QVERIFY(w->handleMenuCommand(MenuCommand::FileShowAttachmentFolder));
     } else if (via == QLatin1String("list")) {
         menusOf(w)->AttCM_Action(QStringLiteral("Show Attachments Folder"));
     } else {
@@ -634,7 +635,7 @@ void TestAttachmentCommands::newDocument()
     }
     m_f->dialogs->answer(ScriptedDialogs::Kind::SaveFile,
                          typed.isEmpty() ? std::nullopt : std::optional<QString>(chosen.filePath(typed)));
-    QVERIFY(w->handleMenuCommand(command));
+    QVERIFY(w->handleMenuCommand(commandNamed(command)));
 
     QCOMPARE(m_f->dialogs->saveRequests.size(), 1);
     const FileRequest asked = m_f->dialogs->saveRequests.first();

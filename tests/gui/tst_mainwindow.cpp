@@ -733,7 +733,8 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
     // clang-format on
     int found = 0;
     for (const QString& name : handlers) {
-        QVERIFY2(!main.answersMenuCommand(name), qPrintable(name));
+        const std::optional<MenuCommand> command = MenuCommands::named(name);
+        QVERIFY2(!command || !main.answersMenuCommand(*command), qPrintable(name));
         if (QAction* item = f.app.menuBar()->findItem(name)) {
             ++found;
             QVERIFY2(!item->isEnabled(), qPrintable(name));

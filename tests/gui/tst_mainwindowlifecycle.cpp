@@ -55,6 +55,7 @@ private Q_SLOTS:
     void closingEmptiesTheTransferFolder();
     void splittersMoveTheirPanesAndAreStored();
     void hidingThePreviewTogglesItsMenuText();
+    void hidingTheDetailsFollowsTheStateNotTheCaption();
     void screenshots();
 };
 
@@ -225,15 +226,31 @@ void TestMainWindowLifecycle::hidingThePreviewTogglesItsMenuText()
     QTRY_VERIFY(s.main->isVisible());
     MenuBar1& bar = *s.app().menuBar();
     QAction* item = bar.findItem(QStringLiteral("ViewHidePreview"));
-    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHidePreview));
     QVERIFY(s.app().HiddenPreview);
     QCOMPARE(item->text(), QStringLiteral("Show Preview Pane"));
     QVERIFY(!s.main->findChild<QWidget*>(QStringLiteral("NotesCanvas"))->isVisible());
-    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHidePreview));
     QVERIFY(!s.app().HiddenPreview);
     QCOMPARE(item->text(), QStringLiteral("Hide Preview Pane"));
     QVERIFY(s.main->findChild<QWidget*>(QStringLiteral("NotesCanvas"))->isVisible());
     QVERIFY(!bar.findItem(QStringLiteral("ViewHideDetails"))->isVisible());
+}
+
+void TestMainWindowLifecycle::hidingTheDetailsFollowsTheStateNotTheCaption()
+{
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->isVisible());
+    QAction* item = s.app().menuBar()->findItem(QStringLiteral("ViewHideDetails"));
+    // A caption of another language must not turn the command around.
+    item->setText(QStringLiteral("Details ausblenden"));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHideDetails));
+    QVERIFY(s.app().HiddenDetails);
+    QCOMPARE(item->text(), QStringLiteral("Show Details"));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHideDetails));
+    QVERIFY(!s.app().HiddenDetails);
+    QCOMPARE(item->text(), QStringLiteral("Hide Details"));
 }
 
 void TestMainWindowLifecycle::screenshots()
@@ -246,7 +263,7 @@ void TestMainWindowLifecycle::screenshots()
     QTRY_COMPARE(s.main->centralWidget()->size(), QSize(900, 600));
     const QString dir = QCoreApplication::applicationDirPath();
     QVERIFY(s.main->grab().save(dir + QStringLiteral("/mainwindow-900x600.png")));
-    QVERIFY(s.main->handleMenuCommand(QStringLiteral("ViewHidePreview")));
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewHidePreview));
     QVERIFY(s.main->grab().save(dir + QStringLiteral("/mainwindow-preview-hidden.png")));
 }
 

@@ -195,11 +195,14 @@ public:
     QStringList offered;
     QStringList enables;
 
-    bool answersMenuCommand(const QString& name) const override { return answers.contains(name); }
-    bool handleMenuCommand(const QString& name) override
+    bool answersMenuCommand(MenuCommand command) const override
     {
-        offered << name;
-        return answers.contains(name) && takes;
+        return answers.contains(MenuCommands::nameOf(command));
+    }
+    bool handleMenuCommand(MenuCommand command) override
+    {
+        offered << MenuCommands::nameOf(command);
+        return answersMenuCommand(command) && takes;
     }
     void enableMenuItems(MenuBar1& bar) override
     {
@@ -214,11 +217,11 @@ class RecordingField : public QLineEdit, public MenuCommandTarget
 public:
     using QLineEdit::QLineEdit;
     QStringList offered;
-    bool answersMenuCommand(const QString& name) const override { return name == QLatin1String("EditPaste"); }
-    bool handleMenuCommand(const QString& name) override
+    bool answersMenuCommand(MenuCommand command) const override { return command == MenuCommand::EditPaste; }
+    bool handleMenuCommand(MenuCommand command) override
     {
-        offered << name;
-        return name == QLatin1String("EditPaste");
+        offered << MenuCommands::nameOf(command);
+        return command == MenuCommand::EditPaste;
     }
 };
 
@@ -342,23 +345,23 @@ void TestMenuBar::commandsRouteFocusWindowThenApplication()
     QTRY_COMPARE(QApplication::focusWidget(), field);
 
     QStringList appCalls;
-    bar.addHandler(QStringLiteral("FileOpen"), [&] {
+    bar.addHandler(MenuCommand::FileOpen, [&] {
         appCalls << QStringLiteral("FileOpen");
         return false;
     });
 
     // The focused control takes what it answers; the window never sees it.
-    QVERIFY(bar.dispatch(QStringLiteral("EditPaste")));
+    QVERIFY(bar.dispatch(MenuCommand::EditPaste));
     QCOMPARE(field->offered, QStringList { "EditPaste" });
     QVERIFY(!window.offered.contains(QStringLiteral("EditPaste")));
 
     // The window takes the rest of what it answers.
-    QVERIFY(bar.dispatch(QStringLiteral("FileNew")));
+    QVERIFY(bar.dispatch(MenuCommand::FileNew));
     QCOMPARE(window.offered.last(), QStringLiteral("FileNew"));
 
     // A window handler that returns false passes the command on to the application.
     window.takes = false;
-    QVERIFY(!bar.dispatch(QStringLiteral("FileOpen")));
+    QVERIFY(!bar.dispatch(MenuCommand::FileOpen));
     QCOMPARE(appCalls, QStringList { "FileOpen" });
 }
 

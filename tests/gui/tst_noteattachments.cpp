@@ -28,6 +28,7 @@
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
+#include "support/MenuCommandNamed.h"
 #include "support/BrowserClicks.h"
 #include "support/AttachmentWindowsStart.h"
 #include "support/MainWindowStart.h"
@@ -215,8 +216,8 @@ void TestNoteAttachments::attachVia(NoteWindow* window, const QString& command, 
                                                                                    : NoteTextCommand::AttachAlias);
         return;
     }
-    QVERIFY(window->attachmentCommands()->answersMenuCommand(command));
-    QVERIFY(window->attachmentCommands()->handleMenuCommand(command));
+    QVERIFY(window->attachmentCommands()->answersMenuCommand(commandNamed(command)));
+    QVERIFY(window->attachmentCommands()->handleMenuCommand(commandNamed(command)));
 }
 
 NoteWindow* TestNoteAttachments::alphaWithCopies(const QStringList& names)

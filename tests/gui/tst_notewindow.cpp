@@ -201,8 +201,8 @@ void TestNoteWindow::controlsByName()
     QCOMPARE(window->controls().NoteWinToolBar1->actions().size(), 13);
     QVERIFY(window->controls().SearchFieldContainer1->isEnabled());
     // The window's commands answer; printing waits for its feature.
-    QVERIFY(window->answersMenuCommand(QStringLiteral("FileSave")));
-    QVERIFY(!window->answersMenuCommand(QStringLiteral("FilePrint")));
+    QVERIFY(window->answersMenuCommand(MenuCommand::FileSave));
+    QVERIFY(!window->answersMenuCommand(MenuCommand::FilePrint));
     delete window;
 }
 

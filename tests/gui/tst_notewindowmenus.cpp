@@ -74,10 +74,13 @@ public:
     {
     }
     QStringList ran;
-    bool answersMenuCommand(const QString& name) const override { return m_names.contains(name); }
-    bool handleMenuCommand(const QString& name) override
+    bool answersMenuCommand(MenuCommand command) const override
     {
-        ran.append(name);
+        return m_names.contains(MenuCommands::nameOf(command));
+    }
+    bool handleMenuCommand(MenuCommand command) override
+    {
+        ran.append(MenuCommands::nameOf(command));
         return true;
     }
 

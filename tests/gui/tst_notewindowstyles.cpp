@@ -4,6 +4,7 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowStyles.h"
 #include "gui/notewin/NoteWindowUndo.h"
+#include "support/MenuCommandNamed.h"
 #include "support/NoteWindowTextFixture.h"
 
 #include <QAction>
@@ -298,8 +299,8 @@ void TestNoteWindowStyles::textMenuItems()
     QTextEdit* notes = window->controls().theNotes;
     NoteWindowTextFixture::select(notes, 0, 5);
     NoteWindowStyles& styles = window->styles();
-    QVERIFY(styles.answersMenuCommand(item));
-    QVERIFY(styles.handleMenuCommand(item));
+    QVERIFY(styles.answersMenuCommand(commandNamed(item)));
+    QVERIFY(styles.handleMenuCommand(commandNamed(item)));
     QCOMPARE(familyAt(notes, 3), family);
     QCOMPARE(formatAt(notes, 3).fontPointSize(), double(size));
     QCOMPARE(formatAt(notes, 3).foreground().color(), colour);
@@ -372,9 +373,9 @@ void TestNoteWindowStyles::enabling()
     const auto enabled = [&bar, &styles] {
         styles.enableMenuItems(bar);
         QStringList names;
-        for (const QString& name : NoteWindowStyles::commandNames()) {
-            if (bar.findItem(name)->isEnabled()) {
-                names << name;
+        for (const MenuCommand command : NoteWindowStyles::commands()) {
+            if (bar.findItem(command)->isEnabled()) {
+                names << MenuCommands::nameOf(command);
             }
         }
         return names;
@@ -458,8 +459,8 @@ void TestNoteWindowStyles::readOnlyTextIsNeverChanged()
     notes->selectAll();
     notes->setReadOnly(true);
     NoteWindowStyles& styles = window->styles();
-    for (const QString& name : NoteWindowStyles::commandNames()) {
-        QVERIFY(styles.handleMenuCommand(name));
+    for (const MenuCommand command : NoteWindowStyles::commands()) {
+        QVERIFY(styles.handleMenuCommand(command));
     }
     window->HandleCMForFonts(QStringLiteral("DejaVu Serif"));
     // The paste only reads the data; no clipboard takes it over.
@@ -503,7 +504,7 @@ void TestNoteWindowStyles::emptyClipboardChangesNothing()
     QCOMPARE(NoteWindowTextFixture::steps(window), QStringList {});
     QVERIFY(!window->state().shown.isNoteDirty);
     // Nothing to restyle afterwards.
-    QVERIFY(window->styles().handleMenuCommand(QStringLiteral("TextUseDefaultFormatforLastPaste")));
+    QVERIFY(window->styles().handleMenuCommand(MenuCommand::TextUseDefaultFormatforLastPaste));
     QCOMPARE(NoteWindowTextFixture::steps(window), QStringList {});
 }
 
@@ -523,7 +524,7 @@ void TestNoteWindowStyles::onlyThePastedWordIsRestyled()
     QCOMPARE(notes->toPlainText(), s_text + "hello");
     QCOMPARE(formatAt(notes, 14).foreground().color(), QColor(Qt::green));
 
-    QVERIFY(window->styles().handleMenuCommand(QStringLiteral("TextUseDefaultFormatforLastPaste")));
+    QVERIFY(window->styles().handleMenuCommand(MenuCommand::TextUseDefaultFormatforLastPaste));
     // The pasted word takes the default style; the one before it keeps its own.
     QCOMPARE(formatAt(notes, 14).foreground().color(), QColor(Qt::black));
     QCOMPARE(formatAt(notes, 14).fontPointSize(), 12.0);

@@ -18,6 +18,7 @@
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "platform/spelling/FakeSpellChecker.h"
+#include "support/MenuCommandNamed.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
 #include "support/NoteWindowsStart.h"
@@ -333,7 +334,7 @@ void TestNoteWindowText::find()
     QCOMPARE(beeped, lastBeeped);
     QCOMPARE(notes->isReadOnly(), searching);
     QCOMPARE(notes->palette().color(QPalette::Base), searching ? FindInNote::searchColor() : QColor(Qt::white));
-    QCOMPARE(window->textTools().isCommandEnabled(QStringLiteral("EditFindAgain")), findNext);
+    QCOMPARE(window->textTools().isCommandEnabled(MenuCommand::EditFindAgain), findNext);
     QCOMPARE(window->state().FindInNote_TextStartLoc > 1, findNext);
 }
 
@@ -587,8 +588,8 @@ void TestNoteWindowText::inserts()
         QVERIFY(button(window, what)->isEnabled());
         button(window, what)->trigger();
     } else if (kind == QLatin1String("menu")) {
-        QVERIFY(window->textTools().answersMenuCommand(what));
-        QVERIFY(window->textTools().handleMenuCommand(what));
+        QVERIFY(window->textTools().answersMenuCommand(commandNamed(what)));
+        QVERIFY(window->textTools().handleMenuCommand(commandNamed(what)));
     } else {
         Qt::KeyboardModifiers mods;
         mods.setFlag(Qt::AltModifier, what.contains(QLatin1String("Alt")));
@@ -617,8 +618,8 @@ void TestNoteWindowText::buttonsFollowFocus()
         QVERIFY2(!button(window, name)->isEnabled(), qPrintable(name));
     }
     // The Text menu's inserts are off while the header has the focus.
-    QVERIFY(!window->textTools().isCommandEnabled(QStringLiteral("TextStylesInsertBullet")));
-    QVERIFY(window->textTools().isCommandEnabled(QStringLiteral("EditCheckSpelling")));
+    QVERIFY(!window->textTools().isCommandEnabled(MenuCommand::TextStylesInsertBullet));
+    QVERIFY(window->textTools().isCommandEnabled(MenuCommand::EditCheckSpelling));
 }
 
 void TestNoteWindowText::spelling_data()
@@ -641,7 +642,7 @@ void TestNoteWindowText::spelling()
     select(notes, 0, 0);
     QSignalSpy finished(notes, &SpellCheckEditField::searchFinished);
     if (how == QLatin1String("menu")) {
-        QVERIFY(window->textTools().handleMenuCommand(QStringLiteral("EditCheckSpelling")));
+        QVERIFY(window->textTools().handleMenuCommand(MenuCommand::EditCheckSpelling));
     } else if (how == QLatin1String("button")) {
         button(window, QStringLiteral("Spelling"))->trigger();
     } else {
@@ -666,7 +667,7 @@ void TestNoteWindowText::correctMarksTheNote()
     QTRY_VERIFY(notes->hasFocus());
     select(notes, 0, 0);
     QSignalSpy finished(notes, &SpellCheckEditField::searchFinished);
-    QVERIFY(window->textTools().handleMenuCommand(QStringLiteral("EditCheckSpelling")));
+    QVERIFY(window->textTools().handleMenuCommand(MenuCommand::EditCheckSpelling));
     QVERIFY(finished.wait(10000));
     QVERIFY(!saveEnabled(window));
     SpellingDialog& dialog = m_spelling->dialog();

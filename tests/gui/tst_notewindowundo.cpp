@@ -2,6 +2,7 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowTextTools.h"
 #include "gui/notewin/NoteWindowUndo.h"
+#include "support/MenuCommandNamed.h"
 #include "support/NoteWindowTextFixture.h"
 
 #include <QComboBox>
@@ -337,7 +338,7 @@ void TestNoteWindowUndo::insertsAreStepsOfTheirOwn()
     notes->moveCursor(QTextCursor::End);
     const QString before = notes->toPlainText();
 
-    QVERIFY(window->textTools().handleMenuCommand(command));
+    QVERIFY(window->textTools().handleMenuCommand(commandNamed(command)));
 
     QVERIFY(notes->toPlainText() != before);
     QCOMPARE(NoteWindowTextFixture::steps(window).last(), label);

@@ -66,7 +66,7 @@ void TestOneStore::everyWindowWritesThroughOneStore()
     NoteWindow* window = s.edit(QStringLiteral("Beta"));
     QVERIFY(window);
     typeAtEnd(window->controls().theNotes, QStringLiteral(" from its window"));
-    QVERIFY(window->handleMenuCommand(QStringLiteral("FileSave")));
+    QVERIFY(window->handleMenuCommand(MenuCommand::FileSave));
     QCOMPARE(unfinishedOperations(logPath), 1);
 
     // A save from the preview.

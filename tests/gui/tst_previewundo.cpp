@@ -298,9 +298,9 @@ void TestPreviewUndo::sizesStayInRange_data()
     QTest::addColumn<QString>("size");
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("label");
+    // clang-format off
     QTest::newRow("288 bigger") << "288" << 1 << "DejaVu Sans 288 Plain";
     QTest::newRow("1 smaller") << "1" << -1 << "DejaVu Sans 1 Plain";
-    // clang-format off
     QTest::newRow("12 bigger") << "12" << 1 << "DejaVu Sans 13 Plain";
     QTest::newRow("a size beyond the range") << "400" << 1 << "DejaVu Sans 288 Plain";
     // clang-format on
@@ -329,13 +329,9 @@ void TestPreviewUndo::menuMarks_data()
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("sizeTicked"); // empty: none
     QTest::addColumn<QString>("fontTicked");
-    QTest::newRow("12 pt DejaVu Sans") << 12.0 << "DejaVu Sans"
-                                       << "12"
-                                       << "DejaVu Sans";
-    QTest::newRow("15 pt, a size not offered") << 15.0 << "DejaVu Sans"
-                                               << ""
-                                               << "DejaVu Sans";
     // clang-format off
+    QTest::newRow("12 pt DejaVu Sans") << 12.0 << "DejaVu Sans" << "12" << "DejaVu Sans";
+    QTest::newRow("15 pt, a size not offered") << 15.0 << "DejaVu Sans" << "" << "DejaVu Sans";
     QTest::newRow("10.5 pt") << 10.5 << "dejavu sans" << "" << "DejaVu Sans";
     QTest::newRow("a font without an item") << 9.0 << "No Such Face" << "9" << "";
     // clang-format on
@@ -413,7 +409,7 @@ void TestPreviewUndo::twoPastesTwoSteps()
     QApplication::clipboard()->setText(QStringLiteral("first"));
     QTest::keyClick(f.notes(), Qt::Key_V, Qt::ControlModifier);
     QApplication::clipboard()->setText(QStringLiteral("second"));
-    f.app.menuBar()->dispatch(QStringLiteral("EditPaste"));
+    f.app.menuBar()->dispatch(MenuCommand::EditPaste);
     QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text + QStringLiteral("firstsecond"));
     QCOMPARE(steps(f), (QStringList { QStringLiteral("Pasting"), QStringLiteral("Pasting") }));
     QCOMPARE(f.pane->editing().styles().lastPaste().LastPasteText(), QStringLiteral("second"));

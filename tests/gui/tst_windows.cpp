@@ -215,9 +215,9 @@ void TestWindows::minimizeAndZoomActOnFrontWindow()
 
     // The same commands by item name, for an item that carries them.
     auto c = openNote(f.app, QStringLiteral("C"));
-    f.app.menuBar()->dispatch(QStringLiteral("WindowZoom"));
+    f.app.menuBar()->dispatch(MenuCommand::WindowZoom);
     QVERIFY(c->isMaximized());
-    f.app.menuBar()->dispatch(QStringLiteral("WindowMinimize"));
+    f.app.menuBar()->dispatch(MenuCommand::WindowMinimize);
     QVERIFY(c->isMinimized());
 }
 

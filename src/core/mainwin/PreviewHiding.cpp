@@ -89,8 +89,7 @@ PreviewHiding::State PreviewHiding::state(const AppSettings& settings)
     return settings.HiddenDetails ? State::DetailsHidden : State::BothShown;
 }
 
-// The menu table's own texts, untranslated like it, since the details command
-// compares its item's text.
+// The menu table's own texts, untranslated like it.
 QString PreviewHiding::previewMenuText(bool previewHidden)
 {
     return previewHidden ? QStringLiteral("Show Preview Pane") : QStringLiteral("Hide Preview Pane");
@@ -99,11 +98,6 @@ QString PreviewHiding::previewMenuText(bool previewHidden)
 QString PreviewHiding::detailsMenuText(bool detailsHidden)
 {
     return detailsHidden ? QStringLiteral("Show Details") : QStringLiteral("Hide Details");
-}
-
-bool PreviewHiding::hidesDetails(const QString& menuItemText)
-{
-    return menuItemText == detailsMenuText(false);
 }
 
 QStringList PreviewHiding::previewControls()

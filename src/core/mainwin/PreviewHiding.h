@@ -33,9 +33,6 @@ public:
     static State state(const AppSettings& settings);
     static QString previewMenuText(bool previewHidden); // "Show Preview Pane" / "Hide Preview Pane"
     static QString detailsMenuText(bool detailsHidden); // "Show Details" / "Hide Details"
-    // The ViewHideDetails command hides while its item reads "Hide Details"
-    // and shows for any other text.
-    static bool hidesDetails(const QString& menuItemText);
     // The preview's controls that hiding it hides, in the order they change.
     static QStringList previewControls();
 

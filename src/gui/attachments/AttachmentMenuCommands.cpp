@@ -4,33 +4,26 @@
 #include "gui/attachments/AttachmentFileCommands.h"
 #include "gui/attachments/AttachmentWindow.h"
 
-namespace {
-
-// clang-format off
-const char* const s_fileItems[] = {
-    "FileSaveAttachment", "FileShowAttachmentFolder", "CreateAttachmentNewExcelfile",
-    "CreateAttachmentNewWordfile", "EditToggleAttachmentFlag",
-};
-// clang-format on
-
-} // namespace
-
 AttachmentMenuCommands::AttachmentMenuCommands(AttachmentWindow& window)
     : m_window(window)
 {
 }
 
-bool AttachmentMenuCommands::flagsOf(const QString& name, Flags* flags)
+bool AttachmentMenuCommands::flagsOf(MenuCommand command, Flags* flags)
 {
     Flags found;
-    if (name == QLatin1String("FileAttachDel")) {
+    switch (command) {
+    case MenuCommand::FileAttachDel:
         // "Attach a File..." moves the user's file into the note at the save.
         found = { false, true };
-    } else if (name == QLatin1String("FileAttachACopy")) {
+        break;
+    case MenuCommand::FileAttachACopy:
         found = { false, false };
-    } else if (name == QLatin1String("FileAttachAnAlias")) {
+        break;
+    case MenuCommand::FileAttachAnAlias:
         found = { true, false };
-    } else {
+        break;
+    default:
         return false;
     }
     if (flags) {
@@ -44,42 +37,52 @@ void AttachmentMenuCommands::setContextMenu(AttachmentContextMenu* menus)
     m_menus = menus;
 }
 
-bool AttachmentMenuCommands::answersFileItem(const QString& name) const
+bool AttachmentMenuCommands::answersFileItem(MenuCommand command) const
 {
     if (!m_menus || !m_window.attachmentOperations()) {
         return false;
     }
-    for (const char* item : s_fileItems) {
-        if (name == QLatin1String(item)) {
-            return true;
-        }
+    switch (command) {
+    case MenuCommand::FileSaveAttachment:
+    case MenuCommand::FileShowAttachmentFolder:
+    case MenuCommand::CreateAttachmentNewExcelfile:
+    case MenuCommand::CreateAttachmentNewWordfile:
+    case MenuCommand::EditToggleAttachmentFlag:
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
-bool AttachmentMenuCommands::answersMenuCommand(const QString& name) const
+bool AttachmentMenuCommands::answersMenuCommand(MenuCommand command) const
 {
-    return (m_window.attachmentOperations() && flagsOf(name, nullptr)) || answersFileItem(name);
+    return (m_window.attachmentOperations() && flagsOf(command, nullptr)) || answersFileItem(command);
 }
 
-bool AttachmentMenuCommands::handleMenuCommand(const QString& name)
+bool AttachmentMenuCommands::handleMenuCommand(MenuCommand command)
 {
-    if (answersFileItem(name)) {
-        if (name == QLatin1String("FileSaveAttachment")) {
+    if (answersFileItem(command)) {
+        switch (command) {
+        case MenuCommand::FileSaveAttachment:
             m_menus->files().SaveAttachment();
-        } else if (name == QLatin1String("FileShowAttachmentFolder")) {
+            break;
+        case MenuCommand::FileShowAttachmentFolder:
             m_menus->files().ShowAttachmentFolder(m_window.CurrentFilePath());
-        } else if (name == QLatin1String("CreateAttachmentNewExcelfile")) {
+            break;
+        case MenuCommand::CreateAttachmentNewExcelfile:
             m_menus->files().CreateNewAttachment(QStringLiteral("XL"));
-        } else if (name == QLatin1String("CreateAttachmentNewWordfile")) {
+            break;
+        case MenuCommand::CreateAttachmentNewWordfile:
             m_menus->files().CreateNewAttachment(QStringLiteral("Word"));
-        } else {
+            break;
+        default:
             m_menus->HandleCMForAttach(QStringLiteral("Toggle Attachment Flag"));
+            break;
         }
         return true;
     }
     Flags flags;
-    if (!m_window.attachmentOperations() || !flagsOf(name, &flags)) {
+    if (!m_window.attachmentOperations() || !flagsOf(command, &flags)) {
         return false;
     }
     m_window.AttachFile(QString(), flags.alias, flags.move);

@@ -18,8 +18,8 @@ class AttachmentMenuCommands : public MenuCommandTarget
 public:
     explicit AttachmentMenuCommands(AttachmentWindow& window);
 
-    bool answersMenuCommand(const QString& name) const override;
-    bool handleMenuCommand(const QString& name) override;
+    bool answersMenuCommand(MenuCommand command) const override;
+    bool handleMenuCommand(MenuCommand command) override;
 
     // The menus that run the save, folder, new-document and flag items;
     // without them those items stay unanswered.
@@ -33,11 +33,11 @@ public:
         bool alias = false;
         bool move = false;
     };
-    // The flags of a File menu item; false for a name that is not one.
-    static bool flagsOf(const QString& name, Flags* flags);
+    // The flags of a File menu attach command; false for any other command.
+    static bool flagsOf(MenuCommand command, Flags* flags);
 
 private:
-    bool answersFileItem(const QString& name) const;
+    bool answersFileItem(MenuCommand command) const;
 
     AttachmentWindow& m_window;
     QPointer<AttachmentContextMenu> m_menus;

@@ -1,7 +1,6 @@
 #include "gui/mainwin/MainWindow.h"
 
 #include "core/deletion/IndexedNoteDeletion.h"
-#include "core/mainwin/PreviewHiding.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/prefs/NotesFolder.h"
@@ -320,26 +319,31 @@ void MainWindow::setBrowser(BrowserRestore* browser)
     m_browser = browser ? browser : &m_noBrowser;
 }
 
-bool MainWindow::answersMenuCommand(const QString& name) const
+bool MainWindow::answersMenuCommand(MenuCommand command) const
 {
-    if (PreviewTextEditing::isTextCommand(name)) {
-        return m_previewPane && m_previewPane->editing().mayRun(name);
+    if (PreviewTextEditing::isTextCommand(command)) {
+        return m_previewPane && m_previewPane->editing().mayRun(command);
     }
-    if (MainWindowBulk::isBulkCommand(name)) {
-        return m_bulk && m_bulk->mayRun(name);
+    if (MainWindowBulk::isBulkCommand(command)) {
+        return m_bulk && m_bulk->mayRun(command);
     }
-    if (MainWindowInfo::isInfoCommand(name)) {
-        return m_info && m_info->mayRun(name);
-    }
+    switch (command) {
+    case MenuCommand::FileGetInfo:
+        return m_info && m_info->mayRun();
     // The rest of the window's commands come with their features.
-    return name == QLatin1String("ViewHidePreview") || name == QLatin1String("ViewHideDetails");
+    case MenuCommand::ViewHidePreview:
+    case MenuCommand::ViewHideDetails:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void MainWindow::enableMenuItems(MenuBar1& bar)
 {
-    for (const char* name : { "EditUndo", "EditRedo", "FileSave" }) {
-        if (QAction* item = bar.findItem(QLatin1String(name))) {
-            item->setEnabled(answersMenuCommand(QLatin1String(name)));
+    for (const MenuCommand command : { MenuCommand::EditUndo, MenuCommand::EditRedo, MenuCommand::FileSave }) {
+        if (QAction* item = bar.findItem(command)) {
+            item->setEnabled(answersMenuCommand(command));
         }
     }
     if (m_bulk) {
@@ -376,27 +380,26 @@ void MainWindow::HandleCMForStyles(const QString& styleOrSize)
     }
 }
 
-bool MainWindow::handleMenuCommand(const QString& name)
+bool MainWindow::handleMenuCommand(MenuCommand command)
 {
-    if (PreviewTextEditing::isTextCommand(name)) {
-        return m_previewPane && m_previewPane->editing().run(name);
+    if (PreviewTextEditing::isTextCommand(command)) {
+        return m_previewPane && m_previewPane->editing().run(command);
     }
-    if (MainWindowBulk::isBulkCommand(name)) {
-        return m_bulk && m_bulk->run(name);
+    if (MainWindowBulk::isBulkCommand(command)) {
+        return m_bulk && m_bulk->run(command);
     }
-    if (MainWindowInfo::isInfoCommand(name)) {
-        return m_info && m_info->run(name);
-    }
-    if (name == QLatin1String("ViewHidePreview")) {
+    switch (command) {
+    case MenuCommand::FileGetInfo:
+        return m_info && m_info->run();
+    case MenuCommand::ViewHidePreview:
         m_frame->HidePreview(!app().HiddenPreview);
         return true;
-    }
-    if (name == QLatin1String("ViewHideDetails")) {
-        const QAction* item = app().menuBar() ? app().menuBar()->findItem(name) : nullptr;
-        m_frame->HideDetails(PreviewHiding::hidesDetails(item ? item->text() : QString()));
+    case MenuCommand::ViewHideDetails:
+        m_frame->HideDetails(!app().HiddenDetails);
         return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 QString MainWindow::notesText() const

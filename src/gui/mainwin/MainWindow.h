@@ -103,8 +103,8 @@ public:
     // The menu commands of the main window come with their features; until
     // then it answers none, so their items stay disabled. Undo, Redo and Save
     // act on the preview's text and are answered while they can act.
-    bool answersMenuCommand(const QString& name) const override;
-    bool handleMenuCommand(const QString& name) override;
+    bool answersMenuCommand(MenuCommand command) const override;
+    bool handleMenuCommand(MenuCommand command) override;
     void enableMenuItems(MenuBar1& bar) override;
 
     // The Font and Size menus restyle the preview's text while it may be edited.

@@ -26,13 +26,19 @@
 
 namespace {
 
-const QString s_categoryTitleChange = QStringLiteral("EditCategoryTitleChange");
-const QString s_toggleFlag = QStringLiteral("EditToggleFlag");
-const QString s_statusPrefix = QStringLiteral("ChangeStatusTo");
-
-QString statusWordOf(const QString& command)
+// The status word a Change Status To item sets; empty for other commands.
+QString statusWordOf(MenuCommand command)
 {
-    return command.mid(s_statusPrefix.size());
+    switch (command) {
+    case MenuCommand::ChangeStatusToOpen:
+        return QStringLiteral("Open");
+    case MenuCommand::ChangeStatusToClosed:
+        return QStringLiteral("Closed");
+    case MenuCommand::ChangeStatusToOther:
+        return QStringLiteral("Other");
+    default:
+        return QString();
+    }
 }
 
 } // namespace
@@ -52,10 +58,10 @@ MainWindowBulk::~MainWindowBulk()
     }
 }
 
-bool MainWindowBulk::isBulkCommand(const QString& name)
+bool MainWindowBulk::isBulkCommand(MenuCommand command)
 {
-    return name == s_categoryTitleChange || name == s_toggleFlag
-        || (name.startsWith(s_statusPrefix) && BulkChanges::statusOfWord(statusWordOf(name)) >= 0);
+    return command == MenuCommand::EditCategoryTitleChange || command == MenuCommand::EditToggleFlag
+        || !statusWordOf(command).isEmpty();
 }
 
 bool MainWindowBulk::canStart() const
@@ -65,12 +71,12 @@ bool MainWindowBulk::canStart() const
         && !state.isIndexRebuilding && !m_window.loading().indexNeedsRebuild();
 }
 
-bool MainWindowBulk::mayRun(const QString& name) const
+bool MainWindowBulk::mayRun(MenuCommand command) const
 {
-    if (!isBulkCommand(name) || !canStart()) {
+    if (!isBulkCommand(command) || !canStart()) {
         return false;
     }
-    if (name == s_categoryTitleChange) {
+    if (command == MenuCommand::EditCategoryTitleChange) {
         BrowserPane* browser = m_window.browserPane();
         const bool toDoView = browser && browser->strip().GetToDoState();
         return !toDoView && m_window.loading().thisIndex()->GetCount() >= 0;
@@ -78,17 +84,17 @@ bool MainWindowBulk::mayRun(const QString& name) const
     return !selectedPaths().isEmpty();
 }
 
-bool MainWindowBulk::run(const QString& name)
+bool MainWindowBulk::run(MenuCommand command)
 {
-    if (!mayRun(name)) {
+    if (!mayRun(command)) {
         return false;
     }
-    if (name == s_categoryTitleChange) {
+    if (command == MenuCommand::EditCategoryTitleChange) {
         EditCategoryTitleChange();
-    } else if (name == s_toggleFlag) {
+    } else if (command == MenuCommand::EditToggleFlag) {
         ToggleFlags();
     } else {
-        ChangeStatus(statusWordOf(name));
+        ChangeStatus(statusWordOf(command));
     }
     return true;
 }
@@ -100,21 +106,21 @@ QString MainWindowBulk::toggleFlagCaption() const
 
 void MainWindowBulk::enableMenuItems(MenuBar1& bar) const
 {
-    for (const QString& name : { s_categoryTitleChange,
-                                 s_toggleFlag,
-                                 s_statusPrefix + QStringLiteral("Open"),
-                                 s_statusPrefix + QStringLiteral("Closed"),
-                                 s_statusPrefix + QStringLiteral("Other") }) {
-        if (QAction* item = bar.findItem(name)) {
-            item->setEnabled(mayRun(name));
+    for (const MenuCommand command : { MenuCommand::EditCategoryTitleChange,
+                                       MenuCommand::EditToggleFlag,
+                                       MenuCommand::ChangeStatusToOpen,
+                                       MenuCommand::ChangeStatusToClosed,
+                                       MenuCommand::ChangeStatusToOther }) {
+        if (QAction* item = bar.findItem(command)) {
+            item->setEnabled(mayRun(command));
         }
     }
-    if (QAction* item = bar.findItem(s_toggleFlag)) {
+    if (QAction* item = bar.findItem(MenuCommand::EditToggleFlag)) {
         item->setText(toggleFlagCaption());
     }
     // The submenu opens while any of its statuses can be set.
     if (QAction* item = bar.findItem(QStringLiteral("EditChangeStatusTo"))) {
-        item->setEnabled(mayRun(s_statusPrefix + QStringLiteral("Open")));
+        item->setEnabled(mayRun(MenuCommand::ChangeStatusToOpen));
     }
 }
 

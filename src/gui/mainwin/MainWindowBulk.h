@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/notewin_base/BulkJob.h"
+#include "gui/menus/MenuCommand.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -30,9 +31,9 @@ public:
     MainWindowBulk(MainWindow& window, App& app);
     ~MainWindowBulk() override;
 
-    static bool isBulkCommand(const QString& name);
-    bool mayRun(const QString& name) const;
-    bool run(const QString& name);
+    static bool isBulkCommand(MenuCommand command);
+    bool mayRun(MenuCommand command) const;
+    bool run(MenuCommand command);
     void enableMenuItems(MenuBar1& bar) const;
     // "Toggle Flags" for several selected rows, else "Toggle Flag".
     QString toggleFlagCaption() const;

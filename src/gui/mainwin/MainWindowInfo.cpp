@@ -16,19 +16,14 @@ MainWindowInfo::MainWindowInfo(MainWindow& window, App& app)
 {
 }
 
-bool MainWindowInfo::isInfoCommand(const QString& name)
+bool MainWindowInfo::mayRun() const
 {
-    return name == QLatin1String("FileGetInfo");
+    return m_window.shownNote()->CurrentNoteItem.has_value();
 }
 
-bool MainWindowInfo::mayRun(const QString& name) const
+bool MainWindowInfo::run()
 {
-    return isInfoCommand(name) && m_window.shownNote()->CurrentNoteItem.has_value();
-}
-
-bool MainWindowInfo::run(const QString& name)
-{
-    if (!mayRun(name)) {
+    if (!mayRun()) {
         return false;
     }
     _FileGetInfo_Action();
@@ -37,8 +32,8 @@ bool MainWindowInfo::run(const QString& name)
 
 void MainWindowInfo::enableMenuItems(MenuBar1& bar) const
 {
-    if (QAction* item = bar.findItem(QStringLiteral("FileGetInfo"))) {
-        item->setEnabled(mayRun(QStringLiteral("FileGetInfo")));
+    if (QAction* item = bar.findItem(MenuCommand::FileGetInfo)) {
+        item->setEnabled(mayRun());
     }
 }
 

@@ -14,10 +14,9 @@ class MainWindowInfo
 public:
     MainWindowInfo(MainWindow& window, App& app);
 
-    static bool isInfoCommand(const QString& name);
-    // Enabled while the preview shows a note.
-    bool mayRun(const QString& name) const;
-    bool run(const QString& name);
+    // Get Info: enabled while the preview shows a note.
+    bool mayRun() const;
+    bool run();
     void enableMenuItems(MenuBar1& bar) const;
 
     // Opens the info window 20 pixels below the main window's top, at three

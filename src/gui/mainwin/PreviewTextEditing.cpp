@@ -140,39 +140,39 @@ PreviewSink::FlushResult PreviewTextEditing::saveEdits()
     return result;
 }
 
-bool PreviewTextEditing::isTextCommand(const QString& name)
+bool PreviewTextEditing::isTextCommand(MenuCommand command)
 {
-    return name == QLatin1String("EditUndo") || name == QLatin1String("EditRedo") || name == QLatin1String("FileSave");
+    return command == MenuCommand::EditUndo || command == MenuCommand::EditRedo || command == MenuCommand::FileSave;
 }
 
-bool PreviewTextEditing::mayRun(const QString& name) const
+bool PreviewTextEditing::mayRun(MenuCommand command) const
 {
-    if (name == QLatin1String("FileSave")) {
+    if (command == MenuCommand::FileSave) {
         return isDirty() && m_pane.editableWhenActive();
     }
     const SpellCheckEditField* notes = m_controls.theNotes;
     if (!notes->hasFocus() || notes->isReadOnly()) {
         return false;
     }
-    if (name == QLatin1String("EditUndo")) {
+    if (command == MenuCommand::EditUndo) {
         return m_undo->canUndo(isDirty());
     }
-    if (name == QLatin1String("EditRedo")) {
+    if (command == MenuCommand::EditRedo) {
         return m_undo->canRedo();
     }
     return false;
 }
 
-bool PreviewTextEditing::run(const QString& name)
+bool PreviewTextEditing::run(MenuCommand command)
 {
-    if (!mayRun(name)) {
+    if (!mayRun(command)) {
         return false;
     }
-    if (name == QLatin1String("FileSave")) {
+    if (command == MenuCommand::FileSave) {
         saveEdits();
         return true;
     }
-    return undoOrRedo(name == QLatin1String("EditUndo"));
+    return undoOrRedo(command == MenuCommand::EditUndo);
 }
 
 bool PreviewTextEditing::undoOrRedo(bool undo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
+#include "gui/menus/MenuCommand.h"
 
 #include <QObject>
 #include <QString>
@@ -50,12 +51,12 @@ public:
     // when there is nothing to save or the note may not be edited.
     PreviewSink::FlushResult saveEdits();
 
-    // The menu commands the text answers: "EditUndo", "EditRedo", "FileSave".
-    static bool isTextCommand(const QString& name);
+    // The menu commands the text answers: Undo, Redo and Save.
+    static bool isTextCommand(MenuCommand command);
     // Whether that command can act now (its menu item is enabled exactly then).
-    bool mayRun(const QString& name) const;
+    bool mayRun(MenuCommand command) const;
     // Runs it; false when it cannot act now.
-    bool run(const QString& name);
+    bool run(MenuCommand command);
 
     // The undo steps of the note text, and its style and paste commands.
     PreviewUndo& undoSteps() const { return *m_undo; }

@@ -16,14 +16,18 @@ namespace {
 const char* const kNameProperty = "quillmarItemName";
 const char* const kAutoEnableProperty = "quillmarAutoEnable";
 
-bool isStandardEdit(const QString& name)
+bool isStandardEdit(MenuCommand command)
 {
-    static const QStringList names = { QStringLiteral("EditCut"),
-                                       QStringLiteral("EditCopy"),
-                                       QStringLiteral("EditPaste"),
-                                       QStringLiteral("EditClear"),
-                                       QStringLiteral("EditSelectAll") };
-    return names.contains(name);
+    switch (command) {
+    case MenuCommand::EditCut:
+    case MenuCommand::EditCopy:
+    case MenuCommand::EditPaste:
+    case MenuCommand::EditClear:
+    case MenuCommand::EditSelectAll:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The focused control and its ancestors up to the window, nearest first.
@@ -118,6 +122,7 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
             || items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemDef& other) {
                    return qstrcmp(other.parent, row.name) == 0;
                });
+        const std::optional<MenuCommand> command = MenuCommands::named(name);
         QAction* action = nullptr;
         if (isMenu || !*row.parent) {
             auto menu = std::make_unique<QMenu>(text);
@@ -145,17 +150,18 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
                 break;
             case MenuItemDef::Preferences:
                 action->setMenuRole(QAction::PreferencesRole);
-                connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
                 break;
             case MenuItemDef::About:
                 action->setMenuRole(QAction::AboutRole);
-                connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
                 break;
             case MenuItemDef::Plain:
             case MenuItemDef::Submenu:
                 action->setMenuRole(QAction::NoRole);
-                connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
                 break;
+            }
+            if (command && row.kind != MenuItemDef::Quit) {
+                action->setData(QVariant::fromValue(*command));
+                connect(action, &QAction::triggered, this, [this, command] { dispatch(*command); });
             }
             parentMenu->addAction(action);
         }
@@ -203,6 +209,16 @@ QAction* MenuBar1::findItem(const QString& name) const
     return nullptr;
 }
 
+QAction* MenuBar1::findItem(MenuCommand command) const
+{
+    for (QAction* action : m_items) {
+        if (MenuCommands::of(action) == command) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 QMenu* MenuBar1::findMenu(const QString& name) const
 {
     return m_menuByName.value(name);
@@ -218,38 +234,39 @@ QString MenuBar1::itemName(const QAction* action) const
     return action ? action->property(kNameProperty).toString() : QString();
 }
 
-void MenuBar1::addHandler(const QString& name, std::function<bool()> handler, std::function<bool()> available)
+void MenuBar1::addHandler(MenuCommand command, std::function<bool()> handler, std::function<bool()> available)
 {
-    m_handlers.insert(name, { std::move(handler), std::move(available) });
+    m_handlers.insert_or_assign(command, Handler { std::move(handler), std::move(available) });
     refreshEnabling();
 }
 
-bool MenuBar1::dispatch(const QString& name)
+bool MenuBar1::dispatch(MenuCommand command)
 {
-    if (MenuCommandTarget* control = focusedTarget(); control && control->handleMenuCommand(name)) {
+    if (MenuCommandTarget* control = focusedTarget(); control && control->handleMenuCommand(command)) {
         return true;
     }
-    if (MenuCommandTarget* window = frontWindowTarget(); window && window->handleMenuCommand(name)) {
+    if (MenuCommandTarget* window = frontWindowTarget(); window && window->handleMenuCommand(command)) {
         return true;
     }
-    if (const auto it = m_handlers.constFind(name); it != m_handlers.constEnd() && it->isAvailable() && it->run()) {
+    if (const auto it = m_handlers.find(command);
+        it != m_handlers.end() && it->second.isAvailable() && it->second.run()) {
         return true;
     }
-    return isStandardEdit(name) && runStandardEdit(name);
+    return isStandardEdit(command) && runStandardEdit(command);
 }
 
-bool MenuBar1::isAnswered(const QString& name) const
+bool MenuBar1::isAnswered(MenuCommand command) const
 {
-    if (const auto it = m_handlers.constFind(name); it != m_handlers.constEnd() && it->isAvailable()) {
+    if (const auto it = m_handlers.find(command); it != m_handlers.end() && it->second.isAvailable()) {
         return true;
     }
-    if (MenuCommandTarget* control = focusedTarget(); control && control->answersMenuCommand(name)) {
+    if (MenuCommandTarget* control = focusedTarget(); control && control->answersMenuCommand(command)) {
         return true;
     }
-    if (MenuCommandTarget* window = frontWindowTarget(); window && window->answersMenuCommand(name)) {
+    if (MenuCommandTarget* window = frontWindowTarget(); window && window->answersMenuCommand(command)) {
         return true;
     }
-    if (isStandardEdit(name)) {
+    if (isStandardEdit(command)) {
         QWidget* focus = QApplication::focusWidget();
         return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)
             || qobject_cast<QPlainTextEdit*>(focus);
@@ -257,13 +274,13 @@ bool MenuBar1::isAnswered(const QString& name) const
     return false;
 }
 
-bool MenuBar1::runStandardEdit(const QString& name) const
+bool MenuBar1::runStandardEdit(MenuCommand command) const
 {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) {
         return false;
     }
-    if (name == QLatin1String("EditClear")) {
+    if (command == MenuCommand::EditClear) {
         if (auto* line = qobject_cast<QLineEdit*>(focus)) {
             line->del();
             return true;
@@ -278,13 +295,24 @@ bool MenuBar1::runStandardEdit(const QString& name) const
         }
         return false;
     }
-    static const QHash<QString, const char*> slots = {
-        { QStringLiteral("EditCut"), "cut" },
-        { QStringLiteral("EditCopy"), "copy" },
-        { QStringLiteral("EditPaste"), "paste" },
-        { QStringLiteral("EditSelectAll"), "selectAll" },
-    };
-    return QMetaObject::invokeMethod(focus, slots.value(name));
+    const char* slot = nullptr;
+    switch (command) {
+    case MenuCommand::EditCut:
+        slot = "cut";
+        break;
+    case MenuCommand::EditCopy:
+        slot = "copy";
+        break;
+    case MenuCommand::EditPaste:
+        slot = "paste";
+        break;
+    case MenuCommand::EditSelectAll:
+        slot = "selectAll";
+        break;
+    default:
+        return false;
+    }
+    return QMetaObject::invokeMethod(focus, slot);
 }
 
 void MenuBar1::refreshEnabling()
@@ -304,7 +332,8 @@ void MenuBar1::refreshEnabling()
             continue;
         }
         const bool autoEnable = action->property(kAutoEnableProperty).toBool();
-        action->setEnabled(autoEnable && isAnswered(itemName(action)));
+        const std::optional<MenuCommand> command = MenuCommands::of(action);
+        action->setEnabled(autoEnable && command && isAnswered(*command));
     }
     if (MenuCommandTarget* window = frontWindowTarget()) {
         window->enableMenuItems(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/menus/MenuCommand.h"
 #include "gui/menus/MenuItemDef.h"
 
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,7 +20,7 @@ class QWidget;
 // The main menu bar: one tree of menus and actions for the whole program. Every
 // window's QMenuBar shows these same menus, so a change to an item (caption,
 // enabled state, visibility) shows in all of them. It holds no command code:
-// items are routed by name to whoever answers them.
+// each item carries its command, routed to whoever answers it.
 class MenuBar1 : public QObject
 {
     Q_OBJECT
@@ -49,16 +51,18 @@ public:
     // The first item with that name, a menu's title item included; nullptr when
     // there is none. Never ask for "UntitledItem".
     QAction* findItem(const QString& name) const;
+    // The item that carries the command; nullptr when there is none.
+    QAction* findItem(MenuCommand command) const;
     QMenu* findMenu(const QString& name) const;
     QList<QAction*> allItems() const;
     QString itemName(const QAction* action) const;
 
-    // The application's own handlers, by item name. `available` tells whether the
+    // The application's own handlers, by command. `available` tells whether the
     // handler can act now (what it needs may come later); without it, always.
-    void addHandler(const QString& name, std::function<bool()> handler, std::function<bool()> available = {});
+    void addHandler(MenuCommand command, std::function<bool()> handler, std::function<bool()> available = {});
 
     // Offers a chosen item to the focused control, the front window and the application.
-    bool dispatch(const QString& name);
+    bool dispatch(MenuCommand command);
 
     // Brings the enabled state up to date: AutoEnable items are enabled when someone
     // answers them; the others only when the front window's handler enables them.
@@ -70,8 +74,8 @@ Q_SIGNALS:
 
 private:
     void build(const QList<MenuItemDef>& items);
-    bool isAnswered(const QString& name) const;
-    bool runStandardEdit(const QString& name) const;
+    bool isAnswered(MenuCommand command) const;
+    bool runStandardEdit(MenuCommand command) const;
 
     struct Handler
     {
@@ -85,5 +89,5 @@ private:
     QList<QMenu*> m_topLevel;
     QList<QAction*> m_items; // build order
     QHash<QString, QMenu*> m_menuByName;
-    QHash<QString, Handler> m_handlers;
+    std::map<MenuCommand, Handler> m_handlers;
 };

@@ -610,14 +610,14 @@ void NoteWindow::ShowAttachments(bool show)
     m_divider->ShowAttachments(show);
 }
 
-bool NoteWindow::answersMenuCommand(const QString& name) const
+bool NoteWindow::answersMenuCommand(MenuCommand command) const
 {
-    return m_menus && m_menus->answersMenuCommand(name);
+    return m_menus && m_menus->answersMenuCommand(command);
 }
 
-bool NoteWindow::handleMenuCommand(const QString& name)
+bool NoteWindow::handleMenuCommand(MenuCommand command)
 {
-    return m_menus && m_menus->handleMenuCommand(name);
+    return m_menus && m_menus->handleMenuCommand(command);
 }
 
 void NoteWindow::enableMenuItems(MenuBar1& bar)

@@ -180,8 +180,8 @@ public:
     void ShowAttachments(bool show);
 
     // The menu commands and their enabling, through NoteWindowMenus.
-    bool answersMenuCommand(const QString& name) const override;
-    bool handleMenuCommand(const QString& name) override;
+    bool answersMenuCommand(MenuCommand command) const override;
+    bool handleMenuCommand(MenuCommand command) override;
     void enableMenuItems(MenuBar1& bar) override;
 
     // The window's fields, which the save reads once (NoteWindowSaveView).

@@ -28,28 +28,6 @@
 
 namespace {
 
-// The items the window answers itself, whatever its state.
-const QStringList& ownCommands()
-{
-    static const QStringList names = {
-        QStringLiteral("FileNew"),
-        QStringLiteral("FileClose"),
-        QStringLiteral("FileSave"),
-        QStringLiteral("FileSaveAsNewNote"),
-        QStringLiteral("FileUnlockNotes"),
-        QStringLiteral("EditUndo"),
-        QStringLiteral("EditRedo"),
-        QStringLiteral("EditToggleFlag"),
-        QStringLiteral("ChangeStatusToOpen"),
-        QStringLiteral("ChangeStatusToClosed"),
-        QStringLiteral("ChangeStatusToOther"),
-        QStringLiteral("ViewToggleToolbar"),
-        QStringLiteral("ViewToggleNoteWindowHeader"),
-        QStringLiteral("ViewSetWindowStyle"),
-    };
-    return names;
-}
-
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -107,88 +85,123 @@ void NoteWindowMenus::setBeeper(std::function<void()> beeper)
     m_beep = std::move(beeper);
 }
 
-MenuCommandTarget* NoteWindowMenus::partFor(const QString& name) const
+MenuCommandTarget* NoteWindowMenus::partFor(MenuCommand command) const
 {
     for (MenuCommandTarget* part : m_parts) {
-        if (part->answersMenuCommand(name)) {
+        if (part->answersMenuCommand(command)) {
             return part;
         }
     }
     return nullptr;
 }
 
-bool NoteWindowMenus::answersOwn(const QString& name) const
+bool NoteWindowMenus::answersOwn(MenuCommand command) const
 {
-    if (ownCommands().contains(name)) {
+    switch (command) {
+    // The items the window answers itself, whatever its state.
+    case MenuCommand::FileNew:
+    case MenuCommand::FileClose:
+    case MenuCommand::FileSave:
+    case MenuCommand::FileSaveAsNewNote:
+    case MenuCommand::FileUnlockNotes:
+    case MenuCommand::EditUndo:
+    case MenuCommand::EditRedo:
+    case MenuCommand::EditToggleFlag:
+    case MenuCommand::ChangeStatusToOpen:
+    case MenuCommand::ChangeStatusToClosed:
+    case MenuCommand::ChangeStatusToOther:
+    case MenuCommand::ViewToggleToolbar:
+    case MenuCommand::ViewToggleNoteWindowHeader:
+    case MenuCommand::ViewSetWindowStyle:
         return true;
-    }
     // The find field works once a find drives it.
-    if (name == QLatin1String("EditFind") || name == QLatin1String("EditFindAgain")) {
+    case MenuCommand::EditFind:
+    case MenuCommand::EditFindAgain:
         return !m_finder.isNull();
-    }
     // Page setup serves printing and comes with it.
-    if (name == QLatin1String("FilePageSetup")) {
-        return partFor(QStringLiteral("FilePrint")) != nullptr;
+    case MenuCommand::FilePageSetup:
+        return partFor(MenuCommand::FilePrint) != nullptr;
+    default:
+        return false;
     }
-    return false;
 }
 
-bool NoteWindowMenus::isAnswered(const QString& name) const
+bool NoteWindowMenus::isAnswered(MenuCommand command) const
 {
-    return partFor(name) || answersOwn(name);
+    return partFor(command) || answersOwn(command);
 }
 
-bool NoteWindowMenus::answersMenuCommand(const QString& name) const
+bool NoteWindowMenus::answersMenuCommand(MenuCommand command) const
 {
-    return isAnswered(name);
+    return isAnswered(command);
 }
 
-bool NoteWindowMenus::handleMenuCommand(const QString& name)
+bool NoteWindowMenus::handleMenuCommand(MenuCommand command)
 {
-    if (MenuCommandTarget* part = partFor(name)) {
-        return part->handleMenuCommand(name);
+    if (MenuCommandTarget* part = partFor(command)) {
+        return part->handleMenuCommand(command);
     }
-    return answersOwn(name) && runOwn(name);
+    return answersOwn(command) && runOwn(command);
 }
 
-bool NoteWindowMenus::runOwn(const QString& name)
+bool NoteWindowMenus::runOwn(MenuCommand command)
 {
-    if (name == QLatin1String("FileClose")) {
+    switch (command) {
+    case MenuCommand::FileClose:
         // The closing asks about unsaved changes itself; the application's
         // Close runs after it.
         m_window.close();
         return false;
-    }
-    if (name == QLatin1String("FileNew")) {
+    case MenuCommand::FileNew:
         _FileNew_Action();
-    } else if (name == QLatin1String("FileSave")) {
+        break;
+    case MenuCommand::FileSave:
         m_window.TB_Action(QStringLiteral("save"));
-    } else if (name == QLatin1String("FileSaveAsNewNote")) {
+        break;
+    case MenuCommand::FileSaveAsNewNote:
         _FileSaveAsNewNote_Action();
-    } else if (name == QLatin1String("FileUnlockNotes")) {
+        break;
+    case MenuCommand::FileUnlockNotes:
         _FileUnlockNotes_Action();
-    } else if (name == QLatin1String("FilePageSetup")) {
+        break;
+    case MenuCommand::FilePageSetup:
         _FilePageSetup_Action();
-    } else if (name == QLatin1String("EditUndo") || name == QLatin1String("EditRedo")) {
-        undoInFocus(name == QLatin1String("EditRedo"));
-    } else if (name == QLatin1String("EditFind")) {
+        break;
+    case MenuCommand::EditUndo:
+    case MenuCommand::EditRedo:
+        undoInFocus(command == MenuCommand::EditRedo);
+        break;
+    case MenuCommand::EditFind:
         _EditFind_Action();
-    } else if (name == QLatin1String("EditFindAgain")) {
+        break;
+    case MenuCommand::EditFindAgain:
         _EditFindAgain_Action();
-    } else if (name == QLatin1String("EditToggleFlag")) {
+        break;
+    case MenuCommand::EditToggleFlag:
         _EditToggleFlag_Action();
-    } else if (name.startsWith(QLatin1String("ChangeStatusTo"))) {
-        static const QStringList statuses
-            = { QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("Other") };
-        m_window.ChangeStatusMenuHandler(int(statuses.indexOf(name.mid(14))));
-    } else if (name == QLatin1String("ViewToggleToolbar")) {
+        break;
+    case MenuCommand::ChangeStatusToOpen:
+        m_window.ChangeStatusMenuHandler(0);
+        break;
+    case MenuCommand::ChangeStatusToClosed:
+        m_window.ChangeStatusMenuHandler(1);
+        break;
+    case MenuCommand::ChangeStatusToOther:
+        m_window.ChangeStatusMenuHandler(2);
+        break;
+    case MenuCommand::ViewToggleToolbar:
         m_window.ToggleToolbar(0);
         m_window.SetToolbarHeaderStateFlag();
-    } else if (name == QLatin1String("ViewToggleNoteWindowHeader")) {
+        break;
+    case MenuCommand::ViewToggleNoteWindowHeader:
         m_window.ToggleNoteHeader(0);
         m_window.SetToolbarHeaderStateFlag();
-    } else if (name == QLatin1String("ViewSetWindowStyle")) {
+        break;
+    case MenuCommand::ViewSetWindowStyle:
         _ViewSetWindowStyle_Action();
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -199,10 +212,9 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
         part->enableMenuItems(bar);
     }
     // Enabling needs someone to answer the item; disabling is always done.
-    const auto set = [&](const char* name, bool on) {
-        const QString item = QLatin1String(name);
-        if (QAction* action = bar.findItem(item)) {
-            action->setEnabled(on && isAnswered(item));
+    const auto set = [&](MenuCommand command, bool on) {
+        if (QAction* action = bar.findItem(command)) {
+            action->setEnabled(on && isAnswered(command));
         }
     };
     const auto caption = [&](const char* name, const QString& text) {
@@ -213,39 +225,41 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
     const NoteWindowControls& c = m_window.controls();
     const NoteWindowState& state = m_window.state();
 
-    set("FileClose", true);
+    set(MenuCommand::FileClose, true);
     const QWidget* preferences = m_window.application().GetWindowByTitle(QStringLiteral("Preferences"), true);
-    set("EditPreferences", !preferences);
+    set(MenuCommand::EditPreferences, !preferences);
     if (!state.shown.CurrentFilePath.isEmpty()) {
-        for (const char* name :
-             { "FileSaveAsNewNote", "FileShowAttachmentFolder", "FileAttachACopy", "FileAttachAnAlias" }) {
-            set(name, true);
+        for (const MenuCommand command : { MenuCommand::FileSaveAsNewNote,
+                                           MenuCommand::FileShowAttachmentFolder,
+                                           MenuCommand::FileAttachACopy,
+                                           MenuCommand::FileAttachAnAlias }) {
+            set(command, true);
         }
     }
     const int selectedAttachments = int(c.AttListBox->selectedRowNumbers().size());
     if (selectedAttachments > 0) {
-        set("FileSaveAttachment", true);
+        set(MenuCommand::FileSaveAttachment, true);
     }
     QAction* saveButton = m_window.toolBar() ? m_window.toolBar()->button(QStringLiteral("Save")) : nullptr;
     if (state.shown.isNoteDirty) {
-        set("FileSave", true);
+        set(MenuCommand::FileSave, true);
     }
     if (saveButton) {
         saveButton->setEnabled(state.shown.isNoteDirty);
     }
     const int findStart = m_finder ? m_finder->FindInNote_TextStartLoc() : state.FindInNote_TextStartLoc;
-    set("EditFindAgain", findStart > 1);
-    set("FileAttachDel", true);
+    set(MenuCommand::EditFindAgain, findStart > 1);
+    set(MenuCommand::FileAttachDel, true);
     caption("ViewToggleNoteWindowHeader", c.theCategory->isHidden() ? tr("Show Header") : tr("Hide Header"));
     caption("ViewToggleToolbar", c.NoteWinToolBar1->isHidden() ? tr("Show Toolbar") : tr("Hide Toolbar"));
-    set("EditToggleAttachmentFlag", selectedAttachments > 0);
-    for (const char* name : { "EditUndo", "EditRedo", "FilePrint" }) {
-        set(name, true);
+    set(MenuCommand::EditToggleAttachmentFlag, selectedAttachments > 0);
+    for (const MenuCommand command : { MenuCommand::EditUndo, MenuCommand::EditRedo, MenuCommand::FilePrint }) {
+        set(command, true);
     }
     const QString lastPaste = m_lastPasteText ? m_lastPasteText() : QString();
-    set("TextUseDefaultFormatforLastPaste",
+    set(MenuCommand::TextUseDefaultFormatforLastPaste,
         !lastPaste.isEmpty() && m_window.notesText().contains(lastPaste, Qt::CaseInsensitive));
-    set("TextSetSelectiontoDefaultStyle", c.theNotes->textCursor().hasSelection());
+    set(MenuCommand::TextSetSelectiontoDefaultStyle, c.theNotes->textCursor().hasSelection());
     const QWidget* focus = m_window.focusWidget();
     const bool textFocus = focus && sameName(focus->objectName(), QStringLiteral("theNotes"));
     if (QMenu* text = bar.findMenu(QStringLiteral("TextMenu"))) {

@@ -36,11 +36,11 @@ public:
     // The sound of an undo with nothing left; QApplication::beep unless replaced.
     void setBeeper(std::function<void()> beeper);
 
-    bool answersMenuCommand(const QString& name) const override;
+    bool answersMenuCommand(MenuCommand command) const override;
     // The first part that answers the item runs it, else the window's own
     // command. Close reports false after closing, so the application's Close
     // runs as well.
-    bool handleMenuCommand(const QString& name) override;
+    bool handleMenuCommand(MenuCommand command) override;
     // The parts' enabling, then the window's steps, which have the last word:
     // an item is enabled only when someone answers it.
     void enableMenuItems(MenuBar1& bar) override;
@@ -67,10 +67,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MenuCommandTarget* partFor(const QString& name) const;
-    bool answersOwn(const QString& name) const;
-    bool runOwn(const QString& name);
-    bool isAnswered(const QString& name) const;
+    MenuCommandTarget* partFor(MenuCommand command) const;
+    bool answersOwn(MenuCommand command) const;
+    bool runOwn(MenuCommand command);
+    bool isAnswered(MenuCommand command) const;
 
     NoteWindow& m_window;
     std::vector<MenuCommandTarget*> m_parts;

@@ -25,14 +25,6 @@
 namespace {
 
 const QString s_notes = QStringLiteral("theNotes");
-const QString s_plain = QStringLiteral("TextStylesPlain");
-const QString s_bold = QStringLiteral("TextStylesBold");
-const QString s_italic = QStringLiteral("TextStylesItalic");
-const QString s_underline = QStringLiteral("TextStylesUnderline");
-const QString s_bigger = QStringLiteral("TextStylesBigger");
-const QString s_smaller = QStringLiteral("TextStylesSmaller");
-const QString s_lastPaste = QStringLiteral("TextUseDefaultFormatforLastPaste");
-const QString s_selection = QStringLiteral("TextSetSelectiontoDefaultStyle");
 
 QAction* popUpAtPointer(QMenu& menu)
 {
@@ -173,56 +165,71 @@ void NoteWindowStyles::StyleButton()
     }
 }
 
-const QStringList& NoteWindowStyles::commandNames()
+const QList<MenuCommand>& NoteWindowStyles::commands()
 {
-    static const QStringList names { s_plain,  s_bold,    s_italic,    s_underline,
-                                     s_bigger, s_smaller, s_lastPaste, s_selection };
-    return names;
+    static const QList<MenuCommand> commands {
+        MenuCommand::TextStylesPlain,
+        MenuCommand::TextStylesBold,
+        MenuCommand::TextStylesItalic,
+        MenuCommand::TextStylesUnderline,
+        MenuCommand::TextStylesBigger,
+        MenuCommand::TextStylesSmaller,
+        MenuCommand::TextUseDefaultFormatforLastPaste,
+        MenuCommand::TextSetSelectiontoDefaultStyle,
+    };
+    return commands;
 }
 
-bool NoteWindowStyles::answersMenuCommand(const QString& name) const
+bool NoteWindowStyles::answersMenuCommand(MenuCommand command) const
 {
-    return commandNames().contains(name);
+    return commands().contains(command);
 }
 
-bool NoteWindowStyles::handleMenuCommand(const QString& name)
+bool NoteWindowStyles::handleMenuCommand(MenuCommand command)
 {
-    if (!answersMenuCommand(name)) {
+    switch (command) {
+    case MenuCommand::TextStylesPlain:
+        HandleCMForStyles(QStringLiteral("Plain"));
+        return true;
+    case MenuCommand::TextStylesBold:
+        HandleCMForStyles(QStringLiteral("Bold"));
+        return true;
+    case MenuCommand::TextStylesItalic:
+        HandleCMForStyles(QStringLiteral("Italic"));
+        return true;
+    case MenuCommand::TextStylesUnderline:
+        HandleCMForStyles(QStringLiteral("Underline"));
+        return true;
+    case MenuCommand::TextStylesBigger:
+        StepFontSize(1);
+        return true;
+    case MenuCommand::TextStylesSmaller:
+        StepFontSize(-1);
+        return true;
+    case MenuCommand::TextUseDefaultFormatforLastPaste:
+        SetLastPasteToDefaultStyle();
+        return true;
+    case MenuCommand::TextSetSelectiontoDefaultStyle:
+        SetSelectionToDefaultStyle();
+        return true;
+    default:
         return false;
     }
-    if (name == s_plain) {
-        HandleCMForStyles(QStringLiteral("Plain"));
-    } else if (name == s_bold) {
-        HandleCMForStyles(QStringLiteral("Bold"));
-    } else if (name == s_italic) {
-        HandleCMForStyles(QStringLiteral("Italic"));
-    } else if (name == s_underline) {
-        HandleCMForStyles(QStringLiteral("Underline"));
-    } else if (name == s_bigger) {
-        StepFontSize(1);
-    } else if (name == s_smaller) {
-        StepFontSize(-1);
-    } else if (name == s_lastPaste) {
-        SetLastPasteToDefaultStyle();
-    } else {
-        SetSelectionToDefaultStyle();
-    }
-    return true;
 }
 
 void NoteWindowStyles::enableMenuItems(MenuBar1& bar)
 {
     const bool editable
         = answersStyleCommands() && m_window.state().HasFocus.compare(s_notes, Qt::CaseInsensitive) == 0;
-    for (const QString& name : commandNames()) {
-        QAction* item = bar.findItem(name);
+    for (const MenuCommand command : commands()) {
+        QAction* item = bar.findItem(command);
         if (!item) {
             continue;
         }
         bool enabled = editable;
-        if (name == s_lastPaste) {
+        if (command == MenuCommand::TextUseDefaultFormatforLastPaste) {
             enabled = enabled && lastPaste().lastPasteRange().has_value();
-        } else if (name == s_selection) {
+        } else if (command == MenuCommand::TextSetSelectiontoDefaultStyle) {
             enabled = enabled && notes().textCursor().hasSelection();
         }
         item->setEnabled(enabled);

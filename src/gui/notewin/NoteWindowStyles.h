@@ -47,9 +47,9 @@ public:
     void setPopUp(PopUp popUp) { m_popUp = std::move(popUp); }
 
     // The Text menu items answered here.
-    static const QStringList& commandNames();
-    bool answersMenuCommand(const QString& name) const override;
-    bool handleMenuCommand(const QString& name) override;
+    static const QList<MenuCommand>& commands();
+    bool answersMenuCommand(MenuCommand command) const override;
+    bool handleMenuCommand(MenuCommand command) override;
     void enableMenuItems(MenuBar1& bar) override;
 
     // The selection's format with what it leaves unset taken from the text's

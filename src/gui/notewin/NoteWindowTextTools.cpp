@@ -23,15 +23,6 @@
 #include <QRadioButton>
 #include <QTextCursor>
 
-namespace {
-
-bool is(const QString& name, const char* command)
-{
-    return name == QLatin1String(command);
-}
-
-} // namespace
-
 NoteWindowTextTools::NoteWindowTextTools(NoteWindow& window)
     : QObject(&window)
     , m_window(window)
@@ -268,73 +259,84 @@ bool NoteWindowTextTools::TB_Action(const QString& key)
     return true;
 }
 
-QStringList NoteWindowTextTools::commandNames()
+QList<MenuCommand> NoteWindowTextTools::commands()
 {
-    return { QStringLiteral("TextStylesInsertBullet"),
-             QStringLiteral("TextInsertReturnBullet"),
-             QStringLiteral("TextDateTimeStamp"),
-             QStringLiteral("TextInsertReturnDateTimeStamp"),
-             QStringLiteral("TextColor"),
-             QStringLiteral("EditCheckSpelling"),
-             QStringLiteral("EditFind"),
-             QStringLiteral("EditFindAgain") };
+    return { MenuCommand::TextStylesInsertBullet,
+             MenuCommand::TextInsertReturnBullet,
+             MenuCommand::TextDateTimeStamp,
+             MenuCommand::TextInsertReturnDateTimeStamp,
+             MenuCommand::TextColor,
+             MenuCommand::EditCheckSpelling,
+             MenuCommand::EditFind,
+             MenuCommand::EditFindAgain };
 }
 
-bool NoteWindowTextTools::answersMenuCommand(const QString& name) const
+bool NoteWindowTextTools::answersMenuCommand(MenuCommand command) const
 {
-    return commandNames().contains(name);
+    return commands().contains(command);
 }
 
-bool NoteWindowTextTools::isCommandEnabled(const QString& name) const
+bool NoteWindowTextTools::isCommandEnabled(MenuCommand command) const
 {
-    if (is(name, "EditFind")) {
+    switch (command) {
+    case MenuCommand::EditFind:
         return true;
-    }
-    if (is(name, "EditFindAgain")) {
+    case MenuCommand::EditFindAgain:
         return mayFindNext();
-    }
-    if (is(name, "EditCheckSpelling")) {
+    case MenuCommand::EditCheckSpelling:
         return SpellingSupport::instance() != nullptr;
+    default:
+        // The Text menu's items: off while the focus is in the header, and
+        // where the text takes no edits.
+        return answersMenuCommand(command) && textEditable() && !headerHasFocus();
     }
-    // The Text menu's items: off while the focus is in the header, and where
-    // the text takes no edits.
-    return answersMenuCommand(name) && textEditable() && !headerHasFocus();
 }
 
 void NoteWindowTextTools::enableMenuItems(MenuBar1& bar)
 {
-    for (const QString& name : commandNames()) {
-        if (QAction* item = bar.findItem(name)) {
-            item->setEnabled(isCommandEnabled(name));
+    for (const MenuCommand command : commands()) {
+        if (QAction* item = bar.findItem(command)) {
+            item->setEnabled(isCommandEnabled(command));
         }
     }
 }
 
-bool NoteWindowTextTools::handleMenuCommand(const QString& name)
+bool NoteWindowTextTools::handleMenuCommand(MenuCommand command)
 {
-    if (!answersMenuCommand(name)) {
+    if (!answersMenuCommand(command)) {
         return false;
     }
-    if (!isCommandEnabled(name)) {
+    if (!isCommandEnabled(command)) {
         // Answered, and nothing to do.
         return true;
     }
-    if (is(name, "TextStylesInsertBullet")) {
+    switch (command) {
+    case MenuCommand::TextStylesInsertBullet:
         HandleCMForNotes(NoteTextCommand::InsertBullet);
-    } else if (is(name, "TextDateTimeStamp")) {
+        break;
+    case MenuCommand::TextDateTimeStamp:
         HandleCMForNotes(NoteTextCommand::InsertStamp);
-    } else if (is(name, "TextInsertReturnBullet")) {
+        break;
+    case MenuCommand::TextInsertReturnBullet:
         insertReturnThen(false);
-    } else if (is(name, "TextInsertReturnDateTimeStamp")) {
+        break;
+    case MenuCommand::TextInsertReturnDateTimeStamp:
         insertReturnThen(true);
-    } else if (is(name, "TextColor")) {
+        break;
+    case MenuCommand::TextColor:
         TextColor();
-    } else if (is(name, "EditCheckSpelling")) {
+        break;
+    case MenuCommand::EditCheckSpelling:
         notes().SpellingSpelling();
-    } else if (is(name, "EditFind")) {
+        break;
+    case MenuCommand::EditFind:
         focusFindField();
-    } else if (is(name, "EditFindAgain")) {
+        break;
+    case MenuCommand::EditFindAgain:
         FindInNote(findField().GetText());
+        break;
+    default:
+        break;
     }
     return true;
 }

@@ -33,13 +33,13 @@ public:
     ~NoteWindowTextTools() override;
 
     // The menu items answered here.
-    static QStringList commandNames();
+    static QList<MenuCommand> commands();
 
-    bool answersMenuCommand(const QString& name) const override;
-    bool handleMenuCommand(const QString& name) override;
+    bool answersMenuCommand(MenuCommand command) const override;
+    bool handleMenuCommand(MenuCommand command) override;
     void enableMenuItems(MenuBar1& bar) override;
     // Whether the item may run now (the menu-enabling pass reads it).
-    bool isCommandEnabled(const QString& name) const;
+    bool isCommandEnabled(MenuCommand command) const;
 
     // The toolbar's text buttons by key ("stamp", "bullet", "color",
     // "spelling"); false for a key that is not one of them.
