@@ -1,5 +1,6 @@
 #include "gui/attachments/AttachmentMenuCommands.h"
 
+#include "core/attachments/AttachmentMenuItems.h"
 #include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/attachments/AttachmentFileCommands.h"
 #include "gui/attachments/AttachmentWindow.h"
@@ -74,7 +75,7 @@ bool AttachmentMenuCommands::handleMenuCommand(const QString& name)
         } else if (name == QLatin1String("CreateAttachmentNewWordfile")) {
             m_menus->files().CreateNewAttachment(QStringLiteral("Word"));
         } else {
-            m_menus->HandleCMForAttach(QStringLiteral("Toggle Attachment Flag"));
+            m_menus->HandleCMForAttach(AttachmentMenuItems::Command::ToggleFlag);
         }
         return true;
     }
