@@ -97,25 +97,24 @@ public:
     Row run(const QString& name, const QStringList& paths, const BulkNoteChange::Change& change)
     {
         const BulkNoteChange::Services services { *m_saver, &m_cipher, m_docs, {} };
-        BulkJob job(paths, [services, change](const QString& path) {
-            return BulkNoteChange::apply(services, path, change);
-        });
+        BulkJob job(paths,
+                    [services, change](const QString& path) { return BulkNoteChange::apply(services, path, change); });
         QEventLoop loop;
         QObject::connect(&job, &BulkJob::finished, &loop, &QEventLoop::quit);
         QElapsedTimer timer;
         timer.start();
         job.start();
         loop.exec();
-        Row row { name, int(paths.size()), int(job.outcome().changed.size()), int(job.outcome().skipped.size()),
+        Row row { name,
+                  int(paths.size()),
+                  int(job.outcome().changed.size()),
+                  int(job.outcome().skipped.size()),
                   timer.nsecsElapsed() / 1e6 };
         m_rows.append(row);
         return row;
     }
 
-    QStringList firstPaths(int count, int from = 0) const
-    {
-        return m_index->pathsList().mid(from, count);
-    }
+    QStringList firstPaths(int count, int from = 0) const { return m_index->pathsList().mid(from, count); }
 
     const IndexObject& index() const { return *m_index; }
 
@@ -168,8 +167,7 @@ int main(int argc, char** argv)
     if (!bench.prepare()) {
         return 1;
     }
-    const QStringList work
-        = RenameTargets::paths(bench.index(), QStringLiteral("Work"), QString(), true);
+    const QStringList work = RenameTargets::paths(bench.index(), QStringLiteral("Work"), QString(), true);
     const int renameCap = option(args, QStringLiteral("rename"), int(work.size()));
     const int statuses = option(args, QStringLiteral("statuses"), 1000);
     const int flags = option(args, QStringLiteral("flags"), 100);
@@ -189,7 +187,8 @@ int main(int argc, char** argv)
                   BulkChanges::setStatus(QStringLiteral("Closed")));
     }
     if (flags > 0) {
-        bench.run(QStringLiteral("flag on, %1 notes").arg(flags), pool.mid(statuses, flags), BulkChanges::setFlag(true));
+        bench.run(
+            QStringLiteral("flag on, %1 notes").arg(flags), pool.mid(statuses, flags), BulkChanges::setFlag(true));
     }
     bench.print();
     return 0;

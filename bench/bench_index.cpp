@@ -250,7 +250,8 @@ public:
         // Timed until the index is built, as the program then keeps it: its
         // freeing is not part of the load.
         std::unique_ptr<IndexObject> loaded;
-        const double loadMs = medianMs(3, [&] { loaded = load(); }, [&] { loaded.reset(); });
+        const double loadMs = medianMs(
+            3, [&] { loaded = load(); }, [&] { loaded.reset(); });
         malloc_trim(0);
         const qint64 before = rssKiB();
         const size_t heapBefore = heapInUse();

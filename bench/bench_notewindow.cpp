@@ -256,15 +256,15 @@ int main(int argc, char** argv)
     failed = failed || !silent->notices.isEmpty();
 
     out() << "| step | median of " << runs << " | target |\n|---|---|---|\n";
-    out() << "| open a 20 KB note with 10 attachments and the header lists, to shown (" << index.dList().size() << " notes) | "
-          << QString::number(median(openMs), 'f', 1) << " ms | 100 ms |\n";
+    out() << "| open a 20 KB note with 10 attachments and the header lists, to shown (" << index.dList().size()
+          << " notes) | " << QString::number(median(openMs), 'f', 1) << " ms | 100 ms |\n";
     out() << "| keyword list rebuilt (" << index.keywordList().size() << " keywords) | "
           << QString::number(median(keywordMs), 'f', 1) << " ms | 50 ms |\n";
     out() << "| a key in a " << large.Note.size() / 1000 << " KB note, with the dirty check | "
           << QString::number(median(keyMs), 'f', 2) << " ms | 5 ms |\n";
     out() << "| find next in a 2 MB note | " << QString::number(median(findMs), 'f', 1) << " ms | 50 ms |\n";
-    out() << "| note text contextual menu built (2 MB note, a selection) | "
-          << QString::number(median(menuMs), 'f', 1) << " ms | 30 ms |\n";
+    out() << "| note text contextual menu built (2 MB note, a selection) | " << QString::number(median(menuMs), 'f', 1)
+          << " ms | 30 ms |\n";
     out().flush();
     if (failed) {
         QTextStream(stderr) << "a check failed or a dialog was shown\n";

@@ -99,8 +99,8 @@ int main(int argc, char** argv)
         out << "the save failed: " << saver.errorString() << "\n";
         return 1;
     }
-    FakeNoteWindow edited
-        = FakeNoteWindow::make(QStringLiteral("Bench"), QStringLiteral("Saving"), QStringLiteral("First version, more"));
+    FakeNoteWindow edited = FakeNoteWindow::make(
+        QStringLiteral("Bench"), QStringLiteral("Saving"), QStringLiteral("First version, more"));
     at = clock.nsecsElapsed();
     const std::optional<NoteItem> updated = edited.updateWith(saver, *saved);
     const double update = msSince(clock, at);

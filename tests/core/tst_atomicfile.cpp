@@ -245,9 +245,9 @@ void TestAtomicFile::temporaryNames()
         QCOMPARE(TemporaryPart::targetName(part.fileName()), target.fileName());
         // This run's own temporary is in flight, not a leftover; another run's is.
         QVERIFY(!TemporaryPart::isInterruptedWriteLeftover(part.fileName()));
-        const QString otherRun = part.fileName().replace(
-            QStringLiteral(".%1-").arg(QCoreApplication::applicationPid()),
-            QStringLiteral(".%1-").arg(QCoreApplication::applicationPid() + 1));
+        const QString otherRun
+            = part.fileName().replace(QStringLiteral(".%1-").arg(QCoreApplication::applicationPid()),
+                                      QStringLiteral(".%1-").arg(QCoreApplication::applicationPid() + 1));
         QVERIFY(TemporaryPart::isInterruptedWriteLeftover(otherRun));
         QCOMPARE(TemporaryPart::targetName(otherRun), target.fileName());
     }

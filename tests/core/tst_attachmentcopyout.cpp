@@ -291,7 +291,8 @@ void TestAttachmentCopyOut::newDocumentDialog()
 
     QCOMPARE(NewAttachmentDocument::dialogTitle(NewAttachmentDocument::Kind::Spreadsheet),
              QStringLiteral("Create New Excel File"));
-    QCOMPARE(NewAttachmentDocument::dialogTitle(NewAttachmentDocument::Kind::Text), QStringLiteral("Create New Word File"));
+    QCOMPARE(NewAttachmentDocument::dialogTitle(NewAttachmentDocument::Kind::Text),
+             QStringLiteral("Create New Word File"));
     QCOMPARE(NewAttachmentDocument::prompt(), QStringLiteral("Enter the name of this new file."));
     QVERIFY(!NewAttachmentDocument::kindOf(QStringLiteral("PowerPoint")));
 }

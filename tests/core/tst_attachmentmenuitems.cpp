@@ -70,7 +70,8 @@ void TestAttachmentMenuItems::attachPopUp_data()
     QTest::addColumn<QStringList>("items");
 
     QTest::newRow("saved with rows") << true << true
-                                     << s_attach + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
+                                     << s_attach
+            + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
     QTest::newRow("saved without rows") << true << false << s_attach + QStringList { "-", "Show Attachments Folder" };
     QTest::newRow("never saved with rows") << false << true << s_attach;
 }

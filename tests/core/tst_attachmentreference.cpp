@@ -80,13 +80,15 @@ private Q_SLOTS:
         const QString stored = AttachmentReference::make(path(QStringLiteral("abs/home-a")), outside);
         // Resolved against another home the relative path leads nowhere.
         QCOMPARE(AttachmentReference::resolve(path(QStringLiteral("abs/x/y/z")), stored), outside);
-        QCOMPARE(AttachmentReference::displayName(path(QStringLiteral("abs/x/y/z")), stored), QStringLiteral("Projects"));
+        QCOMPARE(AttachmentReference::displayName(path(QStringLiteral("abs/x/y/z")), stored),
+                 QStringLiteral("Projects"));
     }
 
     void unresolvableIsMissing_data()
     {
         QTest::addColumn<QString>("stored");
-        const QString gone = AttachmentReference::make(path(QStringLiteral("gone")), path(QStringLiteral("gone/x.pdf")));
+        const QString gone
+            = AttachmentReference::make(path(QStringLiteral("gone")), path(QStringLiteral("gone/x.pdf")));
         // clang-format off
         QTest::newRow("item deleted")        << gone;
         QTest::newRow("old platform alias")  << QStringLiteral("=00=00=00=00=01=12=00=02Macintosh HD");
@@ -112,8 +114,7 @@ private Q_SLOTS:
                                  AttachmentReference::make(home, home + QStringLiteral("/Projects")),
                                  QStringLiteral("=00=01old") };
         note.AttachmentPathKinds = { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2") };
-        QCOMPARE(AttachmentNames::gather(note, home),
-                 QStringLiteral("Report.pdf : Projects : Alias File Missing"));
+        QCOMPARE(AttachmentNames::gather(note, home), QStringLiteral("Report.pdf : Projects : Alias File Missing"));
         AttachmentNames::fill(note, home);
         QCOMPARE(note.AttachmentNames, QStringLiteral("Report.pdf : Projects : Alias File Missing"));
         // Names already held are kept.

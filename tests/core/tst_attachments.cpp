@@ -506,8 +506,8 @@ private Q_SLOTS:
                 // once, and the next start finishes the move.
                 const bool originalLeft = move && QFileInfo::exists(source);
                 if (originalLeft) {
-                    const QString removal = (item == QLatin1String("Docs") ? QStringLiteral("removeTree ")
-                                                                            : QStringLiteral("remove "))
+                    const QString removal
+                        = (item == QLatin1String("Docs") ? QStringLiteral("removeTree ") : QStringLiteral("remove "))
                         + source;
                     QVERIFY2(failed == removal, qPrintable(at + QStringLiteral(": ") + failed));
                     QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
@@ -704,7 +704,8 @@ private Q_SLOTS:
             // The note file cannot be put in place.
             const QString folder = native(QStringLiteral(":Work:Fails")) + QLatin1Char('/');
             ops.failIf = [folder](FaultyFileOps::Op op, const QString& path) {
-                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(QLatin1String(".Quillmo"));
+                return op == FaultyFileOps::Op::Rename && path.startsWith(folder)
+                    && path.endsWith(QLatin1String(".Quillmo"));
             };
             QVERIFY(!save(w));
         }

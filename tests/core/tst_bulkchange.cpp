@@ -154,10 +154,9 @@ void TestBulkChange::rename_data()
     QTest::addColumn<QString>("newTitle");
     QTest::addColumn<QStringList>("moved"); // texts of the notes that move
 
-    const QStringList work { QStringLiteral("Agenda"),
-                             QStringLiteral("Figures"),
-                             QStringLiteral("Rota"),
-                             QStringLiteral("Secret plan") };
+    const QStringList work {
+        QStringLiteral("Agenda"), QStringLiteral("Figures"), QStringLiteral("Rota"), QStringLiteral("Secret plan")
+    };
     // clang-format off
     QTest::newRow("all titles of a category") << "Work" << "" << "Office" << "" << work;
     QTest::newRow("one title, encrypted note included")
@@ -300,7 +299,8 @@ void TestBulkChange::skippedNotes()
     }
     const QByteArray bytesBefore = folder.fx.read(file);
     const dObjectPtr entryBefore = folder.entryOf(text);
-    const QString entryLineBefore = entryBefore ? entryBefore->Path + entryBefore->cName + entryBefore->tName : QString();
+    const QString entryLineBefore
+        = entryBefore ? entryBefore->Path + entryBefore->cName + entryBefore->tName : QString();
 
     const QStringList paths = RenameTargets::paths(folder.fx.index, QStringLiteral("Work"), QString(), true);
     BulkJob::Outcome outcome;
@@ -343,7 +343,8 @@ void TestBulkChange::skippedNotes()
         }
     }
     // A file broken or removed behind the index's back is a disagreement of its own.
-    if (trouble == QLatin1String("window") || trouble == QLatin1String("read-only") || trouble == QLatin1String("faulty")) {
+    if (trouble == QLatin1String("window") || trouble == QLatin1String("read-only")
+        || trouble == QLatin1String("faulty")) {
         const QStringList problems = folder.disagreements();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }

@@ -65,7 +65,8 @@ const QList<FaultyFileOps::Op> kNeedSpace { FaultyFileOps::Op::CreateNew,
 bool logLineIs(const QString& line, const QList<FaultyFileOps::Op>& kinds)
 {
     const QString name = line.section(QLatin1Char(' '), 0, 0);
-    return std::any_of(kinds.begin(), kinds.end(), [&](FaultyFileOps::Op op) { return FaultyFileOps::name(op) == name; });
+    return std::any_of(
+        kinds.begin(), kinds.end(), [&](FaultyFileOps::Op op) { return FaultyFileOps::name(op) == name; });
 }
 
 // The operations' kinds in order (their paths name this run's folders).
@@ -106,10 +107,10 @@ int runChild()
     std::unique_ptr<CrashPointFileOps> stops;
     std::unique_ptr<FaultyFileOps> faults;
     if (mode == Mode::Count || mode == Mode::StopBefore || mode == Mode::StopAfter) {
-        stops = std::make_unique<CrashPointFileOps>(
-            session.files(),
-            mode == Mode::Count ? 0 : k,
-            mode == Mode::StopAfter ? CrashPointFileOps::When::After : CrashPointFileOps::When::Before);
+        stops = std::make_unique<CrashPointFileOps>(session.files(),
+                                                    mode == Mode::Count ? 0 : k,
+                                                    mode == Mode::StopAfter ? CrashPointFileOps::When::After
+                                                                            : CrashPointFileOps::When::Before);
     } else if (mode == Mode::CountFaults) {
         faults = std::make_unique<FaultyFileOps>(session.files());
     } else if (mode == Mode::FailingSync || mode == Mode::NoSpace) {
@@ -242,11 +243,16 @@ class TestCrashPoints : public QObject
     void checkAfter(const QString& home, const QString& scenario, const QString& kind, int k)
     {
         const HeadlessStart start = headlessStartUp(home, &m_cipher);
-        QVERIFY2(start.finished, qPrintable(QStringLiteral("%1, %2 at %3: start-up did not end").arg(scenario, kind).arg(k)));
+        QVERIFY2(start.finished,
+                 qPrintable(QStringLiteral("%1, %2 at %3: start-up did not end").arg(scenario, kind).arg(k)));
         const NoteFolderState::Folder found = NoteFolderState::read(docsOf(home), &m_cipher);
-        const NoteFolderState::Findings findings = NoteFolderState::check(m_before, m_after.value(scenario), found, CrashScenarios::sourceBytes());
+        const NoteFolderState::Findings findings
+            = NoteFolderState::check(m_before, m_after.value(scenario), found, CrashScenarios::sourceBytes());
         QVERIFY2(findings.lost.isEmpty(),
-                 qPrintable(QStringLiteral("%1, %2 at %3: %4").arg(scenario, kind).arg(k).arg(findings.lost.join(QStringLiteral("; ")))));
+                 qPrintable(QStringLiteral("%1, %2 at %3: %4")
+                                .arg(scenario, kind)
+                                .arg(k)
+                                .arg(findings.lost.join(QStringLiteral("; ")))));
 
         QStringList disagreements = findings.disagreements;
         for (const QString& question : start.questions) {
@@ -256,12 +262,18 @@ class TestCrashPoints : public QObject
         // the notes stand, the start says so, and the log keeps the saves for
         // a start with room.
         const bool indexLeftForLater = kind.startsWith(QLatin1String("full disk"))
-            && std::any_of(start.notices.cbegin(), start.notices.cend(), [](const QString& notice) {
-                   return notice.startsWith(QLatin1String("Quillmar could not finish or take back everything"));
-               })
+            && std::any_of(start.notices.cbegin(),
+                           start.notices.cend(),
+                           [](const QString& notice) {
+                               return notice.startsWith(
+                                   QLatin1String("Quillmar could not finish or take back everything"));
+                           })
             && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()));
         if (indexLeftForLater) {
-            qInfo("%s, %s at %d: the index file is left for a start with room", qPrintable(scenario), qPrintable(kind), k);
+            qInfo("%s, %s at %d: the index file is left for a start with room",
+                  qPrintable(scenario),
+                  qPrintable(kind),
+                  k);
         } else {
             // Every operation is settled, so the log has gone.
             if (QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
@@ -269,7 +281,8 @@ class TestCrashPoints : public QObject
             }
             if (start.index) {
                 const QStringList index = IndexAgreement::entryLines(*start.index);
-                const QStringList rebuilt = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher));
+                const QStringList rebuilt
+                    = IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher));
                 for (const QString& difference : IndexAgreement::differences(index, rebuilt)) {
                     disagreements.append(QStringLiteral("index differs from a rebuild: ") + difference);
                 }
@@ -284,7 +297,8 @@ class TestCrashPoints : public QObject
     {
         const QString where = QStringLiteral("%1, %2 at %3").arg(scenario, kind).arg(k);
         if constexpr (kRecoveryByLog) {
-            QVERIFY2(disagreements.isEmpty(), qPrintable(where + QStringLiteral(": ") + disagreements.join(QStringLiteral("; "))));
+            QVERIFY2(disagreements.isEmpty(),
+                     qPrintable(where + QStringLiteral(": ") + disagreements.join(QStringLiteral("; "))));
             return;
         }
         Tally& tally = m_tally[scenario + QStringLiteral(" / ") + kind];
@@ -343,7 +357,8 @@ void TestCrashPoints::initTestCase()
         CrashScenarios::Session session(m_fixture, m_cipher);
         QVERIFY2(session.loadIndex(&error), qPrintable(error));
         QVERIFY2(session.makeFixture(&error), qPrintable(error));
-        QVERIFY2(session.dialogs().questions.isEmpty(), qPrintable(session.dialogs().questions.join(QLatin1Char('\n'))));
+        QVERIFY2(session.dialogs().questions.isEmpty(),
+                 qPrintable(session.dialogs().questions.join(QLatin1Char('\n'))));
     }
     m_before = NoteFolderState::read(docsOf(m_fixture), &m_cipher);
     QCOMPARE(m_before.notes.size(), 4);
@@ -406,14 +421,15 @@ void TestCrashPoints::cleanRunsAgree()
     const HeadlessStart start = headlessStartUp(home, &m_cipher);
     QVERIFY(start.finished && start.index);
     QVERIFY2(start.questions.isEmpty(), qPrintable(start.questions.join(QLatin1Char('\n'))));
-    const NoteFolderState::Findings findings
-        = NoteFolderState::check(
-        m_before, m_after.value(scenario), NoteFolderState::read(docsOf(home), &m_cipher), CrashScenarios::sourceBytes());
+    const NoteFolderState::Findings findings = NoteFolderState::check(m_before,
+                                                                      m_after.value(scenario),
+                                                                      NoteFolderState::read(docsOf(home), &m_cipher),
+                                                                      CrashScenarios::sourceBytes());
     QVERIFY2(findings.lost.isEmpty() && findings.disagreements.isEmpty(),
              qPrintable((findings.lost + findings.disagreements).join(QStringLiteral("; "))));
-    const QStringList differences = IndexAgreement::differences(
-        IndexAgreement::entryLines(*start.index),
-        IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher)));
+    const QStringList differences
+        = IndexAgreement::differences(IndexAgreement::entryLines(*start.index),
+                                      IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher)));
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
@@ -548,7 +564,8 @@ void TestCrashPoints::cleanupTestCase()
               qPrintable(it.key()),
               it->runsDisagreeing,
               it->runs,
-              qPrintable(kinds.isEmpty() ? QString() : QStringLiteral(" (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')')));
+              qPrintable(kinds.isEmpty() ? QString()
+                                         : QStringLiteral(" (") + kinds.join(QStringLiteral(", ")) + QLatin1Char(')')));
     }
 }
 

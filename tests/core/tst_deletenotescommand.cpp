@@ -170,9 +170,8 @@ void TestDeleteNotesCommand::failureIsTold()
     // The note file cannot go (the index file is written in the background
     // once it has, so its failures do not undo a deletion).
     const QString note = m_fx->native(s_ideas);
-    ops.failIf = [note](FaultyFileOps::Op op, const QString& path) {
-        return op == FaultyFileOps::Op::Remove && path == note;
-    };
+    ops.failIf
+        = [note](FaultyFileOps::Op op, const QString& path) { return op == FaultyFileOps::Op::Remove && path == note; };
     m_dialogs.answerChoice(Answer::Yes);
     QVERIFY(!run({ s_ideas }));
     QCOMPARE(m_dialogs.notices.size(), 1);

@@ -88,8 +88,8 @@ void TestIdleLockCountdown::activityRestartsTheFullFirstPeriod_data()
 
     QTest::newRow("key in the red minute: 8 more minutes, then the warnings")
         << 10 << 9.5 << 19.5 << QStringList { "8:1", "9:2", "9.5:0", "17.5:1", "18.5:2", "19.5:0" };
-    QTest::newRow("key in the yellow minute") << 10 << 8.5 << 18.5
-                                               << QStringList { "8:1", "8.5:0", "16.5:1", "17.5:2", "18.5:0" };
+    QTest::newRow("key in the yellow minute")
+        << 10 << 8.5 << 18.5 << QStringList { "8:1", "8.5:0", "16.5:1", "17.5:2", "18.5:0" };
     QTest::newRow("mouse while counting") << 10 << 4.0 << 14.0 << QStringList { "12:1", "13:2", "14:0" };
     QTest::newRow("1 minute, key in the red minute: 3 more minutes")
         << 1 << 2.5 << 5.5 << QStringList { "1:1", "2:2", "2.5:0", "3.5:1", "4.5:2", "5.5:0" };

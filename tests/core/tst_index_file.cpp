@@ -286,10 +286,14 @@ void TestIndexFile::append_data()
     QTest::addColumn<QByteArray>("kept"); // old bytes the append must keep as they were
 
     const QByteArray one = IndexFileWriter::document({ note(0, "Old", "One", ":old") }, QStringLiteral("150"));
-    const QByteArray oldEntry = one.mid(one.indexOf("<Quillmo>"), one.indexOf("</Quillmo>") + 10 - one.indexOf("<Quillmo>"));
+    const QByteArray oldEntry
+        = one.mid(one.indexOf("<Quillmo>"), one.indexOf("</Quillmo>") + 10 - one.indexOf("<Quillmo>"));
     QByteArray control = one;
-    control.replace("<Title>One", "<Title>O\x01n\x1F" "e");
-    const QByteArray trailingText = "<QuillmarIndex lastrebuild=\"200\"><Quillmo><Path>:a</Path></Quillmo>x\xC2\xA0</QuillmarIndex>";
+    control.replace("<Title>One",
+                    "<Title>O\x01n\x1F"
+                    "e");
+    const QByteArray trailingText
+        = "<QuillmarIndex lastrebuild=\"200\"><Quillmo><Path>:a</Path></Quillmo>x\xC2\xA0</QuillmarIndex>";
     // clang-format off
     QTest::newRow("empty file")            << QByteArray()  << "200" << 1 << QByteArray();
     QTest::newRow("keeps lastrebuild")     << one           << "150" << 2 << oldEntry;

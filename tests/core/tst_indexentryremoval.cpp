@@ -161,7 +161,8 @@ void TestIndexEntryRemoval::cutKeepsEveryOtherByte_data()
 
     const QByteArray head = "<?xml version=\"1.0\"?>\n<QuillmarIndex lastrebuild=\"200\">";
     const QByteArray tail = "\n</QuillmarIndex>\n";
-    const QByteArray other = "\n    <Quillmo>\n        <Title>Other</Title>\n        <Path>:Work:Other</Path>\n    </Quillmo>";
+    const QByteArray other
+        = "\n    <Quillmo>\n        <Title>Other</Title>\n        <Path>:Work:Other</Path>\n    </Quillmo>";
     // The character reference keeps the byte search out: these go to the parser.
     const QByteArray target = "\n    <Quillmo><Title>Gone</Title><Path>:R&#38;D:Plans</Path></Quillmo>";
     const QString targetPath = QStringLiteral(":R&D:Plans");

@@ -55,7 +55,8 @@ void TestIndexSetSearch::search_data()
         << QStringList { budget, plans } << "WORK" << QStringList { budget, plans };
     QTest::newRow("title only") << QStringList { plans, budget, garden } << "budget" << QStringList { budget };
     QTest::newRow("to-do text") << QStringList { plans, garden } << "tulips" << QStringList { garden };
-    QTest::newRow("a path twice comes twice") << QStringList { plans, plans } << "plans" << QStringList { plans, plans };
+    QTest::newRow("a path twice comes twice")
+        << QStringList { plans, plans } << "plans" << QStringList { plans, plans };
     QTest::newRow("a path the index lacks is passed over")
         << QStringList { QStringLiteral(":Nowhere:x"), garden } << "hello" << QStringList { garden };
     QTest::newRow("empty term matches every shown path")

@@ -98,8 +98,8 @@ struct Changes
             return bool(w.saveNewWith(fx.saver));
         }
         if (change == QLatin1String("update")) {
-            FakeNoteWindow w
-                = FakeNoteWindow::make(QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("v%1").arg(made));
+            FakeNoteWindow w = FakeNoteWindow::make(
+                QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("v%1").arg(made));
             const std::optional<NoteItem> saved = w.updateWith(fx.saver, existing[0]);
             if (saved) {
                 existing[0] = *saved;
@@ -193,9 +193,8 @@ private Q_SLOTS:
         {
             FaultyFileOps ops(fx.files);
             ops.failErrno = fault == QLatin1String("no space") ? ENOSPC : EIO;
-            const auto aboutIndex = [indexPath](const QString& path) {
-                return FaultyFileOps::concerns(path, indexPath);
-            };
+            const auto aboutIndex
+                = [indexPath](const QString& path) { return FaultyFileOps::concerns(path, indexPath); };
             if (fault == QLatin1String("garbage")) {
                 // Each write of the new index goes wrong; the writer's putting
                 // back of the old bytes that follows it does not.
@@ -211,8 +210,8 @@ private Q_SLOTS:
                 };
             } else {
                 const FaultyFileOps::Op failing = fault == QLatin1String("rename") ? FaultyFileOps::Op::Rename
-                    : fault == QLatin1String("sync")                              ? FaultyFileOps::Op::Sync
-                                                                                  : FaultyFileOps::Op::WriteAll;
+                    : fault == QLatin1String("sync")                               ? FaultyFileOps::Op::Sync
+                                                                                   : FaultyFileOps::Op::WriteAll;
                 ops.failIf = [aboutIndex, failing](FaultyFileOps::Op op, const QString& path) {
                     return op == failing && aboutIndex(path);
                 };

@@ -58,9 +58,9 @@ void TestInNoteSearch::steps()
     QStringList got;
     for (int i = 0; i < expected.size(); ++i) {
         const InNoteSearch::Step step = InNoteSearch::next(text, what, startLoc);
-        got.append(step.found ? QStringLiteral("%1+%2>%3").arg(step.matchStart).arg(step.matchLength).arg(
-                       step.nextStartLoc)
-                              : QStringLiteral("miss"));
+        got.append(step.found
+                       ? QStringLiteral("%1+%2>%3").arg(step.matchStart).arg(step.matchLength).arg(step.nextStartLoc)
+                       : QStringLiteral("miss"));
         startLoc = step.nextStartLoc;
         if (!step.found) {
             QCOMPARE(step.nextStartLoc, 0);
@@ -102,10 +102,10 @@ void TestInNoteSearch::fieldPlaces_data()
     QTest::addColumn<QPoint>("rightCap");
     QTest::addColumn<QRect>("outerRing");
 
-    QTest::newRow("note window design") << QSize(172, 21) << QSize(172, 47) << QRect(43, 19, 78, 15)
-                                        << QPoint(120, 15) << QRect(12, 12, 135, 28);
-    QTest::newRow("narrow grows to 49") << QSize(40, 60) << QSize(49, 60) << QRect(43, 19, -45, 15)
-                                        << QPoint(-3, 15) << QRect(12, 12, 12, 28);
+    QTest::newRow("note window design") << QSize(172, 21) << QSize(172, 47) << QRect(43, 19, 78, 15) << QPoint(120, 15)
+                                        << QRect(12, 12, 135, 28);
+    QTest::newRow("narrow grows to 49") << QSize(40, 60) << QSize(49, 60) << QRect(43, 19, -45, 15) << QPoint(-3, 15)
+                                        << QRect(12, 12, 12, 28);
 }
 
 void TestInNoteSearch::fieldPlaces()

@@ -110,7 +110,8 @@ private Q_SLOTS:
         w.keyword = QStringLiteral("kw");
         w.style = "style";
         w.styleString = QStringLiteral("0,3");
-        const NoteItem note = NoteRecordBuilder::fromWindow(w.fields(), QStringLiteral("2020-01-01 00:00:00"), 4, m_now);
+        const NoteItem note
+            = NoteRecordBuilder::fromWindow(w.fields(), QStringLiteral("2020-01-01 00:00:00"), 4, m_now);
         QCOMPARE(note.Status, 0);
         QCOMPARE(note.Category, QString(99, u'c'));
         QCOMPARE(note.Title, QStringLiteral("a b c"));

@@ -74,7 +74,8 @@ void TestOperationLog::emptiedWhenNothingUnfinished()
 {
     OperationLogFixture f;
     NoteStore store(f.files, f.docs, f.home);
-    const NoteItem item = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
+    const NoteItem item
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
     QString error;
     QVERIFY2(store.writeNote(item.Path, OperationLogFixture::bytesOf(item), &error), qPrintable(error));
     QVERIFY(!QFileInfo::exists(store.operationLog().filePath()));
@@ -109,7 +110,8 @@ void TestOperationLog::faultBeforeAnyChange()
 
     OperationLogFixture f;
     NoteStore store(f.files, f.docs, f.home);
-    const NoteItem item = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
+    const NoteItem item
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
     const QByteArray before = OperationLogFixture::bytesOf(item);
     f.put(f.native(item.Path), before);
     NoteItem changed = item;
@@ -140,7 +142,8 @@ void TestOperationLog::failingLinkFallsBackToCopy()
 {
     OperationLogFixture f;
     NoteStore store(f.files, f.docs, f.home);
-    const NoteItem item = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
+    const NoteItem item
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
     const QByteArray before = OperationLogFixture::bytesOf(item);
     f.put(f.native(item.Path), before);
     QString operation;

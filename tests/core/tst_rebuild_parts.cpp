@@ -270,9 +270,15 @@ private Q_SLOTS:
         QVERIFY(QFile::link(home("Elsewhere/linked.Quillmo"), doc("C/link.Quillmo")));
         const RebuildNoteFiles::Scan scan = RebuildNoteFiles::scan(m_docs);
         QCOMPARE(scan.noteFiles,
-                 QStringList({ doc("A/T/Sub/deep.Quillmo"), doc("A/T/a.Quillmo"), doc("B/T1/Zeta.QUILLMO"),
-                               doc("B/T1/one.Quillmo"), doc("B/T2/two.Quillmo"), doc("C/c.Brevix"),
-                               doc("C/folder.Quillmo/inner.Quillmo"), doc("b/lower.Quillmo"), doc("top.Quillmo") }));
+                 QStringList({ doc("A/T/Sub/deep.Quillmo"),
+                               doc("A/T/a.Quillmo"),
+                               doc("B/T1/Zeta.QUILLMO"),
+                               doc("B/T1/one.Quillmo"),
+                               doc("B/T2/two.Quillmo"),
+                               doc("C/c.Brevix"),
+                               doc("C/folder.Quillmo/inner.Quillmo"),
+                               doc("b/lower.Quillmo"),
+                               doc("top.Quillmo") }));
         QCOMPARE(scan.emptyFiles, QStringList { doc("B/T1/empty.Quillmo") });
         QVERIFY(RebuildNoteFiles::scan(doc("missing")).noteFiles.isEmpty());
     }
@@ -316,7 +322,9 @@ private Q_SLOTS:
         // The clock steps through the stamps, then stands at the last one: every
         // call reads a stamp the test holds, however often the housekeeping asks.
         QList<qint64> stamps { 0, 5, 11 };
-        RebuildFolderHousekeeping housekeeping(m_files, m_docs, m_home, [&stamps] { return stamps.size() > 1 ? stamps.takeFirst() : stamps.constFirst(); });
+        RebuildFolderHousekeeping housekeeping(m_files, m_docs, m_home, [&stamps] {
+            return stamps.size() > 1 ? stamps.takeFirst() : stamps.constFirst();
+        });
         QCOMPARE(housekeeping.GetVisibleFileNames(doc("Folder"), false), QStringList({ "a", "b" }));
         QCOMPARE(housekeeping.BadFilesToReport(), QStringList { doc("Folder/b") });
         QVERIFY(housekeeping.GetVisibleFileNames(doc("Folder/a"), false).isEmpty());

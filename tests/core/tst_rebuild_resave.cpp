@@ -63,8 +63,9 @@ void TestRebuildResave::earlyNoteIsWrittenInTheCurrentFormat()
     QCOMPARE(reread.item->Category, QStringLiteral("Home"));
     QCOMPARE(reread.item->Title, QStringLiteral("Garden"));
     QVERIFY(upkeep.thisIndex());
-    QCOMPARE(upkeep.thisIndex()->pathsList(),
-             QStringList({QStringLiteral(":Home:Garden:Garden.Quillmo"), QStringLiteral(":Work:Plans:Plan.Quillmo")}));
+    QCOMPARE(
+        upkeep.thisIndex()->pathsList(),
+        QStringList({ QStringLiteral(":Home:Garden:Garden.Quillmo"), QStringLiteral(":Work:Plans:Plan.Quillmo") }));
 }
 
 QTEST_GUILESS_MAIN(TestRebuildResave)

@@ -274,8 +274,7 @@ private Q_SLOTS:
                     if (index != indexBefore && index != expected.index) {
                         wrong << QStringLiteral("the index file is neither the old one nor the new one");
                     }
-                } else if (sorted(indexPaths(fx.read(fx.indexPath())))
-                           != sorted(indexPaths(expected.index))) {
+                } else if (sorted(indexPaths(fx.read(fx.indexPath()))) != sorted(indexPaths(expected.index))) {
                     wrong << at + QStringLiteral("the index file does not list the saved notes");
                 }
                 if (fx.index.pathsList() != expected.memory) {
@@ -361,8 +360,9 @@ private Q_SLOTS:
             log = ops.log;
         }
         QVERIFY2(saved, qPrintable(scene.fx.saver.errorString()));
-        const QStringList realCopies = log.filter(QRegularExpression(
-            QStringLiteral("^rename ") + QRegularExpression::escape(copies) + QStringLiteral("[^/]+/Agenda\\.Quillmo$")));
+        const QStringList realCopies
+            = log.filter(QRegularExpression(QStringLiteral("^rename ") + QRegularExpression::escape(copies)
+                                            + QStringLiteral("[^/]+/Agenda\\.Quillmo$")));
         QCOMPARE(realCopies.size(), 1);
         QVERIFY(scene.fx.dialogs.notices.isEmpty());
         QCOMPARE(scene.fx.recoveryFileCount(), 0);

@@ -109,11 +109,9 @@ private:
     SaveOutcome save(FakeInteractionWindow& w, int mode, bool dropAttachments = false)
     {
         m_browser->guard = &w.KillChangeEvent;
-        const SaveOutcome outcome = SaveInteraction(*m_writer, *m_dialogs)
-                                        .SaveNote_Interaction(mode,
-                                                              w.windowFields(),
-                                                              SaveBrowserState::of(*m_browser),
-                                                              dropAttachments);
+        const SaveOutcome outcome
+            = SaveInteraction(*m_writer, *m_dialogs)
+                  .SaveNote_Interaction(mode, w.windowFields(), SaveBrowserState::of(*m_browser), dropAttachments);
         SaveRefresh refresh({ *m_browser, m_lookupIndex, *m_dialogs, nullptr, m_docs });
         w.apply(outcome, refresh, *m_browser);
         return outcome;

@@ -60,7 +60,8 @@ private Q_SLOTS:
 // note once either way.
 void TestStartupRecovery::tornLogRollsBack()
 {
-    const NoteItem item = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("old"));
+    const NoteItem item
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("old"));
     NoteItem changed = item;
     changed.SearchString = QStringLiteral("[3]new");
     const QByteArray oldBytes = OperationLogFixture::bytesOf(item);
@@ -105,8 +106,10 @@ void TestStartupRecovery::tornLogRollsBack()
 void TestStartupRecovery::newNoteSavedIndexNot()
 {
     OperationLogFixture f;
-    const NoteItem indexed = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Old"), QStringLiteral("x"));
-    const NoteItem added = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("New"), QStringLiteral("y"));
+    const NoteItem indexed
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Old"), QStringLiteral("x"));
+    const NoteItem added
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("New"), QStringLiteral("y"));
     f.put(f.native(indexed.Path), OperationLogFixture::bytesOf(indexed));
     f.writeIndex({ indexed });
     {
@@ -130,13 +133,16 @@ void TestStartupRecovery::newNoteSavedIndexNot()
 void TestStartupRecovery::finishedOperationsCopiesNotOffered()
 {
     OperationLogFixture f;
-    const NoteItem gone = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Gone"), QStringLiteral("x"));
-    const NoteItem stray = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Stray"), QStringLiteral("y"));
+    const NoteItem gone
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Gone"), QStringLiteral("x"));
+    const NoteItem stray
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Stray"), QStringLiteral("y"));
     f.put(f.native(gone.Path), OperationLogFixture::bytesOf(gone));
     f.put(f.native(stray.Path), OperationLogFixture::bytesOf(stray));
     RecoveryCopies copies(f.files, f.home);
     QString copy;
-    QVERIFY(copies.SaveRecoveryFile(QStringLiteral("deleted"), RecoveryCopies::Kind::Note, f.native(gone.Path), &copy, nullptr));
+    QVERIFY(copies.SaveRecoveryFile(
+        QStringLiteral("deleted"), RecoveryCopies::Kind::Note, f.native(gone.Path), &copy, nullptr));
     QVERIFY(QFile::remove(f.native(gone.Path)));
     QString strayCopy;
     QVERIFY(copies.SaveRecoveryFile(
@@ -169,7 +175,8 @@ void TestStartupRecovery::movingUpdateStoppedAtEveryStep_data()
 void TestStartupRecovery::movingUpdateStoppedAtEveryStep()
 {
     QFETCH(QString, mode);
-    const NoteItem before = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("old"));
+    const NoteItem before
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("old"));
     NoteItem after = OperationLogFixture::note(QStringLiteral("Home"), QStringLiteral("Plan"), QStringLiteral("new"));
 
     bool completed = false;
@@ -230,7 +237,7 @@ void TestStartupRecovery::movingUpdateStoppedAtEveryStep()
                  qPrintable(QStringLiteral("k=%1: %2").arg(k).arg(files.join(", "))));
         QCOMPARE(f.indexedPaths(), files);
         const QString folder = files.first() == before.Path ? QStringLiteral(":Work:Plan:Attachments:pic.txt")
-                                                           : QStringLiteral(":Home:Plan:Attachments:pic.txt");
+                                                            : QStringLiteral(":Home:Plan:Attachments:pic.txt");
         QVERIFY2(f.read(f.native(folder)) == "picture", qPrintable(QStringLiteral("k=%1").arg(k)));
         if (completed) {
             QCOMPARE(files, QStringList { after.Path });

@@ -223,8 +223,11 @@ void TestStyleRunString::keptBlocksFollowEveryEdit()
     StyleRunString::GetStyleString(document);
 
     QRandomGenerator random(20261217);
-    const QStringList words { QStringLiteral("word"), QStringLiteral("two\nlines"), QStringLiteral("🌱"),
-                              QStringLiteral("\n"), QStringLiteral("end\n\nof") };
+    const QStringList words { QStringLiteral("word"),
+                              QStringLiteral("two\nlines"),
+                              QStringLiteral("🌱"),
+                              QStringLiteral("\n"),
+                              QStringLiteral("end\n\nof") };
     QTextCursor cursor(&document);
     auto somewhere = [&] { return int(random.bounded(document.characterCount())); };
     auto select = [&](int length) {
@@ -325,8 +328,8 @@ void TestStyleRunString::replacingInOneEditMatchesCopy_data()
     QTest::newRow("run without size") << QStringLiteral("abc") << QStringLiteral("#FF0000,Mono,0,0,1,0,1,2");
     QTest::newRow("styled line break without font")
         << QStringLiteral("ab\r\ncd") << QStringLiteral("#00FF00,,0,0,0,1,1,2");
-    QTest::newRow("emoji, gaps and overlaps") << QStringLiteral("a🌱b\rc🌱d")
-                                              << QStringLiteral("#000000,Serif,12,0,0,0,0,2;#0000FF,,9,0,0,0,4,3");
+    QTest::newRow("emoji, gaps and overlaps")
+        << QStringLiteral("a🌱b\rc🌱d") << QStringLiteral("#000000,Serif,12,0,0,0,0,2;#0000FF,,9,0,0,0,4,3");
     const QPair<QString, QString> lines = manyRuns(QStringLiteral("line 🌱 "));
     QTest::newRow("many runs") << lines.first << lines.second;
     QTest::newRow("empty") << QString() << QStringLiteral("#FF0000,Mono,9,0,0,0,0,2");

@@ -45,11 +45,11 @@ struct Fixture
 
     Fixture(const QString& secondMark, const QString& secondTitle = QStringLiteral("Diary"))
     {
-        NoteItem plain = IndexTestNotes::note(0, QStringLiteral("Work"), QStringLiteral("Plans"),
-                                              QStringLiteral("Work:Plans:a.Quillmo"));
+        NoteItem plain = IndexTestNotes::note(
+            0, QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral("Work:Plans:a.Quillmo"));
         plain.Keyword = QStringLiteral("kw");
-        NoteItem second = IndexTestNotes::note(0, QStringLiteral("Home"), secondTitle,
-                                               QStringLiteral("Home:Diary:b.Quillmo"));
+        NoteItem second
+            = IndexTestNotes::note(0, QStringLiteral("Home"), secondTitle, QStringLiteral("Home:Diary:b.Quillmo"));
         second.SearchString = QStringLiteral("[5]hello\tworld\r\nx");
         second.Keyword = QStringLiteral("private");
         second.ToDos = { IndexTestNotes::toDo(QStringLiteral("call"), false) };
@@ -67,9 +67,10 @@ struct Fixture
     {
         const dObjectPtr e = entry(path);
         const ssObjectPtr r = record(path);
-        return QStringList { e->cName,           e->tName,   e->DisplayName,
-                             r->cName,           r->tName,   r->SearchString.toString(),
-                             e->Keyword,         e->toDoStrings().join(QLatin1Char(',')) }
+        return QStringList { e->cName,       e->tName,
+                             e->DisplayName, r->cName,
+                             r->tName,       r->SearchString.toString(),
+                             e->Keyword,     e->toDoStrings().join(QLatin1Char(',')) }
             .join(QLatin1Char('|'));
     }
     QString families() const

@@ -22,7 +22,7 @@ QString shown(const std::optional<uObject>& s)
         return QStringLiteral("-");
     }
     return s->FldCustomStyleData == QLatin1String("plain") ? s->FldText
-                                                            : s->FldText + QLatin1Char('|') + s->FldCustomStyleData;
+                                                           : s->FldText + QLatin1Char('|') + s->FldCustomStyleData;
 }
 
 qsizetype sizeOf(const uFamily* family)

@@ -93,7 +93,8 @@ void TestXmlElementText::replaceInDocument()
     QFETCH(QString, expected);
     QDomDocument document;
     QVERIFY(document.setContent(xml));
-    QDomDocument& same = XmlElementText::UpdateXMLNode_xml(document, QStringLiteral("Path"), QStringLiteral("new & path"));
+    QDomDocument& same
+        = XmlElementText::UpdateXMLNode_xml(document, QStringLiteral("Path"), QStringLiteral("new & path"));
     QCOMPARE(&same, &document);
     QCOMPARE(document.toString(-1), expected);
 }

@@ -42,7 +42,8 @@ void TestAppEvents::openEventRunsItsStepsInOrder()
         QString state = step;
         if (step == QLatin1String("splash")) {
             state += QStringLiteral(" themes=%1 home=%2")
-                         .arg(app->WindowThemes.isEmpty() ? "no" : "yes", app->QuillmarFolderPath.isEmpty() ? "no" : "yes");
+                         .arg(app->WindowThemes.isEmpty() ? "no" : "yes",
+                              app->QuillmarFolderPath.isEmpty() ? "no" : "yes");
         } else if (step == QLatin1String("fontMenus")) {
             state += QStringLiteral(" splash=%1").arg(app->SplashW ? "yes" : "no");
         } else if (step == QLatin1String("windowMenu")) {
@@ -56,9 +57,15 @@ void TestAppEvents::openEventRunsItsStepsInOrder()
 
     QVERIFY(app->Event_Open());
     QCOMPARE(seen,
-             QStringList({"spellChecker", "spell hook, OS_DIV=", "separators", "preferences",
-                          "splash themes=yes home=yes", "fontMenus splash=yes", "hideItems", "useICal",
-                          "windowMenu fonts=yes"}));
+             QStringList({ "spellChecker",
+                           "spell hook, OS_DIV=",
+                           "separators",
+                           "preferences",
+                           "splash themes=yes home=yes",
+                           "fontMenus splash=yes",
+                           "hideItems",
+                           "useICal",
+                           "windowMenu fonts=yes" }));
     QCOMPARE(app->WindowTheme, QStringLiteral("Built-in Standard"));
 
     // The splash shows its start-up text over a busy bar, under the title the loader looks for.
@@ -75,7 +82,7 @@ void TestAppEvents::openEventRunsItsStepsInOrder()
         order << menu->title();
     }
     QCOMPARE(order,
-             QStringList({"&File", "&Edit", "Text", "History", "Bookmarks", "View", "Window", "Debug", "Help"}));
+             QStringList({ "&File", "&Edit", "Text", "History", "Bookmarks", "View", "Window", "Debug", "Help" }));
     QCOMPARE(app->WindowMenu.data(), app->menuBar()->topLevelMenus().at(6));
 }
 
@@ -120,7 +127,7 @@ void TestAppEvents::fontAndSizeMenus()
     for (const QAction* action : app->menuBar()->findMenu(QStringLiteral("TextStylesSize"))->actions()) {
         sizes << action->text();
     }
-    QCOMPARE(sizes, QStringList({"9", "10", "11", "12", "13", "14", "16", "18", "20", "24", "26", "30", "36"}));
+    QCOMPARE(sizes, QStringList({ "9", "10", "11", "12", "13", "14", "16", "18", "20", "24", "26", "30", "36" }));
 }
 
 namespace {
@@ -156,7 +163,7 @@ void TestAppEvents::fontItemsWaitForAWindowThatAppliesThem()
     Q_EMIT sizes->aboutToShow();
     QVERIFY(eighteen->isEnabled());
     eighteen->trigger();
-    QCOMPARE(note.applied, QStringList{"style 18"});
+    QCOMPARE(note.applied, QStringList { "style 18" });
 }
 
 void TestAppEvents::handedOverDocumentsAreAllKeptInOrder()
@@ -167,7 +174,7 @@ void TestAppEvents::handedOverDocumentsAreAllKeptInOrder()
     app->Event_OpenDocument(QStringLiteral("/notes/a.Quillmo"));
     app->Event_OpenDocument(QStringLiteral("/notes/b.Quillmo"));
     app->Event_OpenDocument(QStringLiteral("/notes/c.brevix"));
-    QCOMPARE(app->PendingDocuments.paths(), QStringList({"/notes/a.Quillmo", "/notes/b.Quillmo", "/notes/c.brevix"}));
+    QCOMPARE(app->PendingDocuments.paths(), QStringList({ "/notes/a.Quillmo", "/notes/b.Quillmo", "/notes/c.brevix" }));
 
     // No way to open notes yet: they keep waiting rather than being dropped.
     QVERIFY(!app->openPendingDocuments());
@@ -176,7 +183,7 @@ void TestAppEvents::handedOverDocumentsAreAllKeptInOrder()
     QStringList opened;
     app->setDocumentOpener([&opened](const QString& path) { opened << path; });
     QVERIFY(app->openPendingDocuments());
-    QCOMPARE(opened, QStringList({"/notes/a.Quillmo", "/notes/b.Quillmo", "/notes/c.brevix"}));
+    QCOMPARE(opened, QStringList({ "/notes/a.Quillmo", "/notes/b.Quillmo", "/notes/c.brevix" }));
     QVERIFY(app->PendingDocuments.isEmpty());
 }
 
@@ -191,8 +198,8 @@ void TestAppEvents::documentsOpenAtOnceWhenTheMainWindowIsOpen()
     QVERIFY(opened.isEmpty());
     chain.mainWindow()->state().MainWindowOpen = true;
     app->Event_OpenDocument(QStringLiteral("/notes/late.Quillmo"));
-    QCOMPARE(opened, QStringList{"/notes/late.Quillmo"});
-    QCOMPARE(app->PendingDocuments.paths(), QStringList{"/notes/early.Quillmo"});
+    QCOMPARE(opened, QStringList { "/notes/late.Quillmo" });
+    QCOMPARE(app->PendingDocuments.paths(), QStringList { "/notes/early.Quillmo" });
 }
 
 void TestAppEvents::fileOpenNeedsAnOpener()
@@ -214,16 +221,16 @@ void TestAppEvents::fileOpenNeedsAnOpener()
     open->trigger();
     QVERIFY(opened.isEmpty());
     open->trigger();
-    QCOMPARE(opened, QStringList{"/notes/old.Brevix"});
+    QCOMPARE(opened, QStringList { "/notes/old.Brevix" });
     QVERIFY(dialogs->allAnswersUsed());
 }
 
 void TestAppEvents::commandLineArgumentsBecomeAbsolutePaths()
 {
     const QStringList paths = documentArguments(
-        {"quillmar", "note.Quillmo", "/abs/other.Quillmo", "../up/third.brevix"}, QStringLiteral("/home/me/notes"));
-    QCOMPARE(paths, QStringList({"/home/me/notes/note.Quillmo", "/abs/other.Quillmo", "/home/me/up/third.brevix"}));
-    QVERIFY(documentArguments({"quillmar"}, QDir::currentPath()).isEmpty());
+        { "quillmar", "note.Quillmo", "/abs/other.Quillmo", "../up/third.brevix" }, QStringLiteral("/home/me/notes"));
+    QCOMPARE(paths, QStringList({ "/home/me/notes/note.Quillmo", "/abs/other.Quillmo", "/home/me/up/third.brevix" }));
+    QVERIFY(documentArguments({ "quillmar" }, QDir::currentPath()).isEmpty());
 }
 
 void TestAppEvents::appHandlersAreRegistered()

@@ -35,7 +35,7 @@ void TestAppKeyChain::storeUnlocksWithSaltInHomeFolder()
     QTemporaryDir home;
     App app;
     app.QuillmarFolderPath = home.path();
-    app.noteCipher().setNewSaltLimits({1, 8});
+    app.noteCipher().setNewSaltLimits({ 1, 8 });
     auto store = std::make_unique<MemoryKeyStore>();
     MemoryKeyStore* fake = store.get();
     app.setKeyStore(std::move(store));

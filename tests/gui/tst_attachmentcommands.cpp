@@ -342,19 +342,40 @@ void TestAttachmentCommands::attachCommands_data()
     QTest::addColumn<QString>("move"); // its move cell
     QTest::addColumn<QString>("button"); // the open dialog's accept button
 
-    QTest::newRow("attach moves the file in") << "list" << "Attach a File..." << "Alias" << false << "0" << "1"
+    QTest::newRow("attach moves the file in") << "list"
+                                              << "Attach a File..."
+                                              << "Alias" << false << "0"
+                                              << "1"
                                               << "Attach";
-    QTest::newRow("attach with copies the default") << "popup" << "Attach a File..." << "Alias" << true << "0" << ""
+    QTest::newRow("attach with copies the default") << "popup"
+                                                    << "Attach a File..."
+                                                    << "Alias" << true << "0"
+                                                    << ""
                                                     << "Attach";
-    QTest::newRow("copy under Alias") << "list" << "Attach a File as a Copy..." << "Alias" << false << "0" << ""
+    QTest::newRow("copy under Alias") << "list"
+                                      << "Attach a File as a Copy..."
+                                      << "Alias" << false << "0"
+                                      << ""
                                       << "Attach";
-    QTest::newRow("alias under Alias") << "popup" << "Attach a File as an Alias..." << "Alias" << false << "1" << ""
+    QTest::newRow("alias under Alias") << "popup"
+                                       << "Attach a File as an Alias..."
+                                       << "Alias" << false << "1"
+                                       << ""
                                        << "Attach Alias";
-    QTest::newRow("copy under Copy") << "popup" << "Attach a File as a Copy..." << "Copy" << false << "0" << ""
+    QTest::newRow("copy under Copy") << "popup"
+                                     << "Attach a File as a Copy..."
+                                     << "Copy" << false << "0"
+                                     << ""
                                      << "Attach";
-    QTest::newRow("alias under Copy, setting in lower case")
-        << "list" << "Attach a File as an Alias..." << "copy" << false << "1" << "" << "Attach Alias";
-    QTest::newRow("alias with no setting") << "list" << "Attach a File as an Alias..." << "" << false << "1" << ""
+    QTest::newRow("alias under Copy, setting in lower case") << "list"
+                                                             << "Attach a File as an Alias..."
+                                                             << "copy" << false << "1"
+                                                             << ""
+                                                             << "Attach Alias";
+    QTest::newRow("alias with no setting") << "list"
+                                           << "Attach a File as an Alias..."
+                                           << "" << false << "1"
+                                           << ""
                                            << "Attach Alias";
 }
 
@@ -395,17 +416,20 @@ void TestAttachmentCommands::toggleFlag_data()
     QTest::addColumn<QStringList>("recordAfter");
 
     QTest::newRow("three rows, one flagged, each inverted")
-        << "edit" << "" << QStringList { "", "true", "" } << QList<int> { 0, 1, 2 } << 3
-        << QStringList { "", "true", "" } << QStringList { "true", "", "true" } << QStringList { "true", "", "true" };
+        << "edit"
+        << "" << QStringList { "", "true", "" } << QList<int> { 0, 1, 2 } << 3 << QStringList { "", "true", "" }
+        << QStringList { "true", "", "true" } << QStringList { "true", "", "true" };
     QTest::newRow("three paths and one flag: no overrun")
-        << "list" << "Toggle Attachment Flag" << QStringList { "", "", "" } << QList<int> { 1, 2 } << 3
-        << QStringList { "" } << QStringList { "", "true", "true" } << QStringList { "", "true", "true" };
-    QTest::newRow("from the pop-up")
-        << "popup" << "Toggle Attachment Flag" << QStringList { "true", "" } << QList<int> { 0 } << 2
-        << QStringList { "true", "" } << QStringList { "", "" } << QStringList { "", "" };
+        << "list"
+        << "Toggle Attachment Flag" << QStringList { "", "", "" } << QList<int> { 1, 2 } << 3 << QStringList { "" }
+        << QStringList { "", "true", "true" } << QStringList { "", "true", "true" };
+    QTest::newRow("from the pop-up") << "popup"
+                                     << "Toggle Attachment Flag" << QStringList { "true", "" } << QList<int> { 0 } << 2
+                                     << QStringList { "true", "" } << QStringList { "", "" } << QStringList { "", "" };
     QTest::newRow("a row added since the note was shown")
-        << "list" << "Toggle Attachment Flag" << QStringList { "", "", "" } << QList<int> { 2 } << 2
-        << QStringList { "", "" } << QStringList { "", "", "true" } << QStringList { "", "" };
+        << "list"
+        << "Toggle Attachment Flag" << QStringList { "", "", "" } << QList<int> { 2 } << 2 << QStringList { "", "" }
+        << QStringList { "", "", "true" } << QStringList { "", "" };
 }
 
 void TestAttachmentCommands::toggleFlag()
@@ -456,7 +480,8 @@ void TestAttachmentCommands::menuItemsAnswered()
                               "EditToggleAttachmentFlag" }) {
         QVERIFY2(w->answersMenuCommand(QLatin1String(name)), name);
         // The main window's items wait for its own menus.
-        QVERIFY2(!m_f->main->attachmentCommands() || !m_f->main->attachmentCommands()->answersMenuCommand(QLatin1String(name)),
+        QVERIFY2(!m_f->main->attachmentCommands()
+                     || !m_f->main->attachmentCommands()->answersMenuCommand(QLatin1String(name)),
                  name);
     }
 }
@@ -471,9 +496,9 @@ void TestAttachmentCommands::saveAttachment_data()
     QTest::addColumn<QStringList>("arrived"); // files in the folder afterwards, by name
     QTest::addColumn<QStringList>("notices");
 
-    QTest::newRow("three copies arrive") << "file" << QStringList { "a.pdf", "b.txt", "c.png" } << QList<int> { 0, 1, 2 }
-                                         << "out" << QStringList() << QStringList { "a.pdf", "b.txt", "c.png" }
-                                         << QStringList();
+    QTest::newRow("three copies arrive") << "file" << QStringList { "a.pdf", "b.txt", "c.png" }
+                                         << QList<int> { 0, 1, 2 } << "out" << QStringList()
+                                         << QStringList { "a.pdf", "b.txt", "c.png" } << QStringList();
     QTest::newRow("only the selected") << "list" << QStringList { "a.pdf", "b.txt", "c.png" } << QList<int> { 1 }
                                        << "out" << QStringList() << QStringList { "b.txt" } << QStringList();
     QTest::newRow("a missing file, the others copy")
@@ -485,8 +510,8 @@ void TestAttachmentCommands::saveAttachment_data()
         << QStringList { "report 1.pdf", "report.pdf" } << QStringList();
     QTest::newRow("cancelled") << "file" << QStringList { "a.pdf" } << QList<int> { 0 } << "cancel" << QStringList()
                                << QStringList() << QStringList();
-    QTest::newRow("none selected: asked, nothing copied")
-        << "file" << QStringList { "a.pdf" } << QList<int>() << "out" << QStringList() << QStringList() << QStringList();
+    QTest::newRow("none selected: asked, nothing copied") << "file" << QStringList { "a.pdf" } << QList<int>() << "out"
+                                                          << QStringList() << QStringList() << QStringList();
     QTest::newRow("a folder that refuses is reported")
         << "file" << QStringList { "a.pdf", "b.txt" } << QList<int> { 0, 1 } << "refusing" << QStringList()
         << QStringList() << QStringList { "refused" };
@@ -539,7 +564,8 @@ void TestAttachmentCommands::saveAttachment()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), arrived);
     for (const QString& name : arrived) {
         if (!already.contains(name)) {
-            const QString source = name.contains(QLatin1String(" 1")) ? QString(name).remove(QLatin1String(" 1")) : name;
+            const QString source
+                = name.contains(QLatin1String(" 1")) ? QString(name).remove(QLatin1String(" 1")) : name;
             QCOMPARE(TestFiles::contents(out.filePath(name)), source.toUtf8());
         }
     }
@@ -613,16 +639,24 @@ void TestAttachmentCommands::newDocument_data()
     QTest::addColumn<QString>("made"); // the file attached; empty: nothing
     QTest::addColumn<QString>("root"); // the document's root element
 
-    QTest::newRow("Excel") << "CreateAttachmentNewExcelfile" << false << QStringList() << "Budget" << "Budget.fods"
+    QTest::newRow("Excel") << "CreateAttachmentNewExcelfile" << false << QStringList() << "Budget"
+                           << "Budget.fods"
                            << "document";
-    QTest::newRow("Word, from the Attachments folder") << "CreateAttachmentNewWordfile" << true << QStringList()
-                                                       << "Minutes" << "Minutes.fodt" << "document";
-    QTest::newRow("a taken name gets its counter") << "CreateAttachmentNewExcelfile" << false
-                                                   << QStringList { "Budget.fods" } << "Budget.fods" << "Budget 1.fods"
-                                                   << "document";
-    QTest::newRow("a file that cannot be made") << "CreateAttachmentNewWordfile" << false << QStringList()
-                                                << "missing/Minutes" << "" << "";
-    QTest::newRow("cancelled") << "CreateAttachmentNewExcelfile" << false << QStringList() << "" << "" << "";
+    QTest::newRow("Word, from the Attachments folder")
+        << "CreateAttachmentNewWordfile" << true << QStringList() << "Minutes"
+        << "Minutes.fodt"
+        << "document";
+    QTest::newRow("a taken name gets its counter")
+        << "CreateAttachmentNewExcelfile" << false << QStringList { "Budget.fods" } << "Budget.fods"
+        << "Budget 1.fods"
+        << "document";
+    QTest::newRow("a file that cannot be made")
+        << "CreateAttachmentNewWordfile" << false << QStringList() << "missing/Minutes"
+        << ""
+        << "";
+    QTest::newRow("cancelled") << "CreateAttachmentNewExcelfile" << false << QStringList() << ""
+                               << ""
+                               << "";
 }
 
 void TestAttachmentCommands::newDocument()
@@ -686,9 +720,10 @@ void TestAttachmentCommands::newDocument()
     QVERIFY(xml.readNextStartElement());
     QCOMPARE(xml.name().toString(), root);
     QCOMPARE(xml.namespaceUri().toString(), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"));
-    const QString mimetype = xml.attributes().value(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"),
-                                                    QStringLiteral("mimetype"))
-                                 .toString();
+    const QString mimetype
+        = xml.attributes()
+              .value(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"), QStringLiteral("mimetype"))
+              .toString();
     QCOMPARE(mimetype,
              made.endsWith(QLatin1String(".fods")) ? QStringLiteral("application/vnd.oasis.opendocument.spreadsheet")
                                                    : QStringLiteral("application/vnd.oasis.opendocument.text"));

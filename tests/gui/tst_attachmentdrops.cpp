@@ -71,7 +71,8 @@ struct Started : AttachmentWindowsStart
 {
     bool start()
     {
-        return AttachmentWindowsStart::start({ QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") });
+        return AttachmentWindowsStart::start(
+            { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") });
     }
     QString idOf(const QString& title) const
     {

@@ -195,22 +195,31 @@ void TestBulkCommands::replaceFollowsTheRule_data()
     QTest::addColumn<bool>("newTitleEnabled");
 
     const QString all = RenameTargets::allTitlesEntry();
-    QTest::newRow("nothing selected") << "" << "" << QStringList {} << false << "" << true;
-    QTest::newRow("preselected, no new category") << "Work" << "Plans" << QStringList {} << false << "Plans" << true;
+    QTest::newRow("nothing selected") << ""
+                                      << "" << QStringList {} << false << "" << true;
+    QTest::newRow("preselected, no new category") << "Work"
+                                                  << "Plans" << QStringList {} << false << "Plans" << true;
     QTest::newRow("preselected, new category typed")
-        << "Work" << "Plans" << QStringList { "newcat:Office" } << true << "Plans" << true;
+        << "Work"
+        << "Plans" << QStringList { "newcat:Office" } << true << "Plans" << true;
     QTest::newRow("all titles and a new category, empty new title")
-        << "" << "" << QStringList { "cat:Work", "title:" + all, "newcat:Office" } << true << "" << false;
+        << ""
+        << "" << QStringList { "cat:Work", "title:" + all, "newcat:Office" } << true << "" << false;
     QTest::newRow("another category chosen afterwards")
-        << "Work" << "Plans" << QStringList { "newcat:Office", "cat:Home" } << false << "Plans" << true;
+        << "Work"
+        << "Plans" << QStringList { "newcat:Office", "cat:Home" } << false << "Plans" << true;
     QTest::newRow("new category emptied again")
-        << "Work" << "Plans" << QStringList { "newcat:Office", "newcat:" } << false << "Plans" << true;
-    QTest::newRow("new title emptied") << "Work" << "Plans" << QStringList { "newcat:Office", "newtitle:" } << false
-                                       << "" << true;
+        << "Work"
+        << "Plans" << QStringList { "newcat:Office", "newcat:" } << false << "Plans" << true;
+    QTest::newRow("new title emptied") << "Work"
+                                       << "Plans" << QStringList { "newcat:Office", "newtitle:" } << false << ""
+                                       << true;
     QTest::newRow("ampersands, preselected in other case")
-        << "r&d" << "lab & bench" << QStringList { "newcat:Q&A" } << true << "Lab & Bench" << true;
+        << "r&d"
+        << "lab & bench" << QStringList { "newcat:Q&A" } << true << "Lab & Bench" << true;
     QTest::newRow("unknown selection chooses nothing")
-        << "Nowhere" << "Plans" << QStringList { "newcat:Office" } << false << "Plans" << true;
+        << "Nowhere"
+        << "Plans" << QStringList { "newcat:Office" } << false << "Plans" << true;
 }
 
 void TestBulkCommands::replaceFollowsTheRule()
@@ -320,7 +329,9 @@ void TestBulkCommands::confirmation()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(confirmed.count(), 1);
     QCOMPARE(confirmed.first(),
-             (QVariantList { QStringLiteral("R&D"), QStringLiteral("Lab & Bench"), QStringLiteral("Q&A"),
+             (QVariantList { QStringLiteral("R&D"),
+                             QStringLiteral("Lab & Bench"),
+                             QStringLiteral("Q&A"),
                              QStringLiteral("Tools & Dies") }));
 }
 

@@ -27,15 +27,13 @@ struct FieldEvents
         QObject::connect(&field, &SearchFieldContainer::SearchFieldHitReturn, &field, [this](const QString& text) {
             raised << QStringLiteral("HitReturn:") + text;
         });
-        QObject::connect(&field, &SearchFieldContainer::SearchFieldKeyDown, &field, [this](const QString&) {
-            raised << "KeyDown";
-        });
+        QObject::connect(
+            &field, &SearchFieldContainer::SearchFieldKeyDown, &field, [this](const QString&) { raised << "KeyDown"; });
         QObject::connect(&field, &SearchFieldContainer::SearchFieldTextChanged, &field, [this](const QString& text) {
             raised << QStringLiteral("TextChanged:") + text;
         });
-        QObject::connect(&field, &SearchFieldContainer::SearchFieldMenuMouseDown, &field, [this] {
-            raised << "MenuMouseDown";
-        });
+        QObject::connect(
+            &field, &SearchFieldContainer::SearchFieldMenuMouseDown, &field, [this] { raised << "MenuMouseDown"; });
     }
 };
 
@@ -215,11 +213,16 @@ void TestFindField::keywordCompletion_data()
     QTest::addColumn<QString>("selected");
 
     const QStringList three = { "Workshop", "Home", "Work" };
-    QTest::newRow("wo gives Work") << three << "wo" << false << "Work" << "rk";
-    QTest::newRow("capitals keep the keyword's case") << three << "WORKS" << false << "Workshop" << "hop";
-    QTest::newRow("Backspace does not complete") << three << "wo" << true << "Wo" << "";
-    QTest::newRow("no keywords completes nothing") << QStringList() << "wo" << false << "wo" << "";
-    QTest::newRow("no match leaves the typing") << three << "x" << false << "x" << "";
+    QTest::newRow("wo gives Work") << three << "wo" << false << "Work"
+                                   << "rk";
+    QTest::newRow("capitals keep the keyword's case") << three << "WORKS" << false << "Workshop"
+                                                      << "hop";
+    QTest::newRow("Backspace does not complete") << three << "wo" << true << "Wo"
+                                                 << "";
+    QTest::newRow("no keywords completes nothing") << QStringList() << "wo" << false << "wo"
+                                                   << "";
+    QTest::newRow("no match leaves the typing") << three << "x" << false << "x"
+                                                << "";
 }
 
 void TestFindField::keywordCompletion()
@@ -257,9 +260,8 @@ void TestFindField::keywordList()
     // Assigned text is not completed, and still reported.
     QStringList raised;
     connect(&combo, &ComboContainer::TextChanged, &combo, [&raised](const QString& t) { raised << "Text:" + t; });
-    connect(&combo, &ComboContainer::MenuItemSelected, &combo, [&raised](const QString& t) {
-        raised << "Picked:" + t;
-    });
+    connect(
+        &combo, &ComboContainer::MenuItemSelected, &combo, [&raised](const QString& t) { raised << "Picked:" + t; });
     combo.SetText(QStringLiteral("Wo"));
     QCOMPARE(combo.GetText(), QStringLiteral("Wo"));
 
@@ -283,7 +285,6 @@ void TestFindField::keywordList()
         texts << action->text();
     }
     QCOMPARE(texts, keywords);
-
 }
 
 void TestFindField::keywordPlaceholder()

@@ -72,11 +72,12 @@ struct LockFixture : PreviewEditingFixture
 
         index = std::make_shared<IndexObject>(&cipher);
         QStringList errors;
-        index->IndexNotes({ IndexTestNotes::note(0, QStringLiteral("Work"), QStringLiteral("Plans"), s_path),
-                            IndexTestNotes::note(1, QStringLiteral("Work"), QStringLiteral("Old"),
-                                                 QStringLiteral(":Work:Old:Old.Quillmo")),
-                            secret },
-                          &errors);
+        index->IndexNotes(
+            { IndexTestNotes::note(0, QStringLiteral("Work"), QStringLiteral("Plans"), s_path),
+              IndexTestNotes::note(
+                  1, QStringLiteral("Work"), QStringLiteral("Old"), QStringLiteral(":Work:Old:Old.Quillmo")),
+              secret },
+            &errors);
         if (!errors.isEmpty()) {
             qFatal("index: %s", qPrintable(errors.join(QLatin1Char('\n'))));
         }
@@ -377,8 +378,7 @@ void TestLock::idleLock_data()
 
     QTest::newRow("clean preview") << false << int(PreviewSink::FlushResult::Saved) << true;
     QTest::newRow("a dirty preview is saved, then locked") << true << int(PreviewSink::FlushResult::Saved) << true;
-    QTest::newRow("a failing save keeps the notes unlocked")
-        << true << int(PreviewSink::FlushResult::Failed) << false;
+    QTest::newRow("a failing save keeps the notes unlocked") << true << int(PreviewSink::FlushResult::Failed) << false;
 }
 
 void TestLock::idleLock()

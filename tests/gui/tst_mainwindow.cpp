@@ -766,7 +766,7 @@ void TestMainWindow::greyedStripElementsRaiseNothing()
     note(&QuillmarControls::FwdContextualClicked, "FwdContextualClicked");
     note(&QuillmarControls::FlagChanged, "FlagChanged");
     using E = QuillmarControls::Element;
-    for (const E element : {E::ToDo, E::Back, E::Fwd}) {
+    for (const E element : { E::ToDo, E::Back, E::Fwd }) {
         QVERIFY(!strip->isElementEnabled(element));
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(element).center());
     }
@@ -774,7 +774,7 @@ void TestMainWindow::greyedStripElementsRaiseNothing()
     // The flag filter works: its press reaches the window, which filters by it.
     QVERIFY(!main.state().Flagged);
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(E::Flag).center());
-    QCOMPARE(reached, QStringList({"FlagChanged"}));
+    QCOMPARE(reached, QStringList({ "FlagChanged" }));
     QVERIFY(main.state().Flagged);
 }
 
@@ -782,7 +782,8 @@ void TestMainWindow::flushWithoutAPreviewLetsCallersGoOn()
 {
     Fixture f;
     MainWindow main(f.app);
-    QCOMPARE(main.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst), PreviewSink::FlushResult::NothingToSave);
+    QCOMPARE(main.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst),
+             PreviewSink::FlushResult::NothingToSave);
     QVERIFY(PreviewSink::mayProceed(main.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst)));
     QVERIFY(!PreviewSink::mayProceed(PreviewSink::FlushResult::Cancelled));
     QVERIFY(!PreviewSink::mayProceed(PreviewSink::FlushResult::Failed));

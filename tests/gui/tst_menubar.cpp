@@ -287,8 +287,7 @@ void TestMenuBar::shortcutTranslation_data()
     QTest::newRow("command shift") << "Cmd+Shift+N" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
     QTest::newRow("command option") << "Cmd+Option+N" << QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N);
     QTest::newRow("option return") << "Option+Return" << QKeySequence(Qt::ALT | Qt::Key_Return);
-    QTest::newRow("shift option return") << "Shift+Option+Return"
-                                         << QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Return);
+    QTest::newRow("shift option return") << "Shift+Option+Return" << QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Return);
     QTest::newRow("semicolon") << "Cmd+;" << QKeySequence(Qt::CTRL | Qt::Key_Semicolon);
     QTest::newRow("lower-case letter") << "Option+d" << QKeySequence(Qt::ALT | Qt::Key_D);
     QTest::newRow("equals") << "Option+=" << QKeySequence(Qt::ALT | Qt::Key_Equal);
@@ -320,7 +319,7 @@ void TestMenuBar::noSharedShortcutInAWindow()
     QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_T)), QStringLiteral("FileAttachDel"));
     QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_I)), QStringLiteral("TextStylesItalic"));
     QCOMPARE(owners.value(QKeySequence(Qt::ALT | Qt::Key_D)), QStringLiteral("TextDateTimeStamp"));
-    for (const char* keyless : {"FileGetInfo", "ViewToggleToDos", "ViewSelectDetailsTable"}) {
+    for (const char* keyless : { "FileGetInfo", "ViewToggleToDos", "ViewSelectDetailsTable" }) {
         QVERIFY2(bar.findItem(QString::fromLatin1(keyless))->shortcut().isEmpty(), keyless);
     }
     QCOMPARE(bar.findItem(QStringLiteral("EditPreferences"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
@@ -336,7 +335,7 @@ void TestMenuBar::commandsRouteFocusWindowThenApplication()
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(field);
     window.setCentralWidget(central);
-    window.answers = {QStringLiteral("FileNew"), QStringLiteral("EditPaste"), QStringLiteral("FileOpen")};
+    window.answers = { QStringLiteral("FileNew"), QStringLiteral("EditPaste"), QStringLiteral("FileOpen") };
     window.show();
     QApplication::setActiveWindow(&window);
     field->setFocus();
@@ -350,7 +349,7 @@ void TestMenuBar::commandsRouteFocusWindowThenApplication()
 
     // The focused control takes what it answers; the window never sees it.
     QVERIFY(bar.dispatch(QStringLiteral("EditPaste")));
-    QCOMPARE(field->offered, QStringList{"EditPaste"});
+    QCOMPARE(field->offered, QStringList { "EditPaste" });
     QVERIFY(!window.offered.contains(QStringLiteral("EditPaste")));
 
     // The window takes the rest of what it answers.
@@ -360,7 +359,7 @@ void TestMenuBar::commandsRouteFocusWindowThenApplication()
     // A window handler that returns false passes the command on to the application.
     window.takes = false;
     QVERIFY(!bar.dispatch(QStringLiteral("FileOpen")));
-    QCOMPARE(appCalls, QStringList{"FileOpen"});
+    QCOMPARE(appCalls, QStringList { "FileOpen" });
 }
 
 void TestMenuBar::unansweredItemsAreDisabled()
@@ -375,12 +374,12 @@ void TestMenuBar::unansweredItemsAreDisabled()
     QVERIFY(!bar.findItem(QStringLiteral("FileNew"))->isEnabled());
     QVERIFY(bar.findItem(QStringLiteral("FileQuit"))->isEnabled());
 
-    window.answers = {QStringLiteral("FileNew"), QStringLiteral("FileSave")};
+    window.answers = { QStringLiteral("FileNew"), QStringLiteral("FileSave") };
     bar.refreshEnabling();
     QVERIFY(bar.findItem(QStringLiteral("FileNew"))->isEnabled());
     // AutoEnable false: answering is not enough, the window must enable it.
     QVERIFY(!bar.findItem(QStringLiteral("FileSave"))->isEnabled());
-    window.enables = {QStringLiteral("FileSave")};
+    window.enables = { QStringLiteral("FileSave") };
     bar.refreshEnabling();
     QVERIFY(bar.findItem(QStringLiteral("FileSave"))->isEnabled());
 }

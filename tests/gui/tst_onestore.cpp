@@ -89,9 +89,9 @@ void TestOneStore::everyWindowWritesThroughOneStore()
     QVERIFY(store.waitForIndexWrites());
     QCOMPARE(counting.steps(FaultyFileOps::Op::Rename, indexPath), 1);
     QVERIFY(!QFileInfo::exists(logPath));
-    const QStringList differences
-        = IndexAgreement::differences(IndexAgreement::entryLines(*s.main->loading().thisIndex()),
-                                      IndexAgreement::entryLines(*IndexAgreement::rebuildOf(store.docsPath(), nullptr)));
+    const QStringList differences = IndexAgreement::differences(
+        IndexAgreement::entryLines(*s.main->loading().thisIndex()),
+        IndexAgreement::entryLines(*IndexAgreement::rebuildOf(store.docsPath(), nullptr)));
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     QVERIFY(dropNoteWindows());
 }

@@ -236,7 +236,8 @@ void TestPreviewPane::openedPaneShowsNoNote()
     QCOMPARE(f.place("TodoCanvas"), QRect(0, 465, 304, 18));
     QCOMPARE(f.place("NotesCanvas").top(), 139);
     QCOMPARE(f.place("NotesCanvas").bottom() + 1, 457);
-    QCOMPARE(f.main->preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst), PreviewSink::FlushResult::NothingToSave);
+    QCOMPARE(f.main->preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst),
+             PreviewSink::FlushResult::NothingToSave);
 }
 
 void TestPreviewPane::showsStyledNoteWhole()

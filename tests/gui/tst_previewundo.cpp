@@ -106,8 +106,7 @@ void TestPreviewUndo::keyRules_data()
     QTest::newRow("letters and digits") << "abc123" << 0 << 0 << QStringList {};
     QTest::newRow("Backspace, nothing selected") << "" << 0 << int(Qt::Key_Backspace) << QStringList {};
     QTest::newRow("Backspace over one character") << "" << 1 << int(Qt::Key_Backspace) << QStringList {};
-    QTest::newRow("Backspace over two characters")
-        << "" << 2 << int(Qt::Key_Backspace) << QStringList { "Deleting" };
+    QTest::newRow("Backspace over two characters") << "" << 2 << int(Qt::Key_Backspace) << QStringList { "Deleting" };
     QTest::newRow("Return") << "" << 0 << int(Qt::Key_Return) << QStringList { "Return" };
     QTest::newRow("Enter") << "" << 0 << int(Qt::Key_Enter) << QStringList {};
 }
@@ -187,11 +186,21 @@ void TestPreviewUndo::styles_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("Plain in the default style") << "" << "Plain" << "DejaVu Sans 12 Plain" << true;
-    QTest::newRow("Bold under Bold Italic") << "Bold,Italic" << "Bold" << "DejaVu Sans 12 Italic" << true;
-    QTest::newRow("bold in lower case") << "" << "bold" << "DejaVu Sans 12 Bold" << true;
-    QTest::newRow("a size") << "" << "18" << "DejaVu Sans 18 Plain" << true;
-    QTest::newRow("bogus changes nothing") << "Underline" << "bogus" << "DejaVu Sans 12 Underline" << false;
+    QTest::newRow("Plain in the default style") << ""
+                                                << "Plain"
+                                                << "DejaVu Sans 12 Plain" << true;
+    QTest::newRow("Bold under Bold Italic") << "Bold,Italic"
+                                            << "Bold"
+                                            << "DejaVu Sans 12 Italic" << true;
+    QTest::newRow("bold in lower case") << ""
+                                        << "bold"
+                                        << "DejaVu Sans 12 Bold" << true;
+    QTest::newRow("a size") << ""
+                            << "18"
+                            << "DejaVu Sans 18 Plain" << true;
+    QTest::newRow("bogus changes nothing") << "Underline"
+                                           << "bogus"
+                                           << "DejaVu Sans 12 Underline" << false;
 }
 
 void TestPreviewUndo::styles()
@@ -319,10 +328,18 @@ void TestPreviewUndo::menuMarks_data()
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("sizeTicked"); // empty: none
     QTest::addColumn<QString>("fontTicked");
-    QTest::newRow("12 pt DejaVu Sans") << 12.0 << "DejaVu Sans" << "12" << "DejaVu Sans";
-    QTest::newRow("15 pt, a size not offered") << 15.0 << "DejaVu Sans" << "" << "DejaVu Sans";
-    QTest::newRow("10.5 pt") << 10.5 << "dejavu sans" << "" << "DejaVu Sans";
-    QTest::newRow("a font without an item") << 9.0 << "No Such Face" << "9" << "";
+    QTest::newRow("12 pt DejaVu Sans") << 12.0 << "DejaVu Sans"
+                                       << "12"
+                                       << "DejaVu Sans";
+    QTest::newRow("15 pt, a size not offered") << 15.0 << "DejaVu Sans"
+                                               << ""
+                                               << "DejaVu Sans";
+    QTest::newRow("10.5 pt") << 10.5 << "dejavu sans"
+                             << ""
+                             << "DejaVu Sans";
+    QTest::newRow("a font without an item") << 9.0 << "No Such Face"
+                                            << "9"
+                                            << "";
 }
 
 void TestPreviewUndo::menuMarks()

@@ -33,14 +33,14 @@ void TestSingleInstance::secondStartHandsItsPathsOver()
     second.setProcessEnvironment(environment);
     second.setWorkingDirectory(runtime.path());
     second.start(QStringLiteral(QUILLMAR_BINARY),
-                 {QStringLiteral("Plans.Quillmo"), QStringLiteral("/notes/Old.brevix")});
+                 { QStringLiteral("Plans.Quillmo"), QStringLiteral("/notes/Old.brevix") });
     QVERIFY(second.waitForStarted());
     QVERIFY(received.wait(20000));
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(received.first().first().toStringList(),
-             QStringList({runtime.filePath(QStringLiteral("Plans.Quillmo")), QStringLiteral("/notes/Old.brevix")}));
+             QStringList({ runtime.filePath(QStringLiteral("Plans.Quillmo")), QStringLiteral("/notes/Old.brevix") }));
 }
 
 QTEST_MAIN(TestSingleInstance)

@@ -87,7 +87,7 @@ void TestSplash::layout()
     // Labels on the picture stand where the window coordinates say.
     QCOMPARE(link->mapTo(&splash, QPoint(0, 0)), QPoint(76, 211));
     QCOMPARE(version->mapTo(&splash, QPoint(0, 0)), QPoint(311, 153));
-    for (const char* pointing : {"StaticText4", "StaticText5", "StaticText7"}) {
+    for (const char* pointing : { "StaticText4", "StaticText5", "StaticText7" }) {
         QCOMPARE(splash.findChild<QLabel*>(QString::fromLatin1(pointing))->cursor().shape(), Qt::PointingHandCursor);
     }
     QCOMPARE(splash.findChild<QLabel*>(QStringLiteral("StaticText3"))->cursor().shape(), Qt::ArrowCursor);

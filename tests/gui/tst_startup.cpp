@@ -103,9 +103,9 @@ void TestStartup::openEventSetsSeparatorsAndHidesItems()
     QCOMPARE(app->EOL, QStringLiteral("\r"));
     QCOMPARE(app->WindowTheme, QStringLiteral("Built-in Standard"));
     QCOMPARE(app->UseICal, app->DefaultToDoSyncStatus);
-    for (const QString& name : {QStringLiteral("EditClearCache"),
-                                QStringLiteral("FileUpdateExistingNote"),
-                                QStringLiteral("FileCreateAttachment")}) {
+    for (const QString& name : { QStringLiteral("EditClearCache"),
+                                 QStringLiteral("FileUpdateExistingNote"),
+                                 QStringLiteral("FileCreateAttachment") }) {
         QVERIFY2(!app->menuBar()->findItem(name)->isVisible(), qPrintable(name));
     }
     QVERIFY(app->menuBar()->findItem(QStringLiteral("FileSave"))->isVisible());

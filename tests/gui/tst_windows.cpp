@@ -113,7 +113,7 @@ void TestWindows::listsWindowsInCreationOrderWithCheckOnFront()
     auto b = openNote(f.app, QStringLiteral("Work/Plans/B"));
     f.app.RefreshWindowMenu(0);
     QCOMPARE(describe(f.app.WindowMenu),
-             QStringList({"Minimize|M", "Zoom|", "-|", "Quillmar|1", "Work/Plans/A|2", "Work/Plans/B|3|x"}));
+             QStringList({ "Minimize|M", "Zoom|", "-|", "Quillmar|1", "Work/Plans/A|2", "Work/Plans/B|3|x" }));
     const QList<QAction*> entries = f.app.WindowMenu->actions();
     QCOMPARE(entries.at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
     QVERIFY(entries.at(2)->isSeparator());
@@ -124,7 +124,7 @@ void TestWindows::listsWindowsInCreationOrderWithCheckOnFront()
     // Bringing the main window forward moves only the check mark.
     QApplication::setActiveWindow(f.main);
     QTRY_COMPARE(describe(f.app.WindowMenu),
-                 QStringList({"Minimize|M", "Zoom|", "-|", "Quillmar|1|x", "Work/Plans/A|2", "Work/Plans/B|3"}));
+                 QStringList({ "Minimize|M", "Zoom|", "-|", "Quillmar|1|x", "Work/Plans/A|2", "Work/Plans/B|3" }));
 }
 
 void TestWindows::choosingAnEntryBringsItsWindowFront()
@@ -136,7 +136,7 @@ void TestWindows::choosingAnEntryBringsItsWindowFront()
     QCOMPARE(f.app.GetFrontWindow(), b.get());
     f.app.WindowMenu->actions().at(3)->trigger();
     QCOMPARE(f.app.GetFrontWindow(), a.get());
-    QCOMPARE(describe(f.app.WindowMenu), QStringList({"Minimize|M", "Zoom|", "-|", "A|1|x", "B|2"}));
+    QCOMPARE(describe(f.app.WindowMenu), QStringList({ "Minimize|M", "Zoom|", "-|", "A|1|x", "B|2" }));
     QVERIFY(!a->KillChangeEvent);
 }
 
@@ -153,7 +153,7 @@ void TestWindows::hiddenAndOtherWindowsAreNotListed()
     notReallyPrefs.show();
     f.app.RefreshWindowMenu(0);
     // The first listed window counts as the front one.
-    QCOMPARE(describe(f.app.WindowMenu), QStringList({"Minimize|M", "Zoom|", "-|", "A|1|x"}));
+    QCOMPARE(describe(f.app.WindowMenu), QStringList({ "Minimize|M", "Zoom|", "-|", "A|1|x" }));
 
     // A window that closes leaves the menu.
     a->close();
@@ -169,9 +169,9 @@ void TestWindows::preferencesActivationMovesItLast()
     QApplication::setActiveWindow(&prefs);
     auto a = openNote(f.app, QStringLiteral("A"));
     QApplication::setActiveWindow(a.get());
-    QTRY_COMPARE(describe(f.app.WindowMenu).mid(3), QStringList({"Preferences|1", "A|2|x"}));
+    QTRY_COMPARE(describe(f.app.WindowMenu).mid(3), QStringList({ "Preferences|1", "A|2|x" }));
     QApplication::setActiveWindow(&prefs);
-    QTRY_COMPARE(describe(f.app.WindowMenu).mid(3), QStringList({"A|1", "Preferences|2|x"}));
+    QTRY_COMPARE(describe(f.app.WindowMenu).mid(3), QStringList({ "A|1", "Preferences|2|x" }));
 }
 
 void TestWindows::tenthWindowShowsTen()
@@ -263,7 +263,7 @@ void TestWindows::lookups()
     QCOMPARE(f.app.GetWindowByTitle(QStringLiteral("HIDDEN"), false), hiddenNote.get());
     QCOMPARE(f.app.GetWindowByTitle(QStringLiteral("Hidden"), true), nullptr);
 
-    QCOMPARE(f.app.GetAllOpenNoteWindodws(), QList<QWidget*> {a.get()});
+    QCOMPARE(f.app.GetAllOpenNoteWindodws(), QList<QWidget*> { a.get() });
     QCOMPARE(f.app.GetCountOfNoteWindows(), 1);
     QCOMPARE(f.app.GetLastNoteWindow(), a.get());
 

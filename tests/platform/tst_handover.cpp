@@ -22,7 +22,7 @@ private Q_SLOTS:
 
 void TestHandOver::roundTrip()
 {
-    const QStringList paths = {"/home/me/Notes/a.Quillmo", "/tmp/b \u00e9t\u00e9.brevix"};
+    const QStringList paths = { "/home/me/Notes/a.Quillmo", "/tmp/b \u00e9t\u00e9.brevix" };
     QStringList decoded;
     QString error;
     QVERIFY(HandOverMessage::decode(HandOverMessage::encode(paths), &decoded, &error));
@@ -41,7 +41,7 @@ void TestHandOver::rejects_data()
     QTest::newRow("empty path") << QByteArray(R"({"open":[""]})");
     QTest::newRow("number") << QByteArray(R"({"open":[42]})");
     QTest::newRow("NUL inside") << QByteArray("{\"open\":[\"/a\\u0000b\"]}");
-    QTest::newRow("path too long") << HandOverMessage::encode({QLatin1Char('/') + QString(5000, QLatin1Char('x'))});
+    QTest::newRow("path too long") << HandOverMessage::encode({ QLatin1Char('/') + QString(5000, QLatin1Char('x')) });
     QStringList many;
     for (int i = 0; i < 300; ++i) {
         many << QStringLiteral("/n%1").arg(i);
@@ -53,11 +53,11 @@ void TestHandOver::rejects_data()
 void TestHandOver::rejects()
 {
     QFETCH(QByteArray, bytes);
-    QStringList paths = {"unchanged"};
+    QStringList paths = { "unchanged" };
     QString error;
     QVERIFY(!HandOverMessage::decode(bytes, &paths, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(paths, QStringList {"unchanged"});
+    QCOMPARE(paths, QStringList { "unchanged" });
 }
 
 void TestHandOver::serverReceivesPathsInOrder()
@@ -70,9 +70,9 @@ void TestHandOver::serverReceivesPathsInOrder()
     QSignalSpy received(&first, &SingleInstance::pathsReceived);
 
     SingleInstance second(name);
-    QVERIFY2(second.sendToRunning({"/n/one.Quillmo", "/n/two.Quillmo"}, &error), qPrintable(error));
+    QVERIFY2(second.sendToRunning({ "/n/one.Quillmo", "/n/two.Quillmo" }, &error), qPrintable(error));
     QVERIFY(received.wait());
-    QCOMPARE(received.first().first().toStringList(), QStringList({"/n/one.Quillmo", "/n/two.Quillmo"}));
+    QCOMPARE(received.first().first().toStringList(), QStringList({ "/n/one.Quillmo", "/n/two.Quillmo" }));
 }
 
 void TestHandOver::serverRejectsBadMessages()
@@ -127,7 +127,7 @@ void TestHandOver::nobodyListening()
     QTemporaryDir dir;
     SingleInstance lone(dir.filePath(QStringLiteral("instance")));
     QString error;
-    QVERIFY(!lone.sendToRunning({"/n/a.Quillmo"}, &error));
+    QVERIFY(!lone.sendToRunning({ "/n/a.Quillmo" }, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(SingleInstance::defaultServerName().contains(QStringLiteral("quillmar-")));
 }

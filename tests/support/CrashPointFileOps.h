@@ -53,8 +53,14 @@ public:
     // A kill, unlike a power cut, leaves what was written in the system's
     // cache, so the syncs are counted as points but not made: they would only
     // make every run slow.
-    int sync(int) override { return around(QStringLiteral("sync"), [] { return 0; }); }
-    int close(int fd) override { return around(QStringLiteral("close"), [&] { return FileOps::close(fd); }); }
+    int sync(int) override
+    {
+        return around(QStringLiteral("sync"), [] { return 0; });
+    }
+    int close(int fd) override
+    {
+        return around(QStringLiteral("close"), [&] { return FileOps::close(fd); });
+    }
     int rename(const QString& from, const QString& to) override
     {
         return around(QStringLiteral("rename ") + to, [&] { return FileOps::rename(from, to); });
@@ -93,8 +99,7 @@ public:
     }
 
 private:
-    template<typename Run>
-    int around(const QString& what, Run run)
+    template <typename Run> int around(const QString& what, Run run)
     {
         int mine = 0;
         {

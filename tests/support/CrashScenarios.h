@@ -159,8 +159,8 @@ public:
         }
         NoteItem shown = *parsed.item;
         shown.Path = storedPath;
-        FakeNoteWindow window
-            = FakeNoteWindow::make(category, shown.Title, QString(shown.Note).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        FakeNoteWindow window = FakeNoteWindow::make(
+            category, shown.Title, QString(shown.Note).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         window.encrypted = shown.Encryption;
         for (const QString& attached : shown.AttachmentPaths) {
             QStringList row;
@@ -233,8 +233,16 @@ public:
     bool severalSavesPending(QString* error)
     {
         m_store.indexWriter().setPaused(true);
-        const bool ok = saveNew(QStringLiteral("Work"), QStringLiteral("Ideas"), QStringLiteral("Brainstorm"), false, {}, nullptr, error)
-            && saveNew(QStringLiteral("Home"), QStringLiteral("Shed"), QStringLiteral("Tools"), false, {}, nullptr, error)
+        const bool ok
+            = saveNew(QStringLiteral("Work"),
+                      QStringLiteral("Ideas"),
+                      QStringLiteral("Brainstorm"),
+                      false,
+                      {},
+                      nullptr,
+                      error)
+            && saveNew(
+                  QStringLiteral("Home"), QStringLiteral("Shed"), QStringLiteral("Tools"), false, {}, nullptr, error)
             && updateMovingWithAttachment(kPlans, QStringLiteral("Archive"), error);
         m_store.indexWriter().setPaused(false);
         return ok;
@@ -246,8 +254,13 @@ public:
     bool whileASaveWaits(const std::function<bool(QString*)>& second, QString* error)
     {
         m_store.indexWriter().setPaused(true);
-        const bool ok
-            = saveNew(QStringLiteral("Work"), QStringLiteral("Ideas"), QStringLiteral("Brainstorm"), false, {}, nullptr, error)
+        const bool ok = saveNew(QStringLiteral("Work"),
+                                QStringLiteral("Ideas"),
+                                QStringLiteral("Brainstorm"),
+                                false,
+                                {},
+                                nullptr,
+                                error)
             && second(error);
         m_store.indexWriter().setPaused(false);
         return ok;
@@ -271,14 +284,20 @@ public:
             return whileASaveWaits([this](QString* why) { return deleteNote(kPlans, why); }, error);
         }
         if (scenario == QLatin1String("a rename while a save waits for its index write")) {
-            return whileASaveWaits([this](QString* why) { return renameCategory(kGarden, QStringLiteral("House"), why); },
-                                   error);
+            return whileASaveWaits(
+                [this](QString* why) { return renameCategory(kGarden, QStringLiteral("House"), why); }, error);
         }
         if (scenario == QLatin1String("three saves wait for one index write")) {
             return severalSavesPending(error);
         }
         if (scenario == QLatin1String("new plain note")) {
-            return saveNew(QStringLiteral("Work"), QStringLiteral("Ideas"), QStringLiteral("Brainstorm"), false, {}, nullptr, error);
+            return saveNew(QStringLiteral("Work"),
+                           QStringLiteral("Ideas"),
+                           QStringLiteral("Brainstorm"),
+                           false,
+                           {},
+                           nullptr,
+                           error);
         }
         if (scenario == QLatin1String("new encrypted note with attachment")) {
             return saveNew(QStringLiteral("Private"),

@@ -249,8 +249,8 @@ public:
     static QString name(Op op)
     {
         static const char* const names[] = {
-            "createNew", "writeAll", "sync", "close", "rename", "remove", "syncFolder", "makeFolder", "copy",
-            "link", "removeTree", "symlink", "removeFolder",
+            "createNew",  "writeAll", "sync", "close",      "rename",  "remove",       "syncFolder",
+            "makeFolder", "copy",     "link", "removeTree", "symlink", "removeFolder",
         };
         return QString::fromLatin1(names[int(op)]);
     }
@@ -272,7 +272,7 @@ private:
             std::lock_guard lock(m_mutex);
             mine = ++count;
             log.append(name(op) + QLatin1Char(' ') + path);
-            records.append(!isLog(path)        ? QString()
+            records.append(!isLog(path)              ? QString()
                                : op == Op::CreateNew ? QStringLiteral("begin")
                                : op == Op::Remove    ? QStringLiteral("finish")
                                                      : m_logRecord);

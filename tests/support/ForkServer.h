@@ -47,65 +47,65 @@ struct Result
 
 namespace Detail {
 
-inline bool readLine(QByteArray* line)
-{
-    static QByteArray buffer;
-    line->clear();
-    while (true) {
-        const qsizetype end = buffer.indexOf('\n');
-        if (end >= 0) {
-            *line = buffer.left(end);
-            buffer.remove(0, end + 1);
-            return true;
+    inline bool readLine(QByteArray* line)
+    {
+        static QByteArray buffer;
+        line->clear();
+        while (true) {
+            const qsizetype end = buffer.indexOf('\n');
+            if (end >= 0) {
+                *line = buffer.left(end);
+                buffer.remove(0, end + 1);
+                return true;
+            }
+            char chunk[65536];
+            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            buffer.append(chunk, n);
         }
-        char chunk[65536];
-        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        buffer.append(chunk, n);
     }
-}
 
-inline void writeAll(const QByteArray& bytes)
-{
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + at, size_t(bytes.size() - at));
-        if (n < 0 && errno == EINTR) {
-            continue;
+    inline void writeAll(const QByteArray& bytes)
+    {
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + at, size_t(bytes.size() - at));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return;
+            }
+            at += n;
         }
-        if (n <= 0) {
-            return;
-        }
-        at += n;
     }
-}
 
-// Fields of a job line are separated by tabs: id, output path, then name=value.
-inline pid_t start(const QList<QByteArray>& fields, const std::function<int()>& runJob)
-{
-    const pid_t pid = ::fork();
-    if (pid != 0) {
-        return pid;
+    // Fields of a job line are separated by tabs: id, output path, then name=value.
+    inline pid_t start(const QList<QByteArray>& fields, const std::function<int()>& runJob)
+    {
+        const pid_t pid = ::fork();
+        if (pid != 0) {
+            return pid;
+        }
+        for (qsizetype i = 2; i < fields.size(); ++i) {
+            const qsizetype equals = fields[i].indexOf('=');
+            ::setenv(fields[i].left(equals).constData(), fields[i].mid(equals + 1).constData(), 1);
+        }
+        const int out = ::open(fields[1].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (out < 0 || none < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(none, STDIN_FILENO) < 0) {
+            ::_exit(125);
+        }
+        ::alarm(60);
+        const int status = runJob();
+        std::fflush(stdout);
+        ::_exit(status);
     }
-    for (qsizetype i = 2; i < fields.size(); ++i) {
-        const qsizetype equals = fields[i].indexOf('=');
-        ::setenv(fields[i].left(equals).constData(), fields[i].mid(equals + 1).constData(), 1);
-    }
-    const int out = ::open(fields[1].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (out < 0 || none < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(none, STDIN_FILENO) < 0) {
-        ::_exit(125);
-    }
-    ::alarm(60);
-    const int status = runJob();
-    std::fflush(stdout);
-    ::_exit(status);
-}
 
 } // namespace Detail
 
@@ -136,10 +136,9 @@ inline int serve(int atOnce, const std::function<int()>& runJob)
                 return;
             }
             const QByteArray id = running.take(pid);
-            Detail::writeAll(id
-                             + (WIFEXITED(status) ? ' ' + QByteArray::number(WEXITSTATUS(status))
-                                                  : QByteArray(" signal"))
-                             + '\n');
+            Detail::writeAll(
+                id + (WIFEXITED(status) ? ' ' + QByteArray::number(WEXITSTATUS(status)) : QByteArray(" signal"))
+                + '\n');
         };
         for (const QList<QByteArray>& fields : std::as_const(batch)) {
             while (running.size() >= atOnce) {

@@ -145,12 +145,11 @@ inline Findings check(const Folder& before, const Folder& after, const Folder& f
             }
             const QByteArray expected = source.files.value(attachment);
             if (!found.files.contains(attachment) || found.files.value(attachment) != expected) {
-                findings.disagreements.append(QStringLiteral("names a missing attachment: %1 in %2")
-                                                  .arg(attachment, version.path));
+                findings.disagreements.append(
+                    QStringLiteral("names a missing attachment: %1 in %2").arg(attachment, version.path));
             }
             if (!allBytes.contains(expected)) {
-                findings.lost.append(
-                    QStringLiteral("attachment bytes lost: %1 of %2").arg(attachment, version.path));
+                findings.lost.append(QStringLiteral("attachment bytes lost: %1 of %2").arg(attachment, version.path));
             }
         }
     };
@@ -192,8 +191,8 @@ inline Findings check(const Folder& before, const Folder& after, const Folder& f
     const bool oldFound = anyFound(oldOnly);
     const bool newFound = anyFound(newOnly);
     if (!oldOnly.isEmpty() && !newOnly.isEmpty() && !oldFound && !newFound) {
-        findings.lost.append(QStringLiteral("changed note in neither version: %1 / %2")
-                                 .arg(oldOnly.first().path, newOnly.first().path));
+        findings.lost.append(
+            QStringLiteral("changed note in neither version: %1 / %2").arg(oldOnly.first().path, newOnly.first().path));
     }
     // One note in both versions: an old and a new version of the same file
     // name (a run that saves several notes changes each once).

@@ -48,8 +48,9 @@ inline bool dropNoteWindows()
         window->deleteLater();
         closing.append(window);
     }
-    return QTest::qWaitFor(
-        [&closing] { return std::all_of(closing.cbegin(), closing.cend(), [](const QPointer<NoteWindow>& w) { return !w; }); });
+    return QTest::qWaitFor([&closing] {
+        return std::all_of(closing.cbegin(), closing.cend(), [](const QPointer<NoteWindow>& w) { return !w; });
+    });
 }
 
 // A new user's start with Open notes in Work brought in from files (by

@@ -43,9 +43,8 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records, const
         const QString op = line.left(space);
         const QString path = line.mid(space + 1);
         const QString record = records.value(i);
-        const auto previousIsSyncOf = [&](const QString& kind) {
-            return i > 0 && log.at(i - 1) == kind + QLatin1Char(' ') + path;
-        };
+        const auto previousIsSyncOf
+            = [&](const QString& kind) { return i > 0 && log.at(i - 1) == kind + QLatin1Char(' ') + path; };
         Phase phase = Phase::Change;
         if (!backgroundIndex.isEmpty() && FaultyFileOps::concerns(path, backgroundIndex)) {
             phase = Phase::IndexWrite;
@@ -54,8 +53,8 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records, const
         } else if (record == QLatin1String("done")) {
             phase = Phase::DoneMark;
         } else if (record == QLatin1String("finish")) {
-            phase = op == QLatin1String("writeAll") || op == QLatin1String("sync") ? Phase::FinishRecord
-                                                                                   : Phase::Finish;
+            phase
+                = op == QLatin1String("writeAll") || op == QLatin1String("sync") ? Phase::FinishRecord : Phase::Finish;
         } else if (op == QLatin1String("link") && path.contains(QLatin1String("/Temporary Items/"))) {
             phase = Phase::LinkCopy;
         } else if ((op == QLatin1String("remove") || op == QLatin1String("removeFolder"))

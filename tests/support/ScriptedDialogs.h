@@ -132,7 +132,7 @@ private:
 
     std::optional<Scripted> next(Kind kind, const QString& message)
     {
-        asked.append({kind, message});
+        asked.append({ kind, message });
         if (m_answers.empty() || m_answers.front().kind != kind) {
             QTest::qFail(qPrintable(QStringLiteral("unscripted dialog: %1").arg(message)), __FILE__, __LINE__);
             return std::nullopt;

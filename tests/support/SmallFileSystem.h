@@ -24,7 +24,8 @@ public:
     {
         QDir().mkpath(folderPath);
         const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-        if (::mount("tmpfs", QFile::encodeName(folderPath).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData())
+        if (::mount(
+                "tmpfs", QFile::encodeName(folderPath).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData())
             == 0) {
             m_mounted = true;
         } else {
@@ -54,8 +55,7 @@ public:
             return false;
         }
         const QByteArray block(4096, 'f');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) { }
         const bool full = errno == ENOSPC;
         const off_t size = ::lseek(fd, 0, SEEK_END);
         const bool given = ::ftruncate(fd, std::max<off_t>(0, size - free)) == 0;

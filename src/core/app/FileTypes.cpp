@@ -13,11 +13,13 @@ Registry& registry()
 {
     static Registry r = [] {
         Registry made;
-        made.anything = {QStringLiteral("anything"), {}, QStringLiteral("????"), QStringLiteral("????")};
-        made.quillmar = {QStringLiteral("Quillmar"), {QStringLiteral(".Quillmo")}, QStringLiteral("TEXT"),
-                         QStringLiteral("Qlmr")};
-        made.richText = {QStringLiteral("RichText"), {QStringLiteral(".rtf")}, QStringLiteral("TEXT"),
-                         QStringLiteral("ttxt")};
+        made.anything = { QStringLiteral("anything"), {}, QStringLiteral("????"), QStringLiteral("????") };
+        made.quillmar = {
+            QStringLiteral("Quillmar"), { QStringLiteral(".Quillmo") }, QStringLiteral("TEXT"), QStringLiteral("Qlmr")
+        };
+        made.richText = {
+            QStringLiteral("RichText"), { QStringLiteral(".rtf") }, QStringLiteral("TEXT"), QStringLiteral("ttxt")
+        };
         return made;
     }();
     return r;

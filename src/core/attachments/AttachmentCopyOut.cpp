@@ -78,6 +78,6 @@ QString AttachmentCopyOut::failedMessage(const QString& folder, const QList<Fail
     for (const Failure& failure : failed) {
         names.append(QStringLiteral("\"%1\" (%2)").arg(failure.name, failure.reason));
     }
-    return tr("These files could not be copied into \"%1\": %2.").arg(QDir::toNativeSeparators(folder),
-                                                                       names.join(QStringLiteral(", ")));
+    return tr("These files could not be copied into \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(folder), names.join(QStringLiteral(", ")));
 }

@@ -6,12 +6,12 @@ namespace AttachmentMenuItems {
 
 namespace {
 
-constexpr Command s_separator = Command::None;
+    constexpr Command s_separator = Command::None;
 
-QList<Command> attachItems()
-{
-    return { Command::AttachFile, s_separator, Command::AttachCopy, Command::AttachAlias };
-}
+    QList<Command> attachItems()
+    {
+        return { Command::AttachFile, s_separator, Command::AttachCopy, Command::AttachAlias };
+    }
 
 } // namespace
 
@@ -75,10 +75,8 @@ AttachFlags attachFlags(Command command, bool defaultAttachACopy)
     }
 }
 
-FlagToggle toggleFlags(const QStringList& cells,
-                       const QList<int>& selected,
-                       const QStringList& recordFlags,
-                       qsizetype recordPaths)
+FlagToggle
+toggleFlags(const QStringList& cells, const QList<int>& selected, const QStringList& recordFlags, qsizetype recordPaths)
 {
     FlagToggle result { cells, recordFlags, false };
     QList<int> rows = selected;

@@ -98,8 +98,7 @@ bool IndexFileEntryRemover::removeEntry(QByteArray indexBytes, const QString& pa
     // Cutting a whole entry out of a sound index leaves a sound one; saying so
     // spares the save that follows a reading of the whole file.
     const bool sound = IndexFileCheck::isKnownSound(indexBytes);
-    if (removeWrittenEntry(std::move(indexBytes), path, result)
-        || removeParsedEntry(indexBytes, path, result, error)) {
+    if (removeWrittenEntry(std::move(indexBytes), path, result) || removeParsedEntry(indexBytes, path, result, error)) {
         if (sound) {
             IndexFileCheck::vouchFor(*result);
         }
@@ -290,25 +289,20 @@ bool IndexFileEntryRemover::removeExactEntry(const QByteArray& indexBytes,
 
 QString IndexFileEntryRemover::notInIndexMessage()
 {
-    return tr(
-        "The note could not be deleted because either the index file could not be found or this note is "
-        "missing from the index.  You should rebuild the index immediately by choosing File->Rebuild Index "
-        "File.");
+    return tr("The note could not be deleted because either the index file could not be found or this note is "
+              "missing from the index.  You should rebuild the index immediately by choosing File->Rebuild Index "
+              "File.");
 }
 
-bool IndexFileEntryRemover::fileWithoutEntry(const QString& indexPath,
-                                             const QString& path,
-                                             QByteArray* result,
-                                             QString* error,
-                                             bool* notInIndex)
+bool IndexFileEntryRemover::fileWithoutEntry(
+    const QString& indexPath, const QString& path, QByteArray* result, QString* error, bool* notInIndex)
 {
     *notInIndex = false;
     QByteArray bytes;
     QFile file(indexPath);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = tr("Could not read the index file \"%1\": %2")
-                         .arg(indexPath, file.errorString());
+            *error = tr("Could not read the index file \"%1\": %2").arg(indexPath, file.errorString());
             return false;
         }
         bytes = file.readAll();

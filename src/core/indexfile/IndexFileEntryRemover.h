@@ -39,11 +39,8 @@ public:
     // for an update that writes the new entry in the same rewrite. A missing
     // file holds no entries. False with the message for the user; notInIndex
     // tells a note the index does not know from a file that cannot be read.
-    static bool fileWithoutEntry(const QString& indexPath,
-                                 const QString& path,
-                                 QByteArray* result,
-                                 QString* error,
-                                 bool* notInIndex);
+    static bool fileWithoutEntry(
+        const QString& indexPath, const QString& path, QByteArray* result, QString* error, bool* notInIndex);
 
     // The message shown when the index does not know the note.
     static QString notInIndexMessage();
@@ -67,7 +64,8 @@ public:
     countEntries(const QByteArray& indexBytes, const QStringList& paths, QList<int>* counts, QString* error);
 
 private:
-    static bool removeParsedEntry(const QByteArray& indexBytes, const QString& path, QByteArray* result, QString* error);
+    static bool
+    removeParsedEntry(const QByteArray& indexBytes, const QString& path, QByteArray* result, QString* error);
     static bool
     removeExactEntry(const QByteArray& indexBytes, const QString& storedPath, QByteArray* result, QString* error);
 };

@@ -105,7 +105,8 @@ bool StartupRecovery::removeUnmarkedCopy(const OperationLog::Step& step)
     if (step.other.isEmpty() || (!copy.exists() && !copy.isSymLink())) {
         return true;
     }
-    if (QDir::cleanPath(step.path) == QDir::cleanPath(step.other) || !FileTransfer::sameContent(step.other, step.path)) {
+    if (QDir::cleanPath(step.path) == QDir::cleanPath(step.other)
+        || !FileTransfer::sameContent(step.other, step.path)) {
         return true;
     }
     return removeEntry(step.path);
@@ -147,8 +148,7 @@ StartupRecovery::Result StartupRecovery::run()
                     taken.insert(step.path);
                 }
                 if (step.action == Action::Remove && !removeEntry(step.path)) {
-                    result.problems.append(
-                        tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(step.path)));
+                    result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(step.path)));
                 }
             }
             continue;
@@ -159,9 +159,9 @@ StartupRecovery::Result StartupRecovery::run()
         for (auto it = operation.steps.crbegin(); it != operation.steps.crend(); ++it) {
             if (it->action == Action::AttachCopy || it->action == Action::AttachCopyTo) {
                 const QString copy = it->done ? it->result : it->path;
-                const bool removed = it->done ? (copy.isEmpty() || removeEntry(copy))
+                const bool removed = it->done            ? (copy.isEmpty() || removeEntry(copy))
                     : it->action == Action::AttachCopyTo ? removeUnmarkedCopy(*it)
-                                                          : true;
+                                                         : true;
                 if (!removed) {
                     result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(copy)));
                 }
@@ -172,8 +172,7 @@ StartupRecovery::Result StartupRecovery::run()
             if (it->other.isEmpty()) {
                 // The operation made this file; it goes.
                 if (QFileInfo(it->path).isFile() && !removeEntry(it->path)) {
-                    result.problems.append(
-                        tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
+                    result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
                 }
                 continue;
             }
@@ -189,9 +188,9 @@ StartupRecovery::Result StartupRecovery::run()
             if (!m_store.makeFolders(QFileInfo(it->path).absolutePath())
                 || !m_store.recovery().restore(it->other, it->path, &why)) {
                 keep.insert(operation.name);
-                result.problems.append(tr("\"%1\" could not be put back: %2 Its copy was kept at \"%3\".")
-                                           .arg(QDir::toNativeSeparators(it->path), why,
-                                                QDir::toNativeSeparators(it->other)));
+                result.problems.append(
+                    tr("\"%1\" could not be put back: %2 Its copy was kept at \"%3\".")
+                        .arg(QDir::toNativeSeparators(it->path), why, QDir::toNativeSeparators(it->other)));
             }
         }
     }

@@ -64,9 +64,8 @@ public:
 
     // A note file: the document element holds "Quillmo" entries whose
     // children are the fields.
-    static Result parseNoteFile(const QByteArray& bytes,
-                                EntityRule rule = EntityRule::ByVersion,
-                                Fields fields = Fields::All);
+    static Result
+    parseNoteFile(const QByteArray& bytes, EntityRule rule = EntityRule::ByVersion, Fields fields = Fields::All);
 
     // One index entry: the document element is the "Quillmo" entry itself.
     static Result parseIndexEntry(const QByteArray& bytes, EntityRule rule);

@@ -15,8 +15,8 @@ int InNoteSearch::utf16Index(const QString& text, int loc)
 {
     int index = 0;
     for (int character = 1; character < loc && index < text.size(); ++character) {
-        const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size()
-            && text.at(index + 1).isLowSurrogate();
+        const bool pair
+            = text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate();
         index += pair ? 2 : 1;
     }
     return index;

@@ -281,9 +281,9 @@ bool NoteSaver::takeOutStoredVersion(Run& run)
     // A log that cannot record the intent is a disk fault worth another try.
     const auto refuse = [&](bool unrecorded = false) {
         report(run,
-               unrecorded
-                   ? failureMessage()
-                   : Messages::tr("An error was encountered when attempting to save this note.  No changes were saved."),
+               unrecorded ? failureMessage()
+                          : Messages::tr(
+                              "An error was encountered when attempting to save this note.  No changes were saved."),
                m_error);
         return false;
     };
@@ -337,7 +337,8 @@ bool NoteSaver::enterInIndex(Run& run)
     // The writer rewrites the file in the background; the save counts as
     // finished in the log once the file holding it has been read back, and a
     // crash before that is entered from the note file at the next start.
-    const QString previous = run.request.updateExisting ? IndexFileEntryRemover::plainForm(run.previousPath) : QString();
+    const QString previous
+        = run.request.updateExisting ? IndexFileEntryRemover::plainForm(run.previousPath) : QString();
     run.indexTicket = m_store.queueIndexEdit(indexEditFor(previous, entry));
     if (m_index) {
         // A note whose fields cannot be opened waits among the hidden

@@ -2,16 +2,14 @@
 
 #include "core/index/IndexObject.h"
 
-QStringList RenameTargets::paths(const IndexObject& index,
-                                 const QString& category,
-                                 const QString& title,
-                                 bool allTitles)
+QStringList
+RenameTargets::paths(const IndexObject& index, const QString& category, const QString& title, bool allTitles)
 {
     QStringList paths;
     const IndexingArrays& arrays = index.arrays();
     for (int status = 0; status < 3; ++status) {
-        const auto [first, last] = allTitles ? arrays.categoryRange(status, category)
-                                             : arrays.keyRange(status, category, title);
+        const auto [first, last]
+            = allTitles ? arrays.categoryRange(status, category) : arrays.keyRange(status, category, title);
         for (int position = first; first >= 0 && position <= last; ++position) {
             paths.append(index.pathsList().at(position));
         }

@@ -76,8 +76,7 @@ void SaveRefresh::refillForLeftFilter(const SaveRefreshPlan& plan, bool& killCha
     browser.NewNote();
 }
 
-std::optional<NoteItem>
-SaveRefresh::refill(const SaveRefreshPlan& plan, const NoteItem& written, bool& killChangeEvent)
+std::optional<NoteItem> SaveRefresh::refill(const SaveRefreshPlan& plan, const NoteItem& written, bool& killChangeEvent)
 {
     SaveRefreshView& browser = m_services.browser;
     int scroll[3];

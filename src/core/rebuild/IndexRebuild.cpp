@@ -90,8 +90,7 @@ void IndexRebuild::showNotice(const QString& message, const QString& explanation
     m_dialogs.showNotice(notice);
 }
 
-template<typename List>
-void IndexRebuild::releaseInBackground(List& held)
+template <typename List> void IndexRebuild::releaseInBackground(List& held)
 {
     // A hundred thousand records take a while to free, and nothing waits for
     // that: another core does it while the rebuild goes on.
@@ -123,11 +122,11 @@ void IndexRebuild::start()
     // Only reads: whether anything found there is an orphan is judged after the
     // index is written.
     m_candidates.waitForFinished();
-    m_housekeeping
-        = std::make_unique<RebuildFolderHousekeeping>(
-            m_store.fileOps(), m_settings.docsPath, m_settings.homePath, m_settings.seconds);
+    m_housekeeping = std::make_unique<RebuildFolderHousekeeping>(
+        m_store.fileOps(), m_settings.docsPath, m_settings.homePath, m_settings.seconds);
     RebuildFolderHousekeeping* listing = m_housekeeping.get();
-    m_candidates = QtConcurrent::run([docsPath, listing] { return OrphanAttachments::FindCandidates(docsPath, *listing); });
+    m_candidates
+        = QtConcurrent::run([docsPath, listing] { return OrphanAttachments::FindCandidates(docsPath, *listing); });
 }
 
 void IndexRebuild::scanned()
@@ -146,7 +145,8 @@ void IndexRebuild::scanned()
     }
     // In place: the results are never copied out of a result store.
     m_readWatcher.setFuture(QtConcurrent::map(m_reads, [docsPath, token, resaveAll](RebuildNoteFiles::Read& one) {
-        one = RebuildNoteFiles::read(one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
+        one = RebuildNoteFiles::read(
+            one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
     }));
 }
 

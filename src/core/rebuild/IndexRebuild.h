@@ -94,8 +94,7 @@ private:
     void read();
     bool applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition);
     bool writeIndex();
-    template<typename List>
-    static void releaseInBackground(List& held);
+    template <typename List> static void releaseInBackground(List& held);
     void tidyUp();
     void report();
     void end(bool replaced);

@@ -46,9 +46,8 @@ public:
 
     // The walk alone: it only reads, so the rebuild runs it beside the parse.
     // Title folders in skipFolders are not entered.
-    static QList<Candidate> FindCandidates(const QString& docsPath,
-                                           RebuildFolderHousekeeping& listing,
-                                           const QSet<QString>& skipFolders = {});
+    static QList<Candidate>
+    FindCandidates(const QString& docsPath, RebuildFolderHousekeeping& listing, const QSet<QString>& skipFolders = {});
 
     // Judges the candidates of an earlier walk and moves the orphans through
     // ops; an item gone since the walk is no orphan.

@@ -244,7 +244,8 @@ RebuildNoteFiles::Read RebuildNoteFiles::read(
         return result;
     }
     const bool whole = detail == Detail::Whole || resaveAll;
-    std::optional<NoteItem> parsed = parsedNote(bytes, whole ? NoteFileParser::Fields::All : NoteFileParser::Fields::IndexOnly);
+    std::optional<NoteItem> parsed
+        = parsedNote(bytes, whole ? NoteFileParser::Fields::All : NoteFileParser::Fields::IndexOnly);
     if (!parsed) {
         return result;
     }

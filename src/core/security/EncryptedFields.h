@@ -25,8 +25,8 @@ public:
     // A copy of note to show, its fields opened when sealed: the key is
     // checked first (NoPassword without one), and the caller's record is
     // never touched. False with the reason when it cannot be opened.
-    static bool openedCopy(
-        const NoteItem& note, bool sealed, const NoteCipher* cipher, NoteItem* opened, SecurityFailure* failure);
+    static bool
+    openedCopy(const NoteItem& note, bool sealed, const NoteCipher* cipher, NoteItem* opened, SecurityFailure* failure);
 
     // Plain fields to sealed text, for the writer. Sets isEncoded on success.
     static bool EncodeEncryptedFields(NoteItem& note, const NoteCipher& cipher, SecurityError* error);

@@ -169,8 +169,7 @@ bool GuardedOperation::rollBack(QStringList* problems)
         }
         QString why;
         // Put back under a second name of the copy: no space needed.
-        if (!m_store.makeFolders(QFileInfo(it->path).absolutePath())
-            || !m_recovery.restore(it->copy, it->path, &why)) {
+        if (!m_store.makeFolders(QFileInfo(it->path).absolutePath()) || !m_recovery.restore(it->copy, it->path, &why)) {
             whole = false;
             if (problems) {
                 problems->append(

@@ -39,8 +39,9 @@ IndexWriter::~IndexWriter()
 
 QString IndexWriter::failureMessage()
 {
-    return Messages::tr("Quillmar could not write its index file. Your notes are saved; the index file is written again "
-                        "with your next save and when you quit.");
+    return Messages::tr(
+        "Quillmar could not write its index file. Your notes are saved; the index file is written again "
+        "with your next save and when you quit.");
 }
 
 quint64 IndexWriter::enqueue(Edit edit)
@@ -170,8 +171,8 @@ void IndexWriter::run()
             m_failed = true;
             m_failure = error;
             // Kept, in order, ahead of anything that came meanwhile.
-            m_pending.insert(m_pending.begin(), std::make_move_iterator(batch.begin()),
-                             std::make_move_iterator(batch.end()));
+            m_pending.insert(
+                m_pending.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
         }
         m_settled.notify_all();
         QMetaObject::invokeMethod(this, &IndexWriter::deliver, Qt::QueuedConnection);
@@ -190,9 +191,8 @@ void IndexWriter::gatherBurst(std::unique_lock<std::mutex>& lock)
     for (;;) {
         const size_t seen = m_pending.size();
         const auto until = std::min(latest, std::chrono::steady_clock::now() + kQuiet);
-        const bool woken = m_wake.wait_until(lock, until, [this, seen] {
-            return m_stop || m_paused || m_waiters > 0 || m_pending.size() != seen;
-        });
+        const bool woken = m_wake.wait_until(
+            lock, until, [this, seen] { return m_stop || m_paused || m_waiters > 0 || m_pending.size() != seen; });
         if (!woken || m_stop || m_paused || m_waiters > 0 || std::chrono::steady_clock::now() >= latest) {
             return;
         }
@@ -209,7 +209,8 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
         base = *m_lastGood;
     } else if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+            *error
+                = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
             return false;
         }
         base = file.readAll();
@@ -250,8 +251,8 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
     }
     // Read back: only what is on disk counts as written.
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
-        *error = Messages::tr("The index file \"%1\" did not read back as written.")
-                     .arg(QDir::toNativeSeparators(m_path));
+        *error
+            = Messages::tr("The index file \"%1\" did not read back as written.").arg(QDir::toNativeSeparators(m_path));
         file.close();
         m_lastGood = base;
         // The file as it was (none, for a first index), if the disk lets it:

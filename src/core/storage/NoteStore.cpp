@@ -70,9 +70,8 @@ IndexWriter& NoteStore::indexWriter()
     if (!m_writer) {
         m_writer = std::make_unique<IndexWriter>(m_ops, QDir::cleanPath(indexFilePath()));
         m_receiver = std::make_unique<QObject>();
-        QObject::connect(m_writer.get(), &IndexWriter::written, m_receiver.get(), [this](quint64 ticket) {
-            indexWritten(ticket);
-        });
+        QObject::connect(
+            m_writer.get(), &IndexWriter::written, m_receiver.get(), [this](quint64 ticket) { indexWritten(ticket); });
     }
     return *m_writer;
 }
@@ -283,9 +282,8 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
     const bool moving = !old.isEmpty() && QDir::cleanPath(old) != QDir::cleanPath(target);
     const bool oldThere = moving && QFileInfo(old).isFile();
 
-    GuardedOperation operation(*this,
-                               QFileInfo::exists(target) || oldThere ? OperationLog::Kind::Update
-                                                                     : OperationLog::Kind::Save);
+    GuardedOperation operation(
+        *this, QFileInfo::exists(target) || oldThere ? OperationLog::Kind::Update : OperationLog::Kind::Save);
     if (!keepCopy(operation, target, error)) {
         return false;
     }
@@ -534,11 +532,8 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
     return true;
 }
 
-bool NoteStore::writeIndexFile(const QString& indexPath,
-                               const QByteArray& bytes,
-                               QString* error,
-                               bool copyHeldByCaller,
-                               QString* unrecorded)
+bool NoteStore::writeIndexFile(
+    const QString& indexPath, const QByteArray& bytes, QString* error, bool copyHeldByCaller, QString* unrecorded)
 {
     return writeIndexFile(indexPath, QList<QByteArray> { bytes }, error, copyHeldByCaller, unrecorded);
 }

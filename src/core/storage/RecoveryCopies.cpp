@@ -194,7 +194,8 @@ bool RecoveryCopies::discard(const QString& operation, QString* error)
         if (!removeIfEmpty(folder)) {
             ok = false;
             if (error) {
-                *error = Messages::tr("Could not remove the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+                *error = Messages::tr("Could not remove the recovery folder \"%1\".")
+                             .arg(QDir::toNativeSeparators(folder));
             }
         }
     }

@@ -9,10 +9,9 @@ class FileOps;
 // Copies of note files and of the index file, taken before an operation
 // touches them. A copy is a second name (hard link) for the file where the
 // file system allows: every rewrite renames a new file over the old name, so
-// the old bytes stay whole under the copy's name and cost no space. Each operation gets a folder of its own (named after the
-// moment it began), so a copy keeps the file's name, two operations never
-// share a copy, and an operation discards only what it made. Copies left by
-// an operation that did not finish are offered again after the next index
+// the old bytes stay whole under the copy's name and cost no space. Each operation gets a folder of its own (named
+// after the moment it began), so a copy keeps the file's name, two operations never share a copy, and an operation
+// discards only what it made. Copies left by an operation that did not finish are offered again after the next index
 // load (RecoveryOffer).
 //
 //   <home>/Temporary Items/Quillmar Recovery Files/<operation>/<note file>

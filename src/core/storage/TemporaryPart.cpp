@@ -14,8 +14,8 @@ const QString kSuffix = QStringLiteral(".quillmar-part");
 // Captures the target's name and the writer's process.
 QRegularExpressionMatch matchOf(const QString& fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.(\\d+)-\\d+%1$")
-                                                .arg(QRegularExpression::escape(kSuffix)));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.(.+)\\.(\\d+)-\\d+%1$").arg(QRegularExpression::escape(kSuffix)));
     return pattern.match(fileName);
 }
 

@@ -12,8 +12,9 @@ namespace {
 QString plainText(const QTextDocument& document)
 {
     // One unit per line break, as the style-run string counts them.
-    return document.toRawText().left(document.characterCount() - 1).replace(QChar::ParagraphSeparator,
-                                                                              QLatin1Char('\n'));
+    return document.toRawText()
+        .left(document.characterCount() - 1)
+        .replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 // The runs of styleString with every start moved by shift.

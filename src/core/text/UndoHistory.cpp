@@ -151,9 +151,8 @@ void UndoHistory::trim(uFamily& undoFamily)
             dropAt(undoFamily.children, 1);
             continue;
         }
-        auto redoWithSteps = std::find_if(m_redo.begin(), m_redo.end(), [](const uFamily& f) {
-            return !f.children.empty();
-        });
+        auto redoWithSteps
+            = std::find_if(m_redo.begin(), m_redo.end(), [](const uFamily& f) { return !f.children.empty(); });
         if (redoWithSteps != m_redo.end()) {
             dropAt(redoWithSteps->children, 0);
             continue;

@@ -36,10 +36,8 @@ public:
     // A snapshot's style string as stored: an empty one becomes one plain run
     // over the whole text in the default font and size; a first run without
     // a font gets the default font and size (that run only).
-    static QString completedStyleString(const QString& styleString,
-                                        const QString& text,
-                                        const QString& defaultFont,
-                                        int defaultSize);
+    static QString
+    completedStyleString(const QString& styleString, const QString& text, const QString& defaultFont, int defaultSize);
 
     const std::vector<uFamily>& UndoStack() const { return m_undo; }
     const std::vector<uFamily>& RedoStack() const { return m_redo; }

@@ -15,7 +15,7 @@ bool App::_FileOpen_Action()
     }
     FileRequest request;
     request.caption = tr("Open");
-    request.nameFilters = {QStringLiteral("Quillmar (*.Brevix *.Quillmo *.xml)")};
+    request.nameFilters = { QStringLiteral("Quillmar (*.Brevix *.Quillmo *.xml)") };
     const std::optional<QString> path = m_dialogs->openFile(request);
     if (path && !path->isEmpty()) {
         m_openDocument(*path);

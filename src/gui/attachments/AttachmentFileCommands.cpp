@@ -46,8 +46,7 @@ void AttachmentFileCommands::SaveAttachment()
         return;
     }
     const AttachmentCopyOut::Result result = AttachmentCopyOut::copyOut(
-        m_app.fileOps(),
-        list->attachments()->rows(), list->selectedRowNumbers(), m_app.QuillmarDocsPath, *folder);
+        m_app.fileOps(), list->attachments()->rows(), list->selectedRowNumbers(), m_app.QuillmarDocsPath, *folder);
     for (const QString& name : result.missing) {
         notice(AttachmentCopyOut::missingMessage(name), true);
     }

@@ -44,10 +44,10 @@ SplashWindow::SplashWindow(DesktopServices& desktop, const QDateTime& built, QWi
     m_canvas->setPixmap(InterfacePictures::SplashPictureQuillmar());
 
     const QDateTime now = QDateTime::currentDateTime();
-    QLabel* copyright = makeLabel(m_canvas, QStringLiteral("StaticText3"), {243, 122, 213, 20}, 11, Qt::AlignRight);
+    QLabel* copyright = makeLabel(m_canvas, QStringLiteral("StaticText3"), { 243, 122, 213, 20 }, 11, Qt::AlignRight);
     copyright->setText(copyrightText(now.date()));
 
-    m_link = makeLabel(m_canvas, QStringLiteral("StaticText4"), {76, 211, 216, 20}, 12, Qt::AlignLeft);
+    m_link = makeLabel(m_canvas, QStringLiteral("StaticText4"), { 76, 211, 216, 20 }, 12, Qt::AlignLeft);
     QFont linkFont = m_link->font();
     linkFont.setBold(true);
     linkFont.setUnderline(true);
@@ -58,18 +58,18 @@ SplashWindow::SplashWindow(DesktopServices& desktop, const QDateTime& built, QWi
     m_link->setText(webAddress());
     m_link->installEventFilter(this);
 
-    QLabel* version = makeLabel(m_canvas, QStringLiteral("StaticText5"), {311, 153, 145, 20}, 11, Qt::AlignRight);
+    QLabel* version = makeLabel(m_canvas, QStringLiteral("StaticText5"), { 311, 153, 145, 20 }, 11, Qt::AlignRight);
     version->setText(versionText(
         QUILLMAR_VERSION_MAJOR, QUILLMAR_VERSION_MINOR, QUILLMAR_VERSION_PATCH, kStageCode, kNonReleaseVersion));
 
-    QLabel* build = makeLabel(m_canvas, QStringLiteral("StaticText7"), {282, 138, 174, 20}, 11, Qt::AlignRight);
+    QLabel* build = makeLabel(m_canvas, QStringLiteral("StaticText7"), { 282, 138, 174, 20 }, 11, Qt::AlignRight);
     build->setText(buildStampText(built));
 
-    for (QLabel* pointing : {m_link, version, build}) {
+    for (QLabel* pointing : { m_link, version, build }) {
         pointing->setCursor(Qt::PointingHandCursor);
     }
 
-    m_barText = makeLabel(this, QStringLiteral("pBarText"), {98, 277, 329, 20}, 10, Qt::AlignHCenter);
+    m_barText = makeLabel(this, QStringLiteral("pBarText"), { 98, 277, 329, 20 }, 10, Qt::AlignHCenter);
 
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("pBar"));

@@ -169,7 +169,8 @@ void BrowserPane::connectLists()
             &QItemSelectionModel::selectionChanged,
             this,
             &BrowserPane::CategoryTable_Change);
-    connect(titleTable()->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BrowserPane::TitleTable_Change);
+    connect(
+        titleTable()->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BrowserPane::TitleTable_Change);
     connect(detailsTable()->selectionModel(),
             &QItemSelectionModel::selectionChanged,
             this,
@@ -180,9 +181,8 @@ void BrowserPane::connectLists()
 void BrowserPane::DetailsTable_SortColumn(int column)
 {
     m_details->headingClicked(column);
-    detailsTable()->header()->setSortIndicator(m_details->sortIndicatorColumn(),
-                                               m_details->sortDirection() == 1 ? Qt::AscendingOrder
-                                                                               : Qt::DescendingOrder);
+    detailsTable()->header()->setSortIndicator(
+        m_details->sortIndicatorColumn(), m_details->sortDirection() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 QString BrowserPane::selectedName(const QTreeView* list) const

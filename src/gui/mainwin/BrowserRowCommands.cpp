@@ -44,21 +44,16 @@ BrowserRowCommands::BrowserRowCommands(BrowserPane& pane, ControlEventFilter& ev
     : m_pane(pane)
 {
     using Event = ControlEventFilter::Event;
-    events.on(pane.categoryTable(), Event::MouseDown, [this](QEvent* event, QPoint) {
-        return ListMouseDown(true, event);
-    });
-    events.on(pane.titleTable(), Event::MouseDown, [this](QEvent* event, QPoint) {
-        return ListMouseDown(false, event);
-    });
-    events.on(pane.detailsTable(), Event::MouseDown, [this](QEvent* event, QPoint) {
-        return DetailsTable_MouseDown(event);
-    });
+    events.on(
+        pane.categoryTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return ListMouseDown(true, event); });
+    events.on(
+        pane.titleTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return ListMouseDown(false, event); });
+    events.on(
+        pane.detailsTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return DetailsTable_MouseDown(event); });
     connect(pane.categoryTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::ListDoubleClick);
     connect(pane.titleTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::ListDoubleClick);
-    connect(pane.detailsTable(),
-            &QAbstractItemView::doubleClicked,
-            this,
-            &BrowserRowCommands::DetailsTable_DoubleClick);
+    connect(
+        pane.detailsTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::DetailsTable_DoubleClick);
 }
 
 bool BrowserRowCommands::ListMouseDown(bool categoryList, const QEvent* event)

@@ -81,9 +81,8 @@ void MainWindow::joinParts(App& app)
     previewHooks.readerHooks = [this] { return m_loading->withIndexRebuild(m_browserPane->readerHooks()); };
     // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
     previewHooks.flush = [saving = m_saving.get()](PreviewSink::FlushMode mode) { return saving->savePreview(mode); };
-    previewHooks.saveStatus = [saving = m_saving.get()] {
-        return saving->saveNote(SaveInteraction::UpdateExisting).isSaved() ? 1 : -1;
-    };
+    previewHooks.saveStatus
+        = [saving = m_saving.get()] { return saving->saveNote(SaveInteraction::UpdateExisting).isSaved() ? 1 : -1; };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.

@@ -236,9 +236,8 @@ BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor,
     m_heldWriter->setPaused(true);
     m_moved.clear();
     BulkNoteChange::Services services { *m_saver, &m_app.noteCipher(), m_app.QuillmarDocsPath, {} };
-    services.isOpenInNoteWindow = [app = &m_app](const QString& path) {
-        return app->CheckForThisNoteWindow(path) != nullptr;
-    };
+    services.isOpenInNoteWindow
+        = [app = &m_app](const QString& path) { return app->CheckForThisNoteWindow(path) != nullptr; };
     auto step = [this, services, changeFor = std::move(changeFor)](const QString& path) {
         BulkNoteChange::Outcome outcome = BulkNoteChange::apply(services, path, changeFor(path));
         if (outcome.saved && outcome.saved->Path != path) {

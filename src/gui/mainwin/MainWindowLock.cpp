@@ -399,8 +399,8 @@ void MainWindowLock::LockCautionCanvas_Paint(QPaintEvent*)
         return;
     }
     QWidget* canvas = m_window.controls().LockCautionCanvas;
-    const QString name = stage == IdleLockCountdown::FirstWarning ? QStringLiteral("yellowCircle")
-                                                                  : QStringLiteral("redCircle");
+    const QString name
+        = stage == IdleLockCountdown::FirstWarning ? QStringLiteral("yellowCircle") : QStringLiteral("redCircle");
     const QSize size = InterfacePictures::sizeOf(name);
     QPainter painter(canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

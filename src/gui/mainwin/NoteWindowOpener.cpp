@@ -169,7 +169,8 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
 NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDoText, bool previewSaved)
 {
     // The preview's edits are settled in one call; a kept edit opens nothing.
-    if (!previewSaved && !PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
+    if (!previewSaved
+        && !PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return nullptr;
     }
     if (QWidget* open = m_app.CheckForThisNoteWindow(note.Path)) {

@@ -14,19 +14,15 @@
 
 #include <utility>
 
-PreviewStatusButtons::PreviewStatusButtons(PreviewPane& pane,
-                                           MainWindow& window,
-                                           App& app,
-                                           ControlEventFilter& events)
+PreviewStatusButtons::PreviewStatusButtons(PreviewPane& pane, MainWindow& window, App& app, ControlEventFilter& events)
     : m_pane(pane)
     , m_window(window)
     , m_app(app)
 {
     const MainWindowControls& c = window.controls();
     for (QRadioButton* button : { c.theStatus2, c.theStatus1, c.theStatus0 }) {
-        events.on(button, ControlEventFilter::Event::MouseDown, [this](QEvent*, QPoint) {
-            return theStatus_MouseDown();
-        });
+        events.on(
+            button, ControlEventFilter::Event::MouseDown, [this](QEvent*, QPoint) { return theStatus_MouseDown(); });
         connect(button, &QAbstractButton::clicked, this, &PreviewStatusButtons::theStatus_Action);
     }
 }

@@ -200,8 +200,8 @@ bool PreviewTextEditing::theNotes_KeyDown(QKeyEvent* key)
         // The text's own undo is off: the keys go to the Edit menu's items.
         if (MenuBar1* bar = m_app.menuBar()) {
             bar->refreshEnabling();
-            const QString name = key->matches(QKeySequence::Undo) ? QStringLiteral("EditUndo")
-                                                                   : QStringLiteral("EditRedo");
+            const QString name
+                = key->matches(QKeySequence::Undo) ? QStringLiteral("EditUndo") : QStringLiteral("EditRedo");
             if (QAction* item = bar->findItem(name); item && item->isEnabled()) {
                 item->trigger();
             }

@@ -11,7 +11,9 @@
 
 PreviewUndo::PreviewUndo(MainWindow& window, App& app)
     : m_window(window)
-    , m_recorder(m_history, [&app] { return UndoRecorder::Defaults { app.DefaultNoteFont, app.DefaultNoteFontSize }; })
+    , m_recorder(m_history, [&app] {
+        return UndoRecorder::Defaults { app.DefaultNoteFont, app.DefaultNoteFontSize };
+    })
 {
 }
 

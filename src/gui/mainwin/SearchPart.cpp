@@ -55,10 +55,8 @@ void SearchPart::connectStrip()
             &QuillmarControls::SearchFieldTextChanged,
             field,
             &SearchFieldHandlers::TopControls_SearchFieldTextChanged);
-    connect(strip,
-            &QuillmarControls::SearchFieldHitReturn,
-            field,
-            &SearchFieldHandlers::TopControls_SearchFieldHitReturn);
+    connect(
+        strip, &QuillmarControls::SearchFieldHitReturn, field, &SearchFieldHandlers::TopControls_SearchFieldHitReturn);
     connect(searchTimer(), &QTimer::timeout, field, &SearchFieldHandlers::SearchTimer_Action);
     connect(strip,
             &QuillmarControls::SearchFieldMenuMouseDown,

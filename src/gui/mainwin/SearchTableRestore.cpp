@@ -59,8 +59,8 @@ void SearchTableRestore::SetTableState(const BrowserTableState& target)
     // With no title chosen the details query is the titles' query again,
     // unless the strip's filters moved after it; at All that saves one pass
     // over every entry.
-    const bool sameQuery = IndexLists::isAll(title) && strip.GetStatus() == target.status
-        && strip.GetText() == target.searchString;
+    const bool sameQuery
+        = IndexLists::isAll(title) && strip.GetStatus() == target.status && strip.GetText() == target.searchString;
     const IndexQryResult details
         = sameQuery ? titled : m_part.qryIndex(category, title, strip.GetStatus(), strip.GetText());
 

@@ -18,11 +18,11 @@ const char* const kAutoEnableProperty = "quillmarAutoEnable";
 
 bool isStandardEdit(const QString& name)
 {
-    static const QStringList names = {QStringLiteral("EditCut"),
-                                      QStringLiteral("EditCopy"),
-                                      QStringLiteral("EditPaste"),
-                                      QStringLiteral("EditClear"),
-                                      QStringLiteral("EditSelectAll")};
+    static const QStringList names = { QStringLiteral("EditCut"),
+                                       QStringLiteral("EditCopy"),
+                                       QStringLiteral("EditPaste"),
+                                       QStringLiteral("EditClear"),
+                                       QStringLiteral("EditSelectAll") };
     return names.contains(name);
 }
 
@@ -116,8 +116,8 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
 
         const bool isMenu = row.kind == MenuItemDef::Submenu
             || items.end() != std::find_if(items.begin(), items.end(), [&](const MenuItemDef& other) {
-                                return qstrcmp(other.parent, row.name) == 0;
-                            });
+                   return qstrcmp(other.parent, row.name) == 0;
+               });
         QAction* action = nullptr;
         if (isMenu || !*row.parent) {
             auto menu = std::make_unique<QMenu>(text);
@@ -220,7 +220,7 @@ QString MenuBar1::itemName(const QAction* action) const
 
 void MenuBar1::addHandler(const QString& name, std::function<bool()> handler, std::function<bool()> available)
 {
-    m_handlers.insert(name, {std::move(handler), std::move(available)});
+    m_handlers.insert(name, { std::move(handler), std::move(available) });
     refreshEnabling();
 }
 
@@ -279,10 +279,10 @@ bool MenuBar1::runStandardEdit(const QString& name) const
         return false;
     }
     static const QHash<QString, const char*> slots = {
-        {QStringLiteral("EditCut"), "cut"},
-        {QStringLiteral("EditCopy"), "copy"},
-        {QStringLiteral("EditPaste"), "paste"},
-        {QStringLiteral("EditSelectAll"), "selectAll"},
+        { QStringLiteral("EditCut"), "cut" },
+        { QStringLiteral("EditCopy"), "copy" },
+        { QStringLiteral("EditPaste"), "paste" },
+        { QStringLiteral("EditSelectAll"), "selectAll" },
     };
     return QMetaObject::invokeMethod(focus, slots.value(name));
 }

@@ -55,9 +55,7 @@ public:
 
     // The application's own handlers, by item name. `available` tells whether the
     // handler can act now (what it needs may come later); without it, always.
-    void addHandler(const QString& name,
-                    std::function<bool()> handler,
-                    std::function<bool()> available = {});
+    void addHandler(const QString& name, std::function<bool()> handler, std::function<bool()> available = {});
 
     // Offers a chosen item to the focused control, the front window and the application.
     bool dispatch(const QString& name);

@@ -32,10 +32,10 @@ QKeySequence shortcutFor(const QString& itemName, const QString& designed)
 {
     // Items that lose a shared key to its owner, and items that get another one.
     static const QHash<QString, QString> overrides = {
-        {QStringLiteral("EditPreferences"), QStringLiteral("Cmd+,")},
-        {QStringLiteral("ViewToggleToDos"), QString()},
-        {QStringLiteral("FileGetInfo"), QString()},
-        {QStringLiteral("ViewSelectDetailsTable"), QString()},
+        { QStringLiteral("EditPreferences"), QStringLiteral("Cmd+,") },
+        { QStringLiteral("ViewToggleToDos"), QString() },
+        { QStringLiteral("FileGetInfo"), QString() },
+        { QStringLiteral("ViewSelectDetailsTable"), QString() },
     };
     const auto it = overrides.constFind(itemName);
     return toKeySequence(it != overrides.constEnd() ? *it : designed);

@@ -103,7 +103,7 @@ void WindowMenuController::fill()
         if (entries.isEmpty()) {
             frontNumber = number;
         }
-        entries.append({window->windowTitle(), number, window});
+        entries.append({ window->windowTitle(), number, window });
     }
     std::stable_sort(
         entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });

@@ -76,15 +76,22 @@ void StartupChain::_ApplicationAddMenuHandlers()
     const auto canOpen = [app] { return app->canOpenDocuments(); };
     const auto hasAddressBook = [app] { return app->addressBookWindow() != nullptr; };
     const auto hasMainWindow = [] { return MainWindow::instance() != nullptr; };
-    bar->addHandler(QStringLiteral("FileOpen"), [app] { return app->_FileOpen_Action(); }, canOpen);
-    bar->addHandler(QStringLiteral("EditAboutQuillmar"), [app] { return app->_EditAboutQuillmar_Action(); }, always);
-    bar->addHandler(QStringLiteral("WindowMinimize"), [app] { return app->_WindowMinimize_Action(); }, always);
-    bar->addHandler(QStringLiteral("WindowZoom"), [app] { return app->_WindowZoom_Action(); }, always);
-    bar->addHandler(QStringLiteral("WindowShowAB"), [app] { return app->_WindowShowAB_Action(); }, hasAddressBook);
+    bar->addHandler(
+        QStringLiteral("FileOpen"), [app] { return app->_FileOpen_Action(); }, canOpen);
+    bar->addHandler(
+        QStringLiteral("EditAboutQuillmar"), [app] { return app->_EditAboutQuillmar_Action(); }, always);
+    bar->addHandler(
+        QStringLiteral("WindowMinimize"), [app] { return app->_WindowMinimize_Action(); }, always);
+    bar->addHandler(
+        QStringLiteral("WindowZoom"), [app] { return app->_WindowZoom_Action(); }, always);
+    bar->addHandler(
+        QStringLiteral("WindowShowAB"), [app] { return app->_WindowShowAB_Action(); }, hasAddressBook);
     bar->addHandler(
         QStringLiteral("WindowShowQuillmar"), [app] { return app->_WindowShowQuillmar_Action(); }, hasMainWindow);
-    bar->addHandler(QStringLiteral("FileClose"), [app] { return app->_FileClose_Action(); }, hasAddressBook);
-    bar->addHandler(QStringLiteral("WindowMain"), [app] { return app->_WindowMain_Action(); }, hasMainWindow);
+    bar->addHandler(
+        QStringLiteral("FileClose"), [app] { return app->_FileClose_Action(); }, hasAddressBook);
+    bar->addHandler(
+        QStringLiteral("WindowMain"), [app] { return app->_WindowMain_Action(); }, hasMainWindow);
 }
 
 void StartupChain::_MakeDefaultView()

@@ -105,8 +105,7 @@ bool NoteTextPaste::paste(const QMimeData& source)
 
 std::optional<std::pair<int, int>> NoteTextPaste::lastPasteRange() const
 {
-    if (m_lastPasteText.isEmpty() || m_start.isNull() || m_end.isNull()
-        || m_start.document() != m_field.document()) {
+    if (m_lastPasteText.isEmpty() || m_start.isNull() || m_end.isNull() || m_start.document() != m_field.document()) {
         return std::nullopt;
     }
     QTextCursor range = m_start;

@@ -4,11 +4,8 @@
 
 #include <QTextEdit>
 
-void StyledTextSetter::SetStyleString(QTextEdit& target,
-                                      const QString& styleString,
-                                      const QString& text,
-                                      const QString& defaultFont,
-                                      int defaultSize)
+void StyledTextSetter::SetStyleString(
+    QTextEdit& target, const QString& styleString, const QString& text, const QString& defaultFont, int defaultSize)
 {
     ReplaceStyledText(*target.document(), text, styleString, defaultFont, defaultSize);
 }

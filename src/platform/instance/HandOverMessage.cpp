@@ -20,7 +20,7 @@ namespace {
 
 QByteArray encode(const QStringList& paths)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("open"), QJsonArray::fromStringList(paths)}})
+    return QJsonDocument(QJsonObject { { QStringLiteral("open"), QJsonArray::fromStringList(paths) } })
         .toJson(QJsonDocument::Compact);
 }
 

@@ -123,10 +123,10 @@ void GlobalCatTitleChange::CreateControls()
 
 void GlobalCatTitleChange::fillLists()
 {
-    const QStringList categories = m_index ? sortedCopy(m_index->GetFamily(NameFamilies::AllCategories, QString()))
-                                           : QStringList();
-    const QStringList titles = m_index ? sortedCopy(m_index->GetFamily(NameFamilies::AllTitles, QString()))
-                                       : QStringList();
+    const QStringList categories
+        = m_index ? sortedCopy(m_index->GetFamily(NameFamilies::AllCategories, QString())) : QStringList();
+    const QStringList titles
+        = m_index ? sortedCopy(m_index->GetFamily(NameFamilies::AllTitles, QString())) : QStringList();
     // Nothing is chosen until the preselection or the user chooses.
     for (QComboBox* box : { m_existingCategory, m_newCategory }) {
         const QSignalBlocker quiet(box);
@@ -173,8 +173,8 @@ void GlobalCatTitleChange::ExistingCategory_Change()
         return;
     }
     const QString category = m_existingCategory->currentText();
-    QStringList titles = m_index ? sortedCopy(m_index->GetFamily(NameFamilies::TitlesOfCategory, category))
-                                 : QStringList();
+    QStringList titles
+        = m_index ? sortedCopy(m_index->GetFamily(NameFamilies::TitlesOfCategory, category)) : QStringList();
     titles.prepend(RenameTargets::allTitlesEntry());
     {
         const QSignalBlocker quiet(m_existingTitle);
@@ -203,9 +203,8 @@ void GlobalCatTitleChange::ExistingTitle_Change()
 void GlobalCatTitleChange::NewCategory_Change()
 {
     const QString kept = m_newTitle->currentText();
-    const QStringList titles = m_index
-        ? m_index->GetFamily(NameFamilies::TitlesOfCategory, m_newCategory->currentText())
-        : QStringList();
+    const QStringList titles
+        = m_index ? m_index->GetFamily(NameFamilies::TitlesOfCategory, m_newCategory->currentText()) : QStringList();
     {
         const QSignalBlocker quiet(m_newTitle);
         m_newTitle->clear();
@@ -222,7 +221,8 @@ bool GlobalCatTitleChange::replaceAllowed() const
         return false;
     }
     return !m_existingCategory->currentText().isEmpty() && !m_existingTitle->currentText().isEmpty()
-        && !m_newCategory->currentText().isEmpty() && (!m_newTitle->isEnabled() || !m_newTitle->currentText().isEmpty());
+        && !m_newCategory->currentText().isEmpty()
+        && (!m_newTitle->isEnabled() || !m_newTitle->currentText().isEmpty());
 }
 
 void GlobalCatTitleChange::ActivateOKBtn()

@@ -37,7 +37,8 @@ public:
 
 Q_SIGNALS:
     // oldTitle is the all-titles entry's text when every title is meant.
-    void changesConfirmed(const QString& oldCat, const QString& oldTitle, const QString& newCat, const QString& newTitle);
+    void
+    changesConfirmed(const QString& oldCat, const QString& oldTitle, const QString& newCat, const QString& newTitle);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
