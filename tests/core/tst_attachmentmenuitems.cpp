@@ -10,6 +10,16 @@ namespace {
 
 const QStringList s_attach = { "Attach a File...", "-", "Attach a File as a Copy...", "Attach a File as an Alias..." };
 
+// The captions a menu shows, "-" for a separator.
+QStringList captions(const QList<Command>& items)
+{
+    QStringList shown;
+    for (const Command command : items) {
+        shown.append(command == Command::None ? QStringLiteral("-") : text(command));
+    }
+    return shown;
+}
+
 } // namespace
 
 class TestAttachmentMenuItems : public QObject
@@ -21,8 +31,6 @@ private Q_SLOTS:
     void listMenu();
     void attachPopUp_data();
     void attachPopUp();
-    void commands_data();
-    void commands();
     void attachFlags_data();
     void attachFlags();
     void toggle_data();
@@ -52,7 +60,7 @@ void TestAttachmentMenuItems::listMenu()
     QFETCH(bool, saved);
     QFETCH(bool, selection);
     QFETCH(QStringList, items);
-    QCOMPARE(AttachmentMenuItems::listMenu(loading, saved, selection), items);
+    QCOMPARE(captions(AttachmentMenuItems::listMenu(loading, saved, selection)), items);
 }
 
 void TestAttachmentMenuItems::attachPopUp_data()
@@ -73,32 +81,7 @@ void TestAttachmentMenuItems::attachPopUp()
     QFETCH(bool, saved);
     QFETCH(bool, rows);
     QFETCH(QStringList, items);
-    QCOMPARE(AttachmentMenuItems::attachPopUp(saved, rows), items);
-}
-
-void TestAttachmentMenuItems::commands_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<Command>("list");
-    QTest::addColumn<Command>("popUp");
-
-    QTest::newRow("attach") << "Attach a File..." << Command::AttachFile << Command::AttachFile;
-    QTest::newRow("copy") << "Attach a File as a Copy..." << Command::AttachCopy << Command::AttachCopy;
-    QTest::newRow("alias") << "Attach a File as an Alias..." << Command::AttachAlias << Command::AttachAlias;
-    QTest::newRow("folder") << "Show Attachments Folder" << Command::ShowFolder << Command::ShowFolder;
-    QTest::newRow("toggle in lower case") << "toggle attachment flag" << Command::ToggleFlag << Command::ToggleFlag;
-    QTest::newRow("save, list only") << "Save Attachment to..." << Command::SaveAttachment << Command::None;
-    QTest::newRow("unknown") << "Attach a Note..." << Command::None << Command::None;
-    QTest::newRow("separator") << "-" << Command::None << Command::None;
-}
-
-void TestAttachmentMenuItems::commands()
-{
-    QFETCH(QString, text);
-    QFETCH(Command, list);
-    QFETCH(Command, popUp);
-    QCOMPARE(listCommand(text), list);
-    QCOMPARE(popUpCommand(text), popUp);
+    QCOMPARE(captions(AttachmentMenuItems::attachPopUp(saved, rows)), items);
 }
 
 void TestAttachmentMenuItems::attachFlags_data()

@@ -80,12 +80,42 @@ QStringList itemsOf(const QMenu& menu)
 {
     QStringList items;
     for (const QAction* action : menu.actions()) {
-        items.append(action->isSeparator() ? QStringLiteral("-") : action->data().toString());
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         if (!action->isSeparator() && !action->isEnabled()) {
             items.last() += QStringLiteral(" (disabled)");
         }
     }
     return items;
+}
+
+// Shows the window's list menu ("list") or Attach pop-up ("popup") and
+// chooses the item captioned so after every caption was reworded, as a
+// translation would; false when no such item was shown.
+bool chooseReworded(NoteWindow* window, const QString& menu, const QString& caption)
+{
+    AttachmentContextMenu* menus = menusOf(window);
+    bool shown = false;
+    menus->menuExec = [&](QMenu& shownMenu, const QPoint&) {
+        QAction* chosen = nullptr;
+        for (QAction* action : shownMenu.actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            if (action->text() == caption) {
+                chosen = action;
+            }
+            action->setText(QStringLiteral("[%1]").arg(action->text().toUpper()));
+        }
+        shown = chosen != nullptr;
+        return chosen;
+    };
+    if (menu == QLatin1String("list")) {
+        menus->showListMenu(QPoint());
+    } else {
+        menus->showAttachPopUp(QPoint());
+    }
+    menus->menuExec = nullptr;
+    return shown;
 }
 
 // Rows that stand for attachments without files behind them.
@@ -237,7 +267,7 @@ void TestAttachmentCommands::listMenu()
     std::optional<QStringList> shown;
     menusOf(w)->menuExec = [&](QMenu& menu, const QPoint&) {
         shown = itemsOf(menu);
-        return QString();
+        return nullptr;
     };
     // A right-click as the window system delivers it.
     QWidget* viewport = listOf(w)->viewport();
@@ -290,7 +320,11 @@ void TestAttachmentCommands::attachPopUp()
     menusOf(w)->menuExec = [&](QMenu& menu, const QPoint&) {
         shown = itemsOf(menu);
         // No selection: the toggle does nothing.
-        return QStringLiteral("Toggle Attachment Flag");
+        const QList<QAction*> actions = menu.actions();
+        const auto toggle = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->text() == QLatin1String("Toggle Attachment Flag");
+        });
+        return toggle == actions.end() ? nullptr : *toggle;
     };
     QAction* attach = w->toolBar()->button(QStringLiteral("Attach"));
     QVERIFY(attach);
@@ -324,8 +358,8 @@ void TestAttachmentCommands::attachCommands_data()
                                        << "Attach Alias";
     QTest::newRow("copy under Copy") << "popup" << "Attach a File as a Copy..." << "Copy" << false << "0" << ""
                                      << "Attach";
-    QTest::newRow("alias under Copy, lower case") << "list" << "attach a file as an alias..." << "copy" << false << "1"
-                                                  << "" << "Attach Alias";
+    QTest::newRow("alias under Copy, setting in lower case")
+        << "list" << "Attach a File as an Alias..." << "copy" << false << "1" << "" << "Attach Alias";
     QTest::newRow("alias with no setting") << "list" << "Attach a File as an Alias..." << "" << false << "1" << ""
                                            << "Attach Alias";
     // clang-format on
@@ -347,11 +381,7 @@ void TestAttachmentCommands::attachCommands()
     QVERIFY(w);
     const QString file = m_f->file(QStringLiteral("Report.pdf"));
     m_f->dialogs->answer(ScriptedDialogs::Kind::OpenFile, file);
-    if (menu == QLatin1String("list")) {
-        menusOf(w)->AttCM_Action(item);
-    } else {
-        menusOf(w)->HandleCMForAttach(item);
-    }
+    QVERIFY(chooseReworded(w, menu, item));
     QCOMPARE(rowsOf(w)->rowCount(), 1);
     QCOMPARE(AttachmentColumns::isCopyKind(rowsOf(w)->row(0).value(Kind)), kind == QLatin1String("0"));
     QCOMPARE(rowsOf(w)->row(0).value(MoveIn), move);
@@ -378,8 +408,8 @@ void TestAttachmentCommands::toggleFlag_data()
     QTest::newRow("three paths and one flag: no overrun")
         << "list" << "Toggle Attachment Flag" << QStringList { "", "", "" } << QList<int> { 1, 2 } << 3
         << QStringList { "" } << QStringList { "", "true", "true" } << QStringList { "", "true", "true" };
-    QTest::newRow("lower case from the pop-up")
-        << "popup" << "toggle attachment flag" << QStringList { "true", "" } << QList<int> { 0 } << 2
+    QTest::newRow("from the pop-up")
+        << "popup" << "Toggle Attachment Flag" << QStringList { "true", "" } << QList<int> { 0 } << 2
         << QStringList { "true", "" } << QStringList { "", "" } << QStringList { "", "" };
     QTest::newRow("a row added since the note was shown")
         << "list" << "Toggle Attachment Flag" << QStringList { "", "", "" } << QList<int> { 2 } << 2
@@ -415,10 +445,8 @@ void TestAttachmentCommands::toggleFlag()
     if (via == QLatin1String("edit")) {
         QVERIFY(w->answersMenuCommand(MenuCommand::EditToggleAttachmentFlag));
         QVERIFY(w->handleMenuCommand(MenuCommand::EditToggleAttachmentFlag));
-    } else if (via == QLatin1String("list")) {
-        menusOf(w)->AttCM_Action(item);
     } else {
-        menusOf(w)->HandleCMForAttach(item);
+        QVERIFY(chooseReworded(w, via, item));
     }
     QCOMPARE(column(rowsOf(w), Flag), cellsAfter);
     QCOMPARE(w->state().shown.CurrentNoteItem->AttachmentFlags, recordAfter);
@@ -469,7 +497,7 @@ void TestAttachmentCommands::saveAttachment_data()
     QTest::newRow("cancelled") << "file" << QStringList { "a.pdf" } << QList<int> { 0 } << "cancel" << QStringList()
                                << QStringList() << QStringList();
     QTest::newRow("none selected: asked, nothing copied")
-        << "list" << QStringList { "a.pdf" } << QList<int>() << "out" << QStringList() << QStringList() << QStringList();
+        << "file" << QStringList { "a.pdf" } << QList<int>() << "out" << QStringList() << QStringList() << QStringList();
     QTest::newRow("a folder that refuses is reported")
         << "file" << QStringList { "a.pdf", "b.txt" } << QList<int> { 0, 1 } << "refusing" << QStringList()
         << QStringList() << QStringList { "refused" };
@@ -516,7 +544,7 @@ void TestAttachmentCommands::saveAttachment()
         if (via == QLatin1String("file")) {
             QVERIFY(w->handleMenuCommand(MenuCommand::FileSaveAttachment));
         } else {
-            menusOf(w)->AttCM_Action(QStringLiteral("Save Attachment to..."));
+            QVERIFY(chooseReworded(w, QStringLiteral("list"), QStringLiteral("Save Attachment to...")));
         }
     }
     QCOMPARE(m_f->dialogs->folderRequests.size(), 1);
@@ -578,10 +606,9 @@ void TestAttachmentCommands::showFolder()
     }
     if (via == QLatin1String("file")) {
         QVERIFY(w->handleMenuCommand(MenuCommand::FileShowAttachmentFolder));
-    } else if (via == QLatin1String("list")) {
-        menusOf(w)->AttCM_Action(QStringLiteral("Show Attachments Folder"));
     } else {
-        menusOf(w)->HandleCMForAttach(QStringLiteral("show attachments folder"));
+        // A never-saved note's menus leave the item out.
+        QCOMPARE(chooseReworded(w, via, QStringLiteral("Show Attachments Folder")), note == QLatin1String("saved"));
     }
     QCOMPARE(m_f->desktop->calls.size(), opened ? 1 : 0);
     if (opened) {

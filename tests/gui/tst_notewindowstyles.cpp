@@ -434,6 +434,10 @@ void TestNoteWindowStyles::styleAndFontButtons()
         if (chosen) {
             chosen->trigger();
         }
+        if (chosen && !pick.isEmpty()) {
+            // Reworded as a translation would: the style chosen stays Bold.
+            chosen->setText(QStringLiteral("[%1]").arg(chosen->text().toUpper()));
+        }
         return chosen;
     });
     window->toolBar()->button(QStringLiteral("Style"))->trigger();

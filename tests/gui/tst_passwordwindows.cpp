@@ -151,7 +151,9 @@ void TestPasswordWindows::secondUseStartsEmpty()
     QVERIFY(entry(window, "UserInputField")->text().isEmpty());
     QVERIFY(entry(window, "UserInputField2")->text().isEmpty());
     QVERIFY(!button(window, "OKButton")->isEnabled());
-    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("ButtonReturned"))->text(), QStringLiteral("Untitled"));
+    // The earlier press is forgotten: closed without one, nothing was typed.
+    window.reject();
+    QCOMPARE(window.takeResult(), std::nullopt);
 }
 
 QTEST_MAIN(TestPasswordWindows)

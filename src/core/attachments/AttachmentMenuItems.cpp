@@ -6,21 +6,11 @@ namespace AttachmentMenuItems {
 
 namespace {
 
-    const QString s_separator = QStringLiteral("-");
+    constexpr Command s_separator = Command::None;
 
-    QStringList attachItems()
+    QList<Command> attachItems()
     {
-        return { text(Command::AttachFile), s_separator, text(Command::AttachCopy), text(Command::AttachAlias) };
-    }
-
-    Command commandOf(const QString& item, const QList<Command>& answered)
-    {
-        for (const Command command : answered) {
-            if (item.compare(text(command), Qt::CaseInsensitive) == 0) {
-                return command;
-            }
-        }
-        return Command::None;
+        return { Command::AttachFile, s_separator, Command::AttachCopy, Command::AttachAlias };
     }
 
 } // namespace
@@ -46,49 +36,31 @@ QString text(Command command)
     return QString();
 }
 
-QStringList listMenu(bool indexLoading, bool hasFilePath, bool hasSelection)
+QList<Command> listMenu(bool indexLoading, bool hasFilePath, bool hasSelection)
 {
-    QStringList items;
+    QList<Command> items;
     if (!indexLoading) {
         items << attachItems();
         if (hasFilePath) {
-            items << s_separator << text(Command::ShowFolder);
+            items << s_separator << Command::ShowFolder;
         }
     }
     if (hasSelection) {
-        items << s_separator << text(Command::SaveAttachment) << text(Command::ToggleFlag);
+        items << s_separator << Command::SaveAttachment << Command::ToggleFlag;
     }
     return items;
 }
 
-QStringList attachPopUp(bool hasFilePath, bool hasRows)
+QList<Command> attachPopUp(bool hasFilePath, bool hasRows)
 {
-    QStringList items = attachItems();
+    QList<Command> items = attachItems();
     if (hasFilePath) {
-        items << s_separator << text(Command::ShowFolder);
+        items << s_separator << Command::ShowFolder;
         if (hasRows) {
-            items << text(Command::ToggleFlag);
+            items << Command::ToggleFlag;
         }
     }
     return items;
-}
-
-Command listCommand(const QString& item)
-{
-    return commandOf(item,
-                     { Command::AttachFile,
-                       Command::AttachCopy,
-                       Command::AttachAlias,
-                       Command::ShowFolder,
-                       Command::ToggleFlag,
-                       Command::SaveAttachment });
-}
-
-Command popUpCommand(const QString& item)
-{
-    return commandOf(
-        item,
-        { Command::AttachFile, Command::AttachCopy, Command::AttachAlias, Command::ShowFolder, Command::ToggleFlag });
 }
 
 AttachFlags attachFlags(Command command, bool defaultAttachACopy)

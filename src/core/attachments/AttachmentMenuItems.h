@@ -5,9 +5,11 @@
 #include <QStringList>
 
 // The items of a note window's two attachment menus (the list's contextual
-// menu and the toolbar's Attach pop-up), the command each item text names,
-// and the flag toggle, apart from any widget. A "-" item is a separator.
-// Items that do not apply are left out, never shown disabled.
+// menu and the toolbar's Attach pop-up), each item's caption, and the flag
+// toggle, apart from any widget. Each item is its command, so a caption that
+// is translated or reworded still runs the same command; Command::None
+// marks a separator. Items that do not apply are left out, never shown
+// disabled.
 namespace AttachmentMenuItems {
 
 enum class Command
@@ -21,20 +23,16 @@ enum class Command
     SaveAttachment, // "Save Attachment to...", the list's menu only
 };
 
+// The caption shown for a command.
 QString text(Command command);
 
 // The list's menu. The attach items and the folder wait for the index;
 // the selection's items do not.
-QStringList listMenu(bool indexLoading, bool hasFilePath, bool hasSelection);
+QList<Command> listMenu(bool indexLoading, bool hasFilePath, bool hasSelection);
 
 // The Attach pop-up: the attach items always, the folder and the toggle for
 // a note that has a file.
-QStringList attachPopUp(bool hasFilePath, bool hasRows);
-
-// The command an item text names, compared without regard to case; the
-// pop-up answers every command but SaveAttachment.
-Command listCommand(const QString& text);
-Command popUpCommand(const QString& text);
+QList<Command> attachPopUp(bool hasFilePath, bool hasRows);
 
 struct AttachFlags
 {

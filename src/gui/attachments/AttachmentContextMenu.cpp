@@ -25,15 +25,15 @@ AttachmentListView* listOf(const AttachmentWindow& window)
     return operations ? operations->section().list : nullptr;
 }
 
-void fill(QMenu& menu, const QStringList& items)
+void fill(QMenu& menu, const QList<Items::Command>& items)
 {
-    for (const QString& item : items) {
-        if (item == QLatin1String("-")) {
+    for (const Items::Command command : items) {
+        if (command == Items::Command::None) {
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(item);
-        action->setData(item);
+        QAction* action = menu.addAction(Items::text(command));
+        action->setData(int(command));
     }
 }
 
@@ -80,9 +80,9 @@ void AttachmentContextMenu::HandleCMMenuItems(const QString& listName)
          Items::listMenu(loading, !m_window.CurrentFilePath().isEmpty(), !list->selectedRowNumbers().isEmpty()));
 }
 
-void AttachmentContextMenu::AttCM_Action(const QString& text)
+void AttachmentContextMenu::AttCM_Action(Items::Command command)
 {
-    run(text, Source::List);
+    run(command);
 }
 
 QMenu* AttachmentContextMenu::BuildCMForAttach(QMenu* base)
@@ -96,18 +96,15 @@ QMenu* AttachmentContextMenu::BuildCMForAttach(QMenu* base)
     return menu;
 }
 
-void AttachmentContextMenu::HandleCMForAttach(const QString& text)
+void AttachmentContextMenu::HandleCMForAttach(Items::Command command)
 {
-    run(text, Source::PopUp);
+    run(command);
 }
 
-QString AttachmentContextMenu::choose(QMenu& menu, const QPoint& globalAt)
+Items::Command AttachmentContextMenu::choose(QMenu& menu, const QPoint& globalAt)
 {
-    if (menuExec) {
-        return menuExec(menu, globalAt);
-    }
-    const QAction* chosen = menu.exec(globalAt);
-    return chosen ? chosen->data().toString() : QString();
+    const QAction* chosen = menuExec ? menuExec(menu, globalAt) : menu.exec(globalAt);
+    return chosen ? Items::Command(chosen->data().toInt()) : Items::Command::None;
 }
 
 void AttachmentContextMenu::showListMenu(const QPoint& globalAt)
@@ -117,25 +114,19 @@ void AttachmentContextMenu::showListMenu(const QPoint& globalAt)
     if (!m_attCM || m_attCM->actions().isEmpty()) {
         return;
     }
-    const QString chosen = choose(*m_attCM, globalAt);
-    if (!chosen.isEmpty()) {
-        AttCM_Action(chosen);
-    }
+    AttCM_Action(choose(*m_attCM, globalAt));
 }
 
 void AttachmentContextMenu::showAttachPopUp(const QPoint& globalAt)
 {
     std::unique_ptr<QMenu> menu(BuildCMForAttach());
-    const QString chosen = choose(*menu, globalAt);
+    const Items::Command chosen = choose(*menu, globalAt);
     menu.reset();
-    if (!chosen.isEmpty()) {
-        HandleCMForAttach(chosen);
-    }
+    HandleCMForAttach(chosen);
 }
 
-void AttachmentContextMenu::run(const QString& text, Source source)
+void AttachmentContextMenu::run(Items::Command command)
 {
-    const Items::Command command = source == Source::List ? Items::listCommand(text) : Items::popUpCommand(text);
     switch (command) {
     case Items::Command::None:
         return;

@@ -9,15 +9,20 @@
 
 class App;
 class AttachmentFileCommands;
+class QAction;
 class QMenu;
 class QPoint;
 class AttachmentWindow;
 
+namespace AttachmentMenuItems {
+enum class Command;
+} // namespace AttachmentMenuItems
+
 // A note window's two attachment menus: the attachment list's contextual
 // menu (AttCM, refilled before every showing) and the pop-up of the
-// toolbar's Attach button (built anew per click). Both dispatch on the
-// chosen item's text without regard to case; the Edit menu's Toggle
-// Attachment Flag comes through HandleCMForAttach.
+// toolbar's Attach button (built anew per click). Each item's action holds
+// its command, so a translated caption runs the same command; the Edit
+// menu's Toggle Attachment Flag comes through HandleCMForAttach.
 class AttachmentContextMenu : public QObject
 {
     Q_OBJECT
@@ -30,10 +35,10 @@ public:
 
     // Fills AttCM for the named list; only "AttListBox" is one.
     void HandleCMMenuItems(const QString& listName);
-    void AttCM_Action(const QString& text);
+    void AttCM_Action(AttachmentMenuItems::Command command);
     // Appends the pop-up's items to base, or to a new menu (the caller's) when none.
     QMenu* BuildCMForAttach(QMenu* base = nullptr);
-    void HandleCMForAttach(const QString& text);
+    void HandleCMForAttach(AttachmentMenuItems::Command command);
 
     QMenu* AttCM() const;
     AttachmentFileCommands& files() const { return *m_files; }
@@ -43,19 +48,14 @@ public:
     // Shows the Attach pop-up at a global point and runs the chosen item.
     void showAttachPopUp(const QPoint& globalAt);
 
-    // Shows a menu and answers the chosen item's text, empty when none was
+    // Shows a menu and answers the chosen action, null when none was
     // chosen; unset, QMenu::exec. Tests choose here.
-    std::function<QString(QMenu& menu, const QPoint& globalAt)> menuExec;
+    std::function<QAction*(QMenu& menu, const QPoint& globalAt)> menuExec;
 
 private:
-    enum class Source
-    {
-        List,
-        PopUp,
-    };
-    void run(const QString& text, Source source);
+    void run(AttachmentMenuItems::Command command);
     void ToggleAttachmentFlag();
-    QString choose(QMenu& menu, const QPoint& globalAt);
+    AttachmentMenuItems::Command choose(QMenu& menu, const QPoint& globalAt);
 
     AttachmentWindow& m_window;
     App& m_app;

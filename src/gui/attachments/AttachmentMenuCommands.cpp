@@ -1,5 +1,6 @@
 #include "gui/attachments/AttachmentMenuCommands.h"
 
+#include "core/attachments/AttachmentMenuItems.h"
 #include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/attachments/AttachmentFileCommands.h"
 #include "gui/attachments/AttachmentWindow.h"
@@ -76,7 +77,7 @@ bool AttachmentMenuCommands::handleMenuCommand(MenuCommand command)
             m_menus->files().CreateNewAttachment(QStringLiteral("Word"));
             break;
         default:
-            m_menus->HandleCMForAttach(QStringLiteral("Toggle Attachment Flag"));
+            m_menus->HandleCMForAttach(AttachmentMenuItems::Command::ToggleFlag);
             break;
         }
         return true;

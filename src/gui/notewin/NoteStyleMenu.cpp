@@ -27,6 +27,8 @@ QMenu* NoteStyleMenu::BuildCMForStyles(const QTextEdit& notes, QMenu* base)
     QList<QAction*> items;
     for (const QString& name : styleNames()) {
         QAction* item = menu->addAction(name);
+        // The style's own name, which a translated caption leaves alone.
+        item->setData(name);
         item->setCheckable(true);
         const bool on = (name == QLatin1String("Bold") && styles.bold)
             || (name == QLatin1String("Italic") && styles.italic)
@@ -43,6 +45,7 @@ QMenu* NoteStyleMenu::BuildCMForStyles(const QTextEdit& notes, QMenu* base)
     const double points = format.fontPointSize() > 0 ? format.fontPointSize() : format.font().pointSizeF();
     for (const QString& size : sizeNames()) {
         QAction* item = menu->addAction(size);
+        item->setData(size);
         item->setCheckable(true);
         item->setChecked(qFuzzyCompare(points, size.toDouble()));
     }

@@ -161,7 +161,7 @@ void NoteWindowStyles::StyleButton()
     }
     const std::unique_ptr<QMenu> menu(NoteStyleMenu::BuildCMForStyles(notes()));
     if (QAction* chosen = m_popUp(*menu)) {
-        HandleCMForStyles(chosen->text());
+        HandleCMForStyles(chosen->data().toString());
     }
 }
 

@@ -38,10 +38,6 @@ PasswordPrompt::PasswordPrompt(const QString& title, QWidget* parent)
     m_ok->setDefault(true);
     m_ok->setFixedWidth(80);
 
-    m_buttonReturned = new QLabel(QStringLiteral("Untitled"), this);
-    m_buttonReturned->setObjectName(QStringLiteral("ButtonReturned"));
-    m_buttonReturned->hide();
-
     m_fields = new QVBoxLayout;
     m_fields->addWidget(m_message);
     m_fields->addWidget(m_entry);
@@ -71,19 +67,18 @@ void PasswordPrompt::prepare(const QString& message, bool isPassword)
 {
     m_message->setText(message);
     m_entry->setEchoMode(isPassword ? QLineEdit::Password : QLineEdit::Normal);
-    m_buttonReturned->setText(QStringLiteral("Untitled"));
+    m_pressed = nullptr;
     clearEntries();
     m_entry->setFocus();
 }
 
 std::optional<QString> PasswordPrompt::takeResult()
 {
-    const bool pressedOk = m_buttonReturned->text() == QLatin1String("OK");
     std::optional<QString> result;
-    if (pressedOk) {
+    if (m_pressed == m_ok) {
         result = m_entry->text();
     }
-    m_buttonReturned->setText(QStringLiteral("Untitled"));
+    m_pressed = nullptr;
     clearEntries();
     return result;
 }
@@ -120,12 +115,12 @@ void PasswordPrompt::OKButton_Action()
     if (!m_ok->isEnabled()) {
         return;
     }
-    m_buttonReturned->setText(QStringLiteral("OK"));
+    m_pressed = m_ok;
     accept();
 }
 
 void PasswordPrompt::CancelButton_Action()
 {
-    m_buttonReturned->setText(QStringLiteral("Cancel"));
+    m_pressed = m_cancel;
     reject();
 }

@@ -46,6 +46,7 @@ private:
     QLineEdit* m_entry = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_ok = nullptr;
-    QLabel* m_buttonReturned = nullptr;
+    // The button that closed the prompt, none until one does.
+    QPushButton* m_pressed = nullptr;
     QVBoxLayout* m_fields = nullptr;
 };
