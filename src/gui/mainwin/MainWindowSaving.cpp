@@ -120,25 +120,8 @@ SaveRefresh::Result MainWindowSaving::refreshAfter(const SaveOutcome& outcome, b
 
 NoteFields MainWindowSaving::previewFields() const
 {
-    NoteFields fields;
-    fields.window = NoteFields::Window::Main;
-    fields.path = m_window.CurrentFilePath();
-    if (const NoteItem* current = m_window.CurrentNoteItem()) {
-        fields.current = *current;
-    }
-    fields.text = m_window.notesText();
-    fields.status = m_window.selectedStatus();
-    fields.flagged = m_window.isFlagged();
-    fields.encrypted = m_window.isEncrypted();
-    fields.category = m_window.categoryText();
-    fields.title = m_window.titleText();
-    fields.keyword = m_window.keywordText();
-    fields.styleString = m_window.styleStringOfText();
-    fields.styleData = m_window.styleData();
-    fields.toDoRows = m_window.toDoRows();
-    fields.attachmentRows = m_window.attachmentRows();
+    NoteFields fields = m_window.shownFields(NoteFields::Window::Main);
     fields.createdText = m_window.controls().theDateCreated->text();
-    fields.modFieldNames = m_window.shownNote()->ModFieldNames;
     return fields;
 }
 

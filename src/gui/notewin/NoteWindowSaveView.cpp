@@ -15,26 +15,8 @@ NoteWindowSaveView::NoteWindowSaveView(NoteWindow& window)
 
 NoteFields NoteWindowSaveView::fields() const
 {
-    NoteWindow& w = m_window;
-    NoteFields fields;
-    fields.window = NoteFields::Window::Note;
-    fields.path = w.CurrentFilePath();
-    if (const NoteItem* current = w.CurrentNoteItem()) {
-        fields.current = *current;
-    }
-    fields.text = w.notesText();
-    fields.status = w.selectedStatus();
-    fields.flagged = w.isFlagged();
-    fields.encrypted = w.isEncrypted();
-    fields.category = w.categoryText();
-    fields.title = w.titleText();
-    fields.keyword = w.keywordText();
-    fields.styleString = w.styleStringOfText();
-    fields.styleData = w.styleData();
-    fields.toDoRows = w.toDoRows();
-    fields.attachmentRows = w.attachmentRows();
-    fields.createdText = w.controls().theDateCreated->text();
-    fields.modFieldNames = w.state().shown.ModFieldNames;
+    NoteFields fields = m_window.shownFields(NoteFields::Window::Note);
+    fields.createdText = m_window.controls().theDateCreated->text();
     return fields;
 }
 

@@ -37,6 +37,31 @@ const NoteItem* QuillmarWindow_SuperClass::CurrentNoteItem() const
     return shown && shown->CurrentNoteItem ? &*shown->CurrentNoteItem : nullptr;
 }
 
+NoteFields QuillmarWindow_SuperClass::shownFields(NoteFields::Window window) const
+{
+    NoteFields fields;
+    fields.window = window;
+    fields.path = CurrentFilePath();
+    if (const NoteItem* current = CurrentNoteItem()) {
+        fields.current = *current;
+    }
+    fields.text = notesText();
+    fields.status = selectedStatus();
+    fields.flagged = isFlagged();
+    fields.encrypted = isEncrypted();
+    fields.category = categoryText();
+    fields.title = titleText();
+    fields.keyword = keywordText();
+    fields.styleString = styleStringOfText();
+    fields.styleData = styleData();
+    fields.toDoRows = toDoRows();
+    fields.attachmentRows = attachmentRows();
+    if (const ShownNoteState* shown = shownNote()) {
+        fields.modFieldNames = shown->ModFieldNames;
+    }
+    return fields;
+}
+
 QString QuillmarWindow_SuperClass::Abstract(const QString& text)
 {
     return ::Abstract(text);

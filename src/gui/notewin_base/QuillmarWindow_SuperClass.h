@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notewin_base/NoteFields.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "gui/attachments/AttachmentOperations.h"
 #include "gui/attachments/AttachmentWindow.h"
@@ -55,6 +56,10 @@ public:
     virtual QList<QStringList> toDoRows() const { return {}; }
     virtual QList<QStringList> attachmentRows() const { return {}; }
     virtual void setAttachmentRows(const QList<QStringList>& rows) { Q_UNUSED(rows); }
+
+    // The shown fields read once, as a save takes them; the window adds the
+    // text of its created-date label, which only it knows.
+    NoteFields shownFields(NoteFields::Window window) const;
 
     // Shared operations; each hands over to the one place that does it.
     static QString Abstract(const QString& text);
