@@ -139,7 +139,8 @@ public:
     Kind listedKind() const override { return Kind::Note; }
     bool answersStyleCommands() const override { return true; }
     void HandleCMForFonts(const QString& font) override { applied << QStringLiteral("font ") + font; }
-    void HandleCMForStyles(const QString& style) override { applied << QStringLiteral("style ") + style; }
+    void HandleCMForStyles(TextStyle style) override { applied << QStringLiteral("style %1").arg(int(style)); }
+    void HandleCMForSize(int points) override { applied << QStringLiteral("size %1").arg(points); }
 };
 
 } // namespace
@@ -163,7 +164,7 @@ void TestAppEvents::fontItemsWaitForAWindowThatAppliesThem()
     Q_EMIT sizes->aboutToShow();
     QVERIFY(eighteen->isEnabled());
     eighteen->trigger();
-    QCOMPARE(note.applied, QStringList { "style 18" });
+    QCOMPARE(note.applied, QStringList { "size 18" });
 }
 
 void TestAppEvents::handedOverDocumentsAreAllKeptInOrder()

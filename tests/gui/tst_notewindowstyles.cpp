@@ -6,6 +6,7 @@
 #include "gui/notewin/NoteWindowUndo.h"
 #include "support/MenuCommandNamed.h"
 #include "support/NoteWindowTextFixture.h"
+#include "support/StylePick.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -182,31 +183,34 @@ void TestNoteWindowStyles::label()
 void TestNoteWindowStyles::styles_data()
 {
     QTest::addColumn<QString>("styleString");
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<StylePick>("pick");
     QTest::addColumn<Styles>("after");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("dirty");
     const QColor black(Qt::black);
     const QColor red(Qt::red);
-    QTest::newRow("Bold under Bold Italic") << NoteWindowTextFixture::run(s_text, "#000000", 12, true, true) << "Bold"
+    const StylePick bold = StylePick::of(TextStyle::Bold);
+    QTest::newRow("Bold under Bold Italic") << NoteWindowTextFixture::run(s_text, "#000000", 12, true, true) << bold
                                             << Styles { false, true, false } << black << 12 << true;
-    QTest::newRow("italic in lower case")
-        << NoteWindowTextFixture::run(s_text) << "italic" << Styles { false, true, false } << black << 12 << true;
-    QTest::newRow("Underline") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true) << "Underline"
-                               << Styles { true, false, true } << red << 14 << true;
-    QTest::newRow("Plain is black") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true, true, true) << "Plain"
-                                    << Styles {} << black << 14 << true;
-    QTest::newRow("a size") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true) << "18"
+    QTest::newRow("Italic") << NoteWindowTextFixture::run(s_text) << StylePick::of(TextStyle::Italic)
+                            << Styles { false, true, false } << black << 12 << true;
+    QTest::newRow("Underline") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true)
+                               << StylePick::of(TextStyle::Underline) << Styles { true, false, true } << red << 14
+                               << true;
+    QTest::newRow("Plain is black") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true, true, true)
+                                    << StylePick::of(TextStyle::Plain) << Styles {} << black << 14 << true;
+    QTest::newRow("a size") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true) << StylePick::size(18)
                             << Styles { true, false, false } << red << 18 << true;
-    QTest::newRow("bogus changes nothing") << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true) << "bogus"
-                                           << Styles { true, false, false } << red << 14 << false;
+    QTest::newRow("the size it has changes nothing")
+        << NoteWindowTextFixture::run(s_text, "#FF0000", 14, true) << StylePick::size(14)
+        << Styles { true, false, false } << red << 14 << false;
 }
 
 void TestNoteWindowStyles::styles()
 {
     QFETCH(QString, styleString);
-    QFETCH(QString, name);
+    QFETCH(StylePick, pick);
     QFETCH(Styles, after);
     QFETCH(QColor, colour);
     QFETCH(int, size);
@@ -215,7 +219,7 @@ void TestNoteWindowStyles::styles()
     QVERIFY(window);
     QTextEdit* notes = window->controls().theNotes;
     notes->selectAll();
-    window->HandleCMForStyles(name);
+    pick.applyTo(*window);
     for (int position : { 1, 11 }) {
         const Styles styles = stylesAt(notes, position);
         QCOMPARE(styles.bold, after.bold);
@@ -446,12 +450,17 @@ void TestNoteWindowStyles::styleAndFontButtons()
     QCOMPARE(stylesAt(notes, 3).italic, true);
     QCOMPARE(stylesAt(notes, 8).bold, false);
 
+    pick = QStringLiteral("16");
+    window->toolBar()->button(QStringLiteral("Style"))->trigger();
+    QCOMPARE(formatAt(notes, 3).fontPointSize(), 16.0);
+    QCOMPARE(formatAt(notes, 8).fontPointSize(), 12.0);
+
     pick.clear();
     window->toolBar()->button(QStringLiteral("Font"))->trigger();
     QCOMPARE(shownMarks, QStringList { "DejaVu Sans" });
     QVERIFY(familyAt(notes, 3) != QLatin1String("DejaVu Sans"));
     QCOMPARE(familyAt(notes, 8), QStringLiteral("DejaVu Sans"));
-    QCOMPARE(NoteWindowTextFixture::steps(window), QStringList({ "Style Change", "Font Change" }));
+    QCOMPARE(NoteWindowTextFixture::steps(window), QStringList({ "Style Change", "Style Change", "Font Change" }));
 }
 
 void TestNoteWindowStyles::readOnlyTextIsNeverChanged()

@@ -5,6 +5,7 @@
 #include "gui/menus/FontMenus.h"
 #include "gui/text/TextStyleCommands.h"
 #include "support/PreviewEditingFixture.h"
+#include "support/StylePick.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -187,23 +188,24 @@ void TestPreviewUndo::anotherNoteIsNeverUndoneInto()
 
 void TestPreviewUndo::styles_data()
 {
-    QTest::addColumn<QString>("before"); // commands applied first, unrecorded for the check
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<TextStyle>>("before"); // applied first, unrecorded for the check
+    QTest::addColumn<StylePick>("command");
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("changed");
+    const StylePick bold = StylePick::of(TextStyle::Bold);
     // clang-format off
-    QTest::newRow("Plain in the default style") << "" << "Plain" << "DejaVu Sans 12 Plain" << true;
-    QTest::newRow("Bold under Bold Italic") << "Bold,Italic" << "Bold" << "DejaVu Sans 12 Italic" << true;
-    QTest::newRow("bold in lower case") << "" << "bold" << "DejaVu Sans 12 Bold" << true;
-    QTest::newRow("a size") << "" << "18" << "DejaVu Sans 18 Plain" << true;
-    QTest::newRow("bogus changes nothing") << "Underline" << "bogus" << "DejaVu Sans 12 Underline" << false;
+    QTest::newRow("Plain in the default style") << QList<TextStyle> {} << StylePick::of(TextStyle::Plain) << "DejaVu Sans 12 Plain" << true;
+    QTest::newRow("Bold under Bold Italic") << QList<TextStyle> { TextStyle::Bold, TextStyle::Italic } << bold << "DejaVu Sans 12 Italic" << true;
+    QTest::newRow("Bold") << QList<TextStyle> {} << bold << "DejaVu Sans 12 Bold" << true;
+    QTest::newRow("a size") << QList<TextStyle> {} << StylePick::size(18) << "DejaVu Sans 18 Plain" << true;
+    QTest::newRow("the size it has changes nothing") << QList<TextStyle> { TextStyle::Underline } << StylePick::size(12) << "DejaVu Sans 12 Underline" << false;
     // clang-format on
 }
 
 void TestPreviewUndo::styles()
 {
-    QFETCH(QString, before);
-    QFETCH(QString, command);
+    QFETCH(QList<TextStyle>, before);
+    QFETCH(StylePick, command);
     QFETCH(QString, label);
     QFETCH(bool, changed);
 
@@ -212,26 +214,26 @@ void TestPreviewUndo::styles()
     PreviewTextStyles& styles = f.pane->editing().styles();
     f.notes()->selectAll();
     styles.HandleCMForFonts(QStringLiteral("DejaVu Sans"));
-    styles.HandleCMForStyles(QStringLiteral("12"));
-    styles.HandleCMForStyles(QStringLiteral("Plain"));
-    for (const QString& name : before.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        styles.HandleCMForStyles(name);
+    styles.HandleCMForSize(12);
+    styles.HandleCMForStyles(TextStyle::Plain);
+    for (TextStyle style : before) {
+        styles.HandleCMForStyles(style);
     }
     // The first character alone underlined: a partly underlined selection.
     select(f.notes(), 0, 1);
-    if (!before.contains(QLatin1String("Underline"))) {
-        styles.HandleCMForStyles(QStringLiteral("Underline"));
+    if (!before.contains(TextStyle::Underline)) {
+        styles.HandleCMForStyles(TextStyle::Underline);
     }
     f.notes()->selectAll();
     const QString styleBefore = StyleRunString::GetStyleString(*f.notes()->document());
     const qsizetype stepsBefore = steps(f).size();
 
-    styles.HandleCMForStyles(command);
+    command.applyTo(styles);
     QCOMPARE(TextStyleCommands::labelText(f.notes()->currentCharFormat()), label);
     QCOMPARE(steps(f).size(), stepsBefore + 1);
     QCOMPARE(steps(f).last(), QStringLiteral("Style Change"));
     QCOMPARE(StyleRunString::GetStyleString(*f.notes()->document()) != styleBefore, changed);
-    if (changed && command != QLatin1String("18")) {
+    if (changed && command.style) {
         // One run over the whole text: no partial underline stays.
         QVERIFY(!StyleRunString::GetStyleString(*f.notes()->document()).contains(QLatin1Char(';')));
         QVERIFY(StyleRunString::GetStyleString(*f.notes()->document()).startsWith(QLatin1String("#000000,")));
@@ -251,7 +253,7 @@ void TestPreviewUndo::readOnlyTextIsNeverChanged()
     PreviewTextStyles& styles = f.pane->editing().styles();
     QVERIFY(!f.main->answersStyleCommands());
     f.main->HandleCMForFonts(QStringLiteral("DejaVu Serif"));
-    styles.HandleCMForStyles(QStringLiteral("Bold"));
+    styles.HandleCMForStyles(TextStyle::Bold);
     styles.StepFontSize(1);
     styles.TextColor(); // no colour is asked for: an unscripted question would fail
     styles.SetSelectionToDefaultStyle();
@@ -295,20 +297,20 @@ void TestPreviewUndo::textColor()
 
 void TestPreviewUndo::sizesStayInRange_data()
 {
-    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("size");
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("label");
     // clang-format off
-    QTest::newRow("288 bigger") << "288" << 1 << "DejaVu Sans 288 Plain";
-    QTest::newRow("1 smaller") << "1" << -1 << "DejaVu Sans 1 Plain";
-    QTest::newRow("12 bigger") << "12" << 1 << "DejaVu Sans 13 Plain";
-    QTest::newRow("a size beyond the range") << "400" << 1 << "DejaVu Sans 288 Plain";
+    QTest::newRow("288 bigger") << 288 << 1 << "DejaVu Sans 288 Plain";
+    QTest::newRow("1 smaller") << 1 << -1 << "DejaVu Sans 1 Plain";
+    QTest::newRow("12 bigger") << 12 << 1 << "DejaVu Sans 13 Plain";
+    QTest::newRow("a size beyond the range") << 400 << 1 << "DejaVu Sans 288 Plain";
     // clang-format on
 }
 
 void TestPreviewUndo::sizesStayInRange()
 {
-    QFETCH(QString, size);
+    QFETCH(int, size);
     QFETCH(int, step);
     QFETCH(QString, label);
     PreviewEditingFixture f;
@@ -316,8 +318,8 @@ void TestPreviewUndo::sizesStayInRange()
     PreviewTextStyles& styles = f.pane->editing().styles();
     f.notes()->selectAll();
     styles.HandleCMForFonts(QStringLiteral("DejaVu Sans"));
-    styles.HandleCMForStyles(QStringLiteral("Plain"));
-    styles.HandleCMForStyles(size);
+    styles.HandleCMForStyles(TextStyle::Plain);
+    styles.HandleCMForSize(size);
     styles.StepFontSize(step);
     QCOMPARE(TextStyleCommands::labelText(f.notes()->currentCharFormat()), label);
     QCOMPARE(steps(f).last(), step > 0 ? QStringLiteral("Make Bigger") : QStringLiteral("Make Smaller"));

@@ -373,10 +373,17 @@ void MainWindow::HandleCMForFonts(const QString& fontName)
     }
 }
 
-void MainWindow::HandleCMForStyles(const QString& styleOrSize)
+void MainWindow::HandleCMForStyles(TextStyle style)
 {
     if (m_previewPane) {
-        m_previewPane->editing().styles().HandleCMForStyles(styleOrSize);
+        m_previewPane->editing().styles().HandleCMForStyles(style);
+    }
+}
+
+void MainWindow::HandleCMForSize(int points)
+{
+    if (m_previewPane) {
+        m_previewPane->editing().styles().HandleCMForSize(points);
     }
 }
 

@@ -110,7 +110,8 @@ public:
     // The Font and Size menus restyle the preview's text while it may be edited.
     bool answersStyleCommands() const override;
     void HandleCMForFonts(const QString& fontName) override;
-    void HandleCMForStyles(const QString& styleOrSize) override;
+    void HandleCMForStyles(TextStyle style) override;
+    void HandleCMForSize(int points) override;
 
     // The preview's fields, which the save reads once (MainWindowSaving).
     QString notesText() const override;

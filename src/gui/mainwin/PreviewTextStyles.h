@@ -21,10 +21,10 @@ public:
 
     // Asks for a colour ("Select a Text Color") starting from the selection's.
     void TextColor();
-    void FormatBold() { HandleCMForStyles(QStringLiteral("Bold")); }
-    void FormatItalic() { HandleCMForStyles(QStringLiteral("Italic")); }
-    void FormatUnderline() { HandleCMForStyles(QStringLiteral("Underline")); }
-    void FormatPlain() { HandleCMForStyles(QStringLiteral("Plain")); }
+    void FormatBold() { HandleCMForStyles(TextStyle::Bold); }
+    void FormatItalic() { HandleCMForStyles(TextStyle::Italic); }
+    void FormatUnderline() { HandleCMForStyles(TextStyle::Underline); }
+    void FormatPlain() { HandleCMForStyles(TextStyle::Plain); }
 
     // The source's styled text in front of the target's.
     static void CombineStyledText(const QTextEdit& sourceField, QTextEdit& targetField);

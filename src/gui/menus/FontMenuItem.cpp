@@ -36,10 +36,11 @@ bool FontMenuItem::Event_Action()
     if (!target || !target->answersStyleCommands()) {
         return false;
     }
+    // The Size menu's items are numbers of points; the Font menu's, font names.
     bool isNumber = false;
-    text().toInt(&isNumber);
+    const int points = text().toInt(&isNumber);
     if (isNumber) {
-        target->HandleCMForStyles(text());
+        target->HandleCMForSize(points);
     } else {
         target->HandleCMForFonts(text());
     }

@@ -1,6 +1,7 @@
 #include "gui/notewin/NoteStyleMenu.h"
 
 #include "core/app/DialogSeam.h"
+#include "gui/text/StyledTextActions.h"
 #include "gui/text/TextStyleCommands.h"
 
 #include <QApplication>
@@ -8,14 +9,41 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 
-QStringList NoteStyleMenu::styleNames()
+namespace {
+
+struct StyleItem
 {
-    return QStringLiteral("Plain,Bold,Italic,Underline").split(QLatin1Char(','));
+    TextStyle style;
+    const char* caption;
+};
+
+constexpr StyleItem s_styleItems[] = {
+    { TextStyle::Plain, QT_TRANSLATE_NOOP("NoteStyleMenu", "Plain") },
+    { TextStyle::Bold, QT_TRANSLATE_NOOP("NoteStyleMenu", "Bold") },
+    { TextStyle::Italic, QT_TRANSLATE_NOOP("NoteStyleMenu", "Italic") },
+    { TextStyle::Underline, QT_TRANSLATE_NOOP("NoteStyleMenu", "Underline") },
+};
+
+bool hasStyle(const TextStyleCommands::Styles& styles, TextStyle style)
+{
+    switch (style) {
+    case TextStyle::Bold:
+        return styles.bold;
+    case TextStyle::Italic:
+        return styles.italic;
+    case TextStyle::Underline:
+        return styles.underline;
+    case TextStyle::Plain:
+        break;
+    }
+    return false;
 }
 
-QStringList NoteStyleMenu::sizeNames()
+} // namespace
+
+QList<int> NoteStyleMenu::sizes()
 {
-    return QStringLiteral("9,10,11,12,13,14,16,18,20,24,26,30,36").split(QLatin1Char(','));
+    return { 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 26, 30, 36 };
 }
 
 QMenu* NoteStyleMenu::BuildCMForStyles(const QTextEdit& notes, QMenu* base)
@@ -25,14 +53,11 @@ QMenu* NoteStyleMenu::BuildCMForStyles(const QTextEdit& notes, QMenu* base)
     const TextStyleCommands::Styles styles = TextStyleCommands::selectionStyles(notes);
     bool marked = false;
     QList<QAction*> items;
-    for (const QString& name : styleNames()) {
-        QAction* item = menu->addAction(name);
-        // The style's own name, which a translated caption leaves alone.
-        item->setData(name);
+    for (const StyleItem& entry : s_styleItems) {
+        QAction* item = menu->addAction(tr(entry.caption));
+        item->setData(QVariant::fromValue(entry.style));
         item->setCheckable(true);
-        const bool on = (name == QLatin1String("Bold") && styles.bold)
-            || (name == QLatin1String("Italic") && styles.italic)
-            || (name == QLatin1String("Underline") && styles.underline);
+        const bool on = hasStyle(styles, entry.style);
         item->setChecked(on);
         marked = marked || on;
         items.append(item);
@@ -43,14 +68,24 @@ QMenu* NoteStyleMenu::BuildCMForStyles(const QTextEdit& notes, QMenu* base)
     menu->addSeparator();
     const QTextCharFormat format = notes.currentCharFormat();
     const double points = format.fontPointSize() > 0 ? format.fontPointSize() : format.font().pointSizeF();
-    for (const QString& size : sizeNames()) {
-        QAction* item = menu->addAction(size);
+    for (int size : sizes()) {
+        QAction* item = menu->addAction(QString::number(size));
         item->setData(size);
         item->setCheckable(true);
-        item->setChecked(qFuzzyCompare(points, size.toDouble()));
+        item->setChecked(qFuzzyCompare(points, double(size)));
     }
     QApplication::restoreOverrideCursor();
     return menu;
+}
+
+void NoteStyleMenu::apply(const QAction& chosen, StyledTextActions& styles)
+{
+    const QVariant pick = chosen.data();
+    if (pick.metaType() == QMetaType::fromType<TextStyle>()) {
+        styles.HandleCMForStyles(pick.value<TextStyle>());
+    } else if (pick.metaType() == QMetaType::fromType<int>()) {
+        styles.HandleCMForSize(pick.toInt());
+    }
 }
 
 bool NoteStyleMenu::TextColor(QTextEdit& notes, DialogSeam& dialogs)

@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QStringList>
+#include <QList>
 
 class DialogSeam;
+class QAction;
+class StyledTextActions;
 class QMenu;
 class QTextEdit;
 
@@ -16,13 +18,15 @@ class NoteStyleMenu
     Q_DECLARE_TR_FUNCTIONS(NoteStyleMenu)
 
 public:
-    static QStringList styleNames();
-    static QStringList sizeNames();
+    // The sizes the pop-up offers, in points.
+    static QList<int> sizes();
 
     // "Plain", "Bold", "Italic", "Underline", a separator, then the sizes,
     // each checked where the selection has it ("Plain" when no style is set).
     // Appends to base, or to a new menu when base is null.
     static QMenu* BuildCMForStyles(const QTextEdit& notes, QMenu* base = nullptr);
+    // Applies the pop-up's chosen item, a style or a size.
+    static void apply(const QAction& chosen, StyledTextActions& styles);
 
     // Asks for a colour, "Select a Text Color", starting from the
     // selection's; true when one was chosen and the text took it.

@@ -637,9 +637,14 @@ void NoteWindow::HandleCMForFonts(const QString& fontName)
     m_styles->HandleCMForFonts(fontName);
 }
 
-void NoteWindow::HandleCMForStyles(const QString& styleOrSize)
+void NoteWindow::HandleCMForStyles(TextStyle style)
 {
-    m_styles->HandleCMForStyles(styleOrSize);
+    m_styles->HandleCMForStyles(style);
+}
+
+void NoteWindow::HandleCMForSize(int points)
+{
+    m_styles->HandleCMForSize(points);
 }
 
 QString NoteWindow::notesText() const

@@ -152,7 +152,8 @@ public:
     NoteWindowStyles& styles() const { return *m_styles; }
     bool answersStyleCommands() const override;
     void HandleCMForFonts(const QString& fontName) override;
-    void HandleCMForStyles(const QString& styleOrSize) override;
+    void HandleCMForStyles(TextStyle style) override;
+    void HandleCMForSize(int points) override;
     NoteWindowDivider& divider() const { return *m_divider; }
     NoteWindowTextTools& textTools() const { return *m_textTools; }
     NoteWinToolBar* toolBar() const;

@@ -161,7 +161,7 @@ void NoteWindowStyles::StyleButton()
     }
     const std::unique_ptr<QMenu> menu(NoteStyleMenu::BuildCMForStyles(notes()));
     if (QAction* chosen = m_popUp(*menu)) {
-        HandleCMForStyles(chosen->data().toString());
+        NoteStyleMenu::apply(*chosen, *this);
     }
 }
 
@@ -189,16 +189,16 @@ bool NoteWindowStyles::handleMenuCommand(MenuCommand command)
 {
     switch (command) {
     case MenuCommand::TextStylesPlain:
-        HandleCMForStyles(QStringLiteral("Plain"));
+        HandleCMForStyles(TextStyle::Plain);
         return true;
     case MenuCommand::TextStylesBold:
-        HandleCMForStyles(QStringLiteral("Bold"));
+        HandleCMForStyles(TextStyle::Bold);
         return true;
     case MenuCommand::TextStylesItalic:
-        HandleCMForStyles(QStringLiteral("Italic"));
+        HandleCMForStyles(TextStyle::Italic);
         return true;
     case MenuCommand::TextStylesUnderline:
-        HandleCMForStyles(QStringLiteral("Underline"));
+        HandleCMForStyles(TextStyle::Underline);
         return true;
     case MenuCommand::TextStylesBigger:
         StepFontSize(1);

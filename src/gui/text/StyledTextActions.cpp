@@ -30,14 +30,23 @@ void StyledTextActions::HandleCMForFonts(const QString& fontName)
     changed(TextStyleCommands::applyFont(m_notes, fontName));
 }
 
-void StyledTextActions::HandleCMForStyles(const QString& name)
+void StyledTextActions::HandleCMForStyles(TextStyle style)
 {
     if (!answersStyleCommands()) {
         return;
     }
     newUndoEntry(QStringLiteral("Style Change"));
     const TextStyleCommands::Styles current = currentStyles();
-    changed(TextStyleCommands::applyStyle(m_notes, name, current));
+    changed(TextStyleCommands::applyStyle(m_notes, style, current));
+}
+
+void StyledTextActions::HandleCMForSize(int points)
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
+    newUndoEntry(QStringLiteral("Style Change"));
+    changed(TextStyleCommands::applySize(m_notes, points));
 }
 
 void StyledTextActions::StepFontSize(int step)

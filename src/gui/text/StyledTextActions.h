@@ -22,9 +22,10 @@ public:
     bool answersStyleCommands() const;
 
     void HandleCMForFonts(const QString& fontName);
-    // "Bold", "Italic", "Underline", "Plain" (any case) toggled against
-    // currentStyles(), or a size in points (kept within 1 to 288).
-    void HandleCMForStyles(const QString& name);
+    // Toggled against currentStyles(); Plain clears them.
+    void HandleCMForStyles(TextStyle style);
+    // A size in points, kept within 1 to 288.
+    void HandleCMForSize(int points);
     // "Bigger" (1) and "Smaller" (-1): one point, within 1 to 288.
     void StepFontSize(int step);
     // "Set Last Paste to Default Style": the last paste while it is still in place.

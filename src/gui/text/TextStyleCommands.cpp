@@ -78,32 +78,35 @@ bool TextStyleCommands::applyFont(QTextEdit& field, const QString& fontName)
     return mergeIntoSelection(field, format);
 }
 
-bool TextStyleCommands::applyStyle(QTextEdit& field, const QString& name, const Styles& current)
+bool TextStyleCommands::applyStyle(QTextEdit& field, TextStyle style, const Styles& current)
 {
-    bool isNumber = false;
-    const double points = name.toDouble(&isNumber);
     QTextCharFormat format;
-    if (isNumber) {
-        format.setFontPointSize(clampedSize(points));
-        return mergeIntoSelection(field, format);
-    }
-    const QString word = name.toLower();
     Styles next = current;
-    if (word == QLatin1String("bold")) {
+    switch (style) {
+    case TextStyle::Bold:
         next.bold = !current.bold;
-    } else if (word == QLatin1String("italic")) {
+        break;
+    case TextStyle::Italic:
         next.italic = !current.italic;
-    } else if (word == QLatin1String("underline")) {
+        break;
+    case TextStyle::Underline:
         next.underline = !current.underline;
-    } else if (word == QLatin1String("plain")) {
+        break;
+    case TextStyle::Plain:
         next = Styles();
         format.setForeground(QColor(Qt::black));
-    } else {
-        return false;
+        break;
     }
     format.setFontWeight(next.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(next.italic);
     format.setFontUnderline(next.underline);
+    return mergeIntoSelection(field, format);
+}
+
+bool TextStyleCommands::applySize(QTextEdit& field, double points)
+{
+    QTextCharFormat format;
+    format.setFontPointSize(clampedSize(points));
     return mergeIntoSelection(field, format);
 }
 

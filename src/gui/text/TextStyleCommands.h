@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/TextStyle.h"
+
 #include <QColor>
 #include <QString>
 
@@ -32,9 +34,11 @@ public:
     static QString labelText(const QTextCharFormat& format);
 
     static bool applyFont(QTextEdit& field, const QString& fontName);
-    // "Bold", "Italic", "Underline", "Plain" (any case) against the current
-    // states, or a size in points (kept within 1 to 288); other names change nothing.
-    static bool applyStyle(QTextEdit& field, const QString& name, const Styles& current);
+    // Bold, italic and underline toggle against the current states; Plain
+    // clears all three and makes the text black.
+    static bool applyStyle(QTextEdit& field, TextStyle style, const Styles& current);
+    // A size in points, kept within 1 to 288.
+    static bool applySize(QTextEdit& field, double points);
     static bool applyColor(QTextEdit& field, const QColor& color);
     // One point bigger (1) or smaller (-1), within 1 to 288; other steps change nothing.
     static bool stepFontSize(QTextEdit& field, int step);

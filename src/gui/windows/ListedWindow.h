@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/TextStyle.h"
+
 #include <QString>
 
 // Implemented by the windows the Window menu lists: the main window, the note
@@ -26,7 +28,8 @@ public:
     // apply them yet answers false, and those items stay disabled.
     virtual bool answersStyleCommands() const { return false; }
     virtual void HandleCMForFonts(const QString& fontName) { Q_UNUSED(fontName); }
-    virtual void HandleCMForStyles(const QString& styleOrSize) { Q_UNUSED(styleOrSize); }
+    virtual void HandleCMForStyles(TextStyle style) { Q_UNUSED(style); }
+    virtual void HandleCMForSize(int points) { Q_UNUSED(points); }
 
     // Creation number for the Window menu, taken from App::WindowCtr.
     int WindowCreationOrder = 0;
