@@ -318,9 +318,7 @@ void TestLock::lockWipesKeyAndHidesNotes()
         f.main->searchPart()->ToggleFlag();
         QVERIFY(f.main->state().Flagged);
     }
-    PreviewPane::Hooks hooks = f.pane->hooks();
-    hooks.flush = [flush](PreviewSink::FlushMode) { return PreviewSink::FlushResult(flush); };
-    f.pane->setHooks(hooks);
+    f.saving.flush = [flush](PreviewSink::FlushMode) { return PreviewSink::FlushResult(flush); };
     f.main->state().isIndexLoading = loading;
     f.noNotices();
 

@@ -83,7 +83,7 @@ private Q_SLOTS:
     void saveButtonActsOnPressAndReleaseOnIt();
     void pointerOverTheButtons();
     void fileSaveIsTheSaveButton();
-    void unsetHooksSaveNothing();
+    void noSavingSavesNothing();
     void statusClick_data();
     void statusClick();
     void statusUnchangedWritesNothing();
@@ -365,10 +365,10 @@ void TestPreviewEditing::fileSaveIsTheSaveButton()
     QVERIFY(!f.dirty() && !f.saveOffered() && !f.itemEnabled("FileSave"));
 }
 
-void TestPreviewEditing::unsetHooksSaveNothing()
+void TestPreviewEditing::noSavingSavesNothing()
 {
     PreviewEditingFixture f;
-    f.pane->setHooks({});
+    f.pane->setSaving(nullptr);
     QVERIFY(f.showAndType(QStringLiteral("x")));
     QCOMPARE(f.pane->editing().saveEdits(), Flush::NothingToSave);
     QVERIFY(f.dirty());

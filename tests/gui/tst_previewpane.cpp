@@ -14,6 +14,7 @@
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "support/DeletionFixture.h"
+#include "support/FakePreviewSaving.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -395,17 +396,19 @@ void TestPreviewPane::keptEditsLeaveThePaneUntouched()
 {
     QFETCH(PreviewSink::FlushResult, answer);
     QFETCH(bool, proceeds);
+    FakePreviewSaving saving; // outlives the window
     Fixture f;
     QVERIFY(f.pane->ShowNote(f.styledNote(false)));
     const NoteItem other = f.put(QStringLiteral("preview-short-kinds.Quillmo"), s_shortKindsPath);
     int flushes = 0;
     PreviewPane::Hooks hooks;
     hooks.clock = [] { return s_now; };
-    hooks.flush = [&flushes, answer](PreviewSink::FlushMode) {
+    f.pane->setHooks(hooks);
+    saving.flush = [&flushes, answer](PreviewSink::FlushMode) {
         ++flushes;
         return answer;
     };
-    f.pane->setHooks(hooks);
+    f.pane->setSaving(&saving);
     f.main->shownNote()->isNoteDirty = true;
     f.main->shownNote()->KeyDownByUser = true;
 

@@ -11,6 +11,7 @@
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "support/FakePreviewSaving.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -40,6 +41,8 @@ struct PreviewEditingFixture
     QString docs = home + QStringLiteral("/Quillmar Documents");
     App app;
     ScriptedDialogs* dialogs = nullptr;
+    // Declared before the window, which may still flush as it goes.
+    FakePreviewSaving saving;
     std::unique_ptr<MainWindow> main;
     PreviewPane* pane = nullptr;
 
@@ -68,7 +71,8 @@ struct PreviewEditingFixture
 
         main = std::make_unique<MainWindow>(app);
         pane = main->previewPane();
-        pane->setHooks(fakeHooks());
+        scriptSaving();
+        pane->setSaving(&saving);
         pane->Open();
         main->showLaidOut();
         if (!QTest::qWaitForWindowActive(main.get())) {
@@ -92,10 +96,9 @@ struct PreviewEditingFixture
     }
 
     // The savers as fakes. Like the real ones, a save or a drop leaves the note clean.
-    PreviewPane::Hooks fakeHooks()
+    void scriptSaving()
     {
-        PreviewPane::Hooks hooks;
-        hooks.flush = [this](PreviewSink::FlushMode mode) {
+        saving.flush = [this](PreviewSink::FlushMode mode) {
             using Mode = PreviewSink::FlushMode;
             switch (mode) {
             case Mode::SaveNow:
@@ -117,14 +120,13 @@ struct PreviewEditingFixture
             record(QStringLiteral("flushEdits"));
             return PreviewSink::FlushResult::NothingToSave;
         };
-        hooks.saveStatus = [this] {
+        saving.saveStatus = [this] {
             record(QStringLiteral("saveStatus"));
             if (saveStatusAnswer == 1) {
                 setClean();
             }
-            return saveStatusAnswer;
+            return saveStatusAnswer == 1;
         };
-        return hooks;
     }
 
     QString native(const QString& storedPath) const

@@ -2,7 +2,6 @@
 
 #include "core/deletion/IndexedNoteDeletion.h"
 #include "core/notewin_base/DirtyComparison.h"
-#include "core/notewin_base/SaveInteraction.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
@@ -78,10 +77,6 @@ void MainWindow::joinParts(App& app)
     previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
     previewHooks.readerHooks = [this] { return m_loading->withIndexRebuild(m_browserPane->readerHooks()); };
-    // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
-    previewHooks.flush = [saving = m_saving.get()](PreviewSink::FlushMode mode) { return saving->savePreview(mode); };
-    previewHooks.saveStatus
-        = [saving = m_saving.get()] { return saving->saveNote(SaveInteraction::UpdateExisting).isSaved() ? 1 : -1; };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
@@ -89,6 +84,8 @@ void MainWindow::joinParts(App& app)
         return m_previewDeletion.get();
     };
     m_previewPane->setHooks(std::move(previewHooks));
+    // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
+    m_previewPane->setSaving(m_saving.get());
     connect(m_loading.get(), &MainWindowLoading::populateRequested, m_browserPane.get(), [pane = m_browserPane.get()] {
         pane->PopulateInitialState(true);
     });

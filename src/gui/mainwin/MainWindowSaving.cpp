@@ -49,6 +49,11 @@ PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mo
     return result;
 }
 
+bool MainWindowSaving::saveShownStatus()
+{
+    return saveNote(SaveInteraction::UpdateExisting).isSaved();
+}
+
 SaveOutcome MainWindowSaving::saveNote(int mode, bool dropAttachments)
 {
     return saveNote(mode, previewFields(), dropAttachments);

@@ -6,6 +6,7 @@
 #include "core/notewin_base/SaveOutcome.h"
 #include "core/notewin_base/SaveRefresh.h"
 #include "gui/mainwin/MainWindowSaveRefresh.h"
+#include "gui/mainwin/PreviewSaving.h"
 
 #include <QPointer>
 
@@ -21,13 +22,14 @@ class NoteStore;
 // refreshing the browser. Note windows run
 // their saves through save() and refreshAfter() too. Everything runs on the
 // GUI thread and returns when the save is done.
-class MainWindowSaving final
+class MainWindowSaving final : public PreviewSaving
 {
 public:
     MainWindowSaving(MainWindow& window, App& app);
 
     // The preview's pending edits saved, taken into the current note or dropped, as the mode says.
-    PreviewSink::FlushResult savePreview(PreviewSink::FlushMode mode);
+    PreviewSink::FlushResult savePreview(PreviewSink::FlushMode mode) override;
+    bool saveShownStatus() override;
     // The save command on the main window (modes of SaveInteraction), its
     // outcome applied to the preview and the browser.
     SaveOutcome saveNote(int mode, bool dropAttachments = false);

@@ -7,6 +7,7 @@
 #include "core/preview/PreviewDisplayRecord.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/mainwin/PreviewSaving.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/mainwin/MainWindow.h"
@@ -106,7 +107,7 @@ PreviewSink::FlushResult PreviewPane::flushPendingEdits(FlushMode mode)
 {
     // Whether edits are saved never depends on the text being read-only at
     // this moment (a deactivated window is read-only too).
-    return m_hooks.flush ? m_hooks.flush(mode) : FlushResult::NothingToSave;
+    return m_saving ? m_saving->savePreview(mode) : FlushResult::NothingToSave;
 }
 
 QDateTime PreviewPane::now() const

@@ -16,6 +16,7 @@ class App;
 class MainWindow;
 class NoteDeletion;
 class PreviewHeader;
+class PreviewSaving;
 class PreviewKnobs;
 class PreviewSearchMarks;
 class PreviewSections;
@@ -38,15 +39,9 @@ class PreviewPane : public QObject, public PreviewSink
 
 public:
     // What other parts supply. An unset hook answers as the pane would
-    // without that part: nothing to save (a status change then puts its
-    // button back), the system clock, the Open status, no search, no deletion.
+    // without that part: the system clock, the Open status, no search, no deletion.
     struct Hooks
     {
-        // Saves, takes in or drops the pane's edits as the mode says.
-        std::function<FlushResult(FlushMode)> flush;
-        // Writes the shown note over its file with the status now selected;
-        // the save's result code, 1 when it was written.
-        std::function<int()> saveStatus;
         std::function<QDateTime()> clock;
         // The top strip's status slider: 0 Open, 1 Closed, 2 Other, 3 All.
         std::function<int()> stripStatus;
@@ -65,6 +60,9 @@ public:
 
     void setHooks(Hooks hooks);
     const Hooks& hooks() const { return m_hooks; }
+    // Without one, there is nothing to save and a status change puts its button back.
+    void setSaving(PreviewSaving* saving) { m_saving = saving; }
+    PreviewSaving* saving() const { return m_saving; }
 
     // The pane's share of the window's opening: empty header, sections in
     // their first state (Attachments and To-Dos folded, Notes open), read-only.
@@ -134,6 +132,7 @@ private:
     const MainWindowControls& m_controls;
     App& m_app;
     Hooks m_hooks;
+    PreviewSaving* m_saving = nullptr;
     std::unique_ptr<PreviewHeader> m_header;
     std::unique_ptr<PreviewSections> m_sections;
     std::unique_ptr<PreviewKnobs> m_knobs;

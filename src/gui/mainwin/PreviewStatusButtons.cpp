@@ -6,6 +6,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewSaving.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/windows/ControlEventFilter.h"
 
@@ -52,7 +53,6 @@ void PreviewStatusButtons::theStatus_Action()
         return; // the status the note has already: nothing to write
     }
     PreviewTextEditing& editing = m_pane.editing();
-    const PreviewPane::Hooks& hooks = m_pane.hooks();
     bool editsTaken = false;
     if (editing.isDirty()) {
         using Flush = PreviewSink::FlushResult;
@@ -77,8 +77,8 @@ void PreviewStatusButtons::theStatus_Action()
             break;
         }
     }
-    const int result = hooks.saveStatus ? hooks.saveStatus() : -1;
-    if (result != 1) {
+    PreviewSaving* saving = m_pane.saving();
+    if (!saving || !saving->saveShownStatus()) {
         selectStatus(m_statusBefore);
         if (editsTaken) {
             // The edits were not written: they are still the user's to save.
