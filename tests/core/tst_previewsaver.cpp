@@ -70,7 +70,9 @@ public:
 
     FlushResult flush(MainWindowNoteSaver& saver, FlushMode mode)
     {
-        const Plan plan = saver.decide(mode, state());
+        const MainWindowNoteSaver::PreviewState preview = state();
+        const NoteFields fields = MainWindowNoteSaver::hasEditsToSave(preview) ? m_window.windowFields() : NoteFields();
+        const Plan plan = saver.flush(mode, preview, fields, s_now);
         switch (plan.step) {
         case Step::Finish:
             return plan.result;
@@ -83,27 +85,14 @@ public:
             MainWindowNoteSaver::clearDirtyPair(m_window.shown);
             return FlushResult::Discarded;
         }
-        case Step::Update:
         case Step::TakeIntoNote:
-        case Step::SaveAsNew:
-            break;
-        }
-        NoteFields fields = m_window.windowFields();
-        if (plan.step == Step::SaveAsNew) {
-            return save(SaveInteraction::SaveAsNew, fields);
-        }
-        const std::optional<NoteItem> record = saver.updatedRecord(*plan.stored, fields, s_now);
-        if (!record) {
-            return FlushResult::Failed;
-        }
-        if (plan.step == Step::TakeIntoNote) {
-            m_window.takeSavedNote(*record);
+            m_window.takeSavedNote(*plan.record);
             MainWindowNoteSaver::clearDirtyPair(m_window.shown);
             return FlushResult::Saved;
+        case Step::Save:
+            break;
         }
-        fields.current = *record;
-        fields.path = record->Path;
-        return save(SaveInteraction::UpdateExisting, fields);
+        return save(plan.saveMode, plan.fields);
     }
 
 private:

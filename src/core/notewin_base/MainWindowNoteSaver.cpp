@@ -59,23 +59,66 @@ QString MainWindowNoteSaver::keptExplanation()
     return tr("Choose Cancel to keep your changes in the Main Window, or Don't Save to drop them.");
 }
 
-namespace {
-
-using Plan = MainWindowNoteSaver::Plan;
-using Step = Plan::Step;
-
-Plan finish(PreviewSink::FlushResult result)
+MainWindowNoteSaver::Decision MainWindowNoteSaver::finish(FlushResult result)
 {
-    return { Step::Finish, result, std::nullopt };
+    return { Decision::Step::Finish, result, std::nullopt };
 }
 
-} // namespace
+bool MainWindowNoteSaver::hasEditsToSave(const PreviewState& preview)
+{
+    return (preview.shown.isNoteDirty && preview.shown.KeyDownByUser) || preview.force;
+}
 
-Plan MainWindowNoteSaver::decide(FlushMode mode, const PreviewState& preview)
+MainWindowNoteSaver::Plan
+MainWindowNoteSaver::flush(FlushMode mode, const PreviewState& preview, const NoteFields& fields, const QDateTime& now)
+{
+    Decision decision = decide(mode, preview);
+    Plan plan;
+    switch (decision.step) {
+    case Decision::Step::Finish:
+        plan.result = decision.result;
+        return plan;
+    case Decision::Step::Forget:
+        plan.step = Plan::Step::Forget;
+        return plan;
+    case Decision::Step::Discard:
+        plan.step = Plan::Step::Discard;
+        plan.result = FlushResult::Discarded;
+        return plan;
+    case Decision::Step::SaveAsNew:
+        plan.step = Plan::Step::Save;
+        plan.result = FlushResult::Saved;
+        plan.saveMode = SaveInteraction::SaveAsNew;
+        plan.fields = fields;
+        return plan;
+    case Decision::Step::Update:
+    case Decision::Step::TakeIntoNote:
+        break;
+    }
+    std::optional<NoteItem> record = updatedRecord(*decision.stored, fields, now);
+    if (!record) {
+        plan.result = FlushResult::Failed;
+        return plan;
+    }
+    plan.result = FlushResult::Saved;
+    if (decision.step == Decision::Step::TakeIntoNote) {
+        plan.step = Plan::Step::TakeIntoNote;
+        plan.record = std::move(record);
+        return plan;
+    }
+    plan.step = Plan::Step::Save;
+    plan.saveMode = SaveInteraction::UpdateExisting;
+    plan.fields = fields;
+    plan.fields.path = record->Path;
+    plan.fields.current = std::move(record);
+    return plan;
+}
+
+MainWindowNoteSaver::Decision MainWindowNoteSaver::decide(FlushMode mode, const PreviewState& preview)
 {
     m_mode = mode;
     const ShownNoteState& shown = preview.shown;
-    if (!((shown.isNoteDirty && shown.KeyDownByUser) || preview.force)) {
+    if (!hasEditsToSave(preview)) {
         return finish(FlushResult::NothingToSave);
     }
     if (!preview.panePath.isEmpty()) {
@@ -85,10 +128,10 @@ Plan MainWindowNoteSaver::decide(FlushMode mode, const PreviewState& preview)
         return decideForNewNote(preview);
     }
     // No note is shown: there is nothing to lose.
-    return { Step::Forget, FlushResult::NothingToSave, std::nullopt };
+    return { Decision::Step::Forget, FlushResult::NothingToSave, std::nullopt };
 }
 
-Plan MainWindowNoteSaver::decideForShownNote(const PreviewState& preview)
+MainWindowNoteSaver::Decision MainWindowNoteSaver::decideForShownNote(const PreviewState& preview)
 {
     if (preview.indexLoading) {
         return blocked(loadingMessage());
@@ -103,16 +146,16 @@ Plan MainWindowNoteSaver::decideForShownNote(const PreviewState& preview)
     if (!stored) {
         return fileGone();
     }
-    if (std::optional<Plan> answer = askFirst()) {
+    if (std::optional<Decision> answer = askFirst()) {
         return *answer;
     }
-    return { m_mode == FlushMode::TakeIntoNote ? Step::TakeIntoNote : Step::Update,
+    return { m_mode == FlushMode::TakeIntoNote ? Decision::Step::TakeIntoNote : Decision::Step::Update,
              FlushResult::Saved,
              std::move(stored) };
 }
 
 // A note started in the preview that has no file yet.
-Plan MainWindowNoteSaver::decideForNewNote(const PreviewState& preview)
+MainWindowNoteSaver::Decision MainWindowNoteSaver::decideForNewNote(const PreviewState& preview)
 {
     if (preview.indexLoading) {
         return blocked(loadingMessage());
@@ -123,14 +166,14 @@ Plan MainWindowNoteSaver::decideForNewNote(const PreviewState& preview)
     if (m_mode == FlushMode::TakeIntoNote) {
         return finish(FlushResult::NothingToSave); // no record to take in; the edits stay
     }
-    if (std::optional<Plan> answer = askFirst()) {
+    if (std::optional<Decision> answer = askFirst()) {
         return *answer;
     }
-    return { Step::SaveAsNew, FlushResult::Saved, std::nullopt };
+    return { Decision::Step::SaveAsNew, FlushResult::Saved, std::nullopt };
 }
 
 // The answer that ends the flush, or none to go on and save.
-std::optional<Plan> MainWindowNoteSaver::askFirst()
+std::optional<MainWindowNoteSaver::Decision> MainWindowNoteSaver::askFirst()
 {
     if (m_mode == FlushMode::SaveNow) {
         return std::nullopt;
@@ -147,12 +190,12 @@ std::optional<Plan> MainWindowNoteSaver::askFirst()
         return std::nullopt;
     }
     if (answer == Answer::DontSave) {
-        return Plan { Step::Discard, FlushResult::Discarded, std::nullopt };
+        return Decision { Decision::Step::Discard, FlushResult::Discarded, std::nullopt };
     }
     return finish(FlushResult::Cancelled);
 }
 
-Plan MainWindowNoteSaver::blocked(const QString& message)
+MainWindowNoteSaver::Decision MainWindowNoteSaver::blocked(const QString& message)
 {
     ChoiceRequest question;
     question.message = message;
@@ -161,12 +204,12 @@ Plan MainWindowNoteSaver::blocked(const QString& message)
     question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
     if (m_dialogs.choose(question) == Answer::DontSave) {
-        return { Step::Discard, FlushResult::Discarded, std::nullopt };
+        return { Decision::Step::Discard, FlushResult::Discarded, std::nullopt };
     }
     return finish(FlushResult::Cancelled);
 }
 
-Plan MainWindowNoteSaver::fileGone()
+MainWindowNoteSaver::Decision MainWindowNoteSaver::fileGone()
 {
     ChoiceRequest question;
     question.message = fileGoneMessage();
@@ -179,10 +222,10 @@ Plan MainWindowNoteSaver::fileGone()
     question.icon = DialogIcon::Caution;
     const Answer answer = m_dialogs.choose(question);
     if (answer == Answer::SaveAsNew) {
-        return { Step::SaveAsNew, FlushResult::Saved, std::nullopt };
+        return { Decision::Step::SaveAsNew, FlushResult::Saved, std::nullopt };
     }
     if (answer == Answer::DontSave) {
-        return { Step::Discard, FlushResult::Discarded, std::nullopt };
+        return { Decision::Step::Discard, FlushResult::Discarded, std::nullopt };
     }
     return finish(FlushResult::Cancelled);
 }

@@ -2,6 +2,7 @@
 
 #include "core/mainwin/PreviewSink.h"
 #include "core/model/NoteItem.h"
+#include "core/notewin_base/NoteFields.h"
 #include "core/notewin_base/ShownNoteState.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 class DialogSeam;
 class NoteCipher;
 class NoteFileReader;
-struct NoteFields;
 
 // Decides what happens to the edits pending in the main window's preview
 // before the preview shows another note, when its text closes or when the
@@ -49,7 +49,7 @@ public:
         bool force = false;
     };
 
-    // What the window does next, in its order.
+    // What the window does next.
     struct Plan
     {
         enum class Step
@@ -57,30 +57,33 @@ public:
             Finish, // nothing more: result says how the flush ended
             Forget, // no note is shown: the dirty pair goes down, nothing to save
             Discard, // the user dropped the edits: the preview shows the current note again, clean
-            // The remaining steps first mark the web addresses in the preview.
-            Update, // updatedRecord() of stored is written over the note's file (SaveInteraction::UpdateExisting)
-            TakeIntoNote, // updatedRecord() of stored becomes the current note and path, unwritten
-            SaveAsNew, // the preview's note is written as a new note (SaveInteraction::SaveAsNew)
+            TakeIntoNote, // record becomes the current note and path, unwritten
+            Save, // fields are saved with saveMode (SaveInteraction's modes)
         };
 
         Step step = Step::Finish;
         FlushResult result = FlushResult::NothingToSave; // for Finish
-        // The note's file as stored (an encrypted note's fields still sealed), for Update and TakeIntoNote.
-        std::optional<NoteItem> stored;
+        // For TakeIntoNote: the note as its file holds it, with the preview's edits.
+        std::optional<NoteItem> record;
+        int saveMode = 0;
+        // For Save: an update carries the updated record as its current note.
+        NoteFields fields;
     };
 
     // cipher opens an encrypted note's stored record; null: none can be
     // opened. reader reads the shown note's file quietly.
     MainWindowNoteSaver(DialogSeam& dialogs, const NoteCipher* cipher, NoteFileReader& reader);
 
+    // The preview holds edits a flush may save: only then does the window
+    // read its fields for flush().
+    static bool hasEditsToSave(const PreviewState& preview);
+
     // AskFirst asks the user before saving; TakeIntoNote asks too, and "Save"
     // only takes the edits into the current note; SaveNow saves at once.
-    Plan decide(FlushMode mode, const PreviewState& preview);
-
-    // The note as its file holds it, with the preview's text, style runs and
-    // a new modification time in it; none when it cannot be opened (the user
-    // was told). The fields the preview does not edit keep the file's values.
-    std::optional<NoteItem> updatedRecord(const NoteItem& stored, const NoteFields& pane, const QDateTime& now);
+    // fields are the preview's, with its web addresses marked; a saved note
+    // keeps its file's values in the fields the preview does not edit, and
+    // gets now as its modification time.
+    Plan flush(FlushMode mode, const PreviewState& preview, const NoteFields& fields, const QDateTime& now);
 
     // Puts down the dirty pair and nothing else: the note's edited field names stay.
     static void clearDirtyPair(ShownNoteState& shown);
@@ -94,11 +97,34 @@ public:
     static QString keptExplanation();
 
 private:
-    Plan decideForShownNote(const PreviewState& preview);
-    Plan decideForNewNote(const PreviewState& preview);
-    std::optional<Plan> askFirst();
-    Plan blocked(const QString& message);
-    Plan fileGone();
+    // What the note's file and the user's answers allow; an update or a
+    // take-in carries the stored note (an encrypted note's fields still sealed).
+    struct Decision
+    {
+        enum class Step
+        {
+            Finish,
+            Forget,
+            Discard,
+            Update,
+            TakeIntoNote,
+            SaveAsNew,
+        };
+        Step step = Step::Finish;
+        FlushResult result = FlushResult::NothingToSave;
+        std::optional<NoteItem> stored;
+    };
+
+    static Decision finish(FlushResult result);
+    Decision decide(FlushMode mode, const PreviewState& preview);
+    // The note as its file holds it with the preview's text, style runs and
+    // modification time; none when it cannot be opened (the user was told).
+    std::optional<NoteItem> updatedRecord(const NoteItem& stored, const NoteFields& pane, const QDateTime& now);
+    Decision decideForShownNote(const PreviewState& preview);
+    Decision decideForNewNote(const PreviewState& preview);
+    std::optional<Decision> askFirst();
+    Decision blocked(const QString& message);
+    Decision fileGone();
 
     DialogSeam& m_dialogs;
     const NoteCipher* m_cipher;

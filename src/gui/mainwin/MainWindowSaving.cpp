@@ -41,7 +41,14 @@ PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mo
     NoteFileReader reader(
         m_app.QuillmarDocsPath, m_app.dialogs(), browser ? browser->readerHooks() : NoteFileReader::Hooks());
     MainWindowNoteSaver saver(m_app.dialogs(), &m_app.noteCipher(), reader);
-    const PreviewSink::FlushResult result = carryOut(saver, saver.decide(mode, previewState()));
+    const MainWindowNoteSaver::PreviewState state = previewState();
+    NoteFields fields;
+    if (MainWindowNoteSaver::hasEditsToSave(state)) {
+        // Styling only: the plain text stays, so the note is not marked edited.
+        ::FormatURLs(WebAddressMode::Format, *m_window.controls().theNotes);
+        fields = previewFields();
+    }
+    const PreviewSink::FlushResult result = carryOut(saver.flush(mode, state, fields, QDateTime::currentDateTime()));
     // The bar's Save button and the menus follow a dirty state the saver cleared.
     if (PreviewPane* preview = m_window.previewPane(); preview && !m_window.shownNote()->isNoteDirty) {
         preview->editing().markClean();
@@ -158,44 +165,29 @@ MainWindowNoteSaver::PreviewState MainWindowSaving::previewState() const
     return state;
 }
 
-PreviewSink::FlushResult MainWindowSaving::carryOut(MainWindowNoteSaver& saver, const MainWindowNoteSaver::Plan& plan)
+PreviewSink::FlushResult MainWindowSaving::carryOut(const MainWindowNoteSaver::Plan& plan)
 {
     using Step = MainWindowNoteSaver::Plan::Step;
+    ShownNoteState& shown = *m_window.shownNote();
     switch (plan.step) {
     case Step::Finish:
         return plan.result;
     case Step::Forget:
-        MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
+        MainWindowNoteSaver::clearDirtyPair(shown);
         return PreviewSink::FlushResult::NothingToSave;
     case Step::Discard:
         dropPaneEdits();
-        MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
+        MainWindowNoteSaver::clearDirtyPair(shown);
         return PreviewSink::FlushResult::Discarded;
-    case Step::Update:
     case Step::TakeIntoNote:
-    case Step::SaveAsNew:
-        break;
-    }
-    // Styling only: the plain text stays, so the note is not marked edited.
-    ::FormatURLs(WebAddressMode::Format, *m_window.controls().theNotes);
-    NoteFields fields = previewFields();
-    if (plan.step == Step::SaveAsNew) {
-        return saveFlushed(SaveInteraction::SaveAsNew, fields);
-    }
-    const std::optional<NoteItem> record = saver.updatedRecord(*plan.stored, fields, QDateTime::currentDateTime());
-    if (!record) {
-        return PreviewSink::FlushResult::Failed;
-    }
-    if (plan.step == Step::TakeIntoNote) {
-        ShownNoteState& shown = *m_window.shownNote();
-        shown.CurrentNoteItem = *record;
-        shown.CurrentFilePath = record->Path;
+        shown.CurrentNoteItem = plan.record;
+        shown.CurrentFilePath = plan.record->Path;
         MainWindowNoteSaver::clearDirtyPair(shown);
         return PreviewSink::FlushResult::Saved;
+    case Step::Save:
+        break;
     }
-    fields.current = *record;
-    fields.path = record->Path;
-    return saveFlushed(SaveInteraction::UpdateExisting, fields);
+    return saveFlushed(plan.saveMode, plan.fields);
 }
 
 // The dirty pair is down while the save runs, so that the preview shown again

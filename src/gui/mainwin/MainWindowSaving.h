@@ -50,7 +50,7 @@ public:
 
 private:
     MainWindowNoteSaver::PreviewState previewState() const;
-    PreviewSink::FlushResult carryOut(MainWindowNoteSaver& saver, const MainWindowNoteSaver::Plan& plan);
+    PreviewSink::FlushResult carryOut(const MainWindowNoteSaver::Plan& plan);
     PreviewSink::FlushResult saveFlushed(int mode, const NoteFields& fields);
     void dropPaneEdits();
     void takeSavedNote(const NoteItem& saved);
