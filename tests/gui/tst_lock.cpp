@@ -6,6 +6,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/mainwin/SearchToDoView.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "platform/keystore/MemoryKeyStore.h"
@@ -287,14 +288,14 @@ void TestLock::aSecondRequestMeanwhileIsIgnored()
 void TestLock::lockWipesKeyAndHidesNotes_data()
 {
     QTest::addColumn<bool>("loading");
-    QTest::addColumn<bool>("flagFilter");
+    QTest::addColumn<bool>("filters"); // the flag filter and the to-do view on
     QTest::addColumn<int>("flush");
     QTest::addColumn<bool>("locked");
 
     const int nothing = int(PreviewSink::FlushResult::NothingToSave);
     QTest::newRow("padlock") << false << false << nothing << true;
     QTest::newRow("while the index loads, locking still runs") << true << false << nothing << true;
-    QTest::newRow("the flag filter goes off") << false << true << nothing << true;
+    QTest::newRow("the flag filter and the to-do view go off") << false << true << nothing << true;
     QTest::newRow("edits saved") << false << false << int(PreviewSink::FlushResult::Saved) << true;
     QTest::newRow("edits dropped") << false << false << int(PreviewSink::FlushResult::Discarded) << true;
     QTest::newRow("Cancel keeps the edits and the notes unlocked")
@@ -306,7 +307,7 @@ void TestLock::lockWipesKeyAndHidesNotes_data()
 void TestLock::lockWipesKeyAndHidesNotes()
 {
     QFETCH(bool, loading);
-    QFETCH(bool, flagFilter);
+    QFETCH(bool, filters);
     QFETCH(int, flush);
     QFETCH(bool, locked);
 
@@ -314,9 +315,11 @@ void TestLock::lockWipesKeyAndHidesNotes()
     QVERIFY(f.unlock());
     QVERIFY(f.app.noteCipher().derivedKeyCount() > 0);
     QVERIFY(f.showNote());
-    if (flagFilter) {
+    if (filters) {
         f.main->searchPart()->ToggleFlag();
         QVERIFY(f.main->state().Flagged);
+        f.main->searchPart()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::On);
+        QVERIFY(f.main->state().ToDoFlag);
     }
     f.saving.flush = [flush](PreviewSink::FlushMode) { return PreviewSink::FlushResult(flush); };
     f.main->state().isIndexLoading = loading;
@@ -333,6 +336,8 @@ void TestLock::lockWipesKeyAndHidesNotes()
         QVERIFY(f.previewEmpty());
         QVERIFY(!f.lock().countdown().isRunning());
         QVERIFY(!f.main->state().Flagged);
+        QVERIFY(!f.main->state().ToDoFlag);
+        QVERIFY(!f.strip()->GetToDoState());
     } else {
         QVERIFY(f.listed(s_secretName));
         QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);

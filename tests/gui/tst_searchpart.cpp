@@ -7,6 +7,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/mainwin/SearchToDoView.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/BrowserClicks.h"
@@ -104,6 +105,9 @@ private Q_SLOTS:
     void flagWithoutSearch();
     void flagWithSearch();
     void restoreTurnsTheFlagOff();
+    void toDoViewComesOnAndGoesBack();
+    void toDoViewOffDuringSearchSearchesAgain();
+    void toDoViewRefusedWhileLoading();
     void setTableState_data();
     void setTableState();
     void slotsFromTheBrowser();
@@ -351,6 +355,53 @@ void TestSearchPart::flagWithSearch()
     QCOMPARE(f.notesShown(), QStringList({ "apple", "cherry" }));
     QCOMPARE(f.strip->GetText(), QString("bd"));
     QCOMPARE(selectedName(f.categories), QString("All"));
+}
+
+void TestSearchPart::toDoViewComesOnAndGoesBack()
+{
+    SearchFixture f(1);
+    QCOMPARE(f.notesShown().size(), 4);
+    f.part()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::Toggle);
+    QVERIFY(f.state().ToDoFlag);
+    QVERIFY(f.strip->GetToDoState());
+    QCOMPARE(f.state().ToDoCode, QString("1"));
+    // Every status, narrowed to the notes with an open to-do.
+    QCOMPARE(f.strip->GetStatus(), 3);
+    QCOMPARE(rowsOf(f.categories), QStringList({ "All", "A", "Home" }));
+
+    f.part()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::Toggle);
+    QVERIFY(!f.state().ToDoFlag);
+    QVERIFY(!f.strip->GetToDoState());
+    QVERIFY(f.state().ToDoCode.isEmpty());
+    QCOMPARE(f.strip->GetStatus(), 1);
+    QCOMPARE(f.notesShown().size(), 4);
+    QCOMPARE(f.state().LastStatus, QList<int>({ 0, 0, 0, 0 }));
+}
+
+void TestSearchPart::toDoViewOffDuringSearchSearchesAgain()
+{
+    SearchFixture f;
+    f.type("bd");
+    f.fireTimer();
+    f.part()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::On);
+    QCOMPARE(rowsOf(f.categories), QStringList({ "All", "A" }));
+    f.part()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::Off);
+    // The search runs again after the pause, now without the to-do filter.
+    f.fireTimer();
+    QVERIFY(f.notesShown().size() > 2);
+    QCOMPARE(f.strip->GetText(), QString("bd"));
+}
+
+void TestSearchPart::toDoViewRefusedWhileLoading()
+{
+    SearchFixture f;
+    f.state().isIndexLoading = true;
+    f.part()->toDoView().TopControls_ToDoChanged();
+    QVERIFY(!f.state().ToDoFlag);
+    QVERIFY(!f.strip->GetToDoState());
+    QCOMPARE(f.dialogs->notices.size(), 1);
+    QCOMPARE(f.dialogs->notices.first().message,
+             QString("You cannot check your To-Dos until the index is done loading."));
 }
 
 void TestSearchPart::restoreTurnsTheFlagOff()

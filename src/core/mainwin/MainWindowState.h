@@ -51,7 +51,8 @@ struct MainWindowState
     QStringList FilesToOpenAfterLoad;
 
     // To-do view.
-    QStringList HierarchicalToDoListCollapsedRows;
+    QStringList HierarchicalToDoListCollapsedRows; // labels of the groups the user collapsed
+    QString LastToDoSortString; // the sort order last applied to the view; empty while it is off
 
     // Layout and drags.
     bool MaxMinWindowEvent = false;

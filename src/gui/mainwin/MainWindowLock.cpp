@@ -9,6 +9,7 @@
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/mainwin/SearchToDoView.h"
 #include "gui/security/ActivityWatcher.h"
 #include "gui/security/LockableWindow.h"
 #include "gui/security/TimerCountdown.h"
@@ -168,7 +169,12 @@ bool MainWindowLock::prepareLock(bool unattended)
         m_window.searchPart()->ToggleFlag();
         strip.SetLockState(wanted);
     }
-    // The to-do view is switched off here once it exists.
+    if (m_window.state().ToDoFlag) {
+        QuillmarControls& strip = *m_window.controls().TopControls;
+        const bool wanted = strip.GetLockState();
+        m_window.searchPart()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::Toggle);
+        strip.SetLockState(wanted);
+    }
     if (unattended) {
         const ShownNoteState* shown = m_window.shownNote();
         if (shown && shown->isNoteDirty && !PreviewSink::mayProceed(saveWithoutAsking())) {

@@ -8,6 +8,7 @@
 #include "gui/mainwin/SearchFieldHandlers.h"
 #include "gui/mainwin/SearchFieldMenu.h"
 #include "gui/mainwin/SearchFilters.h"
+#include "gui/mainwin/SearchToDoView.h"
 #include "gui/mainwin/SearchRun.h"
 #include "gui/mainwin/SearchSelections.h"
 #include "gui/mainwin/SearchTableRestore.h"
@@ -28,6 +29,7 @@ SearchPart::SearchPart(MainWindow& window, BrowserPane& pane, App& app)
     , m_restore(std::make_unique<SearchTableRestore>(*this))
     , m_selections(std::make_unique<SearchSelections>(*this))
     , m_filters(std::make_unique<SearchFilters>(*this))
+    , m_toDoView(std::make_unique<SearchToDoView>(*this))
     , m_menu(std::make_unique<SearchFieldMenu>(*this))
 {
     // Installed after the strip's own filter, so it runs first.
@@ -69,6 +71,7 @@ void SearchPart::connectStrip()
             &SearchFilters::TopControls_MouseDownInStatusSlider);
     connect(strip, &QuillmarControls::StatusChanged, filters, &SearchFilters::TopControls_StatusChanged);
     connect(strip, &QuillmarControls::FlagChanged, filters, &SearchFilters::ToggleFlag);
+    connect(strip, &QuillmarControls::ToDoChanged, m_toDoView.get(), &SearchToDoView::TopControls_ToDoChanged);
 }
 
 bool SearchPart::eventFilter(QObject* watched, QEvent* event)

@@ -19,6 +19,7 @@ class SearchFilters;
 class SearchRun;
 class SearchSelections;
 class SearchTableRestore;
+class SearchToDoView;
 struct MainWindowState;
 
 // The main window's search and filters: the search field's events with the
@@ -50,6 +51,8 @@ public:
     void SetSavedListboxState(int mode);
     const SavedSelections& savedSelections() const;
     SearchFieldMenu& fieldMenu() const { return *m_menu; }
+    // The details table's to-do view, switched on and off.
+    SearchToDoView& toDoView() const { return *m_toDoView; }
     // The search field's handlers; the menu and the slider ask them for a search.
     SearchFieldHandlers& fieldHandlers() const { return *m_field; }
 
@@ -85,5 +88,6 @@ private:
     std::unique_ptr<SearchTableRestore> m_restore;
     std::unique_ptr<SearchSelections> m_selections;
     std::unique_ptr<SearchFilters> m_filters;
+    std::unique_ptr<SearchToDoView> m_toDoView;
     std::unique_ptr<SearchFieldMenu> m_menu;
 };
