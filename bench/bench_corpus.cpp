@@ -1,11 +1,11 @@
 // Generates a notes home folder with N notes from a fixed seed, shaped like a
 // real one: about 40 categories with Zipf-distributed titles, note text of
 // log-normal length (median near 600 bytes, at most 20 KB), a third of the
-// notes with to-dos, a tenth with attachments, a few percent encrypted, and
-// statuses Open 60 %, Closed 30 %, Other 10 %. Note files go through the
-// note-file writer (no per-note index update, which would make this
-// quadratic); the index is then built once from the files, as the rebuild
-// builds it.
+// notes with 1 to 10 to-dos (half of them due on a day written "M/D/YYYY"),
+// a tenth with attachments, a few percent encrypted, and statuses Open 60 %,
+// Closed 30 %, Other 10 %. Note files go through the note-file writer (no
+// per-note index update, which would make this quadratic); the index is then
+// built once from the files, as the rebuild builds it.
 //
 //   bench_corpus <home folder> <count>
 #include "BenchCorpus.h"
@@ -24,6 +24,7 @@
 #include "core/storage/AtomicFile.h"
 #include "core/storage/IndexFileName.h"
 #include "core/text/TextAbstract.h"
+#include "core/todos/ToDoDue.h"
 #include "platform/keystore/MemoryKeyStore.h"
 
 #include <QCoreApplication>
@@ -189,6 +190,12 @@ QString sortable(qint64 secondsAfter2015)
     return QDateTime(QDate(2015, 1, 1), QTime(0, 0)).addSecs(secondsAfter2015).toString(u"yyyy-MM-dd HH:mm:ss");
 }
 
+// A due date as the program writes one: "M/D/YYYY".
+QString dueText(qint64 secondsAfter2015)
+{
+    return ToDoDue::textOf(QDateTime(QDate(2015, 1, 1), QTime(0, 0)).addSecs(secondsAfter2015).date());
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -233,6 +240,7 @@ int main(int argc, char** argv)
     options.writtenAt = writtenAt;
     int statusCount[3] = { 0, 0, 0 };
     int encrypted = 0, withToDos = 0, withAttachments = 0, markerOne = 0, markerTwo = 0, both = 0;
+    int toDoItems = 0, openToDoItems = 0, datedToDoItems = 0;
     QHash<QString, int> openPerCategory;
     QStringList files;
     files.reserve(count);
@@ -267,9 +275,11 @@ int main(int argc, char** argv)
                 toDo.todoText = gen.words(gen.between(2, 8));
                 toDo.status = gen.uniform() < 0.4;
                 toDo.priority = QLatin1String(kPriorities[gen.between(0, 3)]);
-                toDo.dueDate
-                    = gen.uniform() < 0.5 ? sortable(created + 86400 * gen.between(1, 60)).left(10) : QString();
+                toDo.dueDate = gen.uniform() < 0.5 ? dueText(created + 86400 * gen.between(1, 60)) : QString();
                 source.ToDos.append(toDo);
+                ++toDoItems;
+                openToDoItems += toDo.status ? 0 : 1;
+                datedToDoItems += toDo.dueDate.isEmpty() ? 0 : 1;
             }
             ++withToDos;
         }
@@ -355,6 +365,7 @@ int main(int argc, char** argv)
     QTextStream out(&facts);
     out << "notes=" << count << "\nopen=" << statusCount[0] << "\nclosed=" << statusCount[1]
         << "\nother=" << statusCount[2] << "\nencrypted=" << encrypted << "\ntodos=" << withToDos
+        << "\ntoDoItems=" << toDoItems << "\nopenToDoItems=" << openToDoItems << "\ndatedToDoItems=" << datedToDoItems
         << "\nattachments=" << withAttachments << "\nmarkerOne=" << markerOne << "\nmarkerTwo=" << markerTwo
         << "\nboth=" << both << "\ncategory=" << topCategory << "\ncategoryOpen=" << openPerCategory.value(topCategory)
         << '\n';

@@ -1,5 +1,5 @@
-# Generates 200 notes and runs the benchmark on them. The benchmark checks its
-# results against the generator's facts; its times are not looked at. The
+# Generates 200 notes and runs the index and to-do benchmarks on them. Each
+# benchmark checks its results against the generator's facts; its times are not looked at. The
 # reference tools (rg, xmllint) are used only where installed.
 
 # Runs a program; fails unless it exits with 0 and its output matches expect.
@@ -14,4 +14,5 @@ endfunction()
 file(REMOVE_RECURSE "${WORK_DIR}")
 run_checked(bench_corpus "notes=200\n" "${GENERATOR}" "${WORK_DIR}" 200)
 run_checked(bench_index "One save of a new note" "${BENCHMARK}" "${WORK_DIR}")
+run_checked(bench_todos "Re-sort of all to-dos" "${TODOS}" "${WORK_DIR}")
 file(REMOVE_RECURSE "${WORK_DIR}")

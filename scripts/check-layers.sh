@@ -16,7 +16,7 @@ CORE_LAYERS=(
     ui            # geometry of controls, the search string, cancel token, progress
     files         # the file-operations seam; moving and copying files, file results
     storage       # the note store (the one writer), the operation log, recovery copies
-    todos         # the to-do record
+    todos         # the to-do record and its rules: priority forms, due dates, sort orders
     model         # the note record
     security      # encryption of notes and of the index's sealed texts
     notefile      # the note file: parser, reader, writer, stored-path repair
@@ -28,10 +28,10 @@ CORE_LAYERS=(
     attachments   # attachment names, references, storing, attach/open/remove rules
     prefs         # the preferences file
     mainwin       # main window layout and what core asks of the main window
-    notewin_base  # saving a note, filing, the save interaction
+    notewin_base  # saving a note, filing, the save interaction, to-do list rows
     preview       # the preview pane's display and editing rules
     notewin       # note window geometry, its header line, start state and display
-    browser       # the browser lists, details cells and search menus
+    browser       # the browser lists, details cells, search menus, the to-do view
 )
 
 # Lowest first. The application object sits below the windows it is handed

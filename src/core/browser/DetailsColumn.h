@@ -27,7 +27,9 @@ enum ToDoCell : int
     ToDoTitle = 5,
     ToDoBlank = 6,
     ToDoPath = 7, // empty in a due-date group row
+    ToDoEncrypted = 8, // the note's "true" or "false"
     DueKey = 11,
+    ToDoLink = 15, // the to-do's calendar link
     SortKey = 16,
 };
 

@@ -5,6 +5,7 @@
 #include "core/notewin_base/NoteWindowServices.h"
 #include "core/text/CodePoints.h"
 #include "core/text/TextAbstract.h"
+#include "core/todos/ToDoPriority.h"
 
 namespace {
 
@@ -13,20 +14,6 @@ constexpr qint32 s_firstVersionWithStyleData = 64;
 QString cell(const QStringList& row, int column)
 {
     return column < row.size() ? row.at(column) : QString();
-}
-
-QString priorityOf(const QString& bullets)
-{
-    switch (CodePoints::length(bullets)) {
-    case 1:
-        return bullets == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("Low");
-    case 2:
-        return QStringLiteral("Medium");
-    case 3:
-        return QStringLiteral("High");
-    default:
-        return QString();
-    }
 }
 
 QString blanksFor(QString text, const QString& characters)
@@ -58,10 +45,11 @@ QList<ToDoObject> NoteRecordBuilder::toDosFromRows(const QList<QStringList>& row
         ToDoObject toDo;
         toDo.status = cell(row, 3).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         toDo.todoText = cell(row, 2);
-        toDo.priority = priorityOf(cell(row, 5));
+        toDo.priority = ToDoPriority::wordOf(cell(row, 5));
         toDo.dueDate = cell(row, 6);
         toDo.completedDate = cell(row, 12);
         toDo.iCalUID = cell(row, 7);
+        toDo.iCalCalName = cell(row, 8);
         toDos.append(toDo);
     }
     return toDos;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/model/NoteItem.h"
+
+#include <QList>
+#include <QStringList>
+
+class ToDoCalendarCheck;
+
+// Which to-dos a to-do list shows. Hiding only leaves rows out: the to-dos
+// stay in the note, and the write-back puts them back where they were.
+enum class ToDoListFilter
+{
+    ShowAll,
+    HideCompleted,
+};
+
+// Fills a to-do list: one row of ToDoListCell cells per to-do of a note, in
+// the note's order. The caller orders them afterwards with the first sort
+// order of its pop-up.
+class ToDoListFiller
+{
+public:
+    struct Fill
+    {
+        QList<QStringList> rows;
+        QList<int> hidden; // indexes in the note's ToDos of the to-dos left out
+        bool replaced = false; // a record was replaced by its calendar copy
+    };
+
+    // The filter of the DefaultToDoShow setting: "Hide All Completed To-Dos"
+    // (any case) hides the done to-dos; every other choice hides nothing.
+    static ToDoListFilter filterOfSetting(const QString& defaultToDoShow);
+
+    // calendar: null while calendar exchange is off. With it, a linked to-do
+    // whose calendar copy differs is replaced in note.ToDos (in memory only),
+    // and one the calendar no longer holds is shown without its link.
+    static Fill fill(NoteItem& note, ToDoListFilter filter, ToDoCalendarCheck* calendar = nullptr);
+
+    // The row of one to-do, position being its index in the note's ToDos.
+    static QStringList rowOf(const ToDoObject& toDo, int position, const QString& notePath);
+};

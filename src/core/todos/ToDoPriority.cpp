@@ -1,0 +1,65 @@
+#include "core/todos/ToDoPriority.h"
+
+#include "core/text/CodePoints.h"
+
+namespace {
+
+// 3 high, 2 medium, 1 low, 0 none.
+int rankOfWord(const QString& word)
+{
+    if (word.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0) {
+        return 3;
+    }
+    if (word.compare(QLatin1String("medium"), Qt::CaseInsensitive) == 0) {
+        return 2;
+    }
+    if (word.compare(QLatin1String("low"), Qt::CaseInsensitive) == 0) {
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace ToDoPriority {
+
+QString bulletsOf(const QString& word)
+{
+    const int rank = rankOfWord(word);
+    return rank == 0 ? QStringLiteral("-") : QString(rank, QChar(0x2022));
+}
+
+QString wordOf(const QString& bullets)
+{
+    switch (CodePoints::length(bullets)) {
+    case 1:
+        return bullets == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("Low");
+    case 2:
+        return QStringLiteral("Medium");
+    case 3:
+        return QStringLiteral("High");
+    default:
+        return QString();
+    }
+}
+
+QString listSortDigit(const QString& bullets)
+{
+    switch (CodePoints::length(bullets)) {
+    case 1:
+        return bullets == QLatin1String("-") ? QStringLiteral("9") : QStringLiteral("3");
+    case 2:
+        return QStringLiteral("2");
+    case 3:
+        return QStringLiteral("1");
+    default:
+        return QString();
+    }
+}
+
+QString viewSortDigit(const QString& word)
+{
+    return QString::number(3 - rankOfWord(word));
+}
+
+} // namespace ToDoPriority

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The three forms a to-do's priority takes: the word a note's record holds
+// ("Low", "Medium", "High", "-" or anything else for none), the bullets a
+// list cell shows ("•", "••", "•••", "-") and the digits the sort keys use.
+namespace ToDoPriority {
+
+// "•", "••" or "•••" for "low", "medium" or "high" in any case; "-" for any
+// other word ("", "-", "no priority").
+QString bulletsOf(const QString& word);
+
+// Back from a cell by its number of characters: one gives "-" when it is "-"
+// and "Low" otherwise, two "Medium", three "High", any other length "".
+QString wordOf(const QString& bullets);
+
+// The to-do lists' key part from bullets: "1" high, "2" medium, "3" low, "9"
+// for "-", empty for any other length.
+QString listSortDigit(const QString& bullets);
+
+// The to-do view's key part from the word: "0" high, "1" medium, "2" low,
+// "3" for any other word.
+QString viewSortDigit(const QString& word);
+
+} // namespace ToDoPriority
