@@ -1,0 +1,222 @@
+#include "gui/browser/ToDoViewModel.h"
+
+#include "core/browser/DetailsColumn.h"
+#include "core/browser/DetailsColumnLayout.h"
+#include "core/browser/ToDoViewCells.h"
+#include "core/browser/ToDoViewSort.h"
+#include "core/index/dObject.h"
+#include "gui/browser/DetailsTableModel.h"
+
+ToDoViewModel::ToDoViewModel(QObject* parent)
+    : QAbstractItemModel(parent)
+{
+    const DetailsColumnLayout layout = DetailsColumnLayout::forView(DetailsColumn::View::ToDos, {}, 1);
+    for (const DetailsColumnLayout::Column& column : layout.columns()) {
+        m_headings.append(column.heading);
+    }
+}
+
+void ToDoViewModel::fill(const QList<hdObject>& groups, const QStringList& collapsed)
+{
+    beginResetModel();
+    m_groups = groups;
+    m_expanded.clear();
+    for (const hdObject& group : std::as_const(m_groups)) {
+        m_expanded.append(!collapsed.contains(group.index, Qt::CaseInsensitive));
+    }
+    layOut();
+    endResetModel();
+}
+
+void ToDoViewModel::sortToDos(ToDoSortOrder order)
+{
+    m_order = order;
+    Q_EMIT layoutAboutToBeChanged();
+    ToDoViewSort::sort(m_groups, order);
+    // Rows keep their places: only the to-dos within each group move.
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, DetailsColumn::kCellCount - 1));
+    Q_EMIT layoutChanged();
+}
+
+void ToDoViewModel::layOut()
+{
+    m_rows.clear();
+    for (int group = 0; group < m_groups.size(); ++group) {
+        m_rows.append({ group, -1 });
+        if (m_expanded.at(group)) {
+            for (int item = 0; item < m_groups.at(group).dItems.size(); ++item) {
+                m_rows.append({ group, item });
+            }
+        }
+    }
+}
+
+int ToDoViewModel::firstRowOf(int group) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).group == group && m_rows.at(row).item < 0) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+bool ToDoViewModel::isGroupRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).item < 0;
+}
+
+bool ToDoViewModel::isExpanded(int row) const
+{
+    return isGroupRow(row) && m_expanded.at(m_rows.at(row).group);
+}
+
+QString ToDoViewModel::groupLabel(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_groups.at(m_rows.at(row).group).index : QString();
+}
+
+void ToDoViewModel::expand(int row)
+{
+    if (!isGroupRow(row) || isExpanded(row)) {
+        return;
+    }
+    const int group = m_rows.at(row).group;
+    const int count = int(m_groups.at(group).dItems.size());
+    if (count > 0) {
+        beginInsertRows(QModelIndex(), row + 1, row + count);
+    }
+    m_expanded[group] = true;
+    layOut();
+    if (count > 0) {
+        endInsertRows();
+    }
+    Q_EMIT dataChanged(index(row, 0), index(row, 0));
+    Q_EMIT groupExpanded(m_groups.at(group).index);
+}
+
+void ToDoViewModel::collapse(int row)
+{
+    if (!isExpanded(row)) {
+        return;
+    }
+    const int group = m_rows.at(row).group;
+    const int count = int(m_groups.at(group).dItems.size());
+    if (count > 0) {
+        beginRemoveRows(QModelIndex(), row + 1, row + count);
+    }
+    m_expanded[group] = false;
+    layOut();
+    if (count > 0) {
+        endRemoveRows();
+    }
+    Q_EMIT dataChanged(index(row, 0), index(row, 0));
+    Q_EMIT groupCollapsed(m_groups.at(group).index);
+}
+
+void ToDoViewModel::setAllExpanded(bool expanded)
+{
+    for (int group = 0; group < m_groups.size(); ++group) {
+        const int row = firstRowOf(group);
+        if (expanded) {
+            expand(row);
+        } else {
+            collapse(row);
+        }
+    }
+}
+
+dObjectPtr ToDoViewModel::entryAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).item < 0) {
+        return nullptr;
+    }
+    const Row& at = m_rows.at(row);
+    return m_groups.at(at.group).dItems.at(at.item);
+}
+
+QString ToDoViewModel::cellText(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size()) {
+        return QString();
+    }
+    if (isGroupRow(row)) {
+        return ToDoViewCells::groupText(m_groups.at(m_rows.at(row).group), column);
+    }
+    return ToDoViewCells::text(*entryAt(row), column, m_order);
+}
+
+int ToDoViewModel::rowOfGroup(const QString& label) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (isGroupRow(row) && groupLabel(row).compare(label, Qt::CaseInsensitive) == 0) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QModelIndex ToDoViewModel::index(int row, int column, const QModelIndex& parent) const
+{
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex ToDoViewModel::parent(const QModelIndex&) const
+{
+    return QModelIndex();
+}
+
+int ToDoViewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ToDoViewModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : DetailsColumn::kCellCount;
+}
+
+QVariant ToDoViewModel::data(const QModelIndex& index, int role) const
+{
+    if (role == DetailsTableModel::ToDoViewRole) {
+        return true;
+    }
+    if (!index.isValid()) {
+        return QVariant();
+    }
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case DetailsTableModel::RawValueRole:
+        return cellText(row, column);
+    case Qt::CheckStateRole:
+        if (column == DetailsColumn::Done && !isGroupRow(row)) {
+            return ToDoViewCells::isChecked(*entryAt(row)) ? Qt::Checked : Qt::Unchecked;
+        }
+        return QVariant();
+    case Qt::ToolTipRole:
+        // The to-do's whole text, which a narrow column cuts.
+        return m_helpTags && column == DetailsColumn::DueDateOrText && !isGroupRow(row) ? cellText(row, column)
+                                                                                        : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ToDoViewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= DetailsColumn::kCellCount) {
+        return QAbstractItemModel::headerData(section, orientation, role);
+    }
+    return m_headings.value(section, QStringLiteral(" "));
+}
+
+Qt::ItemFlags ToDoViewModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

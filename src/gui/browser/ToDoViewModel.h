@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/browser/hdObject.h"
+#include "core/todos/ToDoSortOrder.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QStringList>
+
+// The details table's to-do view: one folder row per due-date group and,
+// under each expanded group, one row per to-do. The rows are flat, as the
+// table's other view is, so that row numbers and cells (a folder row's path
+// cell is empty) read alike in both. Expanding inserts a group's rows,
+// collapsing removes them; the cells are worked out from the entries, which
+// the model only reads.
+class ToDoViewModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit ToDoViewModel(QObject* parent = nullptr);
+
+    // A to-do's text as its cell's tool tip (DefaultShowCellHelpTag).
+    void setShowHelpTags(bool show) { m_helpTags = show; }
+
+    // Replaces every row: the groups in their order, each expanded unless its
+    // label is among collapsed (letter case ignored), its to-dos in order.
+    void fill(const QList<hdObject>& groups, const QStringList& collapsed);
+    // Orders each group's to-dos by order, the groups staying in date order.
+    void sortToDos(ToDoSortOrder order);
+    ToDoSortOrder sortOrder() const { return m_order; }
+
+    bool isGroupRow(int row) const;
+    bool isExpanded(int row) const;
+    // The label of the group the row is or lies under; empty outside the rows.
+    QString groupLabel(int row) const;
+    // A folder row's to-dos shown or taken away; other rows change nothing.
+    void expand(int row);
+    void collapse(int row);
+    void setAllExpanded(bool expanded);
+
+    // The to-do entry of a to-do row; null for a folder row.
+    dObjectPtr entryAt(int row) const;
+    QString cellText(int row, int column) const;
+    // The row of a group's folder row by label, letter case ignored; -1 when none.
+    int rowOfGroup(const QString& label) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+Q_SIGNALS:
+    // A group's rows were shown or taken away, by the user or by a command.
+    void groupExpanded(const QString& label);
+    void groupCollapsed(const QString& label);
+
+private:
+    struct Row
+    {
+        int group = 0;
+        int item = -1; // -1: the group's folder row
+    };
+
+    void layOut();
+    int firstRowOf(int group) const;
+
+    QList<hdObject> m_groups;
+    QList<bool> m_expanded; // per group
+    QList<Row> m_rows;
+    ToDoSortOrder m_order = ToDoSortOrder::StatusDuePriority;
+    QStringList m_headings;
+    bool m_helpTags = true;
+};

@@ -1,0 +1,158 @@
+#include "core/browser/DetailsColumn.h"
+#include "core/browser/ToDoViewGroups.h"
+#include "core/index/dObject.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/ToDoViewModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+
+dObjectPtr toDo(const QString& text, const QString& due, bool done = false, const QString& priority = QString())
+{
+    auto e = std::make_shared<dObject>();
+    e->toDoDisplayName = text;
+    e->toDoDueDate = due;
+    e->toDoStatus = done;
+    e->toDoPriority = priority;
+    e->cName = QStringLiteral("Work");
+    e->tName = QStringLiteral("Plans");
+    e->Path = QStringLiteral("Work:Plans:") + text + QStringLiteral(".Quillmo");
+    e->Encrypted = QStringLiteral("false");
+    return e;
+}
+
+// Two to-dos today, one tomorrow, one without a date.
+QList<hdObject> groups()
+{
+    return ToDoViewGroups::build({ toDo("call", "3/10/2026", false, "Low"),
+                                   toDo("later", ""),
+                                   toDo("pay", "3/10/2026", true, "High"),
+                                   toDo("mow", "3/11/2026", false, "High") },
+                                 kToday);
+}
+
+QStringList column0(const ToDoViewModel& model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.append((model.isGroupRow(row) ? QStringLiteral("> ") : QStringLiteral("  ")) + model.cellText(row, 0));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestToDoViewModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fillLaysOutGroupsAndToDos();
+    void collapsedGroupsStayCollapsedOnRefill();
+    void expandAndCollapseAll();
+    void cellsOfBothKindsOfRow();
+    void sortingKeepsGroupsInDateOrder();
+};
+
+void TestToDoViewModel::fillLaysOutGroupsAndToDos()
+{
+    ToDoViewModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.fill(groups(), {});
+    QCOMPARE(column0(model),
+             QStringList({ "> Today", "  call", "  pay", "> Tomorrow", "  mow", "> No Due Date", "  later" }));
+    QVERIFY(model.isExpanded(0));
+    QVERIFY(!model.isExpanded(1));
+    QCOMPARE(model.groupLabel(2), QString("Today"));
+    QVERIFY(!model.entryAt(0));
+    QCOMPARE(model.entryAt(1)->toDoDisplayName, QString("call"));
+    QCOMPARE(model.rowOfGroup("tomorrow"), 3);
+    QCOMPARE(model.rowOfGroup("Yesterday"), -1);
+
+    model.fill({}, {});
+    QCOMPARE(model.rowCount(), 0);
+    model.setAllExpanded(true); // nothing to expand: nothing happens
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestToDoViewModel::collapsedGroupsStayCollapsedOnRefill()
+{
+    ToDoViewModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy collapsed(&model, &ToDoViewModel::groupCollapsed);
+    QSignalSpy expanded(&model, &ToDoViewModel::groupExpanded);
+    model.fill(groups(), {});
+    model.collapse(0);
+    QCOMPARE(collapsed.size(), 1);
+    QCOMPARE(collapsed.first().first().toString(), QString("Today"));
+    QCOMPARE(column0(model), QStringList({ "> Today", "> Tomorrow", "  mow", "> No Due Date", "  later" }));
+    model.collapse(1); // a folder row of a collapsed group is not collapsed twice
+    QCOMPARE(collapsed.size(), 2);
+    model.collapse(1);
+    QCOMPARE(collapsed.size(), 2);
+
+    // The window keeps the labels; a refill takes them, in any letter case.
+    model.fill(groups(), { "today", "Tomorrow" });
+    QCOMPARE(column0(model), QStringList({ "> Today", "> Tomorrow", "> No Due Date", "  later" }));
+    model.expand(1);
+    QCOMPARE(expanded.size(), 1);
+    QCOMPARE(column0(model), QStringList({ "> Today", "> Tomorrow", "  mow", "> No Due Date", "  later" }));
+    model.expand(2); // a to-do row: nothing
+    QCOMPARE(expanded.size(), 1);
+}
+
+void TestToDoViewModel::expandAndCollapseAll()
+{
+    ToDoViewModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.fill(groups(), { "Tomorrow" });
+    model.setAllExpanded(false);
+    QCOMPARE(column0(model), QStringList({ "> Today", "> Tomorrow", "> No Due Date" }));
+    model.setAllExpanded(true);
+    QCOMPARE(model.rowCount(), 7);
+}
+
+void TestToDoViewModel::cellsOfBothKindsOfRow()
+{
+    ToDoViewModel model;
+    model.fill(groups(), {});
+    const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+        return model.data(model.index(row, column), role);
+    };
+    // A folder row: its label, and an empty path that tells it apart.
+    QCOMPARE(cell(0, DetailsColumn::DueDateOrText).toString(), QString("Today"));
+    QVERIFY(cell(0, DetailsColumn::ToDoPath).toString().isEmpty());
+    QVERIFY(!cell(0, DetailsColumn::Done, Qt::CheckStateRole).isValid());
+    QVERIFY(cell(0, 0, DetailsTableModel::ToDoViewRole).toBool());
+    // "pay": done, high priority.
+    QCOMPARE(cell(2, DetailsColumn::Done, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(cell(1, DetailsColumn::Done, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(cell(2, DetailsColumn::Priority).toString(), QString("•••"));
+    QCOMPARE(cell(2, DetailsColumn::ToDoPath).toString(), QString("Work:Plans:pay.Quillmo"));
+    QCOMPARE(cell(2, DetailsColumn::DueKey).toString(), QString("2026-03-10"));
+    QCOMPARE(cell(6, DetailsColumn::DueKey).toString(), QString("9999-01-01"));
+    QCOMPARE(cell(2, DetailsColumn::DueDateOrText, Qt::ToolTipRole).toString(), QString("pay"));
+    model.setShowHelpTags(false);
+    QVERIFY(!cell(2, DetailsColumn::DueDateOrText, Qt::ToolTipRole).isValid());
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("Due Date/To-Do Text"));
+}
+
+void TestToDoViewModel::sortingKeepsGroupsInDateOrder()
+{
+    ToDoViewModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.fill(groups(), { "No Due Date" });
+    model.sortToDos(ToDoSortOrder::TextOnly);
+    QCOMPARE(column0(model), QStringList({ "> Today", "  call", "  pay", "> Tomorrow", "  mow", "> No Due Date" }));
+    model.sortToDos(ToDoSortOrder::PriorityOnly);
+    QCOMPARE(column0(model), QStringList({ "> Today", "  pay", "  call", "> Tomorrow", "  mow", "> No Due Date" }));
+    QCOMPARE(model.sortOrder(), ToDoSortOrder::PriorityOnly);
+}
+
+QTEST_MAIN(TestToDoViewModel)
+#include "tst_todoviewmodel.moc"
