@@ -4,6 +4,7 @@
 #include "core/mainwin/MainWindowState.h"
 #include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/SearchPart.h"
@@ -368,6 +369,26 @@ void TestSearchPart::toDoViewComesOnAndGoesBack()
     // Every status, narrowed to the notes with an open to-do.
     QCOMPARE(f.strip->GetStatus(), 3);
     QCOMPARE(rowsOf(f.categories), QStringList({ "All", "A", "Home" }));
+    QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date", "call", "prune" }));
+    QCOMPARE(f.details->model()->headerData(0, Qt::Horizontal).toString(), QString("Due Date/To-Do Text"));
+    QCOMPARE(f.state().LastToDoSortString, QString("Status/Due Date/Priority"));
+
+    // A group the user folds stays folded when another category fills the view.
+    // A double-click as the desktop delivers it: a click, then the second press.
+    const QPoint folder = f.details->visualRect(f.details->model()->index(0, 0)).center();
+    QTest::mouseClick(f.details->viewport(), Qt::LeftButton, {}, folder);
+    QTest::mouseDClick(f.details->viewport(), Qt::LeftButton, {}, folder);
+    QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date" }));
+    QCOMPARE(f.state().HierarchicalToDoListCollapsedRows, QStringList({ "No Due Date" }));
+    // Chosen as the keyboard would: a click this soon after the double-click would pair with it.
+    BrowserViews::selectOnly(f.categories, int(rowsOf(f.categories).indexOf("Home")));
+    QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date" }));
+    f.pane()->toDoModel()->setAllExpanded(true);
+    QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date", "prune" }));
+    QVERIFY(f.state().HierarchicalToDoListCollapsedRows.isEmpty());
+    // A to-do row shows its note in the preview.
+    clickRow(f.details, 1);
+    QCOMPARE(f.preview->shown.last(), QString(":Home:Garden:roses.Quillmo"));
 
     f.part()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::Toggle);
     QVERIFY(!f.state().ToDoFlag);

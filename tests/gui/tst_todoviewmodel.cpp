@@ -121,9 +121,8 @@ void TestToDoViewModel::cellsOfBothKindsOfRow()
 {
     ToDoViewModel model;
     model.fill(groups(), {});
-    const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
-        return model.data(model.index(row, column), role);
-    };
+    const auto cell
+        = [&](int row, int column, int role = Qt::DisplayRole) { return model.data(model.index(row, column), role); };
     // A folder row: its label, and an empty path that tells it apart.
     QCOMPARE(cell(0, DetailsColumn::DueDateOrText).toString(), QString("Today"));
     QVERIFY(cell(0, DetailsColumn::ToDoPath).toString().isEmpty());

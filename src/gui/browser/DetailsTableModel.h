@@ -3,6 +3,8 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/index/dObject.h"
 
+#include "gui/browser/DetailsRows.h"
+
 #include <QAbstractItemModel>
 #include <QDate>
 #include <QHash>
@@ -16,7 +18,7 @@
 // are worked out on request from the entries, which the model only reads. A
 // fill is one model reset; a sort moves rows in one layout change and is
 // stable, so a second flip gives back the first order.
-class DetailsTableModel : public QAbstractItemModel
+class DetailsTableModel : public QAbstractItemModel, public DetailsRows
 {
     Q_OBJECT
 
@@ -35,6 +37,8 @@ public:
 
     // Today's date for the date cells; the current date unless replaced.
     void setClock(std::function<QDate()> today);
+    // The day the date cells, and the to-do view's groups, are seen from.
+    QDate today() const;
     // Which date cells 1 and 3 show: 2 the creation date, else the
     // modification date. Takes effect at the next fill.
     void setDetailsDateCol(int detailsDateCol);
@@ -65,8 +69,9 @@ public:
     // The heading that carries the sort mark: the date heading for the date key.
     int sortIndicatorColumn() const;
 
-    dObjectPtr entryAt(int row) const;
-    QString cellText(int row, int column) const;
+    int rowTotal() const override { return rowCount(); }
+    dObjectPtr entryAt(int row) const override;
+    QString cellText(int row, int column) const override;
     // Rows by key, letter case ignored; -1 when no row holds it.
     int rowOfPath(const QString& path) const;
     int rowOfId(int id) const;
@@ -95,7 +100,6 @@ private:
     void buildKeyMaps() const;
     int scanForPath(const QString& path) const;
     int insertionRow(const std::vector<int>& order, int entry) const;
-    QDate today() const;
     void updateHeadings();
 
     QList<dObjectPtr> m_entries; // in query order

@@ -3,6 +3,8 @@
 #include "core/browser/hdObject.h"
 #include "core/todos/ToDoSortOrder.h"
 
+#include "gui/browser/DetailsRows.h"
+
 #include <QAbstractItemModel>
 #include <QList>
 #include <QStringList>
@@ -13,7 +15,7 @@
 // cell is empty) read alike in both. Expanding inserts a group's rows,
 // collapsing removes them; the cells are worked out from the entries, which
 // the model only reads.
-class ToDoViewModel : public QAbstractItemModel
+class ToDoViewModel : public QAbstractItemModel, public DetailsRows
 {
     Q_OBJECT
 
@@ -40,8 +42,9 @@ public:
     void setAllExpanded(bool expanded);
 
     // The to-do entry of a to-do row; null for a folder row.
-    dObjectPtr entryAt(int row) const;
-    QString cellText(int row, int column) const;
+    int rowTotal() const override { return rowCount(); }
+    dObjectPtr entryAt(int row) const override;
+    QString cellText(int row, int column) const override;
     // The row of a group's folder row by label, letter case ignored; -1 when none.
     int rowOfGroup(const QString& label) const;
 

@@ -4,6 +4,7 @@
 #include "core/app/ScopedFlag.h"
 #include "core/browser/BrowserNames.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/browser/ToDoViewGroups.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexQuery.h"
@@ -14,6 +15,7 @@
 #include "gui/browser/BrowserTableDelegate.h"
 #include "gui/browser/DetailsColumnSizer.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/browser/NameListModel.h"
 #include "gui/mainwin/BrowserAccess.h"
 #include "gui/mainwin/BrowserKeys.h"
@@ -24,6 +26,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
@@ -130,6 +133,9 @@ void BrowserPane::installModels()
     m_categories = new NameListModel(tr("Categories"), this);
     m_titles = new NameListModel(tr("Titles"), this);
     m_details = new DetailsTableModel(this);
+    m_toDoRows = new ToDoViewModel(this);
+    m_detailsShown = new QIdentityProxyModel(this);
+    m_detailsShown->setSourceModel(m_details);
     const struct
     {
         QTreeView* view;
@@ -138,7 +144,7 @@ void BrowserPane::installModels()
     } lists[] = {
         { categoryTable(), m_categories, BrowserList::CategoryTable },
         { titleTable(), m_titles, BrowserList::TitleTable },
-        { detailsTable(), m_details, BrowserList::DetailsTable },
+        { detailsTable(), m_detailsShown, BrowserList::DetailsTable },
     };
     int i = 0;
     for (const auto& list : lists) {
@@ -176,6 +182,8 @@ void BrowserPane::connectLists()
             this,
             &BrowserPane::DetailsTable_Change);
     connect(detailsTable()->header(), &QHeaderView::sectionClicked, this, &BrowserPane::DetailsTable_SortColumn);
+    connect(m_toDoRows, &ToDoViewModel::groupExpanded, this, &BrowserPane::ExpandToDoRow);
+    connect(m_toDoRows, &ToDoViewModel::groupCollapsed, this, &BrowserPane::CollapseToDoRow);
 }
 
 void BrowserPane::DetailsTable_SortColumn(int column)
@@ -222,10 +230,14 @@ void BrowserPane::PopulateListBox(List list, const QStringList& names)
 void BrowserPane::PopulateDetailsTable(const QList<dObjectPtr>& entries, int sortDirection, int sortColumn)
 {
     if (m_state.ToDoFlag) {
-        // The to-do view's rows come with the to-dos; its columns are set up now.
+        showDetailsOf(m_toDoRows);
         m_sizer->apply(DetailsColumn::View::ToDos);
-        m_details->fill({}, 0, DetailsColumn::SortKey);
+        m_toDoRows->setShowHelpTags(m_app.DefaultShowCellHelpTag);
+        m_toDoRows->fill(ToDoViewGroups::build(entries, m_details->today()), m_state.HierarchicalToDoListCollapsedRows);
+        // The note view's rows go: nothing reads them while the to-dos show.
+        m_details->fill({}, 0);
     } else {
+        showDetailsOf(m_details);
         m_sizer->apply(DetailsColumn::View::Notes);
         m_details->setDetailsDateCol(m_app.DetailsDateCol);
         if (m_detailsInPlace) {
@@ -247,6 +259,35 @@ void BrowserPane::PopulateDetailsTable(const QList<dObjectPtr>& entries, int sor
     }
     if (m_hooks.BottomBarPaint) {
         m_hooks.BottomBarPaint();
+    }
+}
+
+void BrowserPane::ExpandToDoRow(const QString& label)
+{
+    m_state.HierarchicalToDoListCollapsedRows.removeAll(label);
+}
+
+// Refills keep a group the user collapsed collapsed, until it is expanded or
+// the view comes on again.
+void BrowserPane::CollapseToDoRow(const QString& label)
+{
+    if (!m_state.HierarchicalToDoListCollapsedRows.contains(label)) {
+        m_state.HierarchicalToDoListCollapsedRows.append(label);
+    }
+}
+
+const DetailsRows& BrowserPane::detailsRows() const
+{
+    if (m_detailsShown->sourceModel() == m_toDoRows) {
+        return *m_toDoRows;
+    }
+    return *m_details;
+}
+
+void BrowserPane::showDetailsOf(QAbstractItemModel* rows)
+{
+    if (m_detailsShown->sourceModel() != rows) {
+        m_detailsShown->setSourceModel(rows);
     }
 }
 
@@ -338,7 +379,8 @@ void BrowserPane::reselectShownRow()
 void BrowserPane::DetailsTable_Change()
 {
     const int row = ListIndex(detailsTable());
-    const QString path = row < 0 ? QString() : m_details->cellText(row, DetailsColumn::Path);
+    // Cell 7 in both views; a to-do view's folder row has none and loads nothing.
+    const QString path = row < 0 ? QString() : detailsRows().cellText(row, DetailsColumn::Path);
     const bool openInWindow = !path.isEmpty() && m_app.CheckForThisNoteWindow(path);
     const bool differs = path.compare(shownPath(), Qt::CaseInsensitive) != 0
         || path.compare(m_controls.previewPanePath->text(), Qt::CaseInsensitive) != 0;

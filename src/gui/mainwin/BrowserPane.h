@@ -19,12 +19,16 @@ class BrowserRowCommands;
 class BrowserTableDelegate;
 class ControlEventFilter;
 class DetailsColumnSizer;
+class DetailsRows;
 class DetailsTableModel;
 class IndexObject;
 class MainWindow;
 class NameListModel;
 class NoteItem;
+class QAbstractItemModel;
 class QAbstractItemView;
+class QIdentityProxyModel;
+class ToDoViewModel;
 class QTreeView;
 struct MainWindowControls;
 struct MainWindowState;
@@ -135,6 +139,14 @@ public:
     NameListModel* categoryModel() const { return m_categories; }
     NameListModel* titleModel() const { return m_titles; }
     DetailsTableModel* detailsModel() const { return m_details; }
+    // A to-do view group's rows shown or taken away: its label leaves or joins
+    // the collapsed groups that refills keep collapsed.
+    void ExpandToDoRow(const QString& label);
+    void CollapseToDoRow(const QString& label);
+    // The rows the table shows, in either view.
+    const DetailsRows& detailsRows() const;
+    // The to-do view's rows, which the table shows while ToDoFlag is set.
+    ToDoViewModel* toDoModel() const { return m_toDoRows; }
     BrowserKeys& keys() const { return *m_keys; }
     BrowserRowCommands& rowCommands() const { return *m_rows; }
     MainWindowState& state() const { return m_state; }
@@ -163,6 +175,7 @@ protected:
 
 private:
     void installModels();
+    void showDetailsOf(QAbstractItemModel* rows);
     void connectLists();
     void loadNote(const QString& path);
     void paintEmptyRows(QAbstractItemView* view, BrowserTableDelegate* delegate);
@@ -179,6 +192,10 @@ private:
     NameListModel* m_categories = nullptr;
     NameListModel* m_titles = nullptr;
     DetailsTableModel* m_details = nullptr;
+    ToDoViewModel* m_toDoRows = nullptr;
+    // What the table shows: the notes or the to-dos. The table keeps this
+    // model and its selection model for the window's life.
+    QIdentityProxyModel* m_detailsShown = nullptr;
     DetailsColumnSizer* m_sizer = nullptr;
     BrowserTableDelegate* m_delegates[3] = {};
     bool m_detailsInPlace = false;

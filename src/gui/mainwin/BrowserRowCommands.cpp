@@ -11,6 +11,7 @@
 #include "core/storage/IndexFileName.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
@@ -112,7 +113,20 @@ void BrowserRowCommands::DetailsTable_DoubleClick()
     if (row < 0) {
         return;
     }
-    // The to-do view's rows (group rows and the to-do's text) come with the to-dos.
+    if (m_pane.state().ToDoFlag) {
+        // A folder row folds or unfolds; a to-do opens in its note, found by its text.
+        ToDoViewModel& toDos = *m_pane.toDoModel();
+        if (toDos.isGroupRow(row)) {
+            if (toDos.isExpanded(row)) {
+                toDos.collapse(row);
+            } else {
+                toDos.expand(row);
+            }
+            return;
+        }
+        openNoteWindow(toDos.cellText(row, DetailsColumn::ToDoPath), toDos.cellText(row, DetailsColumn::DueDateOrText));
+        return;
+    }
     openNoteWindow(m_pane.detailsModel()->cellText(row, DetailsColumn::Path), QString());
 }
 

@@ -3,7 +3,9 @@
 #include "core/app/DialogSeam.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
+#include "core/todos/ToDoSortOrder.h"
 #include "gui/app/App.h"
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowFrame.h"
@@ -58,6 +60,10 @@ void SearchToDoView::ToggleToDos(ToDoViewSwitch::Mode mode)
         // Every status and every category: the view lists the to-dos the
         // search text and the flag filter leave.
         m_part.Search(true, true);
+        ToDoViewModel& rows = *m_part.pane().toDoModel();
+        rows.sortToDos(ToDoSortOrder::StatusDuePriority);
+        m_part.state().LastToDoSortString = ToDoSortOrders::caption(ToDoSortOrder::StatusDuePriority);
+        rows.setAllExpanded(true);
     } else {
         leave(next, moment.inSearchMode);
     }
