@@ -150,12 +150,10 @@ int main(int argc, char** argv)
         IndexQuery::Request request;
         request.status = 3; // the view moves the slider to All
         request.toDoCode = QLatin1String(code.code);
+        IndexQryResult result = IndexQuery::QryIndex(index, request);
+        const qsizetype entries = result.dItemList.size();
         // The rows of the run before are freed untimed: the view keeps its
         // rows until the next fill.
-        IndexQryResult result;
-        const double queryMs = medianMs(
-            5, [&] { result = IndexQuery::QryIndex(index, request); }, [&] { result = IndexQryResult(); });
-        const qsizetype entries = result.dItemList.size();
         QList<hdObject> groups;
         const double groupMs = medianMs(
             5, [&] { groups = ToDoViewGroups::build(result.dItemList, today); }, [&] { groups.clear(); });
@@ -179,9 +177,8 @@ int main(int argc, char** argv)
             allGroups = groups;
         }
         out() << "| To-do view on, " << code.what << " (" << entries << " to-dos in " << groups.size()
-              << " groups): the query | " << ms(queryMs) << " |  |\n";
+              << " groups): the query and the grouping | " << ms(viewMs) << " | ≤ 300 ms |\n";
         out() << "| To-do view on, " << code.what << ": the grouping | " << ms(groupMs) << " |  |\n";
-        out() << "| To-do view on, " << code.what << ": query and grouping | " << ms(viewMs) << " | ≤ 300 ms |\n";
     }
 
     for (const ToDoSortOrder order : ToDoSortOrders::all()) {
