@@ -11,6 +11,7 @@
 #include "core/browser/ToDoViewGroups.h"
 #include "core/browser/ToDoViewSort.h"
 #include "core/index/IndexObject.h"
+#include "core/index/IndexQryResult.h"
 #include "core/index/IndexQuery.h"
 #include "core/loading/IndexLoadReader.h"
 #include "core/security/NoteCipher.h"
@@ -149,11 +150,24 @@ int main(int argc, char** argv)
         IndexQuery::Request request;
         request.status = 3; // the view moves the slider to All
         request.toDoCode = QLatin1String(code.code);
+        IndexQryResult result = IndexQuery::QryIndex(index, request);
+        const qsizetype entries = result.dItemList.size();
+        // The rows of the run before are freed untimed: the view keeps its
+        // rows until the next fill.
         QList<hdObject> groups;
-        qsizetype entries = 0;
-        const double queryMs = medianMs(5, [&] { entries = IndexQuery::QryIndex(index, request).dItemList.size(); });
+        const double groupMs = medianMs(
+            5, [&] { groups = ToDoViewGroups::build(result.dItemList, today); }, [&] { groups.clear(); });
+        result = IndexQryResult();
         const double viewMs = medianMs(
-            5, [&] { groups = ToDoViewGroups::build(IndexQuery::QryIndex(index, request).dItemList, today); });
+            5,
+            [&] {
+                result = IndexQuery::QryIndex(index, request);
+                groups = ToDoViewGroups::build(result.dItemList, today);
+            },
+            [&] {
+                groups.clear();
+                result = IndexQryResult();
+            });
         const qsizetype dated = rowsOf(groups) - groups.size()
             - (groups.isEmpty() || groups.last().dueKey != ToDoDue::noDueKey() ? 0 : groups.last().dItems.size());
         check(entries == facts.value(QLatin1String(code.fact)),
@@ -163,14 +177,22 @@ int main(int argc, char** argv)
             allGroups = groups;
         }
         out() << "| To-do view on, " << code.what << " (" << entries << " to-dos in " << groups.size()
-              << " groups): the query | " << ms(queryMs) << " |  |\n";
-        out() << "| To-do view on, " << code.what << ": query and grouping | " << ms(viewMs) << " | ≤ 300 ms |\n";
+              << " groups): the query and the grouping | " << ms(viewMs) << " | ≤ 300 ms |\n";
+        out() << "| To-do view on, " << code.what << ": the grouping | " << ms(groupMs) << " |  |\n";
     }
 
     for (const ToDoSortOrder order : ToDoSortOrders::all()) {
         QList<hdObject> groups;
         const double sortMs = medianMs(
-            5, [&] { ToDoViewSort::sort(groups, order); }, [&] { groups = allGroups; });
+            5,
+            [&] { ToDoViewSort::sort(groups, order); },
+            [&] {
+                // A copy of its own, as the view's model holds its rows.
+                groups = allGroups;
+                for (hdObject& group : groups) {
+                    group.dItems.detach();
+                }
+            });
         check(rowsOf(groups) == rowsOf(allGroups), QStringLiteral("rows lost in a sort"));
         out() << "| Re-sort of all to-dos: " << ToDoSortOrders::caption(order) << " | " << ms(sortMs)
               << " | ≤ 100 ms |\n";

@@ -203,6 +203,8 @@ private Q_SLOTS:
         QTest::newRow("status only: done first, ties kept") << ToDoSortOrder::StatusOnly << QStringList { "done low", "high", "medium", "low", "none" };
         QTest::newRow("text only")            << ToDoSortOrder::TextOnly          << QStringList { "done low", "high", "low", "medium", "none" };
         QTest::newRow("status, due, priority") << ToDoSortOrder::StatusDuePriority << QStringList { "high", "medium", "low", "none", "done low" };
+        QTest::newRow("status, priority, due") << ToDoSortOrder::StatusPriorityDue << QStringList { "high", "medium", "low", "none", "done low" };
+        QTest::newRow("date only: one day, ties kept") << ToDoSortOrder::DateOnly << QStringList { "high", "medium", "low", "none", "done low" };
         // clang-format on
     }
     void viewSortOrders()

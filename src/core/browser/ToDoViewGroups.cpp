@@ -42,7 +42,7 @@ QList<hdObject> ToDoViewGroups::build(const QList<dObjectPtr>& entries, const QD
             const std::optional<QDate> day = ToDoDue::dayOf(entry.toDoDueDate);
             found = dayOfText.insert(entry.toDoDueDate, day ? day->toJulianDay() : s_noDay);
         }
-        const int priority = ToDoPriority::viewSortDigit(entry.toDoPriority).toInt();
+        const int priority = 3 - ToDoPriority::rankOf(entry.toDoPriority);
         placed.push_back({ *found, (entry.toDoStatus ? 10 : 0) + priority, i });
     }
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {

@@ -3,6 +3,7 @@
 #include "core/app/DateWording.h"
 #include "core/model/NoteNameLength.h"
 #include "core/notewin_base/NoteWindowServices.h"
+#include "core/notewin_base/ToDoListCell.h"
 #include "core/text/CodePoints.h"
 #include "core/text/TextAbstract.h"
 #include "core/todos/ToDoPriority.h"
@@ -10,11 +11,6 @@
 namespace {
 
 constexpr qint32 s_firstVersionWithStyleData = 64;
-
-QString cell(const QStringList& row, int column)
-{
-    return column < row.size() ? row.at(column) : QString();
-}
 
 QString blanksFor(QString text, const QString& characters)
 {
@@ -40,16 +36,17 @@ QString NoteRecordBuilder::displayNameOf(const QString& noteText)
 
 QList<ToDoObject> NoteRecordBuilder::toDosFromRows(const QList<QStringList>& rows)
 {
+    using namespace ToDoListCell;
     QList<ToDoObject> toDos;
     for (const QStringList& row : rows) {
         ToDoObject toDo;
-        toDo.status = cell(row, 3).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-        toDo.todoText = cell(row, 2);
-        toDo.priority = ToDoPriority::wordOf(cell(row, 5));
-        toDo.dueDate = cell(row, 6);
-        toDo.completedDate = cell(row, 12);
-        toDo.iCalUID = cell(row, 7);
-        toDo.iCalCalName = cell(row, 8);
+        toDo.status = isDone(row);
+        toDo.todoText = cell(row, Text);
+        toDo.priority = ToDoPriority::wordOf(cell(row, Priority));
+        toDo.dueDate = cell(row, DueDate);
+        toDo.completedDate = cell(row, Completed);
+        toDo.iCalUID = cell(row, Link);
+        toDo.iCalCalName = cell(row, CalendarName);
         toDos.append(toDo);
     }
     return toDos;

@@ -2,30 +2,26 @@
 
 #include "core/text/CodePoints.h"
 
-namespace {
-
-// 3 high, 2 medium, 1 low, 0 none.
-int rankOfWord(const QString& word)
-{
-    if (word.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0) {
-        return 3;
-    }
-    if (word.compare(QLatin1String("medium"), Qt::CaseInsensitive) == 0) {
-        return 2;
-    }
-    if (word.compare(QLatin1String("low"), Qt::CaseInsensitive) == 0) {
-        return 1;
-    }
-    return 0;
-}
-
-} // namespace
-
 namespace ToDoPriority {
+
+int rankOf(const QString& word)
+{
+    // The length picks the one word worth comparing: the sorts ask for every row.
+    switch (word.size()) {
+    case 4:
+        return word.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0 ? 3 : 0;
+    case 6:
+        return word.compare(QLatin1String("medium"), Qt::CaseInsensitive) == 0 ? 2 : 0;
+    case 3:
+        return word.compare(QLatin1String("low"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
 
 QString bulletsOf(const QString& word)
 {
-    const int rank = rankOfWord(word);
+    const int rank = rankOf(word);
     return rank == 0 ? QStringLiteral("-") : QString(rank, QChar(0x2022));
 }
 
@@ -59,7 +55,7 @@ QString listSortDigit(const QString& bullets)
 
 QString viewSortDigit(const QString& word)
 {
-    return QString::number(3 - rankOfWord(word));
+    return QString::number(3 - rankOf(word));
 }
 
 } // namespace ToDoPriority

@@ -19,6 +19,9 @@ QString wordOf(const QString& bullets);
 // for "-", empty for any other length.
 QString listSortDigit(const QString& bullets);
 
+// 3 for "high", 2 "medium", 1 "low" in any case, 0 for any other word.
+int rankOf(const QString& word);
+
 // The to-do view's key part from the word: "0" high, "1" medium, "2" low,
 // "3" for any other word.
 QString viewSortDigit(const QString& word);
