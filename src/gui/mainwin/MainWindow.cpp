@@ -14,6 +14,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/MainWindowInfo.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
@@ -94,7 +95,9 @@ void MainWindow::joinParts(App& app)
     });
     m_searchPart = std::make_unique<SearchPart>(*this, *m_browserPane, app);
     setBrowser(m_searchPart.get());
+    m_history = std::make_unique<MainWindowHistory>(*this, app);
     BrowserPane::Hooks browserHooks = m_browserPane->hooks();
+    browserHooks.HistoryUpdate = [history = m_history.get()] { history->HistoryUpdate(); };
     // The bar's summary counts the lists' rows: draw it again after each fill.
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
     m_noteWindows = new NoteWindowOpener(*this, app);
@@ -327,6 +330,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowBulk::isBulkCommand(command)) {
         return m_bulk && m_bulk->mayRun(command);
     }
+    if (MainWindowHistory::isHistoryCommand(command)) {
+        return m_history && m_history->answersMenuCommand(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
@@ -351,6 +357,9 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
     }
     if (m_info) {
         m_info->enableMenuItems(bar);
+    }
+    if (m_history) {
+        m_history->enableMenuItems(bar);
     }
 }
 
@@ -387,6 +396,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowBulk::isBulkCommand(command)) {
         return m_bulk && m_bulk->run(command);
+    }
+    if (MainWindowHistory::isHistoryCommand(command)) {
+        return m_history && m_history->run(command);
     }
     switch (command) {
     case MenuCommand::FileGetInfo:
