@@ -721,7 +721,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
         "FileAttachACopy", "FileAttachAnAlias", "EditEditNote", "RebuildIndexandNotes",
         "RebuildIndexFile", "FileAttachDel", "FileSave", "EditFindAgain", "FileDuplicate", "ChangeStatusToOpen",
         "ChangeStatusToClosed", "ChangeStatusToOther", "EditFind", "EditToggleFlag", "HelpCheckforUpdate",
-        "FileExport", "FileNewToDo", "ViewExpandAllToDos", "ViewCollapseAllToDos", "BookmarksAddBookmark",
+        "FileExport", "FileNewToDo", "ViewExpandAllToDos", "ViewCollapseAllToDos", 
         "BookmarksEditBookmarks", "ViewSelectCategoryTable", "ViewSelectDetailsTable", "ViewSelectTitleTable",
         "ViewAllStatus", "ViewClosedStatus", "ViewOpenStatus", "ViewOtherStatus", 
         "TextColor", "TextDateTimeStamp", "TextInsertReturnBullet", "TextStylesBold",

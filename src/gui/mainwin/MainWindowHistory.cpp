@@ -50,15 +50,23 @@ MainWindowHistory::MainWindowHistory(MainWindow& window, App& app)
 
 void MainWindowHistory::HistoryUpdate()
 {
-    if (m_window.state().SkipHistoryUpdate) {
+    if (m_window.state().SkipHistoryUpdate || !m_window.browserPane()) {
         return;
     }
-    BrowserPane* pane = m_window.browserPane();
+    const HistoryObject entry = HistoryObject::fromBrowser(currentState(), m_window.state().isUnlocked);
+    if (m_history.AddToStack(entry, m_app.DefaultHistoryMax)) {
+        redrawArrows();
+    }
+}
+
+BrowserState MainWindowHistory::currentState() const
+{
+    BrowserState state;
+    const BrowserPane* pane = m_window.browserPane();
     if (!pane) {
-        return;
+        return state;
     }
     const QuillmarControls& strip = *m_window.controls().TopControls;
-    BrowserState state;
     // A list without a selected row gives an empty text.
     state.category = pane->selectedName(pane->categoryTable());
     state.title = pane->selectedName(pane->titleTable());
@@ -81,10 +89,7 @@ void MainWindowHistory::HistoryUpdate()
         state.rowTitle = details->cellText(row, DetailsColumn::Title);
         state.rowText = details->cellText(row, DetailsColumn::Note);
     }
-    const HistoryObject entry = HistoryObject::fromBrowser(state, m_window.state().isUnlocked);
-    if (m_history.AddToStack(entry, m_app.DefaultHistoryMax)) {
-        redrawArrows();
-    }
+    return state;
 }
 
 void MainWindowHistory::HistoryGoBack(HistoryManager::Entry entry)

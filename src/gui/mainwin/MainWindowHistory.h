@@ -14,6 +14,7 @@ class MainWindow;
 class MenuBar1;
 class QAction;
 class QMenu;
+struct BrowserState;
 struct SearchMenuEntry;
 
 // The main window's navigation history: it records the browser state the
@@ -32,6 +33,8 @@ public:
 
     // Records the browser's state, unless a restore is running.
     void HistoryUpdate();
+    // What the browser shows now, as a recording or a bookmark takes it.
+    BrowserState currentState() const;
     // Steps back (forward) one entry; with an entry, goes to it and leaves
     // the stacks alone. Nothing to go to: a beep.
     void HistoryGoBack(HistoryManager::Entry entry = nullptr);

@@ -70,6 +70,7 @@ constexpr Row s_rows[] = {
     { MenuCommand::SortChronologically, "SortChronologically" },
     { MenuCommand::SortAlphabetically, "SortAlphabetically" },
     { MenuCommand::HistoryClearHistory, "HistoryClearHistory" },
+    { MenuCommand::BookmarksAddBookmark, "BookmarksAddBookmark" },
     { MenuCommand::WindowMinimize, "WindowMinimize" },
     { MenuCommand::WindowZoom, "WindowZoom" },
     { MenuCommand::WindowShowAB, "WindowShowAB" },

@@ -69,6 +69,7 @@ enum class MenuCommand
     SortChronologically,
     SortAlphabetically,
     HistoryClearHistory,
+    BookmarksAddBookmark,
     WindowMinimize,
     WindowZoom,
     WindowShowAB,
