@@ -32,6 +32,7 @@ CORE_LAYERS=(
     preview       # the preview pane's display and editing rules
     notewin       # note window geometry, its header line, start state and display
     browser       # the browser lists, details cells, search menus, the to-do view
+    history       # the navigation history, the bookmarks and their file
 )
 
 # Lowest first. The application object sits below the windows it is handed

@@ -12,7 +12,9 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/MainWindowInfo.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
@@ -91,7 +93,10 @@ void MainWindow::joinParts(App& app)
     });
     m_searchPart = std::make_unique<SearchPart>(*this, *m_browserPane, app);
     setBrowser(m_searchPart.get());
+    m_history = std::make_unique<MainWindowHistory>(*this, app);
+    m_bookmarks = std::make_unique<MainWindowBookmarks>(*this, app);
     BrowserPane::Hooks browserHooks = m_browserPane->hooks();
+    browserHooks.HistoryUpdate = [history = m_history.get()] { history->HistoryUpdate(); };
     // The bar's summary counts the lists' rows: draw it again after each fill.
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
     m_noteWindows = new NoteWindowOpener(*this, app);
@@ -324,6 +329,12 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowBulk::isBulkCommand(command)) {
         return m_bulk && m_bulk->mayRun(command);
     }
+    if (MainWindowHistory::isHistoryCommand(command)) {
+        return m_history && m_history->answersMenuCommand(command);
+    }
+    if (MainWindowBookmarks::isBookmarkCommand(command)) {
+        return m_bookmarks && m_bookmarks->answersMenuCommand(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
@@ -348,6 +359,12 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
     }
     if (m_info) {
         m_info->enableMenuItems(bar);
+    }
+    if (m_history) {
+        m_history->enableMenuItems(bar);
+    }
+    if (m_bookmarks) {
+        m_bookmarks->enableMenuItems(bar);
     }
 }
 
@@ -391,6 +408,12 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowBulk::isBulkCommand(command)) {
         return m_bulk && m_bulk->run(command);
+    }
+    if (MainWindowHistory::isHistoryCommand(command)) {
+        return m_history && m_history->run(command);
+    }
+    if (MainWindowBookmarks::isBookmarkCommand(command)) {
+        return m_bookmarks && m_bookmarks->run(command);
     }
     switch (command) {
     case MenuCommand::FileGetInfo:

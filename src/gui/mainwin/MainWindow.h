@@ -21,6 +21,8 @@ class SearchPart;
 class LogWindow;
 class MainWindowBottomBar;
 class MainWindowFrame;
+class MainWindowBookmarks;
+class MainWindowHistory;
 class MainWindowLoading;
 class MainWindowBulk;
 class MainWindowInfo;
@@ -91,6 +93,10 @@ public:
     BrowserPane* browserPane() const { return m_browserPane.get(); }
     // The search field, the slider and flag filters and the saved selections.
     SearchPart* searchPart() const { return m_searchPart.get(); }
+    // The navigation history: recording, going back and forward, its menus.
+    MainWindowHistory* history() const { return m_history.get(); }
+    // The bookmarks, their file and their menu items.
+    MainWindowBookmarks* bookmarks() const { return m_bookmarks.get(); }
 
     // The long jobs' progress window and the log window, made when the window opens.
     QPointer<ProgressBarWindow> CurrentProgressBarWindow;
@@ -179,6 +185,8 @@ private:
     std::unique_ptr<PreviewPane> m_previewPane;
     std::unique_ptr<IndexedNoteDeletion> m_previewDeletion;
     std::unique_ptr<SearchPart> m_searchPart;
+    std::unique_ptr<MainWindowHistory> m_history;
+    std::unique_ptr<MainWindowBookmarks> m_bookmarks;
     std::unique_ptr<NoteFileOpener> m_opener;
     std::unique_ptr<MainWindowSaving> m_saving;
     std::unique_ptr<MainWindowBulk> m_bulk;

@@ -12,6 +12,7 @@
 #include "core/storage/TempFolder.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewPane.h"
@@ -90,7 +91,7 @@ void MainWindowFrame::Event_Open()
     makePreviewShowOnly();
     m_window.CurrentProgressBarWindow = new ProgressBarWindow(&m_window);
     m_window.CurrentProgressBarWindow->hide();
-    // Bookmarks are loaded here once they exist.
+    m_window.bookmarks()->load();
     FileOps& files = m_app.noteStore().fileOps();
     ClearTempFolder(files, m_app.QuillmarFolderPath, m_app.QuillmarDocsPath, 1, false);
     // An index file write that a crash interrupted left its temporary beside it.

@@ -6,6 +6,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowHistory.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
 #include <QApplication>
@@ -226,5 +227,7 @@ void MainWindowSaveRefresh::ManageCurrentGlobals(int mode, const NoteItem* note)
 
 void MainWindowSaveRefresh::HistoryUpdate()
 {
-    // The navigation history records browser states once it exists.
+    if (MainWindowHistory* history = m_window.history()) {
+        history->HistoryUpdate();
+    }
 }

@@ -3,11 +3,15 @@
 #include "core/browser/SearchFieldMenuChoice.h"
 #include "core/browser/SearchFieldMenuContent.h"
 #include "core/browser/SearchMenuEntry.h"
+#include "core/history/BookmarkList.h"
+#include "core/history/HistoryMenus.h"
 #include "core/index/IndexObject.h"
 #include "core/mainwin/MainWindowState.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/SearchFieldHandlers.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/ui/controls/QuillmarControls.h"
@@ -53,6 +57,12 @@ QMenu* SearchFieldMenu::BuildCMForSearchField()
         sources.keywords = index->keywordList();
     }
     sources.recentSearches = m_part.state().RecentSearches;
+    if (const MainWindowHistory* history = m_part.window().history()) {
+        sources.history = history->historyEntries();
+    }
+    if (const MainWindowBookmarks* bookmarks = m_part.window().bookmarks()) {
+        sources.bookmarks = bookmarks->menuEntries();
+    }
     m_menu = new QMenu(&m_part.window());
     m_menu->setObjectName(QStringLiteral("SearchFieldMenu"));
     fill(m_menu, SearchFieldMenuContent::BuildCMForSearchField(sources));
@@ -86,6 +96,18 @@ void SearchFieldMenu::fill(QMenu* menu, const std::vector<SearchMenuEntry>& entr
 
 void SearchFieldMenu::carryOut(const SearchMenuEntry& entry)
 {
+    if (entry.Tag == BookmarkList::BookmarkTag) {
+        if (MainWindowBookmarks* bookmarks = m_part.window().bookmarks()) {
+            bookmarks->open(entry);
+        }
+        return;
+    }
+    if (entry.Tag == HistoryMenus::EntryTag) {
+        if (MainWindowHistory* history = m_part.window().history()) {
+            history->goToListed(entry.Name);
+        }
+        return;
+    }
     QuillmarControls& strip = m_part.strip();
     const SearchFieldMenuChoice choice = SearchFieldMenuChoice::of(entry, strip.GetText());
     switch (choice.action) {

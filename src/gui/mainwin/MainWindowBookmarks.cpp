@@ -1,0 +1,149 @@
+#include "gui/mainwin/MainWindowBookmarks.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/app/ScopedFlag.h"
+#include "core/browser/SearchMenuEntry.h"
+#include "core/history/BrowserState.h"
+#include "core/index/IndexObject.h"
+#include "core/index/dObject.h"
+#include "core/mainwin/MainWindowState.h"
+#include "gui/app/App.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowHistory.h"
+#include "gui/menus/MenuBar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace {
+
+// A name shown as typed: "&" is no mnemonic.
+QString actionText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+MainWindowBookmarks::MainWindowBookmarks(MainWindow& window, App& app)
+    : m_window(window)
+    , m_app(app)
+    , m_beep([] { QApplication::beep(); })
+{
+}
+
+MainWindowBookmarks::~MainWindowBookmarks()
+{
+    for (const QPointer<QAction>& item : std::as_const(m_items)) {
+        delete item;
+    }
+}
+
+void MainWindowBookmarks::load()
+{
+    m_list = std::make_unique<BookmarkList>(m_app.noteStore());
+    QString message;
+    if (!m_list->load(&message) && !message.isEmpty()) {
+        tell(message);
+    }
+}
+
+void MainWindowBookmarks::addBookmark()
+{
+    if (!m_list) {
+        load();
+    }
+    const MainWindowHistory* history = m_window.history();
+    const BrowserState state = history ? history->currentState() : BrowserState();
+    const std::optional<QString> name = m_app.dialogs().promptText(
+        { tr("New Bookmark"), tr("Enter the name for your new bookmark."), BookmarkObject::promptText(state) });
+    if (!name) {
+        return;
+    }
+    // The toggles are kept only for a note that is flagged (encrypted); the
+    // index knows both without reading the file.
+    std::optional<BookmarkObject::NoteFacts> note;
+    const BrowserPane* pane = m_window.browserPane();
+    if (const IndexObject* index = pane ? pane->thisIndex() : nullptr; index && !state.rowPath.isEmpty()) {
+        const int at = index->GetPathIndex(state.rowPath);
+        if (at >= 0 && at < index->dList().size()) {
+            const dObjectPtr& entry = index->dList().at(at);
+            note = BookmarkObject::NoteFacts { entry->Encrypted == QLatin1String("true"), entry->Flag };
+        }
+    }
+    QString error;
+    if (!m_list->add(BookmarkObject::capture(state, *name, note), &error)) {
+        tell(error);
+    }
+}
+
+void MainWindowBookmarks::open(const SearchMenuEntry& entry)
+{
+    const BookmarkObject* bookmark = m_list ? m_list->bookmarkOf(entry) : nullptr;
+    if (!bookmark) {
+        return;
+    }
+    MainWindowState& state = m_window.state();
+    ScopedFlag skipSearch(state.SkipSearch);
+    if (!bookmark->searchstring.isEmpty()) {
+        state.KeyDownInSearchString = true;
+    }
+    if (bookmark->lockstate && !state.isUnlocked) {
+        m_beep();
+        NoticeRequest notice;
+        notice.message = tr("This bookmark is for an encrpted note.  Unlock Quillmar first.");
+        m_app.dialogs().showNotice(notice);
+        return;
+    }
+    m_window.browser().SetTableState(bookmark->tableState());
+}
+
+std::vector<SearchMenuEntry> MainWindowBookmarks::menuEntries() const
+{
+    return m_list ? m_list->menuEntries() : std::vector<SearchMenuEntry>();
+}
+
+bool MainWindowBookmarks::answersMenuCommand(MenuCommand command) const
+{
+    return isBookmarkCommand(command) && m_window.browserPane();
+}
+
+bool MainWindowBookmarks::run(MenuCommand command)
+{
+    if (command != MenuCommand::BookmarksAddBookmark) {
+        return false;
+    }
+    addBookmark();
+    return true;
+}
+
+void MainWindowBookmarks::enableMenuItems(MenuBar1& bar)
+{
+    if (QAction* add = bar.findItem(MenuCommand::BookmarksAddBookmark)) {
+        add->setEnabled(answersMenuCommand(MenuCommand::BookmarksAddBookmark));
+    }
+    for (const QPointer<QAction>& item : std::as_const(m_items)) {
+        delete item;
+    }
+    m_items.clear();
+    QMenu* menu = bar.findMenu(QStringLiteral("BookmarksMenu"));
+    if (!menu) {
+        return;
+    }
+    for (const SearchMenuEntry& entry : menuEntries()) {
+        auto* item = new QAction(actionText(entry.Text), menu);
+        item->setObjectName(QStringLiteral("BookmarkItem"));
+        QObject::connect(item, &QAction::triggered, &m_window, [this, entry] { open(entry); });
+        menu->addAction(item);
+        m_items.append(item);
+    }
+}
+
+void MainWindowBookmarks::tell(const QString& message) const
+{
+    NoticeRequest notice;
+    notice.message = message;
+    m_app.dialogs().showNotice(notice);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/history/BookmarkList.h"
+#include "gui/menus/MenuCommand.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class App;
+class MainWindow;
+class MenuBar1;
+class QAction;
+struct SearchMenuEntry;
+
+// The main window's bookmarks: read from the notes home at the window's
+// opening, one Bookmarks menu item each below the menu's separator, added
+// from the current browser state ("Add Bookmark...") and opened again by
+// their items. Every change is written at once; a failure is told.
+class MainWindowBookmarks
+{
+    Q_DECLARE_TR_FUNCTIONS(MainWindowBookmarks)
+
+public:
+    MainWindowBookmarks(MainWindow& window, App& app);
+    ~MainWindowBookmarks();
+
+    // Reads the bookmarks file (made empty at a first start); a damaged one
+    // is kept aside and the user told.
+    void load();
+    // Asks for a name and adds a bookmark of what the browser shows.
+    void addBookmark();
+    // Restores the browser to the bookmark a menu entry names.
+    void open(const SearchMenuEntry& entry);
+
+    const BookmarkList* list() const { return m_list.get(); }
+    std::vector<SearchMenuEntry> menuEntries() const;
+
+    static bool isBookmarkCommand(MenuCommand command) { return command == MenuCommand::BookmarksAddBookmark; }
+    bool answersMenuCommand(MenuCommand command) const;
+    bool run(MenuCommand command);
+    // Puts one item per bookmark below the Bookmarks menu's separator.
+    void enableMenuItems(MenuBar1& bar);
+
+    void setBeeper(std::function<void()> beeper) { m_beep = std::move(beeper); }
+
+private:
+    void tell(const QString& message) const;
+
+    MainWindow& m_window;
+    App& m_app;
+    std::unique_ptr<BookmarkList> m_list;
+    QList<QPointer<QAction>> m_items;
+    std::function<void()> m_beep;
+};
