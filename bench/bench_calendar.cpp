@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 
@@ -81,6 +82,9 @@ int main(int argc, char** argv)
     QList<double> scans, lookups, rescans, updates, creates;
     int failures = 0;
     for (int run = 0; run < runs; ++run) {
+        // A folder changed within the last second is read again at each call
+        // until its modification time can be trusted; let it settle.
+        QThread::msleep(1100);
         VdirCalendarStore store(ops, [root] { return root; });
         QString error;
         timer.start();
@@ -93,12 +97,6 @@ int main(int argc, char** argv)
         std::optional<CalendarToDo> toDo = store.toDo(uid, &error);
         lookups.append(timer.nsecsElapsed() / 1e6);
         failures += toDo ? 0 : 1;
-
-        // Another program adds a file to one calendar: that calendar is read again.
-        writeFile(root + QStringLiteral("/errands/added-%1.ics").arg(run), toDoFile(count + run));
-        timer.start();
-        failures += store.toDo(QStringLiteral("bench-%1@example.org").arg(count + run), &error) ? 0 : 1;
-        rescans.append(timer.nsecsElapsed() / 1e6);
 
         toDo->text += QStringLiteral(" (changed)");
         toDo->calendarName.clear();
@@ -114,6 +112,12 @@ int main(int argc, char** argv)
         creates.append(timer.nsecsElapsed() / 1e6);
         failures += created.isEmpty() ? 1 : 0;
         failures += store.deleteToDo(created, &error) ? 0 : 1;
+
+        // Another program adds a file to one calendar: that calendar is read again.
+        writeFile(root + QStringLiteral("/errands/added-%1.ics").arg(run), toDoFile(count + run));
+        timer.start();
+        failures += store.toDo(QStringLiteral("bench-%1@example.org").arg(count + run), &error) ? 0 : 1;
+        rescans.append(timer.nsecsElapsed() / 1e6);
     }
 
     QTextStream out(stdout);

@@ -30,6 +30,17 @@ qint64 stampOf(const QString& folder)
     return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+// The kernel stamps files from a clock that moves in ticks of some
+// milliseconds (a second or two on some file systems), so a change in the
+// same tick as a scan leaves the stamp as it was. A scan of a folder changed
+// this recently is not trusted: the next call reads the folder again.
+constexpr qint64 kSettledNs = 1000000000;
+
+bool settled(qint64 stamp)
+{
+    return stamp >= 0 && QDateTime::currentMSecsSinceEpoch() * 1000000 - stamp >= kSettledNs;
+}
+
 QString systemReason(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -132,7 +143,8 @@ bool VdirCalendarStore::refresh(QString* error)
 void VdirCalendarStore::readCalendar(Calendar& calendar)
 {
     // Taken first, so that a change made while the folder is read shows next time.
-    calendar.stamp = stampOf(calendar.folder);
+    const qint64 stamp = stampOf(calendar.folder);
+    calendar.stamp = settled(stamp) ? stamp : -1;
     calendar.files.clear();
     const QFileInfoList entries
         = QDir(calendar.folder).entryInfoList({ QStringLiteral("*.ics") }, QDir::Files | QDir::NoSymLinks, QDir::Name);
@@ -203,7 +215,10 @@ VdirCalendarStore::Lookup VdirCalendarStore::locate(const QString& uid, Found* f
 
 void VdirCalendarStore::noteWrite(Calendar& calendar)
 {
-    calendar.stamp = stampOf(calendar.folder);
+    // Our own change is known; a folder not yet trusted stays so.
+    if (calendar.stamp >= 0) {
+        calendar.stamp = stampOf(calendar.folder);
+    }
 }
 
 bool VdirCalendarStore::writeNew(Calendar& calendar, const QByteArray& bytes, QString* path, QString* error)

@@ -14,7 +14,8 @@ class FileOps;
 // folder per calendar, named by its `displayname` file (else by the folder's
 // own name), holding one iCalendar file per to-do. Files are found by the
 // uid they hold, never by a name made from it; a scan remembers them and a
-// folder is read again when its modification time changes. Files that are
+// folder is read again when its modification time changes (or while it
+// changed too recently for its time to be trusted). Files that are
 // not one readable to-do (events, damaged files) are left alone. Safe to call
 // from several threads: calls take turns.
 class VdirCalendarStore : public CalendarStore
@@ -42,7 +43,7 @@ private:
     {
         QString folder; // absolute path
         QString name;
-        qint64 stamp = -1; // the folder's modification time when it was read, in ns
+        qint64 stamp = -1; // the folder's modification time when it was read, in ns; -1: read again
         QHash<QString, QString> files; // uid -> absolute file path
     };
     struct Found
