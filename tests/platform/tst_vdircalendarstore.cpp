@@ -91,11 +91,15 @@ void TestVdirCalendarStore::reads()
     QCOMPARE(calendars->toDo(kPassport, &error)->text, QStringLiteral("Renew passport"));
     QCOMPARE(calendars->toDo(kMilk, &error)->calendarName, QStringLiteral("errands"));
 
-    // Neither the cut-off file nor the event is a to-do; no error, since there is nothing to fix.
-    for (const QString& uid : { QStringLiteral("broken-1"), QStringLiteral("dentist-1"), QStringLiteral("nobody") }) {
+    // An event is no to-do, so there is no such to-do; a cut-off file may be
+    // a to-do half written by a sync tool, so its uid is not reported gone.
+    for (const QString& uid : { QStringLiteral("dentist-1"), QStringLiteral("nobody") }) {
         QVERIFY(!calendars->toDo(uid, &error));
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
+    QVERIFY(!calendars->toDo(QStringLiteral("broken-1"), &error));
+    QVERIFY2(error.contains(home() + QStringLiteral("/broken.ics")), qPrintable(error));
+    error.clear();
     const QList<QDateTime> times = calendars->modificationTimes({ kAnn, QStringLiteral("nobody") }, &error);
     QCOMPARE(times.size(), 2);
     QCOMPARE(times[0], ann->modified);
@@ -229,7 +233,7 @@ void TestVdirCalendarStore::refusals_data()
     QTest::newRow("new, calendar's folder name is not its name") << "" << "home" << true;
     QTest::newRow("move to unknown calendar") << "milk-2"    << "Holidays" << true;
     QTest::newRow("update of an unknown uid") << "nobody"    << ""         << false;
-    QTest::newRow("update of a damaged file") << "broken-1"  << ""         << false;
+    QTest::newRow("update of a damaged file") << "broken-1"  << ""         << true;
     QTest::newRow("uid that names a path")    << "../home/call-ann" << "" << false;
     // clang-format on
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -56,6 +57,14 @@ QString displayName(const QString& folder)
         }
     }
     return QFileInfo(folder).fileName();
+}
+
+// The uid a file names on an unfolded line of its own, read without parsing.
+QString rawUid(const QByteArray& bytes)
+{
+    static const QRegularExpression line(QStringLiteral("^UID:([^\\r\\n]+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(bytes));
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
 enum class FileRead
@@ -146,6 +155,7 @@ void VdirCalendarStore::readCalendar(Calendar& calendar)
     const qint64 stamp = stampOf(calendar.folder);
     calendar.stamp = settled(stamp) ? stamp : -1;
     calendar.files.clear();
+    calendar.damaged.clear();
     const QFileInfoList entries
         = QDir(calendar.folder).entryInfoList({ QStringLiteral("*.ics") }, QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& entry : entries) {
@@ -157,6 +167,11 @@ void VdirCalendarStore::readCalendar(Calendar& calendar)
         const VTodoText::Read read = VTodoText::read(bytes);
         if (read.kind == VTodoText::Kind::ToDo && !calendar.files.contains(read.toDo.uid)) {
             calendar.files.insert(read.toDo.uid, entry.absoluteFilePath());
+        } else if (read.kind == VTodoText::Kind::Damaged) {
+            const QString uid = rawUid(bytes);
+            if (!uid.isEmpty()) {
+                calendar.damaged.insert(uid, entry.absoluteFilePath());
+            }
         }
     }
 }
@@ -182,6 +197,13 @@ VdirCalendarStore::Lookup VdirCalendarStore::locate(const QString& uid, Found* f
             }
         }
         if (!holder) {
+            for (const Calendar& calendar : std::as_const(m_calendars)) {
+                if (calendar.damaged.contains(uid)) {
+                    *error = tr("The calendar file \"%1\" is damaged; it was left as it is.")
+                                 .arg(calendar.damaged.value(uid));
+                    return Lookup::Failed;
+                }
+            }
             return Lookup::Missing;
         }
         const QString path = holder->files.value(uid);

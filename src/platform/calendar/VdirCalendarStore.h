@@ -45,6 +45,9 @@ private:
         QString name;
         qint64 stamp = -1; // the folder's modification time when it was read, in ns; -1: read again
         QHash<QString, QString> files; // uid -> absolute file path
+        // uid -> path of files that name a uid but cannot be read: a sync
+        // tool may be half-way through writing one, so its to-do is not gone.
+        QHash<QString, QString> damaged;
     };
     struct Found
     {
