@@ -4,6 +4,7 @@
 #include "support/TestFiles.h"
 #include "support/TreeSnapshot.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 // A calendars folder as sync tools keep it, copied from tests/data/calendars:
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void readOnlyFolderChangesNothing();
     void missingRootChangesNothing();
     void defaultRootIsMade();
+    void otherThreadsUseTheFolderLastSeen();
 
 private:
     QString root() const { return m_dir->filePath(QStringLiteral("Calendars")); }
@@ -344,6 +346,24 @@ void TestVdirCalendarStore::defaultRootIsMade()
     QVERIFY(QFileInfo(expected).isDir());
     QVERIFY(calendars.calendarNames(&error).isEmpty());
     qputenv("XDG_DATA_HOME", saved);
+}
+
+void TestVdirCalendarStore::otherThreadsUseTheFolderLastSeen()
+{
+    // The settings belong to the thread that made the store: a deletion job
+    // on a worker never reads them while that thread may be changing them.
+    auto configured = std::make_shared<QString>(root());
+    VdirCalendarStore calendars(m_ops, [configured] { return *configured; });
+    QString error;
+    QVERIFY(calendars.available(&error));
+    *configured = m_dir->filePath(QStringLiteral("Moved away"));
+    const bool foundThere = QtConcurrent::run([&calendars] {
+                                QString ignored;
+                                return calendars.toDo(kAnn, &ignored).has_value();
+                            }).result();
+    QVERIFY(foundThere);
+    QVERIFY(!calendars.toDo(kAnn, &error));
+    QVERIFY(error.contains(*configured));
 }
 
 QTEST_GUILESS_MAIN(TestVdirCalendarStore)

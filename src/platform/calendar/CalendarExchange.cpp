@@ -233,6 +233,12 @@ QStringList CalendarExchange::GetSyncCalNames(const QString& appName, QString* e
 
 void CalendarExchange::iCal_Remove(const QStringList& uids)
 {
+    if (uids.isEmpty()) {
+        return;
+    }
+    // Asked here, on this thread, so that the store takes the settings' folder
+    // before the job asks it from its own thread.
+    m_store.available(nullptr);
     m_queued.append(uids);
     if (!isRemoving()) {
         startNextRemoval();

@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUuid>
 
 #include <cstring>
@@ -97,6 +98,7 @@ FileRead readFile(const QString& path, QByteArray* bytes, QString* reason)
 VdirCalendarStore::VdirCalendarStore(FileOps& ops, std::function<QString()> configuredRoot)
     : m_ops(ops)
     , m_configuredRoot(std::move(configuredRoot))
+    , m_owner(QThread::currentThread())
 {
 }
 
@@ -108,7 +110,10 @@ QString VdirCalendarStore::defaultRoot()
 
 bool VdirCalendarStore::refresh(QString* error)
 {
-    const QString configured = m_configuredRoot ? m_configuredRoot().trimmed() : QString();
+    if (m_configuredRoot && QThread::currentThread() == m_owner) {
+        m_lastConfigured = m_configuredRoot().trimmed();
+    }
+    const QString configured = m_lastConfigured;
     const QString root = configured.isEmpty() ? defaultRoot() : QDir::cleanPath(configured);
     if (configured.isEmpty() && !QFileInfo(root).isDir()) {
         if (const int code = m_ops.makeFolder(root)) {

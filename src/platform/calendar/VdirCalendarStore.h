@@ -9,6 +9,7 @@
 #include <functional>
 
 class FileOps;
+class QThread;
 
 // Calendars as a folder of folders, the layout calendar sync tools keep: one
 // folder per calendar, named by its `displayname` file (else by the folder's
@@ -24,7 +25,9 @@ class VdirCalendarStore : public CalendarStore
 
 public:
     // configuredRoot gives the calendars folder the settings name, asked at
-    // each call; an empty text means defaultRoot(), which is made when missing.
+    // each call on the thread that made the store (calls on other threads use
+    // the answer it gave last, so they never read settings another thread
+    // writes); an empty text means defaultRoot(), which is made when missing.
     // A folder the user named is never made.
     VdirCalendarStore(FileOps& ops, std::function<QString()> configuredRoot);
 
@@ -77,6 +80,8 @@ private:
 
     FileOps& m_ops;
     std::function<QString()> m_configuredRoot;
+    QThread* m_owner;
+    QString m_lastConfigured;
     QMutex m_mutex;
     QString m_root; // the root of the last scan
     QList<Calendar> m_calendars; // by folder name
