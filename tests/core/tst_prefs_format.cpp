@@ -114,6 +114,7 @@ QMap<QString, QString> snapshot(const AppSettings& s)
         { "DefaultToDoShow", s.DefaultToDoShow },
         { "DefaultToDoAppName", s.DefaultToDoAppName },
         { "DefaultSyncCalName", s.DefaultSyncCalName },
+        { "DefaultCalendarsPath", s.DefaultCalendarsPath },
         { "DefaultToDoSyncStatus", b(s.DefaultToDoSyncStatus) },
         { "DefaultAutoAddToDos", b(s.DefaultAutoAddToDos) },
         { "DefaultToDoPrintFont", s.DefaultToDoPrintFont },
@@ -161,6 +162,7 @@ AppSettings changedSettings()
     s.DefaultToDoShow = QStringLiteral("All");
     s.DefaultToDoAppName = QStringLiteral("Calendar");
     s.DefaultSyncCalName = QStringLiteral("Home <main>");
+    s.DefaultCalendarsPath = QStringLiteral("/home/ann/My Calendars");
     s.DefaultToDoSyncStatus = true;
     s.DefaultAutoAddToDos = true;
     s.DefaultToDoPrintFont = QStringLiteral("Serif");

@@ -45,6 +45,7 @@ struct AppSettings
     QString DefaultToDoShow;
     QString DefaultToDoAppName;
     QString DefaultSyncCalName;
+    QString DefaultCalendarsPath; // the calendars folder; empty: the default one
     bool DefaultToDoSyncStatus = false;
     bool DefaultAutoAddToDos = false;
     QString DefaultToDoPrintFont;

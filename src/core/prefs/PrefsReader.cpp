@@ -103,6 +103,7 @@ const QList<Row>& rows()
         {"DefaultToDoShow", text(&AppSettings::DefaultToDoShow)},
         {"DefaultToDoAppName", text(&AppSettings::DefaultToDoAppName)},
         {"DefaultSyncCalName", text(&AppSettings::DefaultSyncCalName)},
+        {"DefaultCalendarsPath", text(&AppSettings::DefaultCalendarsPath)},
         {"DefaultToDoSyncStatus", flagOnlyOn(&AppSettings::DefaultToDoSyncStatus)},
         {"DefaultAutoAddToDos", flagOnlyOn(&AppSettings::DefaultAutoAddToDos)},
         {"DefaultToDoPrintFont", text(&AppSettings::DefaultToDoPrintFont)},

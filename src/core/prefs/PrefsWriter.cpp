@@ -120,6 +120,9 @@ QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath
     if (!s.DefaultSyncCalName.isEmpty()) {
         b.add("DefaultSyncCalName", s.DefaultSyncCalName);
     }
+    if (!s.DefaultCalendarsPath.isEmpty()) {
+        b.add("DefaultCalendarsPath", s.DefaultCalendarsPath);
+    }
     b.add("DefaultToDoSyncStatus", save && s.DefaultToDoSyncStatus);
     b.add("DefaultAutoAddToDos", save && s.DefaultAutoAddToDos);
     if (!s.DefaultNoteFont.isEmpty()) {

@@ -15,6 +15,8 @@
 #include "gui/menus/FontMenus.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/menus/WindowMenuController.h"
+#include "platform/calendar/CalendarExchange.h"
+#include "platform/calendar/VdirCalendarStore.h"
 #include "platform/desktop/LinuxDesktopServices.h"
 #include "platform/keystore/KeyChainManager.h"
 #include "platform/keystore/SecretServiceKeyStore.h"
@@ -38,6 +40,7 @@ App::App(QObject* parent)
     , m_noteCipher(std::make_unique<NoteCipher>())
     , m_desktop(std::make_unique<LinuxDesktopServices>())
     , m_office(std::make_unique<OdfOfficeDocuments>())
+    , m_calendarOps(std::make_unique<FileOps>())
     , m_pageSetup(std::make_unique<QtPageSetupDialogs>())
 {
     Q_ASSERT_X(!s_instance, "App", "only one application object may exist");
@@ -48,6 +51,7 @@ App::App(QObject* parent)
         return QuillmarFolderPath.isEmpty() ? QString() : QDir(QuillmarFolderPath).filePath(SaltFile::fileName());
     });
     setKeyStore(std::make_unique<SecretServiceKeyStore>());
+    setCalendarStore(std::make_unique<VdirCalendarStore>(*m_calendarOps, [this] { return DefaultCalendarsPath; }));
     connect(&m_registry, &WindowRegistry::windowMinimized, this, &App::recordMinimized);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -129,6 +133,15 @@ void App::setKeyStore(std::unique_ptr<KeyStore> store)
     m_keyStore = std::move(store);
     m_keyChain
         = std::make_unique<KeyChainManager>(*m_keyStore, *m_noteCipher, [this]() -> DialogSeam& { return dialogs(); });
+}
+
+void App::setCalendarStore(std::unique_ptr<CalendarStore> store)
+{
+    Q_ASSERT(store);
+    // The exchange's deletions finish on the old store first.
+    m_calendarExchange.reset();
+    m_calendarStore = std::move(store);
+    m_calendarExchange = std::make_unique<CalendarExchange>(*m_calendarStore, *this);
 }
 
 void App::setDesktopServices(std::unique_ptr<DesktopServices> services)

@@ -15,6 +15,8 @@
 #include <memory>
 
 class AppMainWindow;
+class CalendarExchange;
+class CalendarStore;
 class DesktopServices;
 class FileOps;
 class KeyChainManager;
@@ -185,6 +187,13 @@ public:
     OfficeDocuments& officeDocuments() const { return *m_office; }
     void setOfficeDocuments(std::unique_ptr<OfficeDocuments> documents);
 
+    // The calendars that linked to-dos are kept in step with: the calendars
+    // folder of the settings (DefaultCalendarsPath); tests install the fake.
+    // The exchange acts only while the settings turn calendar sync on.
+    CalendarStore& calendarStore() const { return *m_calendarStore; }
+    CalendarExchange& calendarExchange() const { return *m_calendarExchange; }
+    void setCalendarStore(std::unique_ptr<CalendarStore> store);
+
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     // The page-setup dialog; the application shows Qt's, tests script it.
     PageSetupDialogs& pageSetupDialogs() const { return *m_pageSetup; }
@@ -221,6 +230,9 @@ private:
     std::unique_ptr<KeyChainManager> m_keyChain; // uses the two above
     std::unique_ptr<DesktopServices> m_desktop;
     std::unique_ptr<OfficeDocuments> m_office;
+    std::unique_ptr<FileOps> m_calendarOps; // the system's: the calendars lie outside the notes home
+    std::unique_ptr<CalendarStore> m_calendarStore;
+    std::unique_ptr<CalendarExchange> m_calendarExchange; // on m_calendarStore
     std::unique_ptr<PageSetupDialogs> m_pageSetup;
     static App* s_instance;
 };

@@ -4,7 +4,9 @@
 
 #include <QMap>
 
-// An in-memory calendar store; `deleted` records what was deleted.
+// An in-memory calendar store; `deleted` records what was deleted. Setting
+// `unavailable` to a message makes every call fail with it; `failSaves`
+// makes creating and updating fail while reading still works.
 class FakeCalendarStore : public CalendarStore
 {
 public:
@@ -12,20 +14,44 @@ public:
     QMap<QString, CalendarToDo> toDos;
     QStringList deleted;
     int nextUid = 1;
+    QString unavailable;
+    QString failSaves;
+    int saves = 0; // calls of saveToDo
 
-    QStringList calendarNames(QString*) override { return names; }
+    bool available(QString* error) override { return !failed(unavailable, error); }
 
-    std::optional<CalendarToDo> toDo(const QString& uid, QString*) override
+    QStringList calendarNames(QString* error) override
     {
+        if (failed(unavailable, error)) {
+            return {};
+        }
+        QStringList sorted = names;
+        sorted.sort();
+        return sorted;
+    }
+
+    std::optional<CalendarToDo> toDo(const QString& uid, QString* error) override
+    {
+        if (failed(unavailable, error)) {
+            return std::nullopt;
+        }
         const auto found = toDos.constFind(uid);
         return found == toDos.constEnd() ? std::nullopt : std::optional<CalendarToDo>(*found);
     }
 
-    QString saveToDo(const CalendarToDo& toDo, QString*) override
+    QString saveToDo(const CalendarToDo& toDo, QString* error) override
     {
+        ++saves;
+        if (failed(unavailable, error) || failed(failSaves, error)) {
+            return {};
+        }
         CalendarToDo stored = toDo;
         if (stored.uid.isEmpty()) {
             stored.uid = QStringLiteral("fake-%1").arg(nextUid++);
+        } else if (!toDos.contains(stored.uid)) {
+            return {};
+        } else if (stored.calendarName.isEmpty()) {
+            stored.calendarName = toDos.value(stored.uid).calendarName;
         }
         toDos.insert(stored.uid, stored);
         return stored.uid;
@@ -33,22 +59,34 @@ public:
 
     bool deleteToDo(const QString& uid, QString* error) override
     {
-        deleted.append(uid);
-        if (toDos.remove(uid) == 0) {
-            if (error) {
-                *error = QStringLiteral("No to-do %1").arg(uid);
-            }
+        if (failed(unavailable, error)) {
             return false;
         }
-        return true;
+        deleted.append(uid);
+        return toDos.remove(uid) != 0;
     }
 
-    QList<QDateTime> modificationTimes(const QStringList& uids, QString*) override
+    QList<QDateTime> modificationTimes(const QStringList& uids, QString* error) override
     {
+        if (failed(unavailable, error)) {
+            return {};
+        }
         QList<QDateTime> times;
         for (const QString& uid : uids) {
             times.append(toDos.value(uid).modified);
         }
         return times;
+    }
+
+private:
+    static bool failed(const QString& message, QString* error)
+    {
+        if (message.isEmpty()) {
+            return false;
+        }
+        if (error) {
+            *error = message;
+        }
+        return true;
     }
 };
