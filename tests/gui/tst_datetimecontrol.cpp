@@ -106,6 +106,9 @@ void TestDateTimeControl::typingADueDate()
     QCOMPARE(changed.last().at(1).toDate(), QDate(2009, 3, 7));
     QCOMPARE(field->GetFieldDate(), QDate(2009, 3, 7));
     QCOMPARE(inner->selectedText(), QStringLiteral("2009"));
+    // The whole date shows in the field's 90 pixels.
+    QCOMPARE(inner->geometry(), QRect(4, 4, 82, 20));
+    QVERIFY(inner->fontMetrics().horizontalAdvance(field->text()) <= inner->width() - 4);
 }
 
 void TestDateTimeControl::impossibleDateIsReportedInvalid()

@@ -63,8 +63,9 @@ QString DateEditField::text() const
 
 void DateEditField::SetFontSize(int size)
 {
+    // Sizes are pixels, as the field's fixed width is: ten characters fit.
     QFont font = m_field->font();
-    font.setPointSize(size < 5 ? 9 : size);
+    font.setPixelSize(size < 5 ? 9 : size);
     m_field->setFont(font);
 }
 
