@@ -9,7 +9,10 @@
 //  - key: one letter typed into a 200 KB note, with the dirty check it runs;
 //  - find next: one in-note find step in a 2 MB note, matches 100 KB apart;
 //  - contextual menu: the note text's menu built over that note with a
-//    selection.
+//    selection;
+//  - calendar sheet: from the press to the "Date/Time" sheet shown over a
+//    note window, laid out on a handed-over date;
+//  - date digit: one digit typed into the segmented date field.
 // Prints a Markdown table of medians beside their targets. Every opening is
 // checked (ten rows listed, the text in place); a failed check or any dialog
 // ends with exit code 1.
@@ -33,6 +36,8 @@
 #include "gui/notewin/NoteWindow.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/CalendarSheet.h"
+#include "gui/ui/controls/DateEditField.h"
 
 #include <QApplication>
 #include <QDir>
@@ -253,6 +258,40 @@ int main(int argc, char** argv)
         menuMs.append(clock.nsecsElapsed() / 1e6);
         failed = failed || menu->actions().size() < 20;
     }
+    // The calendar sheet over a note window, and typing into a date field.
+    auto* host = new NoteWindow(app, services);
+    NoteWindow::OpenState hostOpen;
+    host->Event_Open(hostOpen);
+    host->show();
+    settle();
+    QList<double> sheetMs;
+    for (int run = 0; run < runs; ++run) {
+        clock.start();
+        DateTimeControl* sheet = CalendarSheet::openOver(host, QDateTime(QDate(2009, 3, 7), QTime(8, 0)));
+        settle();
+        sheetMs.append(clock.nsecsElapsed() / 1e6);
+        auto* day = sheet->findChild<QWidget*>(QStringLiteral("w2d3"));
+        failed = failed || !sheet->isVisible() || !day || !day->isVisible();
+        sheet->reject();
+        settle();
+    }
+    auto* dateField = new DateEditField(host);
+    dateField->show();
+    dateField->SetFieldFromDate(QDate(2009, 3, 7));
+    QWidget* dateInner = dateField->DateField();
+    dateInner->setFocus();
+    QList<double> digitMs;
+    for (int run = 0; run < runs; ++run) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        clock.start();
+        QApplication::sendEvent(dateInner, &press);
+        QApplication::sendEvent(dateInner, &release);
+        digitMs.append(clock.nsecsElapsed() / 1e6);
+    }
+    failed = failed || !dateField->text().startsWith(QStringLiteral("77/"));
+    host->close();
+    settle();
     failed = failed || !silent->notices.isEmpty();
 
     out() << "| step | median of " << runs << " | target |\n|---|---|---|\n";
@@ -265,6 +304,9 @@ int main(int argc, char** argv)
     out() << "| find next in a 2 MB note | " << QString::number(median(findMs), 'f', 1) << " ms | 50 ms |\n";
     out() << "| note text contextual menu built (2 MB note, a selection) | " << QString::number(median(menuMs), 'f', 1)
           << " ms | 30 ms |\n";
+    out() << "| calendar sheet shown over a note window | " << QString::number(median(sheetMs), 'f', 1)
+          << " ms | 50 ms |\n";
+    out() << "| a digit typed into the date field | " << QString::number(median(digitMs), 'f', 3) << " ms | 2 ms |\n";
     out().flush();
     if (failed) {
         QTextStream(stderr) << "a check failed or a dialog was shown\n";

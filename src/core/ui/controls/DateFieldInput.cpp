@@ -1,0 +1,121 @@
+#include "core/ui/controls/DateFieldInput.h"
+
+#include "core/ui/controls/DateFieldText.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr int YearLength = 4;
+
+struct Fields
+{
+    QStringList parts;
+
+    QString joined() const { return parts.join(QLatin1Char('/')); }
+    int startOf(int index) const
+    {
+        int start = 0;
+        for (int i = 0; i < index; ++i) {
+            start += int(parts.at(i).size()) + 1;
+        }
+        return start;
+    }
+};
+
+// A text not of the form (three "/"-separated fields) is typed into as the placeholder.
+Fields fieldsOf(const QString& text)
+{
+    QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3) {
+        parts = DateFieldText::placeholder().split(QLatin1Char('/'));
+    }
+    return { parts };
+}
+
+int indexOf(int segmentStart)
+{
+    return segmentStart == Segments::First ? 0 : segmentStart == Segments::Second ? 1 : 2;
+}
+
+bool isLetter(QChar c, QLatin1Char letter)
+{
+    return c.toLower() == letter;
+}
+
+// One character typed over the placeholder letters: "m5" is "05", "yyy7" the
+// year ending in 7 within today's decade.
+QString completed(const QString& segment, int index, const QDate& today)
+{
+    if (segment.isEmpty()) {
+        return segment;
+    }
+    const QChar last = segment.back();
+    if (index < 2) {
+        const QLatin1Char letter(index == 0 ? 'm' : 'd');
+        if (segment.size() == 2 && isLetter(segment.front(), letter) && !isLetter(last, letter)) {
+            return QLatin1Char('0') + QString(last);
+        }
+        return segment;
+    }
+    const QLatin1Char y('y');
+    if (segment.size() == YearLength && isLetter(segment.at(0), y) && isLetter(segment.at(1), y)
+        && isLetter(segment.at(2), y) && !isLetter(last, y)) {
+        return QString::number(today.year() / 10) + last;
+    }
+    return segment;
+}
+
+int lengthOf(int index)
+{
+    return index == 2 ? YearLength : 2;
+}
+
+SegmentedText selectIndex(const Fields& fields, int index)
+{
+    return { fields.joined(), fields.startOf(index), int(fields.parts.at(index).size()) };
+}
+
+} // namespace
+
+SegmentedText DateFieldInput::selectAt(const QString& text, int position)
+{
+    const int start = Segments::startAt(position);
+    if (start < 0) {
+        return { text, position, 0 };
+    }
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3) {
+        return Segments::selected(text, start, YearLength);
+    }
+    return selectIndex({ parts }, indexOf(start));
+}
+
+SegmentKeyOutcome DateFieldInput::key(const SegmentedText& field, const SegmentKey& key, const QDate& today)
+{
+    const int start = Segments::startAt(field.selectionStart);
+    if (key.kind == SegmentKey::Other || start < 0) {
+        return { false, false, field };
+    }
+    Fields fields = fieldsOf(field.text);
+    const int index = indexOf(start);
+    QString& segment = fields.parts[index];
+    switch (key.kind) {
+    case SegmentKey::Next:
+    case SegmentKey::Previous: {
+        segment = completed(segment, index, today);
+        const int step = key.kind == SegmentKey::Next ? 1 : 2;
+        return { true, false, selectIndex(fields, (index + step) % 3) };
+    }
+    case SegmentKey::Erase:
+        segment = DateFieldText::placeholder().split(QLatin1Char('/')).at(index);
+        return { true, true, selectIndex(fields, index) };
+    case SegmentKey::Character:
+        // The segment's characters move one place left, the first drops out.
+        segment = (segment + key.character).right(std::max<qsizetype>(segment.size(), lengthOf(index)));
+        return { true, true, selectIndex(fields, index) };
+    case SegmentKey::Other:
+        break;
+    }
+    return { false, false, field };
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/ui/controls/SegmentedText.h"
+
+#include <QDate>
+
+// Typing in the date field: month, day and year are segments of which one is
+// selected whole. A typed character shifts into the selected segment from the
+// right; Tab, Shift+Tab and the arrows move between the segments and complete
+// the one they leave; Backspace and Delete put its placeholder back.
+namespace DateFieldInput {
+
+// The segment that a click or a selection change at `position` selects; the
+// field as it is for a position before the text.
+SegmentedText selectAt(const QString& text, int position);
+
+// `today` only completes a year of one typed digit within its decade.
+SegmentKeyOutcome key(const SegmentedText& field, const SegmentKey& key, const QDate& today);
+
+} // namespace DateFieldInput

@@ -1,0 +1,70 @@
+#include "core/ui/controls/DateFieldText.h"
+
+#include "core/text/LeadingNumber.h"
+
+#include <QStringList>
+
+namespace {
+
+QDate carried(int year, int month, int day)
+{
+    const QDate start(year, 1, 1);
+    if (!start.isValid()) {
+        return {};
+    }
+    return start.addMonths(month - 1).addDays(day - 1);
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString DateFieldText::placeholder()
+{
+    return QStringLiteral("mm/dd/yyyy");
+}
+
+QString DateFieldText::fromDate(const QDate& date)
+{
+    if (!date.isValid()) {
+        return placeholder();
+    }
+    return twoDigits(date.month()) + QLatin1Char('/') + twoDigits(date.day()) + QLatin1Char('/')
+        + QString::number(date.year());
+}
+
+QString DateFieldText::fromString(const QString& text)
+{
+    const QStringList fields = text.split(QLatin1Char('/'));
+    if (fields.size() != 3) {
+        return placeholder();
+    }
+    return fromDate(carried(leadingNumber(fields.at(2)), leadingNumber(fields.at(0)), leadingNumber(fields.at(1))));
+}
+
+bool DateFieldText::isIncomplete(const QString& text)
+{
+    return text.isEmpty() || text.contains(QLatin1Char('m'), Qt::CaseInsensitive)
+        || text.contains(QLatin1Char('d'), Qt::CaseInsensitive) || text.contains(QLatin1Char('y'), Qt::CaseInsensitive);
+}
+
+QDate DateFieldText::toDate(const QString& text)
+{
+    const QStringList fields = text.split(QLatin1Char('/'));
+    if (isIncomplete(text) || fields.size() != 3) {
+        return {};
+    }
+    return carried(leadingNumber(fields.at(2)), leadingNumber(fields.at(0)), leadingNumber(fields.at(1)));
+}
+
+QDate DateFieldText::exactDate(const QString& text)
+{
+    const QStringList fields = text.split(QLatin1Char('/'));
+    if (isIncomplete(text) || fields.size() != 3) {
+        return {};
+    }
+    return QDate(leadingNumber(fields.at(2)), leadingNumber(fields.at(0)), leadingNumber(fields.at(1)));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The date field's text, MM/DD/YYYY, and its conversions. Lower-case letters
+// stand for digits not yet typed; "mm/dd/yyyy" means no date.
+namespace DateFieldText {
+
+QString placeholder();
+
+// MM/DD/YYYY; a year below 1000 keeps its own digits ("01/02/999"). An
+// invalid date gives the placeholder.
+QString fromDate(const QDate& date);
+
+// Month "/" day "/" year with any number of digits in each field, normalised
+// to MM/DD/YYYY; values out of range carry into the next month or year as a
+// calendar does. Any other text, the empty one included, gives the placeholder.
+QString fromString(const QString& text);
+
+// Whether the text still holds a placeholder letter (or is empty).
+bool isIncomplete(const QString& text);
+
+// The date the text names, carrying values out of range as fromString does;
+// invalid while the text is incomplete.
+QDate toDate(const QString& text);
+
+// The date of exactly the month, day and year the text names; invalid for an
+// impossible date ("02/30/2008") or an incomplete text. Typing reports this one.
+QDate exactDate(const QString& text);
+
+} // namespace DateFieldText

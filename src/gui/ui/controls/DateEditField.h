@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gui/ui/controls/SegmentedLineEdit.h"
+
+#include <QDate>
+#include <QWidget>
+
+// The segmented date field: month, day and year typed segment by segment
+// into its inner field "DateField". The owner shows a date with
+// SetFieldFromDate or SetFieldFromString and reads it with GetFieldDate.
+class DateEditField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DateEditField(QWidget* parent = nullptr);
+    ~DateEditField() override;
+
+    void SetFieldFromDate(const QDate& date);
+    void SetFieldFromString(const QString& text);
+    // Invalid while the field holds no full date.
+    QDate GetFieldDate() const;
+    QString text() const;
+    void SetFontSize(int size);
+
+    SegmentedLineEdit* DateField() const { return m_field; }
+
+Q_SIGNALS:
+    // After the user has changed the text; `date` is the date the text names
+    // exactly, invalid for an impossible or incomplete date.
+    void TextChanged(const QString& text, const QDate& date);
+    // At every key press in the field, before the key is handled.
+    void KeyDownByUser();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Rules;
+
+    void onTyped(const QString& text);
+
+    std::unique_ptr<Rules> m_rules;
+    SegmentedLineEdit* m_field = nullptr;
+};
