@@ -82,7 +82,7 @@ private Q_SLOTS:
     void priorities()
     {
         QList<QStringList> rows;
-        for (const QString& bullets : { "-", "•", "••", "•••", "", "••••" }) {
+        for (const QString& bullets : QStringList { "-", "•", "••", "•••", "", "••••" }) {
             rows.append(FakeNoteWindow::row(QStringLiteral("t"), QStringLiteral("false"), bullets));
         }
         QStringList got;
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void noneStates()
     {
-        for (const QString& state : { "", "0", "-1" }) {
+        for (const QString& state : QStringList { "", "0", "-1" }) {
             QVERIFY(NoteRecordBuilder::toDoStateMeansNone(state));
         }
         QVERIFY(!NoteRecordBuilder::toDoStateMeansNone(QStringLiteral("1")));
