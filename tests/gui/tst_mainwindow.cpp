@@ -717,7 +717,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
         "FileEMailthisNote", "FileGetInfo", "EditCategoryTitleChange", "FileSaveAttachment", "EditCopy",
         "IndexExporttoHTML", "IndexReloadCurrentIndex", "CreateAttachmentNewExcelfile", "CreateAttachmentNewWordfile",
         "FileShowAttachmentFolder", "ViewAddressBook", "ViewSortDetails",
-        "FileUpdateiPod", "HelpQuillmarHelp", "ViewToggleToDos",
+        "FileUpdateiPod", "HelpQuillmarHelp",
         "FileAttachACopy", "FileAttachAnAlias", "EditEditNote", "RebuildIndexandNotes",
         "RebuildIndexFile", "FileAttachDel", "FileSave", "EditFindAgain", "FileDuplicate", "ChangeStatusToOpen",
         "ChangeStatusToClosed", "ChangeStatusToOther", "EditFind", "EditToggleFlag", "HelpCheckforUpdate",
@@ -767,16 +767,19 @@ void TestMainWindow::greyedStripElementsRaiseNothing()
     note(&QuillmarControls::FwdContextualClicked, "FwdContextualClicked");
     note(&QuillmarControls::FlagChanged, "FlagChanged");
     using E = QuillmarControls::Element;
-    for (const E element : { E::ToDo, E::Back, E::Fwd }) {
+    for (const E element : { E::Back, E::Fwd }) {
         QVERIFY(!strip->isElementEnabled(element));
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(element).center());
     }
     QVERIFY2(reached.isEmpty(), qPrintable(reached.join(QLatin1Char(' '))));
-    // The flag filter works: its press reaches the window, which filters by it.
+    // The flag filter and the to-do view work: their presses reach the window.
     QVERIFY(!main.state().Flagged);
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(E::Flag).center());
     QCOMPARE(reached, QStringList({ "FlagChanged" }));
     QVERIFY(main.state().Flagged);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(E::ToDo).center());
+    QCOMPARE(reached, QStringList({ "FlagChanged", "ToDoChanged" }));
+    QVERIFY(main.state().ToDoFlag);
 }
 
 void TestMainWindow::flushWithoutAPreviewLetsCallersGoOn()

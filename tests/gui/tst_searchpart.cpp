@@ -6,6 +6,8 @@
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/menus/MenuCommand.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/mainwin/SearchToDoView.h"
@@ -109,6 +111,7 @@ private Q_SLOTS:
     void toDoViewComesOnAndGoesBack();
     void toDoViewOffDuringSearchSearchesAgain();
     void toDoViewRefusedWhileLoading();
+    void toDoMenuItems();
     void setTableState_data();
     void setTableState();
     void slotsFromTheBrowser();
@@ -423,6 +426,24 @@ void TestSearchPart::toDoViewRefusedWhileLoading()
     QCOMPARE(f.dialogs->notices.size(), 1);
     QCOMPARE(f.dialogs->notices.first().message,
              QString("You cannot check your To-Dos until the index is done loading."));
+}
+
+void TestSearchPart::toDoMenuItems()
+{
+    SearchFixture f;
+    MainWindow& main = *f.main;
+    QVERIFY(!main.answersMenuCommand(MenuCommand::ViewCollapseAllToDos));
+    QVERIFY(main.handleMenuCommand(MenuCommand::ViewToggleToDos));
+    QVERIFY(f.state().ToDoFlag);
+    QVERIFY(main.answersMenuCommand(MenuCommand::ViewCollapseAllToDos));
+    QVERIFY(main.handleMenuCommand(MenuCommand::ViewCollapseAllToDos));
+    QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date" }));
+    QVERIFY(main.handleMenuCommand(MenuCommand::ViewExpandAllToDos));
+    QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date", "call", "prune" }));
+    QVERIFY(main.handleMenuCommand(MenuCommand::ViewToggleToDos));
+    QVERIFY(!f.state().ToDoFlag);
+    QVERIFY(!main.answersMenuCommand(MenuCommand::ViewExpandAllToDos));
+    QCOMPARE(f.notesShown().size(), 8);
 }
 
 void TestSearchPart::restoreTurnsTheFlagOff()

@@ -25,6 +25,8 @@
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/mainwin/SearchToDoView.h"
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/ScreenPlacement.h"
@@ -341,7 +343,11 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     // The rest of the window's commands come with their features.
     case MenuCommand::ViewHidePreview:
     case MenuCommand::ViewHideDetails:
+    case MenuCommand::ViewToggleToDos: // refused with a word while the index loads
         return true;
+    case MenuCommand::ViewExpandAllToDos:
+    case MenuCommand::ViewCollapseAllToDos:
+        return m_state.ToDoFlag && m_browserPane && m_browserPane->toDoModel()->rowCount() > 0;
     default:
         return false;
     }
@@ -349,7 +355,11 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
 
 void MainWindow::enableMenuItems(MenuBar1& bar)
 {
-    for (const MenuCommand command : { MenuCommand::EditUndo, MenuCommand::EditRedo, MenuCommand::FileSave }) {
+    for (const MenuCommand command : { MenuCommand::EditUndo,
+                                       MenuCommand::EditRedo,
+                                       MenuCommand::FileSave,
+                                       MenuCommand::ViewExpandAllToDos,
+                                       MenuCommand::ViewCollapseAllToDos }) {
         if (QAction* item = bar.findItem(command)) {
             item->setEnabled(answersMenuCommand(command));
         }
@@ -423,6 +433,16 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
         return true;
     case MenuCommand::ViewHideDetails:
         m_frame->HideDetails(!app().HiddenDetails);
+        return true;
+    case MenuCommand::ViewToggleToDos:
+        m_searchPart->toDoView().TopControls_ToDoChanged();
+        return true;
+    case MenuCommand::ViewExpandAllToDos:
+    case MenuCommand::ViewCollapseAllToDos:
+        if (!answersMenuCommand(command)) {
+            return false;
+        }
+        m_browserPane->toDoModel()->setAllExpanded(command == MenuCommand::ViewExpandAllToDos);
         return true;
     default:
         return false;

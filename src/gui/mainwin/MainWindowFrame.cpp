@@ -57,9 +57,8 @@ void MainWindowFrame::prepareTopStrip()
         strip->setTheme(*theme);
     }
     strip->setChangeEventGuard([this](bool on) { m_window.KillChangeEvent = on; });
-    // The to-do view and the history come with their features.
-    for (const auto element :
-         { QuillmarControls::Element::ToDo, QuillmarControls::Element::Back, QuillmarControls::Element::Fwd }) {
+    // The history's arrows wait for something to go back to.
+    for (const auto element : { QuillmarControls::Element::Back, QuillmarControls::Element::Fwd }) {
         strip->setElementEnabled(element, false);
     }
 }
