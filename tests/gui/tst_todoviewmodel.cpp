@@ -5,6 +5,8 @@
 #include "gui/browser/ToDoViewModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -127,6 +129,13 @@ void TestToDoViewModel::cellsOfBothKindsOfRow()
     QCOMPARE(cell(0, DetailsColumn::DueDateOrText).toString(), QString("Today"));
     QVERIFY(cell(0, DetailsColumn::ToDoPath).toString().isEmpty());
     QVERIFY(!cell(0, DetailsColumn::Done, Qt::CheckStateRole).isValid());
+    // Its triangle shows whether its to-dos show; a to-do row has none.
+    const QImage open = cell(0, 0, Qt::DecorationRole).value<QPixmap>().toImage();
+    model.collapse(0);
+    const QImage folded = cell(0, 0, Qt::DecorationRole).value<QPixmap>().toImage();
+    QVERIFY(!open.isNull() && !folded.isNull() && open != folded);
+    model.expand(0);
+    QVERIFY(!cell(1, 0, Qt::DecorationRole).isValid());
     QVERIFY(cell(0, 0, DetailsTableModel::ToDoViewRole).toBool());
     // "pay": done, high priority.
     QCOMPARE(cell(2, DetailsColumn::Done, Qt::CheckStateRole).toInt(), int(Qt::Checked));

@@ -7,6 +7,31 @@
 #include "core/index/dObject.h"
 #include "gui/browser/DetailsTableModel.h"
 
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+
+namespace {
+
+// The disclosure triangle of a folder row: pointing down while its to-dos
+// show, right while they are folded away.
+QPixmap disclosure(bool expanded)
+{
+    constexpr int side = 10;
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(90, 90, 90));
+    const QPolygonF down({ QPointF(1, 2.5), QPointF(9, 2.5), QPointF(5, 8) });
+    const QPolygonF right({ QPointF(2.5, 1), QPointF(8, 5), QPointF(2.5, 9) });
+    painter.drawPolygon(expanded ? down : right);
+    return picture;
+}
+
+} // namespace
+
 ToDoViewModel::ToDoViewModel(QObject* parent)
     : QAbstractItemModel(parent)
 {
@@ -190,6 +215,13 @@ QVariant ToDoViewModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case DetailsTableModel::RawValueRole:
         return cellText(row, column);
+    case Qt::DecorationRole:
+        if (column == DetailsColumn::DueDateOrText && isGroupRow(row)) {
+            static const QPixmap open = disclosure(true);
+            static const QPixmap folded = disclosure(false);
+            return isExpanded(row) ? open : folded;
+        }
+        return QVariant();
     case Qt::CheckStateRole:
         if (column == DetailsColumn::Done && !isGroupRow(row)) {
             return ToDoViewCells::isChecked(*entryAt(row)) ? Qt::Checked : Qt::Unchecked;

@@ -236,6 +236,8 @@ void BrowserPane::PopulateDetailsTable(const QList<dObjectPtr>& entries, int sor
         m_toDoRows->fill(ToDoViewGroups::build(entries, m_details->today()), m_state.HierarchicalToDoListCollapsedRows);
         // The note view's rows go: nothing reads them while the to-dos show.
         m_details->fill({}, 0);
+        // Sorted by the hidden key cell: no heading carries the mark.
+        detailsTable()->header()->setSortIndicator(DetailsColumn::SortKey, Qt::AscendingOrder);
     } else {
         showDetailsOf(m_details);
         m_sizer->apply(DetailsColumn::View::Notes);
