@@ -2,6 +2,7 @@
 #include "core/browser/ToDoViewCells.h"
 #include "core/browser/ToDoViewGroups.h"
 #include "core/browser/ToDoViewSort.h"
+#include "support/ToDoEntries.h"
 
 #include <QLocale>
 #include <QTest>
@@ -12,16 +13,7 @@ namespace {
 
 dObjectPtr entry(const QString& text, const QString& due, bool done = false, const QString& priority = QString())
 {
-    auto e = std::make_shared<dObject>();
-    e->toDoDisplayName = text;
-    e->toDoDueDate = due;
-    e->toDoStatus = done;
-    e->toDoPriority = priority;
-    e->cName = QStringLiteral("Work");
-    e->tName = QStringLiteral("Plans");
-    e->Path = QStringLiteral("Work:Plans:") + text + QStringLiteral(".Quillmo");
-    e->Encrypted = QStringLiteral("false");
-    return e;
+    return toDoEntry(text, due, done, priority);
 }
 
 QStringList labels(const QList<hdObject>& groups)

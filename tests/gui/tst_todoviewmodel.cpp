@@ -3,6 +3,7 @@
 #include "core/index/dObject.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoViewModel.h"
+#include "support/ToDoEntries.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>
@@ -14,27 +15,13 @@ namespace {
 
 const QDate kToday(2026, 3, 10);
 
-dObjectPtr toDo(const QString& text, const QString& due, bool done = false, const QString& priority = QString())
-{
-    auto e = std::make_shared<dObject>();
-    e->toDoDisplayName = text;
-    e->toDoDueDate = due;
-    e->toDoStatus = done;
-    e->toDoPriority = priority;
-    e->cName = QStringLiteral("Work");
-    e->tName = QStringLiteral("Plans");
-    e->Path = QStringLiteral("Work:Plans:") + text + QStringLiteral(".Quillmo");
-    e->Encrypted = QStringLiteral("false");
-    return e;
-}
-
 // Two to-dos today, one tomorrow, one without a date.
 QList<hdObject> groups()
 {
-    return ToDoViewGroups::build({ toDo("call", "3/10/2026", false, "Low"),
-                                   toDo("later", ""),
-                                   toDo("pay", "3/10/2026", true, "High"),
-                                   toDo("mow", "3/11/2026", false, "High") },
+    return ToDoViewGroups::build({ toDoEntry("call", "3/10/2026", false, "Low"),
+                                   toDoEntry("later", ""),
+                                   toDoEntry("pay", "3/10/2026", true, "High"),
+                                   toDoEntry("mow", "3/11/2026", false, "High") },
                                  kToday);
 }
 

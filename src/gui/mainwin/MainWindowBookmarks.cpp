@@ -12,20 +12,11 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/menus/MenuText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-
-namespace {
-
-// A name shown as typed: "&" is no mnemonic.
-QString actionText(const QString& text)
-{
-    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-} // namespace
 
 MainWindowBookmarks::MainWindowBookmarks(MainWindow& window, App& app)
     : m_window(window)
@@ -133,7 +124,7 @@ void MainWindowBookmarks::enableMenuItems(MenuBar1& bar)
         return;
     }
     for (const SearchMenuEntry& entry : menuEntries()) {
-        auto* item = new QAction(actionText(entry.Text), menu);
+        auto* item = new QAction(MenuText::asTyped(entry.Text), menu);
         item->setObjectName(QStringLiteral("BookmarkItem"));
         QObject::connect(item, &QAction::triggered, &m_window, [this, entry] { open(entry); });
         menu->addAction(item);

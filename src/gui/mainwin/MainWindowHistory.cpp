@@ -13,6 +13,7 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/menus/MenuText.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
 #include <QAction>
@@ -20,16 +21,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QTreeView>
-
-namespace {
-
-// A text shown as it was recorded: "&" is no mnemonic.
-QString actionText(const QString& text)
-{
-    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-} // namespace
 
 MainWindowHistory::MainWindowHistory(MainWindow& window, App& app)
     : m_window(window)
@@ -165,7 +156,7 @@ QMenu* MainWindowHistory::HistoryContextual(HistoryManager::Stack which)
     const auto entries = HistoryMenus::arrowMenu(
         &m_history, which, m_app.DefaultHistoryMenuSort, [this](const QString& path) { return knows(path); });
     for (const SearchMenuEntry& entry : entries) {
-        QAction* action = m_arrowMenu->addAction(actionText(entry.Text));
+        QAction* action = m_arrowMenu->addAction(MenuText::asTyped(entry.Text));
         action->setEnabled(entry.enabled);
         connect(action, &QAction::triggered, this, [this, which, entry] { jumpTo(which, entry); });
     }
@@ -253,7 +244,7 @@ void MainWindowHistory::enableMenuItems(MenuBar1& bar)
         return;
     }
     for (const SearchMenuEntry& entry : historyEntries()) {
-        auto* action = new QAction(actionText(entry.Text), menu);
+        auto* action = new QAction(MenuText::asTyped(entry.Text), menu);
         action->setObjectName(QStringLiteral("HistoryEntry"));
         connect(action, &QAction::triggered, this, [this, path = entry.Name] { goToListed(path); });
         menu->insertAction(bottom, action);

@@ -14,22 +14,13 @@
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/SearchFieldHandlers.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/menus/MenuText.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
-
-namespace {
-
-// A search text or keyword is shown as typed: "&" is no mnemonic.
-QString actionText(const QString& text)
-{
-    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-} // namespace
 
 SearchFieldMenu::SearchFieldMenu(SearchPart& part)
     : m_part(part)
@@ -82,12 +73,12 @@ void SearchFieldMenu::fill(QMenu* menu, const std::vector<SearchMenuEntry>& entr
             continue;
         }
         if (entry.isSubmenu()) {
-            QMenu* sub = menu->addMenu(actionText(entry.Text));
+            QMenu* sub = menu->addMenu(MenuText::asTyped(entry.Text));
             sub->setObjectName(entry.Name);
             fill(sub, entry.submenu);
             continue;
         }
-        QAction* action = menu->addAction(actionText(entry.Text));
+        QAction* action = menu->addAction(MenuText::asTyped(entry.Text));
         action->setObjectName(entry.Name);
         action->setEnabled(entry.enabled);
         connect(action, &QAction::triggered, this, [this, entry] { carryOut(entry); });

@@ -1,6 +1,7 @@
 #include "gui/notewin/NoteTextMenu.h"
 
 #include "core/app/AppSettings.h"
+#include "gui/menus/MenuText.h"
 #include "platform/desktop/DesktopServices.h"
 
 #include <QAction>
@@ -89,7 +90,7 @@ void NoteTextMenu::fill(QMenu* menu, const QList<NoteTextMenuContent::Entry>& en
             action = menu->addAction(entry.text);
         }
         // A "&" in a selected address must not turn into a shortcut mark.
-        action->setText(QString(entry.text).replace(QLatin1Char('&'), QLatin1String("&&")));
+        action->setText(MenuText::asTyped(entry.text));
         action->setData(QVariant::fromValue(entry.command));
         action->setCheckable(entry.checked);
         action->setChecked(entry.checked);

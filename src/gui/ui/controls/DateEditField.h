@@ -1,14 +1,13 @@
 #pragma once
 
-#include "gui/ui/controls/SegmentedLineEdit.h"
+#include "gui/ui/controls/SegmentedFieldBox.h"
 
 #include <QDate>
-#include <QWidget>
 
 // The segmented date field: month, day and year typed segment by segment
 // into its inner field "DateField". The owner shows a date with
 // SetFieldFromDate or SetFieldFromString and reads it with GetFieldDate.
-class DateEditField : public QWidget
+class DateEditField : public SegmentedFieldBox
 {
     Q_OBJECT
 
@@ -20,10 +19,6 @@ public:
     void SetFieldFromString(const QString& text);
     // Invalid while the field holds no full date.
     QDate GetFieldDate() const;
-    QString text() const;
-    void SetFontSize(int size);
-
-    SegmentedLineEdit* DateField() const { return m_field; }
 
 Q_SIGNALS:
     // After the user has changed the text; `date` is the date the text names
@@ -32,14 +27,8 @@ Q_SIGNALS:
     // At every key press in the field, before the key is handled.
     void KeyDownByUser();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     class Rules;
 
     void onTyped(const QString& text);
-
-    std::unique_ptr<Rules> m_rules;
-    SegmentedLineEdit* m_field = nullptr;
 };
