@@ -375,6 +375,9 @@ void TestSearchPart::toDoViewComesOnAndGoesBack()
     QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date", "call", "prune" }));
     QCOMPARE(f.details->model()->headerData(0, Qt::Horizontal).toString(), QString("Due Date/To-Do Text"));
     QCOMPARE(f.state().LastToDoSortString, QString("Status/Due Date/Priority"));
+    // A folder row's label runs across the row.
+    QVERIFY(f.details->isFirstColumnSpanned(0, QModelIndex()));
+    QVERIFY(!f.details->isFirstColumnSpanned(1, QModelIndex()));
 
     // A group the user folds stays folded when another category fills the view.
     // A double-click as the desktop delivers it: a click, then the second press.
@@ -386,6 +389,7 @@ void TestSearchPart::toDoViewComesOnAndGoesBack()
     // Chosen as the keyboard would: a click this soon after the double-click would pair with it.
     BrowserViews::selectOnly(f.categories, int(rowsOf(f.categories).indexOf("Home")));
     QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date" }));
+    QVERIFY(f.details->isFirstColumnSpanned(0, QModelIndex()));
     f.pane()->toDoModel()->setAllExpanded(true);
     QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date", "prune" }));
     QVERIFY(f.state().HierarchicalToDoListCollapsedRows.isEmpty());

@@ -182,6 +182,12 @@ void BrowserPane::connectLists()
             this,
             &BrowserPane::DetailsTable_Change);
     connect(detailsTable()->header(), &QHeaderView::sectionClicked, this, &BrowserPane::DetailsTable_SortColumn);
+    // The table forgets its spans when its rows are laid out again; it hears
+    // of the change first, having connected to the model before.
+    connect(m_detailsShown, &QAbstractItemModel::modelReset, this, &BrowserPane::spanFolderRows);
+    connect(m_detailsShown, &QAbstractItemModel::layoutChanged, this, &BrowserPane::spanFolderRows);
+    connect(m_detailsShown, &QAbstractItemModel::rowsInserted, this, &BrowserPane::spanFolderRows);
+    connect(m_detailsShown, &QAbstractItemModel::rowsRemoved, this, &BrowserPane::spanFolderRows);
     connect(m_toDoRows, &ToDoViewModel::groupExpanded, this, &BrowserPane::ExpandToDoRow);
     connect(m_toDoRows, &ToDoViewModel::groupCollapsed, this, &BrowserPane::CollapseToDoRow);
 }
@@ -261,6 +267,17 @@ void BrowserPane::PopulateDetailsTable(const QList<dObjectPtr>& entries, int sor
     }
     if (m_hooks.BottomBarPaint) {
         m_hooks.BottomBarPaint();
+    }
+}
+
+// A folder row's label runs across the row.
+void BrowserPane::spanFolderRows()
+{
+    if (m_detailsShown->sourceModel() != m_toDoRows) {
+        return;
+    }
+    for (int row = 0; row < m_toDoRows->rowCount(); ++row) {
+        detailsTable()->setFirstColumnSpanned(row, QModelIndex(), m_toDoRows->isGroupRow(row));
     }
 }
 

@@ -176,6 +176,7 @@ protected:
 private:
     void installModels();
     void showDetailsOf(QAbstractItemModel* rows);
+    void spanFolderRows();
     void connectLists();
     void loadNote(const QString& path);
     void paintEmptyRows(QAbstractItemView* view, BrowserTableDelegate* delegate);
