@@ -7,6 +7,8 @@
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/notewin/NoteWindow.h"
 #include "gui/menus/MenuCommand.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/SearchPart.h"
@@ -16,6 +18,7 @@
 #include "support/BrowserClicks.h"
 #include "support/BrowserPaneFixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
@@ -112,6 +115,7 @@ private Q_SLOTS:
     void toDoViewOffDuringSearchSearchesAgain();
     void toDoViewRefusedWhileLoading();
     void toDoMenuItems();
+    void editOpensTheSelectedToDosNote();
     void setTableState_data();
     void setTableState();
     void slotsFromTheBrowser();
@@ -448,6 +452,29 @@ void TestSearchPart::toDoMenuItems()
     QVERIFY(!f.state().ToDoFlag);
     QVERIFY(!main.answersMenuCommand(MenuCommand::ViewExpandAllToDos));
     QCOMPARE(f.notesShown().size(), 8);
+}
+
+// Edit opens the note of each selected to-do once; a folder row names no note.
+void TestSearchPart::editOpensTheSelectedToDosNote()
+{
+    SearchFixture f;
+    f.part()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::On);
+    QCOMPARE(rowsOf(f.details, DetailsColumn::DueDateOrText), QStringList({ "No Due Date", "call", "prune" }));
+    clickRow(f.details, 0);
+    clickRow(f.details, 2, Qt::ShiftModifier);
+    f.main->noteWindows().EditNote_Preface(QString());
+    QStringList opened;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
+            opened.append(window->CurrentFilePath());
+            window->deleteLater();
+        }
+    }
+    opened.sort(Qt::CaseInsensitive);
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.first().compare(":A:BD:apple.Quillmo", Qt::CaseInsensitive), 0);
+    QCOMPARE(opened.last().compare(":Home:Garden:roses.Quillmo", Qt::CaseInsensitive), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestSearchPart::restoreTurnsTheFlagOff()

@@ -58,7 +58,7 @@ QVariant BrowserAccess::listProperty(const QString& control, const QString& prop
         return {};
     }
     if (list == m_pane.detailsTable()) {
-        return m_pane.detailsModel()->cellText(row, DetailsColumn::Path);
+        return m_pane.detailsRows().cellText(row, DetailsColumn::Path);
     }
     return static_cast<const NameListModel*>(list->model())->nameAt(row);
 }

@@ -279,9 +279,10 @@ void NoteWindowOpener::EditNote_Preface(const QString& toDoText)
     }
     QStringList paths;
     for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
-        const QString path = browser->detailsModel()->cellText(row, DetailsColumn::Path);
-        // An empty path or one with a line end names no single note (a to-do group row).
-        if (!path.isEmpty() && !path.contains(QLatin1Char('\r'))) {
+        // Cell 7 in both views. An empty path or one with a line end names no
+        // single note (a to-do view's folder row); a note's several to-dos open it once.
+        const QString path = browser->detailsRows().cellText(row, DetailsColumn::Path);
+        if (!path.isEmpty() && !path.contains(QLatin1Char('\r')) && !paths.contains(path, Qt::CaseInsensitive)) {
             paths.append(path);
         }
     }
