@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QImage>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
@@ -144,8 +145,13 @@ void TestToDoViewModel::sortingKeepsGroupsInDateOrder()
     model.fill(groups(), { "No Due Date" });
     model.sortToDos(ToDoSortOrder::TextOnly);
     QCOMPARE(column0(model), QStringList({ "> Today", "  call", "  pay", "> Tomorrow", "  mow", "> No Due Date" }));
+    // A kept index (the table's selection) follows its to-do.
+    const QPersistentModelIndex selected = model.index(1, DetailsColumn::Priority);
+    QCOMPARE(model.cellText(selected.row(), 0), QString("call"));
     model.sortToDos(ToDoSortOrder::PriorityOnly);
     QCOMPARE(column0(model), QStringList({ "> Today", "  pay", "  call", "> Tomorrow", "  mow", "> No Due Date" }));
+    QCOMPARE(selected.row(), 2);
+    QCOMPARE(selected.column(), int(DetailsColumn::Priority));
     QCOMPARE(model.sortOrder(), ToDoSortOrder::PriorityOnly);
 }
 

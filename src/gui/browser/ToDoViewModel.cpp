@@ -57,10 +57,28 @@ void ToDoViewModel::sortToDos(ToDoSortOrder order)
 {
     m_order = order;
     Q_EMIT layoutAboutToBeChanged();
+    // The selection follows its to-dos: each kept index names its entry.
+    const QModelIndexList kept = persistentIndexList();
+    QList<dObjectPtr> entries;
+    for (const QModelIndex& index : kept) {
+        entries.append(entryAt(index.row()));
+    }
     ToDoViewSort::sort(m_groups, order);
-    // Rows keep their places: only the to-dos within each group move.
-    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, DetailsColumn::kCellCount - 1));
+    QModelIndexList moved;
+    for (int i = 0; i < kept.size(); ++i) {
+        const QModelIndex& index = kept.at(i);
+        const int row = entries.at(i) ? rowOfEntry(m_rows.at(index.row()).group, entries.at(i)) : index.row();
+        moved.append(this->index(row, index.column()));
+    }
+    changePersistentIndexList(kept, moved);
     Q_EMIT layoutChanged();
+}
+
+int ToDoViewModel::rowOfEntry(int group, const dObjectPtr& entry) const
+{
+    const int folder = firstRowOf(group);
+    const qsizetype item = m_groups.at(group).dItems.indexOf(entry);
+    return item < 0 ? folder : folder + 1 + int(item);
 }
 
 void ToDoViewModel::layOut()

@@ -70,6 +70,8 @@ private:
 
     void layOut();
     int firstRowOf(int group) const;
+    // The row of a to-do of an expanded group.
+    int rowOfEntry(int group, const dObjectPtr& entry) const;
 
     QList<hdObject> m_groups;
     QList<bool> m_expanded; // per group
