@@ -10,6 +10,7 @@
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/app/WindowThemeObject.h"
+#include "core/todos/ToDoObject.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void noNoteAndNewNote();
+    void toDoLabel_data();
+    void toDoLabel();
     void editGuard_data();
     void editGuard();
 
@@ -620,6 +623,38 @@ void TestPreviewDisplay::editGuard()
     QCOMPARE(state.notesBackColor, readOnly ? QColor(222, 222, 222) : theme.NoteFieldBackColor);
     QCOMPARE(state.toDoDisplayBackColor,
              readOnly ? std::optional<QColor>() : std::optional<QColor>(theme.ToDoStringBackColor));
+}
+
+void TestPreviewDisplay::toDoLabel_data()
+{
+    QTest::addColumn<QList<bool>>("done"); // one per to-do
+    QTest::addColumn<QString>("label");
+    // clang-format off
+    QTest::newRow("none")                 << QList<bool> {}                    << "No To-Dos";
+    QTest::newRow("one open")             << QList<bool> { false }             << "1 Open To-Do";
+    QTest::newRow("two open, one done")   << QList<bool> { false, true, false } << "2 Open To-Dos";
+    QTest::newRow("every one done")       << QList<bool> { true, true }        << "To-Dos";
+    // clang-format on
+}
+
+void TestPreviewDisplay::toDoLabel()
+{
+    QFETCH(QList<bool>, done);
+    NoteItem note;
+    note.Category = QStringLiteral("Work");
+    note.Title = QStringLiteral("Plans");
+    note.Path = QStringLiteral("Work:Plans:plans.Quillmo");
+    for (const bool status : done) {
+        ToDoObject toDo;
+        toDo.todoText = QStringLiteral("a to-do");
+        toDo.status = status;
+        note.ToDos.append(toDo);
+    }
+    const PreviewDisplayBuilder::Result result
+        = PreviewDisplayBuilder::build(note, PreviewDisplayBuilder::Fields::Opened, context());
+    QVERIFY(result.ok());
+    QTEST(result.record->toDoLabel, "label");
+    QCOMPARE(PreviewDisplayBuilder::noNote().toDoLabel, QString("To-Dos"));
 }
 
 QTEST_GUILESS_MAIN(TestPreviewDisplay)

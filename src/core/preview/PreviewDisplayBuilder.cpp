@@ -6,6 +6,9 @@
 #include "core/preview/PreviewCreatedDate.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
+#include "core/todos/ToDoObject.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,18 @@ QString PreviewDisplayBuilder::reasonText(Failure failure, SecurityFailure secur
         return tr("This encrypted note cannot be shown. %1").arg(securityFailureText(securityFailure));
     }
     return QString();
+}
+
+QString PreviewDisplayBuilder::toDoLabel(const QList<ToDoObject>& toDos)
+{
+    if (toDos.isEmpty()) {
+        return tr("No To-Dos");
+    }
+    const auto open = std::count_if(toDos.cbegin(), toDos.cend(), [](const ToDoObject& toDo) { return !toDo.status; });
+    if (open == 0) {
+        return tr("To-Dos");
+    }
+    return open == 1 ? tr("1 Open To-Do") : tr("%1 Open To-Dos").arg(open);
 }
 
 PreviewDisplayRecord PreviewDisplayBuilder::noNote()
@@ -88,6 +103,7 @@ PreviewDisplayBuilder::Result PreviewDisplayBuilder::build(const NoteItem& note,
 
     record.noteText = opened.Note;
     record.styleString = opened.StyleString;
+    record.toDoLabel = toDoLabel(opened.ToDos);
 
     const PreviewAttachmentList::Result attachments
         = PreviewAttachmentList::build(opened, context.docsPath, context.homePath);

@@ -12,6 +12,7 @@
 
 class NoteCipher;
 class NoteItem;
+struct ToDoObject;
 
 // Turns a note record into what the preview pane shows. Pure work on copies:
 // the caller's record is never changed, and a note that cannot be shown gives
@@ -72,6 +73,9 @@ public:
     // The radio a stored status selects: 0, 1 and 2 their own, 3 (All) Other,
     // anything else none, so no earlier selection survives.
     static int radioForStatus(int status);
+
+    // The to-do section's label for a note's to-dos: its open ones, shown or not.
+    static QString toDoLabel(const QList<ToDoObject>& toDos);
 
     // The placeholder's sentence for a failure.
     static QString reasonText(Failure failure, SecurityFailure securityFailure);

@@ -43,6 +43,9 @@ struct PreviewDisplayRecord
     // Red while an attachment is missing, else black; none in search mode,
     // where the search marking colours the label.
     std::optional<QColor> attachmentLabelColor;
+    // ToDoLabelBlack: "No To-Dos", "1 Open To-Do", "3 Open To-Dos", or
+    // "To-Dos" when every to-do is done (and for no note).
+    QString toDoLabel = QStringLiteral("To-Dos");
     // The Value AttDisclosure takes; none leaves the section as it is.
     std::optional<bool> attachmentsOpen;
 

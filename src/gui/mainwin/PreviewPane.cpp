@@ -335,7 +335,8 @@ void PreviewPane::apply(const PreviewDisplayRecord& record)
     m_editing->textReplaced();
 
     fillAttachments(record);
-    // The to-do list of the preview comes with the to-dos; until then it stays empty.
+    c.ToDoLabelBlack->setText(record.toDoLabel);
+    // The to-do list's rows come with the list; until then it stays empty.
     removeAllRows(c.ToDoListBox);
     if (record.attachmentsOpen) {
         m_sections->setSectionOpen(c.AttDisclosure, *record.attachmentsOpen);
