@@ -1,5 +1,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/browser/ToDoViewGroups.h"
+#include "core/browser/ToDoViewSort.h"
 #include "core/index/dObject.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoViewModel.h"
@@ -140,6 +141,13 @@ void TestToDoViewModel::cellsOfBothKindsOfRow()
 
 void TestToDoViewModel::sortingKeepsGroupsInDateOrder()
 {
+    // A fill's rows are already in the first order, so sorting by it again is skipped.
+    const QList<hdObject> built = groups();
+    QList<hdObject> sorted = built;
+    ToDoViewSort::sort(sorted, ToDoSortOrder::StatusDuePriority);
+    for (int group = 0; group < built.size(); ++group) {
+        QCOMPARE(sorted.at(group).dItems, built.at(group).dItems);
+    }
     ToDoViewModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.fill(groups(), { "No Due Date" });

@@ -45,6 +45,7 @@ void ToDoViewModel::fill(const QList<hdObject>& groups, const QStringList& colla
 {
     beginResetModel();
     m_groups = groups;
+    m_order = ToDoSortOrder::StatusDuePriority;
     m_expanded.clear();
     for (const hdObject& group : std::as_const(m_groups)) {
         m_expanded.append(!collapsed.contains(group.index, Qt::CaseInsensitive));
@@ -55,6 +56,9 @@ void ToDoViewModel::fill(const QList<hdObject>& groups, const QStringList& colla
 
 void ToDoViewModel::sortToDos(ToDoSortOrder order)
 {
+    if (order == m_order) {
+        return; // the sort is stable: the same order again moves nothing
+    }
     m_order = order;
     Q_EMIT layoutAboutToBeChanged();
     // The selection follows its to-dos: each kept index names its entry.
@@ -159,12 +163,26 @@ void ToDoViewModel::collapse(int row)
 
 void ToDoViewModel::setAllExpanded(bool expanded)
 {
+    QStringList changed;
     for (int group = 0; group < m_groups.size(); ++group) {
-        const int row = firstRowOf(group);
+        if (m_expanded.at(group) != expanded) {
+            changed.append(m_groups.at(group).index);
+        }
+    }
+    if (changed.isEmpty()) {
+        return;
+    }
+    // One new layout, not one per group: a view of thousands of days would
+    // otherwise lay out its rows once for each of them.
+    beginResetModel();
+    m_expanded.fill(expanded);
+    layOut();
+    endResetModel();
+    for (const QString& label : std::as_const(changed)) {
         if (expanded) {
-            expand(row);
+            Q_EMIT groupExpanded(label);
         } else {
-            collapse(row);
+            Q_EMIT groupCollapsed(label);
         }
     }
 }

@@ -26,7 +26,8 @@ public:
     void setShowHelpTags(bool show) { m_helpTags = show; }
 
     // Replaces every row: the groups in their order, each expanded unless its
-    // label is among collapsed (letter case ignored), its to-dos in order.
+    // label is among collapsed (letter case ignored), its to-dos in order,
+    // which is the "Status/Due Date/Priority" order the groups come in.
     void fill(const QList<hdObject>& groups, const QStringList& collapsed);
     // Orders each group's to-dos by order, the groups staying in date order.
     void sortToDos(ToDoSortOrder order);

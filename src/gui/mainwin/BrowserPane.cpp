@@ -182,12 +182,10 @@ void BrowserPane::connectLists()
             this,
             &BrowserPane::DetailsTable_Change);
     connect(detailsTable()->header(), &QHeaderView::sectionClicked, this, &BrowserPane::DetailsTable_SortColumn);
-    // The table forgets its spans when its rows are laid out again; it hears
-    // of the change first, having connected to the model before.
+    // The table forgets its spans when the rows are replaced; it hears of it
+    // first, having connected to the model before. Folding and sorting keep
+    // the spans on their rows.
     connect(m_detailsShown, &QAbstractItemModel::modelReset, this, &BrowserPane::spanFolderRows);
-    connect(m_detailsShown, &QAbstractItemModel::layoutChanged, this, &BrowserPane::spanFolderRows);
-    connect(m_detailsShown, &QAbstractItemModel::rowsInserted, this, &BrowserPane::spanFolderRows);
-    connect(m_detailsShown, &QAbstractItemModel::rowsRemoved, this, &BrowserPane::spanFolderRows);
     connect(m_toDoRows, &ToDoViewModel::groupExpanded, this, &BrowserPane::ExpandToDoRow);
     connect(m_toDoRows, &ToDoViewModel::groupCollapsed, this, &BrowserPane::CollapseToDoRow);
 }
@@ -277,7 +275,9 @@ void BrowserPane::spanFolderRows()
         return;
     }
     for (int row = 0; row < m_toDoRows->rowCount(); ++row) {
-        detailsTable()->setFirstColumnSpanned(row, QModelIndex(), m_toDoRows->isGroupRow(row));
+        if (m_toDoRows->isGroupRow(row)) {
+            detailsTable()->setFirstColumnSpanned(row, QModelIndex(), true);
+        }
     }
 }
 
