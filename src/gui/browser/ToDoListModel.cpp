@@ -1,0 +1,183 @@
+#include "gui/browser/ToDoListModel.h"
+
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoListSort.h"
+
+namespace {
+
+QStringList padded(QStringList row)
+{
+    while (row.size() < ToDoListCell::kCount) {
+        row.append(QString());
+    }
+    return row;
+}
+
+} // namespace
+
+ToDoListModel::ToDoListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ToDoListModel::setRows(const QList<QStringList>& rows)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        m_rows.append(padded(row));
+    }
+    endResetModel();
+}
+
+QStringList ToDoListModel::rowCells(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QStringList();
+}
+
+QString ToDoListModel::cell(int row, int column) const
+{
+    return ToDoListCell::cell(rowCells(row), column);
+}
+
+void ToDoListModel::setCell(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= ToDoListCell::kCount) {
+        return;
+    }
+    if (column == ToDoListCell::Done || column == ToDoListCell::Check) {
+        changeDone(row, text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        return;
+    }
+    m_rows[row][column] = text;
+    const QModelIndex changed = index(row, column);
+    Q_EMIT dataChanged(changed, changed);
+}
+
+void ToDoListModel::setDone(int row, bool done)
+{
+    changeDone(row, done);
+}
+
+bool ToDoListModel::changeDone(int row, bool done)
+{
+    if (row < 0 || row >= m_rows.size() || ToDoListCell::isDone(m_rows.at(row)) == done) {
+        return false;
+    }
+    m_rows[row][ToDoListCell::Done] = done ? QStringLiteral("true") : QStringLiteral("false");
+    Q_EMIT dataChanged(index(row, ToDoListCell::Check), index(row, ToDoListCell::Done));
+    return true;
+}
+
+void ToDoListModel::appendRow(const QStringList& row)
+{
+    beginInsertRows({}, m_rows.size(), m_rows.size());
+    m_rows.append(padded(row));
+    endInsertRows();
+}
+
+void ToDoListModel::sortRows(ToDoSortOrder order)
+{
+    if (m_rows.size() < 2) {
+        return;
+    }
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    for (QStringList& row : m_rows) {
+        row[ToDoListCell::SortKey] = ToDoListSort::keyOf(row, order);
+    }
+    const QList<int> positions = ToDoListSort::sortedPositions(m_rows, order);
+    QList<int> newRowOf(positions.size());
+    QList<QStringList> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i = 0; i < positions.size(); ++i) {
+        newRowOf[positions.at(i)] = i;
+        sorted.append(m_rows.at(positions.at(i)));
+    }
+    m_rows = sorted;
+    const QModelIndexList kept = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(kept.size());
+    for (const QModelIndex& old : kept) {
+        moved.append(index(newRowOf.at(old.row()), old.column()));
+    }
+    changePersistentIndexList(kept, moved);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ToDoListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int ToDoListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ToDoListCell::kCount;
+}
+
+QVariant ToDoListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const QStringList& row = m_rows.at(index.row());
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == ToDoListCell::Check ? QVariant() : QVariant(row.at(column));
+    case Qt::CheckStateRole:
+        if (column == ToDoListCell::Check) {
+            return ToDoListCell::isDone(row) ? Qt::Checked : Qt::Unchecked;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (column == ToDoListCell::Priority) {
+            return QVariant::fromValue(Qt::AlignCenter);
+        }
+        if (column == ToDoListCell::DueDate) {
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ToolTipRole:
+        return column == ToDoListCell::Text ? QVariant(row.at(column)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+bool ToDoListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !checkIndex(index, CheckIndexOption::IndexIsValid)
+        || index.column() != ToDoListCell::Check) {
+        return false;
+    }
+    const bool done = value.value<Qt::CheckState>() == Qt::Checked;
+    if (!changeDone(index.row(), done)) {
+        return false;
+    }
+    Q_EMIT doneToggled(index.row(), done);
+    return true;
+}
+
+Qt::ItemFlags ToDoListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == ToDoListCell::Check) {
+        result |= Qt::ItemIsUserCheckable;
+    }
+    return result;
+}
+
+bool ToDoListModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size()) {
+        return false;
+    }
+    beginRemoveRows(parent, row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    return true;
+}
