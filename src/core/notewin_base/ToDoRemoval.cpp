@@ -1,0 +1,101 @@
+#include "core/notewin_base/ToDoRemoval.h"
+
+#include "core/model/NoteItem.h"
+#include "core/notewin_base/ToDoTick.h"
+#include "core/text/CodePoints.h"
+#include "core/todos/ToDoDue.h"
+#include "core/todos/ToDoPriority.h"
+
+namespace ToDoRemoval {
+
+QString priorityWordOf(const QString& bullets)
+{
+    if (bullets.isEmpty() || bullets == QLatin1String("-")) {
+        return QStringLiteral("none");
+    }
+    const QChar bullet(0x2022);
+    if (bullets.count(bullet) != bullets.size()) {
+        return QString();
+    }
+    switch (CodePoints::length(bullets)) {
+    case 1:
+        return QStringLiteral("low");
+    case 2:
+        return QStringLiteral("medium");
+    case 3:
+        return QStringLiteral("high");
+    default:
+        return QString();
+    }
+}
+
+QString priorityWordOfToDo(const QString& priority)
+{
+    switch (ToDoPriority::rankOf(priority)) {
+    case 1:
+        return QStringLiteral("low");
+    case 2:
+        return QStringLiteral("medium");
+    case 3:
+        return QStringLiteral("high");
+    default:
+        return QStringLiteral("none");
+    }
+}
+
+QString cleanDue(const QString& due)
+{
+    const QString cut = due.left(10);
+    return cut == ToDoDue::noDueKey() ? QString() : cut;
+}
+
+bool dueAgrees(const QString& rowDue, const QString& storedDue)
+{
+    return ToDoTick::dueAgrees(cleanDue(rowDue), storedDue);
+}
+
+bool matches(const ToDoObject& toDo, const Row& row)
+{
+    const QString word = priorityWordOf(row.bullets);
+    return !word.isEmpty() && priorityWordOfToDo(toDo.priority) == word
+        && toDo.todoText.compare(row.text, Qt::CaseInsensitive) == 0 && dueAgrees(row.due, toDo.dueDate);
+}
+
+int find(const QList<ToDoObject>& toDos, const Row& row)
+{
+    for (int i = 0; i < toDos.size(); ++i) {
+        if (matches(toDos.at(i), row)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+Outcome apply(NoteItem& note, const QList<Row>& rows)
+{
+    Outcome outcome;
+    for (int r = 0; r < rows.size(); ++r) {
+        const int position = find(note.ToDos, rows.at(r));
+        if (position < 0) {
+            continue;
+        }
+        outcome.removedRows.append(r);
+        outcome.removed.append(note.ToDos.takeAt(position));
+    }
+    if (!outcome.removed.isEmpty()) {
+        note.ToDoState = ToDoTick::stateOf(note.ToDos);
+    }
+    return outcome;
+}
+
+bool leavesGroupEmpty(const QStringList& paths, int removedRow)
+{
+    const int above = removedRow - 1;
+    if (above < 0 || removedRow >= paths.size() || !paths.at(above).isEmpty()) {
+        return false;
+    }
+    const int next = removedRow + 1;
+    return next < paths.size() ? paths.at(next).isEmpty() : true;
+}
+
+} // namespace ToDoRemoval
