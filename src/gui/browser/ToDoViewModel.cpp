@@ -5,6 +5,7 @@
 #include "core/browser/ToDoViewCells.h"
 #include "core/browser/ToDoViewSort.h"
 #include "core/index/dObject.h"
+#include "core/notewin_base/ToDoRemoval.h"
 #include "gui/browser/DetailsTableModel.h"
 
 #include <QPainter>
@@ -286,5 +287,71 @@ Qt::ItemFlags ToDoViewModel::flags(const QModelIndex& index) const
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == DetailsColumn::Done && !isGroupRow(index.row())) {
+        flags |= Qt::ItemIsUserCheckable;
+    }
+    return flags;
+}
+
+bool ToDoViewModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != DetailsColumn::Done
+        || isGroupRow(index.row())) {
+        return false;
+    }
+    const bool done = value.toInt() == Qt::Checked;
+    if (done == ToDoViewCells::isChecked(*entryAt(index.row()))) {
+        return false;
+    }
+    // Nothing changes here: the note is saved first, and only a saved tick
+    // turns the box (setToDoDone).
+    Q_EMIT toDoTicked(rowCells(index.row()), done);
+    return false;
+}
+
+QStringList ToDoViewModel::rowCells(int row) const
+{
+    QStringList cells;
+    for (int column = 0; column < DetailsColumn::kCellCount; ++column) {
+        cells.append(cellText(row, column));
+    }
+    return cells;
+}
+
+void ToDoViewModel::setToDoDone(int row, bool done, const QString& link)
+{
+    const dObjectPtr entry = entryAt(row);
+    if (!entry) {
+        return;
+    }
+    // The entries are the index's to read, never to change: the row gets a copy.
+    const dObjectPtr ticked = entry->Copy();
+    ticked->toDoStatus = done;
+    ticked->toDoExternalUID = link;
+    const Row& at = m_rows.at(row);
+    m_groups[at.group].dItems[at.item] = ticked;
+    Q_EMIT dataChanged(index(row, 0), index(row, DetailsColumn::kCellCount - 1));
+}
+
+void ToDoViewModel::removeToDoRow(int row)
+{
+    if (!entryAt(row)) {
+        return;
+    }
+    QStringList paths;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        paths.append(cellText(r, DetailsColumn::ToDoPath));
+    }
+    const bool groupGoes = ToDoRemoval::leavesGroupEmpty(paths, row);
+    const Row at = m_rows.at(row);
+    const int first = groupGoes ? row - 1 : row;
+    beginRemoveRows(QModelIndex(), first, row);
+    m_groups[at.group].dItems.removeAt(at.item);
+    if (groupGoes) {
+        m_groups.removeAt(at.group);
+        m_expanded.removeAt(at.group);
+    }
+    layOut();
+    endRemoveRows();
 }

@@ -56,8 +56,21 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A click on a to-do's box asks for the tick through toDoTicked; the box
+    // shows the to-do's stored state until setToDoDone says it was saved.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Every cell of a row, 0 to 16.
+    QStringList rowCells(int row) const;
+    // A to-do row after its tick was saved: its box and its calendar link.
+    void setToDoDone(int row, bool done, const QString& link);
+    // Takes a to-do row away, and its group's folder row with it when the
+    // group is left without to-dos.
+    void removeToDoRow(int row);
 
 Q_SIGNALS:
+    // The user ticked (done) or unticked a to-do's box; cells are its row's.
+    void toDoTicked(const QStringList& cells, bool done);
     // A group's rows were shown or taken away, by the user or by a command.
     void groupExpanded(const QString& label);
     void groupCollapsed(const QString& label);

@@ -19,6 +19,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
+#include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewAttachments.h"
@@ -110,6 +111,7 @@ void MainWindow::joinParts(App& app)
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
     PreviewAttachments::connect(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
+    m_toDos = std::make_unique<MainWindowToDos>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
@@ -331,6 +333,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowBulk::isBulkCommand(command)) {
         return m_bulk && m_bulk->mayRun(command);
     }
+    if (MainWindowToDos::isToDoCommand(command)) {
+        return m_toDos && m_toDos->mayDeleteSelected();
+    }
     if (MainWindowHistory::isHistoryCommand(command)) {
         return m_history && m_history->answersMenuCommand(command);
     }
@@ -369,6 +374,9 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
     }
     if (m_info) {
         m_info->enableMenuItems(bar);
+    }
+    if (m_toDos) {
+        m_toDos->enableMenuItems(bar);
     }
     if (m_history) {
         m_history->enableMenuItems(bar);
@@ -418,6 +426,13 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowBulk::isBulkCommand(command)) {
         return m_bulk && m_bulk->run(command);
+    }
+    if (MainWindowToDos::isToDoCommand(command)) {
+        if (!m_toDos || !m_toDos->mayDeleteSelected()) {
+            return false;
+        }
+        m_toDos->deleteSelectedToDos();
+        return true;
     }
     if (MainWindowHistory::isHistoryCommand(command)) {
         return m_history && m_history->run(command);

@@ -28,6 +28,7 @@ class MainWindowBulk;
 class MainWindowInfo;
 class MainWindowLock;
 class MainWindowSaving;
+class MainWindowToDos;
 class NoteFileOpener;
 class NoteWindowOpener;
 class ProgressBarWindow;
@@ -136,6 +137,8 @@ public:
     MainWindowSaving& saving() const { return *m_saving; }
     // The commands that change many notes at once, and their job.
     MainWindowBulk& bulk() const { return *m_bulk; }
+    // Ticking and removing to-dos of notes no window holds.
+    MainWindowToDos& toDos() const { return *m_toDos; }
     // Opening notes in note windows (EditNote, EditNote_Preface).
     NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
     // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
@@ -190,6 +193,7 @@ private:
     std::unique_ptr<NoteFileOpener> m_opener;
     std::unique_ptr<MainWindowSaving> m_saving;
     std::unique_ptr<MainWindowBulk> m_bulk;
+    std::unique_ptr<MainWindowToDos> m_toDos;
     std::unique_ptr<MainWindowInfo> m_info;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above

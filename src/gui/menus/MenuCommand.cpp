@@ -44,6 +44,7 @@ constexpr Row s_rows[] = {
     { MenuCommand::ChangeStatusToClosed, "ChangeStatusToClosed" },
     { MenuCommand::ChangeStatusToOther, "ChangeStatusToOther" },
     { MenuCommand::EditCategoryTitleChange, "EditCategoryTitleChange" },
+    { MenuCommand::EditDeleteNote, "EditDeleteNote" },
     { MenuCommand::EditSelectAll, "EditSelectAll" },
     { MenuCommand::EditPreferences, "EditPreferences" },
     { MenuCommand::EditAboutQuillmar, "EditAboutQuillmar" },

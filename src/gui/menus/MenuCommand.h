@@ -43,6 +43,7 @@ enum class MenuCommand
     ChangeStatusToClosed,
     ChangeStatusToOther,
     EditCategoryTitleChange,
+    EditDeleteNote,
     EditSelectAll,
     EditPreferences,
     EditAboutQuillmar,

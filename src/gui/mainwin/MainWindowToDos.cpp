@@ -1,0 +1,514 @@
+#include "gui/mainwin/MainWindowToDos.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/app/ScopedFlag.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/notefile/NoteFileReader.h"
+#include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/notewin_base/ToDoTick.h"
+#include "core/todos/ToDoDue.h"
+#include "core/todos/ToDoPriority.h"
+#include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/app/WaitPointer.h"
+#include "gui/browser/ToDoViewModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowSaving.h"
+#include "gui/menus/MenuBar1.h"
+#include "platform/calendar/CalendarExchange.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+// Rows hold stored paths, which begin with ":".
+QString storedPathOf(const QString& path)
+{
+    return path.isEmpty() || path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return storedPathOf(a).compare(storedPathOf(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// The saver, the reader and the services of one command, over the window's
+// store and index as they are when it starts.
+struct MainWindowToDos::Run
+{
+    Run(MainWindow& window, App& app)
+        : reader(app.QuillmarDocsPath,
+                 app.dialogs(),
+                 window.browserPane() ? window.browserPane()->readerHooks() : NoteFileReader::Hooks())
+    {
+        NoteStore* store = window.loading().store();
+        if (!store) {
+            return;
+        }
+        window.saving().watchIndexWriter(*store);
+        saver = std::make_unique<NoteSaver>(*store, app.dialogs(), &app.noteCipher(), window.loading().thisIndex());
+        saver->setIndexRebuilding(window.state().isIndexRebuilding);
+    }
+
+    ToDoNoteEdit::Services services(App& app) { return { reader, *saver, &app.noteCipher(), app.QuillmarDocsPath }; }
+
+    NoteFileReader reader;
+    std::unique_ptr<NoteSaver> saver;
+};
+
+MainWindowToDos::MainWindowToDos(MainWindow& window, App& app)
+    : m_window(window)
+    , m_app(app)
+{
+    if (BrowserPane* browser = window.browserPane()) {
+        // Queued: the click that asked has left the table before any dialog shows.
+        connect(browser->toDoModel(),
+                &ToDoViewModel::toDoTicked,
+                this,
+                &MainWindowToDos::tickFromViewRow,
+                Qt::QueuedConnection);
+    }
+}
+
+MainWindowToDos::~MainWindowToDos() = default;
+
+QString MainWindowToDos::loadingTickMessage()
+{
+    return tr("You cannot change the to-do status while the index is loading.");
+}
+
+QString MainWindowToDos::openNoteTitle()
+{
+    return tr("Note Already Open");
+}
+
+QString MainWindowToDos::openNoteTickMessage()
+{
+    return tr("This note is open.  You can't change to-do statuses of an open note.");
+}
+
+QString MainWindowToDos::openNoteDeleteMessage()
+{
+    return tr("You cannot delete a to-do item from a note what is currently open.  Please delete it from the note "
+              "window.");
+}
+
+QString MainWindowToDos::loadingDeleteMessage()
+{
+    return tr("You cannot delete a to-do while the index is loading.");
+}
+
+QString MainWindowToDos::deleteQuestion(int rows)
+{
+    return rows > 1 ? tr("Are you sure you want to delete the selected to-dos?")
+                    : tr("Are you sure you want to delete the selected to-do?");
+}
+
+QString MainWindowToDos::deleteExplanation()
+{
+    return tr("You cannot undo this deletion.");
+}
+
+QString MainWindowToDos::calendarIdNotSavedMessage()
+{
+    return tr("The to-do was sent to the calendar, but the note could not keep the calendar's answer.  The next "
+              "save of the note sends the to-do again.");
+}
+
+void MainWindowToDos::notify(const QString& message, const QString& explanation, DialogIcon icon) const
+{
+    NoticeRequest notice;
+    notice.message = message;
+    notice.explanation = explanation;
+    notice.icon = icon;
+    m_app.dialogs().showNotice(notice);
+}
+
+bool MainWindowToDos::refusedWhileLoading(const QString& message) const
+{
+    if (!m_window.state().isIndexLoading) {
+        return false;
+    }
+    QApplication::beep();
+    notify(message);
+    return true;
+}
+
+bool MainWindowToDos::refusedForRebuild() const
+{
+    if (!m_window.loading().indexNeedsRebuild()) {
+        return false;
+    }
+    QApplication::beep();
+    notify(MainWindowNoteSaver::rebuildMessage(), QString(), DialogIcon::Caution);
+    return true;
+}
+
+bool MainWindowToDos::settlePreview(QString& path) const
+{
+    const bool shown = samePath(m_window.controls().previewPanePath->text(), path);
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
+        return false;
+    }
+    // A save of the preview's edits may have filed the note elsewhere.
+    const QString now = m_window.shownNote()->CurrentFilePath;
+    if (shown && !now.isEmpty()) {
+        path = storedPathOf(now);
+    }
+    return true;
+}
+
+void MainWindowToDos::report(const ToDoNoteEdit::Outcome& outcome) const
+{
+    if (!outcome.message.isEmpty()) {
+        QApplication::beep();
+        notify(outcome.message, outcome.explanation);
+    }
+}
+
+bool MainWindowToDos::tickFromPreviewRow(const QStringList& rowCells, bool done)
+{
+    using namespace ToDoListCell;
+    QString path = cell(rowCells, Path);
+    if (path.isEmpty()) {
+        path = m_window.controls().previewPanePath->text();
+    }
+    return tick(path, cell(rowCells, Text), done, cell(rowCells, DueDate), cell(rowCells, Link));
+}
+
+bool MainWindowToDos::tickFromViewRow(const QStringList& cells, bool done)
+{
+    return tick(cells.value(DetailsColumn::ToDoPath),
+                cells.value(DetailsColumn::DueDateOrText),
+                done,
+                cells.value(DetailsColumn::DueKey),
+                cells.value(DetailsColumn::ToDoLink));
+}
+
+bool MainWindowToDos::tick(
+    const QString& notePath, const QString& text, bool done, const QString& due, const QString& link)
+{
+    if (refusedWhileLoading(loadingTickMessage())) {
+        return false;
+    }
+    QString path = storedPathOf(notePath);
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (m_app.CheckForThisNoteWindow(path)) {
+        NoticeRequest notice;
+        notice.title = openNoteTitle();
+        notice.message = openNoteTickMessage();
+        notice.icon = DialogIcon::Stop;
+        m_app.dialogs().showNotice(notice);
+        return false;
+    }
+    if (refusedForRebuild() || !settlePreview(path)) {
+        return false;
+    }
+    Run run(m_window, m_app);
+    if (!run.saver) {
+        return false;
+    }
+    const ToDoTick::Request request { text, done, due, link };
+    int position = -1;
+    ToDoObject before;
+    ToDoNoteEdit::Outcome outcome;
+    {
+        const WaitPointer wait;
+        outcome = ToDoNoteEdit::apply(run.services(m_app), path, [&](NoteItem& note) {
+            const int found = ToDoTick::find(note.ToDos, request);
+            if (found >= 0) {
+                before = note.ToDos.at(found);
+            }
+            position = ToDoTick::apply(note, request, QDate::currentDate());
+            return position >= 0;
+        });
+    }
+    if (!outcome.isSaved()) {
+        report(outcome);
+        // A stale list shows the note's to-dos as its file holds them again.
+        if (outcome.result == ToDoNoteEdit::Result::Unchanged && outcome.read
+            && samePath(m_window.controls().previewPanePath->text(), path)) {
+            m_window.preview().showNote(*outcome.read);
+        }
+        return false;
+    }
+    NoteItem saved = *outcome.saved;
+    sendToCalendar(saved, position, *run.saver);
+    if (position < saved.ToDos.size()) {
+        tickViewRow(path, before, saved.ToDos.at(position));
+    }
+    showSaved(saved, path);
+    return true;
+}
+
+void MainWindowToDos::sendToCalendar(NoteItem& saved, int position, NoteSaver& saver) const
+{
+    CalendarExchange& exchange = m_app.calendarExchange();
+    if (position < 0 || position >= saved.ToDos.size() || saved.ToDos.at(position).iCalUID.isEmpty()
+        || !exchange.isOn()) {
+        return;
+    }
+    ToDoObject toDo = saved.ToDos.at(position);
+    QString error;
+    if (exchange.SendUpdateToIcal(toDo, &error) == CalendarExchange::SendOutcome::Failed) {
+        notify(error, QString(), DialogIcon::Caution);
+        return;
+    }
+    if (toDo.iCalUID == saved.ToDos.at(position).iCalUID) {
+        return;
+    }
+    // The calendar's answer (a new identifier, or a link it no longer knows)
+    // goes to the file at once, or the next send would make a second copy.
+    NoteItem again = saved;
+    again.ToDos[position] = toDo;
+    if (const std::optional<NoteItem> resaved = ToDoNoteEdit::saveQuietly(saver, again)) {
+        saved = *resaved;
+        return;
+    }
+    notify(calendarIdNotSavedMessage(), saver.errorString(), DialogIcon::Caution);
+}
+
+void MainWindowToDos::showSaved(const NoteItem& saved, const QString& path)
+{
+    // The notes view's open-to-do mark and date come from the index, which
+    // the save brought up to date.
+    if (!m_window.state().ToDoFlag) {
+        m_window.bulk().refreshBrowser();
+    }
+    const QString shown = m_window.controls().previewPanePath->text();
+    if (samePath(shown, path) || samePath(shown, saved.Path)) {
+        m_window.preview().showNote(saved);
+    }
+}
+
+int MainWindowToDos::viewRowOf(const QString& path, const ToDoObject& toDo) const
+{
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser || !m_window.state().ToDoFlag) {
+        return -1;
+    }
+    const ToDoViewModel& rows = *browser->toDoModel();
+    const QString bullets = ToDoPriority::bulletsOf(toDo.priority);
+    const QString dueKey = ToDoDue::keyOf(toDo.dueDate);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.isGroupRow(row) || !samePath(rows.cellText(row, DetailsColumn::ToDoPath), path)) {
+            continue;
+        }
+        const bool checked = rows.index(row, DetailsColumn::Done).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        if (checked == toDo.status && rows.cellText(row, DetailsColumn::DueDateOrText) == toDo.todoText
+            && rows.cellText(row, DetailsColumn::Priority) == bullets
+            && rows.cellText(row, DetailsColumn::DueKey) == dueKey) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void MainWindowToDos::tickViewRow(const QString& path, const ToDoObject& before, const ToDoObject& after)
+{
+    const int row = viewRowOf(path, before);
+    if (row >= 0) {
+        m_window.browserPane()->toDoModel()->setToDoDone(row, after.status, after.iCalUID);
+    }
+}
+
+void MainWindowToDos::removeViewRow(const QString& path, const ToDoObject& removed)
+{
+    const int row = viewRowOf(path, removed);
+    if (row >= 0) {
+        // The selection that goes with the row shows no other note meanwhile.
+        ScopedFlag kill(m_window.KillChangeEvent);
+        m_window.browserPane()->toDoModel()->removeToDoRow(row);
+    }
+}
+
+bool MainWindowToDos::mayDeleteSelected() const
+{
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser || !m_window.state().ToDoFlag) {
+        return false;
+    }
+    for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
+        if (!browser->toDoModel()->cellText(row, DetailsColumn::ToDoPath).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainWindowToDos::enableMenuItems(MenuBar1& bar) const
+{
+    if (QAction* item = bar.findItem(MenuCommand::EditDeleteNote)) {
+        item->setEnabled(mayDeleteSelected());
+    }
+}
+
+bool MainWindowToDos::deleteSelectedToDos()
+{
+    if (!mayDeleteSelected()) {
+        return false;
+    }
+    const ToDoViewModel& model = *m_window.browserPane()->toDoModel();
+    QList<RemovalRow> rows;
+    for (const int row : GetSelectedRowNumbers(m_window.browserPane()->detailsTable())) {
+        const QString path = model.cellText(row, DetailsColumn::ToDoPath);
+        if (!path.isEmpty()) {
+            rows.append({ storedPathOf(path),
+                          { model.cellText(row, DetailsColumn::Priority),
+                            model.cellText(row, DetailsColumn::DueDateOrText),
+                            model.cellText(row, DetailsColumn::DueKey) } });
+        }
+    }
+    return removeRows(rows);
+}
+
+bool MainWindowToDos::removeFromPreviewRows(const QList<QStringList>& rowCells)
+{
+    using namespace ToDoListCell;
+    QList<RemovalRow> rows;
+    for (const QStringList& cells : rowCells) {
+        QString path = cell(cells, Path);
+        if (path.isEmpty()) {
+            path = m_window.controls().previewPanePath->text();
+        }
+        if (!path.isEmpty()) {
+            rows.append({ storedPathOf(path), { cell(cells, Priority), cell(cells, Text), cell(cells, DueDate) } });
+        }
+    }
+    return removeRows(rows);
+}
+
+bool MainWindowToDos::askToDelete(int rows) const
+{
+    ChoiceRequest question;
+    question.message = deleteQuestion(rows);
+    question.explanation = deleteExplanation();
+    question.buttons = { { Answer::Yes, tr("Yes") }, { Answer::Cancel, tr("Cancel") } };
+    question.cancelButton = Answer::Cancel;
+    question.icon = DialogIcon::Caution;
+    return m_app.dialogs().choose(question) == Answer::Yes;
+}
+
+bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
+{
+    if (rows.isEmpty() || refusedWhileLoading(loadingDeleteMessage())) {
+        return false;
+    }
+    QStringList paths;
+    for (const RemovalRow& row : std::as_const(rows)) {
+        if (!paths.contains(row.path, Qt::CaseInsensitive)) {
+            paths.append(row.path);
+        }
+    }
+    for (const QString& path : std::as_const(paths)) {
+        if (m_app.CheckForThisNoteWindow(path)) {
+            QApplication::beep();
+            notify(openNoteDeleteMessage());
+            return false;
+        }
+    }
+    if (!askToDelete(int(rows.size())) || refusedForRebuild()) {
+        return false;
+    }
+    const QString shown = storedPathOf(m_window.controls().previewPanePath->text());
+    QString shownNow = shown;
+    if (!settlePreview(shownNow)) {
+        return false;
+    }
+    for (RemovalRow& row : rows) {
+        if (!shown.isEmpty() && samePath(row.path, shown)) {
+            row.path = shownNow;
+        }
+    }
+    for (QString& path : paths) {
+        if (!shown.isEmpty() && samePath(path, shown)) {
+            path = shownNow;
+        }
+    }
+    Run run(m_window, m_app);
+    if (!run.saver) {
+        return false;
+    }
+    bool removedAny = false;
+    // One save per note, whatever number of its to-dos go.
+    for (const QString& path : std::as_const(paths)) {
+        QList<ToDoRemoval::Row> noteRows;
+        for (const RemovalRow& row : std::as_const(rows)) {
+            if (samePath(row.path, path)) {
+                noteRows.append(row.row);
+            }
+        }
+        ToDoRemoval::Outcome removal;
+        ToDoNoteEdit::Outcome outcome;
+        {
+            const WaitPointer wait;
+            outcome = ToDoNoteEdit::apply(run.services(m_app), path, [&](NoteItem& note) {
+                removal = ToDoRemoval::apply(note, noteRows);
+                return !removal.removed.isEmpty();
+            });
+        }
+        if (outcome.result == ToDoNoteEdit::Result::Unchanged) {
+            continue;
+        }
+        if (!outcome.isSaved()) {
+            // The notes not reached yet keep their to-dos, and their rows.
+            report(outcome);
+            break;
+        }
+        removedAny = true;
+        for (const ToDoObject& gone : std::as_const(removal.removed)) {
+            removeViewRow(path, gone);
+        }
+        removeFromCalendar(removal.removed);
+        showSaved(*outcome.saved, path);
+    }
+    return removedAny;
+}
+
+void MainWindowToDos::removeFromCalendar(const QList<ToDoObject>& removed)
+{
+    CalendarExchange& exchange = m_app.calendarExchange();
+    if (!exchange.isOn()) {
+        return;
+    }
+    QStringList uids;
+    for (const ToDoObject& gone : removed) {
+        const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(gone.iCalUID);
+        if (link && !link->uid.isEmpty()) {
+            uids.append(link->uid);
+        }
+    }
+    if (uids.isEmpty()) {
+        return;
+    }
+    connect(&exchange,
+            &CalendarExchange::removalFinished,
+            this,
+            &MainWindowToDos::calendarRemovalFinished,
+            Qt::UniqueConnection);
+    exchange.iCal_Remove(uids);
+}
+
+void MainWindowToDos::calendarRemovalFinished(const QStringList& removed, const QString& error)
+{
+    Q_UNUSED(removed);
+    if (!error.isEmpty()) {
+        notify(error, QString(), DialogIcon::Caution);
+    }
+}

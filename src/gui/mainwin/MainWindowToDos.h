@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/app/DialogSeam.h"
+#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/notewin_base/ToDoRemoval.h"
+#include "gui/menus/MenuCommand.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class App;
+class MainWindow;
+class MenuBar1;
+class NoteItem;
+class NoteSaver;
+struct ToDoObject;
+
+// Ticking and removing to-dos from the main window, without the note being
+// open in a note window: the preview's to-do list and the details table's
+// to-do view hand their rows here. Each note is read from its file, changed
+// and saved once; a linked to-do follows in the calendar after the save. A
+// refusal or a failure is said, and the caller keeps the box as it was.
+class MainWindowToDos : public QObject
+{
+    Q_OBJECT
+
+public:
+    MainWindowToDos(MainWindow& window, App& app);
+    ~MainWindowToDos() override;
+
+    // Ticks (done) or unticks the first to-do of the note at notePath with
+    // the text, still in the other state and due as due says (month/day/year,
+    // year-month-day, or empty or "9999-01-01" for none); it takes link as
+    // its calendar link. True only when the note was saved; then the preview
+    // shows the saved note again and the details table follows.
+    bool tick(const QString& notePath, const QString& text, bool done, const QString& due, const QString& link);
+    // A row of the preview's to-do list (ToDoListCell cells), ticked or not.
+    bool tickFromPreviewRow(const QStringList& rowCells, bool done);
+    // A to-do row of the details table's to-do view (DetailsColumn cells).
+    bool tickFromViewRow(const QStringList& cells, bool done);
+
+    // Edit > Delete... while the to-do view shows: the selected to-dos, after
+    // the user's word. True when any was removed.
+    bool mayDeleteSelected() const;
+    bool deleteSelectedToDos();
+    // The preview's to-do list's selected rows (ToDoListCell cells), after
+    // the same question. True when any was removed.
+    bool removeFromPreviewRows(const QList<QStringList>& rows);
+
+    static bool isToDoCommand(MenuCommand command) { return command == MenuCommand::EditDeleteNote; }
+    void enableMenuItems(MenuBar1& bar) const;
+
+    static QString loadingTickMessage();
+    static QString openNoteTitle();
+    static QString openNoteTickMessage();
+    static QString openNoteDeleteMessage();
+    static QString loadingDeleteMessage();
+    static QString deleteQuestion(int rows);
+    static QString deleteExplanation();
+    static QString calendarIdNotSavedMessage();
+
+private:
+    struct Run;
+
+    // One selected row to remove, as its note and its to-do show it.
+    struct RemovalRow
+    {
+        QString path;
+        ToDoRemoval::Row row;
+    };
+
+    void notify(const QString& message, const QString& explanation = {}, DialogIcon icon = DialogIcon::Stop) const;
+    void report(const ToDoNoteEdit::Outcome& outcome) const;
+    bool refusedWhileLoading(const QString& message) const;
+    bool refusedForRebuild() const;
+    bool askToDelete(int rows) const;
+    bool removeRows(QList<RemovalRow> rows);
+    // The preview's pending edits settled first, so that neither save
+    // overwrites the other; false when the user kept them. path follows the
+    // shown note when that save filed it elsewhere.
+    bool settlePreview(QString& path) const;
+    void sendToCalendar(NoteItem& saved, int position, NoteSaver& saver) const;
+    // What the browser and the preview show of a note after it was saved.
+    void showSaved(const NoteItem& saved, const QString& path);
+    // The to-do view's row of a to-do as the note held it; -1 when none.
+    int viewRowOf(const QString& path, const ToDoObject& toDo) const;
+    void tickViewRow(const QString& path, const ToDoObject& before, const ToDoObject& after);
+    void removeViewRow(const QString& path, const ToDoObject& removed);
+    void removeFromCalendar(const QList<ToDoObject>& removed);
+    void calendarRemovalFinished(const QStringList& removed, const QString& error);
+
+    MainWindow& m_window;
+    App& m_app;
+};
