@@ -179,7 +179,8 @@ private Q_SLOTS:
     void previewTickBringsTheMarkUpToDate();
     void deleteFromTheView_data();
     void deleteFromTheView();
-    void deleteRefusedForAnOpenNote();
+    void deleteRefused_data();
+    void deleteRefused();
     void linkedToDoFollowsInTheCalendar();
 };
 
@@ -340,26 +341,49 @@ void TestMainToDos::deleteFromTheView()
     QVERIFY(s.dialogs->notices.isEmpty());
 }
 
-void TestMainToDos::deleteRefusedForAnOpenNote()
+void TestMainToDos::deleteRefused_data()
 {
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("message");
+
+    // clang-format off
+    QTest::newRow("open note")     << "window"  << "You cannot delete a to-do item from a note what is currently open.  "
+                                                   "Please delete it from the note window.";
+    QTest::newRow("index loading") << "loading" << "You cannot delete a to-do while the index is loading.";
+    // clang-format on
+}
+
+void TestMainToDos::deleteRefused()
+{
+    QFETCH(QString, why);
+    QFETCH(QString, message);
     Started s;
     QVERIFY(s.start({ noteWith(QStringLiteral("Alpha"), { toDo("call", false) }) }));
     s.showToDoView();
     s.selectRows({ QStringLiteral("call") });
-    QPointer<NoteWindow> window = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Alpha")), QString(), true);
-    QVERIFY(window);
-    s.main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.main));
+    QPointer<NoteWindow> window;
+    if (why == QLatin1String("window")) {
+        window = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Alpha")), QString(), true);
+        QVERIFY(window);
+        s.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.main));
+    } else {
+        s.main->state().isIndexLoading = true;
+    }
     // No question is asked: an unscripted one fails the test.
+    QVERIFY(s.item(QStringLiteral("EditDeleteNote"))->isEnabled());
+    s.item(QStringLiteral("EditDeleteNote"))->trigger();
     QVERIFY(!s.toDos().removeFromPreviewRows({ previewRow(s.pathOf(QStringLiteral("Alpha")), toDo("call", false)) }));
-    QCOMPARE(s.dialogs->notices.size(), 1);
-    QCOMPARE(s.dialogs->notices.first().message,
-             QStringLiteral("You cannot delete a to-do item from a note what is currently open.  Please delete it "
-                            "from the note window."));
+    QCOMPARE(s.dialogs->notices.size(), 2);
+    QCOMPARE(s.dialogs->notices.first().message, message);
+    QCOMPARE(s.dialogs->notices.last().message, message);
+    s.main->state().isIndexLoading = false;
     QCOMPARE(s.storedTexts(QStringLiteral("Alpha")), QStringList({ "call" }));
     QVERIFY(s.viewTexts().contains(QStringLiteral("call")));
-    window->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (window) {
+        window->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void TestMainToDos::linkedToDoFollowsInTheCalendar()
