@@ -18,6 +18,7 @@
 #include "gui/mainwin/SearchToDoView.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "platform/calendar/CalendarExchange.h"
 #include "platform/calendar/FakeCalendarStore.h"
 #include "support/BrowserClicks.h"
@@ -177,6 +178,8 @@ private Q_SLOTS:
     void viewTickRefused_data();
     void viewTickRefused();
     void previewTickBringsTheMarkUpToDate();
+    void tickKeepsThePreviewsEdits_data();
+    void tickKeepsThePreviewsEdits();
     void deleteFromTheView_data();
     void deleteFromTheView();
     void deleteRefused_data();
@@ -286,6 +289,53 @@ void TestMainToDos::previewTickBringsTheMarkUpToDate()
     QCOMPARE(s.stored(QStringLiteral("Alpha"))->ToDoState, QStringLiteral("1"));
     QCOMPARE(mark(), QStringLiteral("\u221A"));
     QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+void TestMainToDos::tickKeepsThePreviewsEdits_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("text");
+
+    // clang-format off
+    QTest::newRow("Save")       << Answer::Save << true << "hello typed";
+    QTest::newRow("Don't Save") << Answer::DontSave << true << "hello";
+    QTest::newRow("Cancel")     << Answer::Cancel << false << "hello";
+    // clang-format on
+}
+
+// The preview's unsaved edits are settled before the note is read, so that
+// neither the tick nor the edits overwrite the other in the file.
+void TestMainToDos::tickKeepsThePreviewsEdits()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, ticked);
+    QFETCH(QString, text);
+    Started s;
+    NoteItem note = noteWith(QStringLiteral("Alpha"), { toDo("call", false) });
+    note.Note = QStringLiteral("hello");
+    QVERIFY(s.start({ note }));
+    const QString path = s.pathOf(QStringLiteral("Alpha"));
+    BrowserClicks::clickRow(s.details(), 0);
+    SpellCheckEditField* notes = s.main->controls().theNotes;
+    notes->setFocus();
+    QTextCursor caret = notes->textCursor();
+    caret.movePosition(QTextCursor::End);
+    notes->setTextCursor(caret);
+    QTest::keyClicks(notes, " typed");
+
+    s.dialogs->answerChoice(answer);
+    QCOMPARE(s.toDos().tickFromPreviewRow(previewRow(path, toDo("call", false)), true), ticked);
+    QCOMPARE(s.dialogs->choices.size(), 1);
+    const std::optional<NoteItem> stored = s.stored(QStringLiteral("Alpha"));
+    QVERIFY(stored);
+    QCOMPARE(stored->Note, text);
+    QCOMPARE(stored->ToDos.first().status, ticked);
+    if (ticked) {
+        // The preview shows the note as saved, with nothing left to ask about.
+        QCOMPARE(notes->toPlainText(), text);
+        QVERIFY(!s.main->shownNote()->isNoteDirty);
+    }
 }
 
 void TestMainToDos::deleteFromTheView_data()
