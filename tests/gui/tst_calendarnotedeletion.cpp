@@ -159,8 +159,12 @@ void TestCalendarNoteDeletion::mainWindowDeletesFromTheCalendarsFolder()
         bytes.replace("<ToDoState>0</ToDoState>", toDoItems(links));
     };
     QVERIFY(s.start());
+    // Lists are filled without the calendar until the exchange is on.
+    QVERIFY(!s.app().toDoCalendarCheck());
     s.app().DefaultToDoSyncStatus = true;
+    QVERIFY(!s.app().toDoCalendarCheck());
     s.app().DefaultToDoAppName = QStringLiteral("iCal");
+    QVERIFY(s.app().toDoCalendarCheck());
     const QString ann = root + QStringLiteral("/home/call-ann.ics");
     const QString milk = root + QStringLiteral("/errands/milk.ics");
     QVERIFY(QFileInfo::exists(ann) && QFileInfo::exists(milk));
