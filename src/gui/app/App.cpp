@@ -16,6 +16,8 @@
 #include "gui/menus/MenuBar1.h"
 #include "gui/menus/WindowMenuController.h"
 #include "platform/calendar/CalendarExchange.h"
+#include "platform/calendar/CalendarRemovalReport.h"
+#include "platform/calendar/ExchangeToDoCheck.h"
 #include "platform/calendar/VdirCalendarStore.h"
 #include "platform/desktop/LinuxDesktopServices.h"
 #include "platform/keystore/KeyChainManager.h"
@@ -138,10 +140,21 @@ void App::setKeyStore(std::unique_ptr<KeyStore> store)
 void App::setCalendarStore(std::unique_ptr<CalendarStore> store)
 {
     Q_ASSERT(store);
-    // The exchange's deletions finish on the old store first.
+    // What holds the exchange goes first; the exchange's deletions finish on
+    // the old store.
+    m_toDoCheck.reset();
+    m_removalReport.reset();
     m_calendarExchange.reset();
     m_calendarStore = std::move(store);
     m_calendarExchange = std::make_unique<CalendarExchange>(*m_calendarStore, *this);
+    const auto seam = [this]() -> DialogSeam& { return dialogs(); };
+    m_toDoCheck = std::make_unique<ExchangeToDoCheck>(*m_calendarExchange, seam);
+    m_removalReport = std::make_unique<CalendarRemovalReport>(*m_calendarExchange, seam);
+}
+
+ToDoCalendarCheck* App::toDoCalendarCheck() const
+{
+    return m_calendarExchange->isOn() ? m_toDoCheck.get() : nullptr;
 }
 
 void App::setDesktopServices(std::unique_ptr<DesktopServices> services)

@@ -16,8 +16,10 @@
 
 class AppMainWindow;
 class CalendarExchange;
+class CalendarRemovalReport;
 class CalendarStore;
 class DesktopServices;
+class ExchangeToDoCheck;
 class FileOps;
 class KeyChainManager;
 class KeyStore;
@@ -29,6 +31,7 @@ class PageSetupDialogs;
 class QMenu;
 class QWidget;
 class SplashWindow;
+class ToDoCalendarCheck;
 class WindowMenuController;
 
 // Steps of the Open event that other parts of the program supply. A hook left
@@ -189,10 +192,14 @@ public:
 
     // The calendars that linked to-dos are kept in step with: the calendars
     // folder of the settings (DefaultCalendarsPath); tests install the fake.
-    // The exchange acts only while the settings turn calendar sync on.
+    // The exchange acts only while the settings turn calendar sync on; what
+    // its deletion jobs could not delete is said through the dialog seam.
     CalendarStore& calendarStore() const { return *m_calendarStore; }
     CalendarExchange& calendarExchange() const { return *m_calendarExchange; }
     void setCalendarStore(std::unique_ptr<CalendarStore> store);
+    // What a to-do list fill asks of the calendars about linked to-dos: null
+    // while the exchange is off, so such a fill reads no calendar.
+    ToDoCalendarCheck* toDoCalendarCheck() const;
 
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     // The page-setup dialog; the application shows Qt's, tests script it.
@@ -233,6 +240,8 @@ private:
     std::unique_ptr<FileOps> m_calendarOps; // the system's: the calendars lie outside the notes home
     std::unique_ptr<CalendarStore> m_calendarStore;
     std::unique_ptr<CalendarExchange> m_calendarExchange; // on m_calendarStore
+    std::unique_ptr<ExchangeToDoCheck> m_toDoCheck; // on m_calendarExchange
+    std::unique_ptr<CalendarRemovalReport> m_removalReport; // on m_calendarExchange
     std::unique_ptr<PageSetupDialogs> m_pageSetup;
     static App* s_instance;
 };

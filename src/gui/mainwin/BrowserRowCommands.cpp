@@ -5,7 +5,6 @@
 #include "core/index/IndexObject.h"
 #include "core/mainwin/MainWindowState.h"
 #include "core/deletion/DeleteNotesCommand.h"
-#include "core/deletion/IndexedNoteDeletion.h"
 #include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
@@ -14,6 +13,7 @@
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/CalendarNoteDeletion.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEventFilter.h"
@@ -173,7 +173,7 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
     for (const QString& path : paths) {
         stored.append(path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path);
     }
-    IndexedNoteDeletion deletion(app.noteStore(), m_pane.thisIndex());
+    CalendarNoteDeletion deletion(app.noteStore(), m_pane.thisIndex(), app.calendarExchange());
     DeleteNotesCommand command(app.dialogs(), deletion, [this](const QString& path) { return dropListedRow(path); });
     DeleteNotesCommand::Request request;
     request.paths = stored;

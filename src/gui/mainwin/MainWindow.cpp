@@ -1,6 +1,5 @@
 #include "gui/mainwin/MainWindow.h"
 
-#include "core/deletion/IndexedNoteDeletion.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
@@ -10,6 +9,7 @@
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/CalendarNoteDeletion.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
@@ -85,7 +85,8 @@ void MainWindow::joinParts(App& app)
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
-        m_previewDeletion = std::make_unique<IndexedNoteDeletion>(this->app().noteStore(), m_loading->thisIndex());
+        m_previewDeletion = std::make_unique<CalendarNoteDeletion>(
+            this->app().noteStore(), m_loading->thisIndex(), this->app().calendarExchange());
         return m_previewDeletion.get();
     };
     m_previewPane->setHooks(std::move(previewHooks));

@@ -15,7 +15,7 @@
 
 class BrowserPane;
 class ControlEventFilter;
-class IndexedNoteDeletion;
+class CalendarNoteDeletion;
 class NoteStore;
 class SearchPart;
 class LogWindow;
@@ -186,7 +186,7 @@ private:
     PreviewSink* m_preview = &m_noPreview;
     BrowserRestore* m_browser = &m_noBrowser;
     std::unique_ptr<PreviewPane> m_previewPane;
-    std::unique_ptr<IndexedNoteDeletion> m_previewDeletion;
+    std::unique_ptr<CalendarNoteDeletion> m_previewDeletion;
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<MainWindowHistory> m_history;
     std::unique_ptr<MainWindowBookmarks> m_bookmarks;

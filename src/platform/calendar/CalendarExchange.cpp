@@ -114,6 +114,18 @@ QString CalendarExchange::newLink(const QString& calendarName)
     return kNewMarker + QLatin1Char(' ') + calendarName;
 }
 
+QStringList CalendarExchange::linkedUids(const QList<ToDoObject>& toDos)
+{
+    QStringList uids;
+    for (const ToDoObject& toDo : toDos) {
+        const std::optional<Link> link = parseLink(toDo.iCalUID);
+        if (link && !link->uid.isEmpty() && !uids.contains(link->uid)) {
+            uids.append(link->uid);
+        }
+    }
+    return uids;
+}
+
 QStringList CalendarExchange::GetICalUID(const QString& link, QString* error)
 {
     const std::optional<Link> parts = isOn() ? parseLink(link) : std::nullopt;

@@ -75,6 +75,8 @@ public:
     static std::optional<Link> parseLink(const QString& link);
     // The marker for a to-do to be created in a calendar.
     static QString newLink(const QString& calendarName);
+    // The calendar uids these to-dos link to, each once; markers name none.
+    static QStringList linkedUids(const QList<ToDoObject>& toDos);
 
     // Empty while the exchange is off or for an empty link; else the uid
     // (empty for a marker) and the calendar's name: the marker's, or the one
