@@ -484,31 +484,9 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
 void MainWindowToDos::removeFromCalendar(const QList<ToDoObject>& removed)
 {
     CalendarExchange& exchange = m_app.calendarExchange();
-    if (!exchange.isOn()) {
-        return;
-    }
-    QStringList uids;
-    for (const ToDoObject& gone : removed) {
-        const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(gone.iCalUID);
-        if (link && !link->uid.isEmpty()) {
-            uids.append(link->uid);
-        }
-    }
-    if (uids.isEmpty()) {
-        return;
-    }
-    connect(&exchange,
-            &CalendarExchange::removalFinished,
-            this,
-            &MainWindowToDos::calendarRemovalFinished,
-            Qt::UniqueConnection);
-    exchange.iCal_Remove(uids);
-}
-
-void MainWindowToDos::calendarRemovalFinished(const QStringList& removed, const QString& error)
-{
-    Q_UNUSED(removed);
-    if (!error.isEmpty()) {
-        notify(error, QString(), DialogIcon::Caution);
+    const QStringList uids = CalendarExchange::linkedUids(removed);
+    // A failed deletion is reported by the application's one listener.
+    if (exchange.isOn() && !uids.isEmpty()) {
+        exchange.iCal_Remove(uids);
     }
 }

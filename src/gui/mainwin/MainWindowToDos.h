@@ -88,7 +88,6 @@ private:
     void tickViewRow(const QString& path, const ToDoObject& before, const ToDoObject& after);
     void removeViewRow(const QString& path, const ToDoObject& removed);
     void removeFromCalendar(const QList<ToDoObject>& removed);
-    void calendarRemovalFinished(const QStringList& removed, const QString& error);
 
     MainWindow& m_window;
     App& m_app;
