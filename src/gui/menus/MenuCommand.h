@@ -73,6 +73,7 @@ enum class MenuCommand
     SortAlphabetically,
     HistoryClearHistory,
     BookmarksAddBookmark,
+    BookmarksEditBookmarks,
     WindowMinimize,
     WindowZoom,
     WindowShowAB,
