@@ -163,6 +163,11 @@ void TestManageLists::opening()
     dialog->setChecked(1, false);
     QVERIFY(!remove->isEnabled());
 
+    dialog->setChecked(1, true);
+    QVERIFY(
+        dialog->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manage-lists.png"))));
+    dialog->setChecked(1, false);
+
     dialog->chooseKeywords();
     QCOMPARE(dialog->rowTexts(), SearchFieldMenuContent::sortedKeywords(m.index.keywordList()));
     QCOMPARE(part<QLabel>(dialog, "StaticText1")->text(), QStringLiteral("Keyword are ordered alphabetically"));
