@@ -63,8 +63,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("keywords");
         QTest::addColumn<QStringList>("recent");
         QTest::addColumn<QStringList>("expected"); // after the scope entries
-        const QStringList bookmarks
-            = { "Bookmarks", "  Add Bookmark... [off]", "  Edit Bookmarks... [off]", "  -", "  No Bookmarks [off]" };
+        const QStringList bookmarks = { "Bookmarks",
+                                        "  Add Bookmark... [off] <add-bookmark>",
+                                        "  Edit Bookmarks... [off] <edit-bookmarks>",
+                                        "  -",
+                                        "  No Bookmarks [off]" };
         const QStringList noKeywords = { "Keywords", "  No Keywords [off]" };
         const QStringList noHistory = { "History", "  No History [off]" };
         QTest::newRow("nothing to list") << QStringList() << QStringList()
@@ -141,6 +144,37 @@ private Q_SLOTS:
         const SearchFieldMenuChoice result = SearchFieldMenuChoice::of(chosen, field);
         QCOMPARE(int(result.action), action);
         QCOMPARE(result.text, text);
+    }
+
+    // The lists' bookmarks menu, and the search field's Bookmarks submenu
+    // (bookmarks only): the commands can be chosen also with no bookmark.
+    void bookmarksMenu_data()
+    {
+        QTest::addColumn<bool>("bookmarksOnly");
+        QTest::addColumn<QStringList>("bookmarks");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList commands = { "Add Bookmark... <add-bookmark>", "Edit Bookmarks... <edit-bookmarks>" };
+        const QStringList submenus = { "Keywords", "  pear <kind:keyword>", "History", "  No History [off]" };
+        QTest::newRow("bookmarks only, two in list order")
+            << true << QStringList { "Zeta", "Alpha" }
+            << commands + QStringList { "-", "Zeta <bookmark>", "Alpha <bookmark>" };
+        QTest::newRow("keywords and history before the separator")
+            << false << QStringList { "Zeta" } << commands + submenus + QStringList { "-", "Zeta <bookmark>" };
+        QTest::newRow("no bookmarks") << false << QStringList()
+                                      << commands + submenus + QStringList { "-", "No Bookmarks [off]" };
+    }
+    void bookmarksMenu()
+    {
+        QFETCH(bool, bookmarksOnly);
+        QFETCH(QStringList, bookmarks);
+        QFETCH(QStringList, expected);
+        SearchFieldMenuContent::Sources sources;
+        sources.keywords = QStringList { "pear" };
+        sources.bookmarkCommands = true;
+        for (const QString& name : bookmarks) {
+            sources.bookmarks.push_back(SearchMenuEntry::item(name, QStringLiteral("bookmark")));
+        }
+        QCOMPARE(outline(SearchFieldMenuContent::BuildCMForBookmarks(sources, bookmarksOnly)), expected);
     }
 
     // An entry that is neither scope, clear, recent search nor keyword (a

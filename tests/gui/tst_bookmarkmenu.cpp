@@ -3,6 +3,9 @@
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
+#include "gui/mainwin/SearchFieldMenu.h"
+#include "gui/mainwin/SearchPart.h"
+#include "gui/ui/dialogs/ListBoxDialog.h"
 #include "gui/menus/MenuCommand.h"
 #include "support/BrowserClicks.h"
 #include "support/BrowserPaneFixture.h"
@@ -109,6 +112,44 @@ private Q_SLOTS:
         QCOMPARE(b.dialogs->notices.first().message,
                  QStringLiteral("This bookmark is for an encrpted note.  Unlock Quillmar first."));
         QCOMPARE(b.selectedPath(), before);
+    }
+
+    // A right-click on a selected category or title row pops up the bookmark
+    // commands, Keywords, History and the bookmarks; its entries act as the
+    // Bookmarks menu's do.
+    void listsRightClickMenu()
+    {
+        Bookmarking b;
+        BookmarkObject first;
+        first.name = QStringLiteral("First");
+        first.path = QStringLiteral(":A:BD:apple.Quillmo");
+        BrowserPaneFixture::write(b.file(), BookmarksFile::serialise({ first }));
+        b.bookmarks().load();
+        for (QTreeView* list : { b.pane()->categoryTable(), b.pane()->titleTable() }) {
+            clickRow(list, 1);
+            QTest::mouseClick(
+                list->viewport(), Qt::RightButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+            auto* menu = b.main->findChild<QMenu*>(QStringLiteral("BookmarksContextMenu"));
+            QVERIFY(menu);
+            QTRY_VERIFY(menu->isVisible());
+            QStringList texts;
+            for (const QAction* action : menu->actions()) {
+                texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+            QCOMPARE(texts,
+                     QStringList({ "Add Bookmark...", "Edit Bookmarks...", "Keywords", "History", "-", "First" }));
+            menu->close();
+        }
+        QMenu* menu = b.main->searchPart()->fieldMenu().BuildCMForBookmarks();
+        menu->actions().at(1)->trigger();
+        ListBoxDialog* dialog = b.bookmarks().manageListsDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->rowTexts(), QStringList({ "First" }));
+        dialog->close();
+        clickRow(b.details(), 0);
+        menu = b.main->searchPart()->fieldMenu().BuildCMForBookmarks();
+        menu->actions().last()->trigger();
+        QCOMPARE(b.selectedPath(), first.path);
     }
 
     void damagedFileIsKeptAsideAndTold()

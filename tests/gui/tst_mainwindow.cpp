@@ -722,7 +722,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
         "RebuildIndexFile", "FileAttachDel", "FileSave", "EditFindAgain", "FileDuplicate", "ChangeStatusToOpen",
         "ChangeStatusToClosed", "ChangeStatusToOther", "EditFind", "EditToggleFlag", "HelpCheckforUpdate",
         "FileExport", "FileNewToDo", "ViewExpandAllToDos", "ViewCollapseAllToDos", 
-        "BookmarksEditBookmarks", "ViewSelectCategoryTable", "ViewSelectDetailsTable", "ViewSelectTitleTable",
+        "ViewSelectCategoryTable", "ViewSelectDetailsTable", "ViewSelectTitleTable",
         "ViewAllStatus", "ViewClosedStatus", "ViewOpenStatus", "ViewOtherStatus", 
         "TextColor", "TextDateTimeStamp", "TextInsertReturnBullet", "TextStylesBold",
         "TextStylesInsertBullet", "TextStylesItalic", "TextStylesPlain", "TextStylesUnderline",

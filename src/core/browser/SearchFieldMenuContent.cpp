@@ -8,6 +8,8 @@ const QString SearchFieldMenuContent::SuffixTag = QStringLiteral("suffix");
 const QString SearchFieldMenuContent::SearchStringTag = QStringLiteral("searchstring");
 const QString SearchFieldMenuContent::ClearTag = QStringLiteral("clear");
 const QString SearchFieldMenuContent::KeywordTag = QStringLiteral("kind:keyword");
+const QString SearchFieldMenuContent::AddBookmarkTag = QStringLiteral("add-bookmark");
+const QString SearchFieldMenuContent::EditBookmarksTag = QStringLiteral("edit-bookmarks");
 
 namespace {
 
@@ -27,7 +29,7 @@ std::vector<SearchMenuEntry> SearchFieldMenuContent::BuildCMForSearchField(const
         menu.push_back(SearchMenuEntry::item(QStringLiteral("kind:") + scope, SuffixTag));
     }
     menu.push_back(SearchMenuEntry::divider());
-    menu.push_back(bookmarksSubmenu(sources));
+    menu.push_back(submenu(tr("Bookmarks"), BuildCMForBookmarks(sources, true)));
     menu.push_back(keywordsSubmenu(sources.keywords));
     menu.push_back(historySubmenu(sources.history));
     menu.push_back(SearchMenuEntry::divider());
@@ -52,22 +54,26 @@ QStringList SearchFieldMenuContent::sortedKeywords(QStringList keywords)
     return keywords;
 }
 
-SearchMenuEntry SearchFieldMenuContent::bookmarksSubmenu(const Sources& sources)
+std::vector<SearchMenuEntry> SearchFieldMenuContent::BuildCMForBookmarks(const Sources& sources, bool bookmarksOnly)
 {
     std::vector<SearchMenuEntry> entries;
-    SearchMenuEntry add = SearchMenuEntry::item(tr("Add Bookmark..."), QString());
-    SearchMenuEntry edit = SearchMenuEntry::item(tr("Edit Bookmarks..."), QString());
+    SearchMenuEntry add = SearchMenuEntry::item(tr("Add Bookmark..."), AddBookmarkTag);
+    SearchMenuEntry edit = SearchMenuEntry::item(tr("Edit Bookmarks..."), EditBookmarksTag);
     add.enabled = sources.bookmarkCommands;
     edit.enabled = sources.bookmarkCommands;
     entries.push_back(add);
     entries.push_back(edit);
+    if (!bookmarksOnly) {
+        entries.push_back(keywordsSubmenu(sources.keywords));
+        entries.push_back(historySubmenu(sources.history));
+    }
     entries.push_back(SearchMenuEntry::divider());
     if (sources.bookmarks.empty()) {
         entries.push_back(SearchMenuEntry::placeholder(tr("No Bookmarks")));
     } else {
         entries.insert(entries.end(), sources.bookmarks.begin(), sources.bookmarks.end());
     }
-    return submenu(tr("Bookmarks"), std::move(entries));
+    return entries;
 }
 
 SearchMenuEntry SearchFieldMenuContent::keywordsSubmenu(const QStringList& keywords)

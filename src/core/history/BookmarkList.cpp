@@ -12,8 +12,6 @@
 #include <numeric>
 
 const QString BookmarkList::BookmarkTag = QStringLiteral("bookmark");
-const QString BookmarkList::AddTag = QStringLiteral("add-bookmark");
-const QString BookmarkList::EditTag = QStringLiteral("edit-bookmarks");
 
 BookmarkList::BookmarkList(NoteStore& store)
     : m_store(store)

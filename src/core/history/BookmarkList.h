@@ -20,11 +20,9 @@ class BookmarkList
     Q_DECLARE_TR_FUNCTIONS(BookmarkList)
 
 public:
-    // Tags of the bookmark entries of a menu: a bookmark's Name is its
+    // Tag of the bookmark entries of a menu: a bookmark's Name is its
     // position in the list, so equal keys each open their own bookmark.
     static const QString BookmarkTag; // "bookmark"
-    static const QString AddTag; // "add-bookmark"
-    static const QString EditTag; // "edit-bookmarks"
 
     explicit BookmarkList(NoteStore& store);
 

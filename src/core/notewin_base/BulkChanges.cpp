@@ -40,4 +40,18 @@ BulkNoteChange::Change rename(const QString& newCategory, const QString& newTitl
     };
 }
 
+bool isKeyword(const QString& noteKeyword, const QString& removed)
+{
+    return !removed.isEmpty() && noteKeyword.compare(removed, Qt::CaseInsensitive) == 0;
+}
+
+BulkNoteChange::Change removeKeyword(const QString& keyword)
+{
+    return [keyword](NoteItem& note) {
+        if (isKeyword(note.Keyword, keyword)) {
+            note.Keyword.clear();
+        }
+    };
+}
+
 } // namespace BulkChanges

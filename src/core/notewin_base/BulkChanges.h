@@ -20,4 +20,11 @@ BulkNoteChange::Change setFlag(bool flag);
 // is meant (each note then keeps its own).
 BulkNoteChange::Change rename(const QString& newCategory, const QString& newTitle, bool allTitles);
 
+// Whether a note's keyword is the removed one: equal, letter case ignored
+// ("Work" is "work"; "homework" is not).
+bool isKeyword(const QString& noteKeyword, const QString& removed);
+
+// The note's keyword emptied when it is the removed one; any other stays.
+BulkNoteChange::Change removeKeyword(const QString& keyword);
+
 } // namespace BulkChanges

@@ -2,6 +2,7 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/app/ScopedFlag.h"
+#include "core/browser/SearchFieldMenuContent.h"
 #include "core/browser/SearchMenuEntry.h"
 #include "core/history/BrowserState.h"
 #include "core/index/IndexObject.h"
@@ -10,6 +11,7 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/menus/MenuText.h"
@@ -27,6 +29,8 @@ MainWindowBookmarks::MainWindowBookmarks(MainWindow& window, App& app)
 
 MainWindowBookmarks::~MainWindowBookmarks()
 {
+    // The dialog edits this object's lists.
+    delete m_dialog;
     for (const QPointer<QAction>& item : std::as_const(m_items)) {
         delete item;
     }
@@ -103,10 +107,92 @@ bool MainWindowBookmarks::answersMenuCommand(MenuCommand command) const
 
 bool MainWindowBookmarks::run(MenuCommand command)
 {
-    if (command != MenuCommand::BookmarksAddBookmark) {
+    if (command == MenuCommand::BookmarksAddBookmark) {
+        addBookmark();
+        return true;
+    }
+    if (command == MenuCommand::BookmarksEditBookmarks) {
+        editBookmarks();
+        return true;
+    }
+    return false;
+}
+
+void MainWindowBookmarks::editBookmarks()
+{
+    if (!m_list || m_list->isEmpty() || m_dialog) {
+        return;
+    }
+    m_dialog = new ListBoxDialog(*this, m_app.dialogs(), &m_window, &m_window);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog->setWindowTitle(tr("Manage Lists"));
+    m_dialog->chooseBookmarks();
+    m_dialog->open();
+}
+
+QStringList MainWindowBookmarks::bookmarkNames() const
+{
+    QStringList names;
+    if (m_list) {
+        for (const BookmarkObject& bookmark : m_list->bookmarks()) {
+            names.append(bookmark.name);
+        }
+    }
+    return names;
+}
+
+QStringList MainWindowBookmarks::keywords() const
+{
+    const BrowserPane* pane = m_window.browserPane();
+    const IndexObject* index = pane ? pane->thisIndex() : nullptr;
+    QStringList keywords;
+    for (const QString& keyword :
+         SearchFieldMenuContent::sortedKeywords(index ? index->keywordList() : QStringList())) {
+        if (!m_removingKeywords.contains(keyword, Qt::CaseInsensitive)) {
+            keywords.append(keyword);
+        }
+    }
+    return keywords;
+}
+
+void MainWindowBookmarks::reorderBookmarks(const QList<int>& recordedPositions)
+{
+    QString error;
+    if (m_list && !m_list->reorder(recordedPositions, &error)) {
+        tell(error);
+    }
+}
+
+void MainWindowBookmarks::removeBookmarks(const QList<int>& positions)
+{
+    QString error;
+    if (m_list && !m_list->removeAt(positions, &error)) {
+        tell(error);
+    }
+}
+
+bool MainWindowBookmarks::removeKeywords(const QStringList& keywords)
+{
+    MainWindowBulk& bulk = m_window.bulk();
+    m_removingKeywords = keywords;
+    BulkJob* job = bulk.RemoveKeywords(keywords);
+    if (!job) {
+        m_removingKeywords.clear();
         return false;
     }
-    addBookmark();
+    if (m_dialog) {
+        m_dialog->setRemovingKeywords(true);
+        QObject::connect(job, &BulkJob::progress, m_dialog, &ListBoxDialog::showProgress);
+    }
+    // The finished job's notices have been shown; the dialog may close again.
+    auto* done = new QObject(&bulk);
+    QObject::connect(&bulk, &MainWindowBulk::jobFinished, done, [this, done] {
+        m_removingKeywords.clear();
+        if (m_dialog) {
+            m_dialog->setRemovingKeywords(false);
+        }
+        done->deleteLater();
+    });
     return true;
 }
 
@@ -114,6 +200,10 @@ void MainWindowBookmarks::enableMenuItems(MenuBar1& bar)
 {
     if (QAction* add = bar.findItem(MenuCommand::BookmarksAddBookmark)) {
         add->setEnabled(answersMenuCommand(MenuCommand::BookmarksAddBookmark));
+    }
+    // Enabled also with no bookmark; it then opens nothing.
+    if (QAction* edit = bar.findItem(MenuCommand::BookmarksEditBookmarks)) {
+        edit->setEnabled(answersMenuCommand(MenuCommand::BookmarksEditBookmarks));
     }
     for (const QPointer<QAction>& item : std::as_const(m_items)) {
         delete item;

@@ -2,6 +2,7 @@
 
 #include "core/history/BookmarkList.h"
 #include "gui/menus/MenuCommand.h"
+#include "gui/ui/dialogs/ListBoxDialog.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -20,14 +21,16 @@ struct SearchMenuEntry;
 // The main window's bookmarks: read from the notes home at the window's
 // opening, one Bookmarks menu item each below the menu's separator, added
 // from the current browser state ("Add Bookmark...") and opened again by
-// their items. Every change is written at once; a failure is told.
-class MainWindowBookmarks
+// their items, edited in "Manage Lists" ("Edit Bookmarks..."), where the
+// keywords of all notes can be removed too. Every change is written at once;
+// a failure is told.
+class MainWindowBookmarks : public ListBoxDialog::Lists
 {
     Q_DECLARE_TR_FUNCTIONS(MainWindowBookmarks)
 
 public:
     MainWindowBookmarks(MainWindow& window, App& app);
-    ~MainWindowBookmarks();
+    ~MainWindowBookmarks() override;
 
     // Reads the bookmarks file (made empty at a first start); a damaged one
     // is kept aside and the user told.
@@ -36,11 +39,24 @@ public:
     void addBookmark();
     // Restores the browser to the bookmark a menu entry names.
     void open(const SearchMenuEntry& entry);
+    // Opens "Manage Lists" on the bookmarks; with none, nothing happens.
+    void editBookmarks();
+    ListBoxDialog* manageListsDialog() const { return m_dialog; }
+
+    // What the dialog edits.
+    QStringList bookmarkNames() const override;
+    QStringList keywords() const override;
+    void reorderBookmarks(const QList<int>& recordedPositions) override;
+    void removeBookmarks(const QList<int>& positions) override;
+    bool removeKeywords(const QStringList& keywords) override;
 
     const BookmarkList* list() const { return m_list.get(); }
     std::vector<SearchMenuEntry> menuEntries() const;
 
-    static bool isBookmarkCommand(MenuCommand command) { return command == MenuCommand::BookmarksAddBookmark; }
+    static bool isBookmarkCommand(MenuCommand command)
+    {
+        return command == MenuCommand::BookmarksAddBookmark || command == MenuCommand::BookmarksEditBookmarks;
+    }
     bool answersMenuCommand(MenuCommand command) const;
     bool run(MenuCommand command);
     // Puts one item per bookmark below the Bookmarks menu's separator.
@@ -56,4 +72,7 @@ private:
     std::unique_ptr<BookmarkList> m_list;
     QList<QPointer<QAction>> m_items;
     std::function<void()> m_beep;
+    QPointer<ListBoxDialog> m_dialog;
+    // Off the keyword list from the confirmation until the notes lost them.
+    QStringList m_removingKeywords;
 };

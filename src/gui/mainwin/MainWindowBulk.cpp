@@ -2,6 +2,7 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/history/KeywordRemoval.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "core/index/IndexObject.h"
 #include "core/notewin_base/NoteSaver.h"
@@ -224,6 +225,37 @@ bool MainWindowBulk::SetFlag(const QString& path, bool flag)
                    reshowPreview();
                })
         != nullptr;
+}
+
+BulkJob* MainWindowBulk::RemoveKeywords(const QStringList& keywords)
+{
+    const IndexObject* index = m_window.loading().thisIndex();
+    if (!index) {
+        return nullptr;
+    }
+    const KeywordRemoval removal = KeywordRemoval::plan(index->dList(), keywords);
+    const bool encryptedHidden = !index->eDItems().isEmpty();
+    return startJob(
+        removal.paths,
+        [keywordOf = removal.keywordOf](const QString& path) {
+            return BulkChanges::removeKeyword(keywordOf.value(path));
+        },
+        [this, encryptedHidden](const BulkJob::Outcome&) {
+            refreshBrowser();
+            reshowPreview();
+            if (encryptedHidden) {
+                NoticeRequest notice;
+                notice.message = encryptedKeptKeywordMessage();
+                notice.icon = DialogIcon::Note;
+                m_app.dialogs().showNotice(notice);
+            }
+        });
+}
+
+QString MainWindowBulk::encryptedKeptKeywordMessage()
+{
+    return tr("Encrypted notes were left unchanged: they are hidden while Quillmar is locked. Unlock Quillmar and "
+              "remove the keyword again to clear it from them too.");
 }
 
 BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor, WhenDone whenDone)

@@ -44,6 +44,11 @@ public:
     void ToggleFlags();
     // One note's flag, as a job of its own row.
     bool SetFlag(const QString& path, bool flag);
+    // Clears these keywords from every note whose keyword is one of them,
+    // letter case ignored; null when the job cannot start. While locked the
+    // encrypted notes are hidden, so a notice at the end says they kept theirs.
+    BulkJob* RemoveKeywords(const QStringList& keywords);
+    static QString encryptedKeptKeywordMessage();
 
     using ChangeFor = std::function<BulkNoteChange::Change(const QString& storedPath)>;
     using WhenDone = std::function<void(const BulkJob::Outcome&)>;

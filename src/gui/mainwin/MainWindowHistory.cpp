@@ -121,7 +121,10 @@ void MainWindowHistory::restore(const HistoryManager::Entry& entry)
             const int rows = BrowserViews::ListCount(pane->detailsTable());
             for (int row = 0; !entry->Path.isEmpty() && row < rows; ++row) {
                 // Letter case counts: another note's path may differ only in case.
-                if (details->cellText(row, DetailsColumn::Path) != entry->Path) {
+                // The entry's own path, not its cell: a cell is formatted for
+                // showing, which over every row of a large list costs the step.
+                const dObjectPtr shown = details->entryAt(row);
+                if (!shown || shown->Path != entry->Path) {
                     continue;
                 }
                 if (entry->isToDo

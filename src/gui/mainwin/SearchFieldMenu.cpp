@@ -1,7 +1,6 @@
 #include "gui/mainwin/SearchFieldMenu.h"
 
 #include "core/browser/SearchFieldMenuChoice.h"
-#include "core/browser/SearchFieldMenuContent.h"
 #include "core/browser/SearchMenuEntry.h"
 #include "core/history/BookmarkList.h"
 #include "core/history/HistoryMenus.h"
@@ -30,6 +29,7 @@ SearchFieldMenu::SearchFieldMenu(SearchPart& part)
 SearchFieldMenu::~SearchFieldMenu()
 {
     delete m_menu;
+    delete m_bookmarksMenu;
 }
 
 void SearchFieldMenu::TopControls_SearchFieldMenuMouseDown()
@@ -40,9 +40,8 @@ void SearchFieldMenu::TopControls_SearchFieldMenuMouseDown()
     menu->popup(glyph.isValid() ? strip.mapToGlobal(glyph.bottomLeft()) : QCursor::pos());
 }
 
-QMenu* SearchFieldMenu::BuildCMForSearchField()
+SearchFieldMenuContent::Sources SearchFieldMenu::sources() const
 {
-    delete m_menu;
     SearchFieldMenuContent::Sources sources;
     if (const IndexObject* index = m_part.pane().thisIndex()) {
         sources.keywords = index->keywordList();
@@ -53,11 +52,33 @@ QMenu* SearchFieldMenu::BuildCMForSearchField()
     }
     if (const MainWindowBookmarks* bookmarks = m_part.window().bookmarks()) {
         sources.bookmarks = bookmarks->menuEntries();
+        sources.bookmarkCommands = bookmarks->answersMenuCommand(MenuCommand::BookmarksAddBookmark);
     }
+    return sources;
+}
+
+QMenu* SearchFieldMenu::BuildCMForSearchField()
+{
+    delete m_menu;
     m_menu = new QMenu(&m_part.window());
     m_menu->setObjectName(QStringLiteral("SearchFieldMenu"));
-    fill(m_menu, SearchFieldMenuContent::BuildCMForSearchField(sources));
+    fill(m_menu, SearchFieldMenuContent::BuildCMForSearchField(sources()));
     return m_menu;
+}
+
+QMenu* SearchFieldMenu::BuildCMForBookmarks()
+{
+    delete m_bookmarksMenu;
+    m_bookmarksMenu = new QMenu(&m_part.window());
+    m_bookmarksMenu->setObjectName(QStringLiteral("BookmarksContextMenu"));
+    fill(m_bookmarksMenu, SearchFieldMenuContent::BuildCMForBookmarks(sources(), false));
+    return m_bookmarksMenu;
+}
+
+bool SearchFieldMenu::showBookmarksMenu()
+{
+    BuildCMForBookmarks()->popup(QCursor::pos());
+    return true;
 }
 
 QMenu* SearchFieldMenu::menu() const
@@ -87,6 +108,13 @@ void SearchFieldMenu::fill(QMenu* menu, const std::vector<SearchMenuEntry>& entr
 
 void SearchFieldMenu::carryOut(const SearchMenuEntry& entry)
 {
+    if (entry.Tag == SearchFieldMenuContent::AddBookmarkTag || entry.Tag == SearchFieldMenuContent::EditBookmarksTag) {
+        if (MainWindowBookmarks* bookmarks = m_part.window().bookmarks()) {
+            bookmarks->run(entry.Tag == SearchFieldMenuContent::AddBookmarkTag ? MenuCommand::BookmarksAddBookmark
+                                                                               : MenuCommand::BookmarksEditBookmarks);
+        }
+        return;
+    }
     if (entry.Tag == BookmarkList::BookmarkTag) {
         if (MainWindowBookmarks* bookmarks = m_part.window().bookmarks()) {
             bookmarks->open(entry);

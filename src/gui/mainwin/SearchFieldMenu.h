@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/browser/SearchFieldMenuContent.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -31,13 +33,22 @@ public:
     // The menu last built; null before the first press.
     QMenu* menu() const;
 
+    // The category and title lists' contextual menu ("BookmarksContextMenu"):
+    // the bookmark commands, Keywords, History and the bookmarks, whose
+    // entries act as the search field menu's do. Built afresh each time.
+    QMenu* BuildCMForBookmarks();
+    // Pops it up at the pointer; the lists' right-click.
+    bool showBookmarksMenu();
+
     // What choosing the entry does, as its action runs it.
     void carryOut(const SearchMenuEntry& entry);
 
 private:
+    SearchFieldMenuContent::Sources sources() const;
     void fill(QMenu* menu, const std::vector<SearchMenuEntry>& entries);
     void runSearch(const QString& text);
 
     SearchPart& m_part;
     QPointer<QMenu> m_menu;
+    QPointer<QMenu> m_bookmarksMenu;
 };

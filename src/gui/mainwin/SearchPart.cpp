@@ -37,6 +37,7 @@ SearchPart::SearchPart(MainWindow& window, BrowserPane& pane, App& app)
     connectStrip();
     BrowserPane::Hooks hooks = pane.hooks();
     hooks.SaveSelectionForStatus = [this] { SetSavedListboxState(1); };
+    hooks.showBookmarksMenu = [menu = m_menu.get()] { return menu->showBookmarksMenu(); };
     pane.setHooks(std::move(hooks));
 }
 

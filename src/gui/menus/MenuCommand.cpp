@@ -75,6 +75,7 @@ constexpr Row s_rows[] = {
     { MenuCommand::SortAlphabetically, "SortAlphabetically" },
     { MenuCommand::HistoryClearHistory, "HistoryClearHistory" },
     { MenuCommand::BookmarksAddBookmark, "BookmarksAddBookmark" },
+    { MenuCommand::BookmarksEditBookmarks, "BookmarksEditBookmarks" },
     { MenuCommand::WindowMinimize, "WindowMinimize" },
     { MenuCommand::WindowZoom, "WindowZoom" },
     { MenuCommand::WindowShowAB, "WindowShowAB" },

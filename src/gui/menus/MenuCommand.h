@@ -74,6 +74,7 @@ enum class MenuCommand
     SortAlphabetically,
     HistoryClearHistory,
     BookmarksAddBookmark,
+    BookmarksEditBookmarks,
     WindowMinimize,
     WindowZoom,
     WindowShowAB,
