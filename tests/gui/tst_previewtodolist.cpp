@@ -1,4 +1,5 @@
 #include "core/app/WindowThemeObject.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/todos/ToDoSortOrder.h"
@@ -9,7 +10,9 @@
 #include "gui/mainwin/PreviewSections.h"
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,6 +152,18 @@ struct Fixture
     }
 };
 
+// The note windows on screen.
+QList<NoteWindow*> openNoteWindows()
+{
+    QList<NoteWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<NoteWindow*>(widget); window && window->isVisible()) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
 } // namespace
 
 class TestPreviewToDoList : public QObject
@@ -167,6 +182,7 @@ private Q_SLOTS:
     void connectedTickIsAsked();
     void rowColours();
     void contextualClickKeepsTheSelection();
+    void doubleClickOpensTheNote();
 };
 
 void TestPreviewToDoList::openToDosOfANote()
@@ -431,6 +447,37 @@ void TestPreviewToDoList::contextualClickKeepsTheSelection()
     f.list()->selectionModel()->clearSelection();
     QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
     QCOMPARE(f.selected(), QList<int>({ 2 }));
+}
+
+void TestPreviewToDoList::doubleClickOpensTheNote()
+{
+    Fixture f(s_showAll);
+    const QString path = QStringLiteral(":Garden:Spring:Spring.Quillmo");
+    TestFiles::write(f.app.QuillmarDocsPath + QStringLiteral("/Garden/Spring/Spring.Quillmo"),
+                     TestFiles::fixture(QStringLiteral("notes/todos-attachments.Quillmo")));
+    ScriptedDialogs reading;
+    std::optional<NoteItem> note = NoteFileReader(f.app.QuillmarDocsPath, reading).MakeNoteItemFromXML(path);
+    QVERIFY(note);
+    note->Path = path;
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    QVERIFY(f.show(*note));
+    QCOMPARE(f.texts(), QStringList({ "Cut the hedge", "Water the roses", "Sow the beans" }));
+    const QPoint row0 = f.list()->visualRect(f.rows()->index(0, ToDoListCell::Text)).center();
+
+    // Without a selected row nothing opens.
+    f.list()->selectionModel()->clearSelection();
+    f.list()->setSelectionMode(QAbstractItemView::NoSelection);
+    QTest::mouseDClick(f.list()->viewport(), Qt::LeftButton, {}, row0);
+    QTest::qWait(50);
+    QVERIFY(openNoteWindows().isEmpty());
+
+    f.list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {}, row0);
+    QTest::mouseDClick(f.list()->viewport(), Qt::LeftButton, {}, row0);
+    QTRY_COMPARE(openNoteWindows().size(), 1);
+    QVERIFY(openNoteWindows().first()->windowTitle().contains(QStringLiteral("Spring")));
+    delete openNoteWindows().first();
 }
 
 QTEST_MAIN(TestPreviewToDoList)
