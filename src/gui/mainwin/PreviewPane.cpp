@@ -17,6 +17,7 @@
 #include "gui/mainwin/PreviewSections.h"
 #include "gui/mainwin/PreviewStatusButtons.h"
 #include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/mainwin/PreviewToDoList.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/windows/ControlEventFilter.h"
 
@@ -36,13 +37,6 @@ void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
     QPalette palette = w->palette();
     palette.setColor(role, color);
     w->setPalette(palette);
-}
-
-void removeAllRows(QTreeView* list)
-{
-    if (QAbstractItemModel* model = list->model(); model && model->rowCount() > 0) {
-        model->removeRows(0, model->rowCount());
-    }
 }
 
 } // namespace
@@ -68,6 +62,7 @@ PreviewPane::PreviewPane(MainWindow& window, App& app)
     ControlEventFilter& events = window.controlEvents();
     m_editing = std::make_unique<PreviewTextEditing>(*this, window, app, events);
     m_statusButtons = std::make_unique<PreviewStatusButtons>(*this, window, app, events);
+    m_toDos = std::make_unique<PreviewToDoList>(*this, window, app, events);
 }
 
 PreviewPane::~PreviewPane() = default;
@@ -91,6 +86,7 @@ void PreviewPane::Open()
     m_controls.NotesDisclosure->setChecked(true);
     m_controls.ToDoDisclosure->setChecked(false);
     m_editing->Open();
+    m_toDos->Open();
     apply(PreviewDisplayBuilder::noNote());
     m_controls.displayDateWhite->clear();
     m_header->ManagePreviewPaneAndColors(true, true);
@@ -171,6 +167,8 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     shown.CurrentNoteItem = record.note;
     shown.CurrentFilePath = record.previewPanePath;
     shown.ModFieldNames.clear();
+    // The to-dos of the current note, opened: a calendar copy that replaces one stays in it.
+    m_toDos->PopulateToDoListBoxForMainWindow(*shown.CurrentNoteItem);
     m_editing->markClean();
     m_controls.DetailsTable->setFocus();
     m_window.ShowWindowInfo();
@@ -336,8 +334,8 @@ void PreviewPane::apply(const PreviewDisplayRecord& record)
 
     fillAttachments(record);
     c.ToDoLabelBlack->setText(record.toDoLabel);
-    // The to-do list's rows come with the list; until then it stays empty.
-    removeAllRows(c.ToDoListBox);
+    // A shown note's to-dos are filled once it is the current note.
+    m_toDos->clear();
     if (record.attachmentsOpen) {
         m_sections->setSectionOpen(c.AttDisclosure, *record.attachmentsOpen);
     }

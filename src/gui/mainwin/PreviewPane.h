@@ -23,6 +23,7 @@ class PreviewSections;
 class PreviewSectionLayout;
 class PreviewStatusButtons;
 class PreviewTextEditing;
+class PreviewToDoList;
 class QToolButton;
 struct MainWindowControls;
 struct PreviewDisplayRecord;
@@ -105,6 +106,8 @@ public:
     PreviewSearchMarks& searchMarks() const { return *m_searchMarks; }
     // The note text as an editor: dirty state, Save, Undo and Redo.
     PreviewTextEditing& editing() const { return *m_editing; }
+    // The To-Dos section; its toDoTicked asks for a tick to be saved.
+    PreviewToDoList& toDos() const { return *m_toDos; }
     // The shown note may be edited once the window is active.
     bool editableWhenActive() const;
 
@@ -139,4 +142,5 @@ private:
     std::unique_ptr<PreviewSearchMarks> m_searchMarks;
     std::unique_ptr<PreviewTextEditing> m_editing;
     std::unique_ptr<PreviewStatusButtons> m_statusButtons;
+    std::unique_ptr<PreviewToDoList> m_toDos;
 };

@@ -1,0 +1,349 @@
+#include "gui/mainwin/PreviewToDoList.h"
+
+#include "core/browser/DetailsColumn.h"
+#include "core/notewin_base/ShownNoteState.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoListFiller.h"
+#include "core/preview/PreviewDisplayBuilder.h"
+#include "core/preview/PreviewToDoDetails.h"
+#include "core/preview/PreviewToDoLook.h"
+#include "core/ui/controls/SearchString.h"
+#include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/browser/DetailsRows.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewToDoDelegate.h"
+#include "gui/windows/ControlEventFilter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// The note text's default font, which the list and the details text take.
+QFont noteFont(QFont font, const App& app)
+{
+    if (!app.DefaultNoteFont.isEmpty()) {
+        font.setFamily(app.DefaultNoteFont);
+    }
+    if (app.DefaultNoteFontSize > 0) {
+        font.setPointSize(app.DefaultNoteFontSize);
+    }
+    return font;
+}
+
+QTextCharFormat plainFormat()
+{
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontUnderline(false);
+    format.setForeground(QColor(Qt::black));
+    return format;
+}
+
+} // namespace
+
+PreviewToDoList::PreviewToDoList(PreviewPane& pane, MainWindow& window, App& app, ControlEventFilter& events)
+    : m_pane(pane)
+    , m_window(window)
+    , m_app(app)
+    , m_controls(window.controls())
+{
+    setUpList();
+    setUpSortPopup();
+    connect(m_controls.ToDoView, &QCheckBox::clicked, this, &PreviewToDoList::ToDoView_Action);
+
+    QTreeView* list = m_controls.ToDoListBox;
+    using Event = ControlEventFilter::Event;
+    events.on(list, Event::MouseDown, [this](QEvent* event, QPoint) { return ToDoListBox_MouseDown(event); });
+    events.on(list, Event::Paint, [this](QEvent*, QPoint) {
+        paintEmptyRows();
+        return false;
+    });
+    // The selected rows change between the focused and the unfocused look.
+    for (const Event focus : { Event::GotFocus, Event::LostFocus }) {
+        events.on(list, focus, [list](QEvent*, QPoint) {
+            list->viewport()->update();
+            return false;
+        });
+    }
+}
+
+PreviewToDoList::~PreviewToDoList() = default;
+
+void PreviewToDoList::setUpList()
+{
+    QTreeView* list = m_controls.ToDoListBox;
+    QAbstractItemModel* placeholder = list->model();
+    QItemSelectionModel* oldSelection = list->selectionModel();
+    m_rows = new ToDoListModel(list);
+    list->setModel(m_rows);
+    delete oldSelection;
+    if (placeholder && placeholder->parent() == list) {
+        delete placeholder;
+    }
+    m_delegate = new PreviewToDoDelegate(m_app, list);
+    list->setItemDelegate(m_delegate);
+    list->setHeaderHidden(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setContextMenuPolicy(Qt::NoContextMenu);
+
+    // Of the row's cells the list shows the box, the text, the bullets and the due date.
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    for (int column = 0; column < m_rows->columnCount(); ++column) {
+        header->setSectionHidden(column,
+                                 column != ToDoListCell::Check && column != ToDoListCell::Text
+                                     && column != ToDoListCell::Priority && column != ToDoListCell::DueDate);
+    }
+    header->resizeSection(ToDoListCell::Check, 20);
+    header->resizeSection(ToDoListCell::Priority, 30);
+    header->resizeSection(ToDoListCell::DueDate, 80);
+    header->setSectionResizeMode(ToDoListCell::Text, QHeaderView::Stretch);
+
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &PreviewToDoList::ToDoListBox_Change);
+    connect(list, &QAbstractItemView::doubleClicked, this, &PreviewToDoList::ToDoListBox_DoubleClick);
+    connect(m_rows, &ToDoListModel::doneToggled, this, &PreviewToDoList::doneToggled);
+}
+
+void PreviewToDoList::setUpSortPopup()
+{
+    QComboBox* popup = m_controls.SortPopup;
+    popup->clear();
+    for (const ToDoSortOrder order : ToDoSortOrders::all()) {
+        popup->addItem(ToDoSortOrders::caption(order), QVariant::fromValue(int(order)));
+    }
+    popup->insertSeparator(2);
+    popup->setCurrentIndex(0);
+    connect(popup, &QComboBox::currentIndexChanged, this, &PreviewToDoList::SortPopup_Change);
+}
+
+void PreviewToDoList::Open()
+{
+    m_controls.ToDoView->setChecked(PreviewToDoDetails::showsOpenOnly(m_app.DefaultToDoShow));
+    resetSortOrder();
+}
+
+void PreviewToDoList::clear()
+{
+    setRows({});
+    clearDetails();
+}
+
+void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note)
+{
+    // Hook: the calendar check goes here as fill's third argument once calendar exchange is built.
+    const ToDoListFiller::Fill fill
+        = ToDoListFiller::fill(note, ToDoListFiller::filterOfSetting(m_app.DefaultToDoShow));
+    setRows(fill.rows);
+    if (fill.replaced) {
+        // The calendar's copies may have opened or closed to-dos.
+        m_controls.ToDoLabelBlack->setText(PreviewDisplayBuilder::toDoLabel(note.ToDos));
+    }
+    resetSortOrder();
+    const int first = PreviewToDoDetails::firstSelection(m_rows->rows(), toDoViewSelection());
+    selectRows(first < 0 ? QList<int>() : QList<int> { first });
+    showDetailsOfSelection();
+}
+
+void PreviewToDoList::setRows(const QList<QStringList>& rows)
+{
+    QTreeView* list = m_controls.ToDoListBox;
+    list->setFont(noteFont(list->font(), m_app));
+    m_rows->setRows(rows);
+}
+
+void PreviewToDoList::resetSortOrder()
+{
+    {
+        const QSignalBlocker quiet(m_controls.SortPopup);
+        m_controls.SortPopup->setCurrentIndex(0);
+    }
+    m_rows->sortRows(sortOrder());
+}
+
+ToDoSortOrder PreviewToDoList::sortOrder() const
+{
+    const QVariant order = m_controls.SortPopup->currentData();
+    return order.isValid() ? static_cast<ToDoSortOrder>(order.toInt()) : ToDoSortOrders::all().first();
+}
+
+void PreviewToDoList::SortPopup_Change()
+{
+    m_rows->sortRows(sortOrder());
+}
+
+void PreviewToDoList::ToDoView_Action(bool openOnly)
+{
+    // Only the user's click comes here: a box set by code stores nothing.
+    const QString mode = PreviewToDoDetails::settingFor(openOnly);
+    const QList<int> selected = GetSelectedRowNumbers(m_controls.ToDoListBox);
+    const QString remembered = selected.isEmpty() ? QString() : m_rows->cell(selected.last(), ToDoListCell::Text);
+    QList<QStringList> rows;
+    ShownNoteState* shown = m_window.shownNote();
+    if (shown && shown->CurrentNoteItem) {
+        // Hook: the calendar check goes here too once calendar exchange is built.
+        rows = ToDoListFiller::fill(*shown->CurrentNoteItem, ToDoListFiller::filterOfSetting(mode)).rows;
+    }
+    setRows(rows);
+    // The list always shows its pop-up's order.
+    resetSortOrder();
+    selectRows(PreviewToDoDetails::rowsWithText(m_rows->rows(), remembered));
+    showDetailsOfSelection();
+    m_app.DefaultToDoShow = mode;
+}
+
+void PreviewToDoList::selectRows(const QList<int>& rows)
+{
+    QTreeView* list = m_controls.ToDoListBox;
+    QItemSelectionModel* selection = list->selectionModel();
+    if (rows.isEmpty()) {
+        selection->clear();
+        return;
+    }
+    QItemSelection chosen;
+    for (const int row : rows) {
+        chosen.select(m_rows->index(row, 0), m_rows->index(row, m_rows->columnCount() - 1));
+    }
+    selection->setCurrentIndex(m_rows->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+    selection->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->scrollTo(m_rows->index(rows.first(), ToDoListCell::Text));
+}
+
+void PreviewToDoList::ToDoListBox_Change()
+{
+    if (m_window.KillChangeEvent) {
+        return;
+    }
+    showDetailsOfSelection();
+}
+
+void PreviewToDoList::showDetailsOfSelection()
+{
+    const QList<int> selected = GetSelectedRowNumbers(m_controls.ToDoListBox);
+    if (selected.isEmpty()) {
+        clearDetails();
+        return;
+    }
+    const QStringList lines = PreviewToDoDetails::lines(m_rows->rowCells(selected.first()));
+    QTextEdit* field = m_controls.ToDoDisplayField;
+    field->setFont(noteFont(field->font(), m_app));
+    clearDetails();
+    QTextCursor cursor(field->document());
+    QTextCharFormat bold = plainFormat();
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(lines.first(), bold);
+    cursor.insertBlock(QTextBlockFormat(), plainFormat());
+    cursor.insertText(lines.mid(1).join(QLatin1Char('\n')), plainFormat());
+    // No text is left selected, and the field starts at the to-do's text.
+    cursor.setPosition(0);
+    field->setTextCursor(cursor);
+}
+
+void PreviewToDoList::clearDetails()
+{
+    QTextEdit* field = m_controls.ToDoDisplayField;
+    field->clear();
+    field->setCurrentCharFormat(plainFormat());
+}
+
+std::optional<QString> PreviewToDoList::toDoViewSelection() const
+{
+    BrowserPane* browser = m_window.browserPane();
+    if (!m_window.state().ToDoFlag || !browser) {
+        return std::nullopt;
+    }
+    const int row = BrowserViews::ListIndex(browser->detailsTable());
+    if (row < 0) {
+        return std::nullopt;
+    }
+    return browser->detailsRows().cellText(row, DetailsColumn::DueDateOrText);
+}
+
+void PreviewToDoList::ToDoListBox_DoubleClick()
+{
+    const QList<int> selected = GetSelectedRowNumbers(m_controls.ToDoListBox);
+    if (selected.isEmpty()) {
+        return;
+    }
+    const QString toDoText = m_rows->cell(selected.first(), ToDoListCell::Text);
+    // After the click has been handled: the window opens over a settled preview.
+    QMetaObject::invokeMethod(
+        this, [this, toDoText] { m_window.noteWindows().EditNote_Preface(toDoText); }, Qt::QueuedConnection);
+}
+
+bool PreviewToDoList::ToDoListBox_MouseDown(QEvent* event)
+{
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton || GetSelectedRowNumbers(m_controls.ToDoListBox).isEmpty()) {
+        return false;
+    }
+    // Hook: the list's contextual menu for the selected rows comes with the
+    // main window's contextual menus. Until then the click does nothing, and
+    // the selection it would act on stays.
+    return true;
+}
+
+void PreviewToDoList::doneToggled(int row, bool done)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&PreviewToDoList::toDoTicked))) {
+        // Nothing would save the tick: the box must not show what the note does not hold.
+        m_rows->setDone(row, !done);
+        QApplication::beep();
+        return;
+    }
+    Q_EMIT toDoTicked(m_rows->rowCells(row), done);
+}
+
+void PreviewToDoList::paintEmptyRows()
+{
+    const bool searching = m_pane.hooks().inSearchMode && m_pane.hooks().inSearchMode();
+    const QString searchText = searching && m_pane.hooks().searchText ? m_pane.hooks().searchText() : QString();
+    m_delegate->setSearchTerms(searching ? PreviewToDoLook::searchTerms(
+                                   SearchString::GetParsedSearchString(SearchString::fieldText(searchText)))
+                                         : QStringList());
+
+    // The slots below the last row take the list's stripes too; the view
+    // then draws its rows over the rest.
+    QTreeView* list = m_controls.ToDoListBox;
+    const int count = m_rows->rowCount();
+    int top = 0;
+    int rowHeight = QFontMetrics(list->font()).height() + 4;
+    if (count > 0) {
+        const QRect last = list->visualRect(m_rows->index(count - 1, ToDoListCell::Text));
+        if (last.isValid()) {
+            top = std::max(0, last.bottom() + 1);
+            rowHeight = last.height();
+        }
+    }
+    QWidget* viewport = list->viewport();
+    if (top >= viewport->height()) {
+        return;
+    }
+    QPainter painter(viewport);
+    m_delegate->paintEmptyRows(&painter, QRect(0, top, viewport->width(), viewport->height() - top), count, rowHeight);
+}
