@@ -8,12 +8,15 @@
 #include "core/notewin_base/ToDoTick.h"
 #include "core/todos/ToDoDue.h"
 #include "gui/app/App.h"
+#include "gui/browser/ToDoListModel.h"
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewToDoList.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/mainwin/SearchToDoView.h"
 #include "gui/menus/MenuBar1.h"
@@ -178,6 +181,7 @@ private Q_SLOTS:
     void viewTickRefused_data();
     void viewTickRefused();
     void previewTickBringsTheMarkUpToDate();
+    void previewBoxesTickOrTurnBack();
     void tickKeepsThePreviewsEdits_data();
     void tickKeepsThePreviewsEdits();
     void deleteFromTheView_data();
@@ -289,6 +293,40 @@ void TestMainToDos::previewTickBringsTheMarkUpToDate()
     QCOMPARE(s.stored(QStringLiteral("Alpha"))->ToDoState, QStringLiteral("1"));
     QCOMPARE(mark(), QStringLiteral("\u221A"));
     QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+void TestMainToDos::previewBoxesTickOrTurnBack()
+{
+    Started s;
+    QVERIFY(s.start({ noteWith(QStringLiteral("Alpha"), { toDo("call", false), toDo("pay", false) }) }));
+    BrowserClicks::clickRow(s.details(), 0);
+    ToDoListModel* rows = s.main->previewPane()->toDos().rows();
+    const auto rowOf = [rows](const QString& text) {
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->cell(row, ToDoListCell::Text) == text) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    const auto tick = [&](const QString& text, bool done) {
+        rows->setData(
+            rows->index(rowOf(text), ToDoListCell::Check), done ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    };
+    const auto shown = [&](const QString& text) { return rows->cell(rowOf(text), ToDoListCell::Done); };
+
+    tick(QStringLiteral("call"), true);
+    QTRY_COMPARE(s.storedTexts(QStringLiteral("Alpha")), QStringList({ "call done", "pay" }));
+    QCOMPARE(shown(QStringLiteral("call")), QStringLiteral("true"));
+
+    // Refused: the box goes back to what the file holds.
+    s.main->state().isIndexLoading = true;
+    tick(QStringLiteral("pay"), true);
+    QTRY_COMPARE(s.dialogs->notices.size(), 1);
+    QCOMPARE(s.dialogs->notices.first().message, MainWindowToDos::loadingTickMessage());
+    QTRY_COMPARE(shown(QStringLiteral("pay")), QStringLiteral("false"));
+    s.main->state().isIndexLoading = false;
+    QCOMPARE(s.storedTexts(QStringLiteral("Alpha")), QStringList({ "call done", "pay" }));
 }
 
 void TestMainToDos::tickKeepsThePreviewsEdits_data()

@@ -178,7 +178,6 @@ private Q_SLOTS:
     void showOpenOnlyClickRefillsAndStoresTheSetting();
     void boxSetByCodeStoresNothing();
     void noNoteEmptiesTheSection();
-    void unconnectedTickTurnsBack();
     void connectedTickIsAsked();
     void rowColours();
     void contextualClickKeepsTheSelection();
@@ -332,22 +331,6 @@ void TestPreviewToDoList::noNoteEmptiesTheSection()
     f.clickOpenOnly();
     QCOMPARE(f.rows()->rowCount(), 0);
     QCOMPARE(f.app.DefaultToDoShow, s_hideCompleted);
-}
-
-void TestPreviewToDoList::unconnectedTickTurnsBack()
-{
-    Fixture f(s_showAll);
-    QVERIFY(f.show(threeToDos()));
-    // No receiver (a spy would be one): nothing would save the tick.
-    const int rake = f.texts().indexOf(QStringLiteral("Rake"));
-    const int water = f.texts().indexOf(QStringLiteral("Water"));
-    f.tick(rake, true);
-    f.tick(water, false);
-    QCOMPARE(f.rows()->index(rake, ToDoListCell::Check).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-    QCOMPARE(f.rows()->cell(rake, ToDoListCell::Done), QStringLiteral("false"));
-    QCOMPARE(f.rows()->cell(water, ToDoListCell::Done), QStringLiteral("true"));
-    QCOMPARE(f.details().section(QLatin1Char('\n'), 1, 1), QStringLiteral("Status: Open"));
-    QCOMPARE(f.main->shownNote()->CurrentNoteItem->ToDos, threeToDos().ToDos);
 }
 
 void TestPreviewToDoList::connectedTickIsAsked()

@@ -14,7 +14,10 @@
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
 #include "gui/app/WaitPointer.h"
+#include "gui/browser/ToDoListModel.h"
 #include "gui/browser/ToDoViewModel.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewToDoList.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
@@ -80,6 +83,13 @@ MainWindowToDos::MainWindowToDos(MainWindow& window, App& app)
                 &ToDoViewModel::toDoTicked,
                 this,
                 &MainWindowToDos::tickFromViewRow,
+                Qt::QueuedConnection);
+    }
+    if (PreviewPane* preview = window.previewPane()) {
+        connect(&preview->toDos(),
+                &PreviewToDoList::toDoTicked,
+                this,
+                &MainWindowToDos::tickFromPreview,
                 Qt::QueuedConnection);
     }
 }
@@ -188,6 +198,24 @@ bool MainWindowToDos::tickFromPreviewRow(const QStringList& rowCells, bool done)
         path = m_window.controls().previewPanePath->text();
     }
     return tick(path, cell(rowCells, Text), done, cell(rowCells, DueDate), cell(rowCells, Link));
+}
+
+void MainWindowToDos::tickFromPreview(const QStringList& rowCells, bool done)
+{
+    if (tickFromPreviewRow(rowCells, done)) {
+        return; // the saved note was shown again, its list refilled
+    }
+    // Refused or not saved: the box goes back to what the note holds. The row
+    // is found again by its to-do, the list having stayed as it was.
+    ToDoListModel* rows = m_window.previewPane()->toDos().rows();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QStringList cells = rows->rowCells(row);
+        if (cells.value(ToDoListCell::Position) == rowCells.value(ToDoListCell::Position)
+            && cells.value(ToDoListCell::Text) == rowCells.value(ToDoListCell::Text)) {
+            rows->setDone(row, !done);
+            return;
+        }
+    }
 }
 
 bool MainWindowToDos::tickFromViewRow(const QStringList& cells, bool done)

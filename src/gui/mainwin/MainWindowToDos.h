@@ -87,6 +87,8 @@ private:
     int viewRowOf(const QString& path, const ToDoObject& toDo) const;
     void tickViewRow(const QString& path, const ToDoObject& before, const ToDoObject& after);
     void removeViewRow(const QString& path, const ToDoObject& removed);
+    // A preview box the user ticked; turned back unless the tick was saved.
+    void tickFromPreview(const QStringList& rowCells, bool done);
     void removeFromCalendar(const QList<ToDoObject>& removed);
 
     MainWindow& m_window;

@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCursor>
@@ -156,9 +155,8 @@ void PreviewToDoList::clear()
 
 void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note)
 {
-    // Hook: the calendar check goes here as fill's third argument once calendar exchange is built.
     const ToDoListFiller::Fill fill
-        = ToDoListFiller::fill(note, ToDoListFiller::filterOfSetting(m_app.DefaultToDoShow));
+        = ToDoListFiller::fill(note, ToDoListFiller::filterOfSetting(m_app.DefaultToDoShow), m_app.toDoCalendarCheck());
     setRows(fill.rows);
     if (fill.replaced) {
         // The calendar's copies may have opened or closed to-dos.
@@ -206,8 +204,9 @@ void PreviewToDoList::ToDoView_Action(bool openOnly)
     QList<QStringList> rows;
     ShownNoteState* shown = m_window.shownNote();
     if (shown && shown->CurrentNoteItem) {
-        // Hook: the calendar check goes here too once calendar exchange is built.
-        rows = ToDoListFiller::fill(*shown->CurrentNoteItem, ToDoListFiller::filterOfSetting(mode)).rows;
+        rows = ToDoListFiller::fill(
+                   *shown->CurrentNoteItem, ToDoListFiller::filterOfSetting(mode), m_app.toDoCalendarCheck())
+                   .rows;
     }
     setRows(rows);
     // The list always shows its pop-up's order.
@@ -310,12 +309,7 @@ bool PreviewToDoList::ToDoListBox_MouseDown(QEvent* event)
 
 void PreviewToDoList::doneToggled(int row, bool done)
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&PreviewToDoList::toDoTicked))) {
-        // Nothing would save the tick: the box must not show what the note does not hold.
-        m_rows->setDone(row, !done);
-        QApplication::beep();
-        return;
-    }
+    // The main window's to-do service saves it, or turns the box back.
     Q_EMIT toDoTicked(m_rows->rowCells(row), done);
 }
 
