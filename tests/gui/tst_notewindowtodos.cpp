@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void toggleWidensTheWindow();
+    void knobDrag();
     void fillUnderBothFilters_data();
     void fillUnderBothFilters();
     void addingAndTyping();
@@ -246,6 +248,41 @@ void TestNoteWindowToDos::toggleWidensTheWindow()
     QVERIFY(sepBar->isHidden());
     QVERIFY(!part<QTreeView>(window, "ToDoListBox")->isVisible());
     QCOMPARE(window->controls().theNotes->width(), before.width());
+}
+
+void TestNoteWindowToDos::knobDrag()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    auto* knob = part<QWidget>(window, "KnobCanvas1");
+    auto* list = part<QTreeView>(window, "ToDoListBox");
+    const int height = window->contentSize().height();
+    // Dragged far up: the list keeps 40 pixels.
+    QTest::mousePress(knob, Qt::LeftButton, {}, QPoint(10, 3));
+    QMouseEvent up(QEvent::MouseMove,
+                   QPointF(10, -500),
+                   knob->mapToGlobal(QPointF(10, -500)),
+                   Qt::NoButton,
+                   Qt::LeftButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(knob, &up);
+    QCOMPARE(knob->y(), 71);
+    QCOMPARE(list->height(), 40);
+    QMouseEvent down(QEvent::MouseMove,
+                     QPointF(10, 100),
+                     knob->mapToGlobal(QPointF(10, 100)),
+                     Qt::NoButton,
+                     Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(knob, &down);
+    const int top = knob->y();
+    QCOMPARE(top, 71 + 100 - 2);
+    QTest::mouseRelease(knob, Qt::LeftButton, {}, QPoint(10, 0));
+    // The share is kept: hidden and shown again, the knob comes back there.
+    window->ToggleToDo();
+    window->ToggleToDo();
+    QCOMPARE(knob->y(), qRound(height * (double(top) / height)));
 }
 
 void TestNoteWindowToDos::fillUnderBothFilters_data()
