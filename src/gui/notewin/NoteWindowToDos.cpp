@@ -587,6 +587,8 @@ void NoteWindowToDos::showDetails(int row)
     m_priority->setText(ToDoPaneRules::priorityLabel(m_model->cell(row, ToDoListCell::Priority)));
     const QString due = m_model->cell(row, ToDoListCell::DueDate);
     m_due->SetFieldFromString(due.isEmpty() ? QStringLiteral("-") : due);
+    // Shown, not edited here yet: no segment stands selected.
+    m_due->DateField()->deselect();
     CalendarExchange& exchange = m_window.application().calendarExchange();
     if (exchange.isOn()) {
         const QString link = m_model->cell(row, ToDoListCell::Link);
