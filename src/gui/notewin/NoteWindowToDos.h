@@ -24,8 +24,8 @@ enum class ToDoSortOrder : int;
 // (the working copy until the note is saved), the list showing them through
 // the "Show Open Only" filter, the selected to-do's details, adding,
 // selecting, removing, sorting, and the pane's place at the window's right
-// edge. Code-made changes run with the controls' signals blocked; the
-// handlers answer the user's own signals only.
+// edge (NoteWindowToDoPlaces.cpp). Code-made changes run with the
+// controls' signals blocked; the handlers answer the user's own signals only.
 class NoteWindowToDos : public QObject, public MenuCommandTarget
 {
     Q_OBJECT
