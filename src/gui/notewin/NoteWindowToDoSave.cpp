@@ -127,10 +127,13 @@ QString NoteWindowToDoSave::failureMessage(const QStringList& texts, const QStri
     for (const QString& text : texts) {
         quoted.append(QStringLiteral("\u201C%1\u201D").arg(text));
     }
-    const QString what = texts.size() == 1
-        ? tr("The to-do %1 could not be sent to its calendar.").arg(quoted.constFirst())
-        : tr("These to-dos could not be sent to their calendars: %1.").arg(quoted.join(QStringLiteral(", ")));
-    QString message = what + QLatin1Char(' ') + tr("The note keeps them and sends them again when it is next saved.");
+    QString message = texts.size() == 1
+        ? tr("The to-do %1 could not be sent to its calendar. The note keeps it and sends it again when it is next "
+             "saved.")
+              .arg(quoted.constFirst())
+        : tr("These to-dos could not be sent to their calendars: %1. The note keeps them and sends them again when it "
+             "is next saved.")
+              .arg(quoted.join(QStringLiteral(", ")));
     if (!reason.isEmpty()) {
         message += QLatin1Char(' ') + reason;
     }
