@@ -12,7 +12,9 @@
 //    selection;
 //  - calendar sheet: from the press to the "Date/Time" sheet shown over a
 //    note window, laid out on a handed-over date;
-//  - date digit: one digit typed into the segmented date field.
+//  - date digit: one digit typed into the segmented date field;
+//  - to-do pane: a note's 1,000 to-dos filled into a shown pane, re-sorted
+//    by their text and filtered to the open ones and back.
 // Prints a Markdown table of medians beside their targets. Every opening is
 // checked (ten rows listed, the text in place); a failed check or any dialog
 // ends with exit code 1.
@@ -34,6 +36,10 @@
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteTextMenu.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowToDos.h"
+#include "gui/notewin/ToDoOpenOnlyProxy.h"
+#include "gui/browser/ToDoListModel.h"
+#include "core/todos/ToDoSortOrder.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/CalendarSheet.h"
@@ -49,7 +55,6 @@
 #include <QTextEdit>
 #include <QTextStream>
 #include <QTextCursor>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -292,6 +297,54 @@ int main(int argc, char** argv)
     failed = failed || !dateField->text().startsWith(QStringLiteral("77/"));
     host->close();
     settle();
+
+    // A note of 1,000 to-dos in a shown pane: every third done, the
+    // priorities and due days mixed.
+    NoteItem busy = note;
+    busy.AttachmentPaths.clear();
+    busy.AttachmentPathKinds.clear();
+    busy.AttachmentFlags.clear();
+    busy.AttachmentNames.clear();
+    const QStringList priorities {
+        QStringLiteral("-"), QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High")
+    };
+    for (int i = 0; i < 1000; ++i) {
+        ToDoObject item;
+        item.todoText = QStringLiteral("To-do %1 of the busy note").arg((i * 7919) % 1000);
+        item.status = i % 3 == 0;
+        item.priority = priorities.at(i % 4);
+        item.dueDate = i % 5 == 0 ? QString() : QStringLiteral("%1/%2/2009").arg(i % 12 + 1).arg(i % 28 + 1);
+        busy.ToDos.append(item);
+    }
+    auto* pane = new NoteWindow(app, services);
+    NoteWindow::OpenState paneOpen;
+    pane->Event_Open(paneOpen);
+    failed = failed || !pane->ShowNote(busy);
+    pane->show();
+    pane->ToggleToDo();
+    settle();
+    NoteWindowToDos& toDos = pane->toDos();
+    QList<double> fillMs;
+    QList<double> sortMs;
+    QList<double> filterMs;
+    for (int run = 0; run < runs; ++run) {
+        NoteItem filled = busy;
+        clock.start();
+        toDos.fill(filled);
+        fillMs.append(clock.nsecsElapsed() / 1e6);
+        clock.start();
+        toDos.model()->sortRows(ToDoSortOrder::TextOnly);
+        sortMs.append(clock.nsecsElapsed() / 1e6);
+        clock.start();
+        toDos.shownRows()->applyFilter(true);
+        const int open = toDos.shownRows()->rowCount();
+        toDos.shownRows()->applyFilter(false);
+        filterMs.append(clock.nsecsElapsed() / 1e6);
+        failed = failed || toDos.rows().size() != 1000 || open != 666 || toDos.shownRows()->rowCount() != 1000;
+    }
+    pane->state().shown.isNoteDirty = false;
+    pane->close();
+    settle();
     failed = failed || !silent->notices.isEmpty();
 
     out() << "| step | median of " << runs << " | target |\n|---|---|---|\n";
@@ -307,6 +360,10 @@ int main(int argc, char** argv)
     out() << "| calendar sheet shown over a note window | " << QString::number(median(sheetMs), 'f', 1)
           << " ms | 50 ms |\n";
     out() << "| a digit typed into the date field | " << QString::number(median(digitMs), 'f', 3) << " ms | 2 ms |\n";
+    out() << "| 1,000 to-dos filled into the pane | " << QString::number(median(fillMs), 'f', 1) << " ms | 20 ms |\n";
+    out() << "| 1,000 to-dos re-sorted by text | " << QString::number(median(sortMs), 'f', 1) << " ms | 20 ms |\n";
+    out() << "| 1,000 to-dos filtered to the open ones and back | " << QString::number(median(filterMs), 'f', 1)
+          << " ms | 20 ms |\n";
     out().flush();
     if (failed) {
         QTextStream(stderr) << "a check failed or a dialog was shown\n";

@@ -178,11 +178,11 @@ void TestNoteWindowEditing::toolbar()
     QCOMPARE(names.join(QLatin1Char(' ')),
              QStringLiteral("New Save Attach Print | Stamp Bullet To-Do | Font Style Color Spelling"));
     QCOMPARE(separators, 2);
-    // New and Attach work now; the rest wait for their features, Save for a change.
+    // New, Attach and To-Do work now; the rest wait for their features, Save for a change.
+    const QStringList working { QStringLiteral("New"), QStringLiteral("Attach"), QStringLiteral("To-Do") };
     for (QAction* action : window->toolBar()->actions()) {
         if (!action->isSeparator()) {
-            QCOMPARE(action->isEnabled(),
-                     action->objectName() == QLatin1String("New") || action->objectName() == QLatin1String("Attach"));
+            QCOMPARE(action->isEnabled(), working.contains(action->objectName()));
         }
     }
     window->controls().theNotes->setFocus();

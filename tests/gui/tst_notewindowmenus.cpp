@@ -239,7 +239,7 @@ void TestNoteWindowMenus::enabling_data()
                                     "FileClose=1;FileNew=1;EditUndo=1;EditRedo=1;EditFind=1;EditFindAgain=0;"
                                     "FileUnlockNotes=1;EditToggleFlag=1;ChangeStatusToOther=1;"
                                     "EditChangeStatusTo=1;ViewSetWindowStyle=1;FilePrint=0;FilePageSetup=0;"
-                                    "FileAttachACopy=1;FileNewToDo=0;EditDeleteNote=0;EditClearCache=0;"
+                                    "FileAttachACopy=1;FileNewToDo=1;EditDeleteNote=0;EditClearCache=0;"
                                     "EditPreferences=0;EditCheckSpelling=1;ViewAddressBook=0;FileGetInfo=0";
     QTest::newRow("never saved, attachments answered")
         << "new;part:FileAttachACopy,FileAttachAnAlias,FileShowAttachmentFolder"

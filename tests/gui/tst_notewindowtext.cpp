@@ -347,7 +347,7 @@ void TestNoteWindowText::menuItems_data()
     QTest::addColumn<QStringList>("enabled");
     QTest::addColumn<QStringList>("disabled");
 
-    const QStringList later { "Create To-Do Item", "Print this Note", "Look in Address Book..." };
+    const QStringList later { "Print this Note", "Look in Address Book..." };
     // clang-format off
     QTest::newRow("nothing selected")
         << "see teh cat" << 3 << 3 << false
@@ -357,7 +357,7 @@ void TestNoteWindowText::menuItems_data()
     QTest::newRow("an address selected")
         << "see www.a.b ok" << 4 << 11 << false
         << QStringList { "Cut", "Copy", "Insert Bullet Point", "Open Selection in Web Browser",
-                         "E-Mail Selected Text" }
+                         "E-Mail Selected Text", "Create To-Do Item" }
         << later;
     QTest::newRow("searching: no bullet or stamp")
         << "see teh cat" << 3 << 3 << true

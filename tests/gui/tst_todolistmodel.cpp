@@ -38,6 +38,7 @@ private Q_SLOTS:
     void ticksAreTheUsersAndCanBeTurnedBack();
     void sortMovesTheSelectionWithItsToDos();
     void removingRows();
+    void textEditsInPlaceOnlyWhenAllowed();
 };
 
 void TestToDoListModel::ticksAreTheUsersAndCanBeTurnedBack()
@@ -98,6 +99,26 @@ void TestToDoListModel::removingRows()
     model.appendRow({ QString(), QString(), QStringLiteral("four") });
     QCOMPARE(model.rowCells(2).size(), ToDoListCell::kCount);
     QCOMPARE(model.cell(5, ToDoListCell::Text), QString());
+}
+
+void TestToDoListModel::textEditsInPlaceOnlyWhenAllowed()
+{
+    ToDoListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRows({ row("call", false, "Low", "3/7/2009") });
+    QSignalSpy edits(&model, &ToDoListModel::textEdited);
+    const QModelIndex text = model.index(0, ToDoListCell::Text);
+    QVERIFY(!model.setData(text, QStringLiteral("ring"), Qt::EditRole));
+    model.setTextEditable(true);
+    QVERIFY(model.flags(text) & Qt::ItemIsEditable);
+    QVERIFY(!(model.flags(model.index(0, ToDoListCell::DueDate)) & Qt::ItemIsEditable));
+    QCOMPARE(model.data(text, Qt::EditRole).toString(), QStringLiteral("call"));
+    // The same text is no edit.
+    QVERIFY(!model.setData(text, QStringLiteral("call"), Qt::EditRole));
+    QVERIFY(model.setData(text, QStringLiteral("ring"), Qt::EditRole));
+    QCOMPARE(model.cell(0, ToDoListCell::Text), QStringLiteral("ring"));
+    QCOMPARE(edits.size(), 1);
+    QCOMPARE(edits.at(0).at(0).toInt(), 0);
 }
 
 QTEST_MAIN(TestToDoListModel)

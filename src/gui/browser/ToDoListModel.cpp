@@ -123,6 +123,7 @@ QVariant ToDoListModel::data(const QModelIndex& index, int role) const
     const QStringList& row = m_rows.at(index.row());
     const int column = index.column();
     switch (role) {
+    case Qt::EditRole:
     case Qt::DisplayRole:
         return column == ToDoListCell::Check ? QVariant() : QVariant(row.at(column));
     case Qt::CheckStateRole:
@@ -147,6 +148,17 @@ QVariant ToDoListModel::data(const QModelIndex& index, int role) const
 
 bool ToDoListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (role == Qt::EditRole && m_textEditable && checkIndex(index, CheckIndexOption::IndexIsValid)
+        && index.column() == ToDoListCell::Text) {
+        const QString text = value.toString();
+        if (text == m_rows.at(index.row()).at(ToDoListCell::Text)) {
+            return false;
+        }
+        m_rows[index.row()][ToDoListCell::Text] = text;
+        Q_EMIT dataChanged(index, index);
+        Q_EMIT textEdited(index.row());
+        return true;
+    }
     if (role != Qt::CheckStateRole || !checkIndex(index, CheckIndexOption::IndexIsValid)
         || index.column() != ToDoListCell::Check) {
         return false;
@@ -167,6 +179,9 @@ Qt::ItemFlags ToDoListModel::flags(const QModelIndex& index) const
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (index.column() == ToDoListCell::Check) {
         result |= Qt::ItemIsUserCheckable;
+    }
+    if (index.column() == ToDoListCell::Text && m_textEditable) {
+        result |= Qt::ItemIsEditable;
     }
     return result;
 }

@@ -29,6 +29,9 @@ public:
     void setDone(int row, bool done);
     void appendRow(const QStringList& row);
 
+    // The to-do text (column 2) edited in place by the user; off unless set.
+    void setTextEditable(bool editable) { m_textEditable = editable; }
+
     // Writes each row's key into cell 9 and orders the rows by it; the
     // selection and the current row follow their to-dos.
     void sortRows(ToDoSortOrder order);
@@ -43,9 +46,12 @@ public:
 Q_SIGNALS:
     // The user's click in a done box; the row already shows the new state.
     void doneToggled(int row, bool done);
+    // The user's in-place edit of a to-do's text has ended with a new text.
+    void textEdited(int row);
 
 private:
     bool changeDone(int row, bool done);
 
     QList<QStringList> m_rows;
+    bool m_textEditable = false;
 };

@@ -19,6 +19,7 @@ constexpr Row s_rows[] = {
     { MenuCommand::FileGetInfo, "FileGetInfo" },
     { MenuCommand::FileSave, "FileSave" },
     { MenuCommand::FileSaveAsNewNote, "FileSaveAsNewNote" },
+    { MenuCommand::FileNewToDo, "FileNewToDo" },
     { MenuCommand::FileAttachDel, "FileAttachDel" },
     { MenuCommand::FileAttachACopy, "FileAttachACopy" },
     { MenuCommand::FileAttachAnAlias, "FileAttachAnAlias" },

@@ -18,6 +18,7 @@ enum class MenuCommand
     FileGetInfo,
     FileSave,
     FileSaveAsNewNote,
+    FileNewToDo,
     FileAttachDel,
     FileAttachACopy,
     FileAttachAnAlias,

@@ -52,8 +52,8 @@ QStringList NoteWinToolBar::textButtonNames()
 
 QStringList NoteWinToolBar::laterButtonNames()
 {
-    // Their commands (printing, to-dos) are not built yet.
-    return { QStringLiteral("Print"), QStringLiteral("To-Do") };
+    // Printing is not built yet.
+    return { QStringLiteral("Print") };
 }
 
 void NoteWinToolBar::NoteWinToolBar1_Open()

@@ -24,6 +24,8 @@
 #include "gui/notewin/NoteWindowMenus.h"
 #include "gui/notewin/NoteWindowSaveView.h"
 #include "gui/notewin/NoteWindowTextTools.h"
+#include "gui/notewin/NoteWindowToDoSave.h"
+#include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin/NoteWindowStyles.h"
 #include "gui/notewin/NoteWindowUndo.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -124,6 +126,9 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     // The text's own tools answer their menu items before the window does.
     m_menus->addPart(m_textTools);
     m_menus->addPart(m_styles.get());
+    m_toDos = new NoteWindowToDos(*this);
+    m_toDoSave = new NoteWindowToDoSave(*this, *m_toDos);
+    m_menus->addPart(m_toDos);
     if (AttachmentMenuCommands* attachments = attachmentCommands()) {
         m_menus->addPart(attachments);
     }
@@ -158,6 +163,8 @@ NoteWindow::~NoteWindow()
     // The handlers go before the fields they watch, which still report focus
     // and text changes while they are destroyed.
     delete std::exchange(m_menus, nullptr);
+    delete std::exchange(m_toDoSave, nullptr);
+    delete std::exchange(m_toDos, nullptr);
     delete m_textTools;
     delete m_editing;
     delete m_divider;
@@ -312,6 +319,8 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
     }
     m_state.shown.CurrentNoteItem = display.note;
     m_state.shown.ModFieldNames.clear();
+    // A to-do its calendar changed is taken into the window's note.
+    m_toDos->fill(*m_state.shown.CurrentNoteItem);
     const WindowThemeObject* theme = WindowThemeObject::GetTheme(static_cast<const AppSettings&>(app()), QString());
     setBaseColor(c.theNotes, theme ? theme->NoteFieldBackColor : QColor(Qt::white));
     m_state.shown.CurrentFilePath = display.note.Path;
@@ -368,6 +377,7 @@ void NoteWindow::lockNotes()
     // window is still found as this note's window. Its title (and so the
     // Window menu) named the note too.
     emptyFields();
+    m_toDos->clear();
     setWindowTitle(
         NameFilter::uniqueWindowTitle(NoteWindowDisplayBuilder::lockedWindowTitle(), [this](const QString& title) {
             QWidget* other = app().GetWindowByTitle(title, true);
@@ -569,12 +579,12 @@ void NoteWindow::forgetListedNames()
 
 void NoteWindow::ToggleToDo()
 {
-    // The to-do pane stays hidden until it comes.
+    m_toDos->ToggleToDo();
 }
 
 void NoteWindow::SelectToDoByString(const QString& text)
 {
-    Q_UNUSED(text);
+    m_toDos->SelectToDoByString(text);
 }
 
 void NoteWindow::connectAttachments()
@@ -688,6 +698,11 @@ QString NoteWindow::styleStringOfText() const
     return StyleRunString::GetStyleString(*m_controls.theNotes->document());
 }
 
+QList<QStringList> NoteWindow::toDoRows() const
+{
+    return m_toDos ? m_toDos->rows() : QList<QStringList>();
+}
+
 QList<QStringList> NoteWindow::attachmentRows() const
 {
     return m_controls.AttListBox->attachments()->rows();
@@ -743,6 +758,9 @@ void NoteWindow::Resized()
     ArrangeWindowItems();
     if (!c.KnobCanvas->isHidden()) {
         c.KnobCanvas->setGeometry(c.theNotes->x(), c.theNotes->y() - 11, c.theNotes->width(), c.KnobCanvas->height());
+    }
+    if (m_toDos && m_toDos->isShown()) {
+        m_toDos->ArrangeToDoItems(0, 0);
     }
 }
 
@@ -825,6 +843,10 @@ void NoteWindow::TB_Action(const QString& key)
     const QString command = key.toLower();
     if (command == QLatin1String("new")) {
         NewNote(nullptr, categoryText(), titleText(), qMax(0, selectedStatus()));
+        return;
+    }
+    if (command == QLatin1String("todo")) {
+        m_toDos->ToggleToDo();
         return;
     }
     if (command != QLatin1String("save")) {

@@ -25,6 +25,8 @@ class NoteWindowEditing;
 class NoteWindowMenus;
 class NoteWindowSaveView;
 class NoteWindowTextTools;
+class NoteWindowToDoSave;
+class NoteWindowToDos;
 class NoteWindowStyles;
 class NoteWindowUndo;
 class QComboBox;
@@ -35,9 +37,8 @@ class QUrl;
 // first save. The fields take edits (helpers: NoteWindowEditing for the
 // fields' handlers and the dirty state, NoteWindowClosing for the close and
 // lock questions, NoteWindowDivider for the attachment section, NoteWindowUndo
-// for the undo steps, NoteWindowStyles for the style commands and pastes). The to-do
-// pane, the attachment commands and the menu commands are hooks until their
-// features come. The window keeps its own copy of the note it shows.
+// for the undo steps, NoteWindowStyles for the style commands and pastes,
+// NoteWindowToDos and NoteWindowToDoSave for the to-do pane). The window keeps its own copy of the note it shows.
 class NoteWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget, public LockableWindow
 {
     Q_OBJECT
@@ -83,6 +84,8 @@ public:
         std::function<void(const NoteItem& note)> editNote;
         // The "toolbar,header" state the user set as the note windows' style.
         std::function<void(const QString& state)> toolbarHeaderStateChosen;
+        // The window showed (true) or hid its to-do pane: later windows open alike.
+        std::function<void(bool shown)> toDoShowingChanged;
     };
 
     // The main window's texts a new note window opens with.
@@ -171,12 +174,15 @@ public:
     void SetToolbarHeaderStateFlag();
     void UpdateHeaderInfo();
     void ChangeStatusMenuHandler(int status);
-    // Hooks for later features; each does nothing yet.
     void ToggleFlag();
+    // Printing comes with its own feature; this does nothing yet.
     void PrintNote();
     void PopulateInitialState();
+    // Shows or hides the to-do pane (NoteWindowToDos).
     void ToggleToDo();
     void SelectToDoByString(const QString& text);
+    NoteWindowToDos& toDos() const { return *m_toDos; }
+    NoteWindowToDoSave& toDoSave() const { return *m_toDoSave; }
     // Opens or closes the attachment section.
     void ShowAttachments(bool show);
 
@@ -194,6 +200,8 @@ public:
     QString titleText() const override;
     QString keywordText() const override;
     QString styleStringOfText() const override;
+    // Every to-do row, those the filter hides included.
+    QList<QStringList> toDoRows() const override;
     QList<QStringList> attachmentRows() const override;
     // The save hands back the rows as stored (copies filed, marks cleared).
     void setAttachmentRows(const QList<QStringList>& rows) override;
@@ -228,4 +236,6 @@ private:
     std::unique_ptr<NoteWindowUndo> m_undo;
     std::unique_ptr<NoteWindowStyles> m_styles;
     NoteWindowMenus* m_menus = nullptr;
+    NoteWindowToDos* m_toDos = nullptr; // a child of the window
+    NoteWindowToDoSave* m_toDoSave = nullptr; // a child of the window
 };

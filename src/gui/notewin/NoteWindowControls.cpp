@@ -4,6 +4,7 @@
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindowNames.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/DateEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
@@ -23,7 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -48,7 +49,8 @@ enum class Kind
     ToolBar,
     SearchField,
     KeywordCombo,
-    DateField, // a shell until the date entry fields come
+    DateField, // a shell until the alarm fields come
+    DueDate, // the to-do's due date, a date entry field
 };
 
 enum Lock
@@ -115,7 +117,7 @@ const Design s_design[] = {
     {"NoteWinToolBar1", Kind::ToolBar, -229, -68, 1, 1, 0, true, "", 0, false},
     {"displayDateBlack", Kind::Label, 136, 90, 418, 20, L | T, true, "displayDateBlack", 10, false},
     {"ToDoDueDateLabel", Kind::Label, 275, 830, 67, 20, L | T, false, "Due Date", 11, true},
-    {"ToDoDueDate", Kind::DateField, 342, 810, 90, 40, L | T, false, "", 0, false},
+    {"ToDoDueDate", Kind::DueDate, 342, 810, 90, 40, L | T, false, "", 0, false},
     {"ToDoPriorityLabel", Kind::Label, 263, 778, 67, 20, L | T, false, "Priority", 11, true},
     {"ToDoStatus", Kind::Check, 328, 742, 100, 20, L | T, false, "", 11, false},
     {"ToDoString", Kind::TextArea, 287, 714, 275, 30, L | T, false, "", 12, true},
@@ -175,10 +177,14 @@ QWidget* makeWidget(const Design& d, QWidget* content)
     case Kind::TextArea:
         return new QTextEdit(content);
     case Kind::List: {
-        auto* list = new QTreeWidget(content);
+        auto* list = new QTreeView(content);
         list->setRootIsDecorated(false);
         list->setHeaderHidden(true);
+        list->setUniformRowHeights(true);
+        list->setFrameShape(QFrame::NoFrame);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
         return list;
     }
     case Kind::AttList:
@@ -225,6 +231,8 @@ QWidget* makeWidget(const Design& d, QWidget* content)
         return new ComboContainer(content);
     case Kind::DateField:
         return new QLineEdit(content);
+    case Kind::DueDate:
+        return new DateEditField(content);
     case Kind::Timer:
     case Kind::Menu:
     case Kind::ToolBar:

@@ -87,7 +87,7 @@ bool NoteWindowDivider::MouseDown(const QPoint& point)
         state.MouseDownInKnob = true;
         state.y_offset = point.y() - knob->y();
     }
-    // The to-do pane's knob comes with the pane.
+    // The to-do pane's knob takes its own presses (NoteWindowToDos).
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/notewin/HeaderKeyFilter.h"
 #include "core/notewin_base/DirtyComparison.h"
+#include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/menus/MenuBar1.h"
@@ -120,6 +121,9 @@ DirtyComparison::Fields NoteWindowEditing::fields() const
     fields.flagged = w.isFlagged();
     fields.encrypted = w.isEncrypted();
     fields.attachmentCount = int(w.attachmentRows().size());
+    NoteItem toDos;
+    toDos.ToDos = NoteRecordBuilder::toDosFromRows(w.toDoRows());
+    fields.toDoText = DirtyComparison::toDoTextOfNote(toDos);
     return fields;
 }
 

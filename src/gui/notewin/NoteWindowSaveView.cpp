@@ -3,7 +3,9 @@
 #include "core/app/ScopedFlag.h"
 #include "core/notewin_base/NameFilter.h"
 #include "gui/app/App.h"
+#include "core/notewin_base/SaveInteraction.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowToDoSave.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,8 +30,17 @@ SaveOutcome NoteWindowSaveView::save(int mode)
         refused.result = SaveOutcome::Result::Refused;
         return refused;
     }
-    const SaveOutcome outcome = services.save(fields(), mode);
+    NoteWindowToDoSave& toDos = m_window.toDoSave();
+    toDos.PreSaveAction();
+    NoteFields saved = fields();
+    // A copy saved as a new note leaves the calendars to the note it copies.
+    const bool copy = mode == SaveInteraction::SaveAsNewFromMenu;
+    if (!copy) {
+        saved.beforeWrite = [&toDos](NoteFields& written) { toDos.ProcessAllICalToDos(written); };
+    }
+    const SaveOutcome outcome = services.save(saved, mode);
     apply(outcome);
+    toDos.afterSave(outcome, !copy);
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include "gui/notewin/NoteTextMenu.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/SpellingSupport.h"
@@ -109,6 +110,15 @@ void NoteWindowTextTools::makeHooks()
         InsertTimeDateStamp(notes(), false, insertSettings());
     });
     hooks.laterCommands.insert(NoteTextCommand::CheckSpelling, [this] { notes().SpellingSpelling(); });
+    // The selected text becomes a to-do of the pane, which opens for it.
+    hooks.laterCommands.insert(NoteTextCommand::CreateToDo, [this, &w] {
+        const QString selected
+            = notes().textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        if (!w.toDos().isShown()) {
+            w.ToggleToDo();
+        }
+        w.toDos().AddNewToDo(selected, false);
+    });
     // Each item attaches the kind it names, whatever the setting.
     for (const bool alias : { false, true }) {
         hooks.laterCommands.insert(alias ? NoteTextCommand::AttachAlias : NoteTextCommand::AttachCopy, [&w, alias] {

@@ -1,0 +1,130 @@
+#include "core/notewin/ToDoPaneRules.h"
+
+#include "core/text/LeadingNumber.h"
+
+namespace {
+
+const QString s_marker = QStringLiteral("NEW2DO");
+
+bool startsWithMarker(const QString& link)
+{
+    return link.section(QLatin1Char(' '), 0, 0).compare(s_marker, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+namespace ToDoPaneRules {
+
+QString showAllName()
+{
+    return QStringLiteral("Show All To-Dos");
+}
+
+QString hideCompletedName()
+{
+    return QStringLiteral("Hide All Completed To-Dos");
+}
+
+bool showsOpenOnly(const QString& defaultToDoShow)
+{
+    return defaultToDoShow.compare(showAllName(), Qt::CaseInsensitive) != 0;
+}
+
+QString addedText(const QString& text)
+{
+    QString line = text;
+    for (QChar& c : line) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return line;
+}
+
+bool isNewMarker(const QString& text)
+{
+    return text.compare(s_marker, Qt::CaseInsensitive) == 0;
+}
+
+int rowByText(const QStringList& texts, const QString& text)
+{
+    return int(texts.lastIndexOf(text));
+}
+
+QString priorityLabel(const QString& bullets)
+{
+    const QChar bullet(0x2022);
+    if (bullets == QString(3, bullet)) {
+        return QStringLiteral("High");
+    }
+    if (bullets == QString(2, bullet)) {
+        return QStringLiteral("Medium");
+    }
+    if (bullets == QString(bullet)) {
+        return QStringLiteral("Low");
+    }
+    return QStringLiteral("None");
+}
+
+QDate cellDate(const QString& text)
+{
+    const QStringList fields = text.split(QLatin1Char('/'));
+    if (fields.size() < 3) {
+        return {};
+    }
+    return QDate(leadingNumber(fields.at(2)), leadingNumber(fields.at(0)), leadingNumber(fields.at(1)));
+}
+
+QString completionText(const QDate& day)
+{
+    if (!day.isValid()) {
+        return QString();
+    }
+    return QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year());
+}
+
+QString completionCaption(const QDate& day, const QLocale& locale)
+{
+    if (!day.isValid()) {
+        return QString();
+    }
+    return QStringLiteral("%1 %2, %3")
+        .arg(locale.monthName(day.month(), QLocale::LongFormat).left(3))
+        .arg(day.day())
+        .arg(day.year());
+}
+
+QString uidToDelete(const QString& link, bool exchangeOn)
+{
+    if (!exchangeOn || link.isEmpty() || startsWithMarker(link)) {
+        return QString();
+    }
+    return link.section(QLatin1Char(' '), 0, 0);
+}
+
+QString calendarLabel(const QString& link, const QString& uidCalendar, const QStringList& names)
+{
+    QString calendar;
+    if (startsWithMarker(link)) {
+        calendar = link.mid(s_marker.size() + 1);
+    } else if (!link.isEmpty()) {
+        calendar = uidCalendar;
+    }
+    QString label = calendar;
+    if (calendar.isEmpty() && !names.isEmpty() && !names.contains(QString())) {
+        label = QStringLiteral("None");
+    }
+    for (const QString& name : names) {
+        if (name.compare(calendar, Qt::CaseInsensitive) == 0) {
+            label = name;
+        }
+    }
+    return label;
+}
+
+QColor rowFill(int row, const QColor& tableColor, bool whiteAlternate)
+{
+    return row % 2 == 1 && whiteAlternate ? QColor(Qt::white) : tableColor;
+}
+
+} // namespace ToDoPaneRules

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// The note window's to-do pane's rules on its row cells (ToDoListCell): what
+// a new to-do's text becomes, how the details show a row, which row a text
+// selects and which calendar to-do a removed row leaves to delete.
+namespace ToDoPaneRules {
+
+// The two filters' names, as the "Show Open Only" box and DefaultToDoShow keep them.
+QString showAllName();
+QString hideCompletedName();
+// The box is clear only for "Show All To-Dos" (any case); every other
+// setting, the preferences' "after N days" ones included, ticks it.
+bool showsOpenOnly(const QString& defaultToDoShow);
+
+// A new to-do's text on one line: each tab, line feed and carriage return
+// becomes one blank.
+QString addedText(const QString& text);
+// The marker that asks for a new to-do instead of a text to select.
+bool isNewMarker(const QString& text);
+// The last of the texts equal to text exactly (letter case counts); -1 for none.
+int rowByText(const QStringList& texts, const QString& text);
+
+// "None", "Low", "Medium" or "High" from the row's bullets; "None" for any
+// other cell, the empty one included.
+QString priorityLabel(const QString& bullets);
+// A row's month/day/year cell as a day: each "/" field's leading digits;
+// invalid for fewer than three fields or no such day.
+QDate cellDate(const QString& text);
+// Today's completion cell: month, day and year without leading zeros.
+QString completionText(const QDate& day);
+// "Mar 4, 2008": the month's name cut to three letters in the locale's
+// words, the day and the year; empty for an invalid day.
+QString completionCaption(const QDate& day, const QLocale& locale = QLocale());
+
+// The calendar to-do a removed row leaves to delete: its link's uid while
+// the exchange is on; nothing for a marker, an empty link or the exchange off.
+QString uidToDelete(const QString& link, bool exchangeOn);
+
+// The calendar label of a row: the marker's calendar or the one the linked
+// to-do is in (uidCalendar), shown in the calendar's own capitalisation;
+// "None" for an unlinked row while there are calendars.
+QString calendarLabel(const QString& link, const QString& uidCalendar, const QStringList& names);
+
+// An unselected row's background: the theme's to-do table colour, every
+// second row white when the theme alternates.
+QColor rowFill(int row, const QColor& tableColor, bool whiteAlternate);
+
+} // namespace ToDoPaneRules

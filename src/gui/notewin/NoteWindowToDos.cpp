@@ -1,0 +1,521 @@
+#include "gui/notewin/NoteWindowToDos.h"
+
+#include "core/app/WindowThemeObject.h"
+#include "core/notewin/NoteWindowGeometry.h"
+#include "core/notewin/ToDoPaneGeometry.h"
+#include "core/notewin/ToDoPaneRules.h"
+#include "core/notewin_base/DirtyComparison.h"
+#include "core/notewin_base/ToDoCalendarCheck.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoListFiller.h"
+#include "core/notewin_base/ToDoListWriteBack.h"
+#include "core/todos/ToDoSortOrder.h"
+#include "gui/app/App.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowEditing.h"
+#include "gui/notewin/ToDoOpenOnlyProxy.h"
+#include "gui/notewin/ToDoRowDelegate.h"
+#include "gui/ui/controls/DateEditField.h"
+#include "gui/ui/resources/InterfacePictures.h"
+#include "platform/calendar/CalendarExchange.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+const QString s_listName = QStringLiteral("ToDoListBox");
+
+// A linked to-do read back from its calendar while the rows are filled.
+class ExchangeCheck : public ToDoCalendarCheck
+{
+public:
+    explicit ExchangeCheck(CalendarExchange& exchange)
+        : m_exchange(exchange)
+    {
+    }
+
+    Answer check(const ToDoObject& toDo) override
+    {
+        Answer answer;
+        ToDoObject copy = toDo;
+        switch (m_exchange.refresh(copy)) {
+        case CalendarExchange::RefreshOutcome::Replaced:
+            answer.outcome = Outcome::Changed;
+            answer.copy = copy;
+            break;
+        case CalendarExchange::RefreshOutcome::LinkDropped:
+            answer.outcome = Outcome::Gone;
+            break;
+        case CalendarExchange::RefreshOutcome::Unavailable:
+            answer.outcome = Outcome::Unavailable;
+            break;
+        case CalendarExchange::RefreshOutcome::NotLinked:
+        case CalendarExchange::RefreshOutcome::Same:
+            answer.outcome = Outcome::Same;
+            break;
+        }
+        return answer;
+    }
+
+private:
+    CalendarExchange& m_exchange;
+};
+
+template <typename T> T* named(NoteWindow& window, const QString& name)
+{
+    T* found = window.findChild<T*>(name);
+    Q_ASSERT_X(found, "NoteWindowToDos", qPrintable(name));
+    return found;
+}
+
+} // namespace
+
+NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
+    : QObject(&window)
+    , m_window(window)
+{
+    m_list = named<QTreeView>(window, s_listName);
+    m_sort = named<QComboBox>(window, QStringLiteral("SortPopup"));
+    m_openOnly = named<QCheckBox>(window, QStringLiteral("ToDoView"));
+    m_filterPopup = named<QComboBox>(window, QStringLiteral("FilterToDoListBox"));
+    m_add = named<QToolButton>(window, QStringLiteral("Add"));
+    m_remove = named<QToolButton>(window, QStringLiteral("Remove"));
+    m_text = named<QTextEdit>(window, QStringLiteral("ToDoString"));
+    m_status = named<QCheckBox>(window, QStringLiteral("ToDoStatus"));
+    m_priority = named<QLabel>(window, QStringLiteral("ToDoPriority"));
+    m_due = named<DateEditField>(window, QStringLiteral("ToDoDueDate"));
+    m_calendar = named<QLabel>(window, QStringLiteral("ToDoCalName"));
+    m_sepBar = window.controls().SepBar;
+    m_knob = window.controls().KnobCanvas1;
+
+    m_model = new ToDoListModel(this);
+    m_proxy = new ToDoOpenOnlyProxy(this);
+    m_proxy->setSourceModel(m_model);
+    m_list->setModel(m_proxy);
+    // The done box, the text, the priority bullets and the due date show.
+    for (int column = 0; column < ToDoListCell::kCount; ++column) {
+        m_list->setColumnHidden(column,
+                                column != ToDoListCell::Check && column != ToDoListCell::Text
+                                    && column != ToDoListCell::Priority && column != ToDoListCell::DueDate);
+    }
+    QHeaderView* header = m_list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(ToDoListCell::Text, QHeaderView::Stretch);
+    header->resizeSection(ToDoListCell::Check, 20);
+    header->resizeSection(ToDoListCell::Priority, 30);
+    header->resizeSection(ToDoListCell::DueDate, 80);
+    // The text edits in place; priority and due-date presses in the list
+    // come with their own commands.
+    m_model->setTextEditable(true);
+    m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_list->setItemDelegate(new ToDoRowDelegate(&window.application(), m_list));
+    // Dropped text becomes a to-do.
+    m_list->setAcceptDrops(true);
+    m_list->viewport()->installEventFilter(this);
+
+    for (const ToDoSortOrder order : ToDoSortOrders::all()) {
+        m_sort->addItem(ToDoSortOrders::caption(order), int(order));
+    }
+    m_sort->insertSeparator(2);
+    m_sort->setCurrentIndex(0);
+    m_filterPopup->addItems({ ToDoPaneRules::showAllName(), ToDoPaneRules::hideCompletedName() });
+    m_openOnly->setChecked(ToDoPaneRules::showsOpenOnly(window.application().DefaultToDoShow));
+    m_text->setAcceptRichText(false);
+    const App& app = window.application();
+    QFont textFont = m_text->font();
+    if (!app.DefaultNoteFont.isEmpty()) {
+        textFont.setFamily(app.DefaultNoteFont);
+    }
+    if (app.DefaultNoteFontSize > 0) {
+        textFont.setPointSize(app.DefaultNoteFontSize);
+    }
+    m_text->setFont(textFont);
+    if (const WindowThemeObject* theme = WindowThemeObject::GetTheme(app, QString())) {
+        QPalette palette = m_text->palette();
+        palette.setColor(QPalette::Base, theme->ToDoStringBackColor);
+        m_text->setPalette(palette);
+    }
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_due->SetFieldFromString(QString());
+    // Typing a due date, the calendar sheet, the priority and calendar menus
+    // and the priority and due-date presses in the list come with their own
+    // commands; until then these stay off.
+    m_due->DateField()->setReadOnly(true);
+    named<QWidget>(window, QStringLiteral("ToDoDueDateCalendarBtn"))->setEnabled(false);
+    named<QWidget>(window, QStringLiteral("ToDoPriorityBtn"))->setEnabled(false);
+    named<QWidget>(window, QStringLiteral("ToDoCalNameBtn"))->setEnabled(false);
+
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &NoteWindowToDos::selectionChanged);
+    connect(m_model, &ToDoListModel::doneToggled, this, &NoteWindowToDos::doneToggled);
+    connect(m_model, &ToDoListModel::textEdited, this, &NoteWindowToDos::textEditedInPlace);
+    connect(m_add, &QToolButton::clicked, this, [this] { AddNewToDo(QString(), true); });
+    connect(m_remove, &QToolButton::clicked, this, &NoteWindowToDos::RemoveToDo);
+    connect(m_text, &QTextEdit::textChanged, this, &NoteWindowToDos::textEdited);
+    connect(m_status, &QCheckBox::clicked, this, &NoteWindowToDos::statusClicked);
+    connect(m_openOnly, &QCheckBox::clicked, this, &NoteWindowToDos::filterClicked);
+    connect(m_sort, &QComboBox::activated, this, &NoteWindowToDos::SortToDos);
+    m_knob->installEventFilter(this);
+    ArrangeToDoItems(2, 0);
+}
+
+NoteWindowToDos::~NoteWindowToDos() = default;
+
+void NoteWindowToDos::fill(NoteItem& note)
+{
+    App& app = m_window.application();
+    CalendarExchange& exchange = app.calendarExchange();
+    ExchangeCheck check(exchange);
+    // Every to-do gets a row; the filter only hides the done ones.
+    const ToDoListFiller::Fill filled
+        = ToDoListFiller::fill(note, ToDoListFilter::ShowAll, exchange.isOn() ? &check : nullptr);
+    m_model->setRows(filled.rows);
+    QFont font = m_list->font();
+    if (!app.DefaultNoteFont.isEmpty()) {
+        font.setFamily(app.DefaultNoteFont);
+    }
+    if (app.DefaultNoteFontSize > 0) {
+        font.setPointSize(app.DefaultNoteFontSize);
+    }
+    m_list->setFont(font);
+    m_proxy->applyFilter(ToDoListFiller::filterOfSetting(app.DefaultToDoShow) == ToDoListFilter::HideCompleted);
+    m_sort->setCurrentIndex(0);
+    SortToDos();
+    Set2DoImage(note.ToDos.isEmpty() ? -1 : 1);
+    selectionChanged();
+}
+
+void NoteWindowToDos::clear()
+{
+    m_model->setRows({});
+    m_proxy->applyFilter(m_proxy->isOpenOnly());
+    selectionChanged();
+}
+
+QList<QStringList> NoteWindowToDos::rows() const
+{
+    return m_model->rows();
+}
+
+ToDoSortOrder NoteWindowToDos::sortOrder() const
+{
+    return ToDoSortOrder(m_sort->currentData().toInt());
+}
+
+void NoteWindowToDos::SortToDos()
+{
+    m_model->sortRows(sortOrder());
+}
+
+void NoteWindowToDos::Set2DoImage(int state)
+{
+    if (state == 0) {
+        bool any = false;
+        for (const QStringList& row : m_model->rows()) {
+            any = any || !ToDoListCell::cell(row, ToDoListCell::Text).isEmpty();
+        }
+        state = any ? 1 : -1;
+    }
+    if ((state != -1 && state != 1) || state == m_icon) {
+        return;
+    }
+    m_icon = state;
+    NoteWinToolBar* bar = m_window.toolBar();
+    if (QAction* button = bar ? bar->button(QStringLiteral("To-Do")) : nullptr) {
+        button->setIcon(QIcon(InterfacePictures::picture(state == 1 ? QStringLiteral("todo_closed_mac")
+                                                                    : QStringLiteral("todo_open_mac"))));
+    }
+}
+
+QList<int> NoteWindowToDos::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows()) {
+        rows.append(m_proxy->mapToSource(index).row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int NoteWindowToDos::currentRow() const
+{
+    int upper = -1;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows()) {
+        if (upper < 0 || index.row() < upper) {
+            upper = index.row();
+        }
+    }
+    return upper < 0 ? -1 : m_proxy->mapToSource(m_proxy->index(upper, 0)).row();
+}
+
+void NoteWindowToDos::selectOnly(int row)
+{
+    const QModelIndex shown = m_proxy->mapFromSource(m_model->index(row, ToDoListCell::Text));
+    if (!shown.isValid()) {
+        m_list->clearSelection();
+        return;
+    }
+    m_list->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->scrollTo(shown);
+}
+
+void NoteWindowToDos::AddNewToDo(const QString& text, bool select)
+{
+    App& app = m_window.application();
+    int row = -1;
+    if (m_proxy->rowCount() == 1) {
+        const int only = m_proxy->mapToSource(m_proxy->index(0, 0)).row();
+        if (m_model->cell(only, ToDoListCell::Text).isEmpty()) {
+            row = only;
+        }
+    }
+    if (row < 0) {
+        m_model->appendRow(QStringList(ToDoListCell::kCount));
+        row = m_model->rowCount() - 1;
+    }
+    const QString line = ToDoPaneRules::addedText(text);
+    m_model->setCell(row, ToDoListCell::Text, line);
+    m_model->setDone(row, false);
+    m_model->setCell(row, ToDoListCell::Priority, QStringLiteral("-"));
+    if (app.UseICal && app.DefaultAutoAddToDos) {
+        m_model->setCell(row, ToDoListCell::Link, CalendarExchange::newLink(app.DefaultSyncCalName));
+    }
+    if (select) {
+        selectOnly(row);
+        m_text->setFocus(Qt::OtherFocusReason);
+    }
+    m_window.editing().touch(s_listName, true);
+    if (!line.isEmpty()) {
+        m_window.editing().SetDirtyNote(DirtyComparison::Check, s_listName, QString());
+    }
+}
+
+void NoteWindowToDos::RemoveToDo()
+{
+    const bool exchangeOn = m_window.application().calendarExchange().isOn();
+    const QList<int> rows = selectedRows();
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        const QString uid = ToDoPaneRules::uidToDelete(m_model->cell(*it, ToDoListCell::Link), exchangeOn);
+        if (!uid.isEmpty() && !m_toDelete.contains(uid)) {
+            m_toDelete.append(uid);
+        }
+        m_model->removeRows(*it, 1);
+    }
+    m_window.editing().touch(s_listName, true);
+    m_window.editing().SetDirtyNote(DirtyComparison::Check, s_listName, QString());
+    Set2DoImage(0);
+}
+
+void NoteWindowToDos::SelectToDoByString(const QString& text)
+{
+    if (ToDoPaneRules::isNewMarker(text)) {
+        AddNewToDo(QString(), true);
+        return;
+    }
+    QStringList texts;
+    for (int shown = 0; shown < m_proxy->rowCount(); ++shown) {
+        texts.append(m_proxy->index(shown, ToDoListCell::Text).data().toString());
+    }
+    const int found = ToDoPaneRules::rowByText(texts, text);
+    if (found < 0) {
+        m_list->clearSelection();
+        return;
+    }
+    selectOnly(m_proxy->mapToSource(m_proxy->index(found, 0)).row());
+    m_text->setFocus(Qt::OtherFocusReason);
+    m_text->moveCursor(QTextCursor::End);
+}
+
+void NoteWindowToDos::RemoveBlankToDos()
+{
+    const QList<int> blank = ToDoListWriteBack::blankRows(m_model->rows());
+    for (auto it = blank.crbegin(); it != blank.crend(); ++it) {
+        m_model->removeRows(*it, 1);
+    }
+}
+
+void NoteWindowToDos::UpdateParent()
+{
+    std::optional<NoteItem>& current = m_window.state().shown.CurrentNoteItem;
+    if (!current) {
+        return;
+    }
+    QList<QStringList> rows = m_model->rows();
+    ToDoListWriteBack::apply(rows, {}, *current);
+}
+
+void NoteWindowToDos::selectionChanged()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        ArrangeToDoItems(2, 0);
+        // The selection empties also while rows are being removed, when the
+        // model must not move its rows: the sort follows right after.
+        QMetaObject::invokeMethod(this, &NoteWindowToDos::SortToDos, Qt::QueuedConnection);
+        return;
+    }
+    ArrangeToDoItems(3, 0);
+    showDetails(row);
+}
+
+void NoteWindowToDos::showDetails(int row)
+{
+    {
+        const QSignalBlocker quiet(m_text);
+        const QString text = m_model->cell(row, ToDoListCell::Text);
+        if (m_text->toPlainText() != text) {
+            m_text->setPlainText(text);
+        }
+    }
+    m_status->setChecked(ToDoListCell::isDone(m_model->rowCells(row)));
+    m_status->setText(
+        ToDoPaneRules::completionCaption(ToDoPaneRules::cellDate(m_model->cell(row, ToDoListCell::Completed))));
+    m_priority->setText(ToDoPaneRules::priorityLabel(m_model->cell(row, ToDoListCell::Priority)));
+    const QString due = m_model->cell(row, ToDoListCell::DueDate);
+    m_due->SetFieldFromString(due.isEmpty() ? QStringLiteral("-") : due);
+    // Shown, not edited here yet: no segment stands selected.
+    m_due->DateField()->deselect();
+    CalendarExchange& exchange = m_window.application().calendarExchange();
+    if (exchange.isOn()) {
+        const QString link = m_model->cell(row, ToDoListCell::Link);
+        const QStringList parts = exchange.GetICalUID(link);
+        const QString uidCalendar = parts.size() > 1 && !parts.first().isEmpty() ? parts.at(1) : QString();
+        m_calendar->setText(ToDoPaneRules::calendarLabel(link, uidCalendar, calendarNames()));
+    }
+}
+
+QStringList NoteWindowToDos::calendarNames()
+{
+    if (!m_namesRead) {
+        App& app = m_window.application();
+        QString error;
+        m_names = app.calendarExchange().GetSyncCalNames(app.DefaultToDoAppName, &error);
+        // Asked again next time when the calendars could not be read.
+        m_namesRead = error.isEmpty();
+    }
+    return m_names;
+}
+
+void NoteWindowToDos::report(int row)
+{
+    m_window.editing().touch(s_listName, true);
+    if (row < 0 || !m_model->cell(row, ToDoListCell::Text).isEmpty()) {
+        m_window.editing().SetDirtyNote(DirtyComparison::Check, s_listName, QString());
+    }
+}
+
+void NoteWindowToDos::textEdited()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        return;
+    }
+    m_model->setCell(row, ToDoListCell::Text, m_text->toPlainText());
+    report(-1);
+}
+
+void NoteWindowToDos::textEditedInPlace(int row)
+{
+    if (row == currentRow()) {
+        const QSignalBlocker quiet(m_text);
+        m_text->setPlainText(m_model->cell(row, ToDoListCell::Text));
+    }
+    report(row);
+    Set2DoImage(0);
+    // The edit may have moved the row in the text's order only.
+    if (sortOrder() == ToDoSortOrder::TextOnly) {
+        SortToDos();
+    }
+}
+
+void NoteWindowToDos::statusClicked(bool done)
+{
+    const int row = currentRow();
+    if (row < 0) {
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    m_model->setDone(row, done);
+    m_model->setCell(row, ToDoListCell::Completed, done ? ToDoPaneRules::completionText(today) : QString());
+    m_status->setText(done ? ToDoPaneRules::completionCaption(today) : QString());
+    report(row);
+    SortToDos();
+}
+
+void NoteWindowToDos::doneToggled(int row, bool done)
+{
+    // The box in the list sets and clears the completion day as the
+    // details' box does.
+    const QDate today = QDate::currentDate();
+    m_model->setCell(row, ToDoListCell::Completed, done ? ToDoPaneRules::completionText(today) : QString());
+    if (done) {
+        selectOnly(row);
+    }
+    if (currentRow() == row) {
+        m_status->setChecked(done);
+        m_status->setText(done ? ToDoPaneRules::completionCaption(today) : QString());
+    }
+    report(-1);
+}
+
+void NoteWindowToDos::filterClicked(bool openOnly)
+{
+    App& app = m_window.application();
+    QString selected;
+    bool anySelected = false;
+    for (const int row : selectedRows()) {
+        selected = m_model->cell(row, ToDoListCell::Text);
+        anySelected = true;
+    }
+    m_list->clearSelection();
+    RemoveBlankToDos();
+    m_proxy->applyFilter(openOnly);
+    m_sort->setCurrentIndex(0);
+    SortToDos();
+    if (anySelected) {
+        QItemSelection again;
+        for (int shown = 0; shown < m_proxy->rowCount(); ++shown) {
+            if (m_proxy->index(shown, ToDoListCell::Text).data().toString() == selected) {
+                again.select(m_proxy->index(shown, 0), m_proxy->index(shown, 0));
+            }
+        }
+        m_list->selectionModel()->select(again, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    app.DefaultToDoShow = openOnly ? ToDoPaneRules::hideCompletedName() : ToDoPaneRules::showAllName();
+}
+
+bool NoteWindowToDos::answersMenuCommand(MenuCommand command) const
+{
+    return command == MenuCommand::FileNewToDo;
+}
+
+bool NoteWindowToDos::handleMenuCommand(MenuCommand command)
+{
+    if (command != MenuCommand::FileNewToDo) {
+        return false;
+    }
+    // The pane opens (with an empty to-do when it has none) and a new to-do
+    // is selected; a lone empty one is used again.
+    if (!isShown()) {
+        ToggleToDo();
+    }
+    AddNewToDo(QString(), true);
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+struct AppSettings;
+
+// Paints the note window's to-do rows in the current colour theme: the
+// to-do table colour (every second row white when the theme says so), the
+// selected rows as the browser lists paint theirs, bold while the list has
+// the focus. The theme is looked up at every paint.
+class ToDoRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    // settings: read for the current theme at each paint; not owned.
+    explicit ToDoRowDelegate(const AppSettings* settings, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const AppSettings* m_settings;
+};

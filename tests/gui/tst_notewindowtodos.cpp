@@ -1,0 +1,683 @@
+#include "core/notefile/NoteFileParser.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/SaveRefresh.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowToDoSave.h"
+#include "gui/notewin/NoteWindowToDos.h"
+#include "gui/notewin/ToDoOpenOnlyProxy.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/DateEditField.h"
+#include "platform/calendar/CalendarExchange.h"
+#include "platform/calendar/FakeCalendarStore.h"
+#include "support/BrowserPaneFixture.h"
+#include "support/SaveFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+const QString s_budget = QStringLiteral(":Work:Budget:budget.Quillmo");
+const QChar s_bullet(0x2022);
+
+ToDoObject toDo(const QString& text,
+                bool done,
+                const QString& priority = QStringLiteral("-"),
+                const QString& due = QString(),
+                const QString& link = QString())
+{
+    ToDoObject item;
+    item.todoText = text;
+    item.status = done;
+    item.priority = priority;
+    item.dueDate = due;
+    item.iCalUID = link;
+    item.completedDate = done ? QStringLiteral("3/4/2008") : QString();
+    return item;
+}
+
+NoteItem budget(const QList<ToDoObject>& toDos)
+{
+    NoteItem item;
+    item.Path = s_budget;
+    item.Category = QStringLiteral("Work");
+    item.Title = QStringLiteral("Budget");
+    item.DisplayName = QStringLiteral("First line");
+    item.Note = QStringLiteral("First line\rThe second line of the note.");
+    item.Status = 1;
+    item.CreationDateNum = QStringLiteral("2008-03-05 14:07:09");
+    item.SearchString = QStringLiteral("[10]First line");
+    item.ToDos = toDos;
+    return item;
+}
+
+template <typename T> T* part(NoteWindow* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return found;
+}
+
+// The texts of the rows the list shows, top to bottom.
+QStringList shownTexts(NoteWindow* window)
+{
+    const QAbstractItemModel* shown = part<QTreeView>(window, "ToDoListBox")->model();
+    QStringList texts;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        texts.append(shown->index(row, ToDoListCell::Text).data().toString());
+    }
+    return texts;
+}
+
+QStringList modelTexts(NoteWindow* window)
+{
+    QStringList texts;
+    for (const QStringList& row : window->toDos().rows()) {
+        texts.append(row.at(ToDoListCell::Text));
+    }
+    return texts;
+}
+
+void selectShown(NoteWindow* window, int shownRow)
+{
+    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
+    list->selectionModel()->setCurrentIndex(list->model()->index(shownRow, ToDoListCell::Text),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+class TestNoteWindowToDos : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void toggleWidensTheWindow();
+    void knobDrag();
+    void fillUnderBothFilters_data();
+    void fillUnderBothFilters();
+    void addingAndTyping();
+    void addRules();
+    void droppedText();
+    void selectingByText();
+    void editingInPlace();
+    void doneBoxes();
+    void removing_data();
+    void removing();
+    void details();
+    void sortOrders();
+    void filterKeepsHiddenToDos();
+    void savingSendsToTheCalendar();
+    void aFailedSendIsReported();
+    void aRefusedSaveSendsNothing();
+    void lockEmptiesTheRows();
+
+private:
+    NoteWindow* open(const NoteItem& note);
+    // A window whose saves write into the save fixture's notes home.
+    NoteWindow* openSaving(const NoteItem& note);
+    NoteItem stored(const NoteWindow* window) const;
+
+    std::unique_ptr<BrowserPaneFixture> m_f;
+    std::unique_ptr<SaveFixture> m_save;
+    FakeCalendarStore* m_store = nullptr;
+};
+
+void TestNoteWindowToDos::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_f = std::make_unique<BrowserPaneFixture>();
+    m_f->main->show();
+}
+
+void TestNoteWindowToDos::init()
+{
+    auto store = std::make_unique<FakeCalendarStore>();
+    m_store = store.get();
+    m_f->app.setCalendarStore(std::move(store));
+    m_f->app.DefaultToDoSyncStatus = false;
+    m_f->app.DefaultToDoAppName = QStringLiteral("iCal");
+    m_f->app.UseICal = false;
+    m_f->app.DefaultAutoAddToDos = false;
+    m_f->app.DefaultSyncCalName.clear();
+    m_f->app.DefaultToDoShow = QStringLiteral("Show All To-Dos");
+}
+
+void TestNoteWindowToDos::cleanup()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
+            window->state().shown.isNoteDirty = false;
+            window->close();
+        }
+    }
+    QTRY_VERIFY(m_f->app.calendarExchange().isRemoving() == false);
+    m_f->dialogs->notices.clear();
+    BrowserPaneFixture::write(m_f->native(s_budget), NoteFileWriter::document(budget({}), {}));
+}
+
+NoteWindow* TestNoteWindowToDos::open(const NoteItem& note)
+{
+    BrowserPaneFixture::write(m_f->native(note.Path), NoteFileWriter::document(note, {}));
+    NoteWindow* window = m_f->main->noteWindows().EditNote(note, QString(), false);
+    if (window) {
+        new QAbstractItemModelTester(part<QTreeView>(window, "ToDoListBox")->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     window);
+    }
+    return window;
+}
+
+NoteWindow* TestNoteWindowToDos::openSaving(const NoteItem& note)
+{
+    m_save = std::make_unique<SaveFixture>();
+    BrowserPaneFixture::write(m_save->native(note.Path), NoteFileWriter::document(note, {}));
+    NoteWindow::Services services;
+    services.save = [this](const NoteFields& fields, int mode) {
+        SaveBrowserState browser;
+        browser.unlocked = true;
+        return SaveInteraction(m_save->saver, m_save->dialogs).SaveNote_Interaction(mode, fields, browser);
+    };
+    auto* window = new NoteWindow(m_f->app, services);
+    window->Event_Open({});
+    if (!window->ShowNote(note)) {
+        return nullptr;
+    }
+    window->show();
+    return window;
+}
+
+NoteItem TestNoteWindowToDos::stored(const NoteWindow* window) const
+{
+    m_save->settleIndexWrites();
+    // The save files the note under its first line.
+    QFile file(m_save->native(window->CurrentFilePath()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return NoteItem();
+    }
+    return NoteFileParser::parseNoteFile(file.readAll()).item.value_or(NoteItem());
+}
+
+void TestNoteWindowToDos::toggleWidensTheWindow()
+{
+    NoteWindow* window = open(budget({}));
+    QVERIFY(window);
+    const QSize before = window->contentSize();
+    QFrame* sepBar = window->controls().SepBar;
+    QVERIFY(sepBar->isHidden());
+    QAction* button = window->toolBar()->button(QStringLiteral("To-Do"));
+    QVERIFY(button->isEnabled());
+    button->trigger();
+    QTRY_COMPARE(window->contentSize().width(), before.width() + 300);
+    QCOMPARE(window->centralWidget()->minimumWidth(), 780);
+    QVERIFY(!sepBar->isHidden());
+    QCOMPARE(sepBar->x(), before.width());
+    QVERIFY(part<QTreeView>(window, "ToDoListBox")->isVisible());
+    QVERIFY(!part<QComboBox>(window, "FilterToDoListBox")->isVisible());
+    // The note area keeps its width; an empty pane gets an empty to-do, selected.
+    QCOMPARE(window->controls().theNotes->width(), before.width());
+    QCOMPARE(shownTexts(window), QStringList { QString() });
+    QVERIFY(part<QTextEdit>(window, "ToDoString")->isEnabled());
+    QCOMPARE(part<QWidget>(window, "KnobCanvas1")->y(), qRound(before.height() * 0.4));
+    QVERIFY(!window->state().shown.isNoteDirty);
+
+    button->trigger();
+    QTRY_COMPARE(window->contentSize().width(), before.width());
+    QCOMPARE(window->centralWidget()->minimumWidth(), 480);
+    QVERIFY(sepBar->isHidden());
+    QVERIFY(!part<QTreeView>(window, "ToDoListBox")->isVisible());
+    QCOMPARE(window->controls().theNotes->width(), before.width());
+}
+
+void TestNoteWindowToDos::knobDrag()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    auto* knob = part<QWidget>(window, "KnobCanvas1");
+    auto* list = part<QTreeView>(window, "ToDoListBox");
+    const int height = window->contentSize().height();
+    // Dragged far up: the list keeps 40 pixels.
+    QTest::mousePress(knob, Qt::LeftButton, {}, QPoint(10, 3));
+    QMouseEvent up(QEvent::MouseMove,
+                   QPointF(10, -500),
+                   knob->mapToGlobal(QPointF(10, -500)),
+                   Qt::NoButton,
+                   Qt::LeftButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(knob, &up);
+    QCOMPARE(knob->y(), 71);
+    QCOMPARE(list->height(), 40);
+    QMouseEvent down(QEvent::MouseMove,
+                     QPointF(10, 100),
+                     knob->mapToGlobal(QPointF(10, 100)),
+                     Qt::NoButton,
+                     Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(knob, &down);
+    const int top = knob->y();
+    QCOMPARE(top, 71 + 100 - 2);
+    QTest::mouseRelease(knob, Qt::LeftButton, {}, QPoint(10, 0));
+    // The share is kept: hidden and shown again, the knob comes back there.
+    window->ToggleToDo();
+    window->ToggleToDo();
+    QCOMPARE(knob->y(), qRound(height * (double(top) / height)));
+}
+
+void TestNoteWindowToDos::fillUnderBothFilters_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("show all") << "Show All To-Dos" << QStringList { "Call", "Write", "Paid" };
+    QTest::newRow("hide completed") << "Hide All Completed To-Dos" << QStringList { "Call", "Write" };
+}
+
+void TestNoteWindowToDos::fillUnderBothFilters()
+{
+    QFETCH(QString, setting);
+    m_f->app.DefaultToDoShow = setting;
+    NoteWindow* window = open(budget({ toDo("Paid", true), toDo("Write", false), toDo("Call", false, "High") }));
+    QVERIFY(window);
+    QTEST(shownTexts(window), "shown");
+    // Every to-do keeps its row, with its place in the note in cell 11.
+    QCOMPARE(window->toDos().rows().size(), 3);
+    QStringList positions;
+    for (const QStringList& row : window->toDos().rows()) {
+        positions.append(row.at(ToDoListCell::Position));
+    }
+    QCOMPARE(positions, (QStringList { "2", "1", "0" }));
+    QCOMPARE(window->toolBar()->button(QStringLiteral("To-Do"))->icon().cacheKey() != 0, true);
+}
+
+void TestNoteWindowToDos::addingAndTyping()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    QTest::mouseClick(part<QToolButton>(window, "Add"), Qt::LeftButton);
+    QCOMPARE(shownTexts(window), (QStringList { "Call", QString() }));
+    // An empty new to-do does not make the note worth saving by itself.
+    QVERIFY(!window->state().shown.isNoteDirty);
+    QVERIFY(window->state().shown.ModFieldNames.contains(QStringLiteral("ToDoListBox")));
+    auto* text = part<QTextEdit>(window, "ToDoString");
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("Buy"));
+    QTest::sendKeyEvent(QTest::Click, text, Qt::Key_unknown, QStringLiteral(" Brötchen ✓"), Qt::NoModifier);
+    QCOMPARE(window->toDos().rows().at(1).at(ToDoListCell::Text), QStringLiteral("Buy Brötchen ✓"));
+    QVERIFY(window->state().shown.isNoteDirty);
+    // A line break stays in the text.
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("x"));
+    QCOMPARE(window->toDos().rows().at(1).at(ToDoListCell::Text), QStringLiteral("Buy Brötchen ✓\nx"));
+}
+
+void TestNoteWindowToDos::addRules()
+{
+    m_f->app.UseICal = true;
+    m_f->app.DefaultAutoAddToDos = true;
+    NoteWindow* window = open(budget({}));
+    QVERIFY(window);
+    NoteWindowToDos& toDos = window->toDos();
+    window->ToggleToDo();
+    QCOMPARE(toDos.rows().size(), 1);
+    // The lone empty row is used again; it keeps its due date.
+    toDos.model()->setCell(0, ToDoListCell::DueDate, QStringLiteral("3/4/2008"));
+    toDos.AddNewToDo(QStringLiteral("a\tb\r\nc"), false);
+    QCOMPARE(toDos.rows().size(), 1);
+    QCOMPARE(toDos.rows().at(0).at(ToDoListCell::Text), QStringLiteral("a b  c"));
+    QCOMPARE(toDos.rows().at(0).at(ToDoListCell::DueDate), QStringLiteral("3/4/2008"));
+    QCOMPARE(toDos.rows().at(0).at(ToDoListCell::Priority), QStringLiteral("-"));
+    // The calendar link of a new to-do, also without a calendar named.
+    QCOMPARE(toDos.rows().at(0).at(ToDoListCell::Link), QStringLiteral("NEW2DO "));
+    m_f->app.DefaultSyncCalName = QStringLiteral("Home");
+    toDos.AddNewToDo(QString(), false);
+    QCOMPARE(toDos.rows().at(1).at(ToDoListCell::Link), QStringLiteral("NEW2DO Home"));
+    // Two empty rows: a third is added.
+    toDos.model()->setCell(0, ToDoListCell::Text, QString());
+    toDos.AddNewToDo(QString(), false);
+    QCOMPARE(toDos.rows().size(), 3);
+}
+
+void TestNoteWindowToDos::droppedText()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    QWidget* viewport = part<QTreeView>(window, "ToDoListBox")->viewport();
+    QMimeData text;
+    text.setText(QStringLiteral("From\tthe note"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QCOMPARE(modelTexts(window), (QStringList { "Call", "From the note" }));
+    // Not selected: the details still show the first to-do.
+    QCOMPARE(part<QTextEdit>(window, "ToDoString")->toPlainText(), QStringLiteral("Call"));
+    QMimeData files;
+    files.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")) });
+    QDropEvent fileDrop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &fileDrop);
+    QCOMPARE(window->toDos().rows().size(), 2);
+}
+
+void TestNoteWindowToDos::selectingByText()
+{
+    NoteWindow* window = open(budget({ toDo("Milk", false), toDo("Bread", false), toDo("Milk", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->SelectToDoByString(QStringLiteral("Milk"));
+    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), 2); // the lower of the two
+    QCOMPARE(part<QTextEdit>(window, "ToDoString")->textCursor().position(), 4);
+    window->SelectToDoByString(QStringLiteral("Cheese"));
+    QVERIFY(list->selectionModel()->selectedRows().isEmpty());
+    QVERIFY(!part<QTextEdit>(window, "ToDoString")->isEnabled());
+    window->SelectToDoByString(QStringLiteral("new2do"));
+    QCOMPARE(window->toDos().rows().size(), 4);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+}
+
+void TestNoteWindowToDos::editingInPlace()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false), toDo("Write", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
+    auto* sort = part<QComboBox>(window, "SortPopup");
+    const int textOnly = sort->findText(QStringLiteral("To-Do Text Only"));
+    sort->setCurrentIndex(textOnly);
+    Q_EMIT sort->activated(textOnly);
+    QCOMPARE(shownTexts(window), (QStringList { "Call", "Write" }));
+    window->SelectToDoByString(QStringLiteral("Call"));
+    const QModelIndex text = list->model()->index(0, ToDoListCell::Text);
+    QVERIFY(list->model()->flags(text).testFlag(Qt::ItemIsEditable));
+    QVERIFY(!list->model()->flags(text.siblingAtColumn(ToDoListCell::DueDate)).testFlag(Qt::ItemIsEditable));
+    QVERIFY(list->model()->setData(text, QStringLiteral("Zebra call"), Qt::EditRole));
+    // Reported, shown in the details and sorted again by the text.
+    QVERIFY(window->state().shown.isNoteDirty);
+    QCOMPARE(part<QTextEdit>(window, "ToDoString")->toPlainText(), QStringLiteral("Zebra call"));
+    QCOMPARE(shownTexts(window), (QStringList { "Write", "Zebra call" }));
+}
+
+void TestNoteWindowToDos::doneBoxes()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false), toDo("Write", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    NoteWindowToDos& toDos = window->toDos();
+    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
+    auto* status = part<QCheckBox>(window, "ToDoStatus");
+    const QString today = QStringLiteral("%1/%2/%3")
+                              .arg(QDate::currentDate().month())
+                              .arg(QDate::currentDate().day())
+                              .arg(QDate::currentDate().year());
+
+    // The list's box: the row alone selected, its completion day set.
+    const QModelIndex box = list->model()->index(1, ToDoListCell::Check);
+    QVERIFY(list->model()->setData(box, Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(list->selectionModel()->selectedRows().first().row(), 1);
+    QVERIFY(status->isChecked());
+    QVERIFY(!status->text().isEmpty());
+    QCOMPARE(toDos.rows().at(1).at(ToDoListCell::Completed), today);
+    QVERIFY(window->state().shown.isNoteDirty);
+    QVERIFY(list->model()->setData(box, Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(!status->isChecked());
+    QVERIFY(toDos.rows().at(1).at(ToDoListCell::Completed).isEmpty());
+
+    // The details' box sorts the done to-do below the open one.
+    selectShown(window, 0);
+    QCOMPARE(toDos.rows().at(0).at(ToDoListCell::Text), QStringLiteral("Call"));
+    QTest::mouseClick(status, Qt::LeftButton, {}, QPoint(4, status->height() / 2));
+    QVERIFY(status->isChecked());
+    QCOMPARE(modelTexts(window), (QStringList { "Write", "Call" }));
+    QCOMPARE(toDos.rows().at(1).at(ToDoListCell::Done), QStringLiteral("true"));
+    QCOMPARE(toDos.rows().at(1).at(ToDoListCell::Completed), today);
+    QTest::mouseClick(status, Qt::LeftButton, {}, QPoint(4, status->height() / 2));
+    QCOMPARE(toDos.rows().at(0).at(ToDoListCell::Done), QStringLiteral("false"));
+    QVERIFY(status->text().isEmpty());
+}
+
+void TestNoteWindowToDos::removing_data()
+{
+    QTest::addColumn<bool>("exchange");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("queued");
+    QTest::newRow("a linked to-do") << true << "uid-1" << QStringList { "uid-1" };
+    QTest::newRow("exchange off") << false << "uid-1" << QStringList();
+    QTest::newRow("a marker") << true << "NEW2DO Home" << QStringList();
+}
+
+void TestNoteWindowToDos::removing()
+{
+    QFETCH(bool, exchange);
+    QFETCH(QString, link);
+    m_f->app.DefaultToDoSyncStatus = exchange;
+    CalendarToDo linked;
+    linked.uid = QStringLiteral("uid-1");
+    linked.text = QStringLiteral("Call");
+    m_store->toDos.insert(linked.uid, linked);
+    NoteWindow* window = open(budget({ toDo("Call", false, "-", QString(), link), toDo("Write", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->SelectToDoByString(QStringLiteral("Call"));
+    QTest::mouseClick(part<QToolButton>(window, "Remove"), Qt::LeftButton);
+    QCOMPARE(modelTexts(window), QStringList { "Write" });
+    QTEST(window->toDos().deletionQueue(), "queued");
+    QVERIFY(window->state().shown.isNoteDirty);
+    // Nothing selected: nothing goes.
+    QTest::mouseClick(part<QToolButton>(window, "Remove"), Qt::LeftButton);
+    QCOMPARE(modelTexts(window), QStringList { "Write" });
+    // Nothing is deleted before a save.
+    QVERIFY(m_store->deleted.isEmpty());
+}
+
+void TestNoteWindowToDos::details()
+{
+    m_f->app.DefaultToDoSyncStatus = true;
+    NoteWindow* window = open(
+        budget({ toDo("Paid", true, "Medium", "3/4/2008", "NEW2DO home"), toDo("Write", false, "-", QString()) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->SelectToDoByString(QStringLiteral("Paid"));
+    QCOMPARE(part<QTextEdit>(window, "ToDoString")->toPlainText(), QStringLiteral("Paid"));
+    QVERIFY(part<QCheckBox>(window, "ToDoStatus")->isChecked());
+    QCOMPARE(part<QCheckBox>(window, "ToDoStatus")->text(), QStringLiteral("Mar 4, 2008"));
+    QCOMPARE(part<QLabel>(window, "ToDoPriority")->text(), QStringLiteral("Medium"));
+    QCOMPARE(part<DateEditField>(window, "ToDoDueDate")->text(), QStringLiteral("03/04/2008"));
+    QCOMPARE(part<QLabel>(window, "ToDoCalName")->text(), QStringLiteral("Home"));
+    // Shown, not typed into, until due dates are edited here.
+    QVERIFY(part<DateEditField>(window, "ToDoDueDate")->DateField()->isReadOnly());
+    QVERIFY(!part<QWidget>(window, "ToDoPriorityBtn")->isEnabled());
+
+    window->SelectToDoByString(QStringLiteral("Write"));
+    QCOMPARE(part<QLabel>(window, "ToDoPriority")->text(), QStringLiteral("None"));
+    QCOMPARE(part<DateEditField>(window, "ToDoDueDate")->text(), QStringLiteral("mm/dd/yyyy"));
+    QVERIFY(part<QCheckBox>(window, "ToDoStatus")->text().isEmpty());
+    QCOMPARE(part<QLabel>(window, "ToDoCalName")->text(), QStringLiteral("None"));
+}
+
+void TestNoteWindowToDos::sortOrders()
+{
+    NoteWindow* window = open(budget({ toDo("b low early", false, "Low", "2/1/2008"),
+                                       toDo("c done", true, "High", "1/1/2008"),
+                                       toDo("d high none", false, "High"),
+                                       toDo("a high march", false, "High", "3/1/2008") }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    auto* sort = part<QComboBox>(window, "SortPopup");
+    QCOMPARE(sort->currentText(), QStringLiteral("Status/Priority/Due Date"));
+    QCOMPARE(shownTexts(window), (QStringList { "a high march", "d high none", "b low early", "c done" }));
+    const auto choose = [sort](const QString& caption) {
+        const int index = sort->findText(caption);
+        sort->setCurrentIndex(index);
+        Q_EMIT sort->activated(index);
+    };
+    choose(QStringLiteral("Status Only"));
+    QCOMPARE(shownTexts(window).first(), QStringLiteral("c done"));
+    choose(QStringLiteral("Date Only"));
+    QCOMPARE(shownTexts(window), (QStringList { "c done", "b low early", "a high march", "d high none" }));
+    choose(QStringLiteral("To-Do Text Only"));
+    QCOMPARE(shownTexts(window), (QStringList { "a high march", "b low early", "c done", "d high none" }));
+    choose(QStringLiteral("Priority Only"));
+    QCOMPARE(shownTexts(window).last(), QStringLiteral("b low early"));
+    choose(QStringLiteral("Status/Due Date/Priority"));
+    QCOMPARE(shownTexts(window), (QStringList { "b low early", "a high march", "d high none", "c done" }));
+    // A filter change goes back to the first order.
+    choose(QStringLiteral("Date Only"));
+    QTest::mouseClick(part<QCheckBox>(window, "ToDoView"), Qt::LeftButton, {}, QPoint(4, 10));
+    QCOMPARE(sort->currentText(), QStringLiteral("Status/Priority/Due Date"));
+    QCOMPARE(shownTexts(window), (QStringList { "a high march", "d high none", "b low early" }));
+}
+
+void TestNoteWindowToDos::filterKeepsHiddenToDos()
+{
+    NoteWindow* window = openSaving(budget({ toDo("Paid", true), toDo("Write", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    auto* view = part<QCheckBox>(window, "ToDoView");
+    QVERIFY(!view->isChecked());
+    window->SelectToDoByString(QStringLiteral("Write"));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(4, 10));
+    QCOMPARE(shownTexts(window), QStringList { "Write" });
+    QCOMPARE(m_f->app.DefaultToDoShow, QStringLiteral("Hide All Completed To-Dos"));
+    // The selected to-do is selected again.
+    QCOMPARE(part<QTextEdit>(window, "ToDoString")->toPlainText(), QStringLiteral("Write"));
+    auto* text = part<QTextEdit>(window, "ToDoString");
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral(" it"));
+
+    window->saveNote(2);
+    const NoteItem saved = stored(window);
+    QCOMPARE(saved.ToDos.size(), 2);
+    QStringList texts;
+    for (const ToDoObject& item : saved.ToDos) {
+        texts.append(item.todoText);
+    }
+    QVERIFY(texts.contains(QStringLiteral("Paid")));
+    QVERIFY(texts.contains(QStringLiteral("Write it")));
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(4, 10));
+    QCOMPARE(shownTexts(window), (QStringList { "Write it", "Paid" }));
+    QCOMPARE(m_f->app.DefaultToDoShow, QStringLiteral("Show All To-Dos"));
+}
+
+void TestNoteWindowToDos::savingSendsToTheCalendar()
+{
+    m_f->app.DefaultToDoSyncStatus = true;
+    m_f->app.UseICal = true;
+    CalendarToDo linked;
+    linked.uid = QStringLiteral("uid-9");
+    linked.calendarName = QStringLiteral("Work");
+    linked.text = QStringLiteral("Gone soon");
+    m_store->toDos.insert(linked.uid, linked);
+    NoteWindow* window
+        = openSaving(budget({ toDo("Gone soon", false, "-", QString(), QStringLiteral("uid-9")),
+                              toDo("Create me", false, "High", "4/15/2007", QStringLiteral("NEW2DO Home")),
+                              toDo(" ", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->toDos().AddNewToDo(QString(), false); // a blank row, dropped at the save
+    window->SelectToDoByString(QStringLiteral("Gone soon"));
+    QTest::mouseClick(part<QToolButton>(window, "Remove"), Qt::LeftButton);
+    QVERIFY(m_store->deleted.isEmpty());
+
+    const bool written = window->saveNote(2);
+    QVERIFY2(written, qPrintable(m_f->dialogs->notices.isEmpty() ? QString() : m_f->dialogs->notices.first().message));
+    QTRY_COMPARE(m_store->deleted, QStringList { "uid-9" });
+    const NoteItem saved = stored(window);
+    QCOMPARE(saved.ToDos.size(), 2);
+    QString created;
+    for (const ToDoObject& item : saved.ToDos) {
+        if (item.todoText == QLatin1String("Create me")) {
+            created = item.iCalUID;
+        }
+    }
+    QVERIFY(created.startsWith(QLatin1String("fake-")));
+    QCOMPARE(m_store->toDos.value(created).calendarName, QStringLiteral("Home"));
+    QCOMPARE(m_store->toDos.value(created).priority, QStringLiteral("high"));
+    QVERIFY(m_f->dialogs->notices.isEmpty());
+    QTRY_VERIFY(window->toDos().deletionQueue().isEmpty());
+    // A second save deletes nothing again.
+    QVERIFY(window->saveNote(2));
+    QTest::qWait(50);
+    QTRY_VERIFY(!m_f->app.calendarExchange().isRemoving());
+    QCOMPARE(m_store->deleted, QStringList { "uid-9" });
+}
+
+void TestNoteWindowToDos::aFailedSendIsReported()
+{
+    m_f->app.DefaultToDoSyncStatus = true;
+    m_store->failSaves = QStringLiteral("The calendar folder is read-only.");
+    NoteWindow* window
+        = openSaving(budget({ toDo("Create me", false, "-", QString(), QStringLiteral("NEW2DO Home")) }));
+    QVERIFY(window);
+    QVERIFY(window->saveNote(2));
+    // Saved all the same, with the link kept for the next save.
+    QCOMPARE(stored(window).ToDos.size(), 1);
+    QCOMPARE(stored(window).ToDos.first().iCalUID, QStringLiteral("NEW2DO Home"));
+    QCOMPARE(m_f->dialogs->notices.size(), 1);
+    QVERIFY(m_f->dialogs->notices.first().message.contains(QStringLiteral("Create me")));
+    QVERIFY(m_f->dialogs->notices.first().message.contains(QStringLiteral("read-only")));
+}
+
+void TestNoteWindowToDos::aRefusedSaveSendsNothing()
+{
+    m_f->app.DefaultToDoSyncStatus = true;
+    NoteWindow* window
+        = openSaving(budget({ toDo("Create me", false, "-", QString(), QStringLiteral("NEW2DO Home")) }));
+    QVERIFY(window);
+    m_save->dialogs.answerChoice(Answer::Cancel);
+    QVERIFY(!window->saveNote(0));
+    QCOMPARE(m_store->saves, 0);
+    QCOMPARE(window->toDos().rows().at(0).at(ToDoListCell::Link), QStringLiteral("NEW2DO Home"));
+}
+
+void TestNoteWindowToDos::lockEmptiesTheRows()
+{
+    NoteCipher& cipher = m_f->app.noteCipher();
+    cipher.setNewSaltLimits({ 1, 8 });
+    SecurityError error;
+    QVERIFY2(cipher.unlock(QStringLiteral("window password"), &error), qPrintable(error.message));
+    NoteItem sealed = budget({ toDo("Secret step", false) });
+    sealed.Encryption = true;
+    QVERIFY2(EncryptedFields::EncodeEncryptedFields(sealed, cipher, &error), qPrintable(error.message));
+    sealed.isEncoded = false;
+    NoteWindow* window = open(sealed);
+    QVERIFY(window);
+    window->ToggleToDo();
+    QCOMPARE(shownTexts(window), QStringList { "Secret step" });
+    cipher.lock();
+    QVERIFY(window->toDos().rows().isEmpty());
+    QVERIFY(part<QTextEdit>(window, "ToDoString")->toPlainText().isEmpty());
+    QVERIFY2(cipher.unlock(QStringLiteral("window password"), &error), qPrintable(error.message));
+    QCOMPARE(shownTexts(window), QStringList { "Secret step" });
+}
+
+QTEST_MAIN(TestNoteWindowToDos)
+#include "tst_notewindowtodos.moc"
