@@ -160,6 +160,8 @@ void TestNoteWindowToDos::init()
     m_f->app.DefaultToDoAppName = QStringLiteral("iCal");
     m_f->app.UseICal = false;
     m_f->app.DefaultAutoAddToDos = false;
+    // Each case opens its windows without the pane, whatever the last one left.
+    m_f->main->state().ToDoShowing = false;
     m_f->app.DefaultSyncCalName.clear();
     m_f->app.DefaultToDoShow = QStringLiteral("Show All To-Dos");
 }
@@ -248,6 +250,14 @@ void TestNoteWindowToDos::toggleWidensTheWindow()
     QVERIFY(sepBar->isHidden());
     QVERIFY(!part<QTreeView>(window, "ToDoListBox")->isVisible());
     QCOMPARE(window->controls().theNotes->width(), before.width());
+
+    // The next window opens as the last one was left.
+    button->trigger();
+    NoteWindow* next = open(budget({ toDo("Call", false) }));
+    QVERIFY(next);
+    QVERIFY(next->toDos().isShown());
+    next->toolBar()->button(QStringLiteral("To-Do"))->trigger();
+    QVERIFY(!open(budget({}))->toDos().isShown());
 }
 
 void TestNoteWindowToDos::knobDrag()

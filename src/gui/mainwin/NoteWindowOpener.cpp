@@ -145,6 +145,11 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
             self->EditNote(note, QString(), false);
         }
     };
+    services.toDoShowingChanged = [self](bool shown) {
+        if (self) {
+            self->m_window.state().ToDoShowing = shown;
+        }
+    };
     services.toolbarHeaderStateChosen = [self](const QString& state) {
         if (self) {
             self->m_window.state().NoteWindowToolbarHeaderState = state;

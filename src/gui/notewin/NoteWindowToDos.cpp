@@ -5,7 +5,6 @@
 #include "core/notewin/ToDoPaneGeometry.h"
 #include "core/notewin/ToDoPaneRules.h"
 #include "core/notewin_base/DirtyComparison.h"
-#include "core/notewin_base/ToDoCalendarCheck.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListFiller.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
@@ -41,42 +40,6 @@
 namespace {
 
 const QString s_listName = QStringLiteral("ToDoListBox");
-
-// A linked to-do read back from its calendar while the rows are filled.
-class ExchangeCheck : public ToDoCalendarCheck
-{
-public:
-    explicit ExchangeCheck(CalendarExchange& exchange)
-        : m_exchange(exchange)
-    {
-    }
-
-    Answer check(const ToDoObject& toDo) override
-    {
-        Answer answer;
-        ToDoObject copy = toDo;
-        switch (m_exchange.refresh(copy)) {
-        case CalendarExchange::RefreshOutcome::Replaced:
-            answer.outcome = Outcome::Changed;
-            answer.copy = copy;
-            break;
-        case CalendarExchange::RefreshOutcome::LinkDropped:
-            answer.outcome = Outcome::Gone;
-            break;
-        case CalendarExchange::RefreshOutcome::Unavailable:
-            answer.outcome = Outcome::Unavailable;
-            break;
-        case CalendarExchange::RefreshOutcome::NotLinked:
-        case CalendarExchange::RefreshOutcome::Same:
-            answer.outcome = Outcome::Same;
-            break;
-        }
-        return answer;
-    }
-
-private:
-    CalendarExchange& m_exchange;
-};
 
 template <typename T> T* named(NoteWindow& window, const QString& name)
 {
@@ -181,11 +144,8 @@ NoteWindowToDos::~NoteWindowToDos() = default;
 void NoteWindowToDos::fill(NoteItem& note)
 {
     App& app = m_window.application();
-    CalendarExchange& exchange = app.calendarExchange();
-    ExchangeCheck check(exchange);
     // Every to-do gets a row; the filter only hides the done ones.
-    const ToDoListFiller::Fill filled
-        = ToDoListFiller::fill(note, ToDoListFilter::ShowAll, exchange.isOn() ? &check : nullptr);
+    const ToDoListFiller::Fill filled = ToDoListFiller::fill(note, ToDoListFilter::ShowAll, app.toDoCalendarCheck());
     m_model->setRows(filled.rows);
     QFont font = m_list->font();
     if (!app.DefaultNoteFont.isEmpty()) {
