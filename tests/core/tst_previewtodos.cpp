@@ -148,8 +148,8 @@ void TestPreviewToDos::showOpenOnly_data()
     QTest::newRow("show all")              << "Show All To-Dos"                                   << false;
     QTest::newRow("show all, lower case")  << "show all to-dos"                                   << false;
     QTest::newRow("hide completed")        << "Hide All Completed To-Dos"                         << true;
-    QTest::newRow("hide after a due day")  << "Hide Completed To-Dos with Due Dates after Today"  << true;
-    QTest::newRow("never set")             << ""                                                  << true;
+    QTest::newRow("hide after a due day")  << "Hide Completed To-Dos with Due Dates after Today"  << false;
+    QTest::newRow("never set")             << ""                                                  << false;
     // clang-format on
 }
 
@@ -157,10 +157,13 @@ void TestPreviewToDos::showOpenOnly()
 {
     QFETCH(QString, setting);
     QFETCH(bool, ticked);
-    QCOMPARE(PreviewToDoDetails::showsOpenOnly(setting), ticked);
+    // The box says what the list shows.
+    QCOMPARE(ToDoListFiller::showsOpenOnly(setting), ticked);
+    QCOMPARE(ToDoListFiller::filterOfSetting(setting),
+             ticked ? ToDoListFilter::HideCompleted : ToDoListFilter::ShowAll);
     // What a click stores reads back as the same box and the matching filter.
-    const QString stored = PreviewToDoDetails::settingFor(ticked);
-    QCOMPARE(PreviewToDoDetails::showsOpenOnly(stored), ticked);
+    const QString stored = ToDoListFiller::settingOf(ticked ? ToDoListFilter::HideCompleted : ToDoListFilter::ShowAll);
+    QCOMPARE(ToDoListFiller::showsOpenOnly(stored), ticked);
     QCOMPARE(ToDoListFiller::filterOfSetting(stored), ticked ? ToDoListFilter::HideCompleted : ToDoListFilter::ShowAll);
 }
 

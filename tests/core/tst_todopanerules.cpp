@@ -15,8 +15,6 @@ private Q_SLOTS:
     void priorityLabels();
     void completion_data();
     void completion();
-    void filterSetting_data();
-    void filterSetting();
     void deletions_data();
     void deletions();
     void calendarLabels_data();
@@ -88,22 +86,6 @@ void TestToDoPaneRules::completion()
     QTEST(completionCaption(day, QLocale(QLocale::English, QLocale::UnitedStates)), "caption");
     QCOMPARE(completionText(QDate(2008, 3, 4)), QStringLiteral("3/4/2008"));
     QCOMPARE(completionText(QDate()), QString());
-}
-
-void TestToDoPaneRules::filterSetting_data()
-{
-    QTest::addColumn<QString>("setting");
-    QTest::addColumn<bool>("openOnly");
-    QTest::newRow("show all") << "show all to-dos" << false;
-    QTest::newRow("hide completed") << "Hide All Completed To-Dos" << true;
-    QTest::newRow("after 5 days") << "Hide Completed To-Dos with Due Dates after 5 Days" << true;
-    QTest::newRow("never set") << "" << true;
-}
-
-void TestToDoPaneRules::filterSetting()
-{
-    QFETCH(QString, setting);
-    QTEST(showsOpenOnly(setting), "openOnly");
 }
 
 void TestToDoPaneRules::deletions_data()

@@ -15,21 +15,6 @@ bool startsWithMarker(const QString& link)
 
 namespace ToDoPaneRules {
 
-QString showAllName()
-{
-    return QStringLiteral("Show All To-Dos");
-}
-
-QString hideCompletedName()
-{
-    return QStringLiteral("Hide All Completed To-Dos");
-}
-
-bool showsOpenOnly(const QString& defaultToDoShow)
-{
-    return defaultToDoShow.compare(showAllName(), Qt::CaseInsensitive) != 0;
-}
-
 QString addedText(const QString& text)
 {
     QString line = text;

@@ -11,13 +11,6 @@
 // selects and which calendar to-do a removed row leaves to delete.
 namespace ToDoPaneRules {
 
-// The two filters' names, as the "Show Open Only" box and DefaultToDoShow keep them.
-QString showAllName();
-QString hideCompletedName();
-// The box is clear only for "Show All To-Dos" (any case); every other
-// setting, the preferences' "after N days" ones included, ticks it.
-bool showsOpenOnly(const QString& defaultToDoShow);
-
 // A new to-do's text on one line: each tab, line feed and carriage return
 // becomes one blank.
 QString addedText(const QString& text);

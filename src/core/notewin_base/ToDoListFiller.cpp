@@ -6,9 +6,20 @@
 
 ToDoListFilter ToDoListFiller::filterOfSetting(const QString& defaultToDoShow)
 {
-    return defaultToDoShow.compare(QLatin1String("Hide All Completed To-Dos"), Qt::CaseInsensitive) == 0
+    return defaultToDoShow.compare(settingOf(ToDoListFilter::HideCompleted), Qt::CaseInsensitive) == 0
         ? ToDoListFilter::HideCompleted
         : ToDoListFilter::ShowAll;
+}
+
+QString ToDoListFiller::settingOf(ToDoListFilter filter)
+{
+    return filter == ToDoListFilter::HideCompleted ? QStringLiteral("Hide All Completed To-Dos")
+                                                   : QStringLiteral("Show All To-Dos");
+}
+
+bool ToDoListFiller::showsOpenOnly(const QString& defaultToDoShow)
+{
+    return filterOfSetting(defaultToDoShow) == ToDoListFilter::HideCompleted;
 }
 
 QStringList ToDoListFiller::rowOf(const ToDoObject& toDo, int position, const QString& notePath)

@@ -31,6 +31,13 @@ public:
     // The filter of the DefaultToDoShow setting: "Hide All Completed To-Dos"
     // (any case) hides the done to-dos; every other choice hides nothing.
     static ToDoListFilter filterOfSetting(const QString& defaultToDoShow);
+    // What a list's "Show Open Only" box or filter pop-up stores for a filter:
+    // "Show All To-Dos" or "Hide All Completed To-Dos".
+    static QString settingOf(ToDoListFilter filter);
+    // The box is ticked exactly when the setting hides done to-dos, so that it
+    // always says what the list shows; a setting never stored, or one of the
+    // preferences' "after N days" choices, shows all and leaves it clear.
+    static bool showsOpenOnly(const QString& defaultToDoShow);
 
     // calendar: null while calendar exchange is off. With it, a linked to-do
     // whose calendar copy differs is replaced in note.ToDos (in memory only),

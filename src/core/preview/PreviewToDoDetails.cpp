@@ -4,9 +4,6 @@
 
 namespace {
 
-const QLatin1String s_showAll("Show All To-Dos");
-const QLatin1String s_hideCompleted("Hide All Completed To-Dos");
-
 } // namespace
 
 QString PreviewToDoDetails::status(const QStringList& row)
@@ -49,14 +46,4 @@ QList<int> PreviewToDoDetails::rowsWithText(const QList<QStringList>& rows, cons
         }
     }
     return matching;
-}
-
-bool PreviewToDoDetails::showsOpenOnly(const QString& defaultToDoShow)
-{
-    return defaultToDoShow.compare(s_showAll, Qt::CaseInsensitive) != 0;
-}
-
-QString PreviewToDoDetails::settingFor(bool openOnly)
-{
-    return openOnly ? QString(s_hideCompleted) : QString(s_showAll);
 }

@@ -29,9 +29,4 @@ public:
     static int firstSelection(const QList<QStringList>& rows, const std::optional<QString>& toDoViewText);
     // Every row whose text is exactly text, letter case included.
     static QList<int> rowsWithText(const QList<QStringList>& rows, const QString& text);
-
-    // The box is ticked unless the setting is "Show All To-Dos" (any case).
-    static bool showsOpenOnly(const QString& defaultToDoShow);
-    // What the box's choice stores: "Hide All Completed To-Dos" or "Show All To-Dos".
-    static QString settingFor(bool openOnly);
 };

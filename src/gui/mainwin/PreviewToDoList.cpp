@@ -143,7 +143,7 @@ void PreviewToDoList::setUpSortPopup()
 
 void PreviewToDoList::Open()
 {
-    m_controls.ToDoView->setChecked(PreviewToDoDetails::showsOpenOnly(m_app.DefaultToDoShow));
+    m_controls.ToDoView->setChecked(ToDoListFiller::showsOpenOnly(m_app.DefaultToDoShow));
     resetSortOrder();
 }
 
@@ -198,7 +198,7 @@ void PreviewToDoList::SortPopup_Change()
 void PreviewToDoList::ToDoView_Action(bool openOnly)
 {
     // Only the user's click comes here: a box set by code stores nothing.
-    const QString mode = PreviewToDoDetails::settingFor(openOnly);
+    const QString mode = ToDoListFiller::settingOf(openOnly ? ToDoListFilter::HideCompleted : ToDoListFilter::ShowAll);
     const QList<int> selected = GetSelectedRowNumbers(m_controls.ToDoListBox);
     const QString remembered = selected.isEmpty() ? QString() : m_rows->cell(selected.last(), ToDoListCell::Text);
     QList<QStringList> rows;

@@ -98,8 +98,9 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     }
     m_sort->insertSeparator(2);
     m_sort->setCurrentIndex(0);
-    m_filterPopup->addItems({ ToDoPaneRules::showAllName(), ToDoPaneRules::hideCompletedName() });
-    m_openOnly->setChecked(ToDoPaneRules::showsOpenOnly(window.application().DefaultToDoShow));
+    m_filterPopup->addItems({ ToDoListFiller::settingOf(ToDoListFilter::ShowAll),
+                              ToDoListFiller::settingOf(ToDoListFilter::HideCompleted) });
+    m_openOnly->setChecked(ToDoListFiller::showsOpenOnly(window.application().DefaultToDoShow));
     m_text->setAcceptRichText(false);
     const App& app = window.application();
     QFont textFont = m_text->font();
@@ -458,7 +459,7 @@ void NoteWindowToDos::filterClicked(bool openOnly)
         }
         m_list->selectionModel()->select(again, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    app.DefaultToDoShow = openOnly ? ToDoPaneRules::hideCompletedName() : ToDoPaneRules::showAllName();
+    app.DefaultToDoShow = ToDoListFiller::settingOf(openOnly ? ToDoListFilter::HideCompleted : ToDoListFilter::ShowAll);
 }
 
 bool NoteWindowToDos::answersMenuCommand(MenuCommand command) const
