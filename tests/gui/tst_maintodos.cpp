@@ -12,6 +12,7 @@
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteWindowOpener.h"
@@ -406,6 +407,8 @@ void TestMainToDos::deleteFromTheView()
     const qint32 saveCtr = s.stored(QStringLiteral("Alpha"))->SaveCtr;
     s.showToDoView();
     const QString callGroup = s.view()->groupLabel(s.viewRow(QStringLiteral("call")));
+    // The bottom bar counts to-dos, not the due-date rows between them.
+    QCOMPARE(s.main->bottomBar().scene().detailRows, 2);
     QAction* command = s.item(QStringLiteral("EditDeleteNote"));
     QVERIFY(command && !command->isEnabled());
     s.selectRows(selected);
@@ -426,6 +429,7 @@ void TestMainToDos::deleteFromTheView()
     }
     // A group left without to-dos goes with its last one.
     QCOMPARE(s.view()->rowOfGroup(callGroup) >= 0, left.contains(QStringLiteral("call")));
+    QCOMPARE(s.main->bottomBar().scene().detailRows, left.size());
     QVERIFY(s.dialogs->notices.isEmpty());
 }
 

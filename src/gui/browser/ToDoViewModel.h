@@ -48,6 +48,8 @@ public:
     QString cellText(int row, int column) const override;
     // The row of a group's folder row by label, letter case ignored; -1 when none.
     int rowOfGroup(const QString& label) const;
+    // The to-do rows shown: every row but the groups' folder rows.
+    int toDoRowCount() const { return int(m_rows.size() - m_groups.size()); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -1,6 +1,8 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BottomBarButtons.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/CommandCaption.h"
 #include "gui/windows/ControlEventFilter.h"
@@ -75,8 +77,10 @@ BottomBarPainter::Scene MainWindowBottomBar::scene() const
     scene.detailsWidth = c.DetailsTable->width();
     scene.categoryRows = rows(c.CategoryTable);
     scene.titleRows = rows(c.TitleTable);
-    scene.detailRows = rows(c.DetailsTable);
     scene.toDoView = m_window.state().ToDoFlag;
+    // The to-do view counts its to-dos, not the due-date rows between them.
+    const BrowserPane* browser = m_window.browserPane();
+    scene.detailRows = scene.toDoView && browser ? browser->toDoModel()->toDoRowCount() : rows(c.DetailsTable);
     scene.notesVisible = !c.NotesCanvas->isHidden();
     scene.notesWidth = c.NotesCanvas->width();
     return scene;

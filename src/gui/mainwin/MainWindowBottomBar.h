@@ -33,10 +33,11 @@ public:
     // The buttons the window offers now; the others are drawn disabled.
     BottomBarGeometry::Buttons availableButtons() const;
     const BottomBarPainter& painter() const { return m_painter; }
+    // What the bar shows now: the painter takes it at each paint.
+    BottomBarPainter::Scene scene() const;
 
 private:
     void BottomBar_Paint(QPaintEvent* event);
-    BottomBarPainter::Scene scene() const;
 
     MainWindow& m_window;
     BottomBarPainter m_painter;
