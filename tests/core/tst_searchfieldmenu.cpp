@@ -146,6 +146,16 @@ private Q_SLOTS:
         QCOMPARE(result.text, text);
     }
 
+    void keywordKeepsTheCaretAfterIt()
+    {
+        SearchMenuEntry entry;
+        entry.Name = QStringLiteral("  Travel ");
+        entry.Tag = SearchFieldMenuContent::KeywordTag;
+        const SearchFieldMenuChoice result = SearchFieldMenuChoice::of(entry, QStringLiteral("pear"));
+        QCOMPARE(result.text, QStringLiteral("Travel kind:keyword"));
+        QCOMPARE(result.caret, 6);
+    }
+
     // The lists' bookmarks menu, and the search field's Bookmarks submenu
     // (bookmarks only): the commands can be chosen also with no bookmark.
     void bookmarksMenu_data()

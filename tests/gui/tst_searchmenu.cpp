@@ -263,7 +263,8 @@ void TestSearchMenu::keywordRunsAKeywordSearch()
     choose(menu, "Keywords/Fruit & Veg");
     QCOMPARE(f.field->text(), QString("Fruit & Veg kind:keyword"));
     QCOMPARE(f.main->focusWidget(), static_cast<QWidget*>(f.field));
-    QCOMPARE(f.field->cursorPosition(), f.field->text().size());
+    // Ready for a word more before the scope.
+    QCOMPARE(f.field->cursorPosition(), int(QString("Fruit & Veg").size()));
     f.fireTimer();
     QCOMPARE(f.notesShown(), QStringList { "Basket" });
 }

@@ -20,7 +20,9 @@ SearchFieldMenuChoice SearchFieldMenuChoice::of(const SearchMenuEntry& entry, co
     }
     // A keyword searches the notes' keywords alone, in one run.
     if (entry.Tag == SearchFieldMenuContent::KeywordTag) {
-        return { Action::RunSearch, entry.Name + QStringLiteral(" kind:keyword") };
+        // The caret stays after the keyword, ready for a word more.
+        const QString keyword = entry.Name.trimmed();
+        return { Action::RunSearch, keyword + QStringLiteral(" kind:keyword"), int(keyword.size()) };
     }
     return {};
 }

@@ -19,6 +19,8 @@ struct SearchFieldMenuChoice
 
     Action action = Action::Nothing;
     QString text;
+    // Where the field's insertion point goes; -1: after the text.
+    int caret = -1;
 
     // fieldText is the search field's text as it stands.
     static SearchFieldMenuChoice of(const SearchMenuEntry& entry, const QString& fieldText);

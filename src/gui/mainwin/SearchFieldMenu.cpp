@@ -137,7 +137,7 @@ void SearchFieldMenu::carryOut(const SearchMenuEntry& entry)
         strip.SetText(choice.text);
         break;
     case SearchFieldMenuChoice::Action::RunSearch:
-        runSearch(choice.text);
+        runSearch(choice.text, choice.caret);
         break;
     case SearchFieldMenuChoice::Action::ClearRecentSearches:
         m_part.state().RecentSearches.clear();
@@ -146,13 +146,13 @@ void SearchFieldMenu::carryOut(const SearchMenuEntry& entry)
     }
 }
 
-void SearchFieldMenu::runSearch(const QString& text)
+void SearchFieldMenu::runSearch(const QString& text, int caret)
 {
     QuillmarControls& strip = m_part.strip();
     strip.SetText(text);
     strip.setInSearchMode(true);
     m_part.window().frame().ResizeWindowItems(0, QString());
     strip.SetSearchFieldFocus();
-    strip.searchField()->setCursorPosition(int(text.size()));
+    strip.searchField()->setCursorPosition(caret < 0 ? int(text.size()) : caret);
     m_part.fieldHandlers().TopControls_SearchFieldHitReturn();
 }

@@ -46,7 +46,8 @@ public:
 private:
     SearchFieldMenuContent::Sources sources() const;
     void fill(QMenu* menu, const std::vector<SearchMenuEntry>& entries);
-    void runSearch(const QString& text);
+    // caret: the insertion point afterwards; -1 after the text.
+    void runSearch(const QString& text, int caret);
 
     SearchPart& m_part;
     QPointer<QMenu> m_menu;
