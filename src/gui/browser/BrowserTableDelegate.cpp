@@ -13,19 +13,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace {
-
-const WindowThemeObject& currentTheme(const AppSettings* settings)
-{
-    static const WindowThemeObject s_fallback;
-    const WindowThemeObject* theme = settings ? WindowThemeObject::GetTheme(*settings, QString()) : nullptr;
-    return theme ? *theme : s_fallback;
-}
-
-} // namespace
-
 BrowserTableDelegate::BrowserTableDelegate(BrowserList list, const AppSettings* settings, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ThemedRowDelegate(parent)
     , m_list(list)
     , m_settings(settings)
 {
@@ -58,30 +47,12 @@ void BrowserTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const BrowserCellLook look = BrowserCellLook::forCell(m_list, currentTheme(m_settings), row);
     paintBackground(painter, option.rect, look);
 
-    QStyleOptionViewItem text = option;
-    initStyleOption(&text, index);
-    // The background is ours: the style draws no highlight, stripe or focus frame.
-    text.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    text.features &= ~QStyleOptionViewItem::Alternate;
-    text.backgroundBrush = QBrush();
-    text.palette.setColor(QPalette::Text, look.text);
-    text.palette.setColor(QPalette::HighlightedText, look.text);
-    text.font.setBold(look.bold);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+    paintContent(painter, option, index, look.text, look.bold);
 }
 
-void BrowserTableDelegate::paintBackground(QPainter* painter, const QRect& rect, const BrowserCellLook& look) const
+void BrowserTableDelegate::paintBackground(QPainter* painter, const QRect& rect, const BrowserCellLook& look)
 {
-    if (!look.gradient) {
-        painter->fillRect(rect, look.fill);
-        return;
-    }
-    for (int y = 0; y < rect.height(); ++y) {
-        painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1),
-                          BrowserCellLook::gradientColor(y, look.focusedGradient));
-    }
+    paintFill(painter, rect, look.fill, look.gradient, look.focusedGradient);
 }
 
 void BrowserTableDelegate::paintEmptyRows(

@@ -2,7 +2,7 @@
 
 #include "core/browser/BrowserList.h"
 
-#include <QStyledItemDelegate>
+#include "gui/browser/ThemedRowDelegate.h"
 
 struct AppSettings;
 struct BrowserCellLook;
@@ -12,7 +12,7 @@ struct BrowserCellLook;
 // highlight or, under a built-in theme, a gradient by pixel row with white
 // text; the selected row's text is bold while the list has the focus. The
 // theme is looked up at every paint, so a change shows at the next repaint.
-class BrowserTableDelegate : public QStyledItemDelegate
+class BrowserTableDelegate : public ThemedRowDelegate
 {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ public:
     BrowserList list() const { return m_list; }
 
 private:
-    void paintBackground(QPainter* painter, const QRect& rect, const BrowserCellLook& look) const;
+    static void paintBackground(QPainter* painter, const QRect& rect, const BrowserCellLook& look);
 
     BrowserList m_list;
     const AppSettings* m_settings;

@@ -10,19 +10,8 @@
 #include <QApplication>
 #include <QPainter>
 
-namespace {
-
-const WindowThemeObject& currentTheme(const AppSettings& settings)
-{
-    static const WindowThemeObject s_fallback;
-    const WindowThemeObject* theme = WindowThemeObject::GetTheme(settings, QString());
-    return theme ? *theme : s_fallback;
-}
-
-} // namespace
-
 PreviewToDoDelegate::PreviewToDoDelegate(const AppSettings& settings, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ThemedRowDelegate(parent)
     , m_settings(settings)
 {
 }
@@ -34,21 +23,10 @@ void PreviewToDoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     row.selected = option.state.testFlag(QStyle::State_Selected);
     row.listHasFocus = listHasFocus(option.widget);
     row.searchHit = PreviewToDoLook::matches(m_terms, index.siblingAtColumn(ToDoListCell::Text).data().toString());
-    const PreviewToDoLook look = PreviewToDoLook::forCell(currentTheme(m_settings), row);
+    const PreviewToDoLook look = PreviewToDoLook::forCell(currentTheme(&m_settings), row);
     paintBackground(painter, option.rect, look);
 
-    QStyleOptionViewItem text = option;
-    initStyleOption(&text, index);
-    // The background is ours: the style draws no highlight, stripe or focus frame.
-    text.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    text.features &= ~QStyleOptionViewItem::Alternate;
-    text.backgroundBrush = QBrush();
-    text.palette.setColor(QPalette::Text, look.text);
-    text.palette.setColor(QPalette::HighlightedText, look.text);
-    text.font.setBold(look.bold);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+    paintContent(painter, option, index, look.text, look.bold);
 }
 
 void PreviewToDoDelegate::paintEmptyRows(QPainter* painter, const QRect& area, int firstRow, int rowHeight) const
@@ -56,7 +34,7 @@ void PreviewToDoDelegate::paintEmptyRows(QPainter* painter, const QRect& area, i
     if (rowHeight <= 0) {
         return;
     }
-    const WindowThemeObject& theme = currentTheme(m_settings);
+    const WindowThemeObject& theme = currentTheme(&m_settings);
     int row = firstRow;
     for (int top = area.top(); top <= area.bottom(); top += rowHeight, ++row) {
         PreviewToDoLook::Row slot;
@@ -68,12 +46,5 @@ void PreviewToDoDelegate::paintEmptyRows(QPainter* painter, const QRect& area, i
 
 void PreviewToDoDelegate::paintBackground(QPainter* painter, const QRect& rect, const PreviewToDoLook& look)
 {
-    if (!look.gradient) {
-        painter->fillRect(rect, look.fill);
-        return;
-    }
-    for (int y = 0; y < rect.height(); ++y) {
-        painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1),
-                          BrowserCellLook::gradientColor(y, look.focusedGradient));
-    }
+    paintFill(painter, rect, look.fill, look.gradient, look.focusedGradient);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QStringList>
-#include <QStyledItemDelegate>
+#include "gui/browser/ThemedRowDelegate.h"
 
 struct AppSettings;
 struct PreviewToDoLook;
@@ -9,7 +9,7 @@ struct PreviewToDoLook;
 // Paints the preview's to-do rows in the current colour theme, with the rows
 // holding a search term marked (PreviewToDoLook decides). The theme is
 // looked up at every cell, so a change shows at the next repaint.
-class PreviewToDoDelegate : public QStyledItemDelegate
+class PreviewToDoDelegate : public ThemedRowDelegate
 {
     Q_OBJECT
 

@@ -10,16 +10,14 @@
 #include <QPainter>
 
 ToDoRowDelegate::ToDoRowDelegate(const AppSettings* settings, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : ThemedRowDelegate(parent)
     , m_settings(settings)
 {
 }
 
 void ToDoRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    static const WindowThemeObject s_fallback;
-    const WindowThemeObject* found = m_settings ? WindowThemeObject::GetTheme(*m_settings, QString()) : nullptr;
-    const WindowThemeObject& theme = found ? *found : s_fallback;
+    const WindowThemeObject& theme = currentTheme(m_settings);
     BrowserCellLook::Row row;
     row.row = index.row();
     row.selected = option.state.testFlag(QStyle::State_Selected);
@@ -28,25 +26,6 @@ void ToDoRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (!row.selected) {
         look.fill = ToDoPaneRules::rowFill(row.row, theme.ToDoTableBackColor, theme.ToDoAltBackColor);
     }
-    if (look.gradient) {
-        for (int y = 0; y < option.rect.height(); ++y) {
-            painter->fillRect(QRect(option.rect.left(), option.rect.top() + y, option.rect.width(), 1),
-                              BrowserCellLook::gradientColor(y, look.focusedGradient));
-        }
-    } else {
-        painter->fillRect(option.rect, look.fill);
-    }
-
-    QStyleOptionViewItem text = option;
-    initStyleOption(&text, index);
-    // The background is ours: the style draws no highlight or focus frame.
-    text.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    text.features &= ~QStyleOptionViewItem::Alternate;
-    text.backgroundBrush = QBrush();
-    text.palette.setColor(QPalette::Text, look.text);
-    text.palette.setColor(QPalette::HighlightedText, look.text);
-    text.font.setBold(look.bold);
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+    paintFill(painter, option.rect, look.fill, look.gradient, look.focusedGradient);
+    paintContent(painter, option, index, look.text, look.bold);
 }

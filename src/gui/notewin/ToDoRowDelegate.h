@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "gui/browser/ThemedRowDelegate.h"
 
 struct AppSettings;
 
@@ -8,7 +8,7 @@ struct AppSettings;
 // to-do table colour (every second row white when the theme says so), the
 // selected rows as the browser lists paint theirs, bold while the list has
 // the focus. The theme is looked up at every paint.
-class ToDoRowDelegate : public QStyledItemDelegate
+class ToDoRowDelegate : public ThemedRowDelegate
 {
     Q_OBJECT
 
