@@ -2,45 +2,21 @@
 
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/ToDoTick.h"
-#include "core/text/CodePoints.h"
 #include "core/todos/ToDoDue.h"
 #include "core/todos/ToDoPriority.h"
 
 namespace ToDoRemoval {
 
-QString priorityWordOf(const QString& bullets)
+int rankOfBullets(const QString& bullets)
 {
     if (bullets.isEmpty() || bullets == QLatin1String("-")) {
-        return QStringLiteral("none");
+        return 0;
     }
-    const QChar bullet(0x2022);
-    if (bullets.count(bullet) != bullets.size()) {
-        return QString();
+    if (bullets.count(QChar(0x2022)) != bullets.size()) {
+        return -1;
     }
-    switch (CodePoints::length(bullets)) {
-    case 1:
-        return QStringLiteral("low");
-    case 2:
-        return QStringLiteral("medium");
-    case 3:
-        return QStringLiteral("high");
-    default:
-        return QString();
-    }
-}
-
-QString priorityWordOfToDo(const QString& priority)
-{
-    switch (ToDoPriority::rankOf(priority)) {
-    case 1:
-        return QStringLiteral("low");
-    case 2:
-        return QStringLiteral("medium");
-    case 3:
-        return QStringLiteral("high");
-    default:
-        return QStringLiteral("none");
-    }
+    const int rank = ToDoPriority::rankOf(ToDoPriority::wordOf(bullets));
+    return rank == 0 ? -1 : rank;
 }
 
 QString cleanDue(const QString& due)
@@ -56,8 +32,8 @@ bool dueAgrees(const QString& rowDue, const QString& storedDue)
 
 bool matches(const ToDoObject& toDo, const Row& row)
 {
-    const QString word = priorityWordOf(row.bullets);
-    return !word.isEmpty() && priorityWordOfToDo(toDo.priority) == word
+    const int rank = rankOfBullets(row.bullets);
+    return rank >= 0 && ToDoPriority::rankOf(toDo.priority) == rank
         && toDo.todoText.compare(row.text, Qt::CaseInsensitive) == 0 && dueAgrees(row.due, toDo.dueDate);
 }
 

@@ -22,13 +22,10 @@ struct Row
     QString due;
 };
 
-// "none" for empty or "-", "low", "medium" or "high" for one to three
-// bullets; empty for anything else, which matches no to-do.
-QString priorityWordOf(const QString& bullets);
-
-// A to-do's priority as the lists show it: "low", "medium", "high", or
-// "none" for any other word, as the bullets cell shows "-" for it.
-QString priorityWordOfToDo(const QString& priority);
+// The row's priority as ToDoPriority ranks a to-do's word (0 none, 1 low to
+// 3 high): 0 for empty or "-", one to three bullets for 1 to 3; -1 for
+// anything else, which matches no to-do.
+int rankOfBullets(const QString& bullets);
 
 // The first 10 characters of a due text; "9999-01-01" becomes empty.
 QString cleanDue(const QString& due);
