@@ -13,6 +13,9 @@
 //  - calendar sheet: from the press to the "Date/Time" sheet shown over a
 //    note window, laid out on a handed-over date;
 //  - date digit: one digit typed into the segmented date field;
+//  - the pane's due date: a digit typed into it with one of 1,000 to-dos
+//    selected (the row written and re-sorted), and the arrow pressed until
+//    the calendar sheet shows;
 //  - to-do pane: a note's 1,000 to-dos filled into a shown pane, re-sorted
 //    by their text and filtered to the open ones and back.
 // Prints a Markdown table of medians beside their targets. Every opening is
@@ -50,6 +53,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -342,6 +347,44 @@ int main(int argc, char** argv)
         filterMs.append(clock.nsecsElapsed() / 1e6);
         failed = failed || toDos.rows().size() != 1000 || open != 666 || toDos.shownRows()->rowCount() != 1000;
     }
+    // The pane's own due date with one of the 1,000 selected: a digit typed
+    // into its year (the row written, the rows re-sorted, the note marked
+    // changed) and a press on the arrow until the sheet shows.
+    toDos.SelectToDoByString(QStringLiteral("To-do 7 of the busy note"));
+    auto* paneDue = pane->findChild<DateEditField*>(QStringLiteral("ToDoDueDate"));
+    QWidget* paneArrow = pane->findChild<QWidget*>(QStringLiteral("ToDoDueDateCalendarBtn"));
+    paneDue->SetFieldFromDate(QDate(2009, 3, 7));
+    QLineEdit* paneInner = paneDue->DateField();
+    paneInner->setFocus();
+    paneInner->setCursorPosition(8);
+    settle();
+    QList<double> paneDigitMs;
+    for (int run = 0; run < runs; ++run) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        clock.start();
+        QApplication::sendEvent(paneInner, &press);
+        QApplication::sendEvent(paneInner, &release);
+        paneDigitMs.append(clock.nsecsElapsed() / 1e6);
+    }
+    failed = failed || !pane->state().shown.isNoteDirty;
+    QList<double> paneSheetMs;
+    for (int run = 0; run < runs; ++run) {
+        const QPointF at(2, 5);
+        QMouseEvent down(QEvent::MouseButtonPress, at, paneArrow->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        clock.start();
+        QApplication::sendEvent(paneArrow, &down);
+        settle();
+        paneSheetMs.append(clock.nsecsElapsed() / 1e6);
+        auto* sheet = pane->findChild<DateTimeControl*>();
+        failed = failed || !sheet || !sheet->isVisible();
+        if (sheet) {
+            sheet->reject();
+        }
+        settle();
+        // The closed sheet goes now, so that the next press finds only its own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     pane->state().shown.isNoteDirty = false;
     pane->close();
     settle();
@@ -360,6 +403,10 @@ int main(int argc, char** argv)
     out() << "| calendar sheet shown over a note window | " << QString::number(median(sheetMs), 'f', 1)
           << " ms | 50 ms |\n";
     out() << "| a digit typed into the date field | " << QString::number(median(digitMs), 'f', 3) << " ms | 2 ms |\n";
+    out() << "| calendar sheet shown from the pane's arrow (1,000 to-dos) | "
+          << QString::number(median(paneSheetMs), 'f', 1) << " ms | 50 ms |\n";
+    out() << "| a digit typed into the pane's due date (1,000 to-dos re-sorted) | "
+          << QString::number(median(paneDigitMs), 'f', 3) << " ms | 2 ms |\n";
     out() << "| 1,000 to-dos filled into the pane | " << QString::number(median(fillMs), 'f', 1) << " ms | 20 ms |\n";
     out() << "| 1,000 to-dos re-sorted by text | " << QString::number(median(sortMs), 'f', 1) << " ms | 20 ms |\n";
     out() << "| 1,000 to-dos filtered to the open ones and back | " << QString::number(median(filterMs), 'f', 1)

@@ -13,7 +13,9 @@
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "core/todos/ToDoDue.h"
 #include "gui/ui/controls/DateEditField.h"
+#include "gui/ui/controls/DateTimeControl.h"
 #include "platform/calendar/CalendarExchange.h"
 #include "platform/calendar/FakeCalendarStore.h"
 #include "support/BrowserPaneFixture.h"
@@ -26,8 +28,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -103,6 +108,29 @@ void selectShown(NoteWindow* window, int shownRow)
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// The due date of the first to-do, as its row holds it.
+QString dueCell(NoteWindow* window)
+{
+    return window->toDos().rows().first().at(ToDoListCell::DueDate);
+}
+
+// Types into a line edit: digits as themselves, and "Tab", "Right" and
+// "Backspace" as those keys.
+void typeKeys(QWidget* field, const QString& keys)
+{
+    for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (key == QLatin1String("Tab")) {
+            QTest::keyClick(field, Qt::Key_Tab);
+        } else if (key == QLatin1String("Right")) {
+            QTest::keyClick(field, Qt::Key_Right);
+        } else if (key == QLatin1String("Backspace")) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(field, key);
+        }
+    }
+}
+
 } // namespace
 
 class TestNoteWindowToDos : public QObject
@@ -126,6 +154,11 @@ private Q_SLOTS:
     void removing_data();
     void removing();
     void details();
+    void typingADueDate_data();
+    void typingADueDate();
+    void dueDateOffWithoutASelection();
+    void pickingADueDate_data();
+    void pickingADueDate();
     void sortOrders();
     void filterKeepsHiddenToDos();
     void savingSendsToTheCalendar();
@@ -520,8 +553,6 @@ void TestNoteWindowToDos::details()
     QCOMPARE(part<QLabel>(window, "ToDoPriority")->text(), QStringLiteral("Medium"));
     QCOMPARE(part<DateEditField>(window, "ToDoDueDate")->text(), QStringLiteral("03/04/2008"));
     QCOMPARE(part<QLabel>(window, "ToDoCalName")->text(), QStringLiteral("Home"));
-    // Shown, not typed into, until due dates are edited here.
-    QVERIFY(part<DateEditField>(window, "ToDoDueDate")->DateField()->isReadOnly());
     QVERIFY(!part<QWidget>(window, "ToDoPriorityBtn")->isEnabled());
 
     window->SelectToDoByString(QStringLiteral("Write"));
@@ -529,6 +560,129 @@ void TestNoteWindowToDos::details()
     QCOMPARE(part<DateEditField>(window, "ToDoDueDate")->text(), QStringLiteral("mm/dd/yyyy"));
     QVERIFY(part<QCheckBox>(window, "ToDoStatus")->text().isEmpty());
     QCOMPARE(part<QLabel>(window, "ToDoCalName")->text(), QStringLiteral("None"));
+}
+
+void TestNoteWindowToDos::typingADueDate_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("segment"); // the cursor position that selects it
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("written");
+    // clang-format off
+    QTest::newRow("March loses the month's zero only") << "" << 0 << "3 Tab 7 Right 2009" << "03/07/2009" << "3/07/2009";
+    QTest::newRow("October as shown")       << "3/4/2008"  << 0 << "1 0"  << "10/04/2008" << "10/04/2008";
+    QTest::newRow("leap day")               << "2/28/2008" << 4 << "2 9"  << "02/29/2008" << "2/29/2008";
+    QTest::newRow("February 30")            << "2/28/2008" << 4 << "3 0"  << "02/30/2008" << "2/28/2008";
+    QTest::newRow("February 29, 2009")      << "2/28/2009" << 4 << "2 9"  << "02/29/2009" << "2/28/2009";
+    QTest::newRow("April 31")               << "4/28/2008" << 4 << "3 1"  << "04/31/2008" << "4/28/2008";
+    QTest::newRow("month alone")            << ""          << 0 << "3"    << "m3/dd/yyyy" << "";
+    QTest::newRow("emptied")                << "3/4/2008"  << 0 << "Backspace Tab Backspace Tab Backspace"
+                                            << "mm/dd/yyyy" << "";
+    // clang-format on
+}
+
+void TestNoteWindowToDos::typingADueDate()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, segment);
+    QFETCH(QString, keys);
+    QFETCH(QString, written);
+    NoteWindow* window = open(budget({ toDo("Call", false, "-", stored) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->SelectToDoByString(QStringLiteral("Call"));
+    // Showing the row's due date is no edit.
+    QVERIFY(!window->state().shown.isNoteDirty);
+    QLineEdit* inner = part<DateEditField>(window, "ToDoDueDate")->DateField();
+    inner->setFocus(Qt::TabFocusReason);
+    inner->setCursorPosition(segment);
+    typeKeys(inner, keys);
+    QTEST(inner->text(), "shown");
+    QCOMPARE(dueCell(window), written);
+    const bool changed = written != stored;
+    QCOMPARE(window->state().shown.isNoteDirty, changed);
+    QCOMPARE(window->toDos().rows().first().at(ToDoListCell::Changed), changed ? QStringLiteral("true") : QString());
+    QCOMPARE(window->state().shown.ModFieldNames.contains(QStringLiteral("ToDoListBox")), changed);
+}
+
+void TestNoteWindowToDos::dueDateOffWithoutASelection()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false, "-", "3/7/2009") }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    part<QTreeView>(window, "ToDoListBox")->clearSelection();
+    QVERIFY(!part<DateEditField>(window, "ToDoDueDate")->isEnabled());
+    QWidget* arrow = part<QWidget>(window, "ToDoDueDateCalendarBtn");
+    QVERIFY(!arrow->isEnabled());
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QVERIFY(!window->findChild<DateTimeControl*>());
+    window->SelectToDoByString(QStringLiteral("Call"));
+    QVERIFY(arrow->isEnabled());
+    QCOMPARE(arrow->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestNoteWindowToDos::pickingADueDate_data()
+{
+    const QDate today = QDate::currentDate();
+    const QString thisMonth
+        = QLocale().standaloneMonthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("month"); // the month the sheet opens on
+    QTest::addColumn<QString>("day"); // the day button pressed, if any
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("dirty");
+    // clang-format off
+    QTest::newRow("Done")             << "3/7/2009" << "March 2009" << "w2d3" << "OKBtn"     << "3/10/2009" << true;
+    QTest::newRow("Cancel")           << "3/7/2009" << "March 2009" << "w2d3" << "CancelBtn" << "3/7/2009"  << false;
+    QTest::newRow("the same day")     << "3/07/2009" << "March 2009" << ""    << "OKBtn"     << "3/7/2009"  << true;
+    QTest::newRow("no due date")      << ""         << thisMonth    << ""     << "OKBtn"
+                                      << ToDoDue::textOf(today) << true;
+    // clang-format on
+}
+
+void TestNoteWindowToDos::pickingADueDate()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, day);
+    QFETCH(QString, button);
+    QFETCH(QString, written);
+    NoteWindow* window = open(budget({ toDo("Call", false, "-", stored) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->SelectToDoByString(QStringLiteral("Call"));
+    QTest::mouseClick(part<QWidget>(window, "ToDoDueDateCalendarBtn"), Qt::LeftButton);
+    QPointer<DateTimeControl> sheet = window->findChild<DateTimeControl*>();
+    QVERIFY(sheet);
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->windowTitle(), QStringLiteral("Date/Time"));
+    QTEST(sheet->findChild<QComboBox*>(QStringLiteral("MonthPopup"))->currentText() + QLatin1Char(' ')
+              + sheet->findChild<QComboBox*>(QStringLiteral("YearPopup"))->currentText(),
+          "month");
+    QVERIFY(window->state().StopCloseDueToModal);
+
+    // The window stays while the sheet is open.
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QVERIFY(!m_f->dialogs->notices.isEmpty());
+    QCOMPARE(m_f->dialogs->notices.last().message,
+             QStringLiteral("You can't close a Note Window without closing the date dialog box first."));
+
+    if (!day.isEmpty()) {
+        QTest::mouseClick(sheet->findChild<QToolButton*>(day), Qt::LeftButton);
+    }
+    QTest::mouseClick(sheet->findChild<QToolButton*>(button), Qt::LeftButton);
+    QCOMPARE(dueCell(window), written);
+    QTEST(window->state().shown.isNoteDirty, "dirty");
+    if (written != stored) {
+        QCOMPARE(part<DateEditField>(window, "ToDoDueDate")->GetFieldDate(), *ToDoDue::dayOf(written));
+    }
+    QVERIFY(!window->state().StopCloseDueToModal);
+    QTRY_VERIFY(sheet.isNull());
+    // Once the sheet is gone the window closes again.
+    window->state().shown.isNoteDirty = false;
+    QVERIFY(window->close());
 }
 
 void TestNoteWindowToDos::sortOrders()

@@ -219,6 +219,7 @@ void NoteWindowToDos::ArrangeToDoItems(int mode, int knobTop)
         }
         m_priority->setEnabled(on);
         m_due->setEnabled(on);
+        m_dueArrow->setEnabled(on);
         m_calendar->setEnabled(on);
         if (!on) {
             const QSignalBlocker quietText(m_text);
@@ -238,6 +239,9 @@ bool NoteWindowToDos::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport()) {
         return dropEvent(event) || QObject::eventFilter(watched, event);
+    }
+    if (watched == m_dueArrow) {
+        return dueArrowEvent(event) || QObject::eventFilter(watched, event);
     }
     if (watched != m_knob) {
         return QObject::eventFilter(watched, event);

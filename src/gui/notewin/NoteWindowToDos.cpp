@@ -119,11 +119,11 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_due->SetFieldFromString(QString());
-    // Typing a due date, the calendar sheet, the priority and calendar menus
-    // and the priority and due-date presses in the list come with their own
-    // commands; until then these stay off.
-    m_due->DateField()->setReadOnly(true);
-    named<QWidget>(window, QStringLiteral("ToDoDueDateCalendarBtn"))->setEnabled(false);
+    m_dueArrow = named<QWidget>(window, QStringLiteral("ToDoDueDateCalendarBtn"));
+    m_dueArrow->setCursor(Qt::PointingHandCursor);
+    m_dueArrow->installEventFilter(this);
+    // The priority and calendar menus and the priority and due-date presses
+    // in the list come with their own commands; until then these stay off.
     named<QWidget>(window, QStringLiteral("ToDoPriorityBtn"))->setEnabled(false);
     named<QWidget>(window, QStringLiteral("ToDoCalNameBtn"))->setEnabled(false);
 
@@ -136,6 +136,8 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     connect(m_status, &QCheckBox::clicked, this, &NoteWindowToDos::statusClicked);
     connect(m_openOnly, &QCheckBox::clicked, this, &NoteWindowToDos::filterClicked);
     connect(m_sort, &QComboBox::activated, this, &NoteWindowToDos::SortToDos);
+    connect(m_due, &DateEditField::KeyDownByUser, this, &NoteWindowToDos::dueDateKeyDown);
+    connect(m_due, &DateEditField::TextChanged, this, &NoteWindowToDos::dueDateTyped);
     m_knob->installEventFilter(this);
     ArrangeToDoItems(2, 0);
 }
@@ -351,8 +353,6 @@ void NoteWindowToDos::showDetails(int row)
     m_priority->setText(ToDoPaneRules::priorityLabel(m_model->cell(row, ToDoListCell::Priority)));
     const QString due = m_model->cell(row, ToDoListCell::DueDate);
     m_due->SetFieldFromString(due.isEmpty() ? QStringLiteral("-") : due);
-    // Shown, not edited here yet: no segment stands selected.
-    m_due->DateField()->deselect();
     CalendarExchange& exchange = m_window.application().calendarExchange();
     if (exchange.isOn()) {
         const QString link = m_model->cell(row, ToDoListCell::Link);

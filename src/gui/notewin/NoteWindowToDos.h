@@ -2,6 +2,7 @@
 
 #include "gui/menus/MenuCommandTarget.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -100,6 +101,15 @@ private:
     QStringList calendarNames();
     // Dragged text over the list; true when the event was taken.
     bool dropEvent(QEvent* event);
+    // The due date (NoteWindowToDosDueDate.cpp): typed into the field or
+    // picked on the calendar sheet that the arrow beside it opens.
+    bool dueArrowEvent(QEvent* event);
+    void dueDateTyped(const QString& text, const QDate& date);
+    void dueDateKeyDown();
+    void openDueDateCalendar();
+    void dueDatePicked(const QDate& day);
+    void writeDueDate(int row, const QString& text);
+    void recordDueDateEdit();
 
     NoteWindow& m_window;
     ToDoListModel* m_model = nullptr;
@@ -114,6 +124,7 @@ private:
     QCheckBox* m_status = nullptr;
     QLabel* m_priority = nullptr;
     DateEditField* m_due = nullptr;
+    QWidget* m_dueArrow = nullptr;
     QLabel* m_calendar = nullptr;
     QFrame* m_sepBar = nullptr;
     QWidget* m_knob = nullptr;

@@ -1,0 +1,145 @@
+#include "gui/notewin/NoteWindowToDos.h"
+
+#include "core/app/DateParsing.h"
+#include "core/notewin_base/DirtyComparison.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/todos/ToDoDue.h"
+#include "core/ui/controls/DateFieldText.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowEditing.h"
+#include "gui/ui/controls/CalendarSheet.h"
+#include "gui/ui/controls/DateEditField.h"
+#include "gui/ui/controls/DateTimeControl.h"
+#include "gui/ui/resources/InterfacePictures.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <optional>
+
+namespace {
+
+// The numeric value of a field's leading digits; 0 when it has none.
+int leadingNumber(const QString& field)
+{
+    int end = 0;
+    while (end < field.size() && field.at(end).isDigit()) {
+        ++end;
+    }
+    return end == 0 ? 0 : field.left(end).toInt();
+}
+
+// What a typed field text writes into the due-date cell: the text without a
+// leading "0" ("03/07/2009" gives "3/07/2009"), the empty text for a field
+// the user emptied, none for an incomplete or impossible date. `date` is the
+// date the field built from the text's exact month, day and year.
+std::optional<QString> typedDueText(const QString& text, const QDate& date)
+{
+    if (text == DateFieldText::placeholder()) {
+        return QString();
+    }
+    const QString written = text.startsWith(QLatin1Char('0')) ? text.mid(1) : text;
+    const QStringList fields = written.split(QLatin1Char('/'));
+    if (fields.size() != 3 || !date.isValid()) {
+        return std::nullopt;
+    }
+    if (date.year() != leadingNumber(fields.at(2)) || date.month() != leadingNumber(fields.at(0))
+        || date.day() != leadingNumber(fields.at(1))) {
+        return std::nullopt;
+    }
+    if (!ConvertStringToDate(written).isValid()) {
+        return std::nullopt;
+    }
+    return written;
+}
+
+} // namespace
+
+bool NoteWindowToDos::dueArrowEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint: {
+        QPainter painter(m_dueArrow);
+        painter.drawPixmap(m_dueArrow->rect(), InterfacePictures::picture(QStringLiteral("dropdownarrows")));
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            openDueDateCalendar();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void NoteWindowToDos::dueDateKeyDown()
+{
+    m_window.state().shown.KeyDownByUser = true;
+}
+
+void NoteWindowToDos::dueDateTyped(const QString& text, const QDate& date)
+{
+    const int row = currentRow();
+    const std::optional<QString> due = typedDueText(text, date);
+    // An incomplete or impossible date leaves the row's due date as it was.
+    if (row < 0 || !due) {
+        return;
+    }
+    // Emptying a field that named no date changes nothing.
+    if (due->isEmpty() && m_model->cell(row, ToDoListCell::DueDate).isEmpty()) {
+        return;
+    }
+    writeDueDate(row, *due);
+    if (m_window.state().shown.KeyDownByUser) {
+        recordDueDateEdit();
+    }
+}
+
+void NoteWindowToDos::openDueDateCalendar()
+{
+    if (currentRow() < 0 || !m_dueArrow->isEnabled() || m_window.state().StopCloseDueToModal) {
+        return;
+    }
+    // The field's day at the current time of day; an empty field opens on now.
+    const QDate shown = m_due->GetFieldDate();
+    const QDateTime start = shown.isValid() ? QDateTime(shown, QTime::currentTime()) : QDateTime();
+    // The window refuses to close until the sheet is gone.
+    m_window.state().StopCloseDueToModal = true;
+    DateTimeControl* sheet = CalendarSheet::openOver(&m_window, start);
+    connect(sheet, &DateTimeControl::chosen, this, [this](const QDateTime& picked) { dueDatePicked(picked.date()); });
+    connect(sheet, &QDialog::finished, this, [this] { m_window.state().StopCloseDueToModal = false; });
+}
+
+void NoteWindowToDos::dueDatePicked(const QDate& day)
+{
+    const int row = currentRow();
+    if (row < 0 || !day.isValid()) {
+        return;
+    }
+    m_due->SetFieldFromDate(day);
+    writeDueDate(row, ToDoDue::textOf(day));
+    // A pick counts as an edit even when it names the day already written.
+    recordDueDateEdit();
+}
+
+void NoteWindowToDos::writeDueDate(int row, const QString& text)
+{
+    m_model->setCell(row, ToDoListCell::DueDate, text);
+    m_model->setCell(row, ToDoListCell::Changed, QStringLiteral("true"));
+}
+
+void NoteWindowToDos::recordDueDateEdit()
+{
+    NoteWindowEditing& editing = m_window.editing();
+    editing.touch(QStringLiteral("ToDoListBox"), true);
+    SortToDos();
+    // The window's comparison with the stored note sees to-do texts and
+    // states only: a stored note whose due date changed is changed outright,
+    // a new one once it can be filed.
+    const bool stored = m_window.CurrentNoteItem() != nullptr && !m_model->rows().isEmpty();
+    editing.SetDirtyNote(
+        stored ? DirtyComparison::MarkDirty : DirtyComparison::Check, QStringLiteral("ToDoListBox"), QString());
+}
