@@ -14,7 +14,7 @@
 //    note window, laid out on a handed-over date;
 //  - date digit: one digit typed into the segmented date field;
 //  - the pane's due date: a digit typed into it with one of 1,000 to-dos
-//    selected (the row written and re-sorted), and the arrow pressed until
+//    selected (the row written; the re-sort waits for a pause), and the arrow pressed until
 //    the calendar sheet shows;
 //  - to-do pane: a note's 1,000 to-dos filled into a shown pane, re-sorted
 //    by their text and filtered to the open ones and back.
@@ -348,7 +348,7 @@ int main(int argc, char** argv)
         failed = failed || toDos.rows().size() != 1000 || open != 666 || toDos.shownRows()->rowCount() != 1000;
     }
     // The pane's own due date with one of the 1,000 selected: a digit typed
-    // into its year (the row written, the rows re-sorted, the note marked
+    // into its year (the row written, the re-sort left for the pause, the note marked
     // changed) and a press on the arrow until the sheet shows.
     toDos.SelectToDoByString(QStringLiteral("To-do 7 of the busy note"));
     auto* paneDue = pane->findChild<DateEditField*>(QStringLiteral("ToDoDueDate"));
@@ -405,7 +405,7 @@ int main(int argc, char** argv)
     out() << "| a digit typed into the date field | " << QString::number(median(digitMs), 'f', 3) << " ms | 2 ms |\n";
     out() << "| calendar sheet shown from the pane's arrow (1,000 to-dos) | "
           << QString::number(median(paneSheetMs), 'f', 1) << " ms | 50 ms |\n";
-    out() << "| a digit typed into the pane's due date (1,000 to-dos re-sorted) | "
+    out() << "| a digit typed into the pane's due date (1,000 to-dos) | "
           << QString::number(median(paneDigitMs), 'f', 3) << " ms | 2 ms |\n";
     out() << "| 1,000 to-dos filled into the pane | " << QString::number(median(fillMs), 'f', 1) << " ms | 20 ms |\n";
     out() << "| 1,000 to-dos re-sorted by text | " << QString::number(median(sortMs), 'f', 1) << " ms | 20 ms |\n";

@@ -156,6 +156,7 @@ private Q_SLOTS:
     void details();
     void typingADueDate_data();
     void typingADueDate();
+    void typedDueDateSortsOncePaused();
     void dueDateOffWithoutASelection();
     void pickingADueDate_data();
     void pickingADueDate();
@@ -604,6 +605,25 @@ void TestNoteWindowToDos::typingADueDate()
     QCOMPARE(window->state().shown.isNoteDirty, changed);
     QCOMPARE(window->toDos().rows().first().at(ToDoListCell::Changed), changed ? QStringLiteral("true") : QString());
     QCOMPARE(window->state().shown.ModFieldNames.contains(QStringLiteral("ToDoListBox")), changed);
+}
+
+void TestNoteWindowToDos::typedDueDateSortsOncePaused()
+{
+    // Under "Status/Priority/Due Date" the earlier day comes first.
+    NoteWindow* window = open(budget({ toDo("Call", false, "-", "3/4/2008"), toDo("Pay", false, "-", "3/9/2008") }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->SelectToDoByString(QStringLiteral("Pay"));
+    QCOMPARE(shownTexts(window), (QStringList { "Call", "Pay" }));
+    QLineEdit* inner = part<DateEditField>(window, "ToDoDueDate")->DateField();
+    inner->setFocus(Qt::TabFocusReason);
+    inner->setCursorPosition(3);
+    typeKeys(inner, QStringLiteral("0 1"));
+    QCOMPARE(window->toDos().rows().at(1).at(ToDoListCell::DueDate), QStringLiteral("3/01/2008"));
+    // The row stays under the keys, then moves once the typing pauses.
+    QCOMPARE(shownTexts(window), (QStringList { "Call", "Pay" }));
+    QTRY_COMPARE(shownTexts(window), (QStringList { "Pay", "Call" }));
+    QCOMPARE(part<QTextEdit>(window, "ToDoString")->toPlainText(), QStringLiteral("Pay"));
 }
 
 void TestNoteWindowToDos::dueDateOffWithoutASelection()

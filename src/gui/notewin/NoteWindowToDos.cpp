@@ -32,6 +32,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -67,6 +68,7 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_calendar = named<QLabel>(window, QStringLiteral("ToDoCalName"));
     m_sepBar = window.controls().SepBar;
     m_knob = window.controls().KnobCanvas1;
+    connect(window.controls().ToDoListBoxSortTimer, &QTimer::timeout, this, &NoteWindowToDos::SortToDos);
 
     m_model = new ToDoListModel(this);
     m_proxy = new ToDoOpenOnlyProxy(this);

@@ -109,7 +109,8 @@ private:
     void openDueDateCalendar();
     void dueDatePicked(const QDate& day);
     void writeDueDate(int row, const QString& text);
-    void recordDueDateEdit();
+    // typed: the list is re-sorted once the typing pauses, not under each key.
+    void recordDueDateEdit(bool typed);
 
     NoteWindow& m_window;
     ToDoListModel* m_model = nullptr;

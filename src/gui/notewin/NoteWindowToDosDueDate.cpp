@@ -15,6 +15,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <optional>
 
@@ -94,7 +95,7 @@ void NoteWindowToDos::dueDateTyped(const QString& text, const QDate& date)
     }
     writeDueDate(row, *due);
     if (m_window.state().shown.KeyDownByUser) {
-        recordDueDateEdit();
+        recordDueDateEdit(true);
     }
 }
 
@@ -122,7 +123,7 @@ void NoteWindowToDos::dueDatePicked(const QDate& day)
     m_due->SetFieldFromDate(day);
     writeDueDate(row, ToDoDue::textOf(day));
     // A pick counts as an edit even when it names the day already written.
-    recordDueDateEdit();
+    recordDueDateEdit(false);
 }
 
 void NoteWindowToDos::writeDueDate(int row, const QString& text)
@@ -131,11 +132,16 @@ void NoteWindowToDos::writeDueDate(int row, const QString& text)
     m_model->setCell(row, ToDoListCell::Changed, QStringLiteral("true"));
 }
 
-void NoteWindowToDos::recordDueDateEdit()
+void NoteWindowToDos::recordDueDateEdit(bool typed)
 {
     NoteWindowEditing& editing = m_window.editing();
     editing.touch(QStringLiteral("ToDoListBox"), true);
-    SortToDos();
+    if (typed) {
+        // Each digit can make a new date: the row would jump about while typed.
+        m_window.controls().ToDoListBoxSortTimer->start();
+    } else {
+        SortToDos();
+    }
     // The window's comparison with the stored note sees to-do texts and
     // states only: a stored note whose due date changed is changed outright,
     // a new one once it can be filed.
