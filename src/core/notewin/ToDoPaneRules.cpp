@@ -1,6 +1,8 @@
 #include "core/notewin/ToDoPaneRules.h"
 
+#include "core/app/DateParsing.h"
 #include "core/text/LeadingNumber.h"
+#include "core/ui/controls/DateFieldText.h"
 
 namespace {
 
@@ -110,6 +112,27 @@ QString calendarLabel(const QString& link, const QString& uidCalendar, const QSt
 QColor rowFill(int row, const QColor& tableColor, bool whiteAlternate)
 {
     return row % 2 == 1 && whiteAlternate ? QColor(Qt::white) : tableColor;
+}
+
+std::optional<QString> typedDueText(const QString& text, const QDate& date)
+{
+    if (text == DateFieldText::placeholder()) {
+        return QString();
+    }
+    const QString written = text.startsWith(QLatin1Char('0')) ? text.mid(1) : text;
+    const QStringList fields = written.split(QLatin1Char('/'));
+    if (fields.size() != 3 || !date.isValid()) {
+        return std::nullopt;
+    }
+    const auto number
+        = [&fields](int i) { return int(LeadingNumber::whole(fields.at(i), LeadingNumber::NoOption, 9999)); };
+    if (date.year() != number(2) || date.month() != number(0) || date.day() != number(1)) {
+        return std::nullopt;
+    }
+    if (!ConvertStringToDate(written).isValid()) {
+        return std::nullopt;
+    }
+    return written;
 }
 
 } // namespace ToDoPaneRules

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The note window's to-do pane's rules on its row cells (ToDoListCell): what
 // a new to-do's text becomes, how the details show a row, which row a text
 // selects and which calendar to-do a removed row leaves to delete.
@@ -43,5 +45,11 @@ QString calendarLabel(const QString& link, const QString& uidCalendar, const QSt
 // An unselected row's background: the theme's to-do table colour, every
 // second row white when the theme alternates.
 QColor rowFill(int row, const QColor& tableColor, bool whiteAlternate);
+
+// What a typed field text writes into the due-date cell: the text without a
+// leading "0" ("03/07/2009" gives "3/07/2009"), the empty text for a field
+// the user emptied, none for an incomplete or impossible date. `date` is the
+// date the field built from the text's exact month, day and year.
+std::optional<QString> typedDueText(const QString& text, const QDate& date);
 
 } // namespace ToDoPaneRules

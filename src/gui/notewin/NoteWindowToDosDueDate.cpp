@@ -1,10 +1,9 @@
 #include "gui/notewin/NoteWindowToDos.h"
 
-#include "core/app/DateParsing.h"
+#include "core/notewin/ToDoPaneRules.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/todos/ToDoDue.h"
-#include "core/ui/controls/DateFieldText.h"
 #include "gui/browser/ToDoListModel.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowEditing.h"
@@ -16,46 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-
-#include <optional>
-
-namespace {
-
-// The numeric value of a field's leading digits; 0 when it has none.
-int leadingNumber(const QString& field)
-{
-    int end = 0;
-    while (end < field.size() && field.at(end).isDigit()) {
-        ++end;
-    }
-    return end == 0 ? 0 : field.left(end).toInt();
-}
-
-// What a typed field text writes into the due-date cell: the text without a
-// leading "0" ("03/07/2009" gives "3/07/2009"), the empty text for a field
-// the user emptied, none for an incomplete or impossible date. `date` is the
-// date the field built from the text's exact month, day and year.
-std::optional<QString> typedDueText(const QString& text, const QDate& date)
-{
-    if (text == DateFieldText::placeholder()) {
-        return QString();
-    }
-    const QString written = text.startsWith(QLatin1Char('0')) ? text.mid(1) : text;
-    const QStringList fields = written.split(QLatin1Char('/'));
-    if (fields.size() != 3 || !date.isValid()) {
-        return std::nullopt;
-    }
-    if (date.year() != leadingNumber(fields.at(2)) || date.month() != leadingNumber(fields.at(0))
-        || date.day() != leadingNumber(fields.at(1))) {
-        return std::nullopt;
-    }
-    if (!ConvertStringToDate(written).isValid()) {
-        return std::nullopt;
-    }
-    return written;
-}
-
-} // namespace
 
 bool NoteWindowToDos::dueArrowEvent(QEvent* event)
 {
@@ -84,7 +43,7 @@ void NoteWindowToDos::dueDateKeyDown()
 void NoteWindowToDos::dueDateTyped(const QString& text, const QDate& date)
 {
     const int row = currentRow();
-    const std::optional<QString> due = typedDueText(text, date);
+    const std::optional<QString> due = ToDoPaneRules::typedDueText(text, date);
     // An incomplete or impossible date leaves the row's due date as it was.
     if (row < 0 || !due) {
         return;
