@@ -9,6 +9,7 @@
 // 1,000 statuses, 100 flags); 0 leaves the row out.
 
 #include "BenchCorpus.h"
+#include "BenchOutput.h"
 #include "SilentDialogs.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/BulkJob.h"
@@ -34,21 +35,8 @@
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int option(const QStringList& args, const QString& name, int fallback)
-{
-    for (const QString& arg : args) {
-        if (arg.startsWith(QStringLiteral("--") + name + QLatin1Char('='))) {
-            return arg.section(QLatin1Char('='), 1).toInt();
-        }
-    }
-    return fallback;
-}
+using BenchOutput::option;
+using BenchOutput::out;
 
 struct Row
 {

@@ -13,6 +13,7 @@
 //
 //   bench_history <home folder copy> [--runs=N] [--keyword-notes=N]
 // (run with QT_QPA_PLATFORM=offscreen)
+#include "BenchOutput.h"
 #include "SilentDialogs.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/history/BookmarksFile.h"
@@ -44,21 +45,8 @@
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int option(const QStringList& args, const QString& name, int fallback)
-{
-    for (const QString& arg : args) {
-        if (arg.startsWith(QStringLiteral("--") + name + QLatin1Char('='))) {
-            return arg.section(QLatin1Char('='), 1).toInt();
-        }
-    }
-    return fallback;
-}
+using BenchOutput::option;
+using BenchOutput::out;
 
 double median(QList<double> values)
 {

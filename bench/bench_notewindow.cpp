@@ -24,6 +24,7 @@
 //
 //   bench_notewindow <home folder> [--runs=N]
 // (run with QT_QPA_PLATFORM=offscreen.)
+#include "BenchOutput.h"
 #include "SilentDialogs.h"
 #include "core/app/WindowThemeObject.h"
 #include "core/index/IndexObject.h"
@@ -66,11 +67,7 @@
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
+using BenchOutput::out;
 
 double median(QList<double> values)
 {

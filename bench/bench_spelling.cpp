@@ -13,6 +13,7 @@
 //
 //   bench_spelling [--runs=N]
 // (run with QT_QPA_PLATFORM=offscreen.)
+#include "BenchOutput.h"
 #include "gui/text/WebAddressStyling.h"
 #include "platform/spelling/FakeSpellChecker.h"
 #include "platform/spelling/HunspellSpellChecker.h"
@@ -31,11 +32,7 @@
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
+using BenchOutput::out;
 
 double median(QList<double> values)
 {

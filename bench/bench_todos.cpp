@@ -7,6 +7,7 @@
 //
 //   bench_todos <home folder>
 #include "BenchCorpus.h"
+#include "BenchOutput.h"
 #include "core/app/FilePaths.h"
 #include "core/browser/ToDoViewGroups.h"
 #include "core/browser/ToDoViewSort.h"
@@ -32,11 +33,7 @@
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
+using BenchOutput::out;
 
 QTextStream& err()
 {
