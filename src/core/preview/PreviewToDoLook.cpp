@@ -4,7 +4,7 @@
 
 namespace {
 
-// The painter of the original tested the name's start, so a user's theme
+// The name's start decides, as for the browser lists, so a user's theme
 // named "Built-in ..." paints as a built-in one.
 bool paintsAsBuiltIn(const QString& themeName)
 {
