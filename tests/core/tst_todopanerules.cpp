@@ -20,6 +20,8 @@ private Q_SLOTS:
     void calendarLabels_data();
     void calendarLabels();
     void rowFills();
+    void draggingRows_data();
+    void draggingRows();
 };
 
 void TestToDoPaneRules::texts()
@@ -140,6 +142,30 @@ void TestToDoPaneRules::rowFills()
     QCOMPARE(rowFill(3, table, true), QColor(Qt::white));
     QCOMPARE(rowFill(4, table, true), table);
     QCOMPARE(rowFill(1, table, false), table);
+}
+
+void TestToDoPaneRules::draggingRows_data()
+{
+    QTest::addColumn<QList<int>>("dragged");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QList<int>>("order");
+    // clang-format off
+    QTest::newRow("one row up")            << QList<int> { 3 }       << 1 << QList<int> { 0, 3, 1, 2, 4 };
+    QTest::newRow("one row down")          << QList<int> { 0 }       << 3 << QList<int> { 1, 2, 0, 3, 4 };
+    QTest::newRow("to the end")            << QList<int> { 1 }       << 5 << QList<int> { 0, 2, 3, 4, 1 };
+    QTest::newRow("onto itself")           << QList<int> { 2 }       << 2 << QList<int> { 0, 1, 2, 3, 4 };
+    QTest::newRow("just below itself")     << QList<int> { 2 }       << 3 << QList<int> { 0, 1, 2, 3, 4 };
+    QTest::newRow("two apart, list order") << QList<int> { 4, 0 }    << 2 << QList<int> { 1, 0, 4, 2, 3 };
+    QTest::newRow("around a dragged row")  << QList<int> { 1, 2, 3 } << 2 << QList<int> { 0, 1, 2, 3, 4 };
+    QTest::newRow("outside the list")      << QList<int> { 0, 9 }    << -1 << QList<int> { 1, 2, 3, 4, 0 };
+    // clang-format on
+}
+
+void TestToDoPaneRules::draggingRows()
+{
+    QFETCH(QList<int>, dragged);
+    QFETCH(int, before);
+    QTEST(orderAfterDrag(5, dragged, before), "order");
 }
 
 QTEST_GUILESS_MAIN(TestToDoPaneRules)

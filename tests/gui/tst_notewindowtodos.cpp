@@ -150,6 +150,7 @@ private Q_SLOTS:
     void droppedText();
     void selectingByText();
     void editingInPlace();
+    void draggingRows();
     void doneBoxes();
     void removing_data();
     void removing();
@@ -162,6 +163,8 @@ private Q_SLOTS:
     void pickingADueDate();
     void sortOrders();
     void filterKeepsHiddenToDos();
+    void calendarChangesAreSavedAtOnce_data();
+    void calendarChangesAreSavedAtOnce();
     void savingSendsToTheCalendar();
     void aFailedSendIsReported();
     void aRefusedSaveSendsNothing();
@@ -738,6 +741,42 @@ void TestNoteWindowToDos::sortOrders()
     QCOMPARE(shownTexts(window), (QStringList { "a high march", "d high none", "b low early" }));
 }
 
+void TestNoteWindowToDos::draggingRows()
+{
+    m_f->app.DefaultToDoShow = QStringLiteral("Hide All Completed To-Dos");
+    NoteWindow* window
+        = openSaving(budget({ toDo("Call", false), toDo("Paid", true), toDo("Write", false), toDo("Post", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
+    new QAbstractItemModelTester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, window);
+    QVERIFY(list->model()->flags(list->model()->index(0, ToDoListCell::Text)).testFlag(Qt::ItemIsDragEnabled));
+    QCOMPARE(shownTexts(window), (QStringList { "Call", "Write", "Post" }));
+    selectShown(window, 2);
+    QVERIFY(!window->state().shown.isNoteDirty);
+
+    // Dropped on the upper half of the first row: it goes above it.
+    const QRect first = list->visualRect(list->model()->index(0, ToDoListCell::Text));
+    window->toDos().moveSelectedRowsTo(first.topLeft() + QPoint(4, 1));
+    QCOMPARE(shownTexts(window), (QStringList { "Post", "Call", "Write" }));
+    QCOMPARE(part<QTextEdit>(window, "ToDoString")->toPlainText(), QStringLiteral("Post"));
+    QVERIFY(window->state().shown.isNoteDirty);
+
+    // Below the last row: to the end, the hidden done one kept.
+    window->toDos().moveSelectedRowsTo(QPoint(4, list->viewport()->height() - 2));
+    QCOMPARE(shownTexts(window), (QStringList { "Call", "Write", "Post" }));
+    QCOMPARE(modelTexts(window), (QStringList { "Call", "Write", "Paid", "Post" }));
+
+    selectShown(window, 0);
+    window->toDos().moveSelectedRowsTo(list->visualRect(list->model()->index(1, ToDoListCell::Text)).bottomLeft());
+    QVERIFY(window->saveNote(2));
+    QStringList texts;
+    for (const ToDoObject& item : stored(window).ToDos) {
+        texts.append(item.todoText);
+    }
+    QCOMPARE(texts, (QStringList { "Write", "Paid", "Call", "Post" }));
+}
+
 void TestNoteWindowToDos::filterKeepsHiddenToDos()
 {
     NoteWindow* window = openSaving(budget({ toDo("Paid", true), toDo("Write", false) }));
@@ -769,6 +808,42 @@ void TestNoteWindowToDos::filterKeepsHiddenToDos()
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(4, 10));
     QCOMPARE(shownTexts(window), (QStringList { "Write it", "Paid" }));
     QCOMPARE(m_f->app.DefaultToDoShow, QStringLiteral("Show All To-Dos"));
+}
+
+void TestNoteWindowToDos::calendarChangesAreSavedAtOnce_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("inFile");
+    QTest::addColumn<QString>("linkInFile");
+    QTest::newRow("changed in the calendar: saved") << "uid-9"
+                                                    << "Changed there"
+                                                    << "Changed there"
+                                                    << "uid-9";
+    // A link the calendar dropped only goes with the next save.
+    QTest::newRow("gone from the calendar: not saved") << "uid-gone"
+                                                       << "Kept here"
+                                                       << "Kept here"
+                                                       << "uid-gone";
+}
+
+void TestNoteWindowToDos::calendarChangesAreSavedAtOnce()
+{
+    QFETCH(QString, link);
+    m_f->app.DefaultToDoSyncStatus = true;
+    CalendarToDo linked;
+    linked.uid = QStringLiteral("uid-9");
+    linked.calendarName = QStringLiteral("Work");
+    linked.text = QStringLiteral("Changed there");
+    m_store->toDos.insert(linked.uid, linked);
+    NoteWindow* window = openSaving(budget({ toDo("Kept here", false, "-", QString(), link) }));
+    QVERIFY(window);
+    QTEST(shownTexts(window).value(0), "shown");
+    const NoteItem saved = stored(window);
+    QCOMPARE(saved.ToDos.size(), 1);
+    QTEST(saved.ToDos.first().todoText, "inFile");
+    QTEST(saved.ToDos.first().iCalUID, "linkInFile");
+    QVERIFY(!window->state().shown.isNoteDirty);
 }
 
 void TestNoteWindowToDos::savingSendsToTheCalendar()

@@ -4,6 +4,8 @@
 #include "core/text/LeadingNumber.h"
 #include "core/ui/controls/DateFieldText.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString s_marker = QStringLiteral("NEW2DO");
@@ -133,6 +135,33 @@ std::optional<QString> typedDueText(const QString& text, const QDate& date)
         return std::nullopt;
     }
     return written;
+}
+
+QList<int> orderAfterDrag(int rowCount, const QList<int>& dragged, int before)
+{
+    QList<int> moving;
+    for (const int row : dragged) {
+        if (row >= 0 && row < rowCount && !moving.contains(row)) {
+            moving.append(row);
+        }
+    }
+    std::sort(moving.begin(), moving.end());
+    QList<int> order;
+    order.reserve(rowCount);
+    bool placed = false;
+    for (int row = 0; row <= rowCount; ++row) {
+        if (row == before) {
+            order.append(moving);
+            placed = true;
+        }
+        if (row < rowCount && !moving.contains(row)) {
+            order.append(row);
+        }
+    }
+    if (!placed) {
+        order.append(moving);
+    }
+    return order;
 }
 
 } // namespace ToDoPaneRules

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -51,5 +52,10 @@ QColor rowFill(int row, const QColor& tableColor, bool whiteAlternate);
 // the user emptied, none for an incomplete or impossible date. `date` is the
 // date the field built from the text's exact month, day and year.
 std::optional<QString> typedDueText(const QString& text, const QDate& date);
+
+// The rows' order after the user dragged the rows `dragged` to just above
+// row `before` (any row outside the list stands for the end): entry i is the
+// row that goes to place i. Dragged rows keep their order among themselves.
+QList<int> orderAfterDrag(int rowCount, const QList<int>& dragged, int before);
 
 } // namespace ToDoPaneRules

@@ -174,9 +174,13 @@ bool ToDoListModel::setData(const QModelIndex& index, const QVariant& value, int
 Qt::ItemFlags ToDoListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) {
-        return Qt::NoItemFlags;
+        // Dragged rows land between rows, never on one.
+        return m_rowsDraggable ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
     }
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (m_rowsDraggable) {
+        result |= Qt::ItemIsDragEnabled;
+    }
     if (index.column() == ToDoListCell::Check) {
         result |= Qt::ItemIsUserCheckable;
     }
@@ -195,4 +199,43 @@ bool ToDoListModel::removeRows(int row, int count, const QModelIndex& parent)
     m_rows.remove(row, count);
     endRemoveRows();
     return true;
+}
+
+bool ToDoListModel::moveRows(const QModelIndex& sourceParent,
+                             int sourceRow,
+                             int count,
+                             const QModelIndex& destinationParent,
+                             int destinationChild)
+{
+    if (sourceParent.isValid() || destinationParent.isValid() || sourceRow < 0 || count <= 0
+        || sourceRow + count > m_rows.size() || destinationChild < 0 || destinationChild > m_rows.size()) {
+        return false;
+    }
+    if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild)) {
+        return false;
+    }
+    const QList<QStringList> moving = m_rows.mid(sourceRow, count);
+    m_rows.remove(sourceRow, count);
+    const int to = destinationChild > sourceRow ? destinationChild - count : destinationChild;
+    for (int i = 0; i < count; ++i) {
+        m_rows.insert(to + i, moving.at(i));
+    }
+    endMoveRows();
+    return true;
+}
+
+void ToDoListModel::reorderRows(const QList<int>& order)
+{
+    QList<QPersistentModelIndex> wanted;
+    wanted.reserve(order.size());
+    for (const int row : order) {
+        wanted.append(QPersistentModelIndex(index(row, 0)));
+    }
+    // Places before `place` are settled, so each wanted row sits at or below it.
+    for (int place = 0; place < wanted.size(); ++place) {
+        const int now = wanted.at(place).row();
+        if (now > place) {
+            moveRows(QModelIndex(), now, 1, QModelIndex(), place);
+        }
+    }
 }

@@ -31,6 +31,11 @@ public:
 
     // The to-do text (column 2) edited in place by the user; off unless set.
     void setTextEditable(bool editable) { m_textEditable = editable; }
+    // Rows the user drags to a new place in the list; off unless set.
+    void setRowsDraggable(bool draggable) { m_rowsDraggable = draggable; }
+    // Puts the rows in the given order (entry i is the row for place i),
+    // moving each, so that the selection and the current row follow.
+    void reorderRows(const QList<int>& order);
 
     // Writes each row's key into cell 9 and orders the rows by it; the
     // selection and the current row follow their to-dos.
@@ -42,6 +47,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool moveRows(const QModelIndex& sourceParent,
+                  int sourceRow,
+                  int count,
+                  const QModelIndex& destinationParent,
+                  int destinationChild) override;
 
 Q_SIGNALS:
     // The user's click in a done box; the row already shows the new state.
@@ -54,4 +64,5 @@ private:
 
     QList<QStringList> m_rows;
     bool m_textEditable = false;
+    bool m_rowsDraggable = false;
 };

@@ -245,7 +245,7 @@ bool NoteWindow::ShowNote(const NoteItem& note)
         failShowing(note, shown.failure);
         return false;
     }
-    apply(*shown.display);
+    bool calendarChanged = apply(*shown.display);
     if (m_services.previewStatus) {
         m_services.previewStatus(m_state.shown.CurrentFilePath, shown.display->status);
     }
@@ -256,9 +256,14 @@ bool NoteWindow::ShowNote(const NoteItem& note)
             const NoteWindowDisplayBuilder::Result reread
                 = NoteWindowDisplayBuilder::build(*saved, NoteWindowDisplayBuilder::Fields::Opened, displayContext());
             if (reread.ok()) {
-                apply(*reread.display);
+                calendarChanged = apply(*reread.display);
             }
         }
+    }
+    if (calendarChanged) {
+        // The file takes the calendar's copy at once, so that the note and
+        // its calendar agree again whether or not the user edits.
+        saveNote(SaveInteraction::UpdateExisting);
     }
     return true;
 }
@@ -288,7 +293,7 @@ void NoteWindow::failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Fai
     }
 }
 
-void NoteWindow::apply(const NoteWindowDisplay& display)
+bool NoteWindow::apply(const NoteWindowDisplay& display)
 {
     const NoteWindowControls& c = m_controls;
     {
@@ -320,7 +325,7 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
     m_state.shown.CurrentNoteItem = display.note;
     m_state.shown.ModFieldNames.clear();
     // A to-do its calendar changed is taken into the window's note.
-    m_toDos->fill(*m_state.shown.CurrentNoteItem);
+    const bool calendarChanged = m_toDos->fill(*m_state.shown.CurrentNoteItem);
     const WindowThemeObject* theme = WindowThemeObject::GetTheme(static_cast<const AppSettings&>(app()), QString());
     setBaseColor(c.theNotes, theme ? theme->NoteFieldBackColor : QColor(Qt::white));
     m_state.shown.CurrentFilePath = display.note.Path;
@@ -332,6 +337,7 @@ void NoteWindow::apply(const NoteWindowDisplay& display)
     m_undo->seedShown(display.styleString);
     m_editing->followDirtyState();
     UpdateHeaderInfo();
+    return calendarChanged;
 }
 
 void NoteWindow::setFieldsReadOnly(bool readOnly)

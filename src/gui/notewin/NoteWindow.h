@@ -214,7 +214,8 @@ protected:
 
 private:
     void Event_Activate();
-    void apply(const NoteWindowDisplay& display);
+    // True when the calendar changed one of the note's to-dos.
+    bool apply(const NoteWindowDisplay& display);
     void emptyFields();
     void forgetListedNames();
     void prepareNewNote(const QString& category, const QString& title, int status);

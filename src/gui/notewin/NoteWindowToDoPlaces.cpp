@@ -281,6 +281,10 @@ bool NoteWindowToDos::dropEvent(QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
+        // The list itself shows where its own rows would land.
+        if (drag->source() == m_list) {
+            return false;
+        }
         if (drag->mimeData()->hasText()) {
             drag->acceptProposedAction();
             return true;
@@ -289,6 +293,13 @@ bool NoteWindowToDos::dropEvent(QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->source() == m_list) {
+            moveSelectedRowsTo(drop->position().toPoint());
+            // A copy, so that the list does not remove the dragged rows.
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            return true;
+        }
         if (!drop->mimeData()->hasText()) {
             return false;
         }

@@ -91,7 +91,10 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_model->setTextEditable(true);
     m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_list->setItemDelegate(new ToDoRowDelegate(&window.application(), m_list));
-    // Dropped text becomes a to-do.
+    // Dropped text becomes a to-do; the user drags rows to a new place.
+    m_model->setRowsDraggable(true);
+    m_list->setDragDropMode(QAbstractItemView::DragDrop);
+    m_list->setDropIndicatorShown(true);
     m_list->setAcceptDrops(true);
     m_list->viewport()->installEventFilter(this);
 
@@ -146,7 +149,7 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
 
 NoteWindowToDos::~NoteWindowToDos() = default;
 
-void NoteWindowToDos::fill(NoteItem& note)
+bool NoteWindowToDos::fill(NoteItem& note)
 {
     App& app = m_window.application();
     // Every to-do gets a row; the filter only hides the done ones.
@@ -165,6 +168,7 @@ void NoteWindowToDos::fill(NoteItem& note)
     SortToDos();
     Set2DoImage(note.ToDos.isEmpty() ? -1 : 1);
     selectionChanged();
+    return filled.replaced;
 }
 
 void NoteWindowToDos::clear()
@@ -286,6 +290,27 @@ void NoteWindowToDos::RemoveToDo()
     m_window.editing().touch(s_listName, true);
     m_window.editing().SetDirtyNote(DirtyComparison::Check, s_listName, QString());
     Set2DoImage(0);
+}
+
+void NoteWindowToDos::moveSelectedRowsTo(const QPoint& pos)
+{
+    const QModelIndex over = m_list->indexAt(pos);
+    int shownBefore = m_proxy->rowCount();
+    if (over.isValid()) {
+        shownBefore = over.row() + (pos.y() < m_list->visualRect(over).center().y() ? 0 : 1);
+    }
+    const int before = shownBefore < m_proxy->rowCount() ? m_proxy->mapToSource(m_proxy->index(shownBefore, 0)).row()
+                                                         : m_model->rowCount();
+    const QList<int> order = ToDoPaneRules::orderAfterDrag(m_model->rowCount(), selectedRows(), before);
+    bool moved = false;
+    for (int place = 0; place < order.size(); ++place) {
+        moved = moved || order.at(place) != place;
+    }
+    if (!moved) {
+        return;
+    }
+    m_model->reorderRows(order);
+    report(-1);
 }
 
 void NoteWindowToDos::SelectToDoByString(const QString& text)

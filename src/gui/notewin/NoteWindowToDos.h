@@ -46,8 +46,9 @@ public:
     void ArrangeToDoItems(int mode, int knobTop);
 
     // The rows of the note as shown: every to-do, the filter's hidden ones
-    // included. A to-do the calendar changed replaces the note's record.
-    void fill(NoteItem& note);
+    // included. A to-do the calendar changed replaces the note's record;
+    // true then, for the note to be saved with it.
+    bool fill(NoteItem& note);
     // No rows and no details (the notes locked).
     void clear();
     // Every row, hidden ones included, in the list's order.
@@ -61,6 +62,9 @@ public:
     // Removes the selected rows; linked ones leave their uids to delete
     // after the next save.
     void RemoveToDo();
+    // The selected rows dropped at pos in the list's viewport: they go
+    // between the rows there, in their order, and the note is changed.
+    void moveSelectedRowsTo(const QPoint& pos);
     // Selects the last row whose text is exactly text; "NEW2DO" adds one.
     void SelectToDoByString(const QString& text);
     // Re-sorts the rows by the order the pop-up shows.
