@@ -53,7 +53,7 @@ void TestDateField::showDate_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("5 March 2007") << QDate(2007, 3, 5) << "03/05/2007";
     QTest::newRow("25 December 2007") << QDate(2007, 12, 25) << "12/25/2007";
-    QTest::newRow("year below 1000 keeps its digits") << QDate(999, 1, 2) << "01/02/999";
+    QTest::newRow("year below 1000 gets four digits") << QDate(999, 1, 2) << "01/02/0999";
     QTest::newRow("no date") << QDate() << "mm/dd/yyyy";
 }
 

@@ -12,6 +12,7 @@
 #include "gui/notewin/NoteWindowToDoSave.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
+#include "gui/notewin/ToDoRowDelegate.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "core/todos/ToDoDue.h"
 #include "gui/ui/controls/DateEditField.h"
@@ -148,8 +149,10 @@ private Q_SLOTS:
     void addingAndTyping();
     void addRules();
     void droppedText();
+    void toolbarTakesSelectedText();
     void selectingByText();
     void editingInPlace();
+    void tipsOnlyForClippedTexts();
     void draggingRows();
     void doneBoxes();
     void removing_data();
@@ -429,6 +432,28 @@ void TestNoteWindowToDos::droppedText()
     QCOMPARE(window->toDos().rows().size(), 2);
 }
 
+void TestNoteWindowToDos::toolbarTakesSelectedText()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false) }));
+    QVERIFY(window);
+    QTextEdit* notes = window->controls().theNotes;
+    QTextCursor cursor(notes->document());
+    cursor.setPosition(6);
+    cursor.setPosition(21, QTextCursor::KeepAnchor); // "line\rThe second"
+    notes->setTextCursor(cursor);
+    window->toolBar()->button(QStringLiteral("To-Do"))->trigger();
+    QVERIFY(window->toDos().isShown());
+    QCOMPARE(modelTexts(window), (QStringList { "Call", "line The second" }));
+    QVERIFY(!notes->textCursor().hasSelection());
+    QCOMPARE(notes->textCursor().position(), 6);
+    // Added, not selected.
+    QVERIFY(part<QTextEdit>(window, "ToDoString")->toPlainText() != QLatin1String("line The second"));
+    // Without a selection the button only hides the pane.
+    window->toolBar()->button(QStringLiteral("To-Do"))->trigger();
+    QVERIFY(!window->toDos().isShown());
+    QCOMPARE(modelTexts(window).size(), 2);
+}
+
 void TestNoteWindowToDos::selectingByText()
 {
     NoteWindow* window = open(budget({ toDo("Milk", false), toDo("Bread", false), toDo("Milk", false) }));
@@ -446,6 +471,29 @@ void TestNoteWindowToDos::selectingByText()
     window->SelectToDoByString(QStringLiteral("new2do"));
     QCOMPARE(window->toDos().rows().size(), 4);
     QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+}
+
+void TestNoteWindowToDos::tipsOnlyForClippedTexts()
+{
+    const QString longText = QStringLiteral("Ring the garage about the winter tyres and ask for a date in March");
+    NoteWindow* window = open(budget({ toDo("Call", false), toDo(longText, false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
+    auto* delegate = qobject_cast<ToDoRowDelegate*>(list->itemDelegate());
+    QVERIFY(delegate);
+    const auto tip = [list, delegate](int shownRow) {
+        const QModelIndex index = list->model()->index(shownRow, ToDoListCell::Text);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.widget = list;
+        option.font = list->font();
+        option.rect = list->visualRect(index);
+        return delegate->tipFor(option, index);
+    };
+    const int callRow = shownTexts(window).indexOf(QStringLiteral("Call"));
+    QCOMPARE(tip(callRow), QString());
+    QCOMPARE(tip(1 - callRow), longText);
 }
 
 void TestNoteWindowToDos::editingInPlace()

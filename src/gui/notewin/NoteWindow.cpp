@@ -853,6 +853,14 @@ void NoteWindow::TB_Action(const QString& key)
     }
     if (command == QLatin1String("todo")) {
         m_toDos->ToggleToDo();
+        // Text selected in the note becomes a to-do; the caret stays where
+        // the selection began.
+        QTextCursor cursor = m_controls.theNotes->textCursor();
+        if (cursor.hasSelection()) {
+            m_toDos->AddNewToDo(cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), false);
+            cursor.setPosition(cursor.selectionStart());
+            m_controls.theNotes->setTextCursor(cursor);
+        }
         return;
     }
     if (command != QLatin1String("save")) {

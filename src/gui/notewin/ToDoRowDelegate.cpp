@@ -6,8 +6,11 @@
 #include "core/notewin/ToDoPaneRules.h"
 #include "gui/ui/controls/ListFocus.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 ToDoRowDelegate::ToDoRowDelegate(const AppSettings* settings, QObject* parent)
     : ThemedRowDelegate(parent)
@@ -28,4 +31,40 @@ void ToDoRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     paintFill(painter, option.rect, look.fill, look.gradient, look.focusedGradient);
     paintContent(painter, option, index, look.text, look.bold);
+}
+
+QString ToDoRowDelegate::tipFor(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::ToolTipRole).toString();
+    if (text.isEmpty()) {
+        return {};
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    // Measured as painted: a selected row is bold while the list has the focus.
+    cell.font.setBold(option.state.testFlag(QStyle::State_Selected) && listHasFocus(option.widget));
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
+    // The style keeps a small margin inside the text's room.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, widget) + 1;
+    return QFontMetrics(cell.font).horizontalAdvance(text) > room.width() - 2 * margin ? text : QString();
+}
+
+bool ToDoRowDelegate::helpEvent(QHelpEvent* event,
+                                QAbstractItemView* view,
+                                const QStyleOptionViewItem& option,
+                                const QModelIndex& index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip) {
+        return ThemedRowDelegate::helpEvent(event, view, option, index);
+    }
+    const QString tip = tipFor(option, index);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    }
+    return true;
 }

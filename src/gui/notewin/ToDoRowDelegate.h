@@ -7,7 +7,8 @@ struct AppSettings;
 // Paints the note window's to-do rows in the current colour theme: the
 // to-do table colour (every second row white when the theme says so), the
 // selected rows as the browser lists paint theirs, bold while the list has
-// the focus. The theme is looked up at every paint.
+// the focus. The theme is looked up at every paint. A cell's text shows as a
+// tip only when the cell is too narrow for it.
 class ToDoRowDelegate : public ThemedRowDelegate
 {
     Q_OBJECT
@@ -17,6 +18,13 @@ public:
     explicit ToDoRowDelegate(const AppSettings* settings, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event,
+                   QAbstractItemView* view,
+                   const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // The tip of a cell laid out as option says: its text when the text is
+    // wider than the room the cell gives it, else nothing.
+    QString tipFor(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
     const AppSettings* m_settings;

@@ -32,8 +32,9 @@ QString DateFieldText::fromDate(const QDate& date)
     if (!date.isValid()) {
         return placeholder();
     }
+    // The year always fills its four places, as the field's segments expect.
     return twoDigits(date.month()) + QLatin1Char('/') + twoDigits(date.day()) + QLatin1Char('/')
-        + QString::number(date.year());
+        + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
 QString DateFieldText::fromString(const QString& text)

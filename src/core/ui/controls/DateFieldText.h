@@ -9,7 +9,7 @@ namespace DateFieldText {
 
 QString placeholder();
 
-// MM/DD/YYYY; a year below 1000 keeps its own digits ("01/02/999"). An
+// MM/DD/YYYY; a year below 1000 gets leading zeros ("01/02/0999"). An
 // invalid date gives the placeholder.
 QString fromDate(const QDate& date);
 
