@@ -10,6 +10,7 @@ class TestToDoPaneRules : public QObject
 
 private Q_SLOTS:
     void texts();
+    void defaultTexts();
     void selectingByText();
     void priorityLabels_data();
     void priorityLabels();
@@ -30,6 +31,15 @@ void TestToDoPaneRules::texts()
     QCOMPARE(addedText(QStringLiteral("Grüße ✓")), QStringLiteral("Grüße ✓"));
     QVERIFY(isNewMarker(QStringLiteral("new2do")));
     QVERIFY(!isNewMarker(QStringLiteral("NEW2DO Home")));
+}
+
+void TestToDoPaneRules::defaultTexts()
+{
+    QCOMPARE(defaultText({ QStringLiteral("Call"), QString() }), QStringLiteral("New To-Do"));
+    QCOMPARE(defaultText({ QStringLiteral("New To-Do"), QString() }), QStringLiteral("New To-Do 2"));
+    QCOMPARE(defaultText({ QStringLiteral("new to-do list"), QStringLiteral("NEW TO-DO 2") }),
+             QStringLiteral("New To-Do 4"));
+    QCOMPARE(defaultText({ QStringLiteral("A New To-Do") }), QStringLiteral("New To-Do"));
 }
 
 void TestToDoPaneRules::selectingByText()

@@ -21,6 +21,7 @@
 #include "platform/calendar/FakeCalendarStore.h"
 #include "support/BrowserPaneFixture.h"
 #include "support/SaveFixture.h"
+#include "support/ToDoPaneFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -39,75 +40,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
+using namespace ToDoPaneFixture;
+
 namespace {
 
-const QString s_budget = QStringLiteral(":Work:Budget:budget.Quillmo");
-const QChar s_bullet(0x2022);
-
-ToDoObject toDo(const QString& text,
-                bool done,
-                const QString& priority = QStringLiteral("-"),
-                const QString& due = QString(),
-                const QString& link = QString())
-{
-    ToDoObject item;
-    item.todoText = text;
-    item.status = done;
-    item.priority = priority;
-    item.dueDate = due;
-    item.iCalUID = link;
-    item.completedDate = done ? QStringLiteral("3/4/2008") : QString();
-    return item;
-}
-
-NoteItem budget(const QList<ToDoObject>& toDos)
-{
-    NoteItem item;
-    item.Path = s_budget;
-    item.Category = QStringLiteral("Work");
-    item.Title = QStringLiteral("Budget");
-    item.DisplayName = QStringLiteral("First line");
-    item.Note = QStringLiteral("First line\rThe second line of the note.");
-    item.Status = 1;
-    item.CreationDateNum = QStringLiteral("2008-03-05 14:07:09");
-    item.SearchString = QStringLiteral("[10]First line");
-    item.ToDos = toDos;
-    return item;
-}
-
-template <typename T> T* part(NoteWindow* window, const char* name)
-{
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT(found);
-    return found;
-}
-
-// The texts of the rows the list shows, top to bottom.
-QStringList shownTexts(NoteWindow* window)
-{
-    const QAbstractItemModel* shown = part<QTreeView>(window, "ToDoListBox")->model();
-    QStringList texts;
-    for (int row = 0; row < shown->rowCount(); ++row) {
-        texts.append(shown->index(row, ToDoListCell::Text).data().toString());
-    }
-    return texts;
-}
-
-QStringList modelTexts(NoteWindow* window)
-{
-    QStringList texts;
-    for (const QStringList& row : window->toDos().rows()) {
-        texts.append(row.at(ToDoListCell::Text));
-    }
-    return texts;
-}
-
-void selectShown(NoteWindow* window, int shownRow)
-{
-    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
-    list->selectionModel()->setCurrentIndex(list->model()->index(shownRow, ToDoListCell::Text),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
+const QString s_budget = budgetPath();
 
 // The due date of the first to-do, as its row holds it.
 QString dueCell(NoteWindow* window)
@@ -605,7 +542,8 @@ void TestNoteWindowToDos::details()
     QCOMPARE(part<QLabel>(window, "ToDoPriority")->text(), QStringLiteral("Medium"));
     QCOMPARE(part<DateEditField>(window, "ToDoDueDate")->text(), QStringLiteral("03/04/2008"));
     QCOMPARE(part<QLabel>(window, "ToDoCalName")->text(), QStringLiteral("Home"));
-    QVERIFY(!part<QWidget>(window, "ToDoPriorityBtn")->isEnabled());
+    QVERIFY(part<QWidget>(window, "ToDoPriorityBtn")->isEnabled());
+    QCOMPARE(part<QLabel>(window, "ToDoPriority")->cursor().shape(), Qt::PointingHandCursor);
 
     window->SelectToDoByString(QStringLiteral("Write"));
     QCOMPARE(part<QLabel>(window, "ToDoPriority")->text(), QStringLiteral("None"));

@@ -137,6 +137,18 @@ std::optional<QString> typedDueText(const QString& text, const QDate& date)
     return written;
 }
 
+QString defaultText(const QStringList& texts)
+{
+    const QString name = QStringLiteral("New To-Do");
+    int count = 0;
+    for (const QString& text : texts) {
+        if (text.startsWith(name, Qt::CaseInsensitive)) {
+            count += 2;
+        }
+    }
+    return count == 0 ? name : name + QLatin1Char(' ') + QString::number(count);
+}
+
 QList<int> orderAfterDrag(int rowCount, const QList<int>& dragged, int before)
 {
     QList<int> moving;

@@ -19,6 +19,10 @@ namespace ToDoPaneRules {
 QString addedText(const QString& text);
 // The marker that asks for a new to-do instead of a text to select.
 bool isNewMarker(const QString& text);
+// The text an empty row gets when the user gives it a priority or a due date
+// in the list: "New To-Do", or "New To-Do N" with N twice the number of
+// texts already beginning with "New To-Do" in any letter case.
+QString defaultText(const QStringList& texts);
 // The last of the texts equal to text exactly (letter case counts); -1 for none.
 int rowByText(const QStringList& texts, const QString& text);
 

@@ -238,10 +238,23 @@ void NoteWindowToDos::ArrangeToDoItems(int mode, int knobTop)
 bool NoteWindowToDos::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress && listPress(static_cast<QMouseEvent*>(event))) {
+            return true;
+        }
         return dropEvent(event) || QObject::eventFilter(watched, event);
     }
     if (watched == m_dueArrow) {
         return dueArrowEvent(event) || QObject::eventFilter(watched, event);
+    }
+    if (watched == m_priorityArrow || watched == m_calendarArrow) {
+        if (event->type() == QEvent::Paint) {
+            paintArrow(static_cast<QWidget*>(watched));
+            return true;
+        }
+        return detailMenuPress(watched, event) || QObject::eventFilter(watched, event);
+    }
+    if (watched == m_priority || watched == m_calendar) {
+        return detailMenuPress(watched, event) || QObject::eventFilter(watched, event);
     }
     if (watched != m_knob) {
         return QObject::eventFilter(watched, event);

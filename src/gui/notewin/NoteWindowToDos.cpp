@@ -15,6 +15,7 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
+#include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/notewin/ToDoRowDelegate.h"
 #include "gui/ui/controls/DateEditField.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -90,7 +91,10 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     // come with their own commands.
     m_model->setTextEditable(true);
     m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    m_list->setItemDelegate(new ToDoRowDelegate(&window.application(), m_list));
+    m_delegate = new ToDoRowDelegate(&window.application(), m_list);
+    m_list->setItemDelegate(m_delegate);
+    connect(m_delegate, &ToDoRowDelegate::textTyped, this, &NoteWindowToDos::textTypedInPlace);
+    connect(m_delegate, &ToDoRowDelegate::escapePressed, this, &NoteWindowToDos::escapeInPlace);
     // Dropped text becomes a to-do; the user drags rows to a new place.
     m_model->setRowsDraggable(true);
     m_list->setDragDropMode(QAbstractItemView::DragDrop);
@@ -127,10 +131,14 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_dueArrow = named<QWidget>(window, QStringLiteral("ToDoDueDateCalendarBtn"));
     m_dueArrow->setCursor(Qt::PointingHandCursor);
     m_dueArrow->installEventFilter(this);
-    // The priority and calendar menus and the priority and due-date presses
-    // in the list come with their own commands; until then these stay off.
-    named<QWidget>(window, QStringLiteral("ToDoPriorityBtn"))->setEnabled(false);
-    named<QWidget>(window, QStringLiteral("ToDoCalNameBtn"))->setEnabled(false);
+    m_popUps = new ToDoPopUps(app.calendarExchange(), app, this);
+    m_priorityArrow = named<QWidget>(window, QStringLiteral("ToDoPriorityBtn"));
+    m_calendarArrow = named<QWidget>(window, QStringLiteral("ToDoCalNameBtn"));
+    for (QWidget* opener :
+         { static_cast<QWidget*>(m_priority), m_priorityArrow, static_cast<QWidget*>(m_calendar), m_calendarArrow }) {
+        opener->setCursor(Qt::PointingHandCursor);
+        opener->installEventFilter(this);
+    }
 
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &NoteWindowToDos::selectionChanged);
     connect(m_model, &ToDoListModel::doneToggled, this, &NoteWindowToDos::doneToggled);

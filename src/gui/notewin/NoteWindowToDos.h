@@ -14,11 +14,15 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMouseEvent;
+class QPoint;
 class QTextEdit;
 class QToolButton;
 class QTreeView;
 class ToDoListModel;
 class ToDoOpenOnlyProxy;
+class ToDoPopUps;
+class ToDoRowDelegate;
 enum class ToDoSortOrder : int;
 
 // A note window's to-do pane: the note's to-dos as rows of a ToDoListModel
@@ -55,6 +59,8 @@ public:
     QList<QStringList> rows() const;
     ToDoListModel* model() const { return m_model; }
     ToDoOpenOnlyProxy* shownRows() const { return m_proxy; }
+    // The priority and calendar menus, shared in shape with the quick to-do window.
+    ToDoPopUps& popUps() const { return *m_popUps; }
 
     // A new row (an empty lone row is used again); selected with the focus
     // in the to-do text when select is set.
@@ -108,6 +114,8 @@ private:
     // The due date (NoteWindowToDosDueDate.cpp): typed into the field or
     // picked on the calendar sheet that the arrow beside it opens.
     bool dueArrowEvent(QEvent* event);
+    // The small drop-down arrow beside a detail label.
+    static void paintArrow(QWidget* arrow);
     void dueDateTyped(const QString& text, const QDate& date);
     void dueDateKeyDown();
     void openDueDateCalendar();
@@ -115,6 +123,24 @@ private:
     void writeDueDate(int row, const QString& text);
     // typed: the list is re-sorted once the typing pauses, not under each key.
     void recordDueDateEdit(bool typed);
+    // The note changed by a to-do edit the window's comparison may not see.
+    void markEdited();
+    // Presses in the list's cells (NoteWindowToDoClicks.cpp): true when the
+    // press was taken; the priority and due-date cells of a selected list act.
+    bool listPress(QMouseEvent* press);
+    void choosePriorityInList(int row, const QPoint& globalPos);
+    void openRowCalendar(int row);
+    // A press's edit: an empty text named, the row sent as changed, the note
+    // changed, and the list sorted once the presses pause.
+    void recordPress(int row);
+    void textTypedInPlace(const QString& text);
+    void escapeInPlace();
+    // The priority and calendar labels and their arrows
+    // (NoteWindowToDoMenus.cpp): a press opens the menu at the label.
+    bool detailMenuPress(QObject* watched, QEvent* event);
+    void choosePriority();
+    void chooseCalendar();
+    void reportDetailEdit(int row);
 
     NoteWindow& m_window;
     ToDoListModel* m_model = nullptr;
@@ -131,6 +157,10 @@ private:
     DateEditField* m_due = nullptr;
     QWidget* m_dueArrow = nullptr;
     QLabel* m_calendar = nullptr;
+    QWidget* m_priorityArrow = nullptr;
+    QWidget* m_calendarArrow = nullptr;
+    ToDoPopUps* m_popUps = nullptr;
+    ToDoRowDelegate* m_delegate = nullptr;
     QFrame* m_sepBar = nullptr;
     QWidget* m_knob = nullptr;
 

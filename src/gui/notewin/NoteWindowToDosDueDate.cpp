@@ -1,12 +1,10 @@
 #include "gui/notewin/NoteWindowToDos.h"
 
 #include "core/notewin/ToDoPaneRules.h"
-#include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/todos/ToDoDue.h"
 #include "gui/browser/ToDoListModel.h"
 #include "gui/notewin/NoteWindow.h"
-#include "gui/notewin/NoteWindowEditing.h"
 #include "gui/ui/controls/CalendarSheet.h"
 #include "gui/ui/controls/DateEditField.h"
 #include "gui/ui/controls/DateTimeControl.h"
@@ -19,11 +17,9 @@
 bool NoteWindowToDos::dueArrowEvent(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Paint: {
-        QPainter painter(m_dueArrow);
-        painter.drawPixmap(m_dueArrow->rect(), InterfacePictures::picture(QStringLiteral("dropdownarrows")));
+    case QEvent::Paint:
+        paintArrow(m_dueArrow);
         return true;
-    }
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             openDueDateCalendar();
@@ -33,6 +29,12 @@ bool NoteWindowToDos::dueArrowEvent(QEvent* event)
     default:
         return false;
     }
+}
+
+void NoteWindowToDos::paintArrow(QWidget* arrow)
+{
+    QPainter painter(arrow);
+    painter.drawPixmap(arrow->rect(), InterfacePictures::picture(QStringLiteral("dropdownarrows")));
 }
 
 void NoteWindowToDos::dueDateKeyDown()
@@ -93,18 +95,11 @@ void NoteWindowToDos::writeDueDate(int row, const QString& text)
 
 void NoteWindowToDos::recordDueDateEdit(bool typed)
 {
-    NoteWindowEditing& editing = m_window.editing();
-    editing.touch(QStringLiteral("ToDoListBox"), true);
     if (typed) {
         // Each digit can make a new date: the row would jump about while typed.
         m_window.controls().ToDoListBoxSortTimer->start();
     } else {
         SortToDos();
     }
-    // The window's comparison with the stored note sees to-do texts and
-    // states only: a stored note whose due date changed is changed outright,
-    // a new one once it can be filed.
-    const bool stored = m_window.CurrentNoteItem() != nullptr && !m_model->rows().isEmpty();
-    editing.SetDirtyNote(
-        stored ? DirtyComparison::MarkDirty : DirtyComparison::Check, QStringLiteral("ToDoListBox"), QString());
+    markEdited();
 }

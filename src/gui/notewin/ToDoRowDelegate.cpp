@@ -9,6 +9,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QToolTip>
 
@@ -67,4 +69,28 @@ bool ToDoRowDelegate::helpEvent(QHelpEvent* event,
         QToolTip::showText(event->globalPos(), tip, view, option.rect);
     }
     return true;
+}
+
+QWidget*
+ToDoRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QWidget* editor = ThemedRowDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        connect(line, &QLineEdit::textEdited, this, &ToDoRowDelegate::textTyped);
+    }
+    return editor;
+}
+
+bool ToDoRowDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (editor && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Unlike the usual Escape, the typed text is kept: the window's close
+        // check then asks about it with the rest of the note.
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        Q_EMIT escapePressed();
+        return true;
+    }
+    return ThemedRowDelegate::eventFilter(watched, event);
 }
