@@ -110,6 +110,7 @@ private Q_SLOTS:
     void closing();
     void quitStopsOnCancel();
     void statusAndFlag();
+    void leavingTheNamesChangesNothing();
     void encryptedWhileLocked_data();
     void encryptedWhileLocked();
     void lockAsksAboutAChangedEncryptedNote_data();
@@ -670,6 +671,31 @@ void TestNoteWindowEditing::statusAndFlag()
     QCOMPARE(window->state().shown.ModFieldNames.count(QStringLiteral("theFlagged")), 1);
     QVERIFY(window->state().shown.isNoteDirty);
     QVERIFY(saveEnabled(window));
+}
+
+void TestNoteWindowEditing::leavingTheNamesChangesNothing()
+{
+    NoteWindow* window = m_f->edit(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    const NoteWindowControls& c = window->controls();
+    const QString category = c.theCategory->currentText();
+    QStringList names { QStringLiteral("Aardvarks"), category, QStringLiteral("Zebras") };
+    NoteWindow::PopulateComboBox(*c.theCategory, names, true, false);
+    window->activateWindow();
+    c.theCategory->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_VERIFY(c.theCategory->hasFocus());
+    // The box reports the listed name as chosen when the focus leaves it.
+    c.theNotes->setFocus();
+    QTRY_VERIFY(c.theNotes->hasFocus());
+    QVERIFY(!window->state().shown.isNoteDirty);
+    QVERIFY(!saveEnabled(window));
+
+    // Choosing another listed name is a change.
+    c.theCategory->setFocus();
+    c.theCategory->setEditText(QStringLiteral("Zebras"));
+    c.theNotes->setFocus();
+    QTRY_VERIFY(window->state().shown.isNoteDirty);
 }
 
 void TestNoteWindowEditing::encryptedWhileLocked_data()

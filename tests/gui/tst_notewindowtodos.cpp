@@ -81,6 +81,7 @@ private Q_SLOTS:
     void cleanup();
     void toggleWidensTheWindow();
     void knobDrag();
+    void showingChangesNothing();
     void fillUnderBothFilters_data();
     void fillUnderBothFilters();
     void addingAndTyping();
@@ -235,6 +236,26 @@ void TestNoteWindowToDos::toggleWidensTheWindow()
     QVERIFY(next->toDos().isShown());
     next->toolBar()->button(QStringLiteral("To-Do"))->trigger();
     QVERIFY(!open(budget({}))->toDos().isShown());
+}
+
+void TestNoteWindowToDos::showingChangesNothing()
+{
+    // Stored in another order than the list sorts them.
+    NoteWindow* window = open(budget({ toDo("Open one", false),
+                                       toDo("Paid", true, "High", "3/4/2008"),
+                                       toDo("Low one", false, "Low"),
+                                       toDo("Medium one", false, "Medium") }));
+    QVERIFY(window);
+    window->toolBar()->button(QStringLiteral("To-Do"))->trigger();
+    QCOMPARE(shownTexts(window), (QStringList { "Medium one", "Low one", "Open one", "Paid" }));
+    QVERIFY(!window->state().shown.isNoteDirty);
+    for (int row = 0; row < 4; ++row) {
+        selectShown(window, row);
+    }
+    auto* sort = part<QComboBox>(window, "SortPopup");
+    sort->setCurrentIndex(sort->findText(QStringLiteral("To-Do Text Only")));
+    Q_EMIT sort->activated(sort->currentIndex());
+    QVERIFY(!window->state().shown.isNoteDirty);
 }
 
 void TestNoteWindowToDos::knobDrag()

@@ -64,12 +64,14 @@ NoteWindowEditing::NoteWindowEditing(NoteWindow& window)
 
     connect(c.theCategory, &QComboBox::editTextChanged, this, &NoteWindowEditing::theCategory_TextChanged);
     connect(c.theTitle, &QComboBox::editTextChanged, this, &NoteWindowEditing::theTitle_TextChanged);
+    // The box also says "activated" when it merely loses the focus with a
+    // listed name in it: only a name other than the note's is a change.
     connect(c.theCategory, &QComboBox::activated, this, [this] {
-        SetDirtyNote(DirtyComparison::MarkDirty, s_category, QString());
+        SetDirtyNote(DirtyComparison::Check, s_category, m_c.theCategory->currentText());
         m_window.state().LastCat = m_c.theCategory->currentText();
     });
     connect(c.theTitle, &QComboBox::activated, this, [this] {
-        SetDirtyNote(DirtyComparison::MarkDirty, s_title, QString());
+        SetDirtyNote(DirtyComparison::Check, s_title, m_c.theTitle->currentText());
     });
     connect(c.theKeyword, &QComboBox::editTextChanged, this, &NoteWindowEditing::theKeyword_TextChanged);
     connect(c.theNotes, &QTextEdit::textChanged, this, &NoteWindowEditing::theNotes_TextChange);
