@@ -206,8 +206,10 @@ void TestDateTimeControlDialog::backThenDoneKeepsTheOfferedTime()
     click(&dialog, "BackMonth");
     QCOMPARE(popup(&dialog, "MonthPopup")->currentText(), QStringLiteral("December"));
     QCOMPARE(popup(&dialog, "YearPopup")->currentText(), QStringLiteral("2024"));
-    // A step presses today's number, the 18th.
+    // A step presses today's number, the 18th, in bold to be seen.
     QVERIFY(button(&dialog, QStringLiteral("w3d4"))->isChecked());
+    QVERIFY(button(&dialog, QStringLiteral("w3d4"))->font().bold());
+    QVERIFY(!button(&dialog, QStringLiteral("w3d5"))->font().bold());
     click(&dialog, "OKBtn");
     QCOMPARE(finished.count(), 1);
     QVERIFY(dialog.OKBtnPressed());

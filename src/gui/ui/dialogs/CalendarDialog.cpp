@@ -175,7 +175,12 @@ void CalendarDialog::render()
         QToolButton* day = m_days.at(cell - 1);
         const QString caption = layout.captions.at(cell - 1);
         day->setText(caption);
-        day->setChecked(cell == layout.pressedCell);
+        const bool pressed = cell == layout.pressedCell;
+        day->setChecked(pressed);
+        // The sunken look alone is faint in some styles.
+        QFont font = day->font();
+        font.setBold(pressed);
+        day->setFont(font);
         day->setVisible(!caption.isEmpty());
     }
     m_timeField->SetFieldFromTime(m_choice.layoutTime());
