@@ -28,6 +28,8 @@ private Q_SLOTS:
     void cancelEmptiesTheChoice();
     void doneOnClockChangeDays_data();
     void doneOnClockChangeDays();
+    void fieldTime_data();
+    void fieldTime();
 };
 
 void TestCalendarChoice::opensOnToday()
@@ -180,6 +182,40 @@ void TestCalendarChoice::doneOnClockChangeDays()
     choice.pressDay(cellOf(choice, picked.day()));
     choice.done(QTime(2, 30), now);
     QCOMPARE(choice.selectedDateTime()->date(), picked);
+}
+
+void TestCalendarChoice::fieldTime_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QDateTime>("handed");
+    QTest::addColumn<QTime>("shown");
+    const int clock = int(CalendarChoice::FieldTime::FromClock);
+    const int handedDate = int(CalendarChoice::FieldTime::FromHandedDate);
+    const QDateTime tenThirty(QDate(2025, 1, 15), QTime(10, 30, 12));
+    // clang-format off
+    QTest::newRow("the sheet shows the clock") << clock << tenThirty << Now.time();
+    QTest::newRow("the handed time, without its seconds") << handedDate << tenThirty << QTime(10, 30);
+    QTest::newRow("nothing handed: the clock") << handedDate << QDateTime() << Now.time();
+    // clang-format on
+}
+
+void TestCalendarChoice::fieldTime()
+{
+    QFETCH(int, source);
+    QFETCH(QDateTime, handed);
+    QFETCH(QTime, shown);
+    CalendarChoice choice(Now, Qt::Sunday, CalendarChoice::FieldTime(source));
+    choice.handOver(handed, Now);
+    QCOMPARE(choice.layoutTime(), shown);
+    // Every later layout keeps the same source.
+    const QDateTime later = Now.addSecs(3600);
+    choice.stepMonth(-1, later);
+    choice.chooseYear(3, later);
+    choice.goToday(later);
+    const QTime expected = shown == Now.time() ? later.time() : shown;
+    QCOMPARE(choice.layoutTime(), expected);
+    choice.done(choice.layoutTime(), later);
+    QCOMPARE(choice.selectedDateTime()->time(), QTime(expected.hour(), expected.minute(), later.time().second()));
 }
 
 QTEST_GUILESS_MAIN(TestCalendarChoice)

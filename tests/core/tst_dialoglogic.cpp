@@ -14,6 +14,8 @@ class TestDialogLogic : public QObject
 private Q_SLOTS:
     void centring_data();
     void centring();
+    void atThePointer_data();
+    void atThePointer();
     void progressPlan_data();
     void progressPlan();
     void colorText_data();
@@ -41,6 +43,11 @@ void TestDialogLogic::centring_data()
     QTest::newRow("one screen keeps placement") << 1 << true << QRect(200, 100, 792, 503) << QSize(353, 143) << false << QPoint();
     QTest::newRow("hidden main window") << 2 << false << QRect(200, 100, 792, 503) << QSize(353, 143) << false << QPoint();
     QTest::newRow("negative anchor") << 3 << true << QRect(-1000, -7, 801, 501) << QSize(452, 112) << true << QPoint(-826, 187);
+    QTest::newRow("date picker, two screens") << 2 << true << QRect(100, 50, 800, 600) << QSize(175, 238) << true << QPoint(413, 231);
+    QTest::newRow("date picker, odd height loses its half") << 2 << true << QRect(100, 50, 800, 601) << QSize(175, 238) << true << QPoint(413, 231);
+    QTest::newRow("date picker off the left edge") << 2 << true << QRect(0, 50, 100, 600) << QSize(175, 238) << true << QPoint(-37, 231);
+    QTest::newRow("date picker, one screen") << 1 << true << QRect(100, 50, 800, 600) << QSize(175, 238) << false << QPoint();
+    QTest::newRow("date picker, hidden main window") << 2 << false << QRect(100, 50, 800, 600) << QSize(175, 238) << false << QPoint();
     // clang-format on
 }
 
@@ -57,6 +64,31 @@ void TestDialogLogic::centring()
     if (moves) {
         QCOMPARE(*result, topLeft);
     }
+}
+
+void TestDialogLogic::atThePointer_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("topLeft");
+    // Two screens side by side, each less a 30-pixel panel at its top, the
+    // second one shorter; a frame of 1 pixel with a 20-pixel title bar.
+    // clang-format off
+    QTest::newRow("centred on the pointer") << QPoint(500, 400) << QPoint(413, 281);
+    QTest::newRow("near the top: below the panel") << QPoint(500, 40) << QPoint(413, 30);
+    QTest::newRow("near the right edge of the second screen") << QPoint(2700, 400) << QPoint(2543, 281);
+    QTest::newRow("near the bottom of the shorter screen") << QPoint(2000, 590) << QPoint(1920, 341);
+    QTest::newRow("near the bottom left") << QPoint(3, 1020) << QPoint(0, 821);
+    QTest::newRow("stays on the pointer's screen at the seam") << QPoint(1925, 400) << QPoint(1920, 281);
+    QTest::newRow("left screen's side of the seam") << QPoint(1915, 400) << QPoint(1743, 281);
+    // clang-format on
+}
+
+void TestDialogLogic::atThePointer()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, topLeft);
+    const QList<QRect> screens { QRect(0, 30, 1920, 1050), QRect(1920, 30, 800, 570) };
+    QCOMPARE(pointerTopLeft(pointer, QSize(175, 238), QMargins(1, 20, 1, 1), screens), topLeft);
 }
 
 void TestDialogLogic::progressPlan_data()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -11,3 +13,11 @@
 // one screen the window system's own placement stands (empty result).
 // Halves are whole-number divisions that drop the remainder.
 std::optional<QPoint> centredTopLeft(int screenCount, bool anchorVisible, const QRect& anchor, const QSize& own);
+
+// Where a dialog goes that its caller centres on the mouse pointer: the
+// frame's top-left at the pointer less half the dialog's own size, then moved
+// the shortest way so that the whole frame lies on the available area of the
+// pointer's screen; a pointer off every area takes the screen the frame
+// would start on.
+QPoint
+pointerTopLeft(const QPoint& pointer, const QSize& own, const QMargins& frame, const QList<QRect>& availableScreens);

@@ -6,8 +6,9 @@ constexpr int YearsAround = 20;
 
 } // namespace
 
-CalendarChoice::CalendarChoice(const QDateTime& now, Qt::DayOfWeek firstDay)
+CalendarChoice::CalendarChoice(const QDateTime& now, Qt::DayOfWeek firstDay, FieldTime fieldTime)
     : m_firstDay(firstDay)
+    , m_fieldTime(fieldTime)
 {
     const int year = now.date().year();
     for (int y = year - YearsAround; y <= year + YearsAround; ++y) {
@@ -26,6 +27,10 @@ void CalendarChoice::handOver(const QDateTime& date, const QDateTime& now)
 {
     const QDateTime given = date.isValid() ? date : now;
     m_selected = given;
+    m_handedTime.reset();
+    if (m_fieldTime == FieldTime::FromHandedDate && date.isValid()) {
+        m_handedTime = QTime(date.time().hour(), date.time().minute());
+    }
     SetDays(given.date().month(), given.date().year(), given.date().day(), now);
 }
 
@@ -99,7 +104,7 @@ void CalendarChoice::SetDays(int month, int year, int day, const QDateTime& now)
     if (m_layout.downDay > 0) {
         m_downDay = m_layout.downDay;
     }
-    m_layoutTime = now.time();
+    m_layoutTime = m_handedTime.value_or(now.time());
 }
 
 void CalendarChoice::listYear(int year)

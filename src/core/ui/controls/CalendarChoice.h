@@ -18,9 +18,18 @@ class CalendarChoice
     Q_DECLARE_TR_FUNCTIONS(CalendarChoice)
 
 public:
+    // Where the time field's time comes from: the clock at every layout, or
+    // the time of the date handed over, so that Done gives back the time it
+    // was offered (the clock still stands in while none was handed over).
+    enum class FieldTime
+    {
+        FromClock,
+        FromHandedDate,
+    };
+
     // The sheet as it opens: the current month with today pressed, the years
     // 20 before and after the current one listed.
-    CalendarChoice(const QDateTime& now, Qt::DayOfWeek firstDay);
+    CalendarChoice(const QDateTime& now, Qt::DayOfWeek firstDay, FieldTime fieldTime = FieldTime::FromClock);
 
     static QStringList monthNames();
 
@@ -43,7 +52,7 @@ public:
     int yearIndex() const;
     const MonthGrid::Layout& layout() const { return m_layout; }
     int downDay() const { return m_downDay; }
-    // The time of day of the last layout, for the time field.
+    // The time the time field shows since the last layout.
     QTime layoutTime() const { return m_layoutTime; }
 
     bool OKBtnPressed() const { return m_okPressed; }
@@ -56,6 +65,8 @@ private:
     void listYear(int year);
 
     Qt::DayOfWeek m_firstDay;
+    FieldTime m_fieldTime;
+    std::optional<QTime> m_handedTime;
     QList<int> m_years;
     MonthGrid::Layout m_layout;
     int m_downDay = 0;
