@@ -18,6 +18,7 @@
 #include "gui/mainwin/MainWindowInfo.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
+#include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteFileOpener.h"
@@ -114,6 +115,7 @@ void MainWindow::joinParts(App& app)
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
     m_toDos = std::make_unique<MainWindowToDos>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
+    m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
 }
@@ -361,29 +363,18 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
 
 void MainWindow::enableMenuItems(MenuBar1& bar)
 {
-    for (const MenuCommand command : { MenuCommand::EditUndo,
-                                       MenuCommand::EditRedo,
-                                       MenuCommand::FileSave,
-                                       MenuCommand::ViewExpandAllToDos,
-                                       MenuCommand::ViewCollapseAllToDos }) {
-        if (QAction* item = bar.findItem(command)) {
-            item->setEnabled(answersMenuCommand(command));
-        }
-    }
-    if (m_bulk) {
-        m_bulk->enableMenuItems(bar);
-    }
-    if (m_info) {
-        m_info->enableMenuItems(bar);
-    }
-    if (m_toDos) {
-        m_toDos->enableMenuItems(bar);
-    }
+    // The history entries are listed in the order the setting held before the pass.
     if (m_history) {
         m_history->enableMenuItems(bar);
     }
     if (m_bookmarks) {
         m_bookmarks->enableMenuItems(bar);
+    }
+    if (m_menus) {
+        m_menus->enableMenuItems(bar);
+    }
+    if (m_toDos) {
+        m_toDos->enableMenuItems(bar);
     }
 }
 
