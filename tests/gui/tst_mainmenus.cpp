@@ -3,6 +3,7 @@
 #include "core/mainwin/BrowserRestore.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowLoading.h"
@@ -81,6 +82,16 @@ struct Started : MainWindowStart
     }
 };
 
+QStringList texts(const QMenu& menu)
+{
+    QStringList lines;
+    for (const QAction* action : menu.actions()) {
+        const QString text = action->isSeparator() ? QStringLiteral("-") : action->text();
+        lines.append(action->isEnabled() ? text : text + QStringLiteral(" [off]"));
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestMainMenus : public QObject
@@ -92,6 +103,7 @@ private Q_SLOTS:
     void keysRefreshFirst();
     void noteWindowPutsCaptionsBack();
     void historySortStored();
+    void rowMenuRunsItsCommand();
 };
 
 // Two rows then none: the flag item keeps "Toggle Flags" while disabled.
@@ -171,6 +183,49 @@ void TestMainMenus::historySortStored()
     QVERIFY(s.item(QStringLiteral("SortChronologically"))->isChecked());
     QVERIFY(!s.item(QStringLiteral("SortAlphabetically"))->isChecked());
     QCOMPARE(s.app().DefaultHistoryMenuSort, QStringLiteral("c"));
+}
+
+// A right-click on a row shows its menu; a command answered by the menu bar
+// runs, one still to come is disabled.
+void TestMainMenus::rowMenuRunsItsCommand()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.select({ QStringLiteral("Alpha"), QStringLiteral("Beta") });
+    auto* rowMenu = s.main->findChild<DetailsContextMenu*>();
+    QVERIFY(rowMenu);
+    QStringList shown;
+    rowMenu->menuExec = [&shown](QMenu& menu, const QPoint&) -> QAction* {
+        shown = texts(menu);
+        for (QAction* action : menu.actions()) {
+            if (action->text() == QLatin1String("Toggle Flags")) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    QSignalSpy done(&s.main->bulk(), &MainWindowBulk::jobFinished);
+    QVERIFY(s.main->browserPane()->hooks().HandleCMMenuItems(QStringLiteral("DetailsTable")));
+    QCOMPARE(shown,
+             QStringList({ "Edit Notes [off]",
+                           "New To-Do... [off]",
+                           "-",
+                           "Bookmarks",
+                           "Keywords",
+                           "History",
+                           "-",
+                           "Sort by Date Created [off]",
+                           "Get Info",
+                           "Toggle Flags",
+                           "Change Statuses to",
+                           "-",
+                           "Duplicate [off]",
+                           "Print... [off]",
+                           "-",
+                           "Delete... [off]" }));
+    QVERIFY(done.count() > 0 || done.wait(20000));
+    QVERIFY(s.flagged(QStringLiteral("Alpha")));
+    QVERIFY(s.flagged(QStringLiteral("Beta")));
 }
 
 QTEST_MAIN(TestMainMenus)

@@ -10,6 +10,7 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/CalendarNoteDeletion.h"
+#include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
@@ -109,6 +110,9 @@ void MainWindow::joinParts(App& app)
     browserHooks.EditNote = [opener = m_noteWindows](const NoteItem& note, const QString& toDoText) {
         opener->EditNote(note, toDoText, true);
     };
+    auto* rowMenu = new DetailsContextMenu(*this, app);
+    browserHooks.HandleCMMenuItems
+        = [rowMenu](const QString& listName) { return rowMenu->HandleCMMenuItems(listName); };
     m_browserPane->setHooks(std::move(browserHooks));
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
     PreviewAttachments::connect(*this, app);
