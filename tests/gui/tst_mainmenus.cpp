@@ -9,12 +9,14 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "gui/ui/controls/QuillmarControls.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void noteWindowPutsCaptionsBack();
     void historySortStored();
     void rowMenuRunsItsCommand();
+    void keywordsFillAsTheyOpen();
 };
 
 // Two rows then none: the flag item keeps "Toggle Flags" while disabled.
@@ -226,6 +229,25 @@ void TestMainMenus::rowMenuRunsItsCommand()
     QVERIFY(done.count() > 0 || done.wait(20000));
     QVERIFY(s.flagged(QStringLiteral("Alpha")));
     QVERIFY(s.flagged(QStringLiteral("Beta")));
+}
+
+// The Keywords submenu lists the index's keywords when it opens; one chosen
+// searches the notes' keywords for it.
+void TestMainMenus::keywordsFillAsTheyOpen()
+{
+    Started s;
+    QVERIFY(s.start());
+    QMenu* keywords = s.app().menuBar()->findMenu(QStringLiteral("BookmarksKeywords"));
+    QVERIFY(keywords);
+    Q_EMIT keywords->aboutToShow();
+    QStringList shown = texts(*keywords);
+    QCOMPARE(shown, QStringList({ "Garden" }));
+    // Filled afresh each time: no entry twice.
+    Q_EMIT keywords->aboutToShow();
+    QCOMPARE(texts(*keywords), shown);
+
+    keywords->actions().first()->trigger();
+    QCOMPARE(s.main->searchPart()->strip().GetText(), QStringLiteral("Garden kind:keyword"));
 }
 
 QTEST_MAIN(TestMainMenus)

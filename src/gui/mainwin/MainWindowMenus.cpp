@@ -1,6 +1,8 @@
 #include "gui/mainwin/MainWindowMenus.h"
 
 #include "core/browser/DetailsColumn.h"
+#include "core/browser/SearchFieldMenuContent.h"
+#include "core/index/IndexObject.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
 #include "gui/attachments/AttachmentListView.h"
@@ -10,7 +12,10 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowHistory.h"
+#include "gui/mainwin/SearchFieldMenu.h"
+#include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/menus/MenuText.h"
 
 #include <QAction>
 #include <QEvent>
@@ -40,6 +45,33 @@ MainWindowMenus::MainWindowMenus(MainWindow& window, App& app)
     , m_app(app)
 {
     m_window.installEventFilter(this);
+    if (MenuBar1* bar = m_app.menuBar()) {
+        if (QMenu* keywords = bar->findMenu(QStringLiteral("BookmarksKeywords"))) {
+            connect(keywords, &QMenu::aboutToShow, this, [this, keywords] { fillKeywords(*keywords); });
+        }
+    }
+}
+
+void MainWindowMenus::fillKeywords(QMenu& menu)
+{
+    // The submenu is shared; only the open main window fills it.
+    if (MainWindow::instance() != &m_window) {
+        return;
+    }
+    menu.clear();
+    const IndexObject* index = m_window.shownIndex();
+    const SearchMenuEntry keywords
+        = SearchFieldMenuContent::keywordsSubmenu(index ? index->keywordList() : QStringList());
+    for (const SearchMenuEntry& entry : keywords.submenu) {
+        QAction* action = menu.addAction(MenuText::asTyped(entry.Text));
+        action->setObjectName(QStringLiteral("KeywordItem"));
+        action->setEnabled(entry.enabled);
+        connect(action, &QAction::triggered, this, [this, entry] {
+            if (SearchPart* search = m_window.searchPart()) {
+                search->fieldMenu().carryOut(entry);
+            }
+        });
+    }
 }
 
 MenuEnabling::State MainWindowMenus::snapshot(const MenuBar1& bar) const
