@@ -208,7 +208,9 @@ void TestMainMenus::rowMenuRunsItsCommand()
         return nullptr;
     };
     QSignalSpy done(&s.main->bulk(), &MainWindowBulk::jobFinished);
-    QVERIFY(s.main->browserPane()->hooks().HandleCMMenuItems(QStringLiteral("DetailsTable")));
+    const QModelIndex alpha = s.details()->currentIndex();
+    QVERIFY(alpha.isValid());
+    QTest::mousePress(s.details()->viewport(), Qt::RightButton, {}, s.details()->visualRect(alpha).center());
     QCOMPARE(shown,
              QStringList({ "Edit Notes [off]",
                            "New To-Do... [off]",
