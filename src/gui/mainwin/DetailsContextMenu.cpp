@@ -11,6 +11,7 @@
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/SearchFieldMenu.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/menus/MenuBar1.h"
 #include "gui/menus/MenuText.h"
 
 #include <QAction>
@@ -134,6 +135,12 @@ bool DetailsContextMenu::HandleCMMenuItems(const QString& listName)
     return true;
 }
 
+bool DetailsContextMenu::answers(MenuCommand command) const
+{
+    const MenuBar1* bar = m_app.menuBar();
+    return bar ? bar->isAnswered(command) : m_window.answersMenuCommand(command);
+}
+
 void DetailsContextMenu::fill(QMenu& menu, const std::vector<SearchMenuEntry>& entries)
 {
     for (const SearchMenuEntry& entry : entries) {
@@ -153,7 +160,7 @@ void DetailsContextMenu::fill(QMenu& menu, const std::vector<SearchMenuEntry>& e
         bool enabled = entry.enabled;
         if (const std::optional<DetailsMenuContent::Command> command = DetailsMenuContent::commandOf(entry)) {
             const std::optional<MenuCommand> menuCommand = menuCommandOf(*command);
-            enabled = enabled && menuCommand && m_window.answersMenuCommand(*menuCommand);
+            enabled = enabled && menuCommand && answers(*menuCommand);
         }
         action->setEnabled(enabled);
         if (entry.checked) {
@@ -169,7 +176,12 @@ void DetailsContextMenu::run(const SearchMenuEntry& entry)
 {
     if (const std::optional<DetailsMenuContent::Command> command = DetailsMenuContent::commandOf(entry)) {
         if (const std::optional<MenuCommand> menuCommand = menuCommandOf(*command)) {
-            m_window.handleMenuCommand(*menuCommand);
+            // Taken as the menu bar takes its item, by whoever answers it.
+            if (MenuBar1* bar = m_app.menuBar()) {
+                bar->dispatch(*menuCommand);
+            } else {
+                m_window.handleMenuCommand(*menuCommand);
+            }
         }
         return;
     }

@@ -41,6 +41,7 @@ public:
 private:
     void fill(QMenu& menu, const std::vector<SearchMenuEntry>& entries);
     void run(const SearchMenuEntry& entry);
+    bool answers(MenuCommand command) const;
 
     MainWindow& m_window;
     App& m_app;
