@@ -49,7 +49,8 @@ public:
     // letter case ignored first.
     static QStringList sortedKeywords(QStringList keywords);
 
-private:
+    // The "Keywords" and "History" submenus, which other menus share; an
+    // empty list shows "No Keywords" or "No History".
     static SearchMenuEntry keywordsSubmenu(const QStringList& keywords);
     static SearchMenuEntry historySubmenu(const std::vector<SearchMenuEntry>& history);
 };

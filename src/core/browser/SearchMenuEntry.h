@@ -5,8 +5,8 @@
 #include <vector>
 
 // One entry of a pop-up menu described without widgets: what it shows, the
-// Name and Tag its choice is told apart by, whether it can be chosen, and the
-// entries of its submenu. A separator is marked as one, so an entry whose
+// Name and Tag its choice is told apart by, whether it can be chosen, the
+// entries of its submenu and its check mark. A separator is marked as one, so an entry whose
 // text is "-" (a search for "-") stays an entry.
 struct SearchMenuEntry
 {
@@ -16,6 +16,7 @@ struct SearchMenuEntry
     bool enabled = true;
     bool separator = false;
     std::vector<SearchMenuEntry> submenu;
+    bool checked = false;
 
     bool isSubmenu() const { return !submenu.empty(); }
 

@@ -10,6 +10,7 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/CalendarNoteDeletion.h"
+#include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
@@ -18,6 +19,7 @@
 #include "gui/mainwin/MainWindowInfo.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
+#include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteFileOpener.h"
@@ -108,12 +110,16 @@ void MainWindow::joinParts(App& app)
     browserHooks.EditNote = [opener = m_noteWindows](const NoteItem& note, const QString& toDoText) {
         opener->EditNote(note, toDoText, true);
     };
+    auto* rowMenu = new DetailsContextMenu(*this, app);
+    browserHooks.HandleCMMenuItems
+        = [rowMenu](const QString& listName) { return rowMenu->HandleCMMenuItems(listName); };
     m_browserPane->setHooks(std::move(browserHooks));
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
     PreviewAttachments::connect(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
     m_toDos = std::make_unique<MainWindowToDos>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
+    m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
 }
@@ -361,29 +367,18 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
 
 void MainWindow::enableMenuItems(MenuBar1& bar)
 {
-    for (const MenuCommand command : { MenuCommand::EditUndo,
-                                       MenuCommand::EditRedo,
-                                       MenuCommand::FileSave,
-                                       MenuCommand::ViewExpandAllToDos,
-                                       MenuCommand::ViewCollapseAllToDos }) {
-        if (QAction* item = bar.findItem(command)) {
-            item->setEnabled(answersMenuCommand(command));
-        }
-    }
-    if (m_bulk) {
-        m_bulk->enableMenuItems(bar);
-    }
-    if (m_info) {
-        m_info->enableMenuItems(bar);
-    }
-    if (m_toDos) {
-        m_toDos->enableMenuItems(bar);
-    }
+    // The history entries are listed in the order the setting held before the pass.
     if (m_history) {
         m_history->enableMenuItems(bar);
     }
     if (m_bookmarks) {
         m_bookmarks->enableMenuItems(bar);
+    }
+    if (m_menus) {
+        m_menus->enableMenuItems(bar);
+    }
+    if (m_toDos) {
+        m_toDos->enableMenuItems(bar);
     }
 }
 

@@ -27,6 +27,7 @@ class MainWindowLoading;
 class MainWindowBulk;
 class MainWindowInfo;
 class MainWindowLock;
+class MainWindowMenus;
 class MainWindowSaving;
 class MainWindowToDos;
 class NoteFileOpener;
@@ -196,6 +197,7 @@ private:
     std::unique_ptr<MainWindowToDos> m_toDos;
     std::unique_ptr<MainWindowInfo> m_info;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
+    MainWindowMenus* m_menus = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;
 };

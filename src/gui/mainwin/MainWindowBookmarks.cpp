@@ -198,13 +198,6 @@ bool MainWindowBookmarks::removeKeywords(const QStringList& keywords)
 
 void MainWindowBookmarks::enableMenuItems(MenuBar1& bar)
 {
-    if (QAction* add = bar.findItem(MenuCommand::BookmarksAddBookmark)) {
-        add->setEnabled(answersMenuCommand(MenuCommand::BookmarksAddBookmark));
-    }
-    // Enabled also with no bookmark; it then opens nothing.
-    if (QAction* edit = bar.findItem(MenuCommand::BookmarksEditBookmarks)) {
-        edit->setEnabled(answersMenuCommand(MenuCommand::BookmarksEditBookmarks));
-    }
     for (const QPointer<QAction>& item : std::as_const(m_items)) {
         delete item;
     }

@@ -17,7 +17,6 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaveRefresh.h"
-#include "gui/menus/MenuBar1.h"
 #include "gui/ui/dialogs/GlobalCatTitleChange.h"
 
 #include <QAction>
@@ -98,31 +97,6 @@ bool MainWindowBulk::run(MenuCommand command)
         ChangeStatus(statusWordOf(command));
     }
     return true;
-}
-
-QString MainWindowBulk::toggleFlagCaption() const
-{
-    return selectedPaths().size() > 1 ? tr("Toggle Flags") : tr("Toggle Flag");
-}
-
-void MainWindowBulk::enableMenuItems(MenuBar1& bar) const
-{
-    for (const MenuCommand command : { MenuCommand::EditCategoryTitleChange,
-                                       MenuCommand::EditToggleFlag,
-                                       MenuCommand::ChangeStatusToOpen,
-                                       MenuCommand::ChangeStatusToClosed,
-                                       MenuCommand::ChangeStatusToOther }) {
-        if (QAction* item = bar.findItem(command)) {
-            item->setEnabled(mayRun(command));
-        }
-    }
-    if (QAction* item = bar.findItem(MenuCommand::EditToggleFlag)) {
-        item->setText(toggleFlagCaption());
-    }
-    // The submenu opens while any of its statuses can be set.
-    if (QAction* item = bar.findItem(QStringLiteral("EditChangeStatusTo"))) {
-        item->setEnabled(mayRun(MenuCommand::ChangeStatusToOpen));
-    }
 }
 
 QStringList MainWindowBulk::selectedPaths() const

@@ -13,7 +13,6 @@
 
 class App;
 class MainWindow;
-class MenuBar1;
 class IndexWriter;
 class NoteSaver;
 class NoteStore;
@@ -34,9 +33,6 @@ public:
     static bool isBulkCommand(MenuCommand command);
     bool mayRun(MenuCommand command) const;
     bool run(MenuCommand command);
-    void enableMenuItems(MenuBar1& bar) const;
-    // "Toggle Flags" for several selected rows, else "Toggle Flag".
-    QString toggleFlagCaption() const;
 
     // The commands.
     void EditCategoryTitleChange();

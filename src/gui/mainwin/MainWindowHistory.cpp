@@ -228,15 +228,6 @@ bool MainWindowHistory::run(MenuCommand command)
 
 void MainWindowHistory::enableMenuItems(MenuBar1& bar)
 {
-    for (const MenuCommand command : { MenuCommand::HistoryBackward,
-                                       MenuCommand::HistoryForward,
-                                       MenuCommand::SortChronologically,
-                                       MenuCommand::SortAlphabetically,
-                                       MenuCommand::HistoryClearHistory }) {
-        if (QAction* item = bar.findItem(command)) {
-            item->setEnabled(true);
-        }
-    }
     for (const QPointer<QAction>& old : std::as_const(m_menuEntries)) {
         delete old;
     }

@@ -53,7 +53,7 @@ public:
     static bool isHistoryCommand(MenuCommand command);
     bool answersMenuCommand(MenuCommand command) const;
     bool run(MenuCommand command);
-    // Enables Backward and Forward and puts the entries between the menu's separators.
+    // Puts the entries between the menu's separators; the window's pass enables the items.
     void enableMenuItems(MenuBar1& bar);
 
     // The sound of a step with nowhere to go; QApplication::beep unless replaced.

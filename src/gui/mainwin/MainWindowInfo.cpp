@@ -4,10 +4,8 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/InfoWindow.h"
 #include "gui/mainwin/MainWindow.h"
-#include "gui/menus/MenuBar1.h"
 #include "gui/ui/ScreenPlacement.h"
 
-#include <QAction>
 #include <QTextEdit>
 
 MainWindowInfo::MainWindowInfo(MainWindow& window, App& app)
@@ -28,13 +26,6 @@ bool MainWindowInfo::run()
     }
     _FileGetInfo_Action();
     return true;
-}
-
-void MainWindowInfo::enableMenuItems(MenuBar1& bar) const
-{
-    if (QAction* item = bar.findItem(MenuCommand::FileGetInfo)) {
-        item->setEnabled(mayRun());
-    }
 }
 
 void MainWindowInfo::_FileGetInfo_Action()

@@ -4,7 +4,6 @@
 
 class App;
 class MainWindow;
-class MenuBar1;
 
 // The note info window as the main window drives it: File > "Get Info..."
 // opens it beside the window, and each note the preview shows refreshes it
@@ -17,7 +16,6 @@ public:
     // Get Info: enabled while the preview shows a note.
     bool mayRun() const;
     bool run();
-    void enableMenuItems(MenuBar1& bar) const;
 
     // Opens the info window 20 pixels below the main window's top, at three
     // quarters of its width, and fills it.

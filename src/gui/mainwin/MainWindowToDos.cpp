@@ -382,6 +382,11 @@ bool MainWindowToDos::mayDeleteSelected() const
 
 void MainWindowToDos::enableMenuItems(MenuBar1& bar) const
 {
+    // In the to-do view "Delete..." deletes the selected to-dos, and is
+    // refused with a word while the index loads rather than greyed.
+    if (!m_window.state().ToDoFlag) {
+        return;
+    }
     if (QAction* item = bar.findItem(MenuCommand::EditDeleteNote)) {
         item->setEnabled(mayDeleteSelected());
     }

@@ -15,6 +15,7 @@ namespace {
 
 const char* const kNameProperty = "quillmarItemName";
 const char* const kAutoEnableProperty = "quillmarAutoEnable";
+const char* const kBuiltTextProperty = "quillmarBuiltText";
 
 bool isStandardEdit(MenuCommand command)
 {
@@ -168,6 +169,7 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
         action->setObjectName(name);
         action->setProperty(kNameProperty, name);
         action->setProperty(kAutoEnableProperty, row.autoEnable);
+        action->setProperty(kBuiltTextProperty, action->text());
         m_items.append(action);
     }
     refreshEnabling();
@@ -272,6 +274,13 @@ bool MenuBar1::isAnswered(MenuCommand command) const
             || qobject_cast<QPlainTextEdit*>(focus);
     }
     return false;
+}
+
+void MenuBar1::restoreCaption(const QString& name)
+{
+    if (QAction* action = findItem(name)) {
+        action->setText(action->property(kBuiltTextProperty).toString());
+    }
 }
 
 bool MenuBar1::runStandardEdit(MenuCommand command) const

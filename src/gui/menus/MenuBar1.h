@@ -67,6 +67,11 @@ public:
     // Brings the enabled state up to date: AutoEnable items are enabled when someone
     // answers them; the others only when the front window's handler enables them.
     void refreshEnabling();
+    // Whether someone can carry out the command now: the application, the
+    // focused control or the front window.
+    bool isAnswered(MenuCommand command) const;
+    // The item's caption back to the one the bar was built with.
+    void restoreCaption(const QString& name);
 
 Q_SIGNALS:
     // The quit item's own action.
@@ -74,7 +79,6 @@ Q_SIGNALS:
 
 private:
     void build(const QList<MenuItemDef>& items);
-    bool isAnswered(MenuCommand command) const;
     bool runStandardEdit(MenuCommand command) const;
 
     struct Handler

@@ -1,89 +1,14 @@
 #pragma once
 
-#include <QMetaType>
+#include "core/ui/MenuCommand.h"
+
 #include <QString>
 
 #include <optional>
 
 class QAction;
 
-// The commands of the menu bar's items that someone handles. Each item's
-// action carries its command (QAction::data), and targets switch on it; the
-// item's name stays its objectName for lookups only.
-enum class MenuCommand
-{
-    FileNew,
-    FileOpen,
-    FileClose,
-    FileGetInfo,
-    FileSave,
-    FileSaveAsNewNote,
-    FileNewToDo,
-    FileAttachDel,
-    FileAttachACopy,
-    FileAttachAnAlias,
-    CreateAttachmentNewExcelfile,
-    CreateAttachmentNewWordfile,
-    FileShowAttachmentFolder,
-    FileSaveAttachment,
-    FileUnlockNotes,
-    FilePageSetup,
-    FilePrint,
-    EditUndo,
-    EditRedo,
-    EditCut,
-    EditCopy,
-    EditPaste,
-    EditClear,
-    EditCheckSpelling,
-    EditFind,
-    EditFindAgain,
-    EditToggleFlag,
-    EditToggleAttachmentFlag,
-    ChangeStatusToOpen,
-    ChangeStatusToClosed,
-    ChangeStatusToOther,
-    EditCategoryTitleChange,
-    EditDeleteNote,
-    EditSelectAll,
-    EditPreferences,
-    EditAboutQuillmar,
-    TextUseDefaultFormatforLastPaste,
-    TextStylesPlain,
-    TextStylesBold,
-    TextStylesUnderline,
-    TextStylesItalic,
-    TextColor,
-    TextStylesBigger,
-    TextStylesSmaller,
-    TextSetSelectiontoDefaultStyle,
-    TextStylesInsertBullet,
-    TextInsertReturnBullet,
-    TextDateTimeStamp,
-    TextInsertReturnDateTimeStamp,
-    ViewHidePreview,
-    ViewHideDetails,
-    ViewToggleToDos,
-    ViewExpandAllToDos,
-    ViewCollapseAllToDos,
-    ViewToggleToolbar,
-    ViewToggleNoteWindowHeader,
-    ViewSetWindowStyle,
-    HistoryBackward,
-    HistoryForward,
-    SortChronologically,
-    SortAlphabetically,
-    HistoryClearHistory,
-    BookmarksAddBookmark,
-    BookmarksEditBookmarks,
-    WindowMinimize,
-    WindowZoom,
-    WindowShowAB,
-    WindowShowQuillmar,
-    WindowMain,
-};
-Q_DECLARE_METATYPE(MenuCommand)
-
+// The commands themselves sit in the core, whose enabling rules name them.
 namespace MenuCommands {
 
 // The command of the item with that name, set on its action when the bar is

@@ -275,6 +275,9 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
     // The main window leaves its own caption and submenu state on the shared
     // items: a note window has one flag and its statuses can always be set.
     caption("EditToggleFlag", tr("Toggle Flag"));
+    for (const char* name : { "EditChangeStatusTo", "EditUndo", "ViewSortDetails", "FileUpdateiPod" }) {
+        bar.restoreCaption(QLatin1String(name));
+    }
     if (QMenu* statuses = bar.findMenu(QStringLiteral("EditChangeStatusTo"))) {
         statuses->menuAction()->setEnabled(true);
     }

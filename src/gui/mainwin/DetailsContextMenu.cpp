@@ -1,0 +1,192 @@
+#include "gui/mainwin/DetailsContextMenu.h"
+
+#include "core/browser/DetailsColumn.h"
+#include "core/index/IndexObject.h"
+#include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/browser/DetailsRows.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBookmarks.h"
+#include "gui/mainwin/MainWindowHistory.h"
+#include "gui/mainwin/SearchFieldMenu.h"
+#include "gui/mainwin/SearchPart.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/menus/MenuText.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+const char* const kEntryIndex = "quillmarEntryIndex";
+
+} // namespace
+
+DetailsContextMenu::DetailsContextMenu(MainWindow& window, App& app)
+    : QObject(&window)
+    , m_window(window)
+    , m_app(app)
+{
+}
+
+std::optional<MenuCommand> DetailsContextMenu::menuCommandOf(DetailsMenuContent::Command command)
+{
+    using C = DetailsMenuContent::Command;
+    switch (command) {
+    case C::EditNote:
+        return MenuCommand::EditEditNote;
+    case C::NewToDo:
+        return MenuCommand::FileNewToDo;
+    case C::SortDetails:
+        return MenuCommand::ViewSortDetails;
+    case C::GetInfo:
+        return MenuCommand::FileGetInfo;
+    case C::ToggleFlag:
+        return MenuCommand::EditToggleFlag;
+    case C::StatusOpen:
+        return MenuCommand::ChangeStatusToOpen;
+    case C::StatusClosed:
+        return MenuCommand::ChangeStatusToClosed;
+    case C::StatusOther:
+        return MenuCommand::ChangeStatusToOther;
+    case C::Duplicate:
+        return MenuCommand::FileDuplicate;
+    case C::Print:
+        return MenuCommand::FilePrint;
+    case C::Delete:
+        return MenuCommand::EditDeleteNote;
+    // The to-do commands come with the to-do pane's editing.
+    case C::EditToDo:
+    case C::PriorityNone:
+    case C::PriorityLow:
+    case C::PriorityMedium:
+    case C::PriorityHigh:
+    case C::DueDate:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+DetailsMenuContent::Click DetailsContextMenu::click() const
+{
+    DetailsMenuContent::Click c;
+    c.list = DetailsMenuContent::List::DetailsTable;
+    c.toDoView = m_window.state().ToDoFlag;
+    c.loading = m_window.state().isIndexLoading;
+    c.detailsDateColumn = m_app.DetailsDateCol;
+    const ShownNoteState& shown = *m_window.shownNote();
+    c.noteShown = shown.CurrentNoteItem.has_value();
+    const QString shownPath = m_window.controls().previewPanePath->text();
+    c.shownNoteInWindow = c.noteShown && !shownPath.isEmpty() && m_app.CheckForThisNoteWindow(shownPath);
+    if (BrowserPane* browser = m_window.browserPane()) {
+        const QTreeView* details = browser->detailsTable();
+        c.selectedRows = int(GetSelectedRowNumbers(details).size());
+        const int current = details->currentIndex().isValid() ? details->currentIndex().row() : -1;
+        if (current >= 0) {
+            const DetailsRows& rows = browser->detailsRows();
+            c.rowPath = rows.cellText(current, DetailsColumn::Path);
+            if (c.toDoView) {
+                c.toDoText = rows.cellText(current, DetailsColumn::DueDateOrText);
+                c.priorityCell = rows.cellText(current, DetailsColumn::Priority);
+            }
+        }
+        c.noteOpenElsewhere = !c.rowPath.isEmpty() && m_app.CheckForThisNoteWindow(c.rowPath);
+        if (const IndexObject* index = browser->thisIndex()) {
+            c.sources.keywords = index->keywordList();
+        }
+    }
+    if (const MainWindowHistory* history = m_window.history()) {
+        c.sources.history = history->historyEntries();
+    }
+    if (const MainWindowBookmarks* bookmarks = m_window.bookmarks()) {
+        c.sources.bookmarks = bookmarks->menuEntries();
+        c.sources.bookmarkCommands = bookmarks->answersMenuCommand(MenuCommand::BookmarksAddBookmark);
+    }
+    return c;
+}
+
+bool DetailsContextMenu::HandleCMMenuItems(const QString& listName)
+{
+    if (listName.compare(QLatin1String("DetailsTable"), Qt::CaseInsensitive) != 0) {
+        return false;
+    }
+    const std::vector<SearchMenuEntry> entries = DetailsMenuContent::HandleCMMenuItems(click());
+    if (entries.empty()) {
+        return false;
+    }
+    auto menu = std::make_unique<QMenu>(&m_window);
+    menu->setObjectName(QStringLiteral("DetailsContextMenu"));
+    m_choices.clear();
+    fill(*menu, entries);
+    const QPoint at = QCursor::pos();
+    const QAction* chosen = menuExec ? menuExec(*menu, at) : menu->exec(at);
+    const QVariant chosenIndex = chosen ? chosen->property(kEntryIndex) : QVariant();
+    const int index = chosenIndex.isValid() ? chosenIndex.toInt() : -1;
+    menu.reset();
+    if (index >= 0 && index < int(m_choices.size())) {
+        run(m_choices.at(size_t(index)));
+    }
+    return true;
+}
+
+bool DetailsContextMenu::answers(MenuCommand command) const
+{
+    const MenuBar1* bar = m_app.menuBar();
+    return bar ? bar->isAnswered(command) : m_window.answersMenuCommand(command);
+}
+
+void DetailsContextMenu::fill(QMenu& menu, const std::vector<SearchMenuEntry>& entries)
+{
+    for (const SearchMenuEntry& entry : entries) {
+        if (entry.separator) {
+            menu.addSeparator();
+            continue;
+        }
+        if (entry.isSubmenu()) {
+            QMenu* sub = menu.addMenu(MenuText::asTyped(entry.Text));
+            sub->setObjectName(entry.Name);
+            sub->menuAction()->setEnabled(entry.enabled);
+            fill(*sub, entry.submenu);
+            continue;
+        }
+        QAction* action = menu.addAction(MenuText::asTyped(entry.Text));
+        action->setObjectName(entry.Name);
+        bool enabled = entry.enabled;
+        if (const std::optional<DetailsMenuContent::Command> command = DetailsMenuContent::commandOf(entry)) {
+            const std::optional<MenuCommand> menuCommand = menuCommandOf(*command);
+            enabled = enabled && menuCommand && answers(*menuCommand);
+        }
+        action->setEnabled(enabled);
+        if (entry.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        action->setProperty(kEntryIndex, int(m_choices.size()));
+        m_choices.push_back(entry);
+    }
+}
+
+void DetailsContextMenu::run(const SearchMenuEntry& entry)
+{
+    if (const std::optional<DetailsMenuContent::Command> command = DetailsMenuContent::commandOf(entry)) {
+        if (const std::optional<MenuCommand> menuCommand = menuCommandOf(*command)) {
+            // Taken as the menu bar takes its item, by whoever answers it.
+            if (MenuBar1* bar = m_app.menuBar()) {
+                bar->dispatch(*menuCommand);
+            } else {
+                m_window.handleMenuCommand(*menuCommand);
+            }
+        }
+        return;
+    }
+    // Bookmarks, keywords and history entries: their own action only.
+    if (SearchPart* search = m_window.searchPart()) {
+        search->fieldMenu().carryOut(entry);
+    }
+}

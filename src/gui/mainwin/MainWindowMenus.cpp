@@ -1,0 +1,176 @@
+#include "gui/mainwin/MainWindowMenus.h"
+
+#include "core/browser/DetailsColumn.h"
+#include "core/browser/SearchFieldMenuContent.h"
+#include "core/index/IndexObject.h"
+#include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/attachments/AttachmentListView.h"
+#include "gui/browser/DetailsRows.h"
+#include "gui/browser/ToDoViewModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBookmarks.h"
+#include "gui/mainwin/MainWindowHistory.h"
+#include "gui/mainwin/SearchFieldMenu.h"
+#include "gui/mainwin/SearchPart.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/menus/MenuText.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTextEdit>
+#include <QTreeView>
+
+namespace {
+
+// The volume an iPod folder stands for is the folder itself, as it is mounted.
+QString iPodVolume(const QString& path)
+{
+    if (path.isEmpty()) {
+        return QString();
+    }
+    const QFileInfo folder(path);
+    return folder.isDir() ? folder.fileName() : QString();
+}
+
+} // namespace
+
+MainWindowMenus::MainWindowMenus(MainWindow& window, App& app)
+    : QObject(&window)
+    , m_window(window)
+    , m_app(app)
+{
+    m_window.installEventFilter(this);
+    if (MenuBar1* bar = m_app.menuBar()) {
+        if (QMenu* keywords = bar->findMenu(QStringLiteral("BookmarksKeywords"))) {
+            connect(keywords, &QMenu::aboutToShow, this, [this, keywords] { fillKeywords(*keywords); });
+        }
+    }
+}
+
+void MainWindowMenus::fillKeywords(QMenu& menu)
+{
+    // The submenu is shared; only the open main window fills it.
+    if (MainWindow::instance() != &m_window) {
+        return;
+    }
+    menu.clear();
+    const IndexObject* index = m_window.shownIndex();
+    const SearchMenuEntry keywords
+        = SearchFieldMenuContent::keywordsSubmenu(index ? index->keywordList() : QStringList());
+    for (const SearchMenuEntry& entry : keywords.submenu) {
+        QAction* action = menu.addAction(MenuText::asTyped(entry.Text));
+        action->setObjectName(QStringLiteral("KeywordItem"));
+        action->setEnabled(entry.enabled);
+        connect(action, &QAction::triggered, this, [this, entry] {
+            if (SearchPart* search = m_window.searchPart()) {
+                search->fieldMenu().carryOut(entry);
+            }
+        });
+    }
+}
+
+MenuEnabling::State MainWindowMenus::snapshot(const MenuBar1& bar) const
+{
+    MenuEnabling::State s;
+    for (const QAction* item : bar.allItems()) {
+        if (const std::optional<MenuCommand> command = MenuCommands::of(item); command && bar.isAnswered(*command)) {
+            s.answered.insert(*command);
+        }
+    }
+    const MainWindowState& state = m_window.state();
+    const ShownNoteState& shown = *m_window.shownNote();
+    s.loading = state.isIndexLoading;
+    s.toDoView = state.ToDoFlag;
+    if (BrowserPane* browser = m_window.browserPane()) {
+        const QTreeView* details = browser->detailsTable();
+        s.selectedRows = int(GetSelectedRowNumbers(details).size());
+        const int current = details->currentIndex().isValid() ? details->currentIndex().row() : -1;
+        s.currentRowHasPath = current >= 0 && !browser->detailsRows().cellText(current, DetailsColumn::Path).isEmpty();
+        if (s.toDoView) {
+            const ToDoViewModel& rows = *browser->toDoModel();
+            for (int row = 0; row < rows.rowCount(); ++row) {
+                if (rows.isGroupRow(row)) {
+                    (rows.isExpanded(row) ? s.groupRowExpanded : s.groupRowCollapsed) = true;
+                }
+            }
+        }
+    }
+    s.noteShown = shown.CurrentNoteItem.has_value();
+    const QString shownPath = m_window.controls().previewPanePath->text();
+    s.previewPathShown = !shownPath.isEmpty();
+    s.shownNoteInWindow = s.noteShown && s.previewPathShown && m_app.CheckForThisNoteWindow(shownPath);
+    s.noteDirty = shown.isNoteDirty;
+    s.undoLabel = state.TriggerUndo;
+    s.detailsDateColumn = m_app.DetailsDateCol;
+    s.preferencesShown = m_app.GetWindowByTitle(QStringLiteral("Preferences"), true) != nullptr;
+    if (MainWindowBookmarks* bookmarks = m_window.bookmarks()) {
+        s.hasBookmarks = !bookmarks->bookmarkNames().isEmpty();
+    }
+    if (MainWindowHistory* history = m_window.history()) {
+        const HistoryManager& manager = history->NoteHistory();
+        s.historyExists = true;
+        s.canGoBack = !manager.BackStack.isEmpty();
+        s.canGoForward = !manager.FwdStack.isEmpty();
+        s.hasHistoryEntries = !manager.HistoryMenuStack.isEmpty();
+    }
+    s.historySort = m_app.DefaultHistoryMenuSort;
+    const AttachmentListView* attachments = m_window.controls().AttListBox;
+    s.attachmentsSelected = int(attachments->selectedRowNumbers().size());
+    s.attachmentCurrentRow = attachments->currentIndex().isValid();
+    const QWidget* focus = m_window.focusWidget();
+    s.notesTextFocused = focus && focus->objectName().compare(QLatin1String("theNotes"), Qt::CaseInsensitive) == 0;
+    s.iPodVolume = iPodVolume(m_app.DefaultiPodPath);
+    return s;
+}
+
+void MainWindowMenus::enableMenuItems(MenuBar1& bar)
+{
+    const MenuEnabling::Outcome outcome = MenuEnabling::pass(snapshot(bar));
+    apply(bar, outcome);
+    m_app.DefaultHistoryMenuSort = outcome.historySort;
+}
+
+void MainWindowMenus::apply(MenuBar1& bar, const MenuEnabling::Outcome& outcome)
+{
+    for (const MenuEnabling::Item& item : outcome.items) {
+        QAction* action = bar.findItem(item.command);
+        if (!action) {
+            continue;
+        }
+        action->setEnabled(item.enabled);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(*item.checked);
+        }
+        if (!item.caption.isEmpty()) {
+            action->setText(item.caption);
+        }
+    }
+    for (const MenuEnabling::SubmenuItem& item : outcome.submenus) {
+        QMenu* menu = bar.findMenu(MenuEnabling::nameOf(item.submenu));
+        if (!menu) {
+            continue;
+        }
+        if (item.enabled) {
+            menu->menuAction()->setEnabled(*item.enabled);
+        }
+        if (!item.caption.isEmpty()) {
+            menu->setTitle(item.caption);
+        }
+    }
+}
+
+bool MainWindowMenus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window && event->type() == QEvent::ShortcutOverride) {
+        if (MenuBar1* bar = m_app.menuBar()) {
+            bar->refreshEnabling();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
