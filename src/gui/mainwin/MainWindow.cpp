@@ -19,6 +19,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
+#include "gui/mainwin/MainWindowQuickToDo.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/NoteWindowOpener.h"
@@ -113,6 +114,7 @@ void MainWindow::joinParts(App& app)
     PreviewAttachments::connect(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
     m_toDos = std::make_unique<MainWindowToDos>(*this, app);
+    m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
@@ -337,6 +339,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowToDos::isToDoCommand(command)) {
         return m_toDos && m_toDos->mayDeleteSelected();
     }
+    if (MainWindowQuickToDo::isQuickToDoCommand(command)) {
+        return m_quickToDo && m_quickToDo->mayRun();
+    }
     if (MainWindowHistory::isHistoryCommand(command)) {
         return m_history && m_history->answersMenuCommand(command);
     }
@@ -378,6 +383,9 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
     }
     if (m_toDos) {
         m_toDos->enableMenuItems(bar);
+    }
+    if (m_quickToDo) {
+        m_quickToDo->enableMenuItems(bar);
     }
     if (m_history) {
         m_history->enableMenuItems(bar);
@@ -434,6 +442,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
         }
         m_toDos->deleteSelectedToDos();
         return true;
+    }
+    if (MainWindowQuickToDo::isQuickToDoCommand(command)) {
+        return m_quickToDo && m_quickToDo->run();
     }
     if (MainWindowHistory::isHistoryCommand(command)) {
         return m_history && m_history->run(command);

@@ -29,6 +29,7 @@ class MainWindowInfo;
 class MainWindowLock;
 class MainWindowSaving;
 class MainWindowToDos;
+class MainWindowQuickToDo;
 class NoteFileOpener;
 class NoteWindowOpener;
 class ProgressBarWindow;
@@ -139,6 +140,8 @@ public:
     MainWindowBulk& bulk() const { return *m_bulk; }
     // Ticking and removing to-dos of notes no window holds.
     MainWindowToDos& toDos() const { return *m_toDos; }
+    // The quick to-do window's command (File > New To-Do).
+    MainWindowQuickToDo& quickToDo() const { return *m_quickToDo; }
     // Opening notes in note windows (EditNote, EditNote_Preface).
     NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
     // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
@@ -194,6 +197,7 @@ private:
     std::unique_ptr<MainWindowSaving> m_saving;
     std::unique_ptr<MainWindowBulk> m_bulk;
     std::unique_ptr<MainWindowToDos> m_toDos;
+    std::unique_ptr<MainWindowQuickToDo> m_quickToDo;
     std::unique_ptr<MainWindowInfo> m_info;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
