@@ -9,7 +9,7 @@
 // on a copy of the corpus. Prints one Markdown table of medians beside their
 // targets. A failed check or any dialog ends with exit code 1.
 //
-//   bench_quicktodo <home folder copy> [--runs=N]
+//   bench_quicktodo <corpus copy> [--runs=N]
 // (run with QT_QPA_PLATFORM=offscreen.)
 #include "BenchOutput.h"
 #include "SilentDialogs.h"
@@ -88,11 +88,11 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const QStringList args = application.arguments();
     if (args.size() < 2) {
-        err() << "usage: bench_quicktodo <home folder copy> [--runs=N]\n";
+        err() << "usage: bench_quicktodo <corpus copy> [--runs=N]\n";
         return 2;
     }
     const int runs = std::max(2, BenchOutput::option(args, QStringLiteral("runs"), 5));
-    const QString corpus = QDir(args.at(1)).filePath(QStringLiteral("Documents/Quillmar"));
+    const QString corpus = QDir(args.at(1)).absolutePath();
 
     QTemporaryDir desktop;
     QDir(desktop.path()).mkpath(QStringLiteral("Documents"));
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
         err() << "dialogs: " << dialogs->notices.join(QStringLiteral(" | ")) << '\n';
         failed = true;
     }
-    out() << "| Step (" << rows << " rows at All) | Median | Target |\n|---|---:|---|\n";
+    out() << "| Step (" << rows << " rows listed) | Median | Target |\n|---|---:|---|\n";
     out() << "| File > New To-Do until the window is shown | " << QString::number(median(shown), 'f', 2)
           << " ms | <= 50 ms |\n";
     out() << "| Save until the note is saved and shown again | " << QString::number(median(saved), 'f', 1)

@@ -22,7 +22,9 @@
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/mainwin/SearchToDoView.h"
+#include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindow.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/controls/DateEditField.h"
 #include "platform/calendar/FakeCalendarStore.h"
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -241,6 +244,14 @@ void TestQuickToDoCommand::fileMenuItemEnabling()
     QVERIFY(!s.item(QStringLiteral("FileNewToDo"))->isEnabled());
     s.main->state().isIndexLoading = false;
     QVERIFY(s.item(QStringLiteral("FileNewToDo"))->isEnabled());
+
+    // A note open in a note window takes no quick to-do, whoever asks.
+    QPointer<NoteWindow> window = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Alpha")), QString(), true);
+    QVERIFY(window);
+    QVERIFY(!s.item(QStringLiteral("FileNewToDo"))->isEnabled());
+    s.command().HandleExpressToDo(*s.main->shownNote()->CurrentNoteItem, List::Details, false);
+    QVERIFY(!s.window());
+    window->close();
 }
 
 void TestQuickToDoCommand::cancelOrEmptyTextChangeNothing_data()

@@ -156,6 +156,11 @@ void MainWindowQuickToDo::HandleExpressToDo(const NoteItem& note, List list, boo
     Pending pending;
     pending.path = storedPathOf(note.Path);
     pending.list = list;
+    // The to-do goes into the shown note, which no note window may hold.
+    const std::optional<NoteItem>& current = m_window.shownNote()->CurrentNoteItem;
+    if (!current || !samePath(current->Path, pending.path) || m_app.CheckForThisNoteWindow(pending.path)) {
+        return;
+    }
     if (edit) {
         pending.position = QuickToDo::find(note.ToDos, row->text, row->due);
         if (pending.position < 0) {

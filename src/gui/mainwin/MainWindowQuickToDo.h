@@ -46,8 +46,9 @@ public:
     void enableMenuItems(MenuBar1& bar) const;
 
     // The window for a new to-do (edit false) or for the to-do of the list's
-    // selected row, filled from note. Nothing happens without a note or a
-    // selected row, or when an edit's row matches none of note's to-dos.
+    // selected row, filled from note. Nothing happens without a selected row,
+    // when note is not the shown note or a note window holds it, or when an
+    // edit's row matches none of note's to-dos.
     void HandleExpressToDo(const NoteItem& note, List list, bool edit, int left = 0, int top = 0);
     // Reads the note of the list's selected to-do row from its file (quietly,
     // opened when it is encrypted and the notes are unlocked) and edits that
