@@ -72,7 +72,6 @@ QLabel* arrows(QWidget* parent, const char* name, const QRect& place)
     made->setPixmap(InterfacePictures::picture(QStringLiteral("dropdownarrows")));
     made->setScaledContents(true);
     made->setFocusPolicy(Qt::NoFocus);
-    made->setCursor(Qt::PointingHandCursor);
     return made;
 }
 
