@@ -377,6 +377,32 @@ private Q_SLOTS:
         QVERIFY(m_view->modes.isEmpty());
     }
 
+    // To-dos the shown note holds and its file does not (a quick to-do whose
+    // save did not happen) go with the text only while marked unsaved.
+    void unsavedToDosGoWithTheText_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("marked unsaved") << true;
+        QTest::newRow("not marked") << false;
+    }
+
+    void unsavedToDosGoWithTheText()
+    {
+        QFETCH(bool, marked);
+        showEditedNote();
+        ToDoObject call;
+        call.todoText = QStringLiteral("call");
+        call.priority = QStringLiteral("-");
+        m_window->shown.CurrentNoteItem->ToDos.append(call);
+        if (marked) {
+            m_window->shown.ModFieldNames.append(MainWindowNoteSaver::toDosFieldName());
+        }
+        m_dialogs->answerChoice(Answer::Save);
+        QCOMPARE(flush(FlushMode::TakeIntoNote), FlushResult::Saved);
+        QCOMPARE(m_window->shown.CurrentNoteItem->ToDos.size(), marked ? 1 : 0);
+        QCOMPARE(m_window->shown.CurrentNoteItem->Note, QStringLiteral("Agenda edited"));
+    }
+
     void encryptedNote_data()
     {
         QTest::addColumn<bool>("onlyUpdate");

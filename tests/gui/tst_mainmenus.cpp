@@ -213,7 +213,7 @@ void TestMainMenus::rowMenuRunsItsCommand()
     QTest::mousePress(s.details()->viewport(), Qt::RightButton, {}, s.details()->visualRect(alpha).center());
     QCOMPARE(shown,
              QStringList({ "Edit Notes [off]",
-                           "New To-Do... [off]",
+                           "New To-Do...",
                            "-",
                            "Bookmarks",
                            "Keywords",

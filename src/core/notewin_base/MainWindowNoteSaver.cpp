@@ -252,6 +252,9 @@ MainWindowNoteSaver::updatedRecord(const NoteItem& stored, const NoteFields& pan
             return std::nullopt;
         }
     }
+    if (pane.current && pane.modFieldNames.contains(toDosFieldName())) {
+        record.ToDos = pane.current->ToDos;
+    }
     record.StyleString = pane.styleString;
     record.TextStyleData = QString::fromUtf8(pane.styleData);
     record.Note = pane.text;

@@ -88,6 +88,10 @@ public:
     // Puts down the dirty pair and nothing else: the note's edited field names stay.
     static void clearDirtyPair(ShownNoteState& shown);
 
+    // The edited field that says the shown note's to-dos hold changes the
+    // file has not (a quick to-do whose save did not happen).
+    static QString toDosFieldName() { return QStringLiteral("ToDoListBox"); }
+
     static QString questionMessage();
     static QString questionExplanation();
     static QString loadingMessage();
@@ -118,7 +122,9 @@ private:
     static Decision finish(FlushResult result);
     Decision decide(FlushMode mode, const PreviewState& preview);
     // The note as its file holds it with the preview's text, style runs and
-    // modification time; none when it cannot be opened (the user was told).
+    // modification time, and the shown note's to-dos when they were changed
+    // and not saved (toDosFieldName() among the edited fields); none when it
+    // cannot be opened (the user was told).
     std::optional<NoteItem> updatedRecord(const NoteItem& stored, const NoteFields& pane, const QDateTime& now);
     Decision decideForShownNote(const PreviewState& preview);
     Decision decideForNewNote(const PreviewState& preview);

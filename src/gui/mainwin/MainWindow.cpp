@@ -21,6 +21,7 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/MainWindowSaving.h"
+#include "gui/mainwin/MainWindowQuickToDo.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/NoteWindowOpener.h"
@@ -118,6 +119,7 @@ void MainWindow::joinParts(App& app)
     PreviewAttachments::connect(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
     m_toDos = std::make_unique<MainWindowToDos>(*this, app);
+    m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
@@ -343,6 +345,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowToDos::isToDoCommand(command)) {
         return m_toDos && m_toDos->mayDeleteSelected();
     }
+    if (MainWindowQuickToDo::isQuickToDoCommand(command)) {
+        return m_quickToDo && m_quickToDo->mayRun();
+    }
     if (MainWindowHistory::isHistoryCommand(command)) {
         return m_history && m_history->answersMenuCommand(command);
     }
@@ -429,6 +434,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
         }
         m_toDos->deleteSelectedToDos();
         return true;
+    }
+    if (MainWindowQuickToDo::isQuickToDoCommand(command)) {
+        return m_quickToDo && m_quickToDo->run();
     }
     if (MainWindowHistory::isHistoryCommand(command)) {
         return m_history && m_history->run(command);

@@ -30,6 +30,7 @@ class MainWindowLock;
 class MainWindowMenus;
 class MainWindowSaving;
 class MainWindowToDos;
+class MainWindowQuickToDo;
 class NoteFileOpener;
 class NoteWindowOpener;
 class ProgressBarWindow;
@@ -140,6 +141,8 @@ public:
     MainWindowBulk& bulk() const { return *m_bulk; }
     // Ticking and removing to-dos of notes no window holds.
     MainWindowToDos& toDos() const { return *m_toDos; }
+    // The quick to-do window's command (File > New To-Do).
+    MainWindowQuickToDo& quickToDo() const { return *m_quickToDo; }
     // Opening notes in note windows (EditNote, EditNote_Preface).
     NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
     // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
@@ -195,6 +198,7 @@ private:
     std::unique_ptr<MainWindowSaving> m_saving;
     std::unique_ptr<MainWindowBulk> m_bulk;
     std::unique_ptr<MainWindowToDos> m_toDos;
+    std::unique_ptr<MainWindowQuickToDo> m_quickToDo;
     std::unique_ptr<MainWindowInfo> m_info;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowMenus* m_menus = nullptr; // a child of this window

@@ -1,0 +1,308 @@
+#include "gui/mainwin/MainWindowQuickToDo.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/app/ScopedFlag.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notewin_base/QuickToDo.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoTick.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "core/security/SecurityError.h"
+#include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/browser/DetailsRows.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/ExpressToDoWindow.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowSaving.h"
+#include "gui/mainwin/MainWindowToDos.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/mainwin/PreviewToDoList.h"
+#include "gui/notewin_base/ToDoPopUps.h"
+#include "gui/ui/ScreenPlacement.h"
+#include "platform/calendar/CalendarExchange.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLabel>
+#include <QTreeView>
+
+namespace {
+
+// Rows hold stored paths, which begin with ":".
+QString storedPathOf(const QString& path)
+{
+    return path.isEmpty() || path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && storedPathOf(a).compare(storedPathOf(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+MainWindowQuickToDo::MainWindowQuickToDo(MainWindow& window, App& app)
+    : m_window(window)
+    , m_app(app)
+    , m_popUps(new ToDoPopUps(app.calendarExchange(), app, this))
+{
+    setObjectName(QStringLiteral("MainWindowQuickToDo"));
+}
+
+MainWindowQuickToDo::~MainWindowQuickToDo() = default;
+
+ExpressToDoWindow* MainWindowQuickToDo::shownWindow() const
+{
+    return m_shown;
+}
+
+bool MainWindowQuickToDo::mayRun() const
+{
+    const ShownNoteState& shown = *m_window.shownNote();
+    if (m_shown || !shown.CurrentNoteItem || m_window.state().isIndexLoading) {
+        return false;
+    }
+    const std::optional<Row> row = selectedRow(List::Details);
+    return row && !row->path.isEmpty() && !m_app.CheckForThisNoteWindow(shown.CurrentNoteItem->Path);
+}
+
+bool MainWindowQuickToDo::run()
+{
+    if (!mayRun()) {
+        return false;
+    }
+    HandleExpressToDo(*m_window.shownNote()->CurrentNoteItem, List::Details, false);
+    return true;
+}
+
+std::optional<MainWindowQuickToDo::Row> MainWindowQuickToDo::selectedRow(List list) const
+{
+    if (list == List::Details) {
+        BrowserPane* browser = m_window.browserPane();
+        const QList<int> selected = browser ? GetSelectedRowNumbers(browser->detailsTable()) : QList<int>();
+        if (selected.isEmpty()) {
+            return std::nullopt;
+        }
+        const DetailsRows& rows = browser->detailsRows();
+        const int at = selected.first();
+        if (m_window.state().ToDoFlag) {
+            return Row { rows.cellText(at, DetailsColumn::DueDateOrText),
+                         rows.cellText(at, DetailsColumn::DueKey),
+                         rows.cellText(at, DetailsColumn::ToDoPath) };
+        }
+        return Row { QString(), QString(), rows.cellText(at, DetailsColumn::Path) };
+    }
+    PreviewPane* preview = m_window.previewPane();
+    const QList<int> selected = preview ? GetSelectedRowNumbers(m_window.controls().ToDoListBox) : QList<int>();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    using namespace ToDoListCell;
+    const QStringList cells = preview->toDos().rows()->rowCells(selected.first());
+    const QString path = cell(cells, Path);
+    return Row { cell(cells, Text),
+                 cell(cells, DueDate),
+                 path.isEmpty() ? m_window.controls().previewPanePath->text() : path };
+}
+
+void MainWindowQuickToDo::EditMainWindowToDo(List list)
+{
+    const std::optional<Row> row = selectedRow(list);
+    BrowserPane* browser = m_window.browserPane();
+    if (!row || row->path.isEmpty() || !browser) {
+        return;
+    }
+    std::optional<NoteItem> note = browser->MakeNoteItemFromXML(row->path, true);
+    if (!note) {
+        return;
+    }
+    // An encrypted note's to-dos are compared and shown as the lists show them.
+    if (note->Encryption) {
+        if (!m_app.noteCipher().isUnlocked()) {
+            return;
+        }
+        note->isEncoded = true;
+        SecurityError error;
+        if (!EncryptedFields::DecodeEncryptedFields(*note, m_app.noteCipher(), &error)) {
+            return;
+        }
+    }
+    note->Path = storedPathOf(row->path);
+    HandleExpressToDo(*note, list, true);
+}
+
+void MainWindowQuickToDo::HandleExpressToDo(const NoteItem& note, List list, bool edit, int left, int top)
+{
+    const std::optional<Row> row = selectedRow(list);
+    if (m_shown || !row) {
+        return;
+    }
+    Pending pending;
+    pending.path = storedPathOf(note.Path);
+    pending.list = list;
+    // The to-do goes into the shown note, which no note window may hold.
+    const std::optional<NoteItem>& current = m_window.shownNote()->CurrentNoteItem;
+    if (!current || !samePath(current->Path, pending.path) || m_app.CheckForThisNoteWindow(pending.path)) {
+        return;
+    }
+    if (edit) {
+        pending.position = QuickToDo::find(note.ToDos, row->text, row->due);
+        if (pending.position < 0) {
+            return;
+        }
+        pending.edited = note.ToDos.at(pending.position);
+    }
+    m_shown = new ExpressToDoWindow(*m_popUps, m_app.UseICal, &m_window);
+    m_shown->setHeading(note.Category + QStringLiteral(" : ") + note.Title + QLatin1Char('\n') + note.DisplayName);
+    place(*m_shown, left, top);
+    if (pending.edited && (m_window.state().ToDoFlag || list == List::Preview)) {
+        m_shown->fill(*pending.edited, QuickToDo::dayOf(row->due));
+    }
+    connect(m_shown, &QDialog::finished, this, [this, pending] { windowFinished(pending); });
+    m_shown->open();
+}
+
+void MainWindowQuickToDo::place(ExpressToDoWindow& shown, int left, int top) const
+{
+    if (left > 0 && top > 0) {
+        ScreenPlacement::place(&shown, QPoint(left, top));
+        return;
+    }
+    // At the pointer while it is over the main window, a third of the
+    // window's height above it; else a third of the way into the main window.
+    const QPoint pointer = QCursor::pos();
+    const QRect main = m_window.frameGeometry();
+    if (main.contains(pointer)) {
+        ScreenPlacement::place(&shown, QPoint(pointer.x(), pointer.y() - shown.height() / 3));
+        return;
+    }
+    ScreenPlacement::place(&shown, main.topLeft() + QPoint(main.width() / 3, main.height() / 3));
+}
+
+void MainWindowQuickToDo::windowFinished(const Pending& pending)
+{
+    const std::optional<ExpressToDoWindow::Entry> result = m_shown ? m_shown->entry() : std::nullopt;
+    if (m_shown) {
+        m_shown->deleteLater();
+        m_shown = nullptr;
+    }
+    std::optional<NoteItem>& current = m_window.shownNote()->CurrentNoteItem;
+    // The window was modal, but the shown note may have gone all the same.
+    if (!result || result->text.isEmpty() || !current || !samePath(current->Path, pending.path)) {
+        Q_EMIT finished(false);
+        return;
+    }
+    int position = -1;
+    if (pending.edited) {
+        position = pending.position < current->ToDos.size() && current->ToDos.at(pending.position) == *pending.edited
+            ? pending.position
+            : current->ToDos.indexOf(*pending.edited);
+        if (position < 0) {
+            Q_EMIT finished(false);
+            return;
+        }
+    }
+    ToDoObject toDo
+        = QuickToDo::build(*result, pending.edited ? &*pending.edited : nullptr, QDateTime::currentDateTime());
+    if (!toDo.iCalCalName.isEmpty() && toDo.iCalUID.isEmpty()) {
+        toDo.iCalUID = CalendarExchange::newLink(toDo.iCalCalName);
+    }
+    if (position < 0) {
+        current->ToDos.append(toDo);
+        position = int(current->ToDos.size()) - 1;
+    } else {
+        current->ToDos[position] = toDo;
+    }
+    current->ToDoState = ToDoTick::stateOf(current->ToDos);
+    if (!save()) {
+        Q_EMIT finished(false);
+        return;
+    }
+    sendToCalendar(position);
+    showAgain();
+    Q_EMIT finished(true);
+}
+
+bool MainWindowQuickToDo::save()
+{
+    if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
+        keepUnsaved();
+        return false;
+    }
+    return true;
+}
+
+void MainWindowQuickToDo::sendToCalendar(int position)
+{
+    CalendarExchange& exchange = m_app.calendarExchange();
+    std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem;
+    if (!saved || position < 0 || position >= saved->ToDos.size() || saved->ToDos.at(position).iCalUID.isEmpty()
+        || !exchange.isOn()) {
+        return;
+    }
+    ToDoObject toDo = saved->ToDos.at(position);
+    QString error;
+    if (exchange.SendUpdateToIcal(toDo, &error) == CalendarExchange::SendOutcome::Failed) {
+        NoticeRequest notice;
+        notice.message = error;
+        notice.icon = DialogIcon::Caution;
+        m_app.dialogs().showNotice(notice);
+        return;
+    }
+    if (toDo.iCalUID == saved->ToDos.at(position).iCalUID) {
+        return;
+    }
+    // The calendar's answer (a new identifier) goes to the file at once, or
+    // the next send would make a second copy.
+    saved->ToDos[position] = toDo;
+    if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
+        NoticeRequest notice;
+        notice.message = MainWindowToDos::calendarIdNotSavedMessage();
+        notice.icon = DialogIcon::Caution;
+        m_app.dialogs().showNotice(notice);
+        keepUnsaved();
+    }
+}
+
+void MainWindowQuickToDo::keepUnsaved()
+{
+    PreviewPane* preview = m_window.previewPane();
+    std::optional<NoteItem>& current = m_window.shownNote()->CurrentNoteItem;
+    if (!preview || !current) {
+        return;
+    }
+    preview->editing().markFieldEdited(MainWindowNoteSaver::toDosFieldName());
+    preview->toDos().PopulateToDoListBoxForMainWindow(*current);
+}
+
+void MainWindowQuickToDo::showAgain()
+{
+    // The notes view's open-to-do mark comes from the index, which the save
+    // brought up to date.
+    if (!m_window.state().ToDoFlag) {
+        m_window.bulk().refreshBrowser();
+    }
+    BrowserPane* browser = m_window.browserPane();
+    QTreeView* details = browser ? browser->detailsTable() : nullptr;
+    const int row = details ? BrowserViews::ListIndex(details) : -1;
+    if (row >= 0) {
+        {
+            ScopedFlag kill(m_window.KillChangeEvent);
+            BrowserViews::selectOnly(details, -1);
+        }
+        ScopedFlag force(m_window.state().ForceDetailsChangeEvent);
+        BrowserViews::selectOnly(details, row);
+        return;
+    }
+    if (const std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem) {
+        m_window.preview().showNote(*saved);
+    }
+}
