@@ -113,26 +113,12 @@ void TestNoteWindowToDoMenus::initTestCase()
 
 void TestNoteWindowToDoMenus::init()
 {
-    auto store = std::make_unique<FakeCalendarStore>();
-    m_store = store.get();
-    m_f->app.setCalendarStore(std::move(store));
-    m_f->app.DefaultToDoSyncStatus = false;
-    m_f->app.DefaultToDoAppName = QStringLiteral("iCal");
-    m_f->app.UseICal = false;
-    m_f->app.DefaultAutoAddToDos = false;
-    m_f->main->state().ToDoShowing = false;
-    m_f->app.DefaultToDoShow = QStringLiteral("Show All To-Dos");
+    m_store = resetToDoSettings(*m_f);
 }
 
 void TestNoteWindowToDoMenus::cleanup()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
-            window->state().shown.isNoteDirty = false;
-            window->close();
-        }
-    }
-    m_f->dialogs->notices.clear();
+    closeNoteWindows(*m_f);
 }
 
 NoteWindow* TestNoteWindowToDoMenus::open(const NoteItem& note)

@@ -131,29 +131,13 @@ void TestNoteWindowToDos::initTestCase()
 
 void TestNoteWindowToDos::init()
 {
-    auto store = std::make_unique<FakeCalendarStore>();
-    m_store = store.get();
-    m_f->app.setCalendarStore(std::move(store));
-    m_f->app.DefaultToDoSyncStatus = false;
-    m_f->app.DefaultToDoAppName = QStringLiteral("iCal");
-    m_f->app.UseICal = false;
-    m_f->app.DefaultAutoAddToDos = false;
-    // Each case opens its windows without the pane, whatever the last one left.
-    m_f->main->state().ToDoShowing = false;
-    m_f->app.DefaultSyncCalName.clear();
-    m_f->app.DefaultToDoShow = QStringLiteral("Show All To-Dos");
+    m_store = resetToDoSettings(*m_f);
 }
 
 void TestNoteWindowToDos::cleanup()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
-            window->state().shown.isNoteDirty = false;
-            window->close();
-        }
-    }
+    closeNoteWindows(*m_f);
     QTRY_VERIFY(m_f->app.calendarExchange().isRemoving() == false);
-    m_f->dialogs->notices.clear();
     BrowserPaneFixture::write(m_f->native(s_budget), NoteFileWriter::document(budget({}), {}));
 }
 

@@ -4,8 +4,11 @@
 #include "core/notewin_base/ToDoListCell.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowToDos.h"
+#include "platform/calendar/FakeCalendarStore.h"
+#include "support/BrowserPaneFixture.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QStringList>
 #include <QTreeView>
@@ -84,6 +87,35 @@ inline void selectShown(NoteWindow* window, int shownRow)
     QTreeView* list = part<QTreeView>(window, "ToDoListBox");
     list->selectionModel()->setCurrentIndex(list->model()->index(shownRow, ToDoListCell::Text),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Before each case: a fresh fake calendar store (returned), the exchange
+// off, and windows opening without the pane whatever the last one left.
+inline FakeCalendarStore* resetToDoSettings(BrowserPaneFixture& f)
+{
+    auto store = std::make_unique<FakeCalendarStore>();
+    FakeCalendarStore* kept = store.get();
+    f.app.setCalendarStore(std::move(store));
+    f.app.DefaultToDoSyncStatus = false;
+    f.app.DefaultToDoAppName = QStringLiteral("iCal");
+    f.app.UseICal = false;
+    f.app.DefaultAutoAddToDos = false;
+    f.main->state().ToDoShowing = false;
+    f.app.DefaultSyncCalName.clear();
+    f.app.DefaultToDoShow = QStringLiteral("Show All To-Dos");
+    return kept;
+}
+
+// After each case: every note window closed without questions.
+inline void closeNoteWindows(BrowserPaneFixture& f)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
+            window->state().shown.isNoteDirty = false;
+            window->close();
+        }
+    }
+    f.dialogs->notices.clear();
 }
 
 } // namespace ToDoPaneFixture
