@@ -12,6 +12,7 @@ set -uo pipefail
 # Lowest first.
 CORE_LAYERS=(
     text          # small format rules: quoted-printable, code points, XML text
+    contacts      # the vCard format and the contact data found in note text
     app           # settings, paths, the dialog seam, dates
     ui            # geometry of controls, the search string, cancel token, progress
     files         # the file-operations seam; moving and copying files, file results

@@ -19,6 +19,7 @@
 #include "platform/calendar/CalendarRemovalReport.h"
 #include "platform/calendar/ExchangeToDoCheck.h"
 #include "platform/calendar/VdirCalendarStore.h"
+#include "platform/contacts/VCardFolderContactsStore.h"
 #include "platform/desktop/LinuxDesktopServices.h"
 #include "platform/keystore/KeyChainManager.h"
 #include "platform/keystore/SecretServiceKeyStore.h"
@@ -44,6 +45,11 @@ App::App(QObject* parent)
     , m_office(std::make_unique<OdfOfficeDocuments>())
     , m_calendarOps(std::make_unique<FileOps>())
     , m_pageSetup(std::make_unique<QtPageSetupDialogs>())
+    , m_contactsOps(std::make_unique<FileOps>())
+    , m_contactsStore(std::make_unique<VCardFolderContactsStore>(
+          *m_contactsOps, VCardFolderContactsStore::defaultRoot(), [this]() -> DesktopServices& {
+              return desktopServices();
+          }))
 {
     Q_ASSERT_X(!s_instance, "App", "only one application object may exist");
     s_instance = this;
@@ -155,6 +161,12 @@ void App::setCalendarStore(std::unique_ptr<CalendarStore> store)
 ToDoCalendarCheck* App::toDoCalendarCheck() const
 {
     return m_calendarExchange->isOn() ? m_toDoCheck.get() : nullptr;
+}
+
+void App::setContactsStore(std::unique_ptr<ContactsStore> store)
+{
+    Q_ASSERT(store);
+    m_contactsStore = std::move(store);
 }
 
 void App::setDesktopServices(std::unique_ptr<DesktopServices> services)

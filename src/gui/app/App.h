@@ -18,6 +18,7 @@ class AppMainWindow;
 class CalendarExchange;
 class CalendarRemovalReport;
 class CalendarStore;
+class ContactsStore;
 class DesktopServices;
 class ExchangeToDoCheck;
 class FileOps;
@@ -201,6 +202,11 @@ public:
     // while the exchange is off, so such a fill reads no calendar.
     ToDoCalendarCheck* toDoCalendarCheck() const;
 
+    // The address book: the vCard files in the user's data folder
+    // (VCardFolderContactsStore::defaultRoot); tests install the fake.
+    ContactsStore& contactsStore() const { return *m_contactsStore; }
+    void setContactsStore(std::unique_ptr<ContactsStore> store);
+
     MenuBar1* menuBar() const { return m_menuBar.get(); }
     // The page-setup dialog; the application shows Qt's, tests script it.
     PageSetupDialogs& pageSetupDialogs() const { return *m_pageSetup; }
@@ -243,5 +249,7 @@ private:
     std::unique_ptr<ExchangeToDoCheck> m_toDoCheck; // on m_calendarExchange
     std::unique_ptr<CalendarRemovalReport> m_removalReport; // on m_calendarExchange
     std::unique_ptr<PageSetupDialogs> m_pageSetup;
+    std::unique_ptr<FileOps> m_contactsOps; // the system's: the contacts lie outside the notes home
+    std::unique_ptr<ContactsStore> m_contactsStore; // on m_contactsOps
     static App* s_instance;
 };

@@ -4,9 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-// The user's address book. The real store (a folder of vCards) comes with the
-// contacts lookup; until then only the fake exists.
+// The user's address book: a folder of vCards (VCardFolderContactsStore);
+// tests use the in-memory fake.
 class ContactsStore
 {
 public:
@@ -25,4 +26,8 @@ public:
                             const QString& phoneLabel,
                             QString* error)
         = 0;
+
+    // What searches since the last call had to leave out (unreadable or
+    // oversized files), each named once per run, in the user's words.
+    virtual QStringList takeUnreadable() { return {}; }
 };

@@ -1,0 +1,61 @@
+#include "core/contacts/ContactDetector.h"
+
+#include <QStringList>
+
+namespace {
+
+bool beginsWithCapital(const QString& word)
+{
+    return !word.isEmpty() && word.front() >= QLatin1Char('A') && word.front() <= QLatin1Char('Z');
+}
+
+bool inParentheses(const QString& word)
+{
+    return word.startsWith(QLatin1Char('(')) && word.endsWith(QLatin1Char(')'));
+}
+
+} // namespace
+
+ContactDetector::Contact ContactDetector::detect(const QString& text)
+{
+    Contact contact;
+    const QStringList words = text.isEmpty() ? QStringList() : text.split(QLatin1Char(' '));
+    const auto word = [&words](int n) { return n <= words.size() ? words.at(n - 1) : QString(); };
+    const int count = int(words.size());
+
+    if (count >= 2 && beginsWithCapital(word(1)) && beginsWithCapital(word(2))) {
+        contact.firstName = word(1);
+        contact.lastName = word(2);
+        contact.nameFound = true;
+    }
+
+    // "555-123-4567" or "555.123.4567"; parts beyond the third are dropped.
+    QString number = word(3);
+    const bool dotted = number.split(QLatin1Char('.')).size() == 3;
+    if (count >= 3 && (number.split(QLatin1Char('-')).size() == 3 || dotted)) {
+        if (dotted) {
+            number.replace(QLatin1Char('.'), QLatin1Char('-'));
+        }
+        const QStringList parts = number.split(QLatin1Char('-'));
+        contact.phone
+            = QLatin1Char('(') + parts.at(0) + QStringLiteral(") ") + parts.at(1) + QLatin1Char('-') + parts.at(2);
+        contact.phoneFound = true;
+        if (count >= 4 && inParentheses(word(4))) {
+            contact.phoneLabel = word(4);
+        }
+    } else if (count >= 4 && inParentheses(word(3)) && word(4).split(QLatin1Char('-')).size() == 2) {
+        // "(555) 123-4567", kept as written.
+        contact.phone = word(3) + QLatin1Char(' ') + word(4);
+        contact.phoneFound = true;
+        if (count >= 5 && inParentheses(word(5))) {
+            contact.phoneLabel = word(5);
+        }
+    }
+    return contact;
+}
+
+QString ContactDetector::nameFor(const QString& text)
+{
+    const Contact contact = detect(text);
+    return contact.nameFound ? contact.firstName + QLatin1Char(' ') + contact.lastName : QString();
+}

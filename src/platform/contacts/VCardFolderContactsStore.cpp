@@ -1,0 +1,300 @@
+#include "platform/contacts/VCardFolderContactsStore.h"
+
+#include "core/contacts/NewContactCard.h"
+#include "core/contacts/VCard.h"
+#include "core/files/FileOps.h"
+#include "core/storage/AtomicFile.h"
+#include "platform/desktop/DesktopServices.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// Far beyond any contact card; a larger file is not read into memory.
+constexpr qint64 kLargestFile = 1024 * 1024;
+
+// The kernel stamps files from a clock that moves in ticks, so a change in
+// the same tick as a read leaves the stamp as it was: a file changed this
+// recently is read again at the next search.
+constexpr qint64 kSettledNs = 1000000000;
+
+struct Stat
+{
+    qint64 stamp = -1;
+    qint64 size = -1;
+};
+
+Stat statOf(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return {};
+    }
+    return { qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, qint64(info.st_size) };
+}
+
+bool settled(qint64 stamp)
+{
+    return stamp >= 0 && QDateTime::currentMSecsSinceEpoch() * 1000000 - stamp >= kSettledNs;
+}
+
+// The first type that tells the user something: "internet", "voice" and
+// "pref" only restate the default or a ranking.
+QString firstType(const VCard::Property& property)
+{
+    for (const QString& values : property.parameter(QStringLiteral("TYPE"))) {
+        for (const QString& value : values.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString type = value.trimmed().toLower();
+            if (!type.isEmpty() && type != QLatin1String("internet") && type != QLatin1String("voice")
+                && type != QLatin1String("pref")) {
+                return type;
+            }
+        }
+    }
+    return QString();
+}
+
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(", "));
+    text.replace(QLatin1Char('\n'), QStringLiteral(", "));
+    text.replace(QLatin1Char('\r'), QStringLiteral(", "));
+    return text.trimmed();
+}
+
+QString addressOf(const VCard::Property& property)
+{
+    QStringList parts;
+    for (const QString& component : property.components()) {
+        const QString part = oneLine(component);
+        if (!part.isEmpty()) {
+            parts.append(part);
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString systemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
+
+VCardFolderContactsStore::VCardFolderContactsStore(FileOps& ops,
+                                                   QString root,
+                                                   std::function<DesktopServices&()> desktop)
+    : m_ops(ops)
+    , m_root(QDir::cleanPath(root))
+    , m_desktop(std::move(desktop))
+{
+}
+
+QString VCardFolderContactsStore::defaultRoot()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Quillmar/contacts"));
+}
+
+QList<ContactMatch> VCardFolderContactsStore::search(const QString& text, QString*)
+{
+    QMutexLocker lock(&m_mutex);
+    refresh();
+    QList<ContactMatch> found;
+    for (const QString& path : std::as_const(m_order)) {
+        for (const Contact& contact : m_files.value(path).contacts) {
+            for (const QString& searched : contact.searched) {
+                if (searched.contains(text, Qt::CaseInsensitive)) {
+                    found.append(contact.match);
+                    break;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+bool VCardFolderContactsStore::showContact(const QString& id, QString* error)
+{
+    QString path = id.section(QLatin1Char('#'), 0, 0);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_files.contains(path)) {
+            refresh();
+        }
+        // Only a card the folder holds is opened, never a path an id was made up of.
+        if (!m_files.contains(path)) {
+            *error = tr("The contact could not be found in \"%1\". It may have been deleted.")
+                         .arg(QDir::toNativeSeparators(m_root));
+            return false;
+        }
+    }
+    return m_desktop().openPath(QDir(m_root).filePath(path), error);
+}
+
+bool VCardFolderContactsStore::addContact(const QString& firstName,
+                                          const QString& lastName,
+                                          const QString& phone,
+                                          const QString& email,
+                                          const QString& phoneLabel,
+                                          QString* error)
+{
+    if (firstName.trimmed().isEmpty() && lastName.trimmed().isEmpty()) {
+        *error = tr("A contact needs a name.");
+        return false;
+    }
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray bytes = VCard::write(NewContactCard::make(uid, firstName, lastName, phone, email, phoneLabel));
+    QMutexLocker lock(&m_mutex);
+    if (!QFileInfo(m_root).isDir()) {
+        if (const int code = m_ops.makeFolder(m_root)) {
+            *error = tr("The contacts folder \"%1\" could not be made: %2")
+                         .arg(QDir::toNativeSeparators(m_root), systemReason(code));
+            return false;
+        }
+    }
+    return writeAtomically(m_ops, QDir(m_root).filePath(uid + QStringLiteral(".vcf")), bytes, error);
+}
+
+QStringList VCardFolderContactsStore::takeUnreadable()
+{
+    QMutexLocker lock(&m_mutex);
+    return std::exchange(m_unreadable, {});
+}
+
+void VCardFolderContactsStore::refresh()
+{
+    QStringList paths;
+    const QDir root(m_root);
+    const QStringList filter { QStringLiteral("*.vcf"), QStringLiteral("*.VCF") };
+    for (const QString& name : root.entryList(filter, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        paths.append(name);
+    }
+    for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        const QDir sub(root.filePath(folder));
+        for (const QString& name : sub.entryList(filter, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+            paths.append(folder + QLatin1Char('/') + name);
+        }
+    }
+    QHash<QString, File> files;
+    files.reserve(paths.size());
+    for (const QString& path : std::as_const(paths)) {
+        File file = m_files.take(path);
+        const Stat now = statOf(root.filePath(path));
+        if (now.stamp != file.stamp || now.size != file.size) {
+            readFile(path, file);
+        }
+        files.insert(path, std::move(file));
+    }
+    m_files = std::move(files);
+    m_order = std::move(paths);
+}
+
+void VCardFolderContactsStore::readFile(const QString& relativePath, File& file)
+{
+    const QString path = QDir(m_root).filePath(relativePath);
+    // Taken first, so that a change made while the file is read shows next time.
+    const Stat before = statOf(path);
+    file.stamp = settled(before.stamp) ? before.stamp : -1;
+    file.size = before.size;
+    file.contacts.clear();
+    if (before.size > kLargestFile) {
+        leaveOut(relativePath, tr("it is larger than 1 MB"));
+        return;
+    }
+    QFile device(path);
+    if (!device.open(QIODevice::ReadOnly)) {
+        leaveOut(relativePath, device.errorString());
+        return;
+    }
+    const QByteArray bytes = device.read(kLargestFile + 1);
+    if (device.error() != QFileDevice::NoError) {
+        leaveOut(relativePath, device.errorString());
+        return;
+    }
+    if (bytes.size() > kLargestFile) {
+        leaveOut(relativePath, tr("it is larger than 1 MB"));
+        return;
+    }
+    const VCard::ReadResult read = VCard::read(bytes);
+    for (qsizetype i = 0; i < read.cards.size(); ++i) {
+        const QString id = i == 0 ? relativePath : relativePath + QStringLiteral("#%1").arg(i + 1);
+        file.contacts.append(contactOf(read.cards.at(i), id));
+    }
+    if (!read.skipped.isEmpty()) {
+        const VCard::Skipped& first = read.skipped.first();
+        leaveOut(relativePath, tr("the card on line %1 cannot be read: %2").arg(first.line).arg(first.reason));
+    } else if (read.cards.isEmpty()) {
+        leaveOut(relativePath, tr("it holds no contact card"));
+    }
+}
+
+VCardFolderContactsStore::Contact VCardFolderContactsStore::contactOf(const VCard& card, const QString& id)
+{
+    Contact contact;
+    contact.match.id = id;
+    QString name = oneLine(card.value(QStringLiteral("FN")));
+    const QList<VCard::Property> names = card.all(QStringLiteral("N"));
+    if (!names.isEmpty()) {
+        const QStringList parts = names.first().components();
+        contact.searched.append(parts);
+        if (name.isEmpty()) {
+            // Given name, then family name.
+            name = oneLine(QStringList { parts.value(1), parts.value(0) }.join(QLatin1Char(' ')));
+        }
+    }
+    for (const VCard::Property& org : card.all(QStringLiteral("ORG"))) {
+        contact.searched.append(org.components());
+        if (name.isEmpty()) {
+            name = oneLine(org.components().join(QLatin1Char(' ')));
+        }
+    }
+    for (const VCard::Property& property : card.properties) {
+        QString label;
+        QString value;
+        if (property.name == QLatin1String("EMAIL")) {
+            label = QStringLiteral("E-Mail");
+            value = oneLine(property.text());
+        } else if (property.name == QLatin1String("TEL")) {
+            label = QStringLiteral("Phone");
+            value = oneLine(property.text());
+            if (value.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
+                value = value.mid(4);
+            }
+        } else if (property.name == QLatin1String("ADR")) {
+            label = QStringLiteral("Address");
+            value = addressOf(property);
+        }
+        if (value.isEmpty()) {
+            continue;
+        }
+        const QString type = firstType(property);
+        contact.match.items.append({ type.isEmpty() ? label : label + QLatin1Char(' ') + type, value });
+        contact.searched.append(value);
+    }
+    if (name.isEmpty() && !contact.match.items.isEmpty()) {
+        name = contact.match.items.first().value;
+    }
+    contact.match.name = name;
+    contact.searched.append(name);
+    return contact;
+}
+
+void VCardFolderContactsStore::leaveOut(const QString& relativePath, const QString& reason)
+{
+    if (m_named.contains(relativePath)) {
+        return;
+    }
+    m_named.insert(relativePath);
+    m_unreadable.append(tr("The contact file \"%1\" was left out: %2.")
+                            .arg(QDir::toNativeSeparators(QDir(m_root).filePath(relativePath)), reason));
+}
