@@ -52,7 +52,7 @@ bool samePath(const QString& a, const QString& b)
 MainWindowQuickToDo::MainWindowQuickToDo(MainWindow& window, App& app)
     : m_window(window)
     , m_app(app)
-    , m_popUps(new ToDoPopUps(app.calendarExchange(), app, this))
+    , m_popUps(new ToDoPopUps([&app]() -> CalendarExchange& { return app.calendarExchange(); }, app, this))
 {
     setObjectName(QStringLiteral("MainWindowQuickToDo"));
 }

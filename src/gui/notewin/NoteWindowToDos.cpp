@@ -131,7 +131,7 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_dueArrow = named<QWidget>(window, QStringLiteral("ToDoDueDateCalendarBtn"));
     m_dueArrow->setCursor(Qt::PointingHandCursor);
     m_dueArrow->installEventFilter(this);
-    m_popUps = new ToDoPopUps(app.calendarExchange(), app, this);
+    m_popUps = new ToDoPopUps([&app]() -> CalendarExchange& { return app.calendarExchange(); }, app, this);
     m_priorityArrow = named<QWidget>(window, QStringLiteral("ToDoPriorityBtn"));
     m_calendarArrow = named<QWidget>(window, QStringLiteral("ToDoCalNameBtn"));
     for (QWidget* opener :

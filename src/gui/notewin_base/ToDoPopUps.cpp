@@ -27,12 +27,17 @@ QPoint overLabel(const QLabel& label)
 
 } // namespace
 
-ToDoPopUps::ToDoPopUps(CalendarExchange& exchange, const AppSettings& settings, QObject* parent)
+ToDoPopUps::ToDoPopUps(std::function<CalendarExchange&()> exchange, const AppSettings& settings, QObject* parent)
     : QObject(parent)
-    , m_exchange(exchange)
+    , m_exchange(std::move(exchange))
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("ToDoPopUps"));
+}
+
+ToDoPopUps::ToDoPopUps(CalendarExchange& exchange, const AppSettings& settings, QObject* parent)
+    : ToDoPopUps([&exchange]() -> CalendarExchange& { return exchange; }, settings, parent)
+{
 }
 
 ToDoPopUps::~ToDoPopUps() = default;
@@ -122,7 +127,7 @@ QStringList ToDoPopUps::calendarNames()
     const QString key = cacheKey();
     if (m_namesKey.isNull() || m_namesKey != key) {
         QString error;
-        QStringList names = m_exchange.GetSyncCalNames(m_settings.DefaultToDoAppName, &error);
+        QStringList names = m_exchange().GetSyncCalNames(m_settings.DefaultToDoAppName, &error);
         if (!error.isEmpty()) {
             // Nothing is known: show no calendars now and ask again next time.
             forgetCalendarNames();

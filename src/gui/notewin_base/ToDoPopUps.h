@@ -36,6 +36,9 @@ public:
         QString name; // the calendar's name as the store spells it
     };
 
+    // exchange: asked for the exchange at each use, since the application
+    // replaces its exchange with its calendar store.
+    ToDoPopUps(std::function<CalendarExchange&()> exchange, const AppSettings& settings, QObject* parent = nullptr);
     ToDoPopUps(CalendarExchange& exchange, const AppSettings& settings, QObject* parent = nullptr);
     ~ToDoPopUps() override;
 
@@ -71,7 +74,7 @@ private:
     QAction* exec(QMenu& menu, const QPoint& globalAt);
     QString cacheKey() const;
 
-    CalendarExchange& m_exchange;
+    std::function<CalendarExchange&()> m_exchange;
     const AppSettings& m_settings;
     QStringList m_names;
     QString m_namesKey; // what m_names were read for; null until read
