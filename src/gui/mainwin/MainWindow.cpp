@@ -22,6 +22,7 @@
 #include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
+#include "gui/mainwin/MainWindowRowCommands.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/NoteWindowOpener.h"
@@ -121,6 +122,7 @@ void MainWindow::joinParts(App& app)
     m_toDos = std::make_unique<MainWindowToDos>(*this, app);
     m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
+    m_rowCommands = new MainWindowRowCommands(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
