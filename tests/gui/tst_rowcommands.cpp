@@ -187,6 +187,7 @@ private Q_SLOTS:
     void openNoteRefuses();
     void previewListMenu_data();
     void previewListMenu();
+    void duplicatesMatchTheirSources();
 };
 
 // "High" on three to-dos of one note: the note is written once.
@@ -331,6 +332,54 @@ void TestRowCommands::previewListMenu()
         QCOMPARE(s.dialogs->choices.first().message, question);
     }
     QCOMPARE(s.storedToDos(QStringLiteral("Alpha")), after);
+    QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+// Each copy is made from its own note's file; the sources stay as they were.
+void TestRowCommands::duplicatesMatchTheirSources()
+{
+    Started s;
+    QVERIFY(s.start());
+    const auto fileOf = [&s](const QString& path) {
+        return s.app().QuillmarDocsPath + QString(path).replace(QLatin1Char(':'), QLatin1Char('/'));
+    };
+    QHash<QString, QByteArray> before;
+    QHash<QString, QString> sources;
+    for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
+        sources.insert(title, s.pathOf(title));
+        before.insert(title, TestFiles::contents(fileOf(s.pathOf(title))));
+    }
+    const QStringList titles = BrowserClicks::rowsOf(s.details(), DetailsColumn::Title);
+    BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Alpha"))));
+    BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Beta"))), Qt::ControlModifier);
+    s.app().menuBar()->refreshEnabling();
+    QAction* duplicate = s.app().menuBar()->findItem(QStringLiteral("FileDuplicate"));
+    QVERIFY(duplicate && duplicate->isEnabled());
+    duplicate->trigger();
+
+    for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
+        QStringList paths;
+        for (const dObjectPtr& entry : s.main->loading().thisIndex()->dList()) {
+            if (entry->tName == title) {
+                paths.append(entry->Path);
+            }
+        }
+        QCOMPARE(paths.size(), 2);
+        const QString source = sources.value(title);
+        QVERIFY(paths.contains(source));
+        QCOMPARE(TestFiles::contents(fileOf(source)), before.value(title));
+        const std::optional<NoteItem> original
+            = NoteFileReader(s.app().QuillmarDocsPath, *s.dialogs).MakeNoteItemFromXML(source, true);
+        for (const QString& path : std::as_const(paths)) {
+            const std::optional<NoteItem> copy
+                = NoteFileReader(s.app().QuillmarDocsPath, *s.dialogs).MakeNoteItemFromXML(path, true);
+            QVERIFY2(copy, qPrintable(path));
+            QCOMPARE(copy->Note, original->Note);
+            QCOMPARE(copy->Category, original->Category);
+            QCOMPARE(copy->Title, original->Title);
+            QCOMPARE(copy->ToDos.size(), original->ToDos.size());
+        }
+    }
     QVERIFY(s.dialogs->notices.isEmpty());
 }
 

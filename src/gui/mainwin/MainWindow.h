@@ -32,6 +32,7 @@ class MainWindowSaving;
 class MainWindowToDos;
 class MainWindowQuickToDo;
 class MainWindowRowCommands;
+class MainWindowDuplicate;
 class NoteFileOpener;
 class NoteWindowOpener;
 class ProgressBarWindow;
@@ -205,6 +206,7 @@ private:
     std::unique_ptr<MainWindowInfo> m_info;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
+    MainWindowDuplicate* m_duplicate = nullptr; // a child of this window
     MainWindowMenus* m_menus = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;
