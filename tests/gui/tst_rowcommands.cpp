@@ -30,6 +30,7 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -188,6 +189,8 @@ private Q_SLOTS:
     void previewListMenu_data();
     void previewListMenu();
     void duplicatesMatchTheirSources();
+    void duplicateAsksAboutAttachments_data();
+    void duplicateAsksAboutAttachments();
 };
 
 // "High" on three to-dos of one note: the note is written once.
@@ -379,6 +382,74 @@ void TestRowCommands::duplicatesMatchTheirSources()
             QCOMPARE(copy->Title, original->Title);
             QCOMPARE(copy->ToDos.size(), original->ToDos.size());
         }
+    }
+    QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+void TestRowCommands::duplicateAsksAboutAttachments_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("notes"); // Beta notes after the command
+    QTest::addColumn<QStringList>("copyLists"); // the copy's attachments
+
+    QTest::newRow("Yes") << Answer::Yes << 2 << QStringList { "plan.txt" };
+    QTest::newRow("No") << Answer::No << 2 << QStringList {};
+    QTest::newRow("Cancel") << Answer::Cancel << 1 << QStringList {};
+}
+
+// The copy lists the attachments only when wanted; the file stays with its source.
+void TestRowCommands::duplicateAsksAboutAttachments()
+{
+    QFETCH(Answer, answer);
+    QFETCH(int, notes);
+    QFETCH(QStringList, copyLists);
+    Started s;
+    QVERIFY(s.start());
+    const QString beta = s.pathOf(QStringLiteral("Beta"));
+    const QString folder = beta.left(beta.lastIndexOf(QLatin1Char(':')));
+    const QString native = s.app().QuillmarDocsPath + QString(beta).replace(QLatin1Char(':'), QLatin1Char('/'));
+    const QString attachment = QFileInfo(native).path() + QStringLiteral("/Attachments/plan.txt");
+    TestFiles::write(attachment, "the plan");
+    QByteArray bytes = TestFiles::contents(native);
+    const QByteArray block = "<Attachments><AttPath>" + folder.toUtf8()
+        + ":Attachments:plan.txt</AttPath><AttPathKind>0</AttPathKind><AttFlag></AttFlag></Attachments>";
+    QVERIFY(bytes.contains("<Attachments/>") && bytes.contains("<AttachmentNames></AttachmentNames>"));
+    bytes.replace("<Attachments/>", block)
+        .replace("<AttachmentNames></AttachmentNames>", "<AttachmentNames>plan.txt</AttachmentNames>");
+    TestFiles::write(native, bytes);
+
+    const QStringList titles = BrowserClicks::rowsOf(s.details(), DetailsColumn::Title);
+    BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Beta"))));
+    s.dialogs->answerChoice(answer);
+    s.app().menuBar()->refreshEnabling();
+    s.app().menuBar()->findItem(QStringLiteral("FileDuplicate"))->trigger();
+
+    QCOMPARE(s.dialogs->choices.size(), 1);
+    QCOMPARE(s.dialogs->choices.first().title, QStringLiteral("Attachments?"));
+    QCOMPARE(s.dialogs->choices.first().message,
+             QStringLiteral("The note \"%1\" has attachments.  Do you want the duplicate to include those attachments?")
+                 .arg(s.stored(QStringLiteral("Beta"))->DisplayName));
+    QStringList paths;
+    for (const dObjectPtr& entry : s.main->loading().thisIndex()->dList()) {
+        if (entry->tName == QLatin1String("Beta")) {
+            paths.append(entry->Path);
+        }
+    }
+    QCOMPARE(paths.size(), notes);
+    QCOMPARE(TestFiles::contents(native), bytes);
+    QCOMPARE(TestFiles::contents(attachment), QByteArray("the plan"));
+    for (const QString& path : std::as_const(paths)) {
+        if (path == beta) {
+            continue;
+        }
+        const std::optional<NoteItem> copy
+            = NoteFileReader(s.app().QuillmarDocsPath, *s.dialogs).MakeNoteItemFromXML(path, true);
+        QVERIFY(copy);
+        QStringList listed;
+        for (const QString& attached : copy->AttachmentPaths) {
+            listed.append(attached.section(QLatin1Char(':'), -1));
+        }
+        QCOMPARE(listed, copyLists);
     }
     QVERIFY(s.dialogs->notices.isEmpty());
 }
