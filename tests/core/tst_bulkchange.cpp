@@ -1,4 +1,5 @@
 #include "core/notewin_base/BulkChanges.h"
+#include "core/browser/ToDoDropTarget.h"
 #include "core/notewin_base/BulkJob.h"
 #include "core/notewin_base/BulkNoteChange.h"
 #include "core/notewin_base/RenameTargets.h"
@@ -144,6 +145,8 @@ private Q_SLOTS:
     void status_data();
     void status();
     void flagsInvert();
+    void toDoChanges_data();
+    void toDoChanges();
 };
 
 void TestBulkChange::rename_data()
@@ -435,3 +438,72 @@ void TestBulkChange::flagsInvert()
 
 QTEST_GUILESS_MAIN(TestBulkChange)
 #include "tst_bulkchange.moc"
+
+void TestBulkChange::toDoChanges_data()
+{
+    QTest::addColumn<QString>("command"); // a priority word, or "due:" and a key ("" for none)
+    QTest::addColumn<QStringList>("rows"); // text|dueKey
+    QTest::addColumn<QStringList>("after"); // text|due|priority of each to-do
+
+    // clang-format off
+    QTest::newRow("High on three of one note")
+        << "High" << QStringList { "a|2008-03-07", "b|9999-01-01", "c|" }
+        << QStringList { "a|3/7/2008|High", "b||High", "c||High", "a||", "B||Low" };
+    QTest::newRow("priority word in any case, None kept as a word")
+        << "nONE" << QStringList { "B|" }
+        << QStringList { "a|3/7/2008|-", "b||", "c||", "a||", "B||None" };
+    QTest::newRow("same text and due: the first in stored order")
+        << "Medium" << QStringList { "a|" }
+        << QStringList { "a|3/7/2008|-", "b||", "c||", "a||Medium", "B||Low" };
+    QTest::newRow("text is case significant, due must match")
+        << "Low" << QStringList { "A|", "a|2008-03-08" }
+        << QStringList { "a|3/7/2008|-", "b||", "c||", "a||", "B||Low" };
+    QTest::newRow("unknown word changes nothing")
+        << "Urgent" << QStringList { "b|" }
+        << QStringList { "a|3/7/2008|-", "b||", "c||", "a||", "B||Low" };
+    QTest::newRow("due date on two")
+        << "due:2008-03-07" << QStringList { "b|", "a|2008-03-07" }
+        << QStringList { "a|3/7/2008|-", "b|3/7/2008|", "c||", "a||", "B||Low" };
+    QTest::newRow("no due date clears")
+        << "due:9999-01-01" << QStringList { "a|2008-03-07" }
+        << QStringList { "a||-", "b||", "c||", "a||", "B||Low" };
+    QTest::newRow("due once moved is not found again")
+        << "due:2009-12-25" << QStringList { "a|", "a|" }
+        << QStringList { "a|3/7/2008|-", "b||", "c||", "a|12/25/2009|", "B||Low" };
+    // clang-format on
+}
+
+// The to-dos a list's rows name are found by text and due day and changed
+// in the record; the others stay.
+void TestBulkChange::toDoChanges()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, after);
+    NoteItem note;
+    const auto add = [&note](const char* text, const char* due, const char* priority) {
+        ToDoObject toDo;
+        toDo.todoText = QString::fromLatin1(text);
+        toDo.dueDate = QString::fromLatin1(due);
+        toDo.priority = QString::fromLatin1(priority);
+        note.ToDos.append(toDo);
+    };
+    add("a", "3/7/2008", "-");
+    add("b", "", "");
+    add("c", "", "");
+    add("a", "", "");
+    add("B", "", "Low");
+    QList<BulkChanges::ToDoRow> taken;
+    for (const QString& row : std::as_const(rows)) {
+        taken.append({ row.section(QLatin1Char('|'), 0, 0), row.section(QLatin1Char('|'), 1, 1) });
+    }
+    const BulkNoteChange::Change change = command.startsWith(QLatin1String("due:"))
+        ? BulkChanges::setToDoDue(taken, ToDoDropTarget::dateOfKey(command.mid(4)))
+        : BulkChanges::setToDoPriority(taken, command);
+    change(note);
+    QStringList now;
+    for (const ToDoObject& toDo : std::as_const(note.ToDos)) {
+        now.append(QStringList { toDo.todoText, toDo.dueDate, toDo.priority }.join(QLatin1Char('|')));
+    }
+    QCOMPARE(now, after);
+}

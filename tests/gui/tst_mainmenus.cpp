@@ -224,7 +224,7 @@ void TestMainMenus::rowMenuRunsItsCommand()
                            "Toggle Flags",
                            "Change Statuses to",
                            "-",
-                           "Duplicate [off]",
+                           "Duplicate",
                            "Print... [off]",
                            "-",
                            "Delete... [off]" }));

@@ -6,6 +6,7 @@
 #include "gui/app/App.h"
 #include "gui/browser/ToDoListModel.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowRowCommands.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewSections.h"
 #include "gui/mainwin/PreviewToDoList.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -422,14 +424,21 @@ void TestPreviewToDoList::contextualClickKeepsTheSelection()
     QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
     QVERIFY(f.show(threeToDos()));
     const QPoint row2 = f.list()->visualRect(f.rows()->index(2, ToDoListCell::Text)).center();
-    // The list's menu is not there yet: the click neither selects nor shows anything.
+    int menus = 0;
+    f.main->rowCommands().menuExec = [&menus](QMenu&, const QPoint&) -> QAction* {
+        ++menus;
+        return nullptr;
+    };
+    // The menu acts on the selection: the click does not change it.
     QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
     QCOMPARE(f.selected(), QList<int>({ 0 }));
-    QVERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(menus, 1);
     // With no row selected, the click is the list's as usual.
     f.list()->selectionModel()->clearSelection();
     QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
     QCOMPARE(f.selected(), QList<int>({ 2 }));
+    QTest::qWait(50);
+    QCOMPARE(menus, 1);
 }
 
 void TestPreviewToDoList::doubleClickOpensTheNote()

@@ -1,5 +1,7 @@
 #include "core/notewin_base/BulkChanges.h"
 
+#include "core/todos/ToDoDue.h"
+
 #include <QStringList>
 
 namespace BulkChanges {
@@ -50,6 +52,77 @@ BulkNoteChange::Change removeKeyword(const QString& keyword)
     return [keyword](NoteItem& note) {
         if (isKeyword(note.Keyword, keyword)) {
             note.Keyword.clear();
+        }
+    };
+}
+
+namespace {
+
+    QString normalKey(const QString& key)
+    {
+        return key.isEmpty() ? ToDoDue::noDueKey() : key;
+    }
+
+    // The to-dos of the rows, each found once before any changes, so that a
+    // change cannot make a later row find another to-do.
+    QList<int> foundToDos(const NoteItem& note, const QList<ToDoRow>& rows)
+    {
+        QList<int> found;
+        for (const ToDoRow& row : rows) {
+            const int position = findToDo(note, row);
+            if (position >= 0 && !found.contains(position)) {
+                found.append(position);
+            }
+        }
+        return found;
+    }
+
+} // namespace
+
+int findToDo(const NoteItem& note, const ToDoRow& row)
+{
+    const QString key = normalKey(row.dueKey);
+    for (int i = 0; i < note.ToDos.size(); ++i) {
+        const ToDoObject& toDo = note.ToDos.at(i);
+        if (toDo.todoText == row.text && ToDoDue::keyOf(toDo.dueDate) == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString priorityWord(const QString& word)
+{
+    static const QStringList words {
+        QStringLiteral("None"), QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High")
+    };
+    for (const QString& known : words) {
+        if (word.compare(known, Qt::CaseInsensitive) == 0) {
+            return known;
+        }
+    }
+    return QString();
+}
+
+BulkNoteChange::Change setToDoPriority(const QList<ToDoRow>& rows, const QString& word)
+{
+    return [rows, word = priorityWord(word)](NoteItem& note) {
+        if (word.isEmpty()) {
+            return;
+        }
+        for (const int position : foundToDos(note, rows)) {
+            note.ToDos[position].priority = word;
+        }
+    };
+}
+
+BulkNoteChange::Change setToDoDue(const QList<ToDoRow>& rows, const std::optional<QDate>& day)
+{
+    const bool clears = !day || !day->isValid() || *day == QDate(9999, 1, 1);
+    const QString due = clears ? QString() : ToDoDue::textOf(*day);
+    return [rows, due](NoteItem& note) {
+        for (const int position : foundToDos(note, rows)) {
+            note.ToDos[position].dueDate = due;
         }
     };
 }

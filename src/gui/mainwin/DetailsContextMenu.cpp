@@ -9,6 +9,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowHistory.h"
+#include "gui/mainwin/MainWindowRowCommands.h"
 #include "gui/mainwin/SearchFieldMenu.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
@@ -61,7 +62,7 @@ std::optional<MenuCommand> DetailsContextMenu::menuCommandOf(DetailsMenuContent:
         return MenuCommand::FilePrint;
     case C::Delete:
         return MenuCommand::EditDeleteNote;
-    // The to-do commands come with the to-do pane's editing.
+    // The to-do items are the row commands' own.
     case C::EditToDo:
     case C::PriorityNone:
     case C::PriorityLow:
@@ -160,7 +161,9 @@ void DetailsContextMenu::fill(QMenu& menu, const std::vector<SearchMenuEntry>& e
         bool enabled = entry.enabled;
         if (const std::optional<DetailsMenuContent::Command> command = DetailsMenuContent::commandOf(entry)) {
             const std::optional<MenuCommand> menuCommand = menuCommandOf(*command);
-            enabled = enabled && menuCommand && answers(*menuCommand);
+            enabled = enabled
+                && (menuCommand ? answers(*menuCommand)
+                                : m_window.rowCommands().answers(*command, MainWindowRowCommands::List::Details));
         }
         action->setEnabled(enabled);
         if (entry.checked) {
@@ -182,6 +185,9 @@ void DetailsContextMenu::run(const SearchMenuEntry& entry)
             } else {
                 m_window.handleMenuCommand(*menuCommand);
             }
+        } else {
+            // The to-do items, which no menu-bar item carries.
+            m_window.rowCommands().run(*command, MainWindowRowCommands::List::Details);
         }
         return;
     }

@@ -14,6 +14,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
+#include "gui/mainwin/MainWindowDuplicate.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/MainWindowInfo.h"
@@ -22,6 +23,7 @@
 #include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
+#include "gui/mainwin/MainWindowRowCommands.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/NoteWindowOpener.h"
@@ -121,6 +123,8 @@ void MainWindow::joinParts(App& app)
     m_toDos = std::make_unique<MainWindowToDos>(*this, app);
     m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
+    m_rowCommands = new MainWindowRowCommands(*this, app);
+    m_duplicate = new MainWindowDuplicate(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
@@ -351,6 +355,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowHistory::isHistoryCommand(command)) {
         return m_history && m_history->answersMenuCommand(command);
     }
+    if (MainWindowDuplicate::isDuplicateCommand(command)) {
+        return m_duplicate && m_duplicate->answers();
+    }
     if (MainWindowBookmarks::isBookmarkCommand(command)) {
         return m_bookmarks && m_bookmarks->answersMenuCommand(command);
     }
@@ -440,6 +447,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowHistory::isHistoryCommand(command)) {
         return m_history && m_history->run(command);
+    }
+    if (MainWindowDuplicate::isDuplicateCommand(command)) {
+        return m_duplicate && m_duplicate->run();
     }
     if (MainWindowBookmarks::isBookmarkCommand(command)) {
         return m_bookmarks && m_bookmarks->run(command);

@@ -31,6 +31,8 @@ class MainWindowMenus;
 class MainWindowSaving;
 class MainWindowToDos;
 class MainWindowQuickToDo;
+class MainWindowRowCommands;
+class MainWindowDuplicate;
 class NoteFileOpener;
 class NoteWindowOpener;
 class ProgressBarWindow;
@@ -143,6 +145,8 @@ public:
     MainWindowToDos& toDos() const { return *m_toDos; }
     // The quick to-do window's command (File > New To-Do).
     MainWindowQuickToDo& quickToDo() const { return *m_quickToDo; }
+    // The to-do lists' row commands: priority, due date, the preview list's menu.
+    MainWindowRowCommands& rowCommands() const { return *m_rowCommands; }
     // Opening notes in note windows (EditNote, EditNote_Preface).
     NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
     // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
@@ -201,6 +205,8 @@ private:
     std::unique_ptr<MainWindowQuickToDo> m_quickToDo;
     std::unique_ptr<MainWindowInfo> m_info;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
+    MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
+    MainWindowDuplicate* m_duplicate = nullptr; // a child of this window
     MainWindowMenus* m_menus = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;

@@ -301,9 +301,8 @@ bool PreviewToDoList::ToDoListBox_MouseDown(QEvent* event)
     if (mouse->button() != Qt::RightButton || GetSelectedRowNumbers(m_controls.ToDoListBox).isEmpty()) {
         return false;
     }
-    // Hook: the list's contextual menu for the selected rows comes with the
-    // main window's contextual menus. Until then the click does nothing, and
-    // the selection it would act on stays.
+    // The menu acts on the selection as it is: the click does not change it.
+    Q_EMIT contextMenuRequested();
     return true;
 }
 

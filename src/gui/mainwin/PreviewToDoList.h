@@ -48,6 +48,8 @@ Q_SIGNALS:
     // again, or turns the box back. With no receiver the box is turned back
     // at once, since nothing would save the tick.
     void toDoTicked(const QStringList& rowCells, bool done);
+    // A right-click on the list with rows selected: its contextual menu is wanted.
+    void contextMenuRequested();
 
 private:
     void SortPopup_Change();

@@ -1,0 +1,140 @@
+#include "gui/mainwin/MainWindowDuplicate.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/notefile/NoteFileReader.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "core/security/SecurityError.h"
+#include "gui/app/App.h"
+#include "gui/app/WaitPointer.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowSaving.h"
+
+#include <QApplication>
+
+MainWindowDuplicate::MainWindowDuplicate(MainWindow& window, App& app)
+    : QObject(&window)
+    , m_window(window)
+    , m_app(app)
+{
+}
+
+QString MainWindowDuplicate::attachmentsTitle()
+{
+    return tr("Attachments?");
+}
+
+QString MainWindowDuplicate::attachmentsQuestion(const QString& displayName)
+{
+    return tr("The note \"%1\" has attachments.  Do you want the duplicate to include those attachments?")
+        .arg(displayName);
+}
+
+bool MainWindowDuplicate::answers() const
+{
+    const MainWindowState& state = m_window.state();
+    return !state.ToDoFlag && !state.isIndexLoading && !state.isIndexRebuilding && m_window.loading().store()
+        && !m_window.loading().indexNeedsRebuild() && !m_window.bulk().isBusy()
+        && !m_window.bulk().selectedPaths().isEmpty();
+}
+
+void MainWindowDuplicate::notify(const QString& message, const QString& explanation) const
+{
+    NoticeRequest notice;
+    notice.message = message;
+    notice.explanation = explanation;
+    notice.icon = DialogIcon::Caution;
+    m_app.dialogs().showNotice(notice);
+}
+
+std::optional<NoteItem> MainWindowDuplicate::readNote(const QString& path) const
+{
+    NoteFileReader reader(m_app.QuillmarDocsPath,
+                          m_app.dialogs(),
+                          m_window.browserPane() ? m_window.browserPane()->readerHooks() : NoteFileReader::Hooks());
+    // The reader reports a note it cannot read.
+    std::optional<NoteItem> note = reader.MakeNoteItemFromXML(path, false);
+    if (!note || !note->Encryption) {
+        return note;
+    }
+    // Saved without its key the copy would hold empty fields.
+    if (!m_app.noteCipher().isUnlocked()) {
+        QApplication::beep();
+        notify(SaveInteraction::lockedMessage());
+        return std::nullopt;
+    }
+    note->isEncoded = true;
+    SecurityError error;
+    if (!EncryptedFields::DecodeEncryptedFields(*note, m_app.noteCipher(), &error)) {
+        notify(ToDoNoteEdit::notOpenedMessage(),
+               error.message.isEmpty() ? securityFailureText(error.failure) : error.message);
+        return std::nullopt;
+    }
+    return note;
+}
+
+bool MainWindowDuplicate::run()
+{
+    if (!answers()) {
+        return false;
+    }
+    const QStringList paths = m_window.bulk().selectedPaths();
+    // The preview's edits reach its note's file first, so its copy has them.
+    if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
+        return false;
+    }
+    NoteStore* store = m_window.loading().store();
+    m_window.saving().watchIndexWriter(*store);
+    NoteSaver saver(*store, m_app.dialogs(), &m_app.noteCipher(), m_window.loading().thisIndex());
+    std::optional<NoteItem> last;
+    for (const QString& path : paths) {
+        std::optional<NoteItem> note = readNote(m_window.bulk().pathAfterJob(path));
+        if (!note) {
+            continue;
+        }
+        if (!note->AttachmentPaths.isEmpty()) {
+            ChoiceRequest question;
+            question.title = attachmentsTitle();
+            question.message = attachmentsQuestion(note->DisplayName);
+            question.buttons
+                = { { Answer::Yes, tr("Yes") }, { Answer::No, tr("No") }, { Answer::Cancel, tr("Cancel") } };
+            question.cancelButton = Answer::Cancel;
+            question.icon = DialogIcon::Question;
+            const Answer answer = m_app.dialogs().choose(question);
+            if (answer == Answer::Cancel) {
+                continue;
+            }
+            if (answer == Answer::No) {
+                note->AttachmentPaths.clear();
+                note->AttachmentPathKinds.clear();
+                note->AttachmentFlags.clear();
+                note->AttachmentNames.clear();
+            }
+        }
+        // A calendar knows each to-do by one note; the copy's are its own.
+        for (ToDoObject& toDo : note->ToDos) {
+            toDo.iCalUID.clear();
+        }
+        const WaitPointer wait;
+        NoteSaver::Request request;
+        request.sourceNote = *note;
+        request.updateExisting = false;
+        request.previousSaveCtr = 0;
+        // The copy stays a new note: its stored copies are listed, not taken
+        // from the source's folder.
+        if (std::optional<NoteItem> saved = saver.SaveNote(request)) {
+            last = std::move(saved);
+        }
+    }
+    if (last) {
+        m_window.bulk().refreshBrowser();
+        m_window.preview().showNote(*last);
+    }
+    return true;
+}

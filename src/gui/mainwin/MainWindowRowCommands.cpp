@@ -1,0 +1,399 @@
+#include "gui/mainwin/MainWindowRowCommands.h"
+
+#include "core/app/DialogSeam.h"
+#include "core/browser/DetailsColumn.h"
+#include "core/browser/ToDoDropTarget.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/security/NoteCipher.h"
+#include "core/todos/ToDoDue.h"
+#include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
+#include "gui/browser/DetailsRows.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowToDos.h"
+#include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewToDoList.h"
+#include "gui/menus/MenuText.h"
+#include "gui/ui/dialogs/DateTimeControlDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeView>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const char* const kEntryIndex = "quillmarEntryIndex";
+
+// Rows hold stored paths, which begin with ":".
+QString storedPathOf(const QString& path)
+{
+    return path.isEmpty() || path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path;
+}
+
+QString priorityOf(DetailsMenuContent::Command command)
+{
+    using C = DetailsMenuContent::Command;
+    switch (command) {
+    case C::PriorityNone:
+        return QStringLiteral("None");
+    case C::PriorityLow:
+        return QStringLiteral("Low");
+    case C::PriorityMedium:
+        return QStringLiteral("Medium");
+    case C::PriorityHigh:
+        return QStringLiteral("High");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+MainWindowRowCommands::MainWindowRowCommands(MainWindow& window, App& app)
+    : QObject(&window)
+    , m_window(window)
+    , m_app(app)
+{
+    if (PreviewPane* preview = window.previewPane()) {
+        // Queued: the press has left the list before the menu shows.
+        connect(&preview->toDos(),
+                &PreviewToDoList::contextMenuRequested,
+                this,
+                &MainWindowRowCommands::ToDoListBox_ContextMenu,
+                Qt::QueuedConnection);
+    }
+}
+
+MainWindowRowCommands::~MainWindowRowCommands() = default;
+
+QString MainWindowRowCommands::openNoteMessage(const QString& title)
+{
+    return tr("The note %1 is already open.").arg(title);
+}
+
+QString MainWindowRowCommands::openNoteExplanation()
+{
+    return tr("You can't modify to-do items in the Main Window when it's note is open in a Note Window.");
+}
+
+MainWindowRowCommands::Taken MainWindowRowCommands::taken(List list) const
+{
+    Taken result;
+    auto add = [&result](const QString& notePath, const QString& text, const QString& dueKey, bool encrypted) {
+        const QString path = storedPathOf(notePath);
+        if (path.isEmpty()) {
+            return;
+        }
+        if (result.rows.isEmpty()) {
+            result.firstDue = dueKey;
+        }
+        const QString folded = path.toCaseFolded();
+        if (!result.rows.contains(folded)) {
+            result.paths.append(path);
+        }
+        result.rows[folded].append({ text, dueKey });
+        result.encrypted = result.encrypted || encrypted;
+    };
+    if (list == List::Details) {
+        BrowserPane* browser = m_window.browserPane();
+        if (!browser || !m_window.state().ToDoFlag) {
+            return result;
+        }
+        const DetailsRows& rows = browser->detailsRows();
+        for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
+            add(rows.cellText(row, DetailsColumn::ToDoPath),
+                rows.cellText(row, DetailsColumn::DueDateOrText),
+                rows.cellText(row, DetailsColumn::DueKey),
+                rows.cellText(row, DetailsColumn::ToDoEncrypted) == QLatin1String("true"));
+        }
+    } else {
+        const ShownNoteState& shown = *m_window.shownNote();
+        const bool encrypted = shown.CurrentNoteItem && shown.CurrentNoteItem->Encryption;
+        for (const int row : GetSelectedRowNumbers(m_window.controls().ToDoListBox)) {
+            using namespace ToDoListCell;
+            const QStringList cells = previewRowCells(row);
+            add(cell(cells, Path), cell(cells, Text), ToDoDue::keyOf(cell(cells, DueDate)), encrypted);
+        }
+    }
+    std::sort(result.paths.begin(), result.paths.end());
+    return result;
+}
+
+QStringList MainWindowRowCommands::previewRowCells(int row) const
+{
+    PreviewPane* preview = m_window.previewPane();
+    if (!preview) {
+        return {};
+    }
+    QStringList cells = preview->toDos().rows()->rowCells(row);
+    if (ToDoListCell::cell(cells, ToDoListCell::Path).isEmpty() && cells.size() > ToDoListCell::Path) {
+        cells[ToDoListCell::Path] = m_window.controls().previewPanePath->text();
+    }
+    return cells;
+}
+
+bool MainWindowRowCommands::refused(const Taken& rows) const
+{
+    for (const QString& path : rows.paths) {
+        QWidget* window = m_app.CheckForThisNoteWindow(path);
+        if (!window) {
+            continue;
+        }
+        QApplication::beep();
+        ChoiceRequest question;
+        question.message = openNoteMessage(window->windowTitle());
+        question.explanation = openNoteExplanation();
+        question.buttons = { { Answer::ShowNote, tr("Show Note") }, { Answer::Cancel, tr("Cancel") } };
+        question.cancelButton = Answer::Cancel;
+        question.icon = DialogIcon::Caution;
+        if (m_app.dialogs().choose(question) == Answer::ShowNote) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+        return true;
+    }
+    // Without the key the note's fields could be neither read nor sealed again.
+    if (rows.encrypted && !m_app.noteCipher().isUnlocked()) {
+        QApplication::beep();
+        NoticeRequest notice;
+        notice.message = SaveInteraction::lockedMessage();
+        notice.icon = DialogIcon::Caution;
+        m_app.dialogs().showNotice(notice);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindowRowCommands::start(const Taken& rows,
+                                  std::function<BulkNoteChange::Change(const QList<BulkChanges::ToDoRow>&)> change)
+{
+    // One change per note, so a note with several selected to-dos is saved once.
+    QHash<QString, BulkNoteChange::Change> changes;
+    for (auto it = rows.rows.cbegin(); it != rows.rows.cend(); ++it) {
+        changes.insert(it.key(), change(it.value()));
+    }
+    MainWindowBulk& bulk = m_window.bulk();
+    return bulk.startJob(
+               rows.paths,
+               [changes](const QString& path) { return changes.value(path.toCaseFolded()); },
+               [&bulk](const BulkJob::Outcome&) {
+                   bulk.refreshBrowser();
+                   bulk.reshowPreview();
+               })
+        != nullptr;
+}
+
+bool MainWindowRowCommands::setPriority(List list, const QString& word)
+{
+    const Taken rows = taken(list);
+    if (rows.paths.isEmpty() || BulkChanges::priorityWord(word).isEmpty() || refused(rows)) {
+        return false;
+    }
+    return start(rows, [word](const QList<BulkChanges::ToDoRow>& noteRows) {
+        return BulkChanges::setToDoPriority(noteRows, word);
+    });
+}
+
+bool MainWindowRowCommands::setDueDate(List list, const std::optional<QDate>& day)
+{
+    const Taken rows = taken(list);
+    if (rows.paths.isEmpty() || refused(rows)) {
+        return false;
+    }
+    return start(rows,
+                 [day](const QList<BulkChanges::ToDoRow>& noteRows) { return BulkChanges::setToDoDue(noteRows, day); });
+}
+
+bool MainWindowRowCommands::askDueDate(List list)
+{
+    const Taken rows = taken(list);
+    if (rows.paths.isEmpty() || refused(rows)) {
+        return false;
+    }
+    // A to-do without a due date starts the calendar on today.
+    const std::optional<QDate> first = ToDoDropTarget::dateOfKey(rows.firstDue);
+    const QDate start = first && *first != QDate(9999, 1, 1) ? *first : QDate::currentDate();
+    auto* dialog = new DateTimeControlDialog(&m_window, &m_window);
+    dialog->handOver(start.startOfDay());
+    dialog->placeAtPointer(QCursor::pos());
+    connect(dialog, &QDialog::finished, this, [this, dialog, list] {
+        dialog->deleteLater();
+        const std::optional<QDateTime>& chosen = dialog->selectedDateTime();
+        if (dialog->OKBtnPressed() && chosen && chosen->isValid()) {
+            setDueDate(list, chosen->date());
+        }
+    });
+    dialog->open();
+    return true;
+}
+
+bool MainWindowRowCommands::dropOnToDoView(int newPosition)
+{
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser) {
+        return false;
+    }
+    const DetailsRows& rows = browser->detailsRows();
+    const QList<int> selected = GetSelectedRowNumbers(browser->detailsTable());
+    QList<ToDoDropTarget::Row> targets;
+    for (int row = 0; row < rows.rowTotal(); ++row) {
+        const bool isToDo = !rows.cellText(row, DetailsColumn::ToDoPath).isEmpty();
+        targets.append({ isToDo ? rows.cellText(row, DetailsColumn::DueKey) : QString(),
+                         isToDo,
+                         isToDo && selected.contains(row) });
+    }
+    const std::optional<QDate> day = ToDoDropTarget::dueDate(targets, newPosition, m_window.state().ToDoFlag);
+    return day && setDueDate(List::Details, day);
+}
+
+bool MainWindowRowCommands::answers(Command command, List list) const
+{
+    const bool idle = !m_window.state().isIndexLoading && !m_window.bulk().isBusy();
+    if (command == Command::EditToDo) {
+        return true;
+    }
+    if (command == Command::DueDate || !priorityOf(command).isEmpty()) {
+        return idle && !taken(list).paths.isEmpty();
+    }
+    if (list == List::Details) {
+        return false;
+    }
+    // The preview list's other entries, as its menu offers them.
+    const ShownNoteState& shown = *m_window.shownNote();
+    switch (command) {
+    case Command::EditNote:
+        return shown.CurrentNoteItem.has_value();
+    case Command::NewToDo:
+        return shown.CurrentNoteItem.has_value() && idle;
+    case Command::Delete:
+        return idle;
+    default:
+        return false;
+    }
+}
+
+bool MainWindowRowCommands::run(Command command, List list)
+{
+    if (!answers(command, list)) {
+        return false;
+    }
+    const QString priority = priorityOf(command);
+    if (!priority.isEmpty()) {
+        return setPriority(list, priority);
+    }
+    QTreeView* box = m_window.controls().ToDoListBox;
+    switch (command) {
+    case Command::DueDate:
+        return askDueDate(list);
+    case Command::EditToDo:
+        m_window.quickToDo().EditMainWindowToDo(list);
+        return true;
+    case Command::EditNote: {
+        const int current = box->currentIndex().isValid() ? box->currentIndex().row() : -1;
+        m_window.noteWindows().EditNote_Preface(
+            current >= 0 ? ToDoListCell::cell(previewRowCells(current), ToDoListCell::Text) : QString());
+        return true;
+    }
+    case Command::NewToDo:
+        m_window.quickToDo().HandleExpressToDo(*m_window.shownNote()->CurrentNoteItem, List::Preview, false);
+        return true;
+    case Command::Delete: {
+        QList<QStringList> rows;
+        for (const int row : GetSelectedRowNumbers(box)) {
+            rows.append(previewRowCells(row));
+        }
+        return m_window.toDos().removeFromPreviewRows(rows);
+    }
+    default:
+        return false;
+    }
+}
+
+DetailsMenuContent::Click MainWindowRowCommands::previewClick() const
+{
+    DetailsMenuContent::Click c;
+    c.list = DetailsMenuContent::List::ToDoListBox;
+    c.toDoView = m_window.state().ToDoFlag;
+    c.loading = m_window.state().isIndexLoading;
+    c.detailsDateColumn = m_app.DetailsDateCol;
+    const ShownNoteState& shown = *m_window.shownNote();
+    c.noteShown = shown.CurrentNoteItem.has_value();
+    const QString shownPath = m_window.controls().previewPanePath->text();
+    c.shownNoteInWindow = c.noteShown && !shownPath.isEmpty() && m_app.CheckForThisNoteWindow(shownPath);
+    QTreeView* box = m_window.controls().ToDoListBox;
+    c.selectedRows = int(GetSelectedRowNumbers(box).size());
+    if (box->currentIndex().isValid()) {
+        using namespace ToDoListCell;
+        const QStringList cells = previewRowCells(box->currentIndex().row());
+        c.rowPath = cell(cells, Path);
+        c.toDoText = cell(cells, Text);
+        c.priorityCell = cell(cells, Priority);
+    }
+    c.noteOpenElsewhere = !c.rowPath.isEmpty() && m_app.CheckForThisNoteWindow(c.rowPath);
+    return c;
+}
+
+bool MainWindowRowCommands::ToDoListBox_ContextMenu()
+{
+    QTreeView* box = m_window.controls().ToDoListBox;
+    if (GetSelectedRowNumbers(box).isEmpty() || !box->currentIndex().isValid()) {
+        return false;
+    }
+    const std::vector<SearchMenuEntry> entries = DetailsMenuContent::HandleCMMenuItems(previewClick());
+    if (entries.empty()) {
+        return false;
+    }
+    auto menu = std::make_unique<QMenu>(&m_window);
+    menu->setObjectName(QStringLiteral("ToDoListBoxContextMenu"));
+    std::vector<Command> commands;
+    std::function<void(QMenu&, const std::vector<SearchMenuEntry>&)> fill;
+    fill = [&](QMenu& into, const std::vector<SearchMenuEntry>& items) {
+        for (const SearchMenuEntry& entry : items) {
+            if (entry.separator) {
+                into.addSeparator();
+                continue;
+            }
+            if (entry.isSubmenu()) {
+                QMenu* sub = into.addMenu(MenuText::asTyped(entry.Text));
+                sub->setObjectName(entry.Name);
+                sub->menuAction()->setEnabled(entry.enabled);
+                fill(*sub, entry.submenu);
+                continue;
+            }
+            QAction* action = into.addAction(MenuText::asTyped(entry.Text));
+            action->setObjectName(entry.Name);
+            const std::optional<Command> command = DetailsMenuContent::commandOf(entry);
+            action->setEnabled(entry.enabled && command && answers(*command, List::Preview));
+            if (entry.checked) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+            if (command) {
+                action->setProperty(kEntryIndex, int(commands.size()));
+                commands.push_back(*command);
+            }
+        }
+    };
+    fill(*menu, entries);
+    const QPoint at = QCursor::pos();
+    const QAction* chosen = menuExec ? menuExec(*menu, at) : menu->exec(at);
+    const QVariant chosenIndex = chosen ? chosen->property(kEntryIndex) : QVariant();
+    const int index = chosenIndex.isValid() ? chosenIndex.toInt() : -1;
+    menu.reset();
+    if (index >= 0 && index < int(commands.size())) {
+        run(commands.at(size_t(index)), List::Preview);
+    }
+    return true;
+}

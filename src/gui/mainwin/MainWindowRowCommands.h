@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/browser/DetailsMenuContent.h"
+#include "core/notewin_base/BulkChanges.h"
+#include "gui/mainwin/MainWindowQuickToDo.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class App;
+class MainWindow;
+class QAction;
+class QMenu;
+class QPoint;
+
+// The to-do commands of the main window's two to-do lists (the details
+// table's to-do view and the preview's to-do list): priority, due date, the
+// quick to-do window, and the preview list's contextual menu. A priority or
+// due-date change reads each affected note from its file, changes the
+// selected to-dos and saves the note once, through the bulk job runner;
+// nothing changes while any affected note is open in a note window.
+class MainWindowRowCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    using List = MainWindowQuickToDo::List;
+    using Command = DetailsMenuContent::Command;
+
+    MainWindowRowCommands(MainWindow& window, App& app);
+    ~MainWindowRowCommands() override;
+
+    // The row commands no menu-bar item carries (Edit To-Do..., the
+    // priorities, Due Date...), and from the preview's list all of its menu.
+    bool answers(Command command, List list) const;
+    bool run(Command command, List list);
+
+    // The selected to-dos of the list get the priority word ("None", "Low",
+    // "Medium", "High"); true when the change started.
+    bool setPriority(List list, const QString& word);
+    // Asks for a due date once, at the first selected to-do's date, centred
+    // on the pointer; Done sets it on every selected to-do.
+    bool askDueDate(List list);
+    // Sets the selected to-dos' due date; none or 9999-01-01 clears it.
+    bool setDueDate(List list, const std::optional<QDate>& day);
+    // To-do rows of the details table's to-do view dropped at newPosition
+    // take the due date of the group they land in.
+    bool dropOnToDoView(int newPosition);
+
+    // The right-click on the preview's to-do list; true when a menu was shown.
+    bool ToDoListBox_ContextMenu();
+    DetailsMenuContent::Click previewClick() const;
+    // Shows a menu and answers the chosen action; unset, QMenu::exec.
+    std::function<QAction*(QMenu& menu, const QPoint& globalAt)> menuExec;
+
+    static QString openNoteMessage(const QString& title);
+    static QString openNoteExplanation();
+
+private:
+    // The selected to-do rows of a list, by note.
+    struct Taken
+    {
+        QStringList paths; // stored paths, ascending, each once
+        QHash<QString, QList<BulkChanges::ToDoRow>> rows; // by path, letter case folded
+        bool encrypted = false; // an affected note is encrypted
+        QString firstDue; // the first row's due key
+    };
+    Taken taken(List list) const;
+    // Open in a note window, or encrypted while locked: said, and true.
+    bool refused(const Taken& rows) const;
+    bool start(const Taken& rows, std::function<BulkNoteChange::Change(const QList<BulkChanges::ToDoRow>&)> change);
+    QStringList previewRowCells(int row) const;
+
+    MainWindow& m_window;
+    App& m_app;
+};
