@@ -212,7 +212,7 @@ void TestMainMenus::rowMenuRunsItsCommand()
     QVERIFY(alpha.isValid());
     QTest::mousePress(s.details()->viewport(), Qt::RightButton, {}, s.details()->visualRect(alpha).center());
     QCOMPARE(shown,
-             QStringList({ "Edit Notes [off]",
+             QStringList({ "Edit Notes",
                            "New To-Do...",
                            "-",
                            "Bookmarks",
@@ -227,7 +227,7 @@ void TestMainMenus::rowMenuRunsItsCommand()
                            "Duplicate",
                            "Print... [off]",
                            "-",
-                           "Delete... [off]" }));
+                           "Delete..." }));
     QVERIFY(done.count() > 0 || done.wait(20000));
     QVERIFY(s.flagged(QStringLiteral("Alpha")));
     QVERIFY(s.flagged(QStringLiteral("Beta")));

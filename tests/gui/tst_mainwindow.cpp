@@ -712,15 +712,15 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
 
     // clang-format off
     const QStringList handlers = {
-        "FileSaveAsNewNote", "FileShowMyReadLists", "IndexRebuildIndex", "FileNew", "FileUnlockNotes",
+        "FileSaveAsNewNote", "FileShowMyReadLists", "IndexRebuildIndex",
         "EditPreferences", "FilePageSetup", "FilePrint", "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
         "FileEMailthisNote", "FileGetInfo", "EditCategoryTitleChange", "FileSaveAttachment", "EditCopy",
         "IndexExporttoHTML", "IndexReloadCurrentIndex", "CreateAttachmentNewExcelfile", "CreateAttachmentNewWordfile",
         "FileShowAttachmentFolder", "ViewAddressBook", "ViewSortDetails",
         "FileUpdateiPod", "HelpQuillmarHelp",
         "FileAttachACopy", "FileAttachAnAlias", "EditEditNote", "RebuildIndexandNotes",
-        "RebuildIndexFile", "FileAttachDel", "FileSave", "EditFindAgain", "FileDuplicate", "ChangeStatusToOpen",
-        "ChangeStatusToClosed", "ChangeStatusToOther", "EditFind", "EditToggleFlag", "HelpCheckforUpdate",
+        "RebuildIndexFile", "FileAttachDel", "FileSave", "FileDuplicate", "ChangeStatusToOpen",
+        "ChangeStatusToClosed", "ChangeStatusToOther", "EditToggleFlag", "HelpCheckforUpdate",
         "FileExport", "FileNewToDo", "ViewExpandAllToDos", "ViewCollapseAllToDos", 
         "ViewSelectCategoryTable", "ViewSelectDetailsTable", "ViewSelectTitleTable",
         "ViewAllStatus", "ViewClosedStatus", "ViewOpenStatus", "ViewOtherStatus", 

@@ -13,6 +13,8 @@
 #include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowEditCommands.h"
+#include "gui/mainwin/MainWindowFileCommands.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowDuplicate.h"
 #include "gui/mainwin/MainWindowFrame.h"
@@ -125,6 +127,8 @@ void MainWindow::joinParts(App& app)
     m_info = std::make_unique<MainWindowInfo>(*this, app);
     m_rowCommands = new MainWindowRowCommands(*this, app);
     m_duplicate = new MainWindowDuplicate(*this, app);
+    m_fileCommands = std::make_unique<MainWindowFileCommands>(*this, app);
+    m_editCommands = std::make_unique<MainWindowEditCommands>(*this);
     m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
@@ -346,6 +350,13 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowBulk::isBulkCommand(command)) {
         return m_bulk && m_bulk->mayRun(command);
     }
+    if (MainWindowFileCommands::isFileCommand(command)) {
+        return m_fileCommands && m_fileCommands->answers(command);
+    }
+    // The to-do view's Delete falls through to the to-dos.
+    if (MainWindowEditCommands::isEditCommand(command) && m_editCommands && m_editCommands->answers(command)) {
+        return true;
+    }
     if (MainWindowToDos::isToDoCommand(command)) {
         return m_toDos && m_toDos->mayDeleteSelected();
     }
@@ -434,6 +445,12 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowBulk::isBulkCommand(command)) {
         return m_bulk && m_bulk->run(command);
+    }
+    if (MainWindowFileCommands::isFileCommand(command)) {
+        return m_fileCommands && m_fileCommands->run(command);
+    }
+    if (MainWindowEditCommands::isEditCommand(command) && m_editCommands && m_editCommands->run(command)) {
+        return true;
     }
     if (MainWindowToDos::isToDoCommand(command)) {
         if (!m_toDos || !m_toDos->mayDeleteSelected()) {

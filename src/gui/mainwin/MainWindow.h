@@ -25,6 +25,8 @@ class MainWindowBookmarks;
 class MainWindowHistory;
 class MainWindowLoading;
 class MainWindowBulk;
+class MainWindowEditCommands;
+class MainWindowFileCommands;
 class MainWindowInfo;
 class MainWindowLock;
 class MainWindowMenus;
@@ -204,6 +206,8 @@ private:
     std::unique_ptr<MainWindowToDos> m_toDos;
     std::unique_ptr<MainWindowQuickToDo> m_quickToDo;
     std::unique_ptr<MainWindowInfo> m_info;
+    std::unique_ptr<MainWindowFileCommands> m_fileCommands;
+    std::unique_ptr<MainWindowEditCommands> m_editCommands;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gui/menus/MenuCommand.h"
+
+class App;
+class MainWindow;
+
+// The File menu's commands while the main window is in front: a new note
+// window, a copy of the previewed note saved as a new note, the attachment
+// items (the window's attachment commands answer them) and the lock toggle.
+// Open, Close and Quit belong to the application.
+class MainWindowFileCommands
+{
+public:
+    MainWindowFileCommands(MainWindow& window, App& app);
+
+    static bool isFileCommand(MenuCommand command);
+    bool answers(MenuCommand command) const;
+    // True when the command was carried out (or refused with a word).
+    bool run(MenuCommand command);
+
+private:
+    void _FileUnlockNotes_Action();
+    void _FileAttachDel_Action();
+
+    MainWindow& m_window;
+    App& m_app;
+};
