@@ -11,11 +11,13 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/CalendarNoteDeletion.h"
 #include "gui/mainwin/DetailsContextMenu.h"
+#include "gui/mainwin/MainWindowAttachmentCommands.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowHistory.h"
+#include "gui/mainwin/MainWindowIndexCommands.h"
 #include "gui/mainwin/MainWindowInfo.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
@@ -23,6 +25,7 @@
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
 #include "gui/mainwin/MainWindowToDos.h"
+#include "gui/mainwin/MainWindowViewCommands.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewAttachments.h"
@@ -121,6 +124,9 @@ void MainWindow::joinParts(App& app)
     m_toDos = std::make_unique<MainWindowToDos>(*this, app);
     m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
+    m_viewCommands = std::make_unique<MainWindowViewCommands>(*this, app);
+    m_indexCommands = std::make_unique<MainWindowIndexCommands>(*this, app);
+    m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
@@ -354,17 +360,19 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowBookmarks::isBookmarkCommand(command)) {
         return m_bookmarks && m_bookmarks->answersMenuCommand(command);
     }
+    if (MainWindowViewCommands::isViewCommand(command)) {
+        return m_viewCommands && m_viewCommands->answers(command);
+    }
+    if (MainWindowIndexCommands::isIndexCommand(command)) {
+        return m_indexCommands && m_indexCommands->answers(command);
+    }
+    if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
+        return m_attachmentMenus && m_attachmentMenus->answers(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
     // The rest of the window's commands come with their features.
-    case MenuCommand::ViewHidePreview:
-    case MenuCommand::ViewHideDetails:
-    case MenuCommand::ViewToggleToDos: // refused with a word while the index loads
-        return true;
-    case MenuCommand::ViewExpandAllToDos:
-    case MenuCommand::ViewCollapseAllToDos:
-        return m_state.ToDoFlag && m_browserPane && m_browserPane->toDoModel()->rowCount() > 0;
     default:
         return false;
     }
@@ -444,25 +452,18 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     if (MainWindowBookmarks::isBookmarkCommand(command)) {
         return m_bookmarks && m_bookmarks->run(command);
     }
+    if (MainWindowViewCommands::isViewCommand(command)) {
+        return m_viewCommands && m_viewCommands->run(command);
+    }
+    if (MainWindowIndexCommands::isIndexCommand(command)) {
+        return m_indexCommands && m_indexCommands->run(command);
+    }
+    if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
+        return m_attachmentMenus && m_attachmentMenus->run(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->run();
-    case MenuCommand::ViewHidePreview:
-        m_frame->HidePreview(!app().HiddenPreview);
-        return true;
-    case MenuCommand::ViewHideDetails:
-        m_frame->HideDetails(!app().HiddenDetails);
-        return true;
-    case MenuCommand::ViewToggleToDos:
-        m_searchPart->toDoView().TopControls_ToDoChanged();
-        return true;
-    case MenuCommand::ViewExpandAllToDos:
-    case MenuCommand::ViewCollapseAllToDos:
-        if (!answersMenuCommand(command)) {
-            return false;
-        }
-        m_browserPane->toDoModel()->setAllExpanded(command == MenuCommand::ViewExpandAllToDos);
-        return true;
     default:
         return false;
     }

@@ -19,10 +19,12 @@ class CalendarNoteDeletion;
 class NoteStore;
 class SearchPart;
 class LogWindow;
+class MainWindowAttachmentCommands;
 class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowBookmarks;
 class MainWindowHistory;
+class MainWindowIndexCommands;
 class MainWindowLoading;
 class MainWindowBulk;
 class MainWindowInfo;
@@ -31,6 +33,7 @@ class MainWindowMenus;
 class MainWindowSaving;
 class MainWindowToDos;
 class MainWindowQuickToDo;
+class MainWindowViewCommands;
 class NoteFileOpener;
 class NoteWindowOpener;
 class ProgressBarWindow;
@@ -200,6 +203,9 @@ private:
     std::unique_ptr<MainWindowToDos> m_toDos;
     std::unique_ptr<MainWindowQuickToDo> m_quickToDo;
     std::unique_ptr<MainWindowInfo> m_info;
+    std::unique_ptr<MainWindowViewCommands> m_viewCommands;
+    std::unique_ptr<MainWindowIndexCommands> m_indexCommands;
+    std::unique_ptr<MainWindowAttachmentCommands> m_attachmentMenus;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowMenus* m_menus = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
