@@ -464,10 +464,8 @@ void TestAttachmentCommands::menuItemsAnswered()
                               "CreateAttachmentNewWordfile",
                               "EditToggleAttachmentFlag" }) {
         QVERIFY2(w->answersMenuCommand(commandNamed(QLatin1String(name))), name);
-        // The main window's items wait for its own menus.
-        QVERIFY2(!m_f->main->attachmentCommands()
-                     || !m_f->main->attachmentCommands()->answersMenuCommand(commandNamed(QLatin1String(name))),
-                 name);
+        // The main window has its attachment menus too.
+        QVERIFY2(m_f->main->attachmentCommands()->answersMenuCommand(commandNamed(QLatin1String(name))), name);
     }
 }
 

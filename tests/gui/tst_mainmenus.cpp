@@ -219,7 +219,7 @@ void TestMainMenus::rowMenuRunsItsCommand()
                            "Keywords",
                            "History",
                            "-",
-                           "Sort by Date Created [off]",
+                           "Sort by Date Created",
                            "Get Info",
                            "Toggle Flags",
                            "Change Statuses to",

@@ -714,21 +714,17 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
     const QStringList handlers = {
         "FileSaveAsNewNote", "FileShowMyReadLists", "IndexRebuildIndex",
         "EditPreferences", "FilePageSetup", "FilePrint", "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
-        "FileEMailthisNote", "FileGetInfo", "EditCategoryTitleChange", "FileSaveAttachment", "EditCopy",
-        "IndexExporttoHTML", "IndexReloadCurrentIndex", "CreateAttachmentNewExcelfile", "CreateAttachmentNewWordfile",
-        "FileShowAttachmentFolder", "ViewAddressBook", "ViewSortDetails",
+        "FileEMailthisNote", "FileGetInfo", "EditCategoryTitleChange", "EditCopy",
+        "IndexExporttoHTML", "IndexReloadCurrentIndex", "ViewAddressBook",
         "FileUpdateiPod", "HelpQuillmarHelp",
-        "FileAttachACopy", "FileAttachAnAlias", "EditEditNote", "RebuildIndexandNotes",
-        "RebuildIndexFile", "FileAttachDel", "FileSave", "FileDuplicate", "ChangeStatusToOpen",
+        "EditEditNote", "RebuildIndexandNotes",
+        "RebuildIndexFile", "FileSave", "FileDuplicate", "ChangeStatusToOpen",
         "ChangeStatusToClosed", "ChangeStatusToOther", "EditToggleFlag", "HelpCheckforUpdate",
-        "FileExport", "FileNewToDo", "ViewExpandAllToDos", "ViewCollapseAllToDos", 
-        "ViewSelectCategoryTable", "ViewSelectDetailsTable", "ViewSelectTitleTable",
-        "ViewAllStatus", "ViewClosedStatus", "ViewOpenStatus", "ViewOtherStatus", 
+        "FileExport", "FileNewToDo", "ViewExpandAllToDos", "ViewCollapseAllToDos",
         "TextColor", "TextDateTimeStamp", "TextInsertReturnBullet", "TextStylesBold",
         "TextStylesInsertBullet", "TextStylesItalic", "TextStylesPlain", "TextStylesUnderline",
         "TextInsertReturnDateTimeStamp", "TextStylesBigger", "TextStylesSmaller", "EditUndo", "EditRedo", "EditPaste",
-        "TextUseDefaultFormatforLastPaste", "TextSetSelectiontoDefaultStyle", "DebugScreen",
-        "EditToggleAttachmentFlag",
+        "TextUseDefaultFormatforLastPaste", "TextSetSelectiontoDefaultStyle",
     };
     // clang-format on
     int found = 0;
@@ -740,7 +736,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
             QVERIFY2(!item->isEnabled(), qPrintable(name));
         }
     }
-    QVERIFY(found > 60);
+    QVERIFY(found > 40);
 }
 
 void TestMainWindow::greyedStripElementsRaiseNothing()

@@ -163,23 +163,45 @@ void AttachmentContextMenu::ToggleAttachmentFlag()
     }
     ShownNoteState* shown = m_window.shownNote();
     NoteItem* record = shown && shown->CurrentNoteItem ? &*shown->CurrentNoteItem : nullptr;
-    const Items::FlagToggle toggled = Items::toggleFlags(
-        cells, selected, record ? record->AttachmentFlags : QStringList(), record ? record->AttachmentPaths.size() : 0);
+    const AttachmentOperations::Section& section = m_window.attachmentOperations()->section();
+    const QStringList recordFlags = record ? record->AttachmentFlags : QStringList();
+    const qsizetype recordPaths = record ? record->AttachmentPaths.size() : 0;
+    QList<int> rows = selected;
+    if (section.isMainWindow) {
+        // The preview's toggle is written at once, so a row the record has no
+        // entry for would show a flag that the note never gets.
+        rows.removeIf([recordPaths](int row) { return row >= recordPaths; });
+    }
+    const Items::FlagToggle toggled = Items::toggleFlags(cells, rows, recordFlags, recordPaths);
     if (!toggled.changed) {
         return;
     }
-    for (int row = 0; row < toggled.cells.size(); ++row) {
-        if (toggled.cells.at(row) != cells.at(row)) {
-            model->setCell(row, AttachmentColumns::Flag, toggled.cells.at(row));
+    setFlagCells(toggled.cells, record, toggled.recordFlags);
+    if (section.isMainWindow && section.save) {
+        if (!section.save()) {
+            // The save has said why; the list and the note keep their old flags.
+            NoteItem* kept = shown && shown->CurrentNoteItem ? &*shown->CurrentNoteItem : nullptr;
+            setFlagCells(cells, kept, recordFlags);
+        }
+        return;
+    }
+    if (section.markChanged) {
+        section.markChanged(record ? DirtyComparison::MarkDirty : DirtyComparison::Check);
+    }
+}
+
+void AttachmentContextMenu::setFlagCells(const QStringList& cells, NoteItem* record, const QStringList& recordFlags)
+{
+    AttachmentListView* list = listOf(m_window);
+    AttachmentListModel* model = list->attachments();
+    for (int row = 0; row < cells.size() && row < model->rowCount(); ++row) {
+        if (AttachmentColumns::cell(model->rows().at(row), AttachmentColumns::Flag) != cells.at(row)) {
+            model->setCell(row, AttachmentColumns::Flag, cells.at(row));
         }
     }
     // The flag cell is hidden: the row's colour is all that shows it.
     list->viewport()->update();
     if (record) {
-        record->AttachmentFlags = toggled.recordFlags;
-    }
-    const AttachmentOperations::Section& section = m_window.attachmentOperations()->section();
-    if (section.markChanged) {
-        section.markChanged(record ? DirtyComparison::MarkDirty : DirtyComparison::Check);
+        record->AttachmentFlags = recordFlags;
     }
 }

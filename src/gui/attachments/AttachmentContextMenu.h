@@ -13,6 +13,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class AttachmentWindow;
+class NoteItem;
 
 namespace AttachmentMenuItems {
 enum class Command;
@@ -54,7 +55,10 @@ public:
 
 private:
     void run(AttachmentMenuItems::Command command);
+    // In the preview the toggle is saved at once, and a failed save puts the
+    // old flags back; a note window's toggle marks its note changed.
     void ToggleAttachmentFlag();
+    void setFlagCells(const QStringList& cells, NoteItem* record, const QStringList& recordFlags);
     AttachmentMenuItems::Command choose(QMenu& menu, const QPoint& globalAt);
 
     AttachmentWindow& m_window;

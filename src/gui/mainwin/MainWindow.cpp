@@ -11,6 +11,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/CalendarNoteDeletion.h"
 #include "gui/mainwin/DetailsContextMenu.h"
+#include "gui/mainwin/MainWindowAttachmentCommands.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowEditCommands.h"
@@ -19,6 +20,7 @@
 #include "gui/mainwin/MainWindowDuplicate.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowHistory.h"
+#include "gui/mainwin/MainWindowIndexCommands.h"
 #include "gui/mainwin/MainWindowInfo.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
@@ -27,6 +29,7 @@
 #include "gui/mainwin/MainWindowQuickToDo.h"
 #include "gui/mainwin/MainWindowRowCommands.h"
 #include "gui/mainwin/MainWindowToDos.h"
+#include "gui/mainwin/MainWindowViewCommands.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewAttachments.h"
@@ -129,6 +132,9 @@ void MainWindow::joinParts(App& app)
     m_duplicate = new MainWindowDuplicate(*this, app);
     m_fileCommands = std::make_unique<MainWindowFileCommands>(*this, app);
     m_editCommands = std::make_unique<MainWindowEditCommands>(*this);
+    m_viewCommands = std::make_unique<MainWindowViewCommands>(*this, app);
+    m_indexCommands = std::make_unique<MainWindowIndexCommands>(*this, app);
+    m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
@@ -372,17 +378,19 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowBookmarks::isBookmarkCommand(command)) {
         return m_bookmarks && m_bookmarks->answersMenuCommand(command);
     }
+    if (MainWindowViewCommands::isViewCommand(command)) {
+        return m_viewCommands && m_viewCommands->answers(command);
+    }
+    if (MainWindowIndexCommands::isIndexCommand(command)) {
+        return m_indexCommands && m_indexCommands->answers(command);
+    }
+    if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
+        return m_attachmentMenus && m_attachmentMenus->answers(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
     // The rest of the window's commands come with their features.
-    case MenuCommand::ViewHidePreview:
-    case MenuCommand::ViewHideDetails:
-    case MenuCommand::ViewToggleToDos: // refused with a word while the index loads
-        return true;
-    case MenuCommand::ViewExpandAllToDos:
-    case MenuCommand::ViewCollapseAllToDos:
-        return m_state.ToDoFlag && m_browserPane && m_browserPane->toDoModel()->rowCount() > 0;
     default:
         return false;
     }
@@ -471,25 +479,18 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     if (MainWindowBookmarks::isBookmarkCommand(command)) {
         return m_bookmarks && m_bookmarks->run(command);
     }
+    if (MainWindowViewCommands::isViewCommand(command)) {
+        return m_viewCommands && m_viewCommands->run(command);
+    }
+    if (MainWindowIndexCommands::isIndexCommand(command)) {
+        return m_indexCommands && m_indexCommands->run(command);
+    }
+    if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
+        return m_attachmentMenus && m_attachmentMenus->run(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->run();
-    case MenuCommand::ViewHidePreview:
-        m_frame->HidePreview(!app().HiddenPreview);
-        return true;
-    case MenuCommand::ViewHideDetails:
-        m_frame->HideDetails(!app().HiddenDetails);
-        return true;
-    case MenuCommand::ViewToggleToDos:
-        m_searchPart->toDoView().TopControls_ToDoChanged();
-        return true;
-    case MenuCommand::ViewExpandAllToDos:
-    case MenuCommand::ViewCollapseAllToDos:
-        if (!answersMenuCommand(command)) {
-            return false;
-        }
-        m_browserPane->toDoModel()->setAllExpanded(command == MenuCommand::ViewExpandAllToDos);
-        return true;
     default:
         return false;
     }

@@ -19,10 +19,12 @@ class CalendarNoteDeletion;
 class NoteStore;
 class SearchPart;
 class LogWindow;
+class MainWindowAttachmentCommands;
 class MainWindowBottomBar;
 class MainWindowFrame;
 class MainWindowBookmarks;
 class MainWindowHistory;
+class MainWindowIndexCommands;
 class MainWindowLoading;
 class MainWindowBulk;
 class MainWindowEditCommands;
@@ -35,6 +37,7 @@ class MainWindowToDos;
 class MainWindowQuickToDo;
 class MainWindowRowCommands;
 class MainWindowDuplicate;
+class MainWindowViewCommands;
 class NoteFileOpener;
 class NoteWindowOpener;
 class ProgressBarWindow;
@@ -208,6 +211,9 @@ private:
     std::unique_ptr<MainWindowInfo> m_info;
     std::unique_ptr<MainWindowFileCommands> m_fileCommands;
     std::unique_ptr<MainWindowEditCommands> m_editCommands;
+    std::unique_ptr<MainWindowViewCommands> m_viewCommands;
+    std::unique_ptr<MainWindowIndexCommands> m_indexCommands;
+    std::unique_ptr<MainWindowAttachmentCommands> m_attachmentMenus;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window

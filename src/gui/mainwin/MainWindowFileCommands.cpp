@@ -1,9 +1,7 @@
 #include "gui/mainwin/MainWindowFileCommands.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/attachments/AttachmentMenuItems.h"
 #include "gui/app/App.h"
-#include "gui/attachments/AttachmentMenuCommands.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/NoteWindowOpener.h"
@@ -22,13 +20,6 @@ bool MainWindowFileCommands::isFileCommand(MenuCommand command)
     case MenuCommand::FileNew:
     case MenuCommand::FileSaveAsNewNote:
     case MenuCommand::FileUnlockNotes:
-    case MenuCommand::FileAttachDel:
-    case MenuCommand::FileAttachACopy:
-    case MenuCommand::FileAttachAnAlias:
-    case MenuCommand::CreateAttachmentNewExcelfile:
-    case MenuCommand::CreateAttachmentNewWordfile:
-    case MenuCommand::FileShowAttachmentFolder:
-    case MenuCommand::FileSaveAttachment:
         return true;
     default:
         return false;
@@ -43,13 +34,8 @@ bool MainWindowFileCommands::answers(MenuCommand command) const
         return true;
     case MenuCommand::FileSaveAsNewNote:
         return m_window.shownNote()->CurrentNoteItem.has_value();
-    default: {
-        // The attachment items are the window's attachment commands' to
-        // answer, for the note the preview shows.
-        const AttachmentMenuCommands* attachments = m_window.attachmentCommands();
-        return isFileCommand(command) && attachments && m_window.shownNote()->CurrentNoteItem.has_value()
-            && attachments->answersMenuCommand(command);
-    }
+    default:
+        return false;
     }
 }
 
@@ -69,11 +55,8 @@ bool MainWindowFileCommands::run(MenuCommand command)
     case MenuCommand::FileUnlockNotes:
         _FileUnlockNotes_Action();
         return true;
-    case MenuCommand::FileAttachDel:
-        _FileAttachDel_Action();
-        return true;
     default:
-        return m_window.attachmentCommands()->handleMenuCommand(command);
+        return false;
     }
 }
 
@@ -89,13 +72,4 @@ void MainWindowFileCommands::_FileUnlockNotes_Action()
         return;
     }
     m_window.lock().requestToggle(MainWindowLock::Road::Command);
-}
-
-void MainWindowFileCommands::_FileAttachDel_Action()
-{
-    // "Attach a File..." leaves the user's file in place when the settings
-    // say to attach copies, as the attachment list's own item does.
-    const AttachmentMenuItems::AttachFlags flags
-        = AttachmentMenuItems::attachFlags(AttachmentMenuItems::Command::AttachFile, m_app.DefaultAttachACopy);
-    m_window.AttachFile(QString(), flags.alias, flags.move);
 }

@@ -6,8 +6,8 @@ class App;
 class MainWindow;
 
 // The File menu's commands while the main window is in front: a new note
-// window, a copy of the previewed note saved as a new note, the attachment
-// items (the window's attachment commands answer them) and the lock toggle.
+// window, a copy of the previewed note saved as a new note and the lock
+// toggle. The attachment items are MainWindowAttachmentCommands'.
 // Open, Close and Quit belong to the application.
 class MainWindowFileCommands
 {
@@ -21,7 +21,6 @@ public:
 
 private:
     void _FileUnlockNotes_Action();
-    void _FileAttachDel_Action();
 
     MainWindow& m_window;
     App& m_app;

@@ -1,0 +1,261 @@
+#include "core/browser/DetailsColumn.h"
+#include "core/index/IndexObject.h"
+#include "core/loading/IndexLoader.h"
+#include "core/mainwin/BrowserRestore.h"
+#include "core/storage/IndexWriter.h"
+#include "core/storage/NoteStore.h"
+#include "gui/app/App.h"
+#include "gui/browser/DetailsTableModel.h"
+#include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/QuillmarControls.h"
+#include "support/BrowserClicks.h"
+#include "support/MainWindowStart.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+#include "support/UnreadableFile.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+// A new user's start with the Open notes Alpha and Beta in Work and the
+// Closed note Gamma in Home, brought in from files, and the strip on All.
+struct Started : MainWindowStart
+{
+    QTemporaryDir outside;
+
+    bool loaded() const
+    {
+        return QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); });
+    }
+    bool start()
+    {
+        if (!openWindow() || !loaded()) {
+            return false;
+        }
+        const struct
+        {
+            const char* title;
+            const char* category;
+            const char* status;
+        } notes[] = { { "Alpha", "Work", "0" }, { "Beta", "Work", "0" }, { "Gamma", "Home", "1" } };
+        for (const auto& note : notes) {
+            QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
+            bytes.replace("<Title>Plans</Title>", QByteArray("<Title>") + note.title + "</Title>");
+            bytes.replace("<Status>1</Status>", QByteArray("<Status>") + note.status + "</Status>");
+            bytes.replace("<Category>Work</Category>", QByteArray("<Category>") + note.category + "</Category>");
+            const QString path = outside.filePath(QLatin1String(note.title) + QStringLiteral(".Quillmo"));
+            TestFiles::write(path, bytes);
+            app().Event_OpenDocument(path);
+        }
+        showAll();
+        main->activateWindow();
+        return QTest::qWaitForWindowActive(main) && rowCount() == 3;
+    }
+    void showAll() const
+    {
+        BrowserTableState all;
+        all.status = 3;
+        main->browser().SetTableState(all);
+    }
+    QTreeView* list(BrowserPane::List which) const { return main->browserPane()->view(which); }
+    int rowCount() const { return list(BrowserPane::List::Details)->model()->rowCount(); }
+    QAction* item(const QString& name) const
+    {
+        app().menuBar()->refreshEnabling();
+        return app().menuBar()->findItem(name);
+    }
+    // The command as the menu bar runs it: only while its item is enabled.
+    bool trigger(const QString& name) const
+    {
+        QAction* action = item(name);
+        if (!action || !action->isEnabled()) {
+            return false;
+        }
+        action->trigger();
+        return true;
+    }
+    QString pathOf(const QString& title) const
+    {
+        for (const dObjectPtr& entry : main->loading().thisIndex()->dList()) {
+            if (entry->tName == title) {
+                return entry->Path;
+            }
+        }
+        return QString();
+    }
+    void waitForIndexWrites() const
+    {
+        if (NoteStore* store = app().openNoteStore()) {
+            store->indexWriter().waitForWrites(false);
+        }
+    }
+};
+
+} // namespace
+
+class TestMainViewCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void selectAndStatusItems_data();
+    void selectAndStatusItems();
+    void sortDetailsKeepsTheSortColumn();
+    void colorPickerDoesNothing();
+    void reloadDuringALoadStopsItAndLaterErrorsShow();
+    void rebuildDuringALoadStopsItAndLaterErrorsShow();
+};
+
+void TestMainViewCommands::selectAndStatusItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("focused"); // the control with the focus afterwards; empty: not looked at
+    QTest::addColumn<int>("status"); // the strip's status afterwards; -1: not looked at
+    QTest::addColumn<int>("rows"); // the details' rows afterwards
+
+    // clang-format off
+    QTest::newRow("category table") << "ViewSelectCategoryTable" << "CategoryTable" << -1 << 3;
+    QTest::newRow("title table")    << "ViewSelectTitleTable"    << "TitleTable"    << -1 << 3;
+    QTest::newRow("details table")  << "ViewSelectDetailsTable"  << "DetailsTable"  << -1 << 3;
+    QTest::newRow("open")           << "ViewOpenStatus"          << ""              << 0  << 2;
+    QTest::newRow("closed")         << "ViewClosedStatus"        << ""              << 1  << 1;
+    QTest::newRow("other")          << "ViewOtherStatus"         << ""              << 2  << 0;
+    QTest::newRow("all")            << "ViewAllStatus"           << ""              << 3  << 3;
+    // clang-format on
+}
+
+void TestMainViewCommands::selectAndStatusItems()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, focused);
+    QFETCH(int, status);
+    QFETCH(int, rows);
+    Started s;
+    QVERIFY(s.start());
+    s.main->controls().theNotes->setFocus();
+    QVERIFY(s.trigger(item));
+    if (!focused.isEmpty()) {
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
+    }
+    if (status >= 0) {
+        QCOMPARE(s.main->controls().TopControls->GetStatus(), status);
+    }
+    QTRY_COMPARE(s.rowCount(), rows);
+}
+
+// The date column switches back and forth; the lists keep their selection
+// and the table the column it was sorted by.
+void TestMainViewCommands::sortDetailsKeepsTheSortColumn()
+{
+    Started s;
+    QVERIFY(s.start());
+    QCOMPARE(s.app().DetailsDateCol, 1);
+    QTreeView* categories = s.list(BrowserPane::List::Categories);
+    BrowserClicks::clickName(categories, QStringLiteral("Work"));
+    QTRY_COMPARE(s.rowCount(), 2);
+    DetailsTableModel* model = s.main->browserPane()->detailsModel();
+    s.main->browserPane()->DetailsTable_SortColumn(DetailsColumn::Title);
+    QCOMPARE(model->sortColumn(), int(DetailsColumn::Title));
+    const int direction = model->sortDirection();
+    QCOMPARE(s.item(QStringLiteral("ViewSortDetails"))->text(), QStringLiteral("Sort Details by Date Created"));
+
+    QVERIFY(s.trigger(QStringLiteral("ViewSortDetails")));
+    QCOMPARE(s.app().DetailsDateCol, 2);
+    QCOMPARE(model->headerData(DetailsColumn::Date, Qt::Horizontal).toString(), QStringLiteral("Date (C)"));
+    QCOMPARE(model->sortColumn(), int(DetailsColumn::Title));
+    QCOMPARE(model->sortDirection(), direction);
+    QCOMPARE(s.main->browserPane()->selectedName(categories), QStringLiteral("Work"));
+    QCOMPARE(s.rowCount(), 2);
+    QCOMPARE(s.app().menuBar()->findItem(QStringLiteral("ViewSortDetails"))->text(),
+             QStringLiteral("Sort Details by Last Modified Date"));
+
+    QVERIFY(s.trigger(QStringLiteral("ViewSortDetails")));
+    QCOMPARE(s.app().DetailsDateCol, 1);
+    QCOMPARE(model->headerData(DetailsColumn::Date, Qt::Horizontal).toString(), QStringLiteral("Date (M)"));
+    QCOMPARE(model->sortColumn(), int(DetailsColumn::Title));
+    QCOMPARE(s.app().menuBar()->findItem(QStringLiteral("ViewSortDetails"))->text(),
+             QStringLiteral("Sort Details by Date Created"));
+
+    // A setting with no other date to switch to changes nothing.
+    s.app().DetailsDateCol = 5;
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::ViewSortDetails));
+    QCOMPARE(s.app().DetailsDateCol, 5);
+}
+
+void TestMainViewCommands::colorPickerDoesNothing()
+{
+    Started s;
+    QVERIFY(s.start());
+    QVERIFY(s.trigger(QStringLiteral("DebugScreen")));
+    QCOMPARE(s.rowCount(), 3);
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QVERIFY(s.scratch.dialogs->choices.isEmpty());
+}
+
+// A reload started while a load runs stops that load and starts again; the
+// stop silences the reader only while it lasts.
+void TestMainViewCommands::reloadDuringALoadStopsItAndLaterErrorsShow()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.waitForIndexWrites();
+    const QString alpha = s.pathOf(QStringLiteral("Alpha"));
+    s.main->browserPane()->view(BrowserPane::List::Details)->setFocus();
+    QVERIFY(s.trigger(QStringLiteral("IndexReloadCurrentIndex")));
+    QVERIFY(s.main->loading().isLoading());
+    QVERIFY(!s.item(QStringLiteral("IndexReloadCurrentIndex"))->isEnabled());
+    QSignalSpy finished(s.main->loading().loader(), &IndexLoader::finished);
+    // The second reload, as if the first one's load were held up.
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::IndexReloadCurrentIndex));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!s.main->state().isIndexLoadingQuitting);
+    QVERIFY(s.loaded());
+    s.showAll();
+    QTRY_COMPARE(s.rowCount(), 3);
+    QCOMPARE(s.pathOf(QStringLiteral("Alpha")), alpha);
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+
+    const QString native = s.app().QuillmarDocsPath + QString(alpha).replace(QLatin1Char(':'), QLatin1Char('/'));
+    UnreadableFile unreadable(native);
+    QVERIFY(!s.main->browserPane()->MakeNoteItemFromXML(alpha, false));
+    QCOMPARE(s.scratch.dialogs->notices.size() + s.scratch.dialogs->choices.size(), 1);
+}
+
+void TestMainViewCommands::rebuildDuringALoadStopsItAndLaterErrorsShow()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.waitForIndexWrites();
+    QVERIFY(s.trigger(QStringLiteral("IndexReloadCurrentIndex")));
+    QVERIFY(s.main->loading().isLoading());
+    QSignalSpy rebuilt(&s.main->loading(), &MainWindowLoading::rebuildFinished);
+    QVERIFY(s.main->handleMenuCommand(MenuCommand::RebuildIndexFile));
+    QVERIFY(!s.main->loading().isLoading());
+    QVERIFY(!s.main->state().isIndexLoadingQuitting);
+    QVERIFY(s.main->loading().isRebuilding());
+    // No reload or second rebuild under a running rebuild.
+    QVERIFY(!s.main->answersMenuCommand(MenuCommand::IndexReloadCurrentIndex));
+    QVERIFY(!s.main->answersMenuCommand(MenuCommand::RebuildIndexandNotes));
+    QVERIFY(rebuilt.wait(20000));
+    s.showAll();
+    QTRY_COMPARE(s.rowCount(), 3);
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+
+    const QString alpha = s.pathOf(QStringLiteral("Alpha"));
+    const QString native = s.app().QuillmarDocsPath + QString(alpha).replace(QLatin1Char(':'), QLatin1Char('/'));
+    UnreadableFile unreadable(native);
+    QVERIFY(!s.main->browserPane()->MakeNoteItemFromXML(alpha, false));
+    QCOMPARE(s.scratch.dialogs->notices.size() + s.scratch.dialogs->choices.size(), 1);
+}
+
+QTEST_MAIN(TestMainViewCommands)
+#include "tst_mainviewcommands.moc"
