@@ -10,10 +10,10 @@
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/MainWindowRowCommands.h"
+#include "gui/mainwin/RowMenuFill.h"
 #include "gui/mainwin/SearchFieldMenu.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
-#include "gui/menus/MenuText.h"
 
 #include <QAction>
 #include <QCursor>
@@ -144,20 +144,7 @@ bool DetailsContextMenu::answers(MenuCommand command) const
 
 void DetailsContextMenu::fill(QMenu& menu, const std::vector<SearchMenuEntry>& entries)
 {
-    for (const SearchMenuEntry& entry : entries) {
-        if (entry.separator) {
-            menu.addSeparator();
-            continue;
-        }
-        if (entry.isSubmenu()) {
-            QMenu* sub = menu.addMenu(MenuText::asTyped(entry.Text));
-            sub->setObjectName(entry.Name);
-            sub->menuAction()->setEnabled(entry.enabled);
-            fill(*sub, entry.submenu);
-            continue;
-        }
-        QAction* action = menu.addAction(MenuText::asTyped(entry.Text));
-        action->setObjectName(entry.Name);
+    RowMenuFill::fill(menu, entries, [this](QAction& action, const SearchMenuEntry& entry) {
         bool enabled = entry.enabled;
         if (const std::optional<DetailsMenuContent::Command> command = DetailsMenuContent::commandOf(entry)) {
             const std::optional<MenuCommand> menuCommand = menuCommandOf(*command);
@@ -165,14 +152,10 @@ void DetailsContextMenu::fill(QMenu& menu, const std::vector<SearchMenuEntry>& e
                 && (menuCommand ? answers(*menuCommand)
                                 : m_window.rowCommands().answers(*command, MainWindowRowCommands::List::Details));
         }
-        action->setEnabled(enabled);
-        if (entry.checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        action->setProperty(kEntryIndex, int(m_choices.size()));
+        action.setEnabled(enabled);
+        action.setProperty(kEntryIndex, int(m_choices.size()));
         m_choices.push_back(entry);
-    }
+    });
 }
 
 void DetailsContextMenu::run(const SearchMenuEntry& entry)

@@ -16,9 +16,9 @@
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/mainwin/RowMenuFill.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewToDoList.h"
-#include "gui/menus/MenuText.h"
 #include "gui/ui/dialogs/DateTimeControlDialog.h"
 
 #include <QAction>
@@ -358,35 +358,14 @@ bool MainWindowRowCommands::ToDoListBox_ContextMenu()
     auto menu = std::make_unique<QMenu>(&m_window);
     menu->setObjectName(QStringLiteral("ToDoListBoxContextMenu"));
     std::vector<Command> commands;
-    std::function<void(QMenu&, const std::vector<SearchMenuEntry>&)> fill;
-    fill = [&](QMenu& into, const std::vector<SearchMenuEntry>& items) {
-        for (const SearchMenuEntry& entry : items) {
-            if (entry.separator) {
-                into.addSeparator();
-                continue;
-            }
-            if (entry.isSubmenu()) {
-                QMenu* sub = into.addMenu(MenuText::asTyped(entry.Text));
-                sub->setObjectName(entry.Name);
-                sub->menuAction()->setEnabled(entry.enabled);
-                fill(*sub, entry.submenu);
-                continue;
-            }
-            QAction* action = into.addAction(MenuText::asTyped(entry.Text));
-            action->setObjectName(entry.Name);
-            const std::optional<Command> command = DetailsMenuContent::commandOf(entry);
-            action->setEnabled(entry.enabled && command && answers(*command, List::Preview));
-            if (entry.checked) {
-                action->setCheckable(true);
-                action->setChecked(true);
-            }
-            if (command) {
-                action->setProperty(kEntryIndex, int(commands.size()));
-                commands.push_back(*command);
-            }
+    RowMenuFill::fill(*menu, entries, [&](QAction& action, const SearchMenuEntry& entry) {
+        const std::optional<Command> command = DetailsMenuContent::commandOf(entry);
+        action.setEnabled(entry.enabled && command && answers(*command, List::Preview));
+        if (command) {
+            action.setProperty(kEntryIndex, int(commands.size()));
+            commands.push_back(*command);
         }
-    };
-    fill(*menu, entries);
+    });
     const QPoint at = QCursor::pos();
     const QAction* chosen = menuExec ? menuExec(*menu, at) : menu->exec(at);
     const QVariant chosenIndex = chosen ? chosen->property(kEntryIndex) : QVariant();
