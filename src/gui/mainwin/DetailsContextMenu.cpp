@@ -76,15 +76,8 @@ std::optional<MenuCommand> DetailsContextMenu::menuCommandOf(DetailsMenuContent:
 
 DetailsMenuContent::Click DetailsContextMenu::click() const
 {
-    DetailsMenuContent::Click c;
-    c.list = DetailsMenuContent::List::DetailsTable;
-    c.toDoView = m_window.state().ToDoFlag;
-    c.loading = m_window.state().isIndexLoading;
-    c.detailsDateColumn = m_app.DetailsDateCol;
-    const ShownNoteState& shown = *m_window.shownNote();
-    c.noteShown = shown.CurrentNoteItem.has_value();
-    const QString shownPath = m_window.controls().previewPanePath->text();
-    c.shownNoteInWindow = c.noteShown && !shownPath.isEmpty() && m_app.CheckForThisNoteWindow(shownPath);
+    DetailsMenuContent::Click c
+        = MainWindowRowCommands::windowClick(m_window, m_app, DetailsMenuContent::List::DetailsTable);
     if (BrowserPane* browser = m_window.browserPane()) {
         const QTreeView* details = browser->detailsTable();
         c.selectedRows = int(GetSelectedRowNumbers(details).size());

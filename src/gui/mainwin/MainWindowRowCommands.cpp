@@ -321,17 +321,23 @@ bool MainWindowRowCommands::run(Command command, List list)
     }
 }
 
-DetailsMenuContent::Click MainWindowRowCommands::previewClick() const
+DetailsMenuContent::Click
+MainWindowRowCommands::windowClick(MainWindow& window, const App& app, DetailsMenuContent::List list)
 {
     DetailsMenuContent::Click c;
-    c.list = DetailsMenuContent::List::ToDoListBox;
-    c.toDoView = m_window.state().ToDoFlag;
-    c.loading = m_window.state().isIndexLoading;
-    c.detailsDateColumn = m_app.DetailsDateCol;
-    const ShownNoteState& shown = *m_window.shownNote();
-    c.noteShown = shown.CurrentNoteItem.has_value();
-    const QString shownPath = m_window.controls().previewPanePath->text();
-    c.shownNoteInWindow = c.noteShown && !shownPath.isEmpty() && m_app.CheckForThisNoteWindow(shownPath);
+    c.list = list;
+    c.toDoView = window.state().ToDoFlag;
+    c.loading = window.state().isIndexLoading;
+    c.detailsDateColumn = app.DetailsDateCol;
+    c.noteShown = window.shownNote()->CurrentNoteItem.has_value();
+    const QString shownPath = window.controls().previewPanePath->text();
+    c.shownNoteInWindow = c.noteShown && !shownPath.isEmpty() && app.CheckForThisNoteWindow(shownPath);
+    return c;
+}
+
+DetailsMenuContent::Click MainWindowRowCommands::previewClick() const
+{
+    DetailsMenuContent::Click c = windowClick(m_window, m_app, DetailsMenuContent::List::ToDoListBox);
     QTreeView* box = m_window.controls().ToDoListBox;
     c.selectedRows = int(GetSelectedRowNumbers(box).size());
     if (box->currentIndex().isValid()) {

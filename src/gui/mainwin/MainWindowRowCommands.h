@@ -55,6 +55,8 @@ public:
     // The right-click on the preview's to-do list; true when a menu was shown.
     bool ToDoListBox_ContextMenu();
     DetailsMenuContent::Click previewClick() const;
+    // What any row menu of the window reads besides its own list's rows.
+    static DetailsMenuContent::Click windowClick(MainWindow& window, const App& app, DetailsMenuContent::List list);
     // Shows a menu and answers the chosen action; unset, QMenu::exec.
     std::function<QAction*(QMenu& menu, const QPoint& globalAt)> menuExec;
 
