@@ -14,7 +14,10 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -45,6 +48,80 @@ Stat statOf(const QString& path)
 bool settled(qint64 stamp)
 {
     return stamp >= 0 && QDateTime::currentMSecsSinceEpoch() * 1000000 - stamp >= kSettledNs;
+}
+
+struct Entry
+{
+    QString path; // below the root
+    Stat stat;
+};
+
+bool isHiddenOrDot(const char* name)
+{
+    return name[0] == '.';
+}
+
+bool isCardName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".vcf")) || name.endsWith(QLatin1String(".VCF"));
+}
+
+// The cards directly in one folder, by name. Each search looks at every
+// file's stamp, so the folder is read once and each file looked up by name
+// in it, not by its whole path; links are not followed, hidden files left out.
+QList<Entry> listFolder(const QString& folder, const QString& prefix)
+{
+    QList<Entry> entries;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        return entries;
+    }
+    const int fd = ::dirfd(dir);
+    while (const dirent* item = ::readdir(dir)) {
+        if (isHiddenOrDot(item->d_name)) {
+            continue;
+        }
+        const QString name = QFile::decodeName(item->d_name);
+        if (!isCardName(name)) {
+            continue;
+        }
+        struct stat info;
+        if (::fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        entries.append({ prefix + name,
+                         { qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, qint64(info.st_size) } });
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    return entries;
+}
+
+// The folders directly in root, by name, links not followed.
+QStringList subfolders(const QString& root)
+{
+    QStringList folders;
+    DIR* dir = ::opendir(QFile::encodeName(root).constData());
+    if (!dir) {
+        return folders;
+    }
+    const int fd = ::dirfd(dir);
+    while (const dirent* item = ::readdir(dir)) {
+        if (isHiddenOrDot(item->d_name)) {
+            continue;
+        }
+        bool folder = item->d_type == DT_DIR;
+        if (item->d_type == DT_UNKNOWN) {
+            struct stat info;
+            folder = ::fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (folder) {
+            folders.append(QFile::decodeName(item->d_name));
+        }
+    }
+    ::closedir(dir);
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 // The first type that tells the user something: "internet", "voice" and
@@ -173,27 +250,33 @@ QStringList VCardFolderContactsStore::takeUnreadable()
 
 void VCardFolderContactsStore::refresh()
 {
-    QStringList paths;
-    const QDir root(m_root);
-    const QStringList filter { QStringLiteral("*.vcf"), QStringLiteral("*.VCF") };
-    for (const QString& name : root.entryList(filter, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
-        paths.append(name);
+    if (m_listed && !m_watch.changed()) {
+        return;
     }
-    for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
-        const QDir sub(root.filePath(folder));
-        for (const QString& name : sub.entryList(filter, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
-            paths.append(folder + QLatin1Char('/') + name);
-        }
+    m_listed = true;
+    // Watched before they are listed, so that a change made while listing
+    // shows at the next search.
+    const QStringList folders = subfolders(m_root);
+    QStringList watched { m_root };
+    for (const QString& folder : folders) {
+        watched.append(QDir(m_root).filePath(folder));
+    }
+    m_watch.watch(watched);
+    QList<Entry> entries = listFolder(m_root, QString());
+    for (const QString& folder : folders) {
+        entries.append(listFolder(QDir(m_root).filePath(folder), folder + QLatin1Char('/')));
     }
     QHash<QString, File> files;
-    files.reserve(paths.size());
-    for (const QString& path : std::as_const(paths)) {
-        File file = m_files.take(path);
-        const Stat now = statOf(root.filePath(path));
-        if (now.stamp != file.stamp || now.size != file.size) {
-            readFile(path, file);
+    files.reserve(entries.size());
+    QStringList paths;
+    paths.reserve(entries.size());
+    for (const Entry& entry : std::as_const(entries)) {
+        File file = m_files.take(entry.path);
+        if (entry.stat.stamp != file.stamp || entry.stat.size != file.size) {
+            readFile(entry.path, file);
         }
-        files.insert(path, std::move(file));
+        files.insert(entry.path, std::move(file));
+        paths.append(entry.path);
     }
     m_files = std::move(files);
     m_order = std::move(paths);

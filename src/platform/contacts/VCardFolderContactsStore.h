@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/contacts/ContactsStore.h"
+#include "platform/contacts/FolderChangeWatch.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -71,5 +72,7 @@ private:
     QHash<QString, File> m_files; // by path below the root
     QStringList m_order; // the paths in reading order
     QSet<QString> m_named; // files left out and named already
+    FolderChangeWatch m_watch;
+    bool m_listed = false; // the folder was looked at once
     QStringList m_unreadable; // not yet taken
 };
