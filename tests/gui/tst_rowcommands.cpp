@@ -7,6 +7,7 @@
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoTick.h"
 #include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
 #include "gui/browser/ToDoListModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/DetailsContextMenu.h"
@@ -125,6 +126,14 @@ struct Started : MainWindowStart
     {
         return int(BrowserClicks::rowsOf(details(), DetailsColumn::DueDateOrText).indexOf(text));
     }
+    QStringList selectedTexts() const
+    {
+        QStringList texts;
+        for (const int row : GetSelectedRowNumbers(details())) {
+            texts.append(details()->model()->index(row, DetailsColumn::DueDateOrText).data().toString());
+        }
+        return texts;
+    }
     void selectRows(const QStringList& texts) const
     {
         for (int i = 0; i < texts.size(); ++i) {
@@ -216,6 +225,7 @@ void TestRowCommands::priorityFromTheViewsMenu()
     const int row = s.viewRow(QStringLiteral("b"));
     QCOMPARE(s.details()->model()->index(row, DetailsColumn::Priority).data().toString(),
              QStringLiteral("\u2022\u2022\u2022"));
+    QCOMPARE(s.selectedTexts(), QStringList({ "c", "a", "b" }));
     QVERIFY(s.dialogs->notices.isEmpty());
 }
 
@@ -253,6 +263,8 @@ void TestRowCommands::dropOnNoDueDateClears()
     QVERIFY(s.rows().dropOnToDoView(onto - 1));
     QVERIFY(s.jobEnds());
     QCOMPARE(s.storedToDos(QStringLiteral("Alpha")), QStringList({ "a||Low", "b||Low", "c||Low" }));
+    // The moved to-do is still the one selected, in its new group.
+    QCOMPARE(s.selectedTexts(), QStringList({ "c" }));
 }
 
 void TestRowCommands::openNoteRefuses_data()

@@ -107,7 +107,7 @@ QStringList MainWindowBulk::selectedPaths() const
         return paths;
     }
     for (int row : GetSelectedRowNumbers(browser->detailsTable())) {
-        const QString path = browser->detailsModel()->cellText(row, DetailsColumn::Path);
+        const QString path = browser->detailsRows().cellText(row, DetailsColumn::Path);
         // A to-do view's date group rows name no note; a note with several
         // to-dos is changed once.
         if (!path.isEmpty() && !paths.contains(path)) {
@@ -307,6 +307,7 @@ void MainWindowBulk::refreshBrowser()
     using List = SaveRefreshView::List;
     MainWindowSaveRefresh view(m_window);
     const QStringList selected = selectedPaths();
+    const QList<QPair<QString, QString>> selectedToDos = this->selectedToDos();
     {
         ScopedFlag kill(m_window.KillChangeEvent);
         BrowserTableState state;
@@ -332,14 +333,61 @@ void MainWindowBulk::refreshBrowser()
     if (details && details->selectionModel()) {
         ScopedFlag kill(m_window.KillChangeEvent);
         details->selectionModel()->clearSelection();
-        for (const QString& path : selected) {
-            const int row = browser->detailsModel()->rowOfPath(pathAfterJob(path));
-            if (row >= 0) {
-                details->selectionModel()->select(browser->detailsModel()->index(row, 0),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const DetailsRows& rows = browser->detailsRows();
+        for (const int row : rowsAfterJob(rows, selectedToDos)) {
+            details->selectionModel()->select(details->model()->index(row, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        if (selectedToDos.isEmpty()) {
+            for (const QString& path : selected) {
+                const int row = browser->detailsModel()->rowOfPath(pathAfterJob(path));
+                if (row >= 0) {
+                    details->selectionModel()->select(browser->detailsModel()->index(row, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                }
             }
         }
     }
+}
+
+QList<QPair<QString, QString>> MainWindowBulk::selectedToDos() const
+{
+    QList<QPair<QString, QString>> toDos;
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser || !browser->strip().GetToDoState()) {
+        return toDos;
+    }
+    const DetailsRows& rows = browser->detailsRows();
+    for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
+        const QString path = rows.cellText(row, DetailsColumn::ToDoPath);
+        if (!path.isEmpty()) {
+            toDos.append({ path, rows.cellText(row, DetailsColumn::DueDateOrText) });
+        }
+    }
+    return toDos;
+}
+
+// A changed to-do keeps its note and text; its due date may have moved it
+// to another group.
+QList<int> MainWindowBulk::rowsAfterJob(const DetailsRows& rows, const QList<QPair<QString, QString>>& toDos) const
+{
+    QList<int> found;
+    if (toDos.isEmpty()) {
+        return found;
+    }
+    QList<QPair<QString, QString>> wanted;
+    for (const auto& toDo : toDos) {
+        wanted.append({ pathAfterJob(toDo.first), toDo.second });
+    }
+    for (int row = 0; row < rows.rowTotal() && !wanted.isEmpty(); ++row) {
+        const int at = wanted.indexOf(QPair<QString, QString> { rows.cellText(row, DetailsColumn::ToDoPath),
+                                                                rows.cellText(row, DetailsColumn::DueDateOrText) });
+        if (at >= 0) {
+            found.append(row);
+            wanted.removeAt(at);
+        }
+    }
+    return found;
 }
 
 void MainWindowBulk::reshowPreview()

@@ -12,6 +12,7 @@
 #include <memory>
 
 class App;
+class DetailsRows;
 class MainWindow;
 class IndexWriter;
 class NoteSaver;
@@ -76,6 +77,9 @@ Q_SIGNALS:
 private:
     void finishJob();
     bool canStart() const;
+    // The to-do view's selected to-dos by note and text, which a job keeps.
+    QList<QPair<QString, QString>> selectedToDos() const;
+    QList<int> rowsAfterJob(const DetailsRows& rows, const QList<QPair<QString, QString>>& toDos) const;
 
     MainWindow& m_window;
     App& m_app;
