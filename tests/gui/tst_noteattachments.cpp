@@ -197,6 +197,13 @@ NoteWindow* TestNoteAttachments::freshAlpha()
 
 void TestNoteAttachments::attachVia(NoteWindow* window, const QString& command, const QString& path)
 {
+    if (command.startsWith(QLatin1String("copied:"))) {
+        // "Attach a File..." with the preferences asking for copies.
+        m_f->app().DefaultAttachACopy = true;
+        attachVia(window, command.mid(7), path);
+        m_f->app().DefaultAttachACopy = false;
+        return;
+    }
     if (command == QLatin1String("given")) {
         window->AttachFile(path, false, false);
         return;
@@ -326,6 +333,8 @@ void TestNoteAttachments::attach_data()
         << "Report.pdf" << "-1" << "0" << "" << "1 Attachment" << "";
     QTest::newRow("copy with move flag") << "" << "FileAttachDel" << "Report.pdf" << std::optional<Answer>()
         << "Report.pdf" << "-1" << "0" << "1" << "1 Attachment" << "";
+    QTest::newRow("copy default keeps the file") << "" << "copied:FileAttachDel" << "Report.pdf"
+        << std::optional<Answer>() << "Report.pdf" << "-1" << "0" << "" << "1 Attachment" << "";
     QTest::newRow("alias") << "" << "FileAttachAnAlias" << "Report.pdf" << std::optional<Answer>()
         << "[Report.pdf alias]" << "0" << "1" << "" << "1 Attachment" << "";
     QTest::newRow("aliased twice") << "alias:Report.pdf" << "FileAttachAnAlias" << "Report.pdf" << std::optional<Answer>()

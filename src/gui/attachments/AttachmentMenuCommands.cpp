@@ -1,37 +1,36 @@
 #include "gui/attachments/AttachmentMenuCommands.h"
 
+#include "core/app/AppSettings.h"
 #include "core/attachments/AttachmentMenuItems.h"
 #include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/attachments/AttachmentFileCommands.h"
 #include "gui/attachments/AttachmentWindow.h"
 
-AttachmentMenuCommands::AttachmentMenuCommands(AttachmentWindow& window)
+AttachmentMenuCommands::AttachmentMenuCommands(AttachmentWindow& window, const AppSettings& settings)
     : m_window(window)
+    , m_settings(settings)
 {
 }
 
-bool AttachmentMenuCommands::flagsOf(MenuCommand command, Flags* flags)
+namespace {
+
+// The list menu's command a File menu attach item stands for; None for any other item.
+AttachmentMenuItems::Command attachItemOf(MenuCommand command)
 {
-    Flags found;
+    using Items = AttachmentMenuItems::Command;
     switch (command) {
     case MenuCommand::FileAttachDel:
-        // "Attach a File..." moves the user's file into the note at the save.
-        found = { false, true };
-        break;
+        return Items::AttachFile;
     case MenuCommand::FileAttachACopy:
-        found = { false, false };
-        break;
+        return Items::AttachCopy;
     case MenuCommand::FileAttachAnAlias:
-        found = { true, false };
-        break;
+        return Items::AttachAlias;
     default:
-        return false;
+        return Items::None;
     }
-    if (flags) {
-        *flags = found;
-    }
-    return true;
 }
+
+} // namespace
 
 void AttachmentMenuCommands::setContextMenu(AttachmentContextMenu* menus)
 {
@@ -57,7 +56,8 @@ bool AttachmentMenuCommands::answersFileItem(MenuCommand command) const
 
 bool AttachmentMenuCommands::answersMenuCommand(MenuCommand command) const
 {
-    return (m_window.attachmentOperations() && flagsOf(command, nullptr)) || answersFileItem(command);
+    return (m_window.attachmentOperations() && attachItemOf(command) != AttachmentMenuItems::Command::None)
+        || answersFileItem(command);
 }
 
 bool AttachmentMenuCommands::handleMenuCommand(MenuCommand command)
@@ -82,10 +82,13 @@ bool AttachmentMenuCommands::handleMenuCommand(MenuCommand command)
         }
         return true;
     }
-    Flags flags;
-    if (!m_window.attachmentOperations() || !flagsOf(command, &flags)) {
+    const AttachmentMenuItems::Command item = attachItemOf(command);
+    if (!m_window.attachmentOperations() || item == AttachmentMenuItems::Command::None) {
         return false;
     }
+    // The File menu's attach items act as the list menu's do.
+    const AttachmentMenuItems::AttachFlags flags
+        = AttachmentMenuItems::attachFlags(item, m_settings.DefaultAttachACopy);
     m_window.AttachFile(QString(), flags.alias, flags.move);
     return true;
 }

@@ -6,17 +6,19 @@
 #include <QPointer>
 #include <QString>
 
+struct AppSettings;
 class AttachmentWindow;
 
 // The File menu's attach items for one window, asked before the window's
 // own dispatcher: each names what it attaches, whatever DefaultAttachOption
-// says. The note text's attach items come through attachFromNoteText. Once
+// says, and "Attach a File..." moves the file unless DefaultAttachACopy asks
+// for a copy. The note text's attach items come through attachFromNoteText. Once
 // a window gives it its attachment menus, it answers the File menu's save,
 // folder and new-document items and the Edit menu's flag toggle too.
 class AttachmentMenuCommands : public MenuCommandTarget
 {
 public:
-    explicit AttachmentMenuCommands(AttachmentWindow& window);
+    AttachmentMenuCommands(AttachmentWindow& window, const AppSettings& settings);
 
     bool answersMenuCommand(MenuCommand command) const override;
     bool handleMenuCommand(MenuCommand command) override;
@@ -28,17 +30,10 @@ public:
     // The note text's attach items: a copy, or an alias (a shortcut).
     void attachFromNoteText(bool alias);
 
-    struct Flags
-    {
-        bool alias = false;
-        bool move = false;
-    };
-    // The flags of a File menu attach command; false for any other command.
-    static bool flagsOf(MenuCommand command, Flags* flags);
-
 private:
     bool answersFileItem(MenuCommand command) const;
 
     AttachmentWindow& m_window;
+    const AppSettings& m_settings;
     QPointer<AttachmentContextMenu> m_menus;
 };

@@ -1,6 +1,5 @@
 #include "gui/mainwin/MainWindowAttachmentCommands.h"
 
-#include "core/attachments/AttachmentMenuItems.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentContextMenu.h"
 #include "gui/attachments/AttachmentMenuCommands.h"
@@ -46,23 +45,5 @@ bool MainWindowAttachmentCommands::run(MenuCommand command)
     if (!answers(command)) {
         return false;
     }
-    using Items = AttachmentMenuItems::Command;
-    Items item = Items::None;
-    switch (command) {
-    case MenuCommand::FileAttachDel:
-        item = Items::AttachFile;
-        break;
-    case MenuCommand::FileAttachACopy:
-        item = Items::AttachCopy;
-        break;
-    case MenuCommand::FileAttachAnAlias:
-        item = Items::AttachAlias;
-        break;
-    default:
-        return m_window.attachmentCommands()->handleMenuCommand(command);
-    }
-    // The File menu's attach items act as the list menu's do.
-    const AttachmentMenuItems::AttachFlags flags = AttachmentMenuItems::attachFlags(item, m_app.DefaultAttachACopy);
-    m_window.AttachFile(QString(), flags.alias, flags.move);
-    return true;
+    return m_window.attachmentCommands()->handleMenuCommand(command);
 }

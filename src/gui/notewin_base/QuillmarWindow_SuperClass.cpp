@@ -197,7 +197,7 @@ void QuillmarWindow_SuperClass::setAttachmentSection(AttachmentOperations::Secti
         });
         watchDrops(list);
     }
-    m_attachmentCommands = std::make_unique<AttachmentMenuCommands>(*this);
+    m_attachmentCommands = std::make_unique<AttachmentMenuCommands>(*this, app());
 }
 
 void QuillmarWindow_SuperClass::watchDrops(AttachmentListView* list)
