@@ -39,6 +39,8 @@ private Q_SLOTS:
     void identifiersRead();
     void dueDateOfADrop_data();
     void dueDateOfADrop();
+    void dueDateBetweenRows_data();
+    void dueDateBetweenRows();
     void searchMarksNames_data();
     void searchMarksNames();
 };
@@ -116,6 +118,40 @@ void TestAttachmentDropRules::dueDateOfADrop()
     if (due) {
         QCOMPARE(due->toString(Qt::ISODate), date);
     }
+}
+
+// Rows dropped in front of a row, as the table reports a drop between two rows.
+void TestAttachmentDropRules::dueDateBetweenRows_data()
+{
+    QTest::addColumn<int>("insertionRow");
+    QTest::addColumn<QString>("date");
+    // clang-format off
+    QTest::newRow("between two to-dos above") << 2 << "2026-03-01";
+    QTest::newRow("end of the group above") << 3 << "2026-03-01";
+    QTest::newRow("top of their own group") << 4 << "2026-04-10";
+    QTest::newRow("end of their own group") << 7 << "2026-04-10";
+    QTest::newRow("top of the group below") << 8 << "9999-01-01";
+    QTest::newRow("after the last row") << 9 << "9999-01-01";
+    QTest::newRow("before the first heading") << 0 << "";
+    // clang-format on
+}
+
+void TestAttachmentDropRules::dueDateBetweenRows()
+{
+    QFETCH(int, insertionRow);
+    QFETCH(QString, date);
+    const QList<ToDoDropTarget::Row> rows = table({ "g",
+                                                    "t:2026-03-01",
+                                                    "t:2026-03-01",
+                                                    "g",
+                                                    "t:2026-04-10",
+                                                    "T:2026-04-10",
+                                                    "T:2026-04-10",
+                                                    "g",
+                                                    "t:9999-01-01" });
+    const std::optional<QDate> due
+        = ToDoDropTarget::dueDate(rows, ToDoDropTarget::newPositionOf(rows, insertionRow), true);
+    QCOMPARE(due ? due->toString(Qt::ISODate) : QString(), date);
 }
 
 void TestAttachmentDropRules::searchMarksNames_data()

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -192,6 +193,7 @@ class TestRowCommands : public QObject
 private Q_SLOTS:
     void priorityFromTheViewsMenu();
     void dueDateAsksOnce();
+    void dueDateCancelAsksForTheNext();
     void dropOnNoDueDateClears();
     void openNoteRefuses_data();
     void openNoteRefuses();
@@ -250,18 +252,52 @@ void TestRowCommands::dueDateAsksOnce()
     QVERIFY(s.dialogs->notices.isEmpty());
 }
 
-// Dragged under "No Due Date", a dated to-do loses its date.
+// Cancel skips a to-do and asks for the next; a note none of whose to-dos got the date is not written.
+void TestRowCommands::dueDateCancelAsksForTheNext()
+{
+    Started s;
+    QVERIFY(s.start());
+    const qint32 alpha = s.saveCtr(QStringLiteral("Alpha"));
+    s.showToDoView();
+    s.selectRows({ QStringLiteral("a"), QStringLiteral("d") });
+    QVERIFY(s.rows().run(Command::DueDate, List::Details));
+    QList<DateTimeControlDialog*> asked = s.main->findChildren<DateTimeControlDialog*>();
+    QCOMPARE(asked.size(), 1);
+    QTest::mouseClick(asked.first()->findChild<QToolButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+    QVERIFY(!s.main->bulk().isBusy());
+    // The next to-do asks again, in a dialog of its own.
+    QTRY_COMPARE(s.main->findChildren<DateTimeControlDialog*>().size(), 1);
+    asked = s.main->findChildren<DateTimeControlDialog*>();
+    QVERIFY(asked.first()->isVisible());
+    asked.first()->handOver(QDateTime(QDate(2008, 3, 7), QTime(0, 0)));
+    QTest::mouseClick(asked.first()->findChild<QToolButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    QVERIFY(s.jobEnds());
+    QCOMPARE(s.storedToDos(QStringLiteral("Alpha")), QStringList({ "a||Low", "b||Low", "c|5/10/2024|Low" }));
+    QCOMPARE(s.saveCtr(QStringLiteral("Alpha")), alpha);
+    QCOMPARE(s.storedToDos(QStringLiteral("Beta")), QStringList({ "d|3/7/2008|Low" }));
+    QTRY_VERIFY(s.main->findChildren<DateTimeControlDialog*>().isEmpty());
+}
+
+// Dragged under "No Due Date", a dated to-do loses its date: the drop as the
+// table hands it to its model, in front of the first to-do of that group.
 void TestRowCommands::dropOnNoDueDateClears()
 {
     Started s;
     QVERIFY(s.start());
+    QCOMPARE(s.details()->dragDropMode(), QAbstractItemView::DragOnly);
     s.showToDoView();
+    QCOMPARE(s.details()->dragDropMode(), QAbstractItemView::DragDrop);
     s.selectRows({ QStringLiteral("c") });
     const int onto = s.viewRow(QStringLiteral("a"));
     QVERIFY(onto > s.viewRow(QStringLiteral("c")));
-    // Downwards, the rows land that many rows further on.
-    QVERIFY(s.rows().dropOnToDoView(onto - 1));
-    QVERIFY(s.jobEnds());
+    QAbstractItemModel* model = s.details()->model();
+    std::unique_ptr<QMimeData> dragged(model->mimeData({ model->index(s.viewRow(QStringLiteral("c")), 0) }));
+    QVERIFY(dragged);
+    QVERIFY(model->canDropMimeData(dragged.get(), Qt::MoveAction, onto, 0, QModelIndex()));
+    QSignalSpy finished(&s.main->bulk(), &MainWindowBulk::jobFinished);
+    // The model moves nothing itself, so the table takes no row away.
+    QVERIFY(!model->dropMimeData(dragged.get(), Qt::MoveAction, onto, 0, QModelIndex()));
+    QVERIFY(finished.wait(10000));
     QCOMPARE(s.storedToDos(QStringLiteral("Alpha")), QStringList({ "a||Low", "b||Low", "c||Low" }));
     // The moved to-do is still the one selected, in its new group.
     QCOMPARE(s.selectedTexts(), QStringList({ "c" }));

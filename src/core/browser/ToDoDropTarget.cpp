@@ -28,6 +28,12 @@ std::optional<QDate> ToDoDropTarget::dueDate(const QList<Row>& rows, int newPosi
     return dateOfKey(key);
 }
 
+int ToDoDropTarget::newPositionOf(const QList<Row>& rows, int insertionRow)
+{
+    const int end = std::clamp(insertionRow, 0, int(rows.size()));
+    return end - int(std::count_if(rows.cbegin(), rows.cbegin() + end, [](const Row& row) { return row.selected; }));
+}
+
 std::optional<QDate> ToDoDropTarget::dateOfKey(const QString& key)
 {
     const QStringList fields = key.split(QLatin1Char('-'));

@@ -24,6 +24,11 @@ public:
     // key to be found).
     static std::optional<QDate> dueDate(const QList<Row>& rows, int newPosition, bool toDoView);
 
+    // The new place, as dueDate takes it, of the selected rows dropped in
+    // front of the row at insertionRow (the row count: at the end): where the
+    // first of them stands once they have left their own places.
+    static int newPositionOf(const QList<Row>& rows, int insertionRow);
+
     // "2026-03-09" read field by field; none for a key that is not a date.
     static std::optional<QDate> dateOfKey(const QString& key);
 };

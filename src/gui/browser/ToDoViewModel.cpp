@@ -8,9 +8,12 @@
 #include "core/notewin_base/ToDoRemoval.h"
 #include "gui/browser/DetailsTableModel.h"
 
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+
+#include <algorithm>
 
 namespace {
 
@@ -284,14 +287,58 @@ QVariant ToDoViewModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags ToDoViewModel::flags(const QModelIndex& index) const
 {
+    // Drops land between rows, never on one.
     if (!index.isValid()) {
-        return Qt::NoItemFlags;
+        return Qt::ItemIsDropEnabled;
     }
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (index.column() == DetailsColumn::Done && !isGroupRow(index.row())) {
-        flags |= Qt::ItemIsUserCheckable;
+    if (!isGroupRow(index.row())) {
+        flags |= Qt::ItemIsDragEnabled;
+        if (index.column() == DetailsColumn::Done) {
+            flags |= Qt::ItemIsUserCheckable;
+        }
     }
     return flags;
+}
+
+QStringList ToDoViewModel::mimeTypes() const
+{
+    return { QString::fromLatin1(DragMimeType) };
+}
+
+QMimeData* ToDoViewModel::mimeData(const QModelIndexList& indexes) const
+{
+    // The drop reads the table's selection; the rows are named for nothing else.
+    QStringList rows;
+    for (const QModelIndex& index : indexes) {
+        const QString row = QString::number(index.row());
+        if (index.isValid() && !rows.contains(row)) {
+            rows.append(row);
+        }
+    }
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(DragMimeType), rows.join(QLatin1Char(',')).toLatin1());
+    return data;
+}
+
+Qt::DropActions ToDoViewModel::supportedDragActions() const
+{
+    return Qt::MoveAction;
+}
+
+Qt::DropActions ToDoViewModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+bool ToDoViewModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent)
+{
+    if (!data || !data->hasFormat(QString::fromLatin1(DragMimeType)) || parent.isValid()) {
+        return false;
+    }
+    Q_EMIT toDosDropped(row < 0 ? rowCount() : std::min(row, rowCount()));
+    // Nothing was moved here, so the view removes nothing either.
+    return false;
 }
 
 bool ToDoViewModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -62,6 +62,17 @@ public:
     // shows the to-do's stored state until setToDoDone says it was saved.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // To-do rows drag within the table only, to another due-date group; the
+    // drop is told through toDosDropped and moves nothing itself: the rows
+    // take their new place when the saved notes fill the view again.
+    static constexpr const char* DragMimeType = "application/x-quillmar-todo-rows";
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool
+    dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
+
     // Every cell of a row, 0 to 16.
     QStringList rowCells(int row) const;
     // A to-do row after its tick was saved: its box and its calendar link.
@@ -73,6 +84,9 @@ public:
 Q_SIGNALS:
     // The user ticked (done) or unticked a to-do's box; cells are its row's.
     void toDoTicked(const QStringList& cells, bool done);
+    // Dragged to-do rows were dropped in front of the row at insertionRow
+    // (the row count: after the last row).
+    void toDosDropped(int insertionRow);
     // A group's rows were shown or taken away, by the user or by a command.
     void groupExpanded(const QString& label);
     void groupCollapsed(const QString& label);

@@ -308,6 +308,12 @@ void BrowserPane::showDetailsOf(QAbstractItemModel* rows)
     if (m_detailsShown->sourceModel() != rows) {
         m_detailsShown->setSourceModel(rows);
     }
+    // Notes drag out to attachment lists; to-dos also drag within the table,
+    // into another due-date group.
+    QTreeView* table = detailsTable();
+    const bool toDos = rows == m_toDoRows;
+    table->setDragDropMode(toDos ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly);
+    table->setDropIndicatorShown(toDos);
 }
 
 void BrowserPane::CategoryTable_Change()

@@ -11,6 +11,7 @@
 #include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsRows.h"
 #include "gui/browser/ToDoListModel.h"
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
@@ -73,9 +74,22 @@ MainWindowRowCommands::MainWindowRowCommands(MainWindow& window, App& app)
                 &MainWindowRowCommands::ToDoListBox_ContextMenu,
                 Qt::QueuedConnection);
     }
+    connectToDoView();
 }
 
 MainWindowRowCommands::~MainWindowRowCommands() = default;
+
+void MainWindowRowCommands::connectToDoView()
+{
+    if (BrowserPane* browser = m_window.browserPane()) {
+        // Queued: the drag has ended before a question or the save comes.
+        connect(browser->toDoModel(),
+                &ToDoViewModel::toDosDropped,
+                this,
+                &MainWindowRowCommands::DetailsTable_DragReorderRows,
+                Qt::QueuedConnection);
+    }
+}
 
 QString MainWindowRowCommands::openNoteMessage(const QString& title)
 {
@@ -94,9 +108,6 @@ MainWindowRowCommands::Taken MainWindowRowCommands::taken(List list) const
         const QString path = storedPathOf(notePath);
         if (path.isEmpty()) {
             return;
-        }
-        if (result.rows.isEmpty()) {
-            result.firstDue = dueKey;
         }
         const QString folded = path.toCaseFolded();
         if (!result.rows.contains(folded)) {
@@ -222,40 +233,90 @@ bool MainWindowRowCommands::askDueDate(List list)
     if (rows.paths.isEmpty() || refused(rows)) {
         return false;
     }
-    // A to-do without a due date starts the calendar on today.
-    const std::optional<QDate> first = ToDoDropTarget::dateOfKey(rows.firstDue);
-    const QDate start = first && *first != QDate(9999, 1, 1) ? *first : QDate::currentDate();
-    auto* dialog = new DateTimeControlDialog(&m_window, &m_window);
-    dialog->handOver(start.startOfDay());
-    dialog->placeAtPointer(QCursor::pos());
-    connect(dialog, &QDialog::finished, this, [this, dialog, list] {
-        dialog->deleteLater();
-        const std::optional<QDateTime>& chosen = dialog->selectedDateTime();
-        if (dialog->OKBtnPressed() && chosen && chosen->isValid()) {
-            setDueDate(list, chosen->date());
-        }
-    });
-    dialog->open();
+    askDueDateFrom(rows, 0);
     return true;
 }
 
-bool MainWindowRowCommands::dropOnToDoView(int newPosition)
+QList<MainWindowRowCommands::TakenRow> MainWindowRowCommands::inOrder(const Taken& rows)
 {
+    QList<TakenRow> ordered;
+    for (const QString& path : rows.paths) {
+        for (const BulkChanges::ToDoRow& row : rows.rows.value(path.toCaseFolded())) {
+            ordered.append({ path, row });
+        }
+    }
+    return ordered;
+}
+
+void MainWindowRowCommands::askDueDateFrom(const Taken& rows, int first)
+{
+    const QList<TakenRow> ordered = inOrder(rows);
+    if (first >= ordered.size()) {
+        return;
+    }
+    // A to-do without a due date starts the calendar on today.
+    const std::optional<QDate> due = ToDoDropTarget::dateOfKey(ordered.at(first).row.dueKey);
+    const QDate opening = due && *due != QDate(9999, 1, 1) ? *due : QDate::currentDate();
+    auto* dialog = new DateTimeControlDialog(&m_window, &m_window);
+    dialog->handOver(opening.startOfDay());
+    dialog->placeAtPointer(QCursor::pos());
+    connect(dialog, &QDialog::finished, this, [this, dialog, rows, first] {
+        dialog->deleteLater();
+        const std::optional<QDateTime>& chosen = dialog->selectedDateTime();
+        if (!dialog->OKBtnPressed() || !chosen || !chosen->isValid()) {
+            // Cancel leaves this to-do as it is and asks again for the next one.
+            askDueDateFrom(rows, first + 1);
+            return;
+        }
+        // The chosen date goes to this to-do and every one after it.
+        Taken rest;
+        const QList<TakenRow> ordered = inOrder(rows);
+        for (int i = first; i < ordered.size(); ++i) {
+            const QString folded = ordered.at(i).path.toCaseFolded();
+            if (!rest.rows.contains(folded)) {
+                rest.paths.append(ordered.at(i).path);
+            }
+            rest.rows[folded].append(ordered.at(i).row);
+            rest.encrypted = rows.encrypted;
+        }
+        // A note window may have opened while the calendar was up.
+        if (refused(rest)) {
+            return;
+        }
+        start(rest, [day = chosen->date()](const QList<BulkChanges::ToDoRow>& noteRows) {
+            return BulkChanges::setToDoDue(noteRows, day);
+        });
+    });
+    dialog->open();
+}
+
+QList<ToDoDropTarget::Row> MainWindowRowCommands::dropRows() const
+{
+    QList<ToDoDropTarget::Row> targets;
     BrowserPane* browser = m_window.browserPane();
     if (!browser) {
-        return false;
+        return targets;
     }
     const DetailsRows& rows = browser->detailsRows();
     const QList<int> selected = GetSelectedRowNumbers(browser->detailsTable());
-    QList<ToDoDropTarget::Row> targets;
     for (int row = 0; row < rows.rowTotal(); ++row) {
         const bool isToDo = !rows.cellText(row, DetailsColumn::ToDoPath).isEmpty();
         targets.append({ isToDo ? rows.cellText(row, DetailsColumn::DueKey) : QString(),
                          isToDo,
                          isToDo && selected.contains(row) });
     }
-    const std::optional<QDate> day = ToDoDropTarget::dueDate(targets, newPosition, m_window.state().ToDoFlag);
+    return targets;
+}
+
+bool MainWindowRowCommands::dropOnToDoView(int newPosition)
+{
+    const std::optional<QDate> day = ToDoDropTarget::dueDate(dropRows(), newPosition, m_window.state().ToDoFlag);
     return day && setDueDate(List::Details, day);
+}
+
+bool MainWindowRowCommands::DetailsTable_DragReorderRows(int insertionRow)
+{
+    return dropOnToDoView(ToDoDropTarget::newPositionOf(dropRows(), insertionRow));
 }
 
 bool MainWindowRowCommands::answers(Command command, List list) const

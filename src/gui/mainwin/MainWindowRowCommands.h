@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/browser/DetailsMenuContent.h"
+#include "core/browser/ToDoDropTarget.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
 
@@ -43,14 +44,17 @@ public:
     // The selected to-dos of the list get the priority word ("None", "Low",
     // "Medium", "High"); true when the change started.
     bool setPriority(List list, const QString& word);
-    // Asks for a due date once, at the first selected to-do's date, centred
-    // on the pointer; Done sets it on every selected to-do.
+    // Asks for a due date at the first selected to-do's date, centred on the
+    // pointer; Done sets it on that to-do and every one after it, Cancel
+    // leaves that to-do alone and asks again for the next.
     bool askDueDate(List list);
     // Sets the selected to-dos' due date; none or 9999-01-01 clears it.
     bool setDueDate(List list, const std::optional<QDate>& day);
     // To-do rows of the details table's to-do view dropped at newPosition
     // take the due date of the group they land in.
     bool dropOnToDoView(int newPosition);
+    // The table's drop of dragged to-do rows in front of the row at insertionRow.
+    bool DetailsTable_DragReorderRows(int insertionRow);
 
     // The right-click on the preview's to-do list; true when a menu was shown.
     bool ToDoListBox_ContextMenu();
@@ -70,13 +74,23 @@ private:
         QStringList paths; // stored paths, ascending, each once
         QHash<QString, QList<BulkChanges::ToDoRow>> rows; // by path, letter case folded
         bool encrypted = false; // an affected note is encrypted
-        QString firstDue; // the first row's due key
     };
     Taken taken(List list) const;
+    struct TakenRow
+    {
+        QString path;
+        BulkChanges::ToDoRow row;
+    };
+    // The rows by note path, each note's as the list shows them: the order they are asked about.
+    static QList<TakenRow> inOrder(const Taken& rows);
+    void askDueDateFrom(const Taken& rows, int first);
     // Open in a note window, or encrypted while locked: said, and true.
     bool refused(const Taken& rows) const;
     bool start(const Taken& rows, std::function<BulkNoteChange::Change(const QList<BulkChanges::ToDoRow>&)> change);
     QStringList previewRowCells(int row) const;
+    void connectToDoView();
+    // The details table's rows as a drop reads them.
+    QList<ToDoDropTarget::Row> dropRows() const;
 
     MainWindow& m_window;
     App& m_app;
