@@ -11,13 +11,27 @@ QList<int> GetSelectedRowNumbers(const QAbstractItemView* view)
     if (!view || !view->selectionModel()) {
         return rows;
     }
-    // Indexes rather than selectedRows(): a view that selects single cells still
-    // reports each row that has any of them selected.
+    // Each row with any cell selected, not selectedRows(): a view that selects
+    // single cells still reports each row that has any of them. The ranges are
+    // read row by row, as selectedIndexes() would count them (a cell that
+    // cannot be selected or is disabled does not count), but a row stops at its
+    // first such cell instead of listing every column: the menus ask before
+    // every key press, with possibly thousands of rows selected.
     const QModelIndex root = view->rootIndex();
-    const QModelIndexList indexes = view->selectionModel()->selectedIndexes();
-    for (const QModelIndex& index : indexes) {
-        if (index.parent() == root) {
-            rows.append(index.row());
+    const QItemSelection selection = view->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid() || !range.model() || range.parent() != root) {
+            continue;
+        }
+        const QAbstractItemModel* model = range.model();
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            for (int column = range.left(); column <= range.right(); ++column) {
+                const Qt::ItemFlags flags = model->flags(model->index(row, column, root));
+                if (flags.testFlag(Qt::ItemIsSelectable) && flags.testFlag(Qt::ItemIsEnabled)) {
+                    rows.append(row);
+                    break;
+                }
+            }
         }
     }
     std::sort(rows.begin(), rows.end());

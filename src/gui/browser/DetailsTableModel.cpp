@@ -359,7 +359,10 @@ dObjectPtr DetailsTableModel::entryAt(int row) const
 QString DetailsTableModel::cellText(int row, int column) const
 {
     const dObjectPtr entry = entryAt(row);
-    return entry ? DetailsCells::text(*entry, column, m_shownDateCol, today()) : QString();
+    // Only the date cell reads today's date, which looks at the time zone
+    // file; the menus read the path cell of every selected row before each key.
+    const QDate now = column == DetailsColumn::Date ? today() : QDate();
+    return entry ? DetailsCells::text(*entry, column, m_shownDateCol, now) : QString();
 }
 
 void DetailsTableModel::buildKeyMaps() const

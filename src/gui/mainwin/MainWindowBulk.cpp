@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSet>
 #include <QTreeView>
 
 namespace {
@@ -106,11 +107,15 @@ QStringList MainWindowBulk::selectedPaths() const
     if (!browser) {
         return paths;
     }
+    // Told apart through a set: the menus ask before every key press, with
+    // possibly thousands of rows selected.
+    QSet<QString> seen;
     for (int row : GetSelectedRowNumbers(browser->detailsTable())) {
         const QString path = browser->detailsRows().cellText(row, DetailsColumn::Path);
         // A to-do view's date group rows name no note; a note with several
         // to-dos is changed once.
-        if (!path.isEmpty() && !paths.contains(path)) {
+        if (!path.isEmpty() && !seen.contains(path)) {
+            seen.insert(path);
             paths.append(path);
         }
     }

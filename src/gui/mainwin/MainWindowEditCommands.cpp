@@ -114,9 +114,12 @@ QStringList MainWindowEditCommands::notesToDelete() const
         return {};
     }
     QStringList paths;
+    // Letter case ignored, through a set: the enabling asks before every key press.
+    QSet<QString> seen;
     for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
         const QString path = browser->detailsRows().cellText(row, DetailsColumn::Path);
-        if (!path.isEmpty() && !paths.contains(path, Qt::CaseInsensitive)) {
+        if (!path.isEmpty() && !seen.contains(path.toCaseFolded())) {
+            seen.insert(path.toCaseFolded());
             paths.append(path);
         }
     }

@@ -141,6 +141,31 @@ MainWindowRowCommands::Taken MainWindowRowCommands::taken(List list) const
     return result;
 }
 
+bool MainWindowRowCommands::takesAny(List list) const
+{
+    // The row menu asks for each of its to-do items, with possibly thousands
+    // of rows selected: the first row naming a note answers.
+    if (list == List::Details) {
+        BrowserPane* browser = m_window.browserPane();
+        if (!browser || !m_window.state().ToDoFlag) {
+            return false;
+        }
+        const DetailsRows& rows = browser->detailsRows();
+        for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
+            if (!storedPathOf(rows.cellText(row, DetailsColumn::ToDoPath)).isEmpty()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const int row : GetSelectedRowNumbers(m_window.controls().ToDoListBox)) {
+        if (!storedPathOf(ToDoListCell::cell(previewRowCells(row), ToDoListCell::Path)).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList MainWindowRowCommands::previewRowCells(int row) const
 {
     PreviewPane* preview = m_window.previewPane();
@@ -326,7 +351,7 @@ bool MainWindowRowCommands::answers(Command command, List list) const
         return true;
     }
     if (command == Command::DueDate || !priorityOf(command).isEmpty()) {
-        return idle && !taken(list).paths.isEmpty();
+        return idle && takesAny(list);
     }
     if (list == List::Details) {
         return false;

@@ -76,6 +76,8 @@ private:
         bool encrypted = false; // an affected note is encrypted
     };
     Taken taken(List list) const;
+    // Whether taken(list) would name any note, without gathering the rows.
+    bool takesAny(List list) const;
     struct TakenRow
     {
         QString path;
