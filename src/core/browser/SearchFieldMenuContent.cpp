@@ -47,10 +47,15 @@ std::vector<SearchMenuEntry> SearchFieldMenuContent::BuildCMForSearchField(const
 
 QStringList SearchFieldMenuContent::sortedKeywords(QStringList keywords)
 {
-    std::sort(keywords.begin(), keywords.end(), [](const QString& a, const QString& b) {
+    const auto less = [](const QString& a, const QString& b) {
         const int folded = QString::compare(a, b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
+    };
+    // The index keeps its list in this order already; one look is cheaper
+    // than sorting thousands of keywords again.
+    if (!std::is_sorted(keywords.cbegin(), keywords.cend(), less)) {
+        std::sort(keywords.begin(), keywords.end(), less);
+    }
     return keywords;
 }
 
