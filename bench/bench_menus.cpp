@@ -2,11 +2,12 @@
 // main window started as the program starts it, in front, on a throwaway
 // desktop whose Documents/Quillmar is the corpus (a symbolic link):
 //  - enabling pass: the menu bar's refresh with the main window in front, as
-//    before every key press, with every note listed (one row selected) and
-//    with the to-do view on;
+//    before every key press, with every note listed and with the to-do view
+//    on, each with one row selected and with 1,000;
 //  - row menu: the details table's right-click menu with 1,000 rows
 //    selected, in the notes view and in the to-do view, from the call until
-//    the menu would show (the seam then chooses nothing, so nothing runs);
+//    the menu would show (the seam then opens its Keywords submenu, timed
+//    apart, and chooses nothing, so nothing runs);
 //  - Keywords submenu: the Bookmarks menu's "Keywords" filled as it opens.
 // A corpus's notes have no keywords, so the loaded index is given them in
 // memory first: the shown notes take 5,000 distinct keywords in turn (as many
@@ -248,17 +249,24 @@ public:
         }
         QElapsedTimer clock;
         double shownMs = -1;
+        double keywordsMs = -1;
         int shownActions = 0;
         int shownKeywords = 0;
         menu->menuExec = [&](QMenu& shown, const QPoint&) -> QAction* {
             shownMs = clock.nsecsElapsed() / 1e6;
-            shownActions = actionCount(shown);
-            if (const QMenu* sub = shown.findChild<QMenu*>(QStringLiteral("Keywords"))) {
+            // Then its Keywords submenu opened, as the pointer would open it.
+            if (QMenu* sub = shown.findChild<QMenu*>(QStringLiteral("Keywords"))) {
+                QElapsedTimer opening;
+                opening.start();
+                Q_EMIT sub->aboutToShow();
+                keywordsMs = opening.nsecsElapsed() / 1e6;
                 shownKeywords = int(sub->actions().size());
             }
+            shownActions = actionCount(shown);
             return nullptr;
         };
         QList<double> times;
+        QList<double> keywordTimes;
         for (int run = 0; run <= m_runs; ++run) {
             shownMs = -1;
             clock.start();
@@ -268,6 +276,7 @@ public:
             }
             if (run > 0) {
                 times.append(shownMs);
+                keywordTimes.append(keywordsMs);
             }
             settle();
         }
@@ -278,6 +287,7 @@ public:
         row(QStringLiteral("Row menu, %1, %2 rows selected (%3 items)").arg(view).arg(selected).arg(shownActions),
             times,
             target);
+        row(QStringLiteral("… its Keywords submenu opened"), keywordTimes, "≤ 100 ms");
     }
 
     void keywordsSubmenu(int keywords, const char* target)
