@@ -34,6 +34,7 @@ CORE_LAYERS=(
     notewin       # note window geometry, its header line, start state and display
     browser       # the browser lists, details cells, search menus, the to-do view
     history       # the navigation history, the bookmarks and their file
+    help          # the help pages, their folder, help navigation, the version page
 )
 
 # Lowest first. The application object sits below the windows it is handed

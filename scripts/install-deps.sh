@@ -12,6 +12,7 @@ packages=(
     qtkeychain-qt6-dev libsecret-1-0 dbus gnome-keyring
     libsodium-dev libhunspell-dev hunspell-en-us libical-dev
     fonts-dejavu-core xvfb xauth
+    desktop-file-utils appstream
     clang-format-14
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -93,5 +93,7 @@ enum class MenuCommand
     WindowShowAB,
     WindowShowQuillmar,
     WindowMain,
+    HelpCheckforUpdate,
+    HelpQuillmarHelp,
 };
 Q_DECLARE_METATYPE(MenuCommand)

@@ -13,6 +13,7 @@
 #include "gui/app/WidgetDialogs.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/menus/FontMenus.h"
+#include "gui/menus/HelpBar.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/menus/WindowMenuController.h"
 #include "platform/calendar/CalendarExchange.h"
@@ -185,6 +186,14 @@ void App::setPageSetupDialogs(std::unique_ptr<PageSetupDialogs> dialogs)
 {
     Q_ASSERT(dialogs);
     m_pageSetup = std::move(dialogs);
+}
+
+HelpBar& App::helpBar()
+{
+    if (!m_helpBar) {
+        m_helpBar = std::make_unique<HelpBar>();
+    }
+    return *m_helpBar;
 }
 
 void App::setMenuBar(std::unique_ptr<MenuBar1> bar)

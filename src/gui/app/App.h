@@ -22,6 +22,7 @@ class ContactsStore;
 class DesktopServices;
 class ExchangeToDoCheck;
 class FileOps;
+class HelpBar;
 class KeyChainManager;
 class KeyStore;
 class MenuBar1;
@@ -208,6 +209,9 @@ public:
     void setContactsStore(std::unique_ptr<ContactsStore> store);
 
     MenuBar1* menuBar() const { return m_menuBar.get(); }
+    // The help window's menu bar: one for the run, made when first asked for.
+    HelpBar& helpBar();
+    bool hasHelpBar() const { return bool(m_helpBar); }
     // The page-setup dialog; the application shows Qt's, tests script it.
     PageSetupDialogs& pageSetupDialogs() const { return *m_pageSetup; }
     void setPageSetupDialogs(std::unique_ptr<PageSetupDialogs> dialogs);
@@ -237,6 +241,7 @@ private:
     AppMainWindow* m_mainWindow = nullptr;
     QPointer<QWidget> m_addressBook;
     std::unique_ptr<MenuBar1> m_menuBar;
+    std::unique_ptr<HelpBar> m_helpBar;
     bool m_preferencesLoaded = false;
     std::unique_ptr<KeyStore> m_keyStore;
     std::unique_ptr<NoteCipher> m_noteCipher;

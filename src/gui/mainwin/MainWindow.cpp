@@ -16,6 +16,7 @@
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowEditCommands.h"
 #include "gui/mainwin/MainWindowFileCommands.h"
+#include "gui/mainwin/MainWindowHelpCommands.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowDuplicate.h"
 #include "gui/mainwin/MainWindowFrame.h"
@@ -136,6 +137,7 @@ void MainWindow::joinParts(App& app)
     m_indexCommands = std::make_unique<MainWindowIndexCommands>(*this, app);
     m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
+    m_helpCommands = new MainWindowHelpCommands(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
 }
@@ -387,6 +389,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
         return m_attachmentMenus && m_attachmentMenus->answers(command);
     }
+    if (MainWindowHelpCommands::isHelpCommand(command)) {
+        return m_helpCommands && m_helpCommands->answers(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
@@ -487,6 +492,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
         return m_attachmentMenus && m_attachmentMenus->run(command);
+    }
+    if (MainWindowHelpCommands::isHelpCommand(command)) {
+        return m_helpCommands && m_helpCommands->run(command);
     }
     switch (command) {
     case MenuCommand::FileGetInfo:

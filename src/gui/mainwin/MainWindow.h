@@ -29,6 +29,7 @@ class MainWindowLoading;
 class MainWindowBulk;
 class MainWindowEditCommands;
 class MainWindowFileCommands;
+class MainWindowHelpCommands;
 class MainWindowInfo;
 class MainWindowLock;
 class MainWindowMenus;
@@ -158,6 +159,8 @@ public:
     MainWindowLock& lock() const { return *m_lock; }
     // Fills an open note info window from the preview's note.
     void ShowWindowInfo();
+    // Help and the update check.
+    MainWindowHelpCommands* helpCommands() const { return m_helpCommands; }
 
     // What the application and the attachment drops ask of the main window.
     QWidget* mainWidget() override { return this; }
@@ -218,6 +221,7 @@ private:
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window
     MainWindowMenus* m_menus = nullptr; // a child of this window
+    MainWindowHelpCommands* m_helpCommands = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;
 };

@@ -13,6 +13,7 @@
 #include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowFrame.h"
+#include "gui/mainwin/MainWindowHelpCommands.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
@@ -207,7 +208,9 @@ void MainWindowLoading::runStartupFollowUps()
     if (m_app.UnlockOnStartup) {
         m_window.lock().unlockOnStartup();
     }
-    // The update check joins here with its feature.
+    if (MainWindowHelpCommands* help = m_window.helpCommands()) {
+        help->checkAtStartup();
+    }
     m_app.openPendingDocuments();
 }
 

@@ -142,7 +142,7 @@ void MenuBar1::build(const QList<MenuItemDef>& items)
             // A separator's text would be drawn beside its line by some styles.
             action = new QAction(separator ? QString() : text, this);
             action->setSeparator(separator);
-            action->setShortcut(shortcutFor(name, QString::fromUtf8(row.shortcut)));
+            action->setShortcuts(shortcutsFor(name, QString::fromUtf8(row.shortcut)));
             action->setShortcutContext(Qt::WindowShortcut);
             switch (row.kind) {
             case MenuItemDef::Quit:

@@ -99,6 +99,8 @@ constexpr Row s_rows[] = {
     { MenuCommand::WindowShowAB, "WindowShowAB" },
     { MenuCommand::WindowShowQuillmar, "WindowShowQuillmar" },
     { MenuCommand::WindowMain, "WindowMain" },
+    { MenuCommand::HelpCheckforUpdate, "HelpCheckforUpdate" },
+    { MenuCommand::HelpQuillmarHelp, "HelpQuillmarHelp" },
 };
 // clang-format on
 

@@ -40,3 +40,15 @@ QKeySequence shortcutFor(const QString& itemName, const QString& designed)
     const auto it = overrides.constFind(itemName);
     return toKeySequence(it != overrides.constEnd() ? *it : designed);
 }
+
+QList<QKeySequence> shortcutsFor(const QString& itemName, const QString& designed)
+{
+    QList<QKeySequence> keys;
+    if (const QKeySequence key = shortcutFor(itemName, designed); !key.isEmpty()) {
+        keys.append(key);
+    }
+    if (itemName == QLatin1String("HelpQuillmarHelp")) {
+        keys.append(QKeySequence(Qt::Key_F1));
+    }
+    return keys;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 
 // Turns a designed shortcut ("Cmd+Shift+N", "Option+Return", "Option+d") into
@@ -16,3 +17,5 @@ QKeySequence toKeySequence(const QString& designed);
 //   Option+D  Insert Date/Time Stamp ("Select Details Table" has Option+d)
 // Returns the sequence the named item really gets.
 QKeySequence shortcutFor(const QString& itemName, const QString& designed);
+// The item's shortcut followed by the keys this desktop adds for it (F1 for help).
+QList<QKeySequence> shortcutsFor(const QString& itemName, const QString& designed);

@@ -1,0 +1,119 @@
+#include "gui/menus/HelpBar.h"
+
+#include "gui/menus/MenuCommandTarget.h"
+#include "gui/menus/MenuShortcuts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+HelpBar::HelpBar(QObject* parent)
+    : QObject(parent)
+{
+    Untitled0();
+    Untitled1();
+}
+
+HelpBar::~HelpBar() = default;
+
+void HelpBar::Untitled0()
+{
+    QMenu* file = addMenu("FileMenu", "&File");
+    addItem(file, "FileClose", "Close", "Cmd+W");
+}
+
+void HelpBar::Untitled1()
+{
+    QMenu* edit = addMenu("EditMenu", "&Edit");
+    addItem(edit, "EditUndo", "&Undo", "Cmd+Z");
+    addItem(edit, "UntitledMenu1", "-", "");
+    addItem(edit, "EditCut", "Cu&t", "Cmd+X");
+    addItem(edit, "EditCopy", "&Copy", "Cmd+C");
+    addItem(edit, "EditPaste", "&Paste", "Cmd+V");
+    addItem(edit, "EditClear", "Clear", "");
+    addItem(edit, "UntitledMenu0", "-", "");
+    addItem(edit, "EditSelectAll", "Select &All", "Cmd+A");
+}
+
+QMenu* HelpBar::addMenu(const char* name, const char* text)
+{
+    auto menu = std::make_unique<QMenu>(QString::fromUtf8(text));
+    menu->setObjectName(QString::fromUtf8(name));
+    menu->menuAction()->setObjectName(QString::fromUtf8(name));
+    m_items.append(menu->menuAction());
+    m_menus.push_back(std::move(menu));
+    return m_menus.back().get();
+}
+
+void HelpBar::addItem(QMenu* menu, const char* name, const char* text, const char* shortcut)
+{
+    const QString itemName = QString::fromUtf8(name);
+    const bool separator = qstrcmp(text, "-") == 0;
+    auto* action = new QAction(separator ? QString() : QString::fromUtf8(text), this);
+    action->setObjectName(itemName);
+    action->setSeparator(separator);
+    action->setShortcut(toKeySequence(QString::fromUtf8(shortcut)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setMenuRole(QAction::NoRole);
+    if (const std::optional<MenuCommand> command = MenuCommands::named(itemName); command && !separator) {
+        action->setData(QVariant::fromValue(*command));
+        connect(action, &QAction::triggered, this, [this, command] { dispatch(*command); });
+    }
+    menu->addAction(action);
+    m_items.append(action);
+}
+
+void HelpBar::attachTo(QMenuBar* bar) const
+{
+    bar->clear();
+    for (const auto& menu : m_menus) {
+        bar->addMenu(menu.get());
+    }
+}
+
+QList<QMenu*> HelpBar::topLevelMenus() const
+{
+    QList<QMenu*> menus;
+    for (const auto& menu : m_menus) {
+        menus.append(menu.get());
+    }
+    return menus;
+}
+
+QAction* HelpBar::findItem(const QString& name) const
+{
+    for (QAction* action : m_items) {
+        if (action->objectName() == name) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+bool HelpBar::dispatch(MenuCommand command)
+{
+    if (auto* window = dynamic_cast<MenuCommandTarget*>(QApplication::activeWindow());
+        window && window->handleMenuCommand(command)) {
+        return true;
+    }
+    // The viewer is read-only: Cut, Paste and Clear find nothing to change.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        return false;
+    }
+    switch (command) {
+    case MenuCommand::EditCopy:
+        return QMetaObject::invokeMethod(focus, "copy");
+    case MenuCommand::EditCut:
+        return QMetaObject::invokeMethod(focus, "cut");
+    case MenuCommand::EditPaste:
+        return QMetaObject::invokeMethod(focus, "paste");
+    case MenuCommand::EditSelectAll:
+        return QMetaObject::invokeMethod(focus, "selectAll");
+    case MenuCommand::EditUndo:
+        return QMetaObject::invokeMethod(focus, "undo");
+    default:
+        return false;
+    }
+}
