@@ -31,7 +31,7 @@ QString describe(const QList<Entry>& entries)
 PreviewTextMenuContent::State editable()
 {
     PreviewTextMenuContent::State state;
-    state.noteText = QStringLiteral("Call John Smith 555-123-4567 (cell) about www.example.org");
+    state.hasText = true;
     state.selectionFont = QStringLiteral("Helvetica");
     state.selectionSize = 12;
     state.fontNames = QStringList { QStringLiteral("Courier"), QStringLiteral("Helvetica") };
@@ -77,6 +77,8 @@ class TestPreviewTextMenuContent : public QObject
 private Q_SLOTS:
     void wholeMenu_data();
     void wholeMenu();
+    void webItem_data();
+    void webItem();
     void commandsOfTheItems();
     void words_data();
     void words();
@@ -115,7 +117,7 @@ void TestPreviewTextMenuContent::wholeMenu_data()
             + QStringLiteral(" | Look in Address Book... | (No Address Book data detected for new entry)");
 
     state = editable();
-    state.noteText.clear();
+    state.hasText = false;
     QTest::newRow("an empty note") << state
                                    << QStringLiteral("(Cut) | (Copy) | (Paste)") + s_editItems
             + QStringLiteral(" | (Open Selection in Web Browser) | - | (E-Mail Note Text) | (E-Mail Selected Text)"
@@ -124,7 +126,7 @@ void TestPreviewTextMenuContent::wholeMenu_data()
 
     state = editable();
     state.selectedText = QStringLiteral("ann@example.org");
-    state.lastPasteText = QStringLiteral("EXAMPLE");
+    state.lastPasteInPlace = true;
     state.tesselVersion = true;
     QTest::newRow("an address selected, the last paste in place, the directory on")
         << state
@@ -136,8 +138,8 @@ void TestPreviewTextMenuContent::wholeMenu_data()
 
     state = editable();
     state.selectedText = QStringLiteral("Ann");
-    state.lastPasteText = QStringLiteral("pasted and then edited away");
-    QTest::newRow("a last paste no longer in the text: the formats begin with Plain")
+    state.lastPasteInPlace = false;
+    QTest::newRow("the last paste edited away: the formats begin with Plain")
         << state
         << QStringLiteral("Cut | Copy | (Paste) | ") + formats(false) + s_editItems
             + QStringLiteral(" | (Open Selection in Web Browser) | - | E-Mail Note Text | E-Mail Selected Text")
@@ -150,6 +152,29 @@ void TestPreviewTextMenuContent::wholeMenu()
     QFETCH(PreviewTextMenuContent::State, state);
     QFETCH(QString, expected);
     QCOMPARE(describe(PreviewTextMenuContent::build(state)), expected);
+}
+
+void TestPreviewTextMenuContent::webItem_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("www in capitals") << "WWW.example.org" << true;
+    QTest::newRow("http: inside a word") << "xhttp:y" << true;
+    QTest::newRow("HTTPS:") << "HTTPS://example.org" << true;
+    QTest::newRow("www inside a word") << "awwwb" << true;
+    QTest::newRow("http without its colon") << "http//example.org" << false;
+    QTest::newRow("ww w") << "ww w" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestPreviewTextMenuContent::webItem()
+{
+    QFETCH(QString, selection);
+    QFETCH(bool, enabled);
+    PreviewTextMenuContent::State state = editable();
+    state.selectedText = selection;
+    QCOMPARE(find(PreviewTextMenuContent::build(state), QStringLiteral("Open Selection in Web Browser"))->enabled,
+             enabled);
 }
 
 void TestPreviewTextMenuContent::commandsOfTheItems()

@@ -29,10 +29,31 @@ Entry submenu(const QString& text, QList<Entry> items)
     return entry;
 }
 
-bool offersWebAddress(const QString& selection)
+bool startsWithFolded(QStringView text, QLatin1StringView lower)
 {
-    for (const char* part : { "http:", "www", "https:" }) {
-        if (selection.contains(QLatin1String(part), Qt::CaseInsensitive)) {
+    if (text.size() < lower.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        if (text.at(i).toLower() != QLatin1Char(lower.at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "http:", "https:" or "www" anywhere, letter case ignored; one pass, as a
+// selection may be the whole of a long note.
+bool offersWebAddress(QStringView selection)
+{
+    for (qsizetype i = 0; i < selection.size(); ++i) {
+        const QChar c = selection.at(i).toLower();
+        if (c == QLatin1Char('w') && startsWithFolded(selection.mid(i), QLatin1StringView("www"))) {
+            return true;
+        }
+        if (c == QLatin1Char('h')
+            && (startsWithFolded(selection.mid(i), QLatin1StringView("http:"))
+                || startsWithFolded(selection.mid(i), QLatin1StringView("https:")))) {
             return true;
         }
     }
@@ -44,7 +65,7 @@ bool offersWebAddress(const QString& selection)
 QList<Entry> PreviewTextMenuContent::textFormats(const State& state)
 {
     QList<Entry> menu;
-    if (!state.lastPasteText.isEmpty() && state.noteText.contains(state.lastPasteText, Qt::CaseInsensitive)) {
+    if (state.lastPasteInPlace) {
         menu << item(QStringLiteral("Set Last Paste to Default Style"), Command::SetLastPasteStyle) << separator();
     }
     menu << item(QStringLiteral("Plain"), Command::Plain) << item(QStringLiteral("Bold"), Command::Bold)
@@ -80,7 +101,7 @@ QList<Entry> PreviewTextMenuContent::textFormats(const State& state)
 QList<Entry> PreviewTextMenuContent::build(const State& state)
 {
     const bool selection = !state.selectedText.isEmpty();
-    const bool text = !state.noteText.isEmpty();
+    const bool text = state.hasText;
     const bool editable = !state.readOnly;
     QList<Entry> menu;
     // Cutting from a text that may not change would only copy.

@@ -28,10 +28,11 @@ public:
     {
         bool readOnly = false;
         QString selectedText;
-        QString noteText;
+        bool hasText = false; // the note text is not empty
         QString clipboardText;
-        // The text of the last paste while it is still in place; empty otherwise.
-        QString lastPasteText;
+        // The last paste is still in place in the note text, where its
+        // default-style command acts.
+        bool lastPasteInPlace = false;
         QString selectionFont;
         double selectionSize = 0;
         // The application's Font menu, in its order.

@@ -134,13 +134,10 @@ PreviewTextMenuContent::State MainWindowTextCommands::currentState() const
     PreviewTextMenuContent::State state;
     state.readOnly = text.isReadOnly();
     state.selectedText = shared.selectedText();
-    state.noteText = shared.noteText();
+    state.hasText = !text.document()->isEmpty();
     state.clipboardText = QApplication::clipboard()->text();
-    // Offered only while the pasted text is still in place, where the command acts.
     const NoteTextPaste& paste = m_window.previewPane()->editing().styles().lastPaste();
-    if (paste.lastPasteRange()) {
-        state.lastPasteText = paste.LastPasteText();
-    }
+    state.lastPasteInPlace = paste.lastPasteRange().has_value();
     const QTextCharFormat format = text.currentCharFormat();
     const QStringList families = format.fontFamilies().toStringList();
     state.selectionFont
