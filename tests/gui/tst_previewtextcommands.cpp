@@ -156,6 +156,7 @@ private Q_SLOTS:
     void fontItemsAreTheApplications();
     void webAndMailOpenOnlySafeAddresses_data();
     void webAndMailOpenOnlySafeAddresses();
+    void attachFileAsksForTheFile();
     void addressBookEntry();
     void addressBookEntryRefused();
     void lookInAddressBookNeedsTheWindow();
@@ -348,6 +349,17 @@ void TestPreviewTextCommands::webAndMailOpenOnlySafeAddresses()
         // The address is the whole selection; the mail has no fields.
         QVERIFY(!QUrl(f.lastUrl()).hasQuery());
     }
+}
+
+void TestPreviewTextCommands::attachFileAsksForTheFile()
+{
+    Preview f;
+    QVERIFY(f.showWithSelection(QStringLiteral("one two"), 0, 0));
+    f.dialogs->answer(ScriptedDialogs::Kind::OpenFile, std::nullopt);
+    f.text().HandleCMForNotes(QStringLiteral("Attach File..."));
+    QCOMPARE(f.dialogs->fileRequests.size(), 1);
+    QCOMPARE(f.dialogs->fileRequests.first().caption, QStringLiteral("Attach a File"));
+    QVERIFY(f.dialogs->allAnswersUsed());
 }
 
 void TestPreviewTextCommands::addressBookEntry()

@@ -247,11 +247,16 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
     const bool editable = !notes().isReadOnly();
     switch (choice.command) {
     case C::Cut:
+        if (editable) {
+            record(QStringLiteral("Cut"));
+        }
+        text.Cut();
+        break;
     case C::Copy:
         if (editable) {
-            record(choice.command == C::Cut ? QStringLiteral("Cut") : QStringLiteral("Copy"));
+            record(QStringLiteral("Copy"));
         }
-        choice.command == C::Cut ? text.Cut() : text.Copy();
+        text.Copy();
         break;
     case C::Paste:
         // Through the field's paste action, which records "Pasting" and keeps the last paste.
