@@ -721,10 +721,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
         "RebuildIndexFile", "FileSave", "FileDuplicate", "ChangeStatusToOpen",
         "ChangeStatusToClosed", "ChangeStatusToOther", "EditToggleFlag",
         "FileExport", "FileNewToDo", "ViewExpandAllToDos", "ViewCollapseAllToDos",
-        "TextColor", "TextDateTimeStamp", "TextInsertReturnBullet", "TextStylesBold",
-        "TextStylesInsertBullet", "TextStylesItalic", "TextStylesPlain", "TextStylesUnderline",
-        "TextInsertReturnDateTimeStamp", "TextStylesBigger", "TextStylesSmaller", "EditUndo", "EditRedo", "EditPaste",
-        "TextUseDefaultFormatforLastPaste", "TextSetSelectiontoDefaultStyle",
+        "EditUndo", "EditRedo", "EditPaste",
     };
     // clang-format on
     int found = 0;
@@ -736,7 +733,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
             QVERIFY2(!item->isEnabled(), qPrintable(name));
         }
     }
-    QVERIFY(found > 40);
+    QVERIFY(found > 27);
 }
 
 void TestMainWindow::greyedStripElementsRaiseNothing()

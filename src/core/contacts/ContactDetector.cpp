@@ -19,7 +19,20 @@ bool inParentheses(const QString& word)
 ContactDetector::Contact ContactDetector::detect(const QString& text)
 {
     Contact contact;
-    const QStringList words = text.isEmpty() ? QStringList() : text.split(QLatin1Char(' '));
+    // Only the first five words are looked at, and the count only up to
+    // five: a long selection is not split further.
+    QStringList words;
+    if (!text.isEmpty()) {
+        qsizetype start = 0;
+        while (words.size() < 5) {
+            const qsizetype blank = text.indexOf(QLatin1Char(' '), start);
+            words.append(text.mid(start, blank < 0 ? -1 : blank - start));
+            if (blank < 0) {
+                break;
+            }
+            start = blank + 1;
+        }
+    }
     const auto word = [&words](int n) { return n <= words.size() ? words.at(n - 1) : QString(); };
     const int count = int(words.size());
 

@@ -27,6 +27,7 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/MainWindowSaving.h"
+#include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
 #include "gui/mainwin/MainWindowRowCommands.h"
 #include "gui/mainwin/MainWindowToDos.h"
@@ -138,6 +139,7 @@ void MainWindow::joinParts(App& app)
     m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_helpCommands = new MainWindowHelpCommands(*this, app);
+    m_textCommands = new MainWindowTextCommands(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
 }
@@ -352,6 +354,10 @@ void MainWindow::setBrowser(BrowserRestore* browser)
 
 bool MainWindow::answersMenuCommand(MenuCommand command) const
 {
+    // The note text's part is asked first for the Text menu's items.
+    if (MainWindowTextCommands::isTextMenuCommand(command)) {
+        return m_textCommands && m_textCommands->answersMenuCommand(command);
+    }
     if (PreviewTextEditing::isTextCommand(command)) {
         return m_previewPane && m_previewPane->editing().mayRun(command);
     }
@@ -453,6 +459,9 @@ void MainWindow::HandleCMForSize(int points)
 
 bool MainWindow::handleMenuCommand(MenuCommand command)
 {
+    if (MainWindowTextCommands::isTextMenuCommand(command)) {
+        return m_textCommands && m_textCommands->handleMenuCommand(command);
+    }
     if (PreviewTextEditing::isTextCommand(command)) {
         return m_previewPane && m_previewPane->editing().run(command);
     }

@@ -34,6 +34,7 @@ class MainWindowInfo;
 class MainWindowLock;
 class MainWindowMenus;
 class MainWindowSaving;
+class MainWindowTextCommands;
 class MainWindowToDos;
 class MainWindowQuickToDo;
 class MainWindowRowCommands;
@@ -157,6 +158,8 @@ public:
     NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
     // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
     MainWindowLock& lock() const { return *m_lock; }
+    // The Text menu's commands and the note text's contextual menu.
+    MainWindowTextCommands& textCommands() const { return *m_textCommands; }
     // Fills an open note info window from the preview's note.
     void ShowWindowInfo();
     // Help and the update check.
@@ -222,6 +225,7 @@ private:
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window
     MainWindowMenus* m_menus = nullptr; // a child of this window
     MainWindowHelpCommands* m_helpCommands = nullptr; // a child of this window
+    MainWindowTextCommands* m_textCommands = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
     static MainWindow* s_instance;
 };

@@ -2,13 +2,11 @@
 
 #include "core/app/AppSettings.h"
 #include "gui/menus/MenuText.h"
-#include "platform/desktop/DesktopServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QTextCursor>
 #include <QTextEdit>
 
 NoteTextMenu::NoteTextMenu(QTextEdit& notes, DesktopServices& desktop, const AppSettings& settings)
@@ -23,31 +21,17 @@ void NoteTextMenu::setHooks(Hooks hooks)
     m_hooks = std::move(hooks);
 }
 
-QString NoteTextMenu::selectedText() const
+NoteTextCommands NoteTextMenu::commands() const
 {
-    // Paragraph ends read as carriage returns, as the note keeps them.
-    return m_notes.textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
-}
-
-QString NoteTextMenu::noteText() const
-{
-    return m_notes.toPlainText();
-}
-
-void NoteTextMenu::beep()
-{
-    if (m_hooks.beep) {
-        m_hooks.beep();
-    } else {
-        QApplication::beep();
-    }
+    return NoteTextCommands(m_notes, m_desktop, { m_hooks.reportError, m_hooks.beep });
 }
 
 NoteTextMenuContent::State NoteTextMenu::currentState() const
 {
     NoteTextMenuContent::State state;
-    state.selectedText = selectedText();
-    state.noteText = noteText();
+    const NoteTextCommands text = commands();
+    state.selectedText = text.selectedText();
+    state.noteText = text.noteText();
     state.clipboardText = QApplication::clipboard()->text();
     state.lastPasteText = m_hooks.lastPasteText ? m_hooks.lastPasteText() : QString();
     state.isNoteDirty = m_hooks.isNoteDirty && m_hooks.isNoteDirty();
@@ -128,25 +112,9 @@ bool NoteTextMenu::runLater(NoteTextCommand command)
     return true;
 }
 
-bool NoteTextMenu::openUrl(const QUrl& url)
-{
-    if (!url.isValid()) {
-        beep();
-        return false;
-    }
-    QString error;
-    if (!m_desktop.openUrl(url, &error)) {
-        if (m_hooks.reportError) {
-            m_hooks.reportError(error);
-        }
-        return false;
-    }
-    return true;
-}
-
 bool NoteTextMenu::EMailNote(const QString& address, const QString& category, const QString& title, const QString& body)
 {
-    return openUrl(DesktopServices::mailtoUrl(address, category + QLatin1Char('-') + title, body));
+    return commands().EMailNote(address, category, title, body);
 }
 
 void NoteTextMenu::HandleCMForNotes(NoteTextCommand command)
@@ -154,15 +122,13 @@ void NoteTextMenu::HandleCMForNotes(NoteTextCommand command)
     using Command = NoteTextCommand;
     const QString category = m_hooks.category ? m_hooks.category() : QString();
     const QString title = m_hooks.title ? m_hooks.title() : QString();
+    NoteTextCommands text = commands();
     switch (command) {
     case Command::Cut:
-        m_notes.copy();
-        if (!m_notes.isReadOnly()) {
-            m_notes.textCursor().insertText(QString());
-        }
+        text.Cut();
         break;
     case Command::Copy:
-        m_notes.copy();
+        text.Copy();
         break;
     case Command::Paste:
         if (m_hooks.paste) {
@@ -186,26 +152,25 @@ void NoteTextMenu::HandleCMForNotes(NoteTextCommand command)
         }
         break;
     case Command::OpenInBrowser:
-        // Only a web address opens; "www" gets http.
-        openUrl(DesktopServices::webUrl(selectedText()));
+        text.OpenSelectionInWebBrowser();
         break;
     case Command::EMailNoteText:
-        EMailNote(QString(), category, title, noteText());
+        text.EMailNote(QString(), category, title, text.noteText());
         break;
     case Command::EMailSelectedText:
-        EMailNote(QString(), category, title, selectedText());
+        text.EMailNote(QString(), category, title, text.selectedText());
         break;
     case Command::NewBlankEMail:
-        openUrl(DesktopServices::mailtoUrl(selectedText()));
+        text.NewBlankEMail();
         break;
     case Command::NewEMailWithNoteText:
-        EMailNote(selectedText(), category, title, noteText());
+        text.EMailNote(text.selectedText(), category, title, text.noteText());
         break;
     case Command::NewEMailWithSelectedText:
-        EMailNote(selectedText(), category, title, selectedText());
+        text.EMailNote(text.selectedText(), category, title, text.selectedText());
         break;
     case Command::LookupVexadir:
-        if (m_settings.kTesselVersion && !selectedText().isEmpty()) {
+        if (m_settings.kTesselVersion && !text.selectedText().isEmpty()) {
             runLater(command);
         }
         break;

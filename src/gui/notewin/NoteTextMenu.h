@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/notewin/NoteTextMenuContent.h"
+#include "gui/notewin_base/NoteTextCommands.h"
 
 #include <QMap>
 #include <QString>
@@ -13,7 +14,6 @@ class QAction;
 class QMenu;
 class QPoint;
 class QTextEdit;
-class QUrl;
 
 // The contextual menu of a note window's text, built afresh at each opening
 // from the window's state, and the commands its items run. Each item holds
@@ -70,10 +70,8 @@ public:
 private:
     void fill(QMenu* menu, const QList<NoteTextMenuContent::Entry>& entries) const;
     bool runLater(NoteTextCommand command);
-    bool openUrl(const QUrl& url);
-    QString selectedText() const;
-    QString noteText() const;
-    void beep();
+    // The clipboard, web and mail commands, which the preview shares.
+    NoteTextCommands commands() const;
 
     QTextEdit& m_notes;
     DesktopServices& m_desktop;
