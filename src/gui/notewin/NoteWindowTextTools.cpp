@@ -1,9 +1,11 @@
 #include "gui/notewin/NoteWindowTextTools.h"
 
 #include "core/app/DialogSeam.h"
+#include "core/contacts/ContactDetector.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentMenuCommands.h"
+#include "gui/contacts/ABook.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteStyleMenu.h"
@@ -16,6 +18,7 @@
 #include "gui/text/SpellingSupport.h"
 #include "gui/text/WebAddressStyling.h"
 #include "gui/ui/controls/SearchFieldContainer.h"
+#include "platform/contacts/ContactsStore.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -119,6 +122,10 @@ void NoteWindowTextTools::makeHooks()
         }
         w.toDos().AddNewToDo(selected, false);
     });
+    // The selection looked up in the Address Book, or made into a new entry of it.
+    hooks.addressBookName = [](const QString& selection) { return ContactDetector::nameFor(selection); };
+    hooks.laterCommands.insert(NoteTextCommand::LookInAddressBook, [this] { lookInAddressBook(); });
+    hooks.laterCommands.insert(NoteTextCommand::CreateAddressEntry, [this] { createAddressEntry(); });
     // Each item attaches the kind it names, whatever the setting.
     for (const bool alias : { false, true }) {
         hooks.laterCommands.insert(alias ? NoteTextCommand::AttachAlias : NoteTextCommand::AttachCopy, [&w, alias] {
@@ -138,6 +145,9 @@ std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
     if (!textEditable()) {
         hooks.laterCommands.remove(NoteTextCommand::InsertBullet);
         hooks.laterCommands.remove(NoteTextCommand::InsertStamp);
+    }
+    if (!addressBook()) {
+        hooks.laterCommands.remove(NoteTextCommand::LookInAddressBook);
     }
     if (!m_window.attachmentCommands()) {
         hooks.laterCommands.remove(NoteTextCommand::AttachCopy);
@@ -160,6 +170,41 @@ void NoteWindowTextTools::HandleCMForNotes(NoteTextCommand command)
 void NoteWindowTextTools::showTextMenu(const QPoint& viewportPos)
 {
     makeMenu()->popUp(notes().viewport()->mapToGlobal(viewportPos));
+}
+
+ABook* NoteWindowTextTools::addressBook() const
+{
+    return qobject_cast<ABook*>(m_window.application().addressBookWindow());
+}
+
+QString NoteWindowTextTools::selectedText() const
+{
+    return notes().textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+void NoteWindowTextTools::lookInAddressBook()
+{
+    if (ABook* book = addressBook()) {
+        book->OpenABWindow(selectedText());
+    }
+}
+
+void NoteWindowTextTools::createAddressEntry()
+{
+    const ContactDetector::Contact found = ContactDetector::detect(selectedText());
+    if (!found.nameFound) {
+        return;
+    }
+    QString error;
+    App& app = m_window.application();
+    if (!app.contactsStore().addContact(
+            found.firstName, found.lastName, found.phone, found.email, found.phoneLabel, &error)) {
+        NoticeRequest notice;
+        notice.message = tr("The Address Book entry for %1 %2 could not be made.").arg(found.firstName, found.lastName);
+        notice.explanation = error;
+        notice.icon = DialogIcon::Caution;
+        app.dialogs().showNotice(notice);
+    }
 }
 
 bool NoteWindowTextTools::textEditable() const
@@ -278,7 +323,8 @@ QList<MenuCommand> NoteWindowTextTools::commands()
              MenuCommand::TextColor,
              MenuCommand::EditCheckSpelling,
              MenuCommand::EditFind,
-             MenuCommand::EditFindAgain };
+             MenuCommand::EditFindAgain,
+             MenuCommand::ViewAddressBook };
 }
 
 bool NoteWindowTextTools::answersMenuCommand(MenuCommand command) const
@@ -295,6 +341,8 @@ bool NoteWindowTextTools::isCommandEnabled(MenuCommand command) const
         return mayFindNext();
     case MenuCommand::EditCheckSpelling:
         return SpellingSupport::instance() != nullptr;
+    case MenuCommand::ViewAddressBook:
+        return addressBook() != nullptr;
     default:
         // The Text menu's items: off while the focus is in the header, and
         // where the text takes no edits.
@@ -345,10 +393,28 @@ bool NoteWindowTextTools::handleMenuCommand(MenuCommand command)
     case MenuCommand::EditFindAgain:
         FindInNote(findField().GetText());
         break;
+    case MenuCommand::ViewAddressBook:
+        _ViewAddressBook_Action();
+        break;
     default:
         break;
     }
     return true;
+}
+
+void NoteWindowTextTools::_ViewAddressBook_Action()
+{
+    ABook* book = addressBook();
+    if (!book) {
+        return;
+    }
+    // A shown window only comes to the front, keeping its search.
+    if (book->isVisible()) {
+        book->raise();
+        book->activateWindow();
+        return;
+    }
+    book->OpenABWindow(selectedText());
 }
 
 // The text's own events.
