@@ -1,11 +1,11 @@
 #include "gui/notewin/NoteWindowTextTools.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/contacts/ContactDetector.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentMenuCommands.h"
 #include "gui/contacts/ABook.h"
+#include "gui/contacts/NewContactEntry.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteStyleMenu.h"
@@ -18,7 +18,6 @@
 #include "gui/text/SpellingSupport.h"
 #include "gui/text/WebAddressStyling.h"
 #include "gui/ui/controls/SearchFieldContainer.h"
-#include "platform/contacts/ContactsStore.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -123,7 +122,7 @@ void NoteWindowTextTools::makeHooks()
         w.toDos().AddNewToDo(selected, false);
     });
     // The selection looked up in the Address Book, or made into a new entry of it.
-    hooks.addressBookName = [](const QString& selection) { return ContactDetector::nameFor(selection); };
+    hooks.addressBookName = [](const QString& selection) { return NewContactEntry::nameFor(selection); };
     hooks.laterCommands.insert(NoteTextCommand::LookInAddressBook, [this] { lookInAddressBook(); });
     hooks.laterCommands.insert(NoteTextCommand::CreateAddressEntry, [this] { createAddressEntry(); });
     // Each item attaches the kind it names, whatever the setting.
@@ -191,20 +190,8 @@ void NoteWindowTextTools::lookInAddressBook()
 
 void NoteWindowTextTools::createAddressEntry()
 {
-    const ContactDetector::Contact found = ContactDetector::detect(selectedText());
-    if (!found.nameFound) {
-        return;
-    }
-    QString error;
     App& app = m_window.application();
-    if (!app.contactsStore().addContact(
-            found.firstName, found.lastName, found.phone, found.email, found.phoneLabel, &error)) {
-        NoticeRequest notice;
-        notice.message = tr("The Address Book entry for %1 %2 could not be made.").arg(found.firstName, found.lastName);
-        notice.explanation = error;
-        notice.icon = DialogIcon::Caution;
-        app.dialogs().showNotice(notice);
-    }
+    NewContactEntry::create(selectedText(), app.contactsStore(), app.dialogs());
 }
 
 bool NoteWindowTextTools::textEditable() const
