@@ -239,7 +239,9 @@ void TestAddressBook::clearButtonDropsTheSearchUnderWay()
     OvalSearchField* field = m_book->searchField();
     QSignalSpy cancelled(field, &OvalSearchField::CancelButtonClicked);
     const QPoint onClear(field->clearBox().center().x() - field->childLeft, field->clearBox().center().y());
-    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, onClear);
+    // On the canvas the button is drawn on, as the user clicks it.
+    QWidget* canvas = field->searchCanvas();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->mapFrom(field, onClear));
     QCOMPARE(cancelled.size(), 1);
     QCOMPARE(field->GetSearchText(), QString());
     QCOMPARE(m_book->rows().contactCount(), 0);
