@@ -58,6 +58,12 @@ void selectWords(QTextEdit* text, const QString& words)
     text->setTextCursor(cursor);
 }
 
+// Closes the note windows before their fixture's application goes.
+struct NoteWindowsClosed
+{
+    ~NoteWindowsClosed() { NoteWindowTextFixture::closeAll(); }
+};
+
 // A new user's start with the fake address book, the main window in front.
 struct Started : MainWindowStart
 {
@@ -182,6 +188,7 @@ void TestAddressBookHooks::menusGoOnToTheMainWindow()
 void TestAddressBookHooks::noteTextLooksUpTheSelection()
 {
     NoteWindowTextFixture f;
+    NoteWindowsClosed closed;
     f.f->app.setContactsStore(std::make_unique<RefusingContactsStore>());
     f.f->main->addressBook().build();
     ABook* book = f.f->main->CurrentABWindow;
@@ -207,6 +214,7 @@ void TestAddressBookHooks::noteTextLooksUpTheSelection()
 void TestAddressBookHooks::noteTextMakesANewEntry()
 {
     NoteWindowTextFixture f;
+    NoteWindowsClosed closed;
     auto store = std::make_unique<RefusingContactsStore>();
     RefusingContactsStore* contacts = store.get();
     f.f->app.setContactsStore(std::move(store));
@@ -234,6 +242,7 @@ void TestAddressBookHooks::noteTextMakesANewEntry()
 void TestAddressBookHooks::refusedEntryIsReported()
 {
     NoteWindowTextFixture f;
+    NoteWindowsClosed closed;
     auto store = std::make_unique<RefusingContactsStore>();
     store->refuseWith = QStringLiteral("The disk is full.");
     f.f->app.setContactsStore(std::move(store));
@@ -249,6 +258,7 @@ void TestAddressBookHooks::refusedEntryIsReported()
 void TestAddressBookHooks::noteWindowsViewMenuOpensIt()
 {
     NoteWindowTextFixture f;
+    NoteWindowsClosed closed;
     NoteWindow* window = f.open(NoteWindowTextFixture::note(QStringLiteral("Viewing"), QStringLiteral("Ring Jane")));
     QVERIFY(window);
     // Before the Address Book exists the item stays disabled.

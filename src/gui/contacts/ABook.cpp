@@ -112,6 +112,8 @@ void ABook::makeButtons()
         auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(b.name));
         button->setToolTip(tr(b.tip));
+        // Only a picture shows: the tip names the button for screen readers too.
+        button->setAccessibleName(tr(b.tip));
         button->setIcon(QIcon(b.picture()));
         button->setIconSize(QSize(24, 24));
         button->setAutoRaise(false);
