@@ -12,7 +12,7 @@ set -uo pipefail
 # Lowest first.
 CORE_LAYERS=(
     text          # small format rules: quoted-printable, code points, XML text
-    contacts      # the vCard format and the contact data found in note text
+    contacts      # the vCard format, contact data found in note text, the Address Book's place
     app           # settings, paths, the dialog seam, dates
     ui            # geometry of controls, the search string, cancel token, progress
     files         # the file-operations seam; moving and copying files, file results
@@ -47,6 +47,7 @@ GUI_LAYERS=(
     help          # the splash and About box
     security      # password windows, the lock countdown, the activity watcher
     app           # the application object, widget dialogs, page setup
+    contacts      # the Address Book window, its contact list and its commands
     text          # styled text, spelling, pasting, inserts, undo recording
     attachments   # the attachment list and its commands
     notewin_base  # the base of every window that shows a note

@@ -80,6 +80,7 @@ enum class MenuCommand
     ViewClosedStatus,
     ViewOtherStatus,
     ViewAllStatus,
+    ViewAddressBook,
     DebugScreen,
     HistoryBackward,
     HistoryForward,

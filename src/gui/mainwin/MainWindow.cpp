@@ -11,6 +11,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/CalendarNoteDeletion.h"
 #include "gui/mainwin/DetailsContextMenu.h"
+#include "gui/mainwin/MainWindowAddressBook.h"
 #include "gui/mainwin/MainWindowAttachmentCommands.h"
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
@@ -137,6 +138,7 @@ void MainWindow::joinParts(App& app)
     m_viewCommands = std::make_unique<MainWindowViewCommands>(*this, app);
     m_indexCommands = std::make_unique<MainWindowIndexCommands>(*this, app);
     m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
+    m_addressBook = std::make_unique<MainWindowAddressBook>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_helpCommands = new MainWindowHelpCommands(*this, app);
     m_textCommands = new MainWindowTextCommands(*this, app);
@@ -367,6 +369,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowFileCommands::isFileCommand(command)) {
         return m_fileCommands && m_fileCommands->answers(command);
     }
+    if (MainWindowAddressBook::isAddressBookCommand(command)) {
+        return m_addressBook && m_addressBook->answers(command);
+    }
     // The to-do view's Delete falls through to the to-dos.
     if (MainWindowEditCommands::isEditCommand(command) && m_editCommands && m_editCommands->answers(command)) {
         return true;
@@ -470,6 +475,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowFileCommands::isFileCommand(command)) {
         return m_fileCommands && m_fileCommands->run(command);
+    }
+    if (MainWindowAddressBook::isAddressBookCommand(command)) {
+        return m_addressBook && m_addressBook->run(command);
     }
     if (MainWindowEditCommands::isEditCommand(command) && m_editCommands && m_editCommands->run(command)) {
         return true;

@@ -13,12 +13,14 @@
 
 #include <memory>
 
+class ABook;
 class BrowserPane;
 class ControlEventFilter;
 class CalendarNoteDeletion;
 class NoteStore;
 class SearchPart;
 class LogWindow;
+class MainWindowAddressBook;
 class MainWindowAttachmentCommands;
 class MainWindowBottomBar;
 class MainWindowFrame;
@@ -113,6 +115,9 @@ public:
     // The long jobs' progress window and the log window, made when the window opens.
     QPointer<ProgressBarWindow> CurrentProgressBarWindow;
     QPointer<LogWindow> CurrentLogWindow;
+    // The one Address Book window, built hidden when the window opens.
+    QPointer<ABook> CurrentABWindow;
+    MainWindowAddressBook& addressBook() const { return *m_addressBook; }
 
     // The window's design size and minimum, for its content below the menu bar.
     static constexpr QSize designSize() { return { 792, 503 }; }
@@ -220,6 +225,7 @@ private:
     std::unique_ptr<MainWindowViewCommands> m_viewCommands;
     std::unique_ptr<MainWindowIndexCommands> m_indexCommands;
     std::unique_ptr<MainWindowAttachmentCommands> m_attachmentMenus;
+    std::unique_ptr<MainWindowAddressBook> m_addressBook;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window

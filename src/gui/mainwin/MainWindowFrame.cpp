@@ -12,6 +12,7 @@
 #include "core/storage/TempFolder.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowAddressBook.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
@@ -105,7 +106,7 @@ void MainWindowFrame::Event_Open()
     ResizeWindowItems(PaneLayout::FullLayout);
     m_window.CurrentLogWindow = new LogWindow(&m_window);
     m_window.CurrentLogWindow->hide();
-    // The address book window is made here once it exists.
+    m_window.addressBook().build();
     {
         ScopedFlag guard(m_window.KillChangeEvent);
         m_controls.theStatus0->setChecked(true);

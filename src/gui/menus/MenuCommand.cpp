@@ -86,6 +86,7 @@ constexpr Row s_rows[] = {
     { MenuCommand::ViewClosedStatus, "ViewClosedStatus" },
     { MenuCommand::ViewOtherStatus, "ViewOtherStatus" },
     { MenuCommand::ViewAllStatus, "ViewAllStatus" },
+    { MenuCommand::ViewAddressBook, "ViewAddressBook" },
     { MenuCommand::DebugScreen, "DebugScreen" },
     { MenuCommand::HistoryBackward, "HistoryBackward" },
     { MenuCommand::HistoryForward, "HistoryForward" },

@@ -4,6 +4,8 @@
 #include "core/notewin_base/DirtyComparison.h"
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentMenuCommands.h"
+#include "gui/contacts/ABook.h"
+#include "gui/contacts/NewContactEntry.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteStyleMenu.h"
@@ -119,6 +121,10 @@ void NoteWindowTextTools::makeHooks()
         }
         w.toDos().AddNewToDo(selected, false);
     });
+    // The selection looked up in the Address Book, or made into a new entry of it.
+    hooks.addressBookName = [](const QString& selection) { return NewContactEntry::nameFor(selection); };
+    hooks.laterCommands.insert(NoteTextCommand::LookInAddressBook, [this] { lookInAddressBook(); });
+    hooks.laterCommands.insert(NoteTextCommand::CreateAddressEntry, [this] { createAddressEntry(); });
     // Each item attaches the kind it names, whatever the setting.
     for (const bool alias : { false, true }) {
         hooks.laterCommands.insert(alias ? NoteTextCommand::AttachAlias : NoteTextCommand::AttachCopy, [&w, alias] {
@@ -138,6 +144,9 @@ std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
     if (!textEditable()) {
         hooks.laterCommands.remove(NoteTextCommand::InsertBullet);
         hooks.laterCommands.remove(NoteTextCommand::InsertStamp);
+    }
+    if (!addressBook()) {
+        hooks.laterCommands.remove(NoteTextCommand::LookInAddressBook);
     }
     if (!m_window.attachmentCommands()) {
         hooks.laterCommands.remove(NoteTextCommand::AttachCopy);
@@ -160,6 +169,29 @@ void NoteWindowTextTools::HandleCMForNotes(NoteTextCommand command)
 void NoteWindowTextTools::showTextMenu(const QPoint& viewportPos)
 {
     makeMenu()->popUp(notes().viewport()->mapToGlobal(viewportPos));
+}
+
+ABook* NoteWindowTextTools::addressBook() const
+{
+    return qobject_cast<ABook*>(m_window.application().addressBookWindow());
+}
+
+QString NoteWindowTextTools::selectedText() const
+{
+    return notes().textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+void NoteWindowTextTools::lookInAddressBook()
+{
+    if (ABook* book = addressBook()) {
+        book->OpenABWindow(selectedText());
+    }
+}
+
+void NoteWindowTextTools::createAddressEntry()
+{
+    App& app = m_window.application();
+    NewContactEntry::create(selectedText(), app.contactsStore(), app.dialogs());
 }
 
 bool NoteWindowTextTools::textEditable() const
@@ -278,7 +310,8 @@ QList<MenuCommand> NoteWindowTextTools::commands()
              MenuCommand::TextColor,
              MenuCommand::EditCheckSpelling,
              MenuCommand::EditFind,
-             MenuCommand::EditFindAgain };
+             MenuCommand::EditFindAgain,
+             MenuCommand::ViewAddressBook };
 }
 
 bool NoteWindowTextTools::answersMenuCommand(MenuCommand command) const
@@ -295,6 +328,8 @@ bool NoteWindowTextTools::isCommandEnabled(MenuCommand command) const
         return mayFindNext();
     case MenuCommand::EditCheckSpelling:
         return SpellingSupport::instance() != nullptr;
+    case MenuCommand::ViewAddressBook:
+        return addressBook() != nullptr;
     default:
         // The Text menu's items: off while the focus is in the header, and
         // where the text takes no edits.
@@ -345,10 +380,28 @@ bool NoteWindowTextTools::handleMenuCommand(MenuCommand command)
     case MenuCommand::EditFindAgain:
         FindInNote(findField().GetText());
         break;
+    case MenuCommand::ViewAddressBook:
+        _ViewAddressBook_Action();
+        break;
     default:
         break;
     }
     return true;
+}
+
+void NoteWindowTextTools::_ViewAddressBook_Action()
+{
+    ABook* book = addressBook();
+    if (!book) {
+        return;
+    }
+    // A shown window only comes to the front, keeping its search.
+    if (book->isVisible()) {
+        book->raise();
+        book->activateWindow();
+        return;
+    }
+    book->OpenABWindow(selectedText());
 }
 
 // The text's own events.

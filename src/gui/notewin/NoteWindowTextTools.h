@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class ABook;
 class FindInNote;
 class NoteWindow;
 class QMouseEvent;
@@ -66,6 +67,9 @@ public:
     // A Return in place of the selection, then a bullet or a stamp after it.
     bool insertReturnThen(bool stamp);
 
+    // View > Address Book: a hidden Address Book opens with the selection.
+    void _ViewAddressBook_Action();
+
     // The stamp's clock, locale and fonts (tests fix them).
     void setInsertSettings(std::function<TextInsertSettings()> settings);
 
@@ -82,6 +86,12 @@ private:
     TextInsertSettings insertSettings() const;
     void syncFindState();
     bool textEditable() const;
+    // The application's Address Book window; null before the main window built it.
+    ABook* addressBook() const;
+    QString selectedText() const;
+    void lookInAddressBook();
+    // A new Address Book entry from the name and phone found in the selection.
+    void createAddressEntry();
     bool headerHasFocus() const;
     SpellCheckEditField& notes() const;
     void undoStep(const QString& label) const;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+class ContactsStore;
+class DialogSeam;
+
+// "Create new Address Book entry for <name>" of the note-text menus: the
+// name and phone found in selected note text become a new card of the
+// address book. A refusal is reported; success says nothing.
+class NewContactEntry
+{
+    Q_DECLARE_TR_FUNCTIONS(NewContactEntry)
+
+public:
+    // The name the menu item offers; empty when the text names no one.
+    static QString nameFor(const QString& selection);
+    // False when the text names no one or the store refused (reported).
+    static bool create(const QString& selection, ContactsStore& contacts, DialogSeam& dialogs);
+};
