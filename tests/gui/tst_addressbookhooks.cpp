@@ -5,6 +5,7 @@
 #include "gui/mainwin/MainWindowAddressBook.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindowTextTools.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void copyIsTheAddressBooksWhileItShows();
     void menusGoOnToTheMainWindow();
     void noteTextLooksUpTheSelection();
+    void previewTextLooksUpTheSelection();
     void noteTextMakesANewEntry();
     void refusedEntryIsReported();
     void noteWindowsViewMenuOpensIt();
@@ -209,6 +211,21 @@ void TestAddressBookHooks::noteTextLooksUpTheSelection()
     window->textTools().HandleCMForNotes(NoteTextCommand::LookInAddressBook);
     QVERIFY(book->isVisible());
     QCOMPARE(book->searchField()->GetSearchText(), QStringLiteral("Jane Doe"));
+}
+
+// The preview's own text menu reaches the window the main window built.
+void TestAddressBookHooks::previewTextLooksUpTheSelection()
+{
+    Started s;
+    QVERIFY(s.start());
+    SpellCheckEditField* notes = s.main->controls().theNotes;
+    notes->setPlainText(QStringLiteral("Call Jane about the plans"));
+    selectWords(notes, QStringLiteral("Jane"));
+    QVERIFY(s.main->textCommands().isAvailable(PreviewTextCommand::LookInAddressBook));
+    s.main->textCommands().HandleCMForNotes(PreviewTextCommand::LookInAddressBook);
+    QVERIFY(s.book()->isVisible());
+    QCOMPARE(s.book()->searchField()->GetSearchText(), QStringLiteral("Jane"));
+    QTRY_COMPARE(s.book()->rows().contactCount(), 1);
 }
 
 void TestAddressBookHooks::noteTextMakesANewEntry()

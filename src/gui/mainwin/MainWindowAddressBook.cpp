@@ -3,12 +3,14 @@
 #include "gui/app/App.h"
 #include "gui/contacts/ABook.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/text/SpellCheckEditField.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -59,6 +61,12 @@ void MainWindowAddressBook::build()
     book->hide();
     m_window.CurrentABWindow = book;
     m_app.setAddressBookWindow(book);
+    // The preview's "Look in Address Book..." is enabled from here on.
+    m_window.textCommands().hooks().lookInAddressBook = [book = QPointer<ABook>(book)](const QString& text) {
+        if (book) {
+            book->OpenABWindow(text);
+        }
+    };
 }
 
 ABook* MainWindowAddressBook::window() const

@@ -1,8 +1,8 @@
 #include "gui/mainwin/MainWindowTextCommands.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/contacts/ContactDetector.h"
 #include "gui/app/App.h"
+#include "gui/contacts/NewContactEntry.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/PreviewPane.h"
@@ -360,18 +360,5 @@ bool MainWindowTextCommands::insert(bool stamp, bool returnFirst)
 
 void MainWindowTextCommands::createAddressEntry(const QString& selection)
 {
-    const ContactDetector::Contact contact = ContactDetector::detect(selection);
-    if (!contact.nameFound) {
-        return;
-    }
-    QString error;
-    if (m_app.contactsStore().addContact(
-            contact.firstName, contact.lastName, contact.phone, contact.email, contact.phoneLabel, &error)) {
-        return;
-    }
-    NoticeRequest notice;
-    notice.message = tr("The Address Book entry for %1 %2 could not be made.").arg(contact.firstName, contact.lastName);
-    notice.explanation = error;
-    notice.icon = DialogIcon::Caution;
-    m_app.dialogs().showNotice(notice);
+    NewContactEntry::create(selection, m_app.contactsStore(), m_app.dialogs());
 }
