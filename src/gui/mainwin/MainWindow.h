@@ -32,6 +32,7 @@ class MainWindowFileCommands;
 class MainWindowInfo;
 class MainWindowLock;
 class MainWindowMenus;
+class MainWindowPrefs;
 class MainWindowSaving;
 class MainWindowToDos;
 class MainWindowQuickToDo;
@@ -156,6 +157,8 @@ public:
     NoteWindowOpener& noteWindows() const { return *m_noteWindows; }
     // The lock state of the encrypted notes: the toggle, its roads and the idle lock.
     MainWindowLock& lock() const { return *m_lock; }
+    // The Preferences command and what the preferences windows ask of this one.
+    MainWindowPrefs& preferences() const { return *m_prefs; }
     // Fills an open note info window from the preview's note.
     void ShowWindowInfo();
 
@@ -218,6 +221,7 @@ private:
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window
     MainWindowMenus* m_menus = nullptr; // a child of this window
-    std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
+    std::unique_ptr<MainWindowLock> m_lock; // it watches the parts above
+    std::unique_ptr<MainWindowPrefs> m_prefs; // its windows use the lock
     static MainWindow* s_instance;
 };
