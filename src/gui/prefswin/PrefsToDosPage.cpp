@@ -18,8 +18,8 @@ PrefsToDosPage::PrefsToDosPage(QWidget* page, AppSettings& settings)
     label(page, "StaticText33", tr("Show"), 37, 65, 45, 20);
     label(page, "StaticText34", tr("To-Do Display Settings"), 20, 40, 169, 20, true);
     marker(page, "ToDoSettingsBottom", QStringLiteral("ToDoSettingsBottom"), 4, 170, 596);
-    m_helpTag
-        = checkBox(page, "CheckBox1", tr("Show to-do text when hovering over the row in the Main Window"), 37, 104, 526);
+    m_helpTag = checkBox(
+        page, "CheckBox1", tr("Show to-do text when hovering over the row in the Main Window"), 37, 104, 526);
     label(page,
           "StaticText23",
           tr("This change will appear the next time the to-do list is refreshed in the Main Window.  Remember, the "

@@ -42,8 +42,12 @@ PrefsWindowDefaultsPage::PrefsWindowDefaultsPage(QWidget* page,
     m_toolbar->setChecked(true);
     label(page, "StaticText13", tr("Note Window Header Default State"), 20, 250, 263, 20, true);
     QPushButton* defaults = button(page, "PushButton7", tr("Set Defaults"), 229, 396, 119);
-    m_autoAttachments = checkBox(
-        page, "DefaultAttachACopy1", tr("Automatically open and close the Main Window attachments field."), 20, 347, 517);
+    m_autoAttachments = checkBox(page,
+                                 "DefaultAttachACopy1",
+                                 tr("Automatically open and close the Main Window attachments field."),
+                                 20,
+                                 347,
+                                 517);
     label(page, "StaticText43", tr("Main Window Attachments"), 20, 320, 263, 20, true);
     marker(page, "NoteWindowBottom", QStringLiteral("NoteWindowBottom"), 15, 428, 573);
     QWidget::setTabOrder(m_size, m_font);
