@@ -35,7 +35,8 @@ QLabel* label(QWidget* page,
     QFont font = label->font();
     font.setBold(bold);
     if (pointSize > 0) {
-        font.setPointSize(pointSize);
+        // The layout's sizes are points of 72 to the inch, so a point is a pixel.
+        font.setPixelSize(pointSize);
     }
     label->setFont(font);
     place(label, left, top, width, height);

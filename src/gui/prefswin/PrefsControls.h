@@ -21,7 +21,7 @@ constexpr int PanelTop = 35;
 
 void place(QWidget* control, int left, int top, int width, int height);
 
-// pointSize 0 keeps the application's size.
+// pointSize 0 keeps the application's size; others are the layout's points (pixels).
 QLabel* label(QWidget* page,
               const char* name,
               const QString& text,

@@ -39,7 +39,9 @@ PrefsHomePage::PrefsHomePage(QWidget* page)
     };
     // clang-format on
     for (const Caption& c : captions) {
-        QLabel* caption = label(page, c.name, tr(c.text), c.left, c.top, c.width, c.height, true, 10);
+        // Centred under its button, and wide enough for the desktop's fonts.
+        const int centre = c.left + c.width / 2;
+        QLabel* caption = label(page, c.name, tr(c.text), centre - 65, c.top, 130, c.height, true, 10);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         caption->setWordWrap(false);
     }

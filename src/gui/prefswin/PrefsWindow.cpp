@@ -47,9 +47,9 @@ PrefsWindow::PrefsWindow(App& app, PrefsWindowHost& host, QWidget* parent)
     m_header->setObjectName(QStringLiteral("HeaderFld"));
     QFont headerFont = m_header->font();
     headerFont.setBold(true);
-    headerFont.setPointSize(18);
+    headerFont.setPixelSize(18); // the layout's points are pixels
     m_header->setFont(headerFont);
-    m_header->setGeometry(4, 4, 582, 28);
+    m_header->setGeometry(4, 4, 410, 24);
 
     m_panel = new QStackedWidget(content);
     m_panel->setObjectName(QStringLiteral("prefsPanel"));
