@@ -26,7 +26,7 @@
 // checked (the row really changed, the note really shown); a failed check or
 // any dialog ends with exit code 1.
 //
-//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|search|slider|quit]
+//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|prefs|search|slider|quit]
 // (run with QT_QPA_PLATFORM=offscreen; --startup-once and --quit-once are the child runs.)
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
@@ -53,10 +53,12 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/prefswin/PrefsWindow.h"
 #include "gui/startup/Startup.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
@@ -1024,9 +1026,12 @@ public:
                   QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
             m_desktop.reset();
         }
-        if (runs("browser") || runs("preview") || runs("save")) {
+        if (runs("browser") || runs("preview") || runs("save") || runs("prefs")) {
             if (!openWindow()) {
                 return;
+            }
+            if (runs("prefs")) {
+                preferences();
             }
             if (runs("browser")) {
                 browser();
@@ -1040,6 +1045,33 @@ public:
             check(m_desktop->dialogs().notices.isEmpty(),
                   QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
         }
+    }
+
+    // Edit > Preferences... to its window shown, over the whole index: the
+    // window reads only the settings, so the notes' number should not count.
+    void preferences()
+    {
+        Samples shown, drawn;
+        MainWindow* window = m_desktop->window();
+        QAction* item = m_desktop->app()->menuBar()->findItem(MenuCommand::EditPreferences);
+        for (int run = 0; run < m_runs; ++run) {
+            window->activateWindow();
+            settle();
+            QElapsedTimer clock;
+            clock.start();
+            item->trigger();
+            const QList<PrefsWindow*> open = window->preferences().openWindows();
+            const bool ok = open.size() == 1 && open.first()->isVisible();
+            shown.add(msSince(clock, 0));
+            settle();
+            drawn.add(msSince(clock, 0));
+            check(ok, QStringLiteral("Preferences... showed one window"));
+            for (PrefsWindow* prefs : open) {
+                prefs->close();
+            }
+            settle();
+        }
+        row(QStringLiteral("Edit > Preferences... to the window shown"), shown, drawn, QStringLiteral("at once"));
     }
 
     void print() const
@@ -1105,7 +1137,7 @@ int main(int argc, char** argv)
     const QStringList args = application.arguments();
     if (args.size() < 2) {
         err() << "usage: bench_mainwindow <home folder> [--runs=N]"
-                 " [--only=startup|browser|preview|save|search|slider|quit]\n";
+                 " [--only=startup|browser|preview|save|prefs|search|slider|quit]\n";
         return 2;
     }
     const QString corpus = QDir(args.at(1)).absolutePath();

@@ -52,6 +52,7 @@ GUI_LAYERS=(
     attachments   # the attachment list and its commands
     notewin_base  # the base of every window that shows a note
     notewin       # note windows and their parts
+    prefswin      # the preferences windows and their pages
     mainwin       # the main window, its parts, and the opener of note windows
     startup       # the start-up chain: makes the application and the main window
 )

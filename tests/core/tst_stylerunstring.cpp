@@ -66,6 +66,7 @@ private Q_SLOTS:
     void copyKeepsRuns();
     void copyFillsMissingFontAndSize();
     void copyOfEmptySource();
+    void copyWithTheSystemSizeSetsNoSize();
     void replacingInOneEditMatchesCopy_data();
     void replacingInOneEditMatchesCopy();
 };
@@ -307,6 +308,17 @@ void TestStyleRunString::copyFillsMissingFontAndSize()
     QTextDocument target;
     CopyStyleText(source, target, QStringLiteral("Fallback"), 13);
     QCOMPARE(StyleRunString::GetStyleString(target), QStringLiteral("#010203,Fallback,13,0,1,0,0,3"));
+}
+
+void TestStyleRunString::copyWithTheSystemSizeSetsNoSize()
+{
+    QTextDocument source;
+    source.setPlainText(QStringLiteral("abc"));
+    QTextDocument target;
+    CopyStyleText(source, target, QStringLiteral("Fallback"), 0);
+    const QTextCharFormat copied = target.begin().begin().fragment().charFormat();
+    QVERIFY(!copied.hasProperty(QTextFormat::FontPointSize));
+    QCOMPARE(copied.fontFamilies().toStringList(), QStringList { QStringLiteral("Fallback") });
 }
 
 void TestStyleRunString::copyOfEmptySource()

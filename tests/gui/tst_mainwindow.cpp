@@ -713,7 +713,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
     // clang-format off
     const QStringList handlers = {
         "FileSaveAsNewNote", "FileShowMyReadLists", "IndexRebuildIndex",
-        "EditPreferences", "FilePageSetup", "FilePrint", "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
+        "FilePageSetup", "FilePrint", "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
         "FileEMailthisNote", "FileGetInfo", "EditCategoryTitleChange", "EditCopy",
         "IndexExporttoHTML", "IndexReloadCurrentIndex", "ViewAddressBook",
         "FileUpdateiPod",

@@ -240,7 +240,7 @@ void TestNoteWindowMenus::enabling_data()
                                     "FileUnlockNotes=1;EditToggleFlag=1;ChangeStatusToOther=1;"
                                     "EditChangeStatusTo=1;ViewSetWindowStyle=1;FilePrint=0;FilePageSetup=0;"
                                     "FileAttachACopy=1;FileNewToDo=1;EditDeleteNote=0;EditClearCache=0;"
-                                    "EditPreferences=0;EditCheckSpelling=1;ViewAddressBook=1;FileGetInfo=0";
+                                    "EditPreferences=1;EditCheckSpelling=1;ViewAddressBook=1;FileGetInfo=0";
     QTest::newRow("never saved, attachments answered")
         << "new;part:FileAttachACopy,FileAttachAnAlias,FileShowAttachmentFolder"
         << "FileAttachACopy=1;FileAttachAnAlias=1;FileShowAttachmentFolder=0";

@@ -101,6 +101,11 @@ QString NotesFolder::CheckForQuillmarFolder(bool useDefaultPlace)
     return chosen.isEmpty() ? QString() : settle(chosen);
 }
 
+QString NotesFolder::chooseOtherHomeFolder()
+{
+    return askForHomeFolder();
+}
+
 QString NotesFolder::CheckFolderPath(const QStringList& folderNames, QString* error)
 {
     const QString home = CheckForQuillmarFolder(false);

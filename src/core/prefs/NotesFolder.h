@@ -32,6 +32,11 @@ public:
     // not re-created silently: the user retries, chooses, or takes the default place.
     QString CheckForQuillmarFolder(bool useDefaultPlace);
 
+    // The user's choice of another home folder ("Create New" or "Select"),
+    // ending with "/"; empty when a step was cancelled. Changes no setting and
+    // makes no folder: whoever moves the program there does.
+    QString chooseOtherHomeFolder();
+
     // The folder chain below the documents folder, created level by level;
     // empty names give the documents folder. Returns the deepest folder (no
     // trailing "/"), or empty with an error when a level is refused or cannot be made.

@@ -19,7 +19,9 @@ std::optional<QTextCharFormat> missing(const QTextCharFormat& format, const QStr
     if (families.isEmpty() || families.first().isEmpty()) {
         fill.setFontFamilies(QStringList { defaultFont });
     }
-    if (!format.hasProperty(QTextFormat::FontPointSize) || format.fontPointSize() <= 0) {
+    // A default size of 0 (an emptied preferences field) is the system's
+    // size: the text keeps no size of its own rather than a size of 0.
+    if (defaultSize > 0 && (!format.hasProperty(QTextFormat::FontPointSize) || format.fontPointSize() <= 0)) {
         fill.setFontPointSize(defaultSize);
     }
     if (fill.properties().isEmpty()) {

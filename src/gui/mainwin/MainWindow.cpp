@@ -27,6 +27,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowMenus.h"
+#include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
@@ -144,12 +145,14 @@ void MainWindow::joinParts(App& app)
     m_textCommands = new MainWindowTextCommands(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
+    m_prefs = std::make_unique<MainWindowPrefs>(*this, app);
 }
 
 MainWindow::~MainWindow()
 {
     // The load stops while every part it reports to still exists, and no
     // control event reaches a part that is being destroyed.
+    m_prefs.reset();
     m_bulk.reset();
     m_loading.reset();
     // The progress and log windows are windows of their own, not children of
@@ -406,6 +409,8 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
+    case MenuCommand::EditPreferences:
+        return m_prefs != nullptr;
     // The rest of the window's commands come with their features.
     default:
         return false;
@@ -516,6 +521,12 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->run();
+    case MenuCommand::EditPreferences:
+        if (!m_prefs) {
+            return false;
+        }
+        m_prefs->_EditPreferences_Action();
+        return true;
     default:
         return false;
     }

@@ -35,6 +35,7 @@ class MainWindowHelpCommands;
 class MainWindowInfo;
 class MainWindowLock;
 class MainWindowMenus;
+class MainWindowPrefs;
 class MainWindowSaving;
 class MainWindowTextCommands;
 class MainWindowToDos;
@@ -165,6 +166,8 @@ public:
     MainWindowLock& lock() const { return *m_lock; }
     // The Text menu's commands and the note text's contextual menu.
     MainWindowTextCommands& textCommands() const { return *m_textCommands; }
+    // The Preferences command and what the preferences windows ask of this one.
+    MainWindowPrefs& preferences() const { return *m_prefs; }
     // Fills an open note info window from the preview's note.
     void ShowWindowInfo();
     // Help and the update check.
@@ -232,6 +235,7 @@ private:
     MainWindowMenus* m_menus = nullptr; // a child of this window
     MainWindowHelpCommands* m_helpCommands = nullptr; // a child of this window
     MainWindowTextCommands* m_textCommands = nullptr; // a child of this window
-    std::unique_ptr<MainWindowLock> m_lock; // last: it watches the parts above
+    std::unique_ptr<MainWindowLock> m_lock; // it watches the parts above
+    std::unique_ptr<MainWindowPrefs> m_prefs; // its windows use the lock
     static MainWindow* s_instance;
 };

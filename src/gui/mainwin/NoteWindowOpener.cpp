@@ -17,6 +17,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
+#include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/ui/ScreenPlacement.h"
 
@@ -148,6 +149,11 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
     services.toDoShowingChanged = [self](bool shown) {
         if (self) {
             self->m_window.state().ToDoShowing = shown;
+        }
+    };
+    services.openPreferences = [self] {
+        if (self) {
+            self->m_window.preferences()._EditPreferences_Action();
         }
     };
     services.toolbarHeaderStateChosen = [self](const QString& state) {

@@ -86,6 +86,8 @@ public:
         std::function<void(const QString& state)> toolbarHeaderStateChosen;
         // The window showed (true) or hid its to-do pane: later windows open alike.
         std::function<void(bool shown)> toDoShowingChanged;
+        // Opens another preferences window, as the main window's command does.
+        std::function<void()> openPreferences;
     };
 
     // The main window's texts a new note window opens with.

@@ -114,6 +114,9 @@ bool NoteWindowMenus::answersOwn(MenuCommand command) const
     case MenuCommand::ViewToggleNoteWindowHeader:
     case MenuCommand::ViewSetWindowStyle:
         return true;
+    // Answered once the main window hands the window its opener.
+    case MenuCommand::EditPreferences:
+        return bool(m_window.services().openPreferences);
     // The find field works once a find drives it.
     case MenuCommand::EditFind:
     case MenuCommand::EditFindAgain:
@@ -199,6 +202,9 @@ bool NoteWindowMenus::runOwn(MenuCommand command)
         break;
     case MenuCommand::ViewSetWindowStyle:
         _ViewSetWindowStyle_Action();
+        break;
+    case MenuCommand::EditPreferences:
+        m_window.services().openPreferences();
         break;
     default:
         break;

@@ -1,0 +1,471 @@
+#include "core/prefs/NotesFolder.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsPages.h"
+#include "core/security/IdleLockCountdown.h"
+#include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowLock.h"
+#include "gui/mainwin/MainWindowPrefs.h"
+#include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowControls.h"
+#include "gui/prefswin/PrefsWindow.h"
+#include "support/MainWindowStart.h"
+#include "support/ManualCountdownTimer.h"
+#include "support/TempPrefsLocations.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+// A new user's start with the main window shown and the index loaded.
+struct Started : MainWindowStart
+{
+    bool start()
+    {
+        return openWindow()
+            && QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); });
+    }
+    ScriptedDialogs& dialogs() const { return *scratch.dialogs; }
+    PrefsWindow* openPrefs() { return main->preferences()._EditPreferences_Action(); }
+};
+
+template <typename T> T* find(PrefsWindow* window, const char* name)
+{
+    T* child = window->findChild<T*>(QLatin1String(name));
+    if (!child) {
+        qFatal("no control %s", name);
+    }
+    return child;
+}
+
+QStringList windowMenuTitles(App& app)
+{
+    QStringList titles;
+    if (app.WindowMenu) {
+        for (QAction* action : app.WindowMenu->actions()) {
+            if (!action->isSeparator() && action->text() != QLatin1String("Minimize")
+                && action->text() != QLatin1String("Zoom")) {
+                titles << action->text();
+            }
+        }
+    }
+    return titles;
+}
+
+} // namespace
+
+class TestPrefsWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensOverTheMainWindowOnHome();
+    void toolbarAndHomeButtonsStepThroughThePages();
+    void preferencesItemIsOffWhileInFront();
+    void windowMenuPutsTheLastActivatedLast();
+    void closingArmsTheLock_data();
+    void closingArmsTheLock();
+    void openingNormalisesSettings_data();
+    void openingNormalisesSettings();
+    void settingsSurviveARestart();
+    void historySetDefaultsStoresOverAStoredZero();
+    void outOfRangeMinutesShowClamped();
+    void pagesFolderAndScope();
+    void setFolderRefusesWhileTheIndexLoads();
+    void setFolderCancelKeepsBothPaths();
+};
+
+void TestPrefsWindow::opensOverTheMainWindowOnHome()
+{
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    QCOMPARE(prefs->windowTitle(), QStringLiteral("Preferences"));
+    QCOMPARE(prefs->listedKind(), ListedWindow::Kind::Prefs);
+    QCOMPARE(prefs->width(), 600);
+    QCOMPARE(prefs->currentPage(), PrefsPages::Home);
+    QCOMPARE(prefs->contentHeight(), 260);
+    QCOMPARE(find<QLabel>(prefs, "HeaderFld")->text(), QStringLiteral("Quillmar Preferences"));
+    // The content's top-left as the construction size centres it over the main window's content.
+    const QPoint expected = PrefsPages::centredOver(s.main->preferences().mainWindowRect());
+    QCOMPARE(prefs->centralWidget()->mapToGlobal(QPoint(0, 0)).x(), expected.x());
+    QVERIFY(!find<QComboBox>(prefs, "AttachOption")->isVisible());
+    QVERIFY(!find<QLabel>(prefs, "StaticText30")->isVisible());
+    prefs->close();
+}
+
+void TestPrefsWindow::toolbarAndHomeButtonsStepThroughThePages()
+{
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    auto* toolbar = find<QToolBar>(prefs, "PrefsWindowToolbar1");
+    const auto press = [&](const char* name) {
+        QAction* action = toolbar->findChild<QAction*>(QLatin1String(name));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+    };
+    QCOMPARE(toolbar->findChild<QAction*>(QStringLiteral("HomeBtn"))->toolTip(), QStringLiteral("Show All"));
+    press("PrevBtn");
+    QCOMPARE(prefs->currentPage(), PrefsPages::ToDos);
+    QCOMPARE(find<QLabel>(prefs, "HeaderFld")->text(), QStringLiteral("Quillmar Preferences : To-Do Settings"));
+    QCOMPARE(prefs->contentHeight(), 170);
+    press("NextBtn");
+    QCOMPARE(prefs->currentPage(), PrefsPages::Home);
+    const QList<int> ring = { 1, 2, 3, 4, 5, 6, 7, 0 };
+    for (int page : ring) {
+        press("NextBtn");
+        QCOMPARE(int(prefs->currentPage()), page);
+        QCOMPARE(prefs->contentHeight(), PrefsPages::height(PrefsPages::Page(page), true));
+    }
+    find<QToolButton>(prefs, "BevelButton9")->click();
+    QCOMPARE(prefs->currentPage(), PrefsPages::DefaultFolders);
+    QCOMPARE(prefs->contentHeight(), 264);
+    find<QToolButton>(prefs, "BevelButton7")->click();
+    QCOMPARE(prefs->contentHeight(), 401);
+    QVERIFY(!find<QComboBox>(prefs, "ThemeName")->isEnabled());
+    QVERIFY(!find<QPushButton>(prefs, "PushButton6")->isEnabled());
+    press("HomeBtn");
+    QCOMPARE(prefs->currentPage(), PrefsPages::Home);
+    QCOMPARE(prefs->contentHeight(), 260);
+    prefs->close();
+}
+
+void TestPrefsWindow::preferencesItemIsOffWhileInFront()
+{
+    Started s;
+    QVERIFY(s.start());
+    MenuBar1* bar = s.app().menuBar();
+    QAction* item = bar->findItem(MenuCommand::EditPreferences);
+    s.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.main));
+    bar->refreshEnabling();
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QCOMPARE(s.main->preferences().openWindows().size(), 1);
+    PrefsWindow* prefs = s.main->preferences().openWindows().first();
+    QVERIFY(QTest::qWaitForWindowActive(prefs));
+    bar->refreshEnabling();
+    QVERIFY(!item->isEnabled());
+    prefs->close();
+    QTRY_VERIFY(s.main->preferences().openWindows().isEmpty());
+}
+
+void TestPrefsWindow::windowMenuPutsTheLastActivatedLast()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.app().RefreshWindowMenu(0);
+    PrefsWindow* prefs = s.openPrefs();
+    QVERIFY(QTest::qWaitForWindowActive(prefs));
+    NoteWindow* note = s.main->noteWindows().NewNote_Preface();
+    QVERIFY(note);
+    note->show();
+    note->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(note));
+    QVERIFY(windowMenuTitles(s.app()).indexOf(QStringLiteral("Preferences"))
+            < windowMenuTitles(s.app()).indexOf(note->windowTitle()));
+    prefs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(prefs));
+    QCOMPARE(windowMenuTitles(s.app()).last(), QStringLiteral("Preferences"));
+    prefs->close();
+    QTRY_VERIFY(!windowMenuTitles(s.app()).contains(QStringLiteral("Preferences")));
+    note->close();
+}
+
+void TestPrefsWindow::closingArmsTheLock_data()
+{
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<int>("periodMs");
+
+    QTest::newRow("1 minute") << "1" << 60000;
+    QTest::newRow("2 minutes") << "2" << 120000;
+    QTest::newRow("3 minutes less two") << "3" << 60000;
+    QTest::newRow("10 minutes less two") << "10" << 480000;
+    QTest::newRow("0 stops it") << "0" << 0;
+}
+
+void TestPrefsWindow::closingArmsTheLock()
+{
+    QFETCH(QString, minutes);
+    QFETCH(int, periodMs);
+
+    Started s;
+    QVERIFY(s.start());
+    auto owned = std::make_unique<ManualCountdownTimer>();
+    ManualCountdownTimer* timer = owned.get();
+    s.main->lock().replaceTimer(std::move(owned));
+    s.main->state().isUnlocked = true;
+    s.app().MinutesToLock = 5;
+    s.main->lock().ArmLockTimer();
+    QVERIFY(timer->isActive());
+
+    PrefsWindow* prefs = s.openPrefs();
+    find<QLineEdit>(prefs, "MinutesToLock")->clear();
+    QTest::keyClicks(find<QLineEdit>(prefs, "MinutesToLock"), minutes);
+    QCOMPARE(s.app().MinutesToLock, minutes.toInt());
+    prefs->close();
+    QCOMPARE(timer->isActive(), periodMs > 0);
+    if (periodMs > 0) {
+        QCOMPARE(timer->period(), periodMs);
+        QCOMPARE(s.main->state().LockCautionCanvasControl, int(IdleLockCountdown::Counting));
+    }
+    s.main->state().isUnlocked = false;
+}
+
+void TestPrefsWindow::openingNormalisesSettings_data()
+{
+    QTest::addColumn<QString>("attach");
+    QTest::addColumn<QString>("attachAfter");
+    QTest::addColumn<QString>("toDoShow");
+    QTest::addColumn<QString>("toDoShowAfter");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("sortAfter");
+
+    QTest::newRow("empty") << ""
+                           << "Alias"
+                           << ""
+                           << "Show All To-Dos"
+                           << ""
+                           << "c";
+    QTest::newRow("shortcut, x") << "Shortcut"
+                                 << "Alias"
+                                 << "Something"
+                                 << "Show All To-Dos"
+                                 << "x"
+                                 << "c";
+    QTest::newRow("copy in lower case") << "copy"
+                                        << "Copy"
+                                        << "Hide All Completed To-Dos"
+                                        << "Hide All Completed To-Dos"
+                                        << "a"
+                                        << "a";
+    QTest::newRow("other stays") << "Other"
+                                 << "Other"
+                                 << "Hide Completed To-Dos with Due Dates after 7 Days"
+                                 << "Hide Completed To-Dos with Due Dates after 7 Days"
+                                 << "c"
+                                 << "c";
+}
+
+void TestPrefsWindow::openingNormalisesSettings()
+{
+    QFETCH(QString, attach);
+    QFETCH(QString, attachAfter);
+    QFETCH(QString, toDoShow);
+    QFETCH(QString, toDoShowAfter);
+    QFETCH(QString, sort);
+    QFETCH(QString, sortAfter);
+
+    Started s;
+    QVERIFY(s.start());
+    s.app().DefaultAttachOption = attach;
+    s.app().DefaultToDoShow = toDoShow;
+    s.app().DefaultHistoryMenuSort = sort;
+    PrefsWindow* prefs = s.openPrefs();
+    QCOMPARE(s.app().DefaultAttachOption, attachAfter);
+    QCOMPARE(s.app().DefaultToDoShow, toDoShowAfter);
+    QCOMPARE(s.app().DefaultHistoryMenuSort, sortAfter);
+    QCOMPARE(find<QComboBox>(prefs, "DefaultToDoShow")->currentText(), toDoShowAfter);
+    prefs->close();
+}
+
+void TestPrefsWindow::settingsSurviveARestart()
+{
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    find<QCheckBox>(prefs, "UnlockOnStartup")->click();
+    QLineEdit* minutes = find<QLineEdit>(prefs, "MinutesToLock");
+    minutes->selectAll();
+    QTest::keyClicks(minutes, QStringLiteral("7"));
+    find<QComboBox>(prefs, "DefaultHistoryMenuSort")->setCurrentIndex(1);
+    QLineEdit* max = find<QLineEdit>(prefs, "DefaultHistoryMax");
+    max->selectAll();
+    QTest::keyClicks(max, QStringLiteral("9x1"));
+    QCOMPARE(max->text(), QStringLiteral("91"));
+    QTest::keyClick(max, Qt::Key_Backspace);
+    find<QRadioButton>(prefs, "TDS_After")->click();
+    find<QCheckBox>(prefs, "ShowHeader")->click();
+    QCOMPARE(s.main->state().NoteWindowToolbarHeaderState, QStringLiteral("1,-1"));
+    prefs->close();
+
+    QVERIFY(s.app().savePreferences());
+    const QByteArray file = TempPrefsLocations::readAll(s.scratch.places.places.prefsFilePath());
+    for (const char* element : { "<UnlockOnStartup>true</UnlockOnStartup>",
+                                 "<MinutesToLock>7</MinutesToLock>",
+                                 "<DefaultHistoryMenuSort>a</DefaultHistoryMenuSort>",
+                                 "<DefaultHistoryMax>9</DefaultHistoryMax>",
+                                 "<DefaultStampAction>2</DefaultStampAction>",
+                                 "<DefaultNoteWindowToolbarHeaderState>1,-1</DefaultNoteWindowToolbarHeaderState>" }) {
+        QVERIFY2(file.contains(element), element);
+    }
+    // The next start reads them back.
+    AppSettings next;
+    NotesFolder folder(next, s.dialogs(), s.scratch.places.places, s.app().fileOps());
+    PrefsFile prefsFile(next, s.dialogs(), s.scratch.places.places, folder);
+    QString error;
+    QCOMPARE(prefsFile.CheckForPrefs(false, &error), PrefsFile::Status::Ok);
+    QCOMPARE(next.UnlockOnStartup, true);
+    QCOMPARE(next.MinutesToLock, 7);
+    QCOMPARE(next.DefaultHistoryMenuSort, QStringLiteral("a"));
+    QCOMPARE(next.DefaultHistoryMax, 9);
+    QCOMPARE(next.DefaultStampAction, QStringLiteral("2"));
+    QCOMPARE(next.DefaultNoteWindowToolbarHeaderState, QStringLiteral("1,-1"));
+
+    // A note window opened next has no header (a new note shows it for typing in).
+    NoteWindow* note = s.main->noteWindows().createWindow();
+    QVERIFY(note);
+    QVERIFY(note->controls().theCategory->isHidden());
+    QVERIFY(!note->controls().NoteWinToolBar1->isHidden());
+    note->close();
+}
+
+void TestPrefsWindow::historySetDefaultsStoresOverAStoredZero()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.app().DefaultHistoryMax = 0;
+    s.app().DefaultHistoryMenuSort = QStringLiteral("c");
+    PrefsWindow* prefs = s.openPrefs();
+    QCOMPARE(find<QLineEdit>(prefs, "DefaultHistoryMax")->text(), QStringLiteral("25"));
+    QCOMPARE(s.app().DefaultHistoryMax, 0);
+    // The History menu chose "a" meanwhile; the pop-up still shows the other.
+    s.app().DefaultHistoryMenuSort = QStringLiteral("a");
+    find<QPushButton>(prefs, "PushButton5")->click();
+    QCOMPARE(s.app().DefaultHistoryMax, 25);
+    QCOMPARE(s.app().DefaultHistoryMenuSort, QStringLiteral("c"));
+    prefs->close();
+}
+
+void TestPrefsWindow::outOfRangeMinutesShowClamped()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.app().MinutesToLock = 1500;
+    s.app().DefaultNoteFontSize = 0;
+    PrefsWindow* prefs = s.openPrefs();
+    QCOMPARE(find<QLineEdit>(prefs, "MinutesToLock")->text(), QStringLiteral("999"));
+    QCOMPARE(s.app().MinutesToLock, 1500);
+    find<QPushButton>(prefs, "PushButton4")->click();
+    QCOMPARE(s.app().MinutesToLock, 0);
+    QCOMPARE(find<QCheckBox>(prefs, "DefaultCheckOnStartup")->isChecked(), true);
+    // Emptying the size field stores 0, the system's size.
+    QLineEdit* size = find<QLineEdit>(prefs, "DefaultNoteFontSize");
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("12"));
+    QCOMPARE(s.app().DefaultNoteFontSize, 12);
+    size->clear();
+    QCOMPARE(s.app().DefaultNoteFontSize, 0);
+    prefs->close();
+}
+
+void TestPrefsWindow::pagesFolderAndScope()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.app().DefaultiPodPath.clear();
+    s.app().DefaultiPodSyncOption = QStringLiteral("All");
+    PrefsWindow* prefs = s.openPrefs();
+    QLabel* path = find<QLabel>(prefs, "DefaultiPodPath");
+    QCOMPARE(path->text(), QStringLiteral("None selected"));
+    s.dialogs().answer(Kind::Folder, std::nullopt);
+    find<QPushButton>(prefs, "PushButton2")->click();
+    QCOMPARE(path->text(), QStringLiteral("None selected"));
+    QVERIFY(s.app().DefaultiPodPath.isEmpty());
+    const QString chosen = s.scratch.places.path(QStringLiteral("Pages"));
+    QDir().mkpath(chosen);
+    s.dialogs().answer(Kind::Folder, chosen);
+    find<QPushButton>(prefs, "PushButton2")->click();
+    QCOMPARE(s.app().DefaultiPodPath, chosen + QLatin1Char('/'));
+    QCOMPARE(path->text(), QDir::toNativeSeparators(chosen + QLatin1Char('/')));
+    find<QRadioButton>(prefs, "DefaultiPodSyncOption2")->click();
+    QCOMPARE(s.app().DefaultiPodSyncOption, QStringLiteral("Open"));
+    find<QRadioButton>(prefs, "DefaultiPodSyncOption1")->click();
+    QCOMPARE(s.app().DefaultiPodSyncOption, QStringLiteral("All"));
+    prefs->close();
+    // Another window shows the choice.
+    s.app().DefaultiPodSyncOption = QStringLiteral("open");
+    prefs = s.openPrefs();
+    QVERIFY(find<QRadioButton>(prefs, "DefaultiPodSyncOption2")->isChecked());
+    QCOMPARE(find<QLabel>(prefs, "DefaultiPodPath")->text(), QDir::toNativeSeparators(chosen + QLatin1Char('/')));
+    prefs->close();
+}
+
+void TestPrefsWindow::setFolderRefusesWhileTheIndexLoads()
+{
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    s.main->state().isIndexLoading = true;
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+    QVERIFY(!find<QPushButton>(prefs, "PushButton1")->isEnabled());
+    QVERIFY(find<QLabel>(prefs, "AlertMsg")->isVisible());
+    QVERIFY(!find<QLabel>(prefs, "StaticText17")->isVisible());
+    // A load that began after the page was shown is refused at the click.
+    s.main->state().isIndexLoading = false;
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+    QVERIFY(find<QPushButton>(prefs, "PushButton1")->isEnabled());
+    QVERIFY(!find<QLabel>(prefs, "AlertMsg")->isVisible());
+    s.main->state().isIndexLoading = true;
+    const QString home = s.app().QuillmarFolderPath;
+    find<QPushButton>(prefs, "PushButton1")->click();
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QCOMPARE(s.dialogs().notices.first().message, find<QLabel>(prefs, "AlertMsg")->text());
+    QVERIFY(s.dialogs().choices.isEmpty());
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    s.main->state().isIndexLoading = false;
+    prefs->close();
+}
+
+void TestPrefsWindow::setFolderCancelKeepsBothPaths()
+{
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+    const QString home = s.app().QuillmarFolderPath;
+    const QString docs = s.app().QuillmarDocsPath;
+    QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
+    // Cancel at the confirmation, at the home-folder question, at the folder dialog.
+    s.dialogs().pressCaption(QStringLiteral("Cancel"));
+    find<QPushButton>(prefs, "PushButton1")->click();
+    s.dialogs().pressCaption(QStringLiteral("Continue"));
+    s.dialogs().pressCaption(QStringLiteral("Cancel"));
+    find<QPushButton>(prefs, "PushButton1")->click();
+    s.dialogs().pressCaption(QStringLiteral("Continue"));
+    s.dialogs().pressCaption(QStringLiteral("Select"));
+    s.dialogs().answer(Kind::Folder, std::nullopt);
+    find<QPushButton>(prefs, "PushButton1")->click();
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QCOMPARE(s.dialogs().choices.first().message, QStringLiteral("Are you sure you want select a new default folder?"));
+    QCOMPARE(s.dialogs().choices.first().explanation, QStringLiteral("Rebulidng of your index will be required."));
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.app().QuillmarDocsPath, docs);
+    QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
+    // Choosing the folder already in use changes nothing either.
+    s.dialogs().pressCaption(QStringLiteral("Continue"));
+    s.dialogs().pressCaption(QStringLiteral("Select"));
+    s.dialogs().answer(Kind::Folder, QDir::cleanPath(home));
+    find<QPushButton>(prefs, "PushButton1")->click();
+    QVERIFY(s.dialogs().notices.isEmpty());
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.app().QuillmarDocsPath, docs);
+    prefs->close();
+}
+
+QTEST_MAIN(TestPrefsWindow)
+#include "tst_prefswindow.moc"
