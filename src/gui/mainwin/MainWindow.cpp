@@ -25,6 +25,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowMenus.h"
+#include "gui/mainwin/MainWindowPrint.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
 #include "gui/mainwin/MainWindowRowCommands.h"
@@ -135,6 +136,7 @@ void MainWindow::joinParts(App& app)
     m_viewCommands = std::make_unique<MainWindowViewCommands>(*this, app);
     m_indexCommands = std::make_unique<MainWindowIndexCommands>(*this, app);
     m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
+    m_print = std::make_unique<MainWindowPrint>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
@@ -387,6 +389,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
         return m_attachmentMenus && m_attachmentMenus->answers(command);
     }
+    if (MainWindowPrint::isPrintCommand(command)) {
+        return m_print && m_print->answers(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
@@ -410,6 +415,13 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
     }
     if (m_toDos) {
         m_toDos->enableMenuItems(bar);
+    }
+}
+
+void MainWindow::PrintNote(const std::optional<NoteItem>& note, const QString& pageSetup)
+{
+    if (m_print) {
+        m_print->PrintNote(note, pageSetup);
     }
 }
 
@@ -487,6 +499,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
         return m_attachmentMenus && m_attachmentMenus->run(command);
+    }
+    if (MainWindowPrint::isPrintCommand(command)) {
+        return m_print && m_print->run(command);
     }
     switch (command) {
     case MenuCommand::FileGetInfo:

@@ -32,6 +32,7 @@ class MainWindowFileCommands;
 class MainWindowInfo;
 class MainWindowLock;
 class MainWindowMenus;
+class MainWindowPrint;
 class MainWindowSaving;
 class MainWindowToDos;
 class MainWindowQuickToDo;
@@ -139,6 +140,7 @@ public:
     QString keywordText() const override;
     QString styleStringOfText() const override;
     QList<QStringList> attachmentRows() const override;
+    QTextEdit* printField() const override { return m_controls.PrintField; }
     void setAttachmentRows(const QList<QStringList>& rows) override;
     // A save stored every field: the preview is clean again.
     void noteSaved();
@@ -158,6 +160,10 @@ public:
     MainWindowLock& lock() const { return *m_lock; }
     // Fills an open note info window from the preview's note.
     void ShowWindowInfo();
+    // The print command: the notes of the main window, or the given note (a
+    // note window's, plain) printed with that window's page setup when it has one.
+    void PrintNote(const std::optional<NoteItem>& note, const QString& pageSetup = QString());
+    MainWindowPrint& print() const { return *m_print; }
 
     // What the application and the attachment drops ask of the main window.
     QWidget* mainWidget() override { return this; }
@@ -214,6 +220,7 @@ private:
     std::unique_ptr<MainWindowViewCommands> m_viewCommands;
     std::unique_ptr<MainWindowIndexCommands> m_indexCommands;
     std::unique_ptr<MainWindowAttachmentCommands> m_attachmentMenus;
+    std::unique_ptr<MainWindowPrint> m_print;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window

@@ -86,6 +86,8 @@ public:
         std::function<void(const QString& state)> toolbarHeaderStateChosen;
         // The window showed (true) or hid its to-do pane: later windows open alike.
         std::function<void(bool shown)> toDoShowingChanged;
+        // The print command on this note (plain text) with the window's page setup (empty: the main window's).
+        std::function<void(const NoteItem& note, const QString& pageSetup)> printNote;
     };
 
     // The main window's texts a new note window opens with.
@@ -203,6 +205,7 @@ public:
     // Every to-do row, those the filter hides included.
     QList<QStringList> toDoRows() const override;
     QList<QStringList> attachmentRows() const override;
+    QTextEdit* printField() const override { return m_controls.PrintField; }
     // The save hands back the rows as stored (copies filed, marks cleared).
     void setAttachmentRows(const QList<QStringList>& rows) override;
 
