@@ -718,7 +718,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
     // clang-format off
     const QStringList handlers = {
         "FileSaveAsNewNote", "FileShowMyReadLists", "IndexRebuildIndex",
-        "EditPreferences", "FilePageSetup", "FilePrint", "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
+        "EditPreferences", "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
         "FileEMailthisNote", "FileGetInfo", "EditCategoryTitleChange", "EditCopy",
         "IndexExporttoHTML", "IndexReloadCurrentIndex", "ViewAddressBook",
         "FileUpdateiPod", "HelpQuillmarHelp",

@@ -347,17 +347,17 @@ void TestNoteWindowText::menuItems_data()
     QTest::addColumn<QStringList>("enabled");
     QTest::addColumn<QStringList>("disabled");
 
-    const QStringList later { "Print this Note", "Look in Address Book..." };
+    const QStringList later { "Look in Address Book..." };
     // clang-format off
     QTest::newRow("nothing selected")
         << "see teh cat" << 3 << 3 << false
-        << QStringList { "Insert Time/Date Stamp", "Insert Bullet Point", "Check Spelling...", "E-Mail Note Text" }
-        << QStringList { "Print this Note", "Look in Address Book...", "Open Selection in Web Browser",
-                         "E-Mail Selected Text" };
+        << QStringList { "Insert Time/Date Stamp", "Insert Bullet Point", "Check Spelling...", "E-Mail Note Text",
+                         "Print this Note" }
+        << QStringList { "Look in Address Book...", "Open Selection in Web Browser", "E-Mail Selected Text" };
     QTest::newRow("an address selected")
         << "see www.a.b ok" << 4 << 11 << false
         << QStringList { "Cut", "Copy", "Insert Bullet Point", "Open Selection in Web Browser",
-                         "E-Mail Selected Text", "Create To-Do Item" }
+                         "E-Mail Selected Text", "Create To-Do Item", "Print this Note" }
         << later;
     QTest::newRow("searching: no bullet or stamp")
         << "see teh cat" << 3 << 3 << true
