@@ -4,11 +4,15 @@
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowPrint.h"
+#include "gui/app/QtPageSetupDialogs.h"
+#include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindow.h"
 #include "gui/output/PrintOptions.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/IndexTestNotes.h"
 #include "support/ScriptedPrint.h"
+#include "support/NoteWindowsStart.h"
 #include "support/ToDoNotesStart.h"
 
 #include <QCheckBox>
@@ -98,6 +102,7 @@ private Q_SLOTS:
     void toDoListToPdf();
     void lockedEncryptedNoteIsLeftOut();
     void menuItemsAnswered();
+    void noteWindowPrintsItsNoteOnItsPageSetup();
 };
 
 void TestPrinting::dialogLayout()
@@ -295,6 +300,38 @@ void TestPrinting::menuItemsAnswered()
     QVERIFY(f.startWith({ noteWith("A", "a") }));
     QVERIFY(f.main->answersMenuCommand(MenuCommand::FilePrint));
     QVERIFY(f.main->answersMenuCommand(MenuCommand::FilePageSetup));
+}
+
+void TestPrinting::noteWindowPrintsItsNoteOnItsPageSetup()
+{
+    Printing f;
+    QVERIFY(f.startWith({ noteWith("A", "a"), noteWith("B", "b") }));
+    f.selectRows({ 0, 1 });
+    const std::optional<NoteItem> stored = f.stored(QStringLiteral("B"));
+    QVERIFY(stored);
+    f.main->noteWindows().EditNote(*stored, QString(), true);
+    QTRY_COMPARE(openNoteWindows().size(), 1);
+    NoteWindow* window = openNoteWindows().first();
+    window->state().PageSetup = QtPageSetupDialogs::describe(QPageLayout(
+        QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QVERIFY(window->answersMenuCommand(MenuCommand::FilePrint));
+    QVERIFY(window->answersMenuCommand(MenuCommand::FilePageSetup));
+    f.print->options([](PrintOptions& o) {
+        child<QCheckBox>(o, "BreakForMulti")->setChecked(true);
+        return true;
+    });
+    f.print->printTo({ f.pdf("window.pdf") });
+    QVERIFY(window->handleMenuCommand(MenuCommand::FilePrint));
+    QVERIFY(f.print->allAnswersUsed());
+    // Only the window's note, though two rows are selected, on the window's A5 landscape.
+    QCOMPARE(f.last().printedPaths, QStringList({ f.pathOf("B") }));
+    QFile pdf(f.pdf("window.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    const qsizetype box = bytes.indexOf("/MediaBox");
+    QVERIFY(box > 0);
+    QVERIFY2(bytes.mid(box, 40).startsWith("/MediaBox [0 0 595"), bytes.mid(box, 40).constData());
+    dropNoteWindows();
 }
 
 QTEST_MAIN(TestPrinting)
