@@ -28,6 +28,7 @@ CORE_LAYERS=(
     deletion      # deleting notes from files, index file and index
     attachments   # attachment names, references, storing, attach/open/remove rules
     prefs         # the preferences file
+    output        # printing: the print options, the note report, the to-do list pages
     mainwin       # main window layout and what core asks of the main window
     notewin_base  # saving a note, filing, the save interaction, to-do list rows
     preview       # the preview pane's display and editing rules
@@ -51,6 +52,7 @@ GUI_LAYERS=(
     text          # styled text, spelling, pasting, inserts, undo recording
     attachments   # the attachment list and its commands
     notewin_base  # the base of every window that shows a note
+    output        # the print options dialog and the print job's pages
     notewin       # note windows and their parts
     prefswin      # the preferences windows and their pages
     mainwin       # the main window, its parts, and the opener of note windows

@@ -225,7 +225,7 @@ void TestMainMenus::rowMenuRunsItsCommand()
                            "Change Statuses to",
                            "-",
                            "Duplicate",
-                           "Print... [off]",
+                           "Print...",
                            "-",
                            "Delete..." }));
     QVERIFY(done.count() > 0 || done.wait(20000));

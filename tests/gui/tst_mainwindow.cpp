@@ -589,8 +589,13 @@ void TestMainWindow::stateDefaults()
     MainWindow main(f.app);
     const MainWindowState& state = main.state();
     QCOMPARE(state.LastStatus, QList<int>({ 0, 0, 0, 0 }));
-    QCOMPARE(state.PrintNote_LastSettings.split(QLatin1Char(',')),
-             QStringList({ "1", "0", "0", "1", "0", "", "", "1" }));
+    // "1,0,0,1,0,,,1": each note on its own sheets, open to-dos, all to-dos, by due date.
+    QCOMPARE(state.PrintNote_LastSettings, PrintSettings());
+    QVERIFY(state.PrintNote_LastSettings.breakForMulti && !state.PrintNote_LastSettings.includeAttachments);
+    QCOMPARE(state.PrintNote_LastSettings.toDoOption, 0);
+    QVERIFY(state.PrintNote_LastSettings.printAllToDos && !state.PrintNote_LastSettings.includeClosedToDos);
+    QVERIFY(state.PrintNote_LastSettings.toDoFont.isEmpty() && state.PrintNote_LastSettings.toDoSize.isEmpty());
+    QCOMPARE(state.PrintNote_LastSettings.groupBy, int(PrintSettings::ByDueDate));
     QCOMPARE(state.NoteWindowToolbarHeaderState, QStringLiteral("1,1"));
     QVERIFY(state.RecentSearches.isEmpty());
     QVERIFY(state.FilesToOpenAfterLoad.isEmpty());
@@ -713,7 +718,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
     // clang-format off
     const QStringList handlers = {
         "FileSaveAsNewNote", "FileShowMyReadLists", "IndexRebuildIndex",
-        "FilePageSetup", "FilePrint", "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
+        "EditDeleteNote", "FileUpdateExistingNote", "EditToggleLog",
         "FileEMailthisNote", "FileGetInfo", "EditCategoryTitleChange", "EditCopy",
         "IndexExporttoHTML", "IndexReloadCurrentIndex", "ViewAddressBook",
         "FileUpdateiPod",

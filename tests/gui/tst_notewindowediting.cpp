@@ -179,8 +179,10 @@ void TestNoteWindowEditing::toolbar()
     QCOMPARE(names.join(QLatin1Char(' ')),
              QStringLiteral("New Save Attach Print | Stamp Bullet To-Do | Font Style Color Spelling"));
     QCOMPARE(separators, 2);
-    // New, Attach and To-Do work now; the rest wait for their features, Save for a change.
-    const QStringList working { QStringLiteral("New"), QStringLiteral("Attach"), QStringLiteral("To-Do") };
+    // New, Attach, Print and To-Do work now; the text buttons wait for the text's focus, Save for a change.
+    const QStringList working {
+        QStringLiteral("New"), QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do")
+    };
     for (QAction* action : window->toolBar()->actions()) {
         if (!action->isSeparator()) {
             QCOMPARE(action->isEnabled(), working.contains(action->objectName()));

@@ -238,7 +238,7 @@ void TestNoteWindowMenus::enabling_data()
                                  << "FileSaveAsNewNote=0;FileShowAttachmentFolder=0;FileUpdateExistingNote=0;"
                                     "FileClose=1;FileNew=1;EditUndo=1;EditRedo=1;EditFind=1;EditFindAgain=0;"
                                     "FileUnlockNotes=1;EditToggleFlag=1;ChangeStatusToOther=1;"
-                                    "EditChangeStatusTo=1;ViewSetWindowStyle=1;FilePrint=0;FilePageSetup=0;"
+                                    "EditChangeStatusTo=1;ViewSetWindowStyle=1;FilePrint=1;FilePageSetup=1;"
                                     "FileAttachACopy=1;FileNewToDo=1;EditDeleteNote=0;EditClearCache=0;"
                                     "EditPreferences=1;EditCheckSpelling=1;ViewAddressBook=1;FileGetInfo=0";
     QTest::newRow("never saved, attachments answered")
@@ -659,14 +659,14 @@ void TestNoteWindowMenus::partsAreAskedFirst()
 {
     NoteWindow* window = open(QStringLiteral("Alpha"));
     QVERIFY(window);
-    FakePart* part = addPart(window, { QStringLiteral("EditToggleFlag"), QStringLiteral("FilePrint") });
+    FakePart* part = addPart(window, { QStringLiteral("EditToggleFlag"), QStringLiteral("FileUnlockNotes") });
 
     QVERIFY(trigger(QStringLiteral("EditToggleFlag")));
     window->controls().theNotes->setFocus();
     QTRY_COMPARE(window->state().HasFocus, QStringLiteral("theNotes"));
-    QVERIFY(trigger(QStringLiteral("FilePrint")));
+    QVERIFY(trigger(QStringLiteral("FileUnlockNotes")));
 
-    QCOMPARE(part->ran, QStringList({ QStringLiteral("EditToggleFlag"), QStringLiteral("FilePrint") }));
+    QCOMPARE(part->ran, QStringList({ QStringLiteral("EditToggleFlag"), QStringLiteral("FileUnlockNotes") }));
     QVERIFY(!window->isFlagged());
 }
 
@@ -676,8 +676,8 @@ void TestNoteWindowMenus::pageSetup()
         QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 12, 14, 16), QPageLayout::Millimeter));
     NoteWindow* window = open(QStringLiteral("Alpha"));
     QVERIFY(window);
-    QVERIFY(!item(QStringLiteral("FilePageSetup"))->isEnabled());
-    addPart(window, { QStringLiteral("FilePrint") });
+    // The window's print part answers Print, which brings Page Setup.
+    QVERIFY(item(QStringLiteral("FilePageSetup"))->isEnabled());
 
     m_f->pageSetup->answer(a5);
     QVERIFY(trigger(QStringLiteral("FilePageSetup")));
@@ -689,7 +689,6 @@ void TestNoteWindowMenus::pageSetup()
     // Each window keeps its own.
     NoteWindow* other = open(QStringLiteral("Beta"));
     QVERIFY(other);
-    addPart(other, { QStringLiteral("FilePrint") });
     m_f->pageSetup->answer(std::nullopt);
     QVERIFY(trigger(QStringLiteral("FilePageSetup")));
     QVERIFY(other->state().PageSetup.isEmpty());

@@ -347,19 +347,17 @@ void TestNoteWindowText::menuItems_data()
     QTest::addColumn<QStringList>("enabled");
     QTest::addColumn<QStringList>("disabled");
 
-    // Printing comes later; the Address Book is there from the main window's opening.
-    const QStringList later { "Print this Note" };
     // clang-format off
     QTest::newRow("nothing selected")
         << "see teh cat" << 3 << 3 << false
         << QStringList { "Insert Time/Date Stamp", "Insert Bullet Point", "Check Spelling...", "E-Mail Note Text",
-                         "Look in Address Book..." }
-        << QStringList { "Print this Note", "Open Selection in Web Browser", "E-Mail Selected Text" };
+                         "Look in Address Book...", "Print this Note" }
+        << QStringList { "Open Selection in Web Browser", "E-Mail Selected Text" };
     QTest::newRow("an address selected")
         << "see www.a.b ok" << 4 << 11 << false
         << QStringList { "Cut", "Copy", "Insert Bullet Point", "Open Selection in Web Browser",
-                         "E-Mail Selected Text", "Create To-Do Item", "Look in Address Book..." }
-        << later;
+                         "E-Mail Selected Text", "Create To-Do Item", "Look in Address Book...", "Print this Note" }
+        << QStringList {};
     QTest::newRow("searching: no bullet or stamp")
         << "see teh cat" << 3 << 3 << true
         << QStringList { "Check Spelling...", "E-Mail Note Text" }

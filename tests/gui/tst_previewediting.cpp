@@ -303,7 +303,7 @@ void TestPreviewEditing::saveButtonActsOnPressAndReleaseOnIt_data()
     QTest::newRow("press and release on Save") << true << B::Save << B::Save << true;
     QTest::newRow("press on New, release on Save") << true << B::New << B::Save << false;
     QTest::newRow("press on Save, release on Print") << true << B::Save << B::Print << false;
-    QTest::newRow("Print drawn disabled") << true << B::Print << B::Print << false;
+    QTest::newRow("press on Print, release on Save") << true << B::Print << B::Save << false;
     QTest::newRow("New drawn disabled") << true << B::New << B::New << false;
     QTest::newRow("Save of a clean note") << false << B::Save << B::Save << false;
 }

@@ -5,6 +5,7 @@
 #include "core/storage/NoteStore.h"
 #include "gui/startup/Startup.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedPrint.h"
 #include "support/SwitchableFileOps.h"
 #include "support/TempPrefsLocations.h"
 
@@ -18,6 +19,7 @@ struct ScratchStartup
     StartupChain chain;
     ScriptedDialogs* dialogs = nullptr;
     SwitchableFileOps* files = nullptr; // the application's
+    ScriptedPrint* print = nullptr; // an unscripted print fails the test instead of waiting
 
     ScratchStartup()
     {
@@ -26,6 +28,9 @@ struct ScratchStartup
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         chain.app()->setDialogs(std::move(scripted));
+        auto printing = std::make_unique<ScriptedPrint>();
+        print = printing.get();
+        chain.app()->setPrintDialogs(std::move(printing));
         auto switchable = std::make_unique<SwitchableFileOps>();
         files = switchable.get();
         files->settle = [app = chain.app()] {

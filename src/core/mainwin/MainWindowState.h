@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/output/PrintSettings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,7 +71,7 @@ struct MainWindowState
 
     // Printing and long jobs.
     QString PageSetup;
-    QString PrintNote_LastSettings = QStringLiteral("1,0,0,1,0,,,1");
+    PrintSettings PrintNote_LastSettings;
     bool CancelFlag = false;
 
     // Change guards besides KillChangeEvent; set with ScopedFlag.

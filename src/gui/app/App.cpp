@@ -10,6 +10,7 @@
 #include "gui/app/AfterFirstExpose.h"
 #include "gui/app/AppMainWindow.h"
 #include "gui/app/QtPageSetupDialogs.h"
+#include "gui/app/QtPrintDialogs.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/menus/FontMenus.h"
@@ -46,6 +47,7 @@ App::App(QObject* parent)
     , m_office(std::make_unique<OdfOfficeDocuments>())
     , m_calendarOps(std::make_unique<FileOps>())
     , m_pageSetup(std::make_unique<QtPageSetupDialogs>())
+    , m_printDialogs(std::make_unique<QtPrintDialogs>())
     , m_contactsOps(std::make_unique<FileOps>())
     , m_contactsStore(std::make_unique<VCardFolderContactsStore>(
           *m_contactsOps, VCardFolderContactsStore::defaultRoot(), [this]() -> DesktopServices& {
@@ -194,6 +196,12 @@ HelpBar& App::helpBar()
         m_helpBar = std::make_unique<HelpBar>();
     }
     return *m_helpBar;
+}
+
+void App::setPrintDialogs(std::unique_ptr<PrintDialogs> dialogs)
+{
+    Q_ASSERT(dialogs);
+    m_printDialogs = std::move(dialogs);
 }
 
 void App::setMenuBar(std::unique_ptr<MenuBar1> bar)

@@ -30,6 +30,7 @@ class NoteCipher;
 class NoteStore;
 class OfficeDocuments;
 class PageSetupDialogs;
+class PrintDialogs;
 class QMenu;
 class QWidget;
 class SplashWindow;
@@ -215,6 +216,9 @@ public:
     // The page-setup dialog; the application shows Qt's, tests script it.
     PageSetupDialogs& pageSetupDialogs() const { return *m_pageSetup; }
     void setPageSetupDialogs(std::unique_ptr<PageSetupDialogs> dialogs);
+    // The print options and printer dialogs; the application shows them, tests script them.
+    PrintDialogs& printDialogs() const { return *m_printDialogs; }
+    void setPrintDialogs(std::unique_ptr<PrintDialogs> dialogs);
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
 
     // Only for entry points that have no owner to hand the application on.
@@ -254,6 +258,7 @@ private:
     std::unique_ptr<ExchangeToDoCheck> m_toDoCheck; // on m_calendarExchange
     std::unique_ptr<CalendarRemovalReport> m_removalReport; // on m_calendarExchange
     std::unique_ptr<PageSetupDialogs> m_pageSetup;
+    std::unique_ptr<PrintDialogs> m_printDialogs;
     std::unique_ptr<FileOps> m_contactsOps; // the system's: the contacts lie outside the notes home
     std::unique_ptr<ContactsStore> m_contactsStore; // on m_contactsOps
     static App* s_instance;

@@ -87,7 +87,7 @@ void BottomBarButtons::run(BottomBarGeometry::Button button)
         m_window.noteWindows().NewNote_Preface();
         break;
     case BottomBarGeometry::Button::Print:
-        // Offered once printing exists; until then never available.
+        m_window.PrintNote(std::nullopt);
         break;
     }
 }

@@ -28,6 +28,7 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/MainWindowPrefs.h"
+#include "gui/mainwin/MainWindowPrint.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
@@ -140,6 +141,7 @@ void MainWindow::joinParts(App& app)
     m_indexCommands = std::make_unique<MainWindowIndexCommands>(*this, app);
     m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
     m_addressBook = std::make_unique<MainWindowAddressBook>(*this, app);
+    m_print = std::make_unique<MainWindowPrint>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_helpCommands = new MainWindowHelpCommands(*this, app);
     m_textCommands = new MainWindowTextCommands(*this, app);
@@ -406,6 +408,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowHelpCommands::isHelpCommand(command)) {
         return m_helpCommands && m_helpCommands->answers(command);
     }
+    if (MainWindowPrint::isPrintCommand(command)) {
+        return m_print && m_print->answers(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
@@ -431,6 +436,13 @@ void MainWindow::enableMenuItems(MenuBar1& bar)
     }
     if (m_toDos) {
         m_toDos->enableMenuItems(bar);
+    }
+}
+
+void MainWindow::PrintNote(const std::optional<NoteItem>& note, const QString& pageSetup)
+{
+    if (m_print) {
+        m_print->PrintNote(note, pageSetup);
     }
 }
 
@@ -517,6 +529,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowHelpCommands::isHelpCommand(command)) {
         return m_helpCommands && m_helpCommands->run(command);
+    }
+    if (MainWindowPrint::isPrintCommand(command)) {
+        return m_print && m_print->run(command);
     }
     switch (command) {
     case MenuCommand::FileGetInfo:

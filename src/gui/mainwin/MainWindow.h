@@ -36,6 +36,7 @@ class MainWindowInfo;
 class MainWindowLock;
 class MainWindowMenus;
 class MainWindowPrefs;
+class MainWindowPrint;
 class MainWindowSaving;
 class MainWindowTextCommands;
 class MainWindowToDos;
@@ -147,6 +148,7 @@ public:
     QString keywordText() const override;
     QString styleStringOfText() const override;
     QList<QStringList> attachmentRows() const override;
+    QTextEdit* printField() const override { return m_controls.PrintField; }
     void setAttachmentRows(const QList<QStringList>& rows) override;
     // A save stored every field: the preview is clean again.
     void noteSaved();
@@ -172,6 +174,10 @@ public:
     void ShowWindowInfo();
     // Help and the update check.
     MainWindowHelpCommands* helpCommands() const { return m_helpCommands; }
+    // The print command: the notes of the main window, or the given note (a
+    // note window's, plain) printed with that window's page setup when it has one.
+    void PrintNote(const std::optional<NoteItem>& note, const QString& pageSetup = QString());
+    MainWindowPrint& print() const { return *m_print; }
 
     // What the application and the attachment drops ask of the main window.
     QWidget* mainWidget() override { return this; }
@@ -229,6 +235,7 @@ private:
     std::unique_ptr<MainWindowIndexCommands> m_indexCommands;
     std::unique_ptr<MainWindowAttachmentCommands> m_attachmentMenus;
     std::unique_ptr<MainWindowAddressBook> m_addressBook;
+    std::unique_ptr<MainWindowPrint> m_print;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window

@@ -53,10 +53,13 @@ void MainWindowBottomBar::pressPart(int index)
 
 BottomBarGeometry::Buttons MainWindowBottomBar::availableButtons() const
 {
-    // New opens a new note window at any time; Print comes with printing.
+    // New opens a new note window and Print the print options at any time.
     // Edit opens the previewed note in its own window.
     const ShownNoteState* shown = m_window.shownNote();
     BottomBarGeometry::Buttons buttons = BottomBarGeometry::ButtonFlag::New;
+    if (m_window.answersMenuCommand(MenuCommand::FilePrint)) {
+        buttons |= BottomBarGeometry::ButtonFlag::Print;
+    }
     if (shown && !shown->CurrentFilePath.isEmpty()) {
         buttons |= BottomBarGeometry::ButtonFlag::Edit;
     }

@@ -161,6 +161,11 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
             self->m_window.state().NoteWindowToolbarHeaderState = state;
         }
     };
+    services.printNote = [self](const NoteItem& note, const QString& pageSetup) {
+        if (self) {
+            self->m_window.PrintNote(note, pageSetup);
+        }
+    };
     services.requestUnlock = [self](std::function<void(bool)> done) {
         if (!self || self->m_window.lock().isToggling()) {
             return false;

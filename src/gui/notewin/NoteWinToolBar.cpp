@@ -52,8 +52,7 @@ QStringList NoteWinToolBar::textButtonNames()
 
 QStringList NoteWinToolBar::laterButtonNames()
 {
-    // Printing is not built yet.
-    return { QStringLiteral("Print") };
+    return {};
 }
 
 void NoteWinToolBar::NoteWinToolBar1_Open()

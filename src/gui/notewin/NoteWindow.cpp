@@ -7,6 +7,7 @@
 #include "core/notewin/NoteWindowStartState.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/NameFilter.h"
+#include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteWindowText.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"
@@ -22,6 +23,7 @@
 #include "gui/notewin/NoteWindowDivider.h"
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin/NoteWindowMenus.h"
+#include "gui/notewin/NoteWindowPrint.h"
 #include "gui/notewin/NoteWindowSaveView.h"
 #include "gui/notewin/NoteWindowTextTools.h"
 #include "gui/notewin/NoteWindowToDoSave.h"
@@ -132,6 +134,7 @@ NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
     if (AttachmentMenuCommands* attachments = attachmentCommands()) {
         m_menus->addPart(attachments);
     }
+    m_menus->addPart(new NoteWindowPrint(*this));
     m_menus->setFindInNote(&m_textTools->finder());
     m_menus->setLastPasteText([this] { return m_styles->lastPaste().LastPasteText(); });
 
@@ -555,7 +558,23 @@ void NoteWindow::ToggleFlag()
 
 void NoteWindow::PrintNote()
 {
-    // Printing comes with its own feature.
+    if (!m_services.printNote) {
+        return;
+    }
+    // The note as saved, or as the window shows it when it has unsaved edits or no file.
+    const ShownNoteState& shown = m_state.shown;
+    NoteItem note;
+    if (shown.CurrentNoteItem && !shown.isNoteDirty) {
+        note = *shown.CurrentNoteItem;
+    } else {
+        const NoteFields fields = m_saveView->fields();
+        const bool neverSaved = fields.createdText.compare(QLatin1String("theCreationDate"), Qt::CaseInsensitive) == 0;
+        note = NoteRecordBuilder::fromWindow(fields,
+                                             neverSaved ? QString() : fields.createdText,
+                                             shown.CurrentNoteItem ? shown.CurrentNoteItem->SaveCtr : 0,
+                                             QDateTime::currentDateTime());
+    }
+    m_services.printNote(note, m_state.PageSetup);
 }
 
 void NoteWindow::PopulateInitialState()
@@ -861,6 +880,10 @@ void NoteWindow::TB_Action(const QString& key)
             cursor.setPosition(cursor.selectionStart());
             m_controls.theNotes->setTextCursor(cursor);
         }
+        return;
+    }
+    if (command == QLatin1String("print")) {
+        PrintNote();
         return;
     }
     if (command != QLatin1String("save")) {

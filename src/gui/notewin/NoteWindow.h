@@ -88,6 +88,8 @@ public:
         std::function<void(bool shown)> toDoShowingChanged;
         // Opens another preferences window, as the main window's command does.
         std::function<void()> openPreferences;
+        // The print command on this note (plain text) with the window's page setup (empty: the main window's).
+        std::function<void(const NoteItem& note, const QString& pageSetup)> printNote;
     };
 
     // The main window's texts a new note window opens with.
@@ -205,6 +207,7 @@ public:
     // Every to-do row, those the filter hides included.
     QList<QStringList> toDoRows() const override;
     QList<QStringList> attachmentRows() const override;
+    QTextEdit* printField() const override { return m_controls.PrintField; }
     // The save hands back the rows as stored (copies filed, marks cleared).
     void setAttachmentRows(const QList<QStringList>& rows) override;
 

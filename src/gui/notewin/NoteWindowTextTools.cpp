@@ -112,6 +112,7 @@ void NoteWindowTextTools::makeHooks()
         InsertTimeDateStamp(notes(), false, insertSettings());
     });
     hooks.laterCommands.insert(NoteTextCommand::CheckSpelling, [this] { notes().SpellingSpelling(); });
+    hooks.laterCommands.insert(NoteTextCommand::Print, [&w] { w.PrintNote(); });
     // The selected text becomes a to-do of the pane, which opens for it.
     hooks.laterCommands.insert(NoteTextCommand::CreateToDo, [this, &w] {
         const QString selected

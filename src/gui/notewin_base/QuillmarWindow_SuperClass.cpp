@@ -1,7 +1,9 @@
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 
 #include "core/notewin_base/NameFilter.h"
+#include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteWindowServices.h"
+#include "core/output/NotePrintField.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/text/QuotedPrintable.h"
@@ -15,7 +17,10 @@
 #include "gui/attachments/AttachmentRowDelegate.h"
 #include "platform/keystore/KeyChainManager.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QMimeData>
+#include <QTextEdit>
 
 QuillmarWindow_SuperClass::QuillmarWindow_SuperClass(App& app, QWidget* parent)
     : QMainWindow(parent)
@@ -246,4 +251,30 @@ void QuillmarWindow_SuperClass::KeyDownAttachment(int key)
     if (m_attachments) {
         m_attachments->KeyDownAttachment(key);
     }
+}
+
+void QuillmarWindow_SuperClass::BuildPrintField(const std::optional<NoteItem>& note)
+{
+    QTextEdit* field = printField();
+    if (!field) {
+        return;
+    }
+    field->clear();
+    const QDateTime now = QDateTime::currentDateTime();
+    NoteItem record;
+    if (note) {
+        record = *note;
+        SecurityError error;
+        if (record.isEncoded
+            && !(m_app.noteCipher().isUnlocked()
+                 && EncryptedFields::DecodeEncryptedFields(record, m_app.noteCipher(), &error))) {
+            return;
+        }
+    } else {
+        const NoteFields fields
+            = shownFields(listedKind() == Kind::Main ? NoteFields::Window::Main : NoteFields::Window::Note);
+        record = NoteRecordBuilder::fromWindow(fields, QString(), 0, now);
+        record.CreationDateNum = fields.current ? fields.current->CreationDateNum : QStringLiteral("theCreationDate");
+    }
+    NotePrintField::BuildPrintField(*field->document(), record, QLocale::system(), now);
 }

@@ -17,6 +17,7 @@ class AttachmentDropTarget;
 class AttachmentListView;
 class AttachmentMenuCommands;
 class QMimeData;
+class QTextEdit;
 class QTextDocument;
 struct KeyChainResult;
 struct SecurityError;
@@ -60,6 +61,14 @@ public:
     // The shown fields read once, as a save takes them; the window adds the
     // text of its created-date label, which only it knows.
     NoteFields shownFields(NoteFields::Window window) const;
+
+    // The window's hidden print field; null for a window without one.
+    virtual QTextEdit* printField() const { return nullptr; }
+    // Fills the print field with one note laid out for printing: the given
+    // record, or the window's fields when none is given. An encrypted record
+    // prints opened while the notes are unlocked; while they are locked the
+    // field is left empty.
+    void BuildPrintField(const std::optional<NoteItem>& note);
 
     // Shared operations; each hands over to the one place that does it.
     static QString Abstract(const QString& text);
