@@ -1,7 +1,7 @@
 #include "core/files/FileOps.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/menus/HelpBar.h"
-#include "gui/ui/controls/SearchFieldContainer.h"
+#include "gui/ui/controls/OvalSearchField.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "support/FaultyFileOps.h"
 
@@ -144,7 +144,7 @@ void TestHelpWindow::searchListsPagesAndGoesBack()
 {
     Fixture f;
     std::unique_ptr<HelpWindow> window = f.open();
-    auto* search = window->findChild<SearchFieldContainer*>(QStringLiteral("OvalSearchField1"));
+    auto* search = window->findChild<OvalSearchField*>(QStringLiteral("OvalSearchField1"));
     QVERIFY(search);
     search->field()->setFocus();
     QTest::keyClick(search->field(), Qt::Key_Return);
@@ -159,8 +159,9 @@ void TestHelpWindow::searchListsPagesAndGoesBack()
     click(*window, "BackBtn");
     QCOMPARE(window->shownPage(), QStringLiteral("search_results.html"));
 
-    search->SetText(QStringLiteral("zebra"));
-    search->CallEvent_HitReturn();
+    search->ClearSearchField();
+    search->InsertSearchText(QStringLiteral("zebra"));
+    QTest::keyClick(search->field(), Qt::Key_Return);
     QVERIFY(viewer(*window)->toPlainText().contains(QLatin1String("No help documents contain \"zebra\"")));
 }
 

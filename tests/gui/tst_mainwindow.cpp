@@ -738,7 +738,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
             QVERIFY2(!item->isEnabled(), qPrintable(name));
         }
     }
-    QVERIFY(found > 27);
+    QVERIFY2(found > 24, qPrintable(QString::number(found)));
 }
 
 void TestMainWindow::greyedStripElementsRaiseNothing()

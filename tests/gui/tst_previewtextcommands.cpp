@@ -278,7 +278,7 @@ void TestPreviewTextCommands::readOnlyMenuOffersNoCut()
     const QStringList first { "(Cut)", "Copy", "(Paste)", "(Open Selection in Web Browser)" };
     QVERIFY2(items.mid(0, first.size()) == first, qPrintable(items.join(QLatin1Char(','))));
     QVERIFY(!items.contains(QStringLiteral("Text Formats")));
-    QVERIFY(items.contains(QStringLiteral("(Print this Note)")));
+    QVERIFY(items.contains(QStringLiteral("Print this Note")));
 }
 
 void TestPreviewTextCommands::rightClickShowsTheNotesMenu()

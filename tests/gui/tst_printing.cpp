@@ -8,6 +8,7 @@
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/output/PrintOptions.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/IndexTestNotes.h"
@@ -300,6 +301,17 @@ void TestPrinting::menuItemsAnswered()
     QVERIFY(f.startWith({ noteWith("A", "a") }));
     QVERIFY(f.main->answersMenuCommand(MenuCommand::FilePrint));
     QVERIFY(f.main->answersMenuCommand(MenuCommand::FilePageSetup));
+    // The preview's "Print this Note" asks for the options of the selected notes too.
+    f.selectRows({ 0 });
+    QVERIFY(f.main->textCommands().isAvailable(PreviewTextCommand::Print));
+    bool asked = false;
+    f.print->options([&asked](PrintOptions&) {
+        asked = true;
+        return false;
+    });
+    f.main->textCommands().HandleCMForNotes(PreviewTextCommand::Print);
+    QVERIFY(asked);
+    QVERIFY(f.print->allAnswersUsed());
 }
 
 void TestPrinting::noteWindowPrintsItsNoteOnItsPageSetup()

@@ -3,7 +3,7 @@
 #include "gui/help/HelpBrowser.h"
 #include "gui/help/SplashWindow.h"
 #include "gui/menus/HelpBar.h"
-#include "gui/ui/controls/SearchFieldContainer.h"
+#include "gui/ui/controls/OvalSearchField.h"
 #include "gui/ui/resources/InterfacePictures.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -72,14 +72,18 @@ QToolButton* HelpWindow::makeButton(const QString& name, const QPixmap& icon, co
 
 void HelpWindow::makeSearchField()
 {
-    m_searchField = new SearchFieldContainer(centralWidget());
+    m_searchField = new OvalSearchField(centralWidget());
     m_searchField->setObjectName(QStringLiteral("OvalSearchField1"));
-    m_searchField->setShowFocusRing(false);
-    m_searchField->setMenuEnabled(false);
     m_searchField->resize(kSearchFieldSize);
+    connect(m_searchField, &OvalSearchField::ConstructorEvent, this, [field = m_searchField] {
+        field->childLeft = field->x();
+        field->childWidth = field->width();
+        field->childHeight = field->height();
+        field->setUseFocusRing(false);
+    });
+    connect(m_searchField, &OvalSearchField::ReturnInField, this, &HelpWindow::OvalSearchField1_ReturnInField);
+    m_searchField->Event_Open();
     m_searchField->field()->setPlaceholderText(tr("Search Help"));
-    connect(
-        m_searchField, &SearchFieldContainer::SearchFieldHitReturn, this, &HelpWindow::OvalSearchField1_ReturnInField);
 }
 
 void HelpWindow::OpenEvent()

@@ -12,7 +12,7 @@ class FileOps;
 class HelpBar;
 class HelpBrowser;
 class QToolButton;
-class SearchFieldContainer;
+class OvalSearchField;
 
 // "Quillmar Help": the help pages in a viewer, with Back, Forward and Home and
 // a search field. Each window builds its pages anew from the help the program
@@ -71,5 +71,5 @@ private:
     HelpBrowser* m_htmlFld = nullptr;
     // The rounded search field; the find field stands in for it until the
     // rounded one is built.
-    SearchFieldContainer* m_searchField = nullptr;
+    OvalSearchField* m_searchField = nullptr;
 };

@@ -156,9 +156,7 @@ bool MainWindowTextCommands::isAvailable(PreviewTextCommand command) const
     switch (command) {
     case PreviewTextCommand::LookInAddressBook:
         return bool(m_hooks.lookInAddressBook);
-    // Printing comes with its own feature, and the staff directory has no
-    // host to ask.
-    case PreviewTextCommand::Print:
+    // The staff directory has no host to ask.
     case PreviewTextCommand::LookupVexadir:
         return false;
     default:
@@ -326,8 +324,11 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
     case C::CreateAddressEntry:
         createAddressEntry(text.selectedText());
         break;
-    // Unavailable above, or items that apply themselves (the fonts).
     case C::Print:
+        // The notes selected in the details table, after the print options.
+        m_window.PrintNote(std::nullopt);
+        break;
+    // Unavailable above, or items that apply themselves (the fonts).
     case C::LookupVexadir:
     case C::Font:
     case C::None:
