@@ -131,6 +131,16 @@ void ABook::OvalSearchField1_ConstructorEvent()
     m_field->setUseFocusRing(false);
 }
 
+void ABook::ViewAddressBook(const QString& selection)
+{
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    OpenABWindow(selection);
+}
+
 void ABook::OpenABWindow(const QString& text)
 {
     m_field->setUseFocusRing(false);

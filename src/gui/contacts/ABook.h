@@ -94,6 +94,9 @@ public Q_SLOTS:
     // Shows the window at its remembered place, in front, with text in the
     // search field, all selected; searches for the text when it is not empty.
     void OpenABWindow(const QString& text);
+    // View > "Address Book": a shown window only comes to the front, keeping
+    // its search; a hidden one opens with the selection.
+    void ViewAddressBook(const QString& selection);
 
 protected:
     void moveEvent(QMoveEvent* event) override;

@@ -107,15 +107,7 @@ bool MainWindowAddressBook::run(MenuCommand command)
 
 void MainWindowAddressBook::_ViewAddressBook_Action()
 {
-    ABook* book = window();
-    if (!book) {
-        return;
+    if (ABook* book = window()) {
+        book->ViewAddressBook(m_window.controls().theNotes->textCursor().selectedText());
     }
-    if (book->isVisible()) {
-        book->raise();
-        book->activateWindow();
-        return;
-    }
-    const QString selected = m_window.controls().theNotes->textCursor().selectedText();
-    book->OpenABWindow(selected);
 }

@@ -392,17 +392,9 @@ bool NoteWindowTextTools::handleMenuCommand(MenuCommand command)
 
 void NoteWindowTextTools::_ViewAddressBook_Action()
 {
-    ABook* book = addressBook();
-    if (!book) {
-        return;
+    if (ABook* book = addressBook()) {
+        book->ViewAddressBook(selectedText());
     }
-    // A shown window only comes to the front, keeping its search.
-    if (book->isVisible()) {
-        book->raise();
-        book->activateWindow();
-        return;
-    }
-    book->OpenABWindow(selectedText());
 }
 
 // The text's own events.
