@@ -56,6 +56,13 @@ void TestRtfExport::documentHasHeaderAndTables()
     QVERIFY(rtf.contains("{\\colortbl;\\red0\\green0\\blue0;}"));
     QCOMPARE(body(rtf), QByteArray("\\f0\\fs24\\cf1\\b0\\i0\\ulnone x"));
     QVERIFY(rtf.endsWith('}'));
+    // A size that is none falls back; one too large is cut.
+    QCOMPARE(body(RtfWriter::write(report(QStringLiteral("x")), QStringLiteral("Sans"), 0)),
+             QByteArray("\\f0\\fs24\\cf1\\b0\\i0\\ulnone x"));
+    QCOMPARE(body(RtfWriter::write(report(QStringLiteral("x"), QStringLiteral("#000000,Sans,99999,0,0,0,0,1")),
+                                   QStringLiteral("Sans"),
+                                   12)),
+             QByteArray("\\f0\\fs3276\\cf1\\b0\\i0\\ulnone x"));
 }
 
 void TestRtfExport::characters_data()

@@ -89,7 +89,7 @@ QByteArray RtfWriter::write(const PrintReport::Report& report, const QString& de
     QStringList fonts { defaultFont };
     QList<QRgb> colours { qRgb(0, 0, 0) };
     CharStyle plain;
-    plain.size = std::clamp(defaultSize, 1, kMaxPointSize);
+    plain.size = defaultSize > 0 ? std::min(defaultSize, kMaxPointSize) : kFallbackPointSize;
     QList<CharStyle> styles(count, plain);
 
     // Later runs win where runs overlap.

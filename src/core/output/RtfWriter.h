@@ -23,4 +23,6 @@ public:
 
     // The largest size written, in points; sizes above it are cut to it.
     static constexpr int kMaxPointSize = 1638;
+    // The default size when the one given is no size (0 or less).
+    static constexpr int kFallbackPointSize = 12;
 };
