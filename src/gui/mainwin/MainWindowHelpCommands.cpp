@@ -1,5 +1,6 @@
 #include "gui/mainwin/MainWindowHelpCommands.h"
 
+#include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/help/SplashWindow.h"
@@ -58,7 +59,9 @@ void MainWindowHelpCommands::_HelpQuillmarHelp_Action()
         open->activateWindow();
         return;
     }
-    m_help = new HelpWindow(m_app.helpBar(), m_app.desktopServices(), m_app.fileOps(), m_app.QuillmarFolderPath);
+    // The help folder lies in the notes home, so its pages are written through the store's operations.
+    NoteStore& store = m_app.noteStore();
+    m_help = new HelpWindow(m_app.helpBar(), m_app.desktopServices(), store.fileOps(), store.homePath());
     m_help->show();
     m_help->activateWindow();
 }
