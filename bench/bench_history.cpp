@@ -13,6 +13,7 @@
 //
 //   bench_history <home folder copy> [--runs=N] [--keyword-notes=N]
 // (run with QT_QPA_PLATFORM=offscreen)
+#include "BenchEventLoop.h"
 #include "BenchOutput.h"
 #include "SilentDialogs.h"
 #include "core/browser/DetailsColumn.h"
@@ -45,25 +46,11 @@
 
 namespace {
 
+using BenchEventLoop::median;
+using BenchEventLoop::settle;
+
 using BenchOutput::option;
 using BenchOutput::out;
-
-double median(QList<double> values)
-{
-    if (values.isEmpty()) {
-        return -1;
-    }
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 // Every bookmark prompt is answered with a name.
 class NamingDialogs : public SilentDialogs

@@ -28,6 +28,7 @@
 //
 //   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|prefs|search|slider|quit]
 // (run with QT_QPA_PLATFORM=offscreen; --startup-once and --quit-once are the child runs.)
+#include "BenchEventLoop.h"
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
@@ -90,6 +91,8 @@
 
 namespace {
 
+using BenchEventLoop::settle;
+
 QTextStream& err()
 {
     static QTextStream stream(stderr);
@@ -127,14 +130,6 @@ struct Samples
 
 // Lets the posted work of a change run: the views' delayed layout and the
 // window's repaint, as the next turns of the event loop would.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
 // A throwaway desktop whose Documents/Quillmar is the corpus, and the
 // program's start-up chain on it, ready for the Open event.
 class Desktop

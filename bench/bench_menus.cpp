@@ -17,6 +17,7 @@
 //
 //   bench_menus <home folder> [--runs=N] [--keywords=N]
 // (run with QT_QPA_PLATFORM=offscreen)
+#include "BenchEventLoop.h"
 #include "BenchOutput.h"
 #include "SilentDialogs.h"
 #include "core/index/IndexObject.h"
@@ -56,40 +57,12 @@
 
 namespace {
 
+using BenchEventLoop::median;
+using BenchEventLoop::settle;
+using BenchEventLoop::waitFor;
+
 using BenchOutput::option;
 using BenchOutput::out;
-
-double median(QList<double> values)
-{
-    if (values.isEmpty()) {
-        return -1;
-    }
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-// Lets the posted work of a change run: layouts and repaints.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
-// Waits for a condition on the event loop; false after the limit.
-bool waitFor(const std::function<bool()>& done, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
 
 // The n-th keyword given; every seventh starts with a capital, so the
 // submenu's order ignoring case has work to do.

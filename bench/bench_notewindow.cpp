@@ -24,6 +24,7 @@
 //
 //   bench_notewindow <home folder> [--runs=N]
 // (run with QT_QPA_PLATFORM=offscreen.)
+#include "BenchEventLoop.h"
 #include "BenchOutput.h"
 #include "SilentDialogs.h"
 #include "core/app/WindowThemeObject.h"
@@ -67,20 +68,14 @@
 
 namespace {
 
+using BenchEventLoop::settle;
+
 using BenchOutput::out;
 
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
 }
 
 // About 20 KB of text in paragraphs, with a style run every few words.

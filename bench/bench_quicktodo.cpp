@@ -11,6 +11,7 @@
 //
 //   bench_quicktodo <corpus copy> [--runs=N]
 // (run with QT_QPA_PLATFORM=offscreen.)
+#include "BenchEventLoop.h"
 #include "BenchOutput.h"
 #include "SilentDialogs.h"
 #include "core/mainwin/MainWindowState.h"
@@ -41,44 +42,16 @@
 
 namespace {
 
+using BenchEventLoop::median;
+using BenchEventLoop::settle;
+using BenchEventLoop::waitFor;
+
 using BenchOutput::out;
 
 QTextStream& err()
 {
     static QTextStream stream(stderr);
     return stream;
-}
-
-// Lets the posted work of a change run: layouts and repaints.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
-// Waits for a condition on the event loop; false after the limit.
-bool waitFor(const std::function<bool()>& done, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-double median(QList<double> values)
-{
-    if (values.isEmpty()) {
-        return -1;
-    }
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace
