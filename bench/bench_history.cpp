@@ -13,6 +13,7 @@
 //
 //   bench_history <home folder copy> [--runs=N] [--keyword-notes=N]
 // (run with QT_QPA_PLATFORM=offscreen)
+#include "BenchDesktop.h"
 #include "BenchEventLoop.h"
 #include "BenchOutput.h"
 #include "SilentDialogs.h"
@@ -70,16 +71,12 @@ public:
 
     bool open()
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("Documents"));
-        if (!QFile::link(m_corpus, m_dir.filePath(QStringLiteral("Documents/Quillmar")))) {
+        const std::optional<PrefsLocations> places = corpusDesktop(m_dir.path(), m_corpus);
+        if (!places) {
             return check(false, QStringLiteral("the corpus could not be linked"));
         }
-        PrefsLocations places;
-        places.preferencesFolder = m_dir.filePath(QStringLiteral("config/Quillmar"));
-        places.documentsFolder = m_dir.filePath(QStringLiteral("Documents"));
-        places.userHomeFolder = m_dir.path();
         m_chain._Startup();
-        app()->prefsLocations = places;
+        app()->prefsLocations = *places;
         app()->setDialogs(std::make_unique<NamingDialogs>());
         QEventLoop loop;
         QTimer poll;

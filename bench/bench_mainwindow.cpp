@@ -28,6 +28,7 @@
 //
 //   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|prefs|search|slider|quit]
 // (run with QT_QPA_PLATFORM=offscreen; --startup-once and --quit-once are the child runs.)
+#include "BenchDesktop.h"
 #include "BenchEventLoop.h"
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
@@ -137,11 +138,11 @@ class Desktop
 public:
     explicit Desktop(const QString& corpus)
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("Documents"));
-        m_linked = QFile::link(corpus, m_dir.filePath(QStringLiteral("Documents/Quillmar")));
-        m_places.preferencesFolder = m_dir.filePath(QStringLiteral("config/Quillmar"));
-        m_places.documentsFolder = m_dir.filePath(QStringLiteral("Documents"));
-        m_places.userHomeFolder = m_dir.path();
+        const std::optional<PrefsLocations> places = corpusDesktop(m_dir.path(), corpus);
+        m_linked = places.has_value();
+        if (places) {
+            m_places = *places;
+        }
         m_chain._Startup();
         app()->prefsLocations = m_places;
         auto dialogs = std::make_unique<SilentDialogs>();

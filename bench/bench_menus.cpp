@@ -17,6 +17,7 @@
 //
 //   bench_menus <home folder> [--runs=N] [--keywords=N]
 // (run with QT_QPA_PLATFORM=offscreen)
+#include "BenchDesktop.h"
 #include "BenchEventLoop.h"
 #include "BenchOutput.h"
 #include "SilentDialogs.h"
@@ -97,16 +98,12 @@ public:
 
     bool open()
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("Documents"));
-        if (!QFile::link(m_corpus, m_dir.filePath(QStringLiteral("Documents/Quillmar")))) {
+        const std::optional<PrefsLocations> places = corpusDesktop(m_dir.path(), m_corpus);
+        if (!places) {
             return check(false, QStringLiteral("the corpus could not be linked"));
         }
-        PrefsLocations places;
-        places.preferencesFolder = m_dir.filePath(QStringLiteral("config/Quillmar"));
-        places.documentsFolder = m_dir.filePath(QStringLiteral("Documents"));
-        places.userHomeFolder = m_dir.path();
         m_chain._Startup();
-        app()->prefsLocations = places;
+        app()->prefsLocations = *places;
         auto silent = std::make_unique<SilentDialogs>();
         m_dialogs = silent.get();
         app()->setDialogs(std::move(silent));

@@ -11,6 +11,7 @@
 //
 //   bench_quicktodo <corpus copy> [--runs=N]
 // (run with QT_QPA_PLATFORM=offscreen.)
+#include "BenchDesktop.h"
 #include "BenchEventLoop.h"
 #include "BenchOutput.h"
 #include "SilentDialogs.h"
@@ -68,19 +69,15 @@ int main(int argc, char** argv)
     const QString corpus = QDir(args.at(1)).absolutePath();
 
     QTemporaryDir desktop;
-    QDir(desktop.path()).mkpath(QStringLiteral("Documents"));
-    if (!QFile::link(corpus, QDir(desktop.path()).filePath(QStringLiteral("Documents/Quillmar")))) {
+    const std::optional<PrefsLocations> places = corpusDesktop(desktop.path(), corpus);
+    if (!places) {
         err() << "cannot link the corpus " << corpus << '\n';
         return 1;
     }
-    PrefsLocations places;
-    places.preferencesFolder = QDir(desktop.path()).filePath(QStringLiteral("config/Quillmar"));
-    places.documentsFolder = QDir(desktop.path()).filePath(QStringLiteral("Documents"));
-    places.userHomeFolder = desktop.path();
     StartupChain chain;
     chain._Startup();
     App* app = chain.app();
-    app->prefsLocations = places;
+    app->prefsLocations = *places;
     auto silent = std::make_unique<SilentDialogs>();
     SilentDialogs* dialogs = silent.get();
     app->setDialogs(std::move(silent));
