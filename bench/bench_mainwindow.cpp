@@ -19,6 +19,9 @@
 //    index file is put back as it was);
 //  - slider: the status slider's moves alone (also part of search), which
 //    write nothing, so they may run on a corpus that must stay untouched;
+//  - themes: a theme chosen on the Themes page with five note windows open,
+//    until the main window, the preview and every note window show its
+//    colours and have repainted (the two themes live in memory only);
 //  - quit: File > Quit (Ctrl+Q) with nothing left to save or write, from the
 //    main window hidden to the end of its process (each run a fresh process,
 //    torn down as the program's entry tears it down).
@@ -26,13 +29,14 @@
 // checked (the row really changed, the note really shown); a failed check or
 // any dialog ends with exit code 1.
 //
-//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|prefs|search|slider|quit]
+//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|prefs|themes|search|slider|quit]
 // (run with QT_QPA_PLATFORM=offscreen; --startup-once and --quit-once are the child runs.)
 #include "BenchDesktop.h"
 #include "BenchEventLoop.h"
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
+#include "core/app/WindowThemeObject.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
@@ -43,6 +47,7 @@
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteSearchText.h"
 #include "core/prefs/PrefsLocations.h"
+#include "core/prefs/PrefsPages.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/TextAbstract.h"
 #include "gui/app/App.h"
@@ -57,9 +62,12 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/mainwin/NoteFileOpener.h"
+#include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowControls.h"
 #include "gui/prefswin/PrefsWindow.h"
 #include "gui/startup/Startup.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -67,6 +75,7 @@
 #include "platform/instance/SingleInstance.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -1022,12 +1031,15 @@ public:
                   QStringLiteral("dialogs: ") + m_desktop->dialogs().notices.join(QStringLiteral(" | ")));
             m_desktop.reset();
         }
-        if (runs("browser") || runs("preview") || runs("save") || runs("prefs")) {
+        if (runs("browser") || runs("preview") || runs("save") || runs("prefs") || runs("themes")) {
             if (!openWindow()) {
                 return;
             }
             if (runs("prefs")) {
                 preferences();
+            }
+            if (runs("themes")) {
+                themes();
             }
             if (runs("browser")) {
                 browser();
@@ -1068,6 +1080,82 @@ public:
             settle();
         }
         row(QStringLiteral("Edit > Preferences... to the window shown"), shown, drawn, QStringLiteral("at once"));
+    }
+
+    // Whether the main window and every note window show the theme's colours.
+    static bool showsTheme(MainWindow* window, const QList<NoteWindow*>& notes, const WindowThemeObject& theme)
+    {
+        if (window->centralWidget()->palette().color(QPalette::Window) != theme.WindowBackColor
+            || window->controls().theCategoryDisplay->palette().color(QPalette::Base) != theme.WindowBackColor) {
+            return false;
+        }
+        for (NoteWindow* note : notes) {
+            if (note->centralWidget()->palette().color(QPalette::Window) != theme.WindowBackColor
+                || note->controls().theNotes->palette().color(QPalette::Base) != theme.NoteFieldBackColor) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A theme chosen in the Themes page's pop-up with five note windows open,
+    // until every window shows it; "With redraw" adds their repaint. Two user
+    // themes of their own colours take turns; they live in memory only.
+    void themes()
+    {
+        Samples chosen, drawn;
+        MainWindow* window = m_desktop->window();
+        App& app = *m_desktop->app();
+        const QString before = app.WindowTheme;
+        const QStringList names = { QStringLiteral("Bench Dusk"), QStringLiteral("Bench Dawn") };
+        for (int i = 0; i < names.size(); ++i) {
+            WindowThemeObject* theme = WindowThemeObject::DuplicateTheme(app, names.at(i));
+            check(theme != nullptr, QStringLiteral("the theme %1 was made").arg(names.at(i)));
+            if (!theme) {
+                return;
+            }
+            theme->WindowBackColor = QColor(40 + 100 * i, 60, 80);
+            theme->NoteFieldBackColor = QColor(200, 180 - 100 * i, 160);
+        }
+        QList<NoteWindow*> notes;
+        for (int i = 0; i < 5; ++i) {
+            NoteWindow* note = window->noteWindows().NewNote_Preface();
+            note->show();
+            notes.append(note);
+        }
+        settle();
+        check(app.GetAllOpenNoteWindodws().size() == 5, QStringLiteral("five note windows open"));
+        PrefsWindow* prefs = window->preferences()._EditPreferences_Action();
+        prefs->GoToPage(PrefsPages::Themes);
+        settle();
+        auto* chooser = prefs->findChild<QComboBox*>(QStringLiteral("ThemeName"));
+        for (int run = 0; run < m_runs * 2; ++run) {
+            const QString name = names.at(run % 2);
+            const int row = chooser->findText(name);
+            QElapsedTimer clock;
+            clock.start();
+            chooser->setCurrentIndex(row);
+            chosen.add(msSince(clock, 0));
+            settle();
+            drawn.add(msSince(clock, 0));
+            const WindowThemeObject* theme = WindowThemeObject::GetTheme(std::as_const(app), name);
+            check(row >= 0 && app.WindowTheme == name && theme && showsTheme(window, notes, *theme),
+                  QStringLiteral("every window shows %1").arg(name));
+        }
+        prefs->close();
+        for (NoteWindow* note : notes) {
+            note->close();
+        }
+        for (const QString& name : names) {
+            WindowThemeObject::DeleteTheme(app, name);
+        }
+        app.WindowTheme = before;
+        window->previewPane()->ManagePreviewPaneAndColors(false, false);
+        settle();
+        row(QStringLiteral("Preferences: a theme chosen, the main window and five note windows recoloured"),
+            chosen,
+            drawn,
+            QStringLiteral("at once"));
     }
 
     void print() const
@@ -1133,7 +1221,7 @@ int main(int argc, char** argv)
     const QStringList args = application.arguments();
     if (args.size() < 2) {
         err() << "usage: bench_mainwindow <home folder> [--runs=N]"
-                 " [--only=startup|browser|preview|save|prefs|search|slider|quit]\n";
+                 " [--only=startup|browser|preview|save|prefs|themes|search|slider|quit]\n";
         return 2;
     }
     const QString corpus = QDir(args.at(1)).absolutePath();

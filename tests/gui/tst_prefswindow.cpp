@@ -136,8 +136,9 @@ void TestPrefsWindow::toolbarAndHomeButtonsStepThroughThePages()
     QCOMPARE(prefs->contentHeight(), 264);
     find<QToolButton>(prefs, "BevelButton7")->click();
     QCOMPARE(prefs->contentHeight(), 401);
-    QVERIFY(!find<QComboBox>(prefs, "ThemeName")->isEnabled());
-    QVERIFY(!find<QPushButton>(prefs, "PushButton6")->isEnabled());
+    // A built-in theme: the chooser and "Set Defaults" answer, the colour rows stay below the edge.
+    QVERIFY(find<QComboBox>(prefs, "ThemeName")->isEnabled());
+    QVERIFY(find<QPushButton>(prefs, "PushButton6")->isEnabled());
     press("HomeBtn");
     QCOMPARE(prefs->currentPage(), PrefsPages::Home);
     QCOMPARE(prefs->contentHeight(), 260);

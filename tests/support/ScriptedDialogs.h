@@ -59,6 +59,7 @@ public:
     QList<FileRequest> fileRequests; // every open dialog, in order
     QList<FileRequest> saveRequests; // every save dialog, in order
     QList<FileRequest> folderRequests; // every folder chooser, in order
+    QList<TextRequest> textRequests; // every text prompt, in order
     QList<Asked> asked;
 
     bool allAnswersUsed() const { return m_answers.empty(); }
@@ -70,6 +71,7 @@ public:
         fileRequests.clear();
         saveRequests.clear();
         folderRequests.clear();
+        textRequests.clear();
         asked.clear();
     }
 
@@ -107,7 +109,11 @@ public:
         folderRequests.append(request);
         return take(Kind::Folder, request.caption);
     }
-    std::optional<QString> promptText(const TextRequest& request) override { return take(Kind::Text, request.title); }
+    std::optional<QString> promptText(const TextRequest& request) override
+    {
+        textRequests.append(request);
+        return take(Kind::Text, request.title);
+    }
     std::optional<QString> promptPassword(const PasswordRequest& request) override
     {
         return take(Kind::Password, request.message);

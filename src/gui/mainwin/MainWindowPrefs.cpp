@@ -5,6 +5,7 @@
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
+#include "gui/mainwin/PreviewPane.h"
 #include "gui/prefswin/PrefsWindow.h"
 
 #include <QMenuBar>
@@ -83,4 +84,9 @@ bool MainWindowPrefs::switchNotesFolder(const QString& homePath)
     notice.icon = DialogIcon::Caution;
     m_app.dialogs().showNotice(notice);
     return false;
+}
+
+void MainWindowPrefs::ManagePreviewPaneAndColors()
+{
+    m_window.previewPane()->ManagePreviewPaneAndColors(false, false);
 }

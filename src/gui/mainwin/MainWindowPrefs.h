@@ -33,6 +33,7 @@ public:
     void ArmLockTimer() override;
     void setNoteWindowToolbarHeaderState(const QString& state) override;
     bool switchNotesFolder(const QString& homePath) override;
+    void ManagePreviewPaneAndColors() override;
 
 private:
     MainWindow& m_window;

@@ -4,8 +4,12 @@
 #include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/attachments/AttachmentListView.h"
 #include "gui/mainwin/MainWindowControls.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowColours.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/resources/InterfacePictures.h"
 #include "gui/windows/ControlEventFilter.h"
 
@@ -16,6 +20,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -127,7 +132,22 @@ void PreviewHeader::recolour()
     setColor(m_window.centralWidget(), QPalette::Window, theme->WindowBackColor);
     setColor(m_controls.theCategoryDisplay, QPalette::Base, theme->WindowBackColor);
     setColor(m_controls.theTitleDisplay, QPalette::Base, theme->WindowBackColor);
-    // Note windows repaint themselves in the theme once they are built.
+    for (QWidget* window : m_app.GetAllOpenNoteWindodws()) {
+        if (auto* note = qobject_cast<NoteWindow*>(window)) {
+            NoteWindowColours::apply(*note, *theme);
+        }
+    }
+    // The strip keeps its own copy of the window colour; the lists and the
+    // bottom bar read the theme as they paint.
+    m_controls.TopControls->setTheme(*theme);
+    for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*> { m_controls.AttListBox,
+                                                                               m_controls.ToDoListBox,
+                                                                               m_controls.CategoryTable,
+                                                                               m_controls.TitleTable,
+                                                                               m_controls.DetailsTable }) {
+        list->viewport()->update();
+    }
+    m_controls.BottomBar->update();
 }
 
 void PreviewHeader::TogglePreviewPane(bool enabled)

@@ -20,6 +20,7 @@
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindowClosing.h"
+#include "gui/notewin/NoteWindowColours.h"
 #include "gui/notewin/NoteWindowDivider.h"
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin/NoteWindowMenus.h"
@@ -229,6 +230,11 @@ void NoteWindow::Event_Open(const OpenState& open)
         = NoteWindowStartState::toolbarHeaderState(open.NoteWindowToolbarHeaderState);
     ToggleToolbar(state.toolbar);
     ToggleNoteHeader(state.header);
+    // Opened in the current theme, so a new note's text shows it as a shown note's does.
+    if (const WindowThemeObject* theme
+        = WindowThemeObject::GetTheme(static_cast<const AppSettings&>(app()), QString())) {
+        NoteWindowColours::apply(*this, *theme);
+    }
 }
 
 NoteWindowDisplayBuilder::Context NoteWindow::displayContext() const

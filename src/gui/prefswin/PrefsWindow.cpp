@@ -95,10 +95,13 @@ void PrefsWindow::buildPages()
     new PrefsStartupPage(addPage("StartupPage"), m_app);
     new PrefsSearchingPage(addPage("SearchingPage"), m_app);
     new PrefsHistoryPage(addPage("HistoryPage"), m_app);
-    m_themes = new PrefsThemesPage(addPage("ThemesPage"), m_app);
+    m_themes = new PrefsThemesPage(addPage("ThemesPage"), m_app, m_app.dialogs(), m_host);
+    connect(m_themes, &PrefsThemesPage::heightChanged, this, &PrefsWindow::fitHeight);
     new PrefsWindowDefaultsPage(addPage("WindowDefaultsPage"), m_app, m_app.FontList, m_host);
     m_folders = new PrefsFoldersPage(addPage("DefaultFoldersPage"), m_app, m_host);
     new PrefsToDosPage(addPage("ToDosPage"), m_app);
+    // Before the window's own opening, which shows the first page.
+    m_themes->ThemeName_Open();
 }
 
 int PrefsWindow::menuBarHeight() const
@@ -115,8 +118,13 @@ void PrefsWindow::GoToPage(int page)
     }
     m_panel->setCurrentIndex(shown);
     m_header->setText(PrefsPages::header(shown));
+    fitHeight();
+}
+
+void PrefsWindow::fitHeight()
+{
     // A fixed size keeps the window's top edge where it is.
-    setFixedHeight(PrefsPages::height(shown, m_themes->hidesColourRows()) + menuBarHeight());
+    setFixedHeight(PrefsPages::height(currentPage(), m_themes->hidesColourRows()) + menuBarHeight());
 }
 
 PrefsPages::Page PrefsWindow::currentPage() const

@@ -53,6 +53,7 @@ private:
     void AttachOption_Open();
     void Event_Open();
     void Event_Close();
+    void fitHeight();
     int menuBarHeight() const;
 
     App& m_app;

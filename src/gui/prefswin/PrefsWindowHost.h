@@ -22,6 +22,8 @@ public:
     virtual void ArmLockTimer() = 0;
     // The "toolbar,header" state the next note window opens with.
     virtual void setNoteWindowToolbarHeaderState(const QString& state) = 0;
+    // Repaints the main window and every visible note window in the current theme.
+    virtual void ManagePreviewPaneAndColors() = 0;
 
     // Moves the program to the notes home folder `homePath` (ending with "/"):
     // closes the note windows, settles the preview and the index writes, then
