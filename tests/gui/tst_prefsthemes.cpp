@@ -189,6 +189,7 @@ private Q_SLOTS:
     void emptyNameGivesStandard();
     void deleteAndSetDefaultsEndAtStandard_data();
     void deleteAndSetDefaultsEndAtStandard();
+    void staleDeleteRowKeepsTheBuiltIns();
     void swatchFace_data();
     void swatchFace();
     void swatchesRepaintWhenAThemeBecomesCurrent();
@@ -370,6 +371,30 @@ void TestPrefsThemes::deleteAndSetDefaultsEndAtStandard()
     QCOMPARE(prefs->contentHeight(), 401);
     QCOMPARE(editingEnabled(prefs), 0);
     prefs->close();
+}
+
+// Two windows: one deletes the theme the other still shows; the other's
+// delete row then finds a built-in theme current and removes nothing.
+void TestPrefsThemes::staleDeleteRowKeepsTheBuiltIns()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.makeTheme(QStringLiteral("Night"), QStringLiteral("Built-in Light"));
+    PrefsWindow* first = s.openPrefs();
+    PrefsWindow* second = s.openPrefs();
+    choose(find<QComboBox>(second, "ThemeName"), QStringLiteral("Delete this Theme..."));
+    QCOMPARE(s.app().WindowTheme, QStringLiteral("Built-in Standard"));
+    auto* stale = find<QComboBox>(first, "ThemeName");
+    QCOMPARE(stale->currentText(), QStringLiteral("Night"));
+    choose(stale, QStringLiteral("Delete this Theme..."));
+    QCOMPARE(
+        WindowThemeObject::GetThemeNames(s.app(), -1),
+        QStringList({ "Built-in Standard", "Built-in Dark", "Built-in Light", "Built-in Cool", "Built-in Classic" }));
+    QCOMPARE(s.app().WindowTheme, QStringLiteral("Built-in Standard"));
+    QCOMPARE(stale->currentIndex(), 0);
+    QVERIFY(!rowsOf(stale).contains(QStringLiteral("Night")));
+    first->close();
+    second->close();
 }
 
 void TestPrefsThemes::swatchFace_data()

@@ -140,6 +140,11 @@ void PreviewHeader::recolour()
     // The strip keeps its own copy of the window colour; the lists and the
     // bottom bar read the theme as they paint.
     m_controls.TopControls->setTheme(*theme);
+    m_controls.BottomBar->update();
+    // In front, the window has just drawn its lists (a note shown or cleared).
+    if (QApplication::activeWindow() == &m_window) {
+        return;
+    }
     for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*> { m_controls.AttListBox,
                                                                                m_controls.ToDoListBox,
                                                                                m_controls.CategoryTable,
@@ -147,7 +152,6 @@ void PreviewHeader::recolour()
                                                                                m_controls.DetailsTable }) {
         list->viewport()->update();
     }
-    m_controls.BottomBar->update();
 }
 
 void PreviewHeader::TogglePreviewPane(bool enabled)
