@@ -266,7 +266,7 @@ void TestMenuEnabling::unansweredStayDisabled()
     for (const MenuEnabling::Item& item : outcome.items) {
         QCOMPARE(item.enabled, item.command == MenuCommand::FileNew);
     }
-    QCOMPARE(outcome.item(MenuCommand::FileUpdateiPod)->caption, QStringLiteral("Update iPod"));
+    QCOMPARE(outcome.item(MenuCommand::FileUpdateiPod)->caption, QStringLiteral("Update Pages"));
     QCOMPARE(outcome.submenu(MenuEnabling::Submenu::FileAttachments)->enabled, std::optional<bool>(false));
 
     state.answered = everyCommand();

@@ -82,7 +82,7 @@ const QList<MenuExpectation> Menus = {
         "LockUnlockSeperator|-",
         "FileUnlockNotes|Lock/Unlock Encryption|Ctrl+L",
         "UntitledItem|-",
-        "FileUpdateiPod|Update iPod|",
+        "FileUpdateiPod|Update Pages|",
         "UntitledItem|-",
         "FilePageSetup|Page Setup...|",
         "FilePrint|Print|Ctrl+P",

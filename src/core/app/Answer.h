@@ -29,4 +29,7 @@ enum class Answer
     TryAgain,
     CloseWithoutSaving,
     ChooseFolder,
+    All,
+    OpenOnly,
+    Replace,
 };

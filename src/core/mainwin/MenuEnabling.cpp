@@ -125,7 +125,7 @@ MenuEnabling::Outcome MenuEnabling::pass(const State& s)
 
     pass.set(MenuCommand::FileExport, selected && path && !s.toDoView);
     Item& iPod = pass.set(MenuCommand::FileUpdateiPod, !s.iPodVolume.isEmpty() && !s.loading);
-    iPod.caption = iPod.enabled ? tr("Update \"%1\"").arg(s.iPodVolume) : tr("Update iPod");
+    iPod.caption = iPod.enabled ? tr("Update \"%1\"").arg(s.iPodVolume) : tr("Update Pages");
 
     Outcome outcome = pass.take();
     outcome.historySort = alphabetical ? QStringLiteral("a") : QStringLiteral("c");

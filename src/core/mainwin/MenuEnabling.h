@@ -48,7 +48,7 @@ public:
         bool attachmentCurrentRow = false;
         bool previewPathShown = false; // the preview's note has a file
         bool notesTextFocused = false; // the preview's note text has the keyboard focus
-        QString iPodVolume; // the name of the set iPod folder's volume; empty when none or gone
+        QString iPodVolume; // the name of the preferences' pages folder; empty when none or gone
     };
 
     struct Item

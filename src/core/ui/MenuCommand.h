@@ -28,6 +28,7 @@ enum class MenuCommand
     FileUpdateExistingNote,
     FileExport,
     FileUpdateiPod,
+    IndexExporttoHTML,
     IndexReloadCurrentIndex,
     RebuildIndexFile,
     RebuildIndexandNotes,

@@ -28,6 +28,7 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowMenus.h"
 #include "gui/mainwin/MainWindowPrefs.h"
+#include "gui/mainwin/MainWindowPages.h"
 #include "gui/mainwin/MainWindowPrint.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowTextCommands.h"
@@ -142,6 +143,7 @@ void MainWindow::joinParts(App& app)
     m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
     m_addressBook = std::make_unique<MainWindowAddressBook>(*this, app);
     m_print = std::make_unique<MainWindowPrint>(*this, app);
+    m_pages = std::make_unique<MainWindowPages>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_helpCommands = new MainWindowHelpCommands(*this, app);
     m_textCommands = new MainWindowTextCommands(*this, app);
@@ -156,6 +158,7 @@ MainWindow::~MainWindow()
     // control event reaches a part that is being destroyed.
     m_prefs.reset();
     m_bulk.reset();
+    m_pages.reset();
     m_loading.reset();
     // The progress and log windows are windows of their own, not children of
     // this one, so nothing else deletes them.
@@ -270,6 +273,7 @@ MainWindow::JobsStop MainWindow::stopJobsForQuit()
     // stops before its next note.
     m_loading->stopLoad();
     m_bulk->stopForQuit();
+    m_pages->stopForQuit();
     if (!m_loading->isRebuilding()) {
         return waitForIndexWrites();
     }
@@ -411,6 +415,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowPrint::isPrintCommand(command)) {
         return m_print && m_print->answers(command);
     }
+    if (MainWindowPages::isPagesCommand(command)) {
+        return m_pages && m_pages->answers(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
@@ -532,6 +539,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowPrint::isPrintCommand(command)) {
         return m_print && m_print->run(command);
+    }
+    if (MainWindowPages::isPagesCommand(command)) {
+        return m_pages && m_pages->run(command);
     }
     switch (command) {
     case MenuCommand::FileGetInfo:

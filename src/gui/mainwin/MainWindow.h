@@ -36,6 +36,7 @@ class MainWindowInfo;
 class MainWindowLock;
 class MainWindowMenus;
 class MainWindowPrefs;
+class MainWindowPages;
 class MainWindowPrint;
 class MainWindowSaving;
 class MainWindowTextCommands;
@@ -178,6 +179,7 @@ public:
     // note window's, plain) printed with that window's page setup when it has one.
     void PrintNote(const std::optional<NoteItem>& note, const QString& pageSetup = QString());
     MainWindowPrint& print() const { return *m_print; }
+    MainWindowPages& pages() const { return *m_pages; }
 
     // What the application and the attachment drops ask of the main window.
     QWidget* mainWidget() override { return this; }
@@ -236,6 +238,7 @@ private:
     std::unique_ptr<MainWindowAttachmentCommands> m_attachmentMenus;
     std::unique_ptr<MainWindowAddressBook> m_addressBook;
     std::unique_ptr<MainWindowPrint> m_print;
+    std::unique_ptr<MainWindowPages> m_pages;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window

@@ -18,6 +18,7 @@
 #include "gui/menus/MenuText.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,13 +28,14 @@
 
 namespace {
 
-// The volume an iPod folder stands for is the folder itself, as it is mounted.
+// "Update Pages" names the pages folder itself.
 QString iPodVolume(const QString& path)
 {
     if (path.isEmpty()) {
         return QString();
     }
-    const QFileInfo folder(path);
+    // The preferences keep the folder with a closing "/", which has no name of its own.
+    const QFileInfo folder(QDir::cleanPath(path));
     return folder.isDir() ? folder.fileName() : QString();
 }
 

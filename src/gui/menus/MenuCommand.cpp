@@ -34,6 +34,7 @@ constexpr Row s_rows[] = {
     { MenuCommand::FileUpdateExistingNote, "FileUpdateExistingNote" },
     { MenuCommand::FileExport, "FileExport" },
     { MenuCommand::FileUpdateiPod, "FileUpdateiPod" },
+    { MenuCommand::IndexExporttoHTML, "IndexExporttoHTML" },
     { MenuCommand::IndexReloadCurrentIndex, "IndexReloadCurrentIndex" },
     { MenuCommand::RebuildIndexFile, "RebuildIndexFile" },
     { MenuCommand::RebuildIndexandNotes, "RebuildIndexandNotes" },

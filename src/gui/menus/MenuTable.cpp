@@ -39,7 +39,7 @@ QList<MenuItemDef> fileMenuItems()
         {"LockUnlockSeperator", "-", "", "FileMenu", true, K::Plain},
         {"FileUnlockNotes", "Lock/Unlock Encryption", "Cmd+L", "FileMenu", true, K::Plain},
         {"UntitledItem", "-", "", "FileMenu", true, K::Plain},
-        {"FileUpdateiPod", "Update iPod", "", "FileMenu", true, K::Plain},
+        {"FileUpdateiPod", "Update Pages", "", "FileMenu", true, K::Plain},
         {"UntitledItem", "-", "", "FileMenu", true, K::Plain},
         {"FilePageSetup", "Page Setup...", "", "FileMenu", true, K::Plain},
         {"FilePrint", "Print", "Cmd+P", "FileMenu", false, K::Plain},
