@@ -1,5 +1,7 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/output/PrintSettings.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
 #include "gui/browser/DetailsRows.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
@@ -102,6 +104,8 @@ private Q_SLOTS:
     void rangeEndingInTheSecondNote();
     void toDoListToPdf();
     void lockedEncryptedNoteIsLeftOut();
+    void encryptedNoteReadFromItsFile_data();
+    void encryptedNoteReadFromItsFile();
     void menuItemsAnswered();
     void noteWindowPrintsItsNoteOnItsPageSetup();
 };
@@ -293,6 +297,47 @@ void TestPrinting::lockedEncryptedNoteIsLeftOut()
     QCOMPARE(f.dialogs->notices.size(), 2);
     QCOMPARE(f.dialogs->notices.at(0).message, MainWindowPrint::lockedNotesMessage(1));
     QCOMPARE(f.dialogs->notices.at(1).message, MainWindowPrint::nothingToPrintMessage());
+}
+
+void TestPrinting::encryptedNoteReadFromItsFile_data()
+{
+    QTest::addColumn<bool>("unlocked");
+    QTest::newRow("unlocked: printed opened") << true;
+    QTest::newRow("locked: left out") << false;
+}
+
+// A selected row's note is read from its file, where an encrypted note's
+// fields are still sealed: they print opened or not at all, never sealed.
+void TestPrinting::encryptedNoteReadFromItsFile()
+{
+    QFETCH(bool, unlocked);
+    Printing f;
+    QVERIFY(f.startWith({ noteWith("A", "plain words") }));
+    NoteCipher& cipher = f.app().noteCipher();
+    cipher.setNewSaltLimits({ 1, 8 });
+    cipher.setSaltFilePath(f.outside.filePath(QStringLiteral("salt")));
+    SecurityError error;
+    QVERIFY(cipher.unlock(QStringLiteral("pass word"), &error));
+    std::optional<NoteItem> sealed = f.stored(QStringLiteral("A"));
+    QVERIFY(sealed);
+    sealed->Encryption = true;
+    QVERIFY(EncryptedFields::EncodeEncryptedFields(*sealed, cipher, &error));
+    TestFiles::write(f.nativePathOf(QStringLiteral("A")), NoteFileWriter::document(*sealed, {}));
+    if (!unlocked) {
+        cipher.lock();
+    }
+    f.selectRows({ 0 });
+    f.print->options([](PrintOptions&) { return true; });
+    f.print->printTo({ f.pdf("sealed.pdf") });
+    f.dialogs->notices.clear();
+    f.main->PrintNote(std::nullopt);
+    if (unlocked) {
+        QCOMPARE(f.last().printedTexts, QStringList({ QStringLiteral("plain words") }));
+    } else {
+        QVERIFY(f.last().printedTexts.isEmpty());
+        QVERIFY(!f.dialogs->notices.isEmpty());
+        QCOMPARE(f.dialogs->notices.at(0).message, MainWindowPrint::lockedNotesMessage(1));
+    }
 }
 
 void TestPrinting::menuItemsAnswered()

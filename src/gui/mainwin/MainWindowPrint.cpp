@@ -94,6 +94,9 @@ void MainWindowPrint::readInto(QList<NoteItem>& notes, QStringList& taken, const
     BrowserPane* browser = m_window.browserPane();
     // An unreadable file has been reported by the reader; the rest print.
     if (std::optional<NoteItem> read = browser ? browser->MakeNoteItemFromXML(path, false) : std::nullopt) {
+        // The reader leaves an encrypted note's fields sealed without marking
+        // them so; marked, they are opened or left out, never printed sealed.
+        read->isEncoded = read->Encryption;
         notes.append(std::move(*read));
     }
 }
@@ -207,6 +210,7 @@ void MainWindowPrint::PrintNote(const std::optional<NoteItem>& note, const QStri
     }
     for (const NoteItem& n : notes) {
         m_lastRun.printedPaths.append(n.Path);
+        m_lastRun.printedTexts.append(n.Note);
     }
     const auto grouping = PrintSettings::GroupBy(chosen.groupBy);
     QList<ToDoPrintEntry> entries;

@@ -40,6 +40,7 @@ public:
         int pagesLaidOut = 0;
         int notesComposed = 0;
         QStringList printedPaths;
+        QStringList printedTexts;
     };
     const LastRun& lastRun() const { return m_lastRun; }
 
