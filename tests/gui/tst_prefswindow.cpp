@@ -546,7 +546,10 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     QCOMPARE(s.dialogs().notices.size(), 1);
     QCOMPARE(s.dialogs().notices.first().message, PrefsFoldersPage::rebuildNotice());
     QCOMPARE(s.dialogs().notices.first().icon, DialogIcon::Stop);
+    // Saves meanwhile leave the index to the rebuild, which enters them when it ends.
+    QVERIFY(s.main->state().isIndexRebuilding);
     QTRY_VERIFY(!s.main->loading().isRebuilding());
+    QVERIFY(!s.main->state().isIndexRebuilding);
     QCOMPARE(s.dialogs().notices.size(), 1);
     QVERIFY(s.main->loading().store());
     QCOMPARE(s.main->loading().store()->homePath(), newHome);

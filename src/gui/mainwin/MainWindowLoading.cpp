@@ -74,7 +74,11 @@ void MainWindowLoading::makeUpkeep(NoteStore& store)
         settings.VersionFromPrefs = m_app.VersionFromPrefs;
         return settings;
     });
+    // Saves and deletions leave the index to the rebuild meanwhile; it enters
+    // them once it has ended.
+    connect(m_upkeep.get(), &IndexUpkeep::rebuildStarted, this, [this] { m_window.state().isIndexRebuilding = true; });
     connect(m_upkeep.get(), &IndexUpkeep::rebuildFinished, this, [this](bool replaced) {
+        m_window.state().isIndexRebuilding = false;
         // Saves refused until the index was rebuilt may go from now on.
         if (replaced) {
             m_needsRebuild = false;
