@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -130,6 +131,8 @@ private Q_SLOTS:
     void setFolderCancelKeepsBothPaths();
     void setFolderOnWorkRebuildsInItsQuillmarFolder();
     void setFolderKeptByARefusingNoteWindow();
+    void setFolderClosesNoteWindowsInTheOldFolder_data();
+    void setFolderClosesNoteWindowsInTheOldFolder();
 };
 
 void TestPrefsWindow::opensOverTheMainWindowOnHome()
@@ -616,6 +619,46 @@ void TestPrefsWindow::setFolderKeptByARefusingNoteWindow()
     QCOMPARE(TempPrefsLocations::readAll(indexFileOf(home)), index);
     s.dialogs().answerChoice(Answer::DontSave);
     window->close();
+    prefs->close();
+}
+
+// The note windows close before the folder changes, as at quit: a saved
+// note lands in the folder it came from, and its index file holds it.
+void TestPrefsWindow::setFolderClosesNoteWindowsInTheOldFolder_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Save") << Answer::Save << true;
+    QTest::newRow("Don't Save") << Answer::DontSave << false;
+}
+
+void TestPrefsWindow::setFolderClosesNoteWindowsInTheOldFolder()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, saved);
+    Started s;
+    QVERIFY(s.start());
+    const QString oldHome = s.app().QuillmarFolderPath;
+    const QString oldDocs = s.app().QuillmarDocsPath;
+    const QString work = s.scratch.places.path(QStringLiteral("Work"));
+    QVERIFY(QDir().mkpath(work));
+    QPointer<NoteWindow> window = typedNote(s, QStringLiteral("Closing"));
+    QVERIFY(window);
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+
+    scriptFolderChoice(s.dialogs(), work);
+    s.dialogs().answerChoice(answer);
+    find<QPushButton>(prefs, "PushButton1")->click();
+
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QTRY_VERIFY(!window || !window->isVisible());
+    QCOMPARE(s.app().QuillmarFolderPath, work + QStringLiteral("/Quillmar/"));
+    QTRY_VERIFY(!s.main->loading().isRebuilding());
+    QCOMPARE(QFileInfo::exists(oldDocs + QStringLiteral("/Home/Closing")), saved);
+    QVERIFY(!QFileInfo::exists(s.app().QuillmarDocsPath + QStringLiteral("/Home")));
+    QCOMPARE(TempPrefsLocations::readAll(indexFileOf(oldHome)).contains("<Title>Closing</Title>"), saved);
+    QVERIFY(!TempPrefsLocations::readAll(indexFileOf(s.app().QuillmarFolderPath)).contains("Closing"));
     prefs->close();
 }
 
