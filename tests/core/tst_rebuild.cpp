@@ -273,6 +273,72 @@ private Q_SLOTS:
                  "to date.");
     }
 
+    // Notes saved and deleted while the rebuild runs, after it read the
+    // folder, are in the index in use and its file once it has ended: the
+    // rebuilt one, or the old one when the rebuild was cancelled.
+    void notesChangedMeanwhileEnterTheIndexInUse_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::newRow("rebuilt") << -1;
+        QTest::newRow("cancelled") << 1;
+    }
+
+    void notesChangedMeanwhileEnterTheIndexInUse()
+    {
+        QFETCH(int, cancelAt);
+        TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
+        TestFiles::write(doc("Home/Shed/Shed.Quillmo"), noteFile("Home", "Shed", ":Home:Shed:Shed.Quillmo"));
+        Rig rig(m_docs, m_home);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
+        QVERIFY(rebuild(rig.upkeep));
+        const IndexObject* first = rig.upkeep.thisIndex();
+        // Found by the rebuild before the note that holds it is saved.
+        TestFiles::write(doc("Home/Late/Attachments/late.pdf"), "late");
+        rig.view.cancelAt = cancelAt;
+        rig.view.noteUpdates = 0;
+        bool changed = false;
+        rig.view.onUpdate = [&](const QString& message) {
+            if (changed || message != QLatin1String("Identifying Quillmar files...")) {
+                return;
+            }
+            changed = true;
+            QString error;
+            QVERIFY2(
+                rig.store.writeNote(
+                    ":Home:Late:Late.Quillmo",
+                    noteFile("Home", "Late", ":Home:Late:Late.Quillmo", "2.0.0", { ":Home:Late:Attachments:late.pdf" }),
+                    &error),
+                qPrintable(error));
+            QVERIFY2(rig.store.writeNote(
+                         ":Work:Plans:Plan.Quillmo", noteFile("Work", "Renamed", ":Work:Plans:Plan.Quillmo"), &error),
+                     qPrintable(error));
+            QVERIFY2(rig.store.deleteNote(":Home:Shed:Shed.Quillmo", &error), qPrintable(error));
+        };
+
+        QCOMPARE(rebuild(rig.upkeep), cancelAt < 0);
+
+        QVERIFY(changed);
+        const IndexObject* index = rig.upkeep.thisIndex();
+        QCOMPARE(index == first, cancelAt >= 0);
+        QStringList paths = index->pathsList();
+        paths.sort(Qt::CaseInsensitive);
+        QCOMPARE(paths, QStringList({ ":Home:Late:Late.Quillmo", ":Work:Plans:Plan.Quillmo" }));
+        QCOMPARE(index->dList().at(index->GetPathIndex(":Work:Plans:Plan.Quillmo"))->tName, QStringLiteral("Renamed"));
+        QVERIFY(rig.store.waitForIndexWrites());
+        IndexFileReader::Contents contents;
+        QString error;
+        QVERIFY2(IndexFileReader::readFile(m_indexPath, &contents, &error), qPrintable(error));
+        QStringList written;
+        for (const NoteItem& note : contents.notes) {
+            written.append(note.Path + QLatin1Char(' ') + note.Title);
+        }
+        written.sort(Qt::CaseInsensitive);
+        QCOMPARE(written, QStringList({ ":Home:Late:Late.Quillmo Late", ":Work:Plans:Plan.Quillmo Renamed" }));
+        QVERIFY(!rig.store.isWatchingNoteChanges());
+        QCOMPARE(TestFiles::contents(doc("Home/Late/Attachments/late.pdf")), QByteArray("late"));
+        QVERIFY(!QFileInfo::exists(home("Orphaned Attachments")));
+    }
+
     void failedWriteKeepsTheOldIndex_data()
     {
         QTest::addColumn<bool>("parentIsFile");

@@ -1,7 +1,13 @@
+#include "core/index/IndexObject.h"
+#include "core/indexfile/IndexFileReader.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/prefs/PrefsPages.h"
 #include "core/security/IdleLockCountdown.h"
+#include "core/storage/NoteStore.h"
+#include "gui/mainwin/MainWindowBookmarks.h"
+#include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowPrefs.h"
@@ -9,6 +15,8 @@
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowControls.h"
+#include "gui/prefswin/PrefsFoldersPage.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "gui/prefswin/PrefsWindow.h"
 #include "support/MainWindowStart.h"
 #include "support/ManualCountdownTimer.h"
@@ -20,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -49,6 +58,40 @@ template <typename T> T* find(PrefsWindow* window, const char* name)
         qFatal("no control %s", name);
     }
     return child;
+}
+
+// Continue, Select, and the folder named in the folder dialog.
+void scriptFolderChoice(ScriptedDialogs& dialogs, const QString& folder)
+{
+    dialogs.pressCaption(QStringLiteral("Continue"));
+    dialogs.pressCaption(QStringLiteral("Select"));
+    dialogs.answer(Kind::Folder, folder);
+}
+
+// A new note window with a category, a title and some text typed in, unsaved.
+NoteWindow* typedNote(Started& s, const QString& title)
+{
+    NoteWindow* window = s.main->noteWindows().NewNote_Preface();
+    if (!window) {
+        return nullptr;
+    }
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        return nullptr;
+    }
+    const NoteWindowControls& c = window->controls();
+    c.theCategory->lineEdit()->setFocus();
+    QTest::keyClicks(c.theCategory->lineEdit(), QStringLiteral("Home"));
+    c.theTitle->lineEdit()->setFocus();
+    QTest::keyClicks(c.theTitle->lineEdit(), title);
+    c.theNotes->setFocus();
+    QTest::keyClicks(c.theNotes, QStringLiteral("Hello world"));
+    return window->state().shown.isNoteDirty ? window : nullptr;
+}
+
+QString indexFileOf(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("Quillmar Index.xml"));
 }
 
 QStringList windowMenuTitles(App& app)
@@ -86,6 +129,10 @@ private Q_SLOTS:
     void pagesFolderAndScope();
     void setFolderRefusesWhileTheIndexLoads();
     void setFolderCancelKeepsBothPaths();
+    void setFolderOnWorkRebuildsInItsQuillmarFolder();
+    void setFolderKeptByARefusingNoteWindow();
+    void setFolderClosesNoteWindowsInTheOldFolder_data();
+    void setFolderClosesNoteWindowsInTheOldFolder();
 };
 
 void TestPrefsWindow::opensOverTheMainWindowOnHome()
@@ -465,6 +512,154 @@ void TestPrefsWindow::setFolderCancelKeepsBothPaths()
     QVERIFY(s.dialogs().notices.isEmpty());
     QCOMPARE(s.app().QuillmarFolderPath, home);
     QCOMPARE(s.app().QuillmarDocsPath, docs);
+    prefs->close();
+}
+
+// "Select" on a folder named Work moves the program to Work/Quillmar/: the
+// notice, a rebuild that writes the new folder's index file, the old folder
+// untouched; a note saved afterwards lands in the new folder.
+void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
+{
+    Started s;
+    QVERIFY(s.start());
+    const QString oldHome = s.app().QuillmarFolderPath;
+    const QString oldDocs = s.app().QuillmarDocsPath;
+    // A note in the old folder, whose index file then holds it.
+    NoteWindow* before = typedNote(s, QStringLiteral("Before"));
+    QVERIFY(before);
+    before->TB_Action(QStringLiteral("Save"));
+    const QString beforePath = before->CurrentFilePath();
+    QVERIFY(!beforePath.isEmpty());
+    before->close();
+    QVERIFY(s.main->loading().store()->waitForIndexWrites());
+    const QByteArray oldIndex = TempPrefsLocations::readAll(indexFileOf(oldHome));
+    QVERIFY(oldIndex.contains(("<Path>" + beforePath + "</Path>").toUtf8()));
+    const QString work = s.scratch.places.path(QStringLiteral("Work"));
+    QVERIFY(QDir().mkpath(work));
+    const QString newHome = work + QStringLiteral("/Quillmar/");
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+
+    scriptFolderChoice(s.dialogs(), work);
+    find<QPushButton>(prefs, "PushButton1")->click();
+
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QCOMPARE(s.app().QuillmarFolderPath, newHome);
+    QCOMPARE(s.app().QuillmarDocsPath, newHome + QStringLiteral("Quillmar Documents"));
+    QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(newHome));
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QCOMPARE(s.dialogs().notices.first().message, PrefsFoldersPage::rebuildNotice());
+    QCOMPARE(s.dialogs().notices.first().icon, DialogIcon::Stop);
+    // Saves meanwhile leave the index to the rebuild, which enters them when it ends.
+    QVERIFY(s.main->state().isIndexRebuilding);
+    QTRY_VERIFY(!s.main->loading().isRebuilding());
+    QVERIFY(!s.main->state().isIndexRebuilding);
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    QVERIFY(s.main->loading().store());
+    QCOMPARE(s.main->loading().store()->homePath(), newHome);
+    QVERIFY(!s.main->loading().indexNeedsRebuild());
+    IndexFileReader::Contents contents;
+    QString error;
+    QVERIFY2(IndexFileReader::read(TempPrefsLocations::readAll(indexFileOf(newHome)), &contents, &error),
+             qPrintable(error));
+    QCOMPARE(TempPrefsLocations::readAll(indexFileOf(oldHome)), oldIndex);
+    // What was bound to the old folder follows: the bookmarks file, the history.
+    QCOMPARE(QFileInfo(s.main->bookmarks()->list()->filePath()).absolutePath() + QLatin1Char('/'), newHome);
+    QVERIFY(s.main->history()->NoteHistory().BackStack.isEmpty());
+    QVERIFY(!s.main->history()->NoteHistory().Holder);
+
+    NoteWindow* window = typedNote(s, QStringLiteral("Moved"));
+    QVERIFY(window);
+    window->TB_Action(QStringLiteral("Save"));
+    QVERIFY2(s.dialogs().notices.size() == 1, qPrintable(s.dialogs().notices.last().message));
+    const QString path = window->CurrentFilePath();
+    QVERIFY(path.startsWith(QStringLiteral(":Home:Moved:"), Qt::CaseInsensitive));
+    ScriptedDialogs quiet;
+    QVERIFY(NoteFileReader(s.app().QuillmarDocsPath, quiet).MakeNoteItemFromXML(path));
+    QVERIFY(!QFileInfo::exists(oldDocs + QStringLiteral("/Home/Moved")));
+    QVERIFY(s.main->loading().thisIndex()->GetPathIndex(path) >= 0);
+    QVERIFY(s.main->loading().thisIndex()->GetPathIndex(beforePath) < 0);
+    QVERIFY(s.main->loading().store()->waitForIndexWrites());
+    QVERIFY(TempPrefsLocations::readAll(indexFileOf(newHome)).contains(("<Path>" + path + "</Path>").toUtf8()));
+    QCOMPARE(TempPrefsLocations::readAll(indexFileOf(oldHome)), oldIndex);
+    window->close();
+    prefs->close();
+}
+
+// A note window that keeps its edits (Cancel at its save question) keeps the
+// program in its folder: both paths, the store and the index stay.
+void TestPrefsWindow::setFolderKeptByARefusingNoteWindow()
+{
+    Started s;
+    QVERIFY(s.start());
+    const QString home = s.app().QuillmarFolderPath;
+    const QString docs = s.app().QuillmarDocsPath;
+    const QByteArray index = TempPrefsLocations::readAll(indexFileOf(home));
+    NoteStore* store = s.main->loading().store();
+    const IndexObject* shown = s.main->loading().thisIndex();
+    NoteWindow* window = typedNote(s, QStringLiteral("Kept"));
+    QVERIFY(window);
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+
+    scriptFolderChoice(s.dialogs(), s.scratch.places.path(QStringLiteral("Work")));
+    s.dialogs().answerChoice(Answer::Cancel);
+    find<QPushButton>(prefs, "PushButton1")->click();
+
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QVERIFY(s.dialogs().notices.isEmpty());
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.app().QuillmarDocsPath, docs);
+    QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
+    QCOMPARE(s.main->loading().store(), store);
+    QCOMPARE(s.main->loading().thisIndex(), shown);
+    QVERIFY(!s.main->loading().isRebuilding());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->state().shown.isNoteDirty);
+    QVERIFY(!prefs->findChild<PrefsFoldersPage*>()->isChangedDefaultPath);
+    QCOMPARE(TempPrefsLocations::readAll(indexFileOf(home)), index);
+    s.dialogs().answerChoice(Answer::DontSave);
+    window->close();
+    prefs->close();
+}
+
+// The note windows close before the folder changes, as at quit: a saved
+// note lands in the folder it came from, and its index file holds it.
+void TestPrefsWindow::setFolderClosesNoteWindowsInTheOldFolder_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Save") << Answer::Save << true;
+    QTest::newRow("Don't Save") << Answer::DontSave << false;
+}
+
+void TestPrefsWindow::setFolderClosesNoteWindowsInTheOldFolder()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, saved);
+    Started s;
+    QVERIFY(s.start());
+    const QString oldHome = s.app().QuillmarFolderPath;
+    const QString oldDocs = s.app().QuillmarDocsPath;
+    const QString work = s.scratch.places.path(QStringLiteral("Work"));
+    QVERIFY(QDir().mkpath(work));
+    QPointer<NoteWindow> window = typedNote(s, QStringLiteral("Closing"));
+    QVERIFY(window);
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+
+    scriptFolderChoice(s.dialogs(), work);
+    s.dialogs().answerChoice(answer);
+    find<QPushButton>(prefs, "PushButton1")->click();
+
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QTRY_VERIFY(!window || !window->isVisible());
+    QCOMPARE(s.app().QuillmarFolderPath, work + QStringLiteral("/Quillmar/"));
+    QTRY_VERIFY(!s.main->loading().isRebuilding());
+    QCOMPARE(QFileInfo::exists(oldDocs + QStringLiteral("/Home/Closing")), saved);
+    QVERIFY(!QFileInfo::exists(s.app().QuillmarDocsPath + QStringLiteral("/Home")));
+    QCOMPARE(TempPrefsLocations::readAll(indexFileOf(oldHome)).contains("<Title>Closing</Title>"), saved);
+    QVERIFY(!TempPrefsLocations::readAll(indexFileOf(s.app().QuillmarFolderPath)).contains("Closing"));
     prefs->close();
 }
 

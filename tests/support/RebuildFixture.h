@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Small note files and a recording progress view for the rebuild tests.
@@ -46,6 +47,8 @@ public:
     QStringList messages;
     QStringList details; // the second line, one per message
     std::shared_ptr<CancelToken> token;
+    // Runs after each update is recorded: what happens beside the rebuild.
+    std::function<void(const QString& message)> onUpdate;
 
     void showRebuildProgress(std::shared_ptr<CancelToken> cancelToken) override { token = cancelToken; }
     void UpdateProgressBar(const QString& message, const QString& detail, int, int) override
@@ -54,6 +57,9 @@ public:
         details.append(detail);
         if (message == QLatin1String("Identifying Quillmar files...") && ++noteUpdates == cancelAt) {
             token->cancel();
+        }
+        if (onUpdate) {
+            onUpdate(message);
         }
     }
     void PopulateInitialState() override { ++populated; }

@@ -86,6 +86,7 @@ NoteDeletion::Result NoteDeletion::DeleteNote(const QString& path, const Options
     const QStringList calendarUids = noteExists ? calendarToDosOf(notePath) : QStringList();
     if (noteExists) {
         QString why;
+        m_store.noteRemoved(plainPath);
         if (!m_store.removeFile(notePath, &why)) {
             return rollBack(Messages::tr("Could not delete the note file \"%1\": %2").arg(notePath, why));
         }

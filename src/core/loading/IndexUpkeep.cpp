@@ -1,7 +1,14 @@
 #include "core/loading/IndexUpkeep.h"
 
+#include "core/app/PathResolver.h"
 #include "core/index/IndexObject.h"
+#include "core/indexfile/IndexEntryEdits.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/rebuild/RebuildView.h"
+#include "core/storage/NoteStore.h"
+#include "core/text/DisplayNameText.h"
+
+#include <QFileInfo>
 
 IndexUpkeep::IndexUpkeep(NoteStore& store, DialogSeam& dialogs, RebuildView& view, QObject* parent)
     : QObject(parent)
@@ -11,7 +18,12 @@ IndexUpkeep::IndexUpkeep(NoteStore& store, DialogSeam& dialogs, RebuildView& vie
 {
 }
 
-IndexUpkeep::~IndexUpkeep() = default;
+IndexUpkeep::~IndexUpkeep()
+{
+    if (m_rebuild) {
+        m_store.setWatchingNoteChanges(false);
+    }
+}
 
 void IndexUpkeep::LoadIndexGlobal(std::shared_ptr<IndexObject> index)
 {
@@ -28,6 +40,9 @@ bool IndexUpkeep::RebuildIndexFile(bool forceResave)
     m_rebuild = std::make_unique<IndexRebuild>(settings, m_hooks, m_store, m_dialogs, m_view, m_cipher);
     connect(m_rebuild.get(), &IndexRebuild::indexReady, this, &IndexUpkeep::takeRebuiltIndex);
     connect(m_rebuild.get(), &IndexRebuild::finished, this, &IndexUpkeep::rebuildDone);
+    m_store.takeNoteChanges();
+    m_store.setWatchingNoteChanges(true);
+    Q_EMIT rebuildStarted();
     m_rebuild->start();
     return true;
 }
@@ -56,6 +71,7 @@ void IndexUpkeep::takeRebuiltIndex()
     if (std::unique_ptr<IndexObject> rebuilt = m_rebuild->takeIndex()) {
         // The old index goes only now that the new one is written.
         m_index = std::move(rebuilt);
+        enterChangedNotes();
         m_view.PopulateInitialState();
         Q_EMIT indexReplaced();
     }
@@ -64,6 +80,11 @@ void IndexUpkeep::takeRebuiltIndex()
 void IndexUpkeep::rebuildDone(bool replaced)
 {
     if (m_rebuild) {
+        // Saves made after the swap, or during a rebuild that left the old index.
+        if (enterChangedNotes()) {
+            m_view.PopulateInitialState();
+        }
+        m_store.setWatchingNoteChanges(false);
         // The rebuild is still on the stack that emitted this signal.
         m_rebuild.release()->deleteLater();
         Q_EMIT rebuildFinished(replaced);
@@ -72,4 +93,35 @@ void IndexUpkeep::rebuildDone(bool replaced)
         const QStringList paths = std::exchange(m_openAfterRebuild, {});
         Q_EMIT documentsToOpen(paths);
     }
+}
+
+bool IndexUpkeep::enterChangedNotes()
+{
+    const QStringList changed = m_store.takeNoteChanges();
+    if (changed.isEmpty() || !m_index) {
+        return false;
+    }
+    // Saves during a rebuild leave the index alone, so the file read now is
+    // the note's one truth; a path with no file is a note that went.
+    NoteFileReader reader(m_store.docsPath(), m_dialogs);
+    IndexEntryEdits edits;
+    for (const QString& path : changed) {
+        m_index->RemoveNote(path, nullptr);
+        edits.removeEntry(path);
+        QString native;
+        if (!resolveStoredPath(m_store.docsPath(), path, &native, nullptr) || !QFileInfo(native).isFile()) {
+            continue;
+        }
+        std::optional<NoteItem> note = reader.MakeNoteItemFromXML(path, true);
+        if (!note) {
+            continue;
+        }
+        note->DisplayName = DisplayNameText::flattened(note->DisplayName);
+        QString hidden;
+        m_index->IndexNote(*note, &hidden);
+        edits.removeWrittenEntries(note->Path);
+        edits.appendEntry(*note);
+    }
+    m_store.queueIndexEdit(edits);
+    return true;
 }

@@ -14,7 +14,9 @@ class IndexObject;
 // (thisIndex), the loader's hand-over (LoadIndexGlobal) and the rebuild
 // (RebuildIndexFile). A rebuilt index replaces the one in use only once its
 // file was written; until then, and after a cancelled or failed rebuild, the
-// old index stays.
+// old index stays. Notes saved or deleted while a rebuild runs (the rebuild
+// may have read them before) are entered again once it has ended, in
+// whichever index is then in use.
 class IndexUpkeep : public QObject, public IndexRebuildHook
 {
     Q_OBJECT
@@ -46,6 +48,8 @@ public:
     IndexRebuild* rebuild() const { return m_rebuild.get(); }
 
 Q_SIGNALS:
+    // A rebuild begins; rebuildFinished follows, perhaps before this returns.
+    void rebuildStarted();
     // thisIndex now holds a rebuilt index.
     void indexReplaced();
     void rebuildFinished(bool replaced);
@@ -55,6 +59,10 @@ Q_SIGNALS:
 private:
     void takeRebuiltIndex();
     void rebuildDone(bool replaced);
+    // Enters the notes written, moved or deleted while the rebuild ran, which
+    // it may have read before they changed, in the index in use and its file.
+    // False when there were none.
+    bool enterChangedNotes();
 
     NoteStore& m_store;
     DialogSeam& m_dialogs;

@@ -260,14 +260,19 @@ NotesFolder::LostChoice NotesFolder::askAboutLostFolder(const QString& path)
 QString NotesFolder::settle(const QString& path)
 {
     setHome(path);
+    return makeHomeFolder(path) ? path : QString();
+}
+
+bool NotesFolder::makeHomeFolder(const QString& path)
+{
     if (QFileInfo(path).isDir() || (m_ops.makeFolder(path) == 0 && QFileInfo(path).isDir())) {
-        return path;
+        return true;
     }
     NoticeRequest notice;
     notice.message = QStringLiteral("The ") + quoted("Quillmar") + QStringLiteral(" cannot be created.");
     notice.explanation = QDir::toNativeSeparators(path);
     m_dialogs.showNotice(notice);
-    return QString();
+    return false;
 }
 
 void NotesFolder::setHome(const QString& path)

@@ -36,6 +36,10 @@ public:
     // ending with "/"; empty when a step was cancelled. Changes no setting and
     // makes no folder: whoever moves the program there does.
     QString chooseOtherHomeFolder();
+    // Makes the home folder at path (ending with "/") when it is missing, an
+    // existing one being used as it is. False, after telling the user, when
+    // it cannot be made. Changes no setting.
+    bool makeHomeFolder(const QString& path);
 
     // The folder chain below the documents folder, created level by level;
     // empty names give the documents folder. Returns the deepest folder (no

@@ -1,5 +1,7 @@
 #include "core/rebuild/IndexRebuild.h"
 
+#include "core/app/PathResolver.h"
+
 #include "core/app/DialogSeam.h"
 #include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileWriter.h"
@@ -201,7 +203,11 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
             m_notResaved.append(result.filePath);
         } else {
             QString error;
+            // Its own saves the rebuild enters itself: they are not changes made beside it.
+            const bool watching = m_store.isWatchingNoteChanges();
+            m_store.setWatchingNoteChanges(false);
             std::optional<NoteItem> saved = m_hooks.resaveNote(*result.note, &error);
+            m_store.setWatchingNoteChanges(watching);
             if (saved) {
                 RebuildPathRepair::MakeRelative(*saved, m_settings.docsPath);
                 result.entry = RebuildNoteFiles::prepareForIndex(*saved);
@@ -259,6 +265,14 @@ void IndexRebuild::tidyUp()
 {
     m_view.UpdateProgressBar(tr("Checking for orphaned attachments..."), kBlank, 0, 0);
     RebuildFolderHousekeeping& housekeeping = *m_housekeeping;
+    // Notes saved beside the rebuild may hold attachments that the notes it
+    // read do not name.
+    for (const QString& changed : m_store.noteChanges()) {
+        QString native;
+        if (resolveStoredPath(m_settings.docsPath, changed, &native, nullptr)) {
+            m_keepFolders.insert(QDir::cleanPath(QFileInfo(native).absolutePath()));
+        }
+    }
     const OrphanAttachments::Result orphans = OrphanAttachments::MoveOrphans(
         m_store.fileOps(), m_candidates.result(), m_attachmentPaths, m_keepFolders, m_settings.homePath, now());
     m_orphans = orphans.count;

@@ -261,6 +261,20 @@ bool NoteStore::keepCopy(GuardedOperation& operation, const QString& nativePath,
     return false;
 }
 
+QStringList NoteStore::takeNoteChanges()
+{
+    QStringList changed = std::exchange(m_changedNotes, {});
+    changed.removeDuplicates();
+    return changed;
+}
+
+void NoteStore::noteRemoved(const QString& storedPath)
+{
+    if (m_watchingNotes) {
+        m_changedNotes.append(storedPath);
+    }
+}
+
 bool NoteStore::writeNote(const QString& storedPath, const QByteArray& bytes, QString* error)
 {
     return replaceNote(storedPath, storedPath, bytes, error);
@@ -278,6 +292,13 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
     }
     if (!oldStoredPath.isEmpty() && !resolve(oldStoredPath, &old, error)) {
         return false;
+    }
+    if (m_watchingNotes) {
+        // Recorded first: whatever part of the write happens, the file is read again.
+        m_changedNotes.append(newStoredPath);
+        if (!oldStoredPath.isEmpty() && oldStoredPath != newStoredPath) {
+            m_changedNotes.append(oldStoredPath);
+        }
     }
     const bool moving = !old.isEmpty() && QDir::cleanPath(old) != QDir::cleanPath(target);
     const bool oldThere = moving && QFileInfo(old).isFile();
@@ -364,6 +385,7 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
     if (!keepCopy(operation, target, error)) {
         return false;
     }
+    noteRemoved(storedPath);
     if (!removeFile(target, nullptr)) {
         if (error) {
             *error = Messages::tr("Could not delete \"%1\".").arg(QDir::toNativeSeparators(target));

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -84,6 +85,16 @@ public:
     replaceNote(const QString& oldStoredPath, const QString& newStoredPath, const QByteArray& bytes, QString* error);
 
     bool deleteNote(const QString& storedPath, QString* error);
+
+    // While a rebuild reads the documents folder, the stored paths of the
+    // notes written, moved or deleted meanwhile are kept (watching on), so
+    // that the rebuilt index takes them in once it is in use.
+    void setWatchingNoteChanges(bool on) { m_watchingNotes = on; }
+    bool isWatchingNoteChanges() const { return m_watchingNotes; }
+    QStringList takeNoteChanges();
+    const QStringList& noteChanges() const { return m_changedNotes; }
+    // A note file that went through removeFile (a deletion) rather than here.
+    void noteRemoved(const QString& storedPath);
 
     // Makes the folder at a stored path and every missing one above it.
     bool makeFolder(const QString& storedFolderPath, QString* error);
@@ -198,6 +209,8 @@ private:
     bool m_grouped = false;
     QList<Waiting> m_waiting;
     QString m_unrecorded;
+    bool m_watchingNotes = false;
+    QStringList m_changedNotes;
     std::unique_ptr<IndexWriter> m_writer;
     // Receives the writer's reports on the GUI thread; goes before the writer.
     std::unique_ptr<QObject> m_receiver;

@@ -50,6 +50,13 @@ void MainWindowHistory::HistoryUpdate()
     }
 }
 
+void MainWindowHistory::forgetAll()
+{
+    m_history.ClearHistory();
+    m_history.Holder.reset();
+    redrawArrows();
+}
+
 BrowserState MainWindowHistory::currentState() const
 {
     BrowserState state;

@@ -39,6 +39,9 @@ public:
     // the stacks alone. Nothing to go to: a beep.
     void HistoryGoBack(HistoryManager::Entry entry = nullptr);
     void HistoryGoFwd(HistoryManager::Entry entry = nullptr);
+    // Empties the stacks, the menu list and the current entry: they named
+    // notes of a notes folder that is no longer in use.
+    void forgetAll();
     // Goes to the listed entry with this path (a History menu's entry).
     void goToListed(const QString& path);
 

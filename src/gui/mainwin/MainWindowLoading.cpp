@@ -1,7 +1,9 @@
 #include "gui/mainwin/MainWindowLoading.h"
 
+#include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/loading/StartupRecovery.h"
 #include "core/notewin_base/IndexNoteRebuild.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/prefs/NotesFolder.h"
@@ -50,6 +52,18 @@ bool MainWindowLoading::startLoad()
     if (!home.isEmpty()) {
         m_window.saving().watchIndexWriter(store);
     }
+    makeUpkeep(store);
+    m_loader = std::make_unique<IndexLoader>(*this, m_app.dialogs(), *m_upkeep);
+    IndexLoader::Setup setup;
+    setup.indexPath = home.isEmpty() ? QString() : store.indexFilePath();
+    setup.docsPath = docs;
+    setup.store = home.isEmpty() ? nullptr : &store;
+    setup.cipher = &m_app.noteCipher();
+    return m_loader->start(setup);
+}
+
+void MainWindowLoading::makeUpkeep(NoteStore& store)
+{
     m_upkeep = std::make_unique<IndexUpkeep>(store, m_app.dialogs(), *this);
     m_upkeep->setCipher(&m_app.noteCipher());
     m_upkeep->setRebuildSettings([this] {
@@ -60,19 +74,71 @@ bool MainWindowLoading::startLoad()
         settings.VersionFromPrefs = m_app.VersionFromPrefs;
         return settings;
     });
-    connect(m_upkeep.get(), &IndexUpkeep::rebuildFinished, this, &MainWindowLoading::rebuildFinished);
+    // Saves and deletions leave the index to the rebuild meanwhile; it enters
+    // them once it has ended.
+    connect(m_upkeep.get(), &IndexUpkeep::rebuildStarted, this, [this] { m_window.state().isIndexRebuilding = true; });
+    connect(m_upkeep.get(), &IndexUpkeep::rebuildFinished, this, [this](bool replaced) {
+        m_window.state().isIndexRebuilding = false;
+        // Saves refused until the index was rebuilt may go from now on.
+        if (replaced) {
+            m_needsRebuild = false;
+        }
+        Q_EMIT rebuildFinished();
+    });
     connect(m_upkeep.get(), &IndexUpkeep::documentsToOpen, this, [this](const QStringList& paths) {
         for (const QString& path : paths) {
             openDocument(path);
         }
     });
-    m_loader = std::make_unique<IndexLoader>(*this, m_app.dialogs(), *m_upkeep);
-    IndexLoader::Setup setup;
-    setup.indexPath = home.isEmpty() ? QString() : store.indexFilePath();
-    setup.docsPath = docs;
-    setup.store = home.isEmpty() ? nullptr : &store;
-    setup.cipher = &m_app.noteCipher();
-    return m_loader->start(setup);
+}
+
+bool MainWindowLoading::switchFolder(const QString& homePath, const std::function<void()>& beforeRebuild)
+{
+    if (isLoading() || isRebuilding()) {
+        return false;
+    }
+    // The lists show the old index until they are filled again.
+    const std::shared_ptr<IndexObject> shown = m_upkeep ? m_upkeep->sharedIndex() : nullptr;
+    m_loader.reset();
+    m_upkeep.reset();
+    // Every save made in the old folder reaches its index file before its
+    // store goes. A write that fails again was told by the writer; the
+    // folder's next rebuild enters those notes from their files.
+    if (NoteStore* old = m_app.openNoteStore()) {
+        old->waitForIndexWrites();
+    }
+    m_app.QuillmarFolderPath = homePath;
+    m_app.QuillmarDocsPath = homePath + NotesFolder::documentsFolderName();
+    NoteStore& store = m_app.noteStore();
+    m_window.saving().watchIndexWriter(store);
+    makeUpkeep(store);
+    m_upkeep->LoadIndexGlobal(std::make_shared<IndexObject>(&m_app.noteCipher()));
+    PopulateInitialState();
+    // What a crash interrupted the last time this folder was used is finished
+    // or taken back before the rebuild reads its notes.
+    const StartupRecovery::Result recovered = recoverInterruptedOperations(store);
+    if (!recovered.problems.isEmpty()) {
+        NoticeRequest notice;
+        notice.message = tr("Quillmar could not finish or take back everything that was interrupted when this "
+                            "folder was last used.");
+        notice.explanation = recovered.problems.join(QLatin1Char('\n'));
+        notice.icon = DialogIcon::Caution;
+        m_app.dialogs().showNotice(notice);
+    }
+    // Until a rebuild has filled it, the empty index takes no save.
+    connect(
+        m_upkeep.get(),
+        &IndexUpkeep::rebuildFinished,
+        this,
+        [this](bool replaced) { m_needsRebuild = !replaced; },
+        Qt::SingleShotConnection);
+    if (beforeRebuild) {
+        beforeRebuild();
+    }
+    if (!m_upkeep->RebuildIndexFile(false)) {
+        m_needsRebuild = true;
+    }
+    return true;
 }
 
 NoteStore* MainWindowLoading::store() const

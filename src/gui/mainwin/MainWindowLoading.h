@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class App;
@@ -29,6 +30,14 @@ public:
     // Opens the store on the notes folder the preferences name and starts
     // loading its index. False when a load runs already.
     bool startLoad();
+
+    // Moves to the notes home folder homePath (ending with "/"), with no load
+    // or rebuild running: the old folder's index writes finish and its store
+    // goes, the settings name the new folder, its store finishes what a crash
+    // interrupted there, and a rebuild fills an empty index from its notes.
+    // beforeRebuild runs just before the rebuild starts. False, with nothing
+    // changed, when a load or rebuild runs.
+    bool switchFolder(const QString& homePath, const std::function<void()>& beforeRebuild);
 
     IndexObject* thisIndex() const;
     // The notes folder's store, once the load has opened it.
@@ -73,6 +82,7 @@ Q_SIGNALS:
     void rebuildFinished();
 
 private:
+    void makeUpkeep(NoteStore& store);
     std::optional<NoteItem> rebuildFromIndex(const QString& storedPath);
 
     MainWindow& m_window;

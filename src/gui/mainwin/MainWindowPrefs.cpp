@@ -5,7 +5,9 @@
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
+#include "gui/mainwin/NotesFolderSwitch.h"
 #include "gui/mainwin/PreviewPane.h"
+#include "gui/prefswin/PrefsFoldersPage.h"
 #include "gui/prefswin/PrefsWindow.h"
 
 #include <QMenuBar>
@@ -75,15 +77,8 @@ void MainWindowPrefs::setNoteWindowToolbarHeaderState(const QString& state)
 
 bool MainWindowPrefs::switchNotesFolder(const QString& homePath)
 {
-    Q_UNUSED(homePath);
-    // The move to another notes folder comes with the folder switch of the
-    // index; until then the folder stays and the user is told so.
-    NoticeRequest notice;
-    notice.message = tr("The Quillmar folder cannot be changed in this version.");
-    notice.explanation = tr("Your notes stay in \"%1\".").arg(m_app.QuillmarFolderPath);
-    notice.icon = DialogIcon::Caution;
-    m_app.dialogs().showNotice(notice);
-    return false;
+    NotesFolderSwitch move(m_window, m_app);
+    return move.run(homePath, [this] { m_app.ShowDialog(PrefsFoldersPage::rebuildNotice()); });
 }
 
 void MainWindowPrefs::ManagePreviewPaneAndColors()

@@ -106,6 +106,11 @@ QString PrefsFoldersPage::loadingNotice()
               "complete and show this screen again.");
 }
 
+QString PrefsFoldersPage::rebuildNotice()
+{
+    return tr("Your index must be rebuilt when changing your default folder.  Press \"OK\" to begin.");
+}
+
 void PrefsFoldersPage::showLoadingState(bool loading)
 {
     m_setFolder->setEnabled(!loading);
