@@ -16,6 +16,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowEditCommands.h"
+#include "gui/mainwin/MainWindowExport.h"
 #include "gui/mainwin/MainWindowFileCommands.h"
 #include "gui/mainwin/MainWindowHelpCommands.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
@@ -142,6 +143,7 @@ void MainWindow::joinParts(App& app)
     m_attachmentMenus = std::make_unique<MainWindowAttachmentCommands>(*this, app);
     m_addressBook = std::make_unique<MainWindowAddressBook>(*this, app);
     m_print = std::make_unique<MainWindowPrint>(*this, app);
+    m_export = std::make_unique<MainWindowExport>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_helpCommands = new MainWindowHelpCommands(*this, app);
     m_textCommands = new MainWindowTextCommands(*this, app);
@@ -270,6 +272,7 @@ MainWindow::JobsStop MainWindow::stopJobsForQuit()
     // stops before its next note.
     m_loading->stopLoad();
     m_bulk->stopForQuit();
+    m_export->stopForQuit();
     if (!m_loading->isRebuilding()) {
         return waitForIndexWrites();
     }
@@ -411,6 +414,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowPrint::isPrintCommand(command)) {
         return m_print && m_print->answers(command);
     }
+    if (MainWindowExport::isExportCommand(command)) {
+        return m_export && m_export->answers(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
@@ -532,6 +538,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowPrint::isPrintCommand(command)) {
         return m_print && m_print->run(command);
+    }
+    if (MainWindowExport::isExportCommand(command)) {
+        return m_export && m_export->run(command);
     }
     switch (command) {
     case MenuCommand::FileGetInfo:
