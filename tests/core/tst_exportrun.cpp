@@ -118,6 +118,8 @@ ExportRun::Request TestExportRun::request(ExportRun::Kind kind, const QStringLis
     r.intoFolder = kind == ExportRun::Kind::Rtf;
     r.report.font = QStringLiteral("Sans");
     r.report.locale = QLocale::c();
+    // One note at a time, so that a test can act between two notes.
+    r.batch = 1;
     return r;
 }
 

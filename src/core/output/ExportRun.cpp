@@ -6,12 +6,14 @@
 #include "core/output/RtfFileName.h"
 #include "core/output/RtfWriter.h"
 #include "core/output/TabWriter.h"
+#include "core/rebuild/ReleasedPoolThread.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/NewFile.h"
 #include "core/ui/CancelToken.h"
 
 #include <QDir>
+#include <QtConcurrent>
 
 namespace {
 
@@ -43,28 +45,49 @@ void ExportRun::writeText(const Request& request,
 {
     struct Row
     {
+        ExportNoteReader::Outcome read = ExportNoteReader::Outcome::Unreadable;
         QByteArray bytes;
         bool opened = false; // an encrypted note's plain cells
+    };
+    const auto readRow = [&request, &cipher](const QString& path) {
+        ExportNoteReader::Result read = ExportNoteReader::read(request.docsPath, path, cipher);
+        Row row;
+        row.read = read.outcome;
+        if (read.outcome == ExportNoteReader::Outcome::Read) {
+            row.bytes = recordOf(request.kind, ExportFields::cells(read.note, request.fields));
+            row.opened = read.note.Encryption;
+        }
+        return row;
     };
     QList<Row> rows;
     rows.reserve(request.paths.size());
     const int total = int(request.paths.size());
-    for (int i = 0; i < total; ++i) {
+    const int batch = std::max(1, request.batch);
+    for (int start = 0; start < total; start += batch) {
         if (token.isCanceled()) {
             outcome.canceled = true;
             return;
         }
         if (progress) {
-            progress(i + 1, total);
+            progress(start + 1, total);
         }
-        const ExportNoteReader::Result read = ExportNoteReader::read(request.docsPath, request.paths.at(i), cipher);
-        if (read.outcome == ExportNoteReader::Outcome::Locked) {
-            ++outcome.locked;
-        } else if (read.outcome == ExportNoteReader::Outcome::Unreadable) {
-            ++outcome.unreadable;
+        const QStringList part = request.paths.mid(start, batch);
+        QList<Row> read;
+        if (part.size() == 1) {
+            read.append(readRow(part.first()));
         } else {
-            rows.append(
-                { recordOf(request.kind, ExportFields::cells(read.note, request.fields)), read.note.Encryption });
+            // This thread waits on the pool's threads without holding a place.
+            ReleasedPoolThread released;
+            read = QtConcurrent::blockingMapped<QList<Row>>(part, readRow);
+        }
+        for (Row& row : read) {
+            if (row.read == ExportNoteReader::Outcome::Locked) {
+                ++outcome.locked;
+            } else if (row.read == ExportNoteReader::Outcome::Unreadable) {
+                ++outcome.unreadable;
+            } else {
+                rows.append(std::move(row));
+            }
         }
     }
     if (token.isCanceled()) {

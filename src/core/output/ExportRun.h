@@ -42,6 +42,9 @@ public:
         QString target;
         bool intoFolder = false;
         PrintReport::Options report; // the RTF files' report
+        // The text kinds read and format this many notes at once, in parallel;
+        // cancel and the progress are looked at between batches.
+        int batch = kTextBatch;
     };
 
     struct Outcome
@@ -54,7 +57,8 @@ public:
         QStringList files; // the files written
     };
 
-    // Before the n-th note of m (from 1) is read.
+    // Before the n-th note of m (from 1) is read; for the text kinds, before
+    // each batch, with its first note.
     using Progress = std::function<void(int n, int m)>;
 
     static Outcome run(const Request& request,
@@ -63,6 +67,7 @@ public:
                        const CancelToken& token,
                        const Progress& progress);
 
+    static constexpr int kTextBatch = 64;
     // How many times a folder's name series is tried when the names keep being taken.
     static constexpr int kMaxNameTries = 1000;
 
