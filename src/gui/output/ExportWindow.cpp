@@ -100,10 +100,10 @@ QPushButton* ExportWindow::bevel(const QString& name, const QString& caption, in
 
 void ExportWindow::FileTypePopup_Open()
 {
+    // Adding the entries selects the first, which runs the change handling
+    // as a choice of the user does: the layout and Export are set from the start.
     m_fileTypePopup->addItems({ csvEntry(), tabEntry(), rtfEntry() });
     m_fileTypePopup->setCurrentIndex(0);
-    // Adding the first entry selected it before the handler could see a change.
-    FileTypePopup_Change();
 }
 
 void ExportWindow::FileTypePopup_Change()
