@@ -22,7 +22,8 @@ bool MainWindowExport::isBusy() const
 
 bool MainWindowExport::answers(MenuCommand command) const
 {
-    return isExportCommand(command) && !isBusy();
+    // Answered while it can act: some selected row names a note.
+    return isExportCommand(command) && !isBusy() && !m_window.bulk().selectedPaths().isEmpty();
 }
 
 bool MainWindowExport::run(MenuCommand command)

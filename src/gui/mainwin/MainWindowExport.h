@@ -10,7 +10,8 @@ class MainWindow;
 
 // File > Export of the main window: one export job at a time over the
 // details table's selected notes, taken when the command runs. The item is
-// disabled while the job runs; the quit cancels the job and waits for it.
+// disabled while no selected row names a note and while the job runs; the
+// quit cancels the job and waits for it.
 class MainWindowExport
 {
 public:
