@@ -43,6 +43,7 @@ public:
         RemoveTree,
         Symlink,
         RemoveFolder,
+        RenameNoReplace,
     };
 
     FaultyFileOps() = default;
@@ -207,6 +208,10 @@ public:
     {
         return pass(step(Op::Rename, to), [&] { return FileOps::rename(from, to); });
     }
+    int renameNoReplace(const QString& from, const QString& to) override
+    {
+        return pass(step(Op::RenameNoReplace, to), [&] { return FileOps::renameNoReplace(from, to); });
+    }
     int remove(const QString& path) override
     {
         return pass(step(Op::Remove, path), [&] { return FileOps::remove(path); });
@@ -250,7 +255,7 @@ public:
     {
         static const char* const names[] = {
             "createNew",  "writeAll", "sync", "close",      "rename",  "remove",       "syncFolder",
-            "makeFolder", "copy",     "link", "removeTree", "symlink", "removeFolder",
+            "makeFolder", "copy",     "link", "removeTree", "symlink", "removeFolder", "renameNoReplace",
         };
         return QString::fromLatin1(names[int(op)]);
     }

@@ -5,6 +5,7 @@
 #include "core/storage/NoteStore.h"
 #include "gui/startup/Startup.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedExport.h"
 #include "support/ScriptedPrint.h"
 #include "support/SwitchableFileOps.h"
 #include "support/TempPrefsLocations.h"
@@ -20,6 +21,7 @@ struct ScratchStartup
     ScriptedDialogs* dialogs = nullptr;
     SwitchableFileOps* files = nullptr; // the application's
     ScriptedPrint* print = nullptr; // an unscripted print fails the test instead of waiting
+    ScriptedExport* exporting = nullptr; // so does an unscripted export window
 
     ScratchStartup()
     {
@@ -31,6 +33,9 @@ struct ScratchStartup
         auto printing = std::make_unique<ScriptedPrint>();
         print = printing.get();
         chain.app()->setPrintDialogs(std::move(printing));
+        auto exportWindows = std::make_unique<ScriptedExport>();
+        exporting = exportWindows.get();
+        chain.app()->setExportDialogs(std::move(exportWindows));
         auto switchable = std::make_unique<SwitchableFileOps>();
         files = switchable.get();
         files->settle = [app = chain.app()] {

@@ -34,6 +34,7 @@ public:
     int sync(int fd) override { return in().sync(fd); }
     int close(int fd) override { return in().close(fd); }
     int rename(const QString& from, const QString& to) override { return in().rename(from, to); }
+    int renameNoReplace(const QString& from, const QString& to) override { return in().renameNoReplace(from, to); }
     int remove(const QString& path) override { return in().remove(path); }
     int removeFolder(const QString& folderPath) override { return in().removeFolder(folderPath); }
     int syncFolder(const QString& folderPath) override { return in().syncFolder(folderPath); }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,24 @@ int FileOps::close(int fd)
 int FileOps::rename(const QString& from, const QString& to)
 {
     return result(::rename(native(from).constData(), native(to).constData()));
+}
+
+int FileOps::renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    // EINVAL: the file system knows no such rename (older kernels and some
+    // network file systems); a hard link never replaces either.
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    if (::link(source.constData(), target.constData()) != 0) {
+        return errno;
+    }
+    return result(::unlink(source.constData()));
 }
 
 int FileOps::remove(const QString& path)

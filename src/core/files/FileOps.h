@@ -22,6 +22,10 @@ public:
     virtual int sync(int fd);
     virtual int close(int fd);
     virtual int rename(const QString& from, const QString& to);
+    // Gives the file at from the name to, failing with EEXIST when an item of
+    // that name is there: a file published without replacing anything. Where
+    // the file system cannot rename so, a link and a removal do the same.
+    virtual int renameNoReplace(const QString& from, const QString& to);
     virtual int remove(const QString& path);
     // Removes an empty folder (never one with anything in it).
     virtual int removeFolder(const QString& folderPath);

@@ -9,6 +9,7 @@
 #include "core/storage/NoteStore.h"
 #include "gui/app/AfterFirstExpose.h"
 #include "gui/app/AppMainWindow.h"
+#include "gui/app/ExportDialogs.h"
 #include "gui/app/QtPageSetupDialogs.h"
 #include "gui/app/QtPrintDialogs.h"
 #include "gui/app/WidgetDialogs.h"
@@ -48,6 +49,7 @@ App::App(QObject* parent)
     , m_calendarOps(std::make_unique<FileOps>())
     , m_pageSetup(std::make_unique<QtPageSetupDialogs>())
     , m_printDialogs(std::make_unique<QtPrintDialogs>())
+    , m_exportDialogs(std::make_unique<ModalExportDialogs>())
     , m_contactsOps(std::make_unique<FileOps>())
     , m_contactsStore(std::make_unique<VCardFolderContactsStore>(
           *m_contactsOps, VCardFolderContactsStore::defaultRoot(), [this]() -> DesktopServices& {
@@ -202,6 +204,12 @@ void App::setPrintDialogs(std::unique_ptr<PrintDialogs> dialogs)
 {
     Q_ASSERT(dialogs);
     m_printDialogs = std::move(dialogs);
+}
+
+void App::setExportDialogs(std::unique_ptr<ExportDialogs> dialogs)
+{
+    Q_ASSERT(dialogs);
+    m_exportDialogs = std::move(dialogs);
 }
 
 void App::setMenuBar(std::unique_ptr<MenuBar1> bar)

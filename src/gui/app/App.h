@@ -20,6 +20,7 @@ class CalendarRemovalReport;
 class CalendarStore;
 class ContactsStore;
 class DesktopServices;
+class ExportDialogs;
 class ExchangeToDoCheck;
 class FileOps;
 class HelpBar;
@@ -219,6 +220,9 @@ public:
     // The print options and printer dialogs; the application shows them, tests script them.
     PrintDialogs& printDialogs() const { return *m_printDialogs; }
     void setPrintDialogs(std::unique_ptr<PrintDialogs> dialogs);
+    // The export window's modal run; the application shows it, tests script it.
+    ExportDialogs& exportDialogs() const { return *m_exportDialogs; }
+    void setExportDialogs(std::unique_ptr<ExportDialogs> dialogs);
     void setMenuBar(std::unique_ptr<MenuBar1> bar);
 
     // Only for entry points that have no owner to hand the application on.
@@ -259,6 +263,7 @@ private:
     std::unique_ptr<CalendarRemovalReport> m_removalReport; // on m_calendarExchange
     std::unique_ptr<PageSetupDialogs> m_pageSetup;
     std::unique_ptr<PrintDialogs> m_printDialogs;
+    std::unique_ptr<ExportDialogs> m_exportDialogs;
     std::unique_ptr<FileOps> m_contactsOps; // the system's: the contacts lie outside the notes home
     std::unique_ptr<ContactsStore> m_contactsStore; // on m_contactsOps
     static App* s_instance;

@@ -16,6 +16,7 @@
 #include "gui/mainwin/MainWindowBottomBar.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowEditCommands.h"
+#include "gui/mainwin/MainWindowExport.h"
 #include "gui/mainwin/MainWindowFileCommands.h"
 #include "gui/mainwin/MainWindowHelpCommands.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
@@ -144,6 +145,7 @@ void MainWindow::joinParts(App& app)
     m_addressBook = std::make_unique<MainWindowAddressBook>(*this, app);
     m_print = std::make_unique<MainWindowPrint>(*this, app);
     m_pages = std::make_unique<MainWindowPages>(*this, app);
+    m_export = std::make_unique<MainWindowExport>(*this, app);
     m_menus = new MainWindowMenus(*this, app);
     m_helpCommands = new MainWindowHelpCommands(*this, app);
     m_textCommands = new MainWindowTextCommands(*this, app);
@@ -159,6 +161,7 @@ MainWindow::~MainWindow()
     m_prefs.reset();
     m_bulk.reset();
     m_pages.reset();
+    m_export.reset();
     m_loading.reset();
     // The progress and log windows are windows of their own, not children of
     // this one, so nothing else deletes them.
@@ -274,6 +277,7 @@ MainWindow::JobsStop MainWindow::stopJobsForQuit()
     m_loading->stopLoad();
     m_bulk->stopForQuit();
     m_pages->stopForQuit();
+    m_export->stopForQuit();
     if (!m_loading->isRebuilding()) {
         return waitForIndexWrites();
     }
@@ -418,6 +422,9 @@ bool MainWindow::answersMenuCommand(MenuCommand command) const
     if (MainWindowPages::isPagesCommand(command)) {
         return m_pages && m_pages->answers(command);
     }
+    if (MainWindowExport::isExportCommand(command)) {
+        return m_export && m_export->answers(command);
+    }
     switch (command) {
     case MenuCommand::FileGetInfo:
         return m_info && m_info->mayRun();
@@ -542,6 +549,9 @@ bool MainWindow::handleMenuCommand(MenuCommand command)
     }
     if (MainWindowPages::isPagesCommand(command)) {
         return m_pages && m_pages->run(command);
+    }
+    if (MainWindowExport::isExportCommand(command)) {
+        return m_export && m_export->run(command);
     }
     switch (command) {
     case MenuCommand::FileGetInfo:

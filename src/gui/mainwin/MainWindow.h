@@ -30,6 +30,7 @@ class MainWindowIndexCommands;
 class MainWindowLoading;
 class MainWindowBulk;
 class MainWindowEditCommands;
+class MainWindowExport;
 class MainWindowFileCommands;
 class MainWindowHelpCommands;
 class MainWindowInfo;
@@ -180,6 +181,8 @@ public:
     void PrintNote(const std::optional<NoteItem>& note, const QString& pageSetup = QString());
     MainWindowPrint& print() const { return *m_print; }
     MainWindowPages& pages() const { return *m_pages; }
+    // File > Export and its job.
+    MainWindowExport& exportCommands() const { return *m_export; }
 
     // What the application and the attachment drops ask of the main window.
     QWidget* mainWidget() override { return this; }
@@ -239,6 +242,7 @@ private:
     std::unique_ptr<MainWindowAddressBook> m_addressBook;
     std::unique_ptr<MainWindowPrint> m_print;
     std::unique_ptr<MainWindowPages> m_pages;
+    std::unique_ptr<MainWindowExport> m_export;
     NoteWindowOpener* m_noteWindows = nullptr; // a child of this window
     MainWindowRowCommands* m_rowCommands = nullptr; // a child of this window
     MainWindowDuplicate* m_duplicate = nullptr; // a child of this window
