@@ -1,11 +1,14 @@
 // Measures saving with the index file written in the background, on a notes
 // home folder (work on a copy: notes are added and changed). Prints the time
 // a new note's save and an update hold the calling (GUI) thread, the time
-// until the index file holds each, and the index writes a burst of 20 saves
-// makes (counted at the file-operations seam); then the next start's
-// roll-forward of 100 saves whose index write a crash cut off (made with the
-// writer held, the folder copied beside it as the crash leaves it, then
-// recovered and loaded there; the copy goes afterwards).
+// until the index file holds each, what each made the disk write (the
+// kernel's count for this process, beside the notes' own size), and the
+// index writes a burst of 20 saves makes (counted at the file-operations
+// seam); then the next start's roll-forward of 100 saves whose index write a
+// crash cut off (made with the writer held, the folder copied beside it as
+// the crash leaves it, then recovered and loaded there; the copy goes
+// afterwards). Fails when the written index does not hold the running one's
+// notes.
 //
 //   bench_saving <home folder>
 #include "SilentDialogs.h"
@@ -34,6 +37,32 @@ namespace {
 double msSince(const QElapsedTimer& clock, qint64 startNs)
 {
     return double(clock.nsecsElapsed() - startNs) / 1e6;
+}
+
+// What this process (every thread) has made the disk write so far: the
+// kernel's "write_bytes" (bytes sent towards the storage layer), or -1.
+qint64 diskBytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("write_bytes:")) {
+            return line.mid(12).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
+QString kilobytes(qint64 bytes)
+{
+    return bytes < 0 ? QStringLiteral("n/a") : QStringLiteral("%1 KB").arg(double(bytes) / 1000.0, 0, 'f', 1);
+}
+
+qint64 fileSize(NoteStore& store, const QString& storedPath)
+{
+    return QFileInfo(store.docsPath() + QString(storedPath).replace(QLatin1Char(':'), QLatin1Char('/'))).size();
 }
 
 // The notes home as a crash leaves it. Note files are linked, not copied
@@ -91,10 +120,13 @@ int main(int argc, char** argv)
     FakeNoteWindow fresh
         = FakeNoteWindow::make(QStringLiteral("Bench"), QStringLiteral("Saving"), QStringLiteral("First version"));
     qint64 at = clock.nsecsElapsed();
+    qint64 disk = diskBytesWritten();
     const std::optional<NoteItem> saved = fresh.saveNewWith(saver);
     const double newSave = msSince(clock, at);
     store.waitForIndexWrites();
     const double newWritten = msSince(clock, at);
+    const qint64 newDisk = disk < 0 ? -1 : diskBytesWritten() - disk;
+    const qint64 newSize = saved ? fileSize(store, saved->Path) : 0;
     if (!saved) {
         out << "the save failed: " << saver.errorString() << "\n";
         return 1;
@@ -102,10 +134,12 @@ int main(int argc, char** argv)
     FakeNoteWindow edited = FakeNoteWindow::make(
         QStringLiteral("Bench"), QStringLiteral("Saving"), QStringLiteral("First version, more"));
     at = clock.nsecsElapsed();
+    disk = diskBytesWritten();
     const std::optional<NoteItem> updated = edited.updateWith(saver, *saved);
     const double update = msSince(clock, at);
     store.waitForIndexWrites();
     const double updateWritten = msSince(clock, at);
+    const qint64 updateDisk = disk < 0 ? -1 : diskBytesWritten() - disk;
     if (!updated) {
         out << "the update failed: " << saver.errorString() << "\n";
         return 1;
@@ -115,21 +149,42 @@ int main(int argc, char** argv)
     int writes = 0;
     double burst = 0;
     double burstWritten = 0;
+    qint64 burstDisk = 0;
+    qint64 burstNotes = 0;
     {
         FaultyFileOps counting(files);
         at = clock.nsecsElapsed();
+        disk = diskBytesWritten();
         for (int i = 0; i < 20; ++i) {
             FakeNoteWindow w = FakeNoteWindow::make(
                 QStringLiteral("Bench"), QStringLiteral("Burst %1").arg(i), QStringLiteral("Burst note %1").arg(i));
-            if (!w.saveNewWith(saver)) {
+            const std::optional<NoteItem> made = w.saveNewWith(saver);
+            if (!made) {
                 out << "a burst save failed: " << saver.errorString() << "\n";
                 return 1;
             }
+            burstNotes += fileSize(store, made->Path);
         }
         burst = msSince(clock, at);
         store.waitForIndexWrites();
         burstWritten = msSince(clock, at);
-        writes = counting.steps(FaultyFileOps::Op::Rename, store.indexFilePath());
+        burstDisk = disk < 0 ? -1 : diskBytesWritten() - disk;
+        // Each write replaces the index file or changes it in place.
+        writes = counting.steps(FaultyFileOps::Op::Rename, store.indexFilePath())
+            + counting.steps(FaultyFileOps::Op::OpenExisting, store.indexFilePath());
+    }
+    // The file the writer kept in step holds what the running index holds.
+    {
+        IndexObject written;
+        if (!WholeIndexLoad::LoadOldIndex(written, store.indexFilePath(), {}, nullptr, &error)) {
+            out << "cannot load the written index: " << error << "\n";
+            return 1;
+        }
+        if (written.pathsList().size() != index.pathsList().size()) {
+            out << "the written index holds " << written.pathsList().size() << " notes, the running one "
+                << index.pathsList().size() << "\n";
+            return 1;
+        }
     }
 
     // 100 saves whose index write a crash cut off, rolled forward at the
@@ -179,13 +234,23 @@ int main(int argc, char** argv)
         store.waitForIndexWrites();
     }
 
-    out << "| Saving | GUI thread | until the index file holds it |\n|---|---|---|\n";
-    out << QStringLiteral("| one new note | %1 ms | %2 ms |\n").arg(newSave, 0, 'f', 1).arg(newWritten, 0, 'f', 1);
-    out << QStringLiteral("| one update | %1 ms | %2 ms |\n").arg(update, 0, 'f', 1).arg(updateWritten, 0, 'f', 1);
-    out << QStringLiteral("| 20 saves in a burst | %1 ms | %2 ms, %3 index writes (target ≤ 3) |\n")
+    out << "| Saving | GUI thread | until the index file holds it | disk written (the notes' own size) |\n"
+           "|---|---|---|---|\n";
+    out << QStringLiteral("| one new note | %1 ms | %2 ms | %3 (%4) |\n")
+               .arg(newSave, 0, 'f', 1)
+               .arg(newWritten, 0, 'f', 1)
+               .arg(kilobytes(newDisk), kilobytes(newSize));
+    out << QStringLiteral("| one update | %1 ms | %2 ms | %3 (%4) |\n")
+               .arg(update, 0, 'f', 1)
+               .arg(updateWritten, 0, 'f', 1)
+               .arg(kilobytes(updateDisk), kilobytes(fileSize(store, updated->Path)));
+    out << QStringLiteral("| 20 saves in a burst | %1 ms | %2 ms (%3 ms after the last save), %4 index writes "
+                          "(target ≤ 3) | %5 (%6; target ≤ 5 MB) |\n")
                .arg(burst, 0, 'f', 1)
                .arg(burstWritten, 0, 'f', 1)
-               .arg(writes);
+               .arg(burstWritten - burst, 0, 'f', 1)
+               .arg(writes)
+               .arg(kilobytes(burstDisk), kilobytes(burstNotes));
     out << QStringLiteral(
                "| start-up roll-forward of 100 unfinished saves | %1 ms (%2 rolled forward) | then the load: "
                "%3 ms, %4 notes (%5 in the running index) |\n")

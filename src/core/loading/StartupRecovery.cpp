@@ -2,6 +2,7 @@
 
 #include "core/app/FilePaths.h"
 #include "core/indexfile/IndexEntryEdits.h"
+#include "core/storage/InPlaceIndexWrite.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
@@ -115,6 +116,12 @@ bool StartupRecovery::removeUnmarkedCopy(const OperationLog::Step& step)
 StartupRecovery::Result StartupRecovery::run()
 {
     Result result;
+    // An in-place update of the index file that a crash cut short is
+    // written whole first: everything below reads the file.
+    QString unfinished;
+    if (!InPlaceIndexWrite::finishInterrupted(m_store.fileOps(), m_store.indexFilePath(), &unfinished)) {
+        result.problems.append(unfinished);
+    }
     const QString logPath = m_store.operationLog().filePath();
     if (!QFileInfo::exists(logPath)) {
         return result;
