@@ -4,17 +4,19 @@
 // until the index file holds each, what each made the disk write (the
 // kernel's count for this process, beside the notes' own size), and the
 // index writes a burst of 20 saves makes (counted at the file-operations
-// seam); then the next start's roll-forward of 100 saves whose index write a
-// crash cut off (made with the writer held, the folder copied beside it as
-// the crash leaves it, then recovered and loaded there; the copy goes
-// afterwards). Fails when the written index does not hold the running one's
-// notes.
+// seam); then a start-up on the folder as the program makes it (the loader),
+// and the start after 100 saves whose index write a crash cut off (made with
+// the writer held, the folder copied beside it as the crash leaves it, then
+// started there: the roll-forward, then the load; the copy goes afterwards).
+// Fails when the written index or that start does not hold the running
+// index's notes.
 //
 //   bench_saving <home folder>
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
 #include "core/index/IndexObject.h"
-#include "core/loading/StartupRecovery.h"
+#include "core/loading/IndexLoader.h"
+#include "core/loading/IndexLoaderView.h"
 #include "core/loading/WholeIndexLoad.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/IndexWriter.h"
@@ -22,11 +24,13 @@
 #include "support/FakeNoteWindow.h"
 #include "support/FaultyFileOps.h"
 #include "support/SwitchableFileOps.h"
+#include "support/UnavailableIndexRebuild.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -87,6 +91,61 @@ bool copyAsCrashed(const QString& from, const QString& to, const QString& docs)
         }
     }
     return true;
+}
+
+class NoView : public IndexLoaderView
+{
+public:
+    void setIndexLoading(bool) override { }
+    void setSplashProgress(const QString&, int, int) override { }
+    void installIndex(std::shared_ptr<IndexObject>) override { }
+    void populateInitialState() override { }
+    void closeSplash() override { }
+    void showMainWindow() override { }
+    void showLoadBar(int) override { }
+    void setLoadBarValue(int) override { }
+    void hideLoadBar() override { }
+    void runStartupFollowUps() override { }
+    void setIndexNeedsRebuild(bool) override { }
+    void openDocument(const QString&) override { }
+};
+
+// A start-up on the folder of store as the program makes it: the loader
+// finishes or takes back what the operation log holds (recovery: the time
+// its start took), then loads the index file. -1 when it did not load.
+struct Start
+{
+    double recovery = -1;
+    double total = -1;
+    qsizetype notes = 0;
+    QStringList notices;
+};
+
+Start timedStart(NoteStore& store)
+{
+    NoView view;
+    SilentDialogs dialogs;
+    UnavailableIndexRebuild rebuild;
+    IndexLoader loader(view, dialogs, rebuild);
+    Start start;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QObject::connect(&loader, &IndexLoader::finished, &loop, [&](IndexLoader::Outcome outcome) {
+        if (outcome == IndexLoader::Outcome::Loaded) {
+            start.total = double(clock.nsecsElapsed()) / 1e6;
+            start.notes = loader.index()->pathsList().size();
+        }
+        loop.quit();
+    });
+    clock.start();
+    if (!loader.start({ store.indexFilePath(), store.docsPath(), &store, nullptr })) {
+        return start;
+    }
+    start.recovery = double(clock.nsecsElapsed()) / 1e6;
+    loop.exec();
+    loader.waitForWorkers();
+    start.notices = dialogs.notices;
+    return start;
 }
 
 } // namespace
@@ -187,12 +246,12 @@ int main(int argc, char** argv)
         }
     }
 
-    // 100 saves whose index write a crash cut off, rolled forward at the
-    // next start, then that start's load.
-    double rollForward = 0;
-    double reload = 0;
-    int rolled = 0;
-    qsizetype reloadedNotes = 0;
+    // A normal start on the folder, then 100 saves whose index write a
+    // crash cut off and the next start on a copy of the folder as the crash
+    // left it, which rolls them forward first.
+    store.waitForIndexWrites();
+    const Start normal = timedStart(store);
+    Start crashedStart;
     {
         store.indexWriter().setPaused(true);
         for (int i = 0; i < 100; ++i) {
@@ -210,28 +269,21 @@ int main(int argc, char** argv)
             out << "cannot copy the folder to " << crashed << "\n";
             return 1;
         }
-        const QString crashedDocs = QDir(crashed).filePath(kDocumentsFolderName);
-        FileOps crashedFiles;
-        NoteStore crashedStore(crashedFiles, crashedDocs, crashed);
-        at = clock.nsecsElapsed();
-        const StartupRecovery::Result recovered = recoverInterruptedOperations(crashedStore);
-        rollForward = msSince(clock, at);
-        rolled = recovered.rolledForward;
-        at = clock.nsecsElapsed();
-        IndexObject reloaded;
-        if (!WholeIndexLoad::LoadOldIndex(
-                reloaded, QDir(crashed).filePath(QFileInfo(store.indexFilePath()).fileName()), {}, nullptr, &error)) {
-            out << "cannot load the recovered index: " << error << "\n";
-            return 1;
+        {
+            FileOps crashedFiles;
+            NoteStore crashedStore(crashedFiles, QDir(crashed).filePath(kDocumentsFolderName), crashed);
+            crashedStart = timedStart(crashedStore);
         }
-        reload = msSince(clock, at);
-        reloadedNotes = reloaded.pathsList().size();
         QDir(crashed).removeRecursively();
-        if (!recovered.problems.isEmpty()) {
-            out << "roll-forward problems: " << recovered.problems.join(QStringLiteral("; ")) << "\n";
-        }
         store.indexWriter().setPaused(false);
         store.waitForIndexWrites();
+    }
+    if (normal.total < 0 || crashedStart.total < 0 || crashedStart.notes != index.pathsList().size()
+        || !crashedStart.notices.isEmpty()) {
+        out << "the start after the crash loaded " << crashedStart.notes << " notes, the running index holds "
+            << index.pathsList().size() << (crashedStart.notices.isEmpty() ? QString() : QStringLiteral("; "))
+            << crashedStart.notices.join(QStringLiteral("; ")) << "\n";
+        return 1;
     }
 
     out << "| Saving | GUI thread | until the index file holds it | disk written (the notes' own size) |\n"
@@ -252,13 +304,13 @@ int main(int argc, char** argv)
                .arg(writes)
                .arg(kilobytes(burstDisk), kilobytes(burstNotes));
     out << QStringLiteral(
-               "| start-up roll-forward of 100 unfinished saves | %1 ms (%2 rolled forward) | then the load: "
-               "%3 ms, %4 notes (%5 in the running index) |\n")
-               .arg(rollForward, 0, 'f', 1)
-               .arg(rolled)
-               .arg(reload, 0, 'f', 1)
-               .arg(reloadedNotes)
-               .arg(index.pathsList().size());
+               "| start-up after 100 unfinished saves | %1 ms rolling them forward | the whole start: %2 ms, "
+               "%3 × a normal start (%4 ms; target ≤ 1.2), %5 notes |\n")
+               .arg(crashedStart.recovery, 0, 'f', 1)
+               .arg(crashedStart.total, 0, 'f', 1)
+               .arg(crashedStart.total / normal.total, 0, 'f', 2)
+               .arg(normal.total, 0, 'f', 1)
+               .arg(crashedStart.notes);
     if (!dialogs.notices.isEmpty()) {
         out << "notices: " << dialogs.notices.join(QStringLiteral("; ")) << "\n";
     }

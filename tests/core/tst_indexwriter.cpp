@@ -330,9 +330,14 @@ private Q_SLOTS:
         copyTree(fx.home, home);
         const QString docs = home + QStringLiteral("/Quillmar Documents");
 
+        const QString copiedIndex = QDir(home).filePath(QFileInfo(fx.indexPath()).fileName());
+        const quint64 copied = inodeOf(copiedIndex);
         const StartupRecovery::Result recovered = recoverAtNextStart(docs, home);
         QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join(QLatin1Char('\n'))));
         QCOMPARE(recovered.rolledForward, changes.size());
+        // Brought in step in place: the same file, no update record left.
+        QCOMPARE(inodeOf(copiedIndex), copied);
+        QVERIFY(!QFileInfo::exists(InPlaceIndexWrite::recordPath(copiedIndex)));
         QCOMPARE(recovered.rolledBack, 0);
         QCOMPARE(loadedEntries(QDir(home).filePath(QFileInfo(fx.indexPath()).fileName())),
                  IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docs, nullptr)));

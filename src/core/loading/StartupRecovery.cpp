@@ -264,6 +264,26 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
         entry.DisplayName = DisplayNameText::flattened(entry.DisplayName);
         edits.appendEntry(entry);
     }
+    // In place when it can be: a start after a crash then costs the disk the
+    // entries it brings in, not a rewrite of the whole file.
+    IndexFilePatch patch;
+    bool sound = false;
+    if (!before.isEmpty() && edits.planInPlace(before, &patch, &sound)) {
+        if (patch.isEmpty()) {
+            return true;
+        }
+        QString error;
+        if (!InPlaceIndexWrite::write(m_store.fileOps(), indexPath, patch, &error)) {
+            // The file as it was, for the load that follows; the log stays.
+            if (m_store.writeFile(indexPath, before, nullptr)) {
+                InPlaceIndexWrite::discardRecord(m_store.fileOps(), indexPath, nullptr);
+            }
+            result.problems.append(error);
+            return false;
+        }
+        result.indexChanged = true;
+        return true;
+    }
     QByteArray bytes = before;
     QString failed;
     if (!edits.apply(bytes, &failed)) {
