@@ -273,9 +273,10 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
             return true;
         }
         QString error;
-        if (!InPlaceIndexWrite::write(m_store.fileOps(), indexPath, patch, &error)) {
+        bool touched = false;
+        if (!InPlaceIndexWrite::write(m_store.fileOps(), indexPath, patch, &error, &touched)) {
             // The file as it was, for the load that follows; the log stays.
-            if (m_store.writeFile(indexPath, before, nullptr)) {
+            if (touched && m_store.writeFile(indexPath, before, nullptr)) {
                 InPlaceIndexWrite::discardRecord(m_store.fileOps(), indexPath, nullptr);
             }
             result.problems.append(error);

@@ -197,8 +197,12 @@ bool InPlaceIndexWrite::decode(const QByteArray& bytes, Record* record)
     return true;
 }
 
-bool InPlaceIndexWrite::write(FileOps& ops, const QString& indexPath, const IndexFilePatch& patch, QString* error)
+bool InPlaceIndexWrite::write(
+    FileOps& ops, const QString& indexPath, const IndexFilePatch& patch, QString* error, bool* touched)
 {
+    if (touched) {
+        *touched = false;
+    }
     Identity identity;
     if (!identityOf(indexPath, &identity) || identity.size != patch.oldSize || !patch.fits(identity.size)) {
         if (error) {
@@ -218,6 +222,9 @@ bool InPlaceIndexWrite::write(FileOps& ops, const QString& indexPath, const Inde
         }
         ops.remove(record);
         return false;
+    }
+    if (touched) {
+        *touched = true;
     }
     const int failure = applyPatch(ops, indexPath, patch, false);
     if (failure != 0 || !readsBack(indexPath, patch)) {

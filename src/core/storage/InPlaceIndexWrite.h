@@ -37,7 +37,10 @@ public:
     // record then stays (once written) for the next start, unless the caller
     // replaces the file whole (a file written anew is another file, which
     // the record no longer fits) and discards it.
-    static bool write(FileOps& ops, const QString& indexPath, const IndexFilePatch& patch, QString* error);
+    // touched: whether the file itself may have changed (false when the
+    // record could not be written).
+    static bool
+    write(FileOps& ops, const QString& indexPath, const IndexFilePatch& patch, QString* error, bool* touched = nullptr);
 
     // At start-up, before the index file is read: writes again the patch a
     // stopped update left. True when none was left, or it was finished, or

@@ -229,16 +229,17 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
             if (!patch) {
                 return writeWhole(base, whole, error);
             }
-            if (patch->isEmpty() || InPlaceIndexWrite::write(m_ops, m_path, *patch, error)) {
+            bool touched = false;
+            if (patch->isEmpty() || InPlaceIndexWrite::write(m_ops, m_path, *patch, error, &touched)) {
                 return true;
             }
             // The edits go again onto the bytes before, into a file written
-            // anew; the old one is put back meanwhile, if the disk lets it,
-            // for whoever reads it. Else the update's record finishes the
-            // update at the next start.
+            // anew; a file the update reached is put back meanwhile, if the
+            // disk lets it, for whoever reads it. Else the update's record
+            // finishes the update at the next start.
             patch->undo(base);
             m_lastGood = base;
-            if (writeAtomically(m_ops, m_path, base, nullptr) && readsBackAs(m_path, base)) {
+            if (touched && writeAtomically(m_ops, m_path, base, nullptr) && readsBackAs(m_path, base)) {
                 InPlaceIndexWrite::discardRecord(m_ops, m_path, nullptr);
             }
             return false;
