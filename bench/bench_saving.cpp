@@ -1,17 +1,22 @@
 // Measures saving with the index file written in the background, on a notes
 // home folder (work on a copy: notes are added and changed). Prints the time
 // a new note's save and an update hold the calling (GUI) thread, the time
-// until the index file holds each, and the index writes a burst of 20 saves
-// makes (counted at the file-operations seam); then the next start's
-// roll-forward of 100 saves whose index write a crash cut off (made with the
-// writer held, the folder copied beside it as the crash leaves it, then
-// recovered and loaded there; the copy goes afterwards).
+// until the index file holds each, what each made the disk write (the
+// kernel's count for this process, beside the notes' own size), and the
+// index writes a burst of 20 saves makes (counted at the file-operations
+// seam); then a start-up on the folder as the program makes it (the loader),
+// and the start after 100 saves whose index write a crash cut off (made with
+// the writer held, the folder copied beside it as the crash leaves it, then
+// started there: the roll-forward, then the load; the copy goes afterwards).
+// Fails when the written index or that start does not hold the running
+// index's notes.
 //
 //   bench_saving <home folder>
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
 #include "core/index/IndexObject.h"
-#include "core/loading/StartupRecovery.h"
+#include "core/loading/IndexLoader.h"
+#include "core/loading/IndexLoaderView.h"
 #include "core/loading/WholeIndexLoad.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/IndexWriter.h"
@@ -19,11 +24,13 @@
 #include "support/FakeNoteWindow.h"
 #include "support/FaultyFileOps.h"
 #include "support/SwitchableFileOps.h"
+#include "support/UnavailableIndexRebuild.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -34,6 +41,32 @@ namespace {
 double msSince(const QElapsedTimer& clock, qint64 startNs)
 {
     return double(clock.nsecsElapsed() - startNs) / 1e6;
+}
+
+// What this process (every thread) has made the disk write so far: the
+// kernel's "write_bytes" (bytes sent towards the storage layer), or -1.
+qint64 diskBytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("write_bytes:")) {
+            return line.mid(12).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
+QString kilobytes(qint64 bytes)
+{
+    return bytes < 0 ? QStringLiteral("n/a") : QStringLiteral("%1 KB").arg(double(bytes) / 1000.0, 0, 'f', 1);
+}
+
+qint64 fileSize(NoteStore& store, const QString& storedPath)
+{
+    return QFileInfo(store.docsPath() + QString(storedPath).replace(QLatin1Char(':'), QLatin1Char('/'))).size();
 }
 
 // The notes home as a crash leaves it. Note files are linked, not copied
@@ -58,6 +91,61 @@ bool copyAsCrashed(const QString& from, const QString& to, const QString& docs)
         }
     }
     return true;
+}
+
+class NoView : public IndexLoaderView
+{
+public:
+    void setIndexLoading(bool) override { }
+    void setSplashProgress(const QString&, int, int) override { }
+    void installIndex(std::shared_ptr<IndexObject>) override { }
+    void populateInitialState() override { }
+    void closeSplash() override { }
+    void showMainWindow() override { }
+    void showLoadBar(int) override { }
+    void setLoadBarValue(int) override { }
+    void hideLoadBar() override { }
+    void runStartupFollowUps() override { }
+    void setIndexNeedsRebuild(bool) override { }
+    void openDocument(const QString&) override { }
+};
+
+// A start-up on the folder of store as the program makes it: the loader
+// finishes or takes back what the operation log holds (recovery: the time
+// its start took), then loads the index file. -1 when it did not load.
+struct Start
+{
+    double recovery = -1;
+    double total = -1;
+    qsizetype notes = 0;
+    QStringList notices;
+};
+
+Start timedStart(NoteStore& store)
+{
+    NoView view;
+    SilentDialogs dialogs;
+    UnavailableIndexRebuild rebuild;
+    IndexLoader loader(view, dialogs, rebuild);
+    Start start;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QObject::connect(&loader, &IndexLoader::finished, &loop, [&](IndexLoader::Outcome outcome) {
+        if (outcome == IndexLoader::Outcome::Loaded) {
+            start.total = double(clock.nsecsElapsed()) / 1e6;
+            start.notes = loader.index()->pathsList().size();
+        }
+        loop.quit();
+    });
+    clock.start();
+    if (!loader.start({ store.indexFilePath(), store.docsPath(), &store, nullptr })) {
+        return start;
+    }
+    start.recovery = double(clock.nsecsElapsed()) / 1e6;
+    loop.exec();
+    loader.waitForWorkers();
+    start.notices = dialogs.notices;
+    return start;
 }
 
 } // namespace
@@ -91,10 +179,13 @@ int main(int argc, char** argv)
     FakeNoteWindow fresh
         = FakeNoteWindow::make(QStringLiteral("Bench"), QStringLiteral("Saving"), QStringLiteral("First version"));
     qint64 at = clock.nsecsElapsed();
+    qint64 disk = diskBytesWritten();
     const std::optional<NoteItem> saved = fresh.saveNewWith(saver);
     const double newSave = msSince(clock, at);
     store.waitForIndexWrites();
     const double newWritten = msSince(clock, at);
+    const qint64 newDisk = disk < 0 ? -1 : diskBytesWritten() - disk;
+    const qint64 newSize = saved ? fileSize(store, saved->Path) : 0;
     if (!saved) {
         out << "the save failed: " << saver.errorString() << "\n";
         return 1;
@@ -102,10 +193,12 @@ int main(int argc, char** argv)
     FakeNoteWindow edited = FakeNoteWindow::make(
         QStringLiteral("Bench"), QStringLiteral("Saving"), QStringLiteral("First version, more"));
     at = clock.nsecsElapsed();
+    disk = diskBytesWritten();
     const std::optional<NoteItem> updated = edited.updateWith(saver, *saved);
     const double update = msSince(clock, at);
     store.waitForIndexWrites();
     const double updateWritten = msSince(clock, at);
+    const qint64 updateDisk = disk < 0 ? -1 : diskBytesWritten() - disk;
     if (!updated) {
         out << "the update failed: " << saver.errorString() << "\n";
         return 1;
@@ -115,29 +208,50 @@ int main(int argc, char** argv)
     int writes = 0;
     double burst = 0;
     double burstWritten = 0;
+    qint64 burstDisk = 0;
+    qint64 burstNotes = 0;
     {
         FaultyFileOps counting(files);
         at = clock.nsecsElapsed();
+        disk = diskBytesWritten();
         for (int i = 0; i < 20; ++i) {
             FakeNoteWindow w = FakeNoteWindow::make(
                 QStringLiteral("Bench"), QStringLiteral("Burst %1").arg(i), QStringLiteral("Burst note %1").arg(i));
-            if (!w.saveNewWith(saver)) {
+            const std::optional<NoteItem> made = w.saveNewWith(saver);
+            if (!made) {
                 out << "a burst save failed: " << saver.errorString() << "\n";
                 return 1;
             }
+            burstNotes += fileSize(store, made->Path);
         }
         burst = msSince(clock, at);
         store.waitForIndexWrites();
         burstWritten = msSince(clock, at);
-        writes = counting.steps(FaultyFileOps::Op::Rename, store.indexFilePath());
+        burstDisk = disk < 0 ? -1 : diskBytesWritten() - disk;
+        // Each write replaces the index file or changes it in place.
+        writes = counting.steps(FaultyFileOps::Op::Rename, store.indexFilePath())
+            + counting.steps(FaultyFileOps::Op::OpenExisting, store.indexFilePath());
+    }
+    // The file the writer kept in step holds what the running index holds.
+    {
+        IndexObject written;
+        if (!WholeIndexLoad::LoadOldIndex(written, store.indexFilePath(), {}, nullptr, &error)) {
+            out << "cannot load the written index: " << error << "\n";
+            return 1;
+        }
+        if (written.pathsList().size() != index.pathsList().size()) {
+            out << "the written index holds " << written.pathsList().size() << " notes, the running one "
+                << index.pathsList().size() << "\n";
+            return 1;
+        }
     }
 
-    // 100 saves whose index write a crash cut off, rolled forward at the
-    // next start, then that start's load.
-    double rollForward = 0;
-    double reload = 0;
-    int rolled = 0;
-    qsizetype reloadedNotes = 0;
+    // A normal start on the folder, then 100 saves whose index write a
+    // crash cut off and the next start on a copy of the folder as the crash
+    // left it, which rolls them forward first.
+    store.waitForIndexWrites();
+    const Start normal = timedStart(store);
+    Start crashedStart;
     {
         store.indexWriter().setPaused(true);
         for (int i = 0; i < 100; ++i) {
@@ -155,45 +269,48 @@ int main(int argc, char** argv)
             out << "cannot copy the folder to " << crashed << "\n";
             return 1;
         }
-        const QString crashedDocs = QDir(crashed).filePath(kDocumentsFolderName);
-        FileOps crashedFiles;
-        NoteStore crashedStore(crashedFiles, crashedDocs, crashed);
-        at = clock.nsecsElapsed();
-        const StartupRecovery::Result recovered = recoverInterruptedOperations(crashedStore);
-        rollForward = msSince(clock, at);
-        rolled = recovered.rolledForward;
-        at = clock.nsecsElapsed();
-        IndexObject reloaded;
-        if (!WholeIndexLoad::LoadOldIndex(
-                reloaded, QDir(crashed).filePath(QFileInfo(store.indexFilePath()).fileName()), {}, nullptr, &error)) {
-            out << "cannot load the recovered index: " << error << "\n";
-            return 1;
+        {
+            FileOps crashedFiles;
+            NoteStore crashedStore(crashedFiles, QDir(crashed).filePath(kDocumentsFolderName), crashed);
+            crashedStart = timedStart(crashedStore);
         }
-        reload = msSince(clock, at);
-        reloadedNotes = reloaded.pathsList().size();
         QDir(crashed).removeRecursively();
-        if (!recovered.problems.isEmpty()) {
-            out << "roll-forward problems: " << recovered.problems.join(QStringLiteral("; ")) << "\n";
-        }
         store.indexWriter().setPaused(false);
         store.waitForIndexWrites();
     }
+    if (normal.total < 0 || crashedStart.total < 0 || crashedStart.notes != index.pathsList().size()
+        || !crashedStart.notices.isEmpty()) {
+        out << "the start after the crash loaded " << crashedStart.notes << " notes, the running index holds "
+            << index.pathsList().size() << (crashedStart.notices.isEmpty() ? QString() : QStringLiteral("; "))
+            << crashedStart.notices.join(QStringLiteral("; ")) << "\n";
+        return 1;
+    }
 
-    out << "| Saving | GUI thread | until the index file holds it |\n|---|---|---|\n";
-    out << QStringLiteral("| one new note | %1 ms | %2 ms |\n").arg(newSave, 0, 'f', 1).arg(newWritten, 0, 'f', 1);
-    out << QStringLiteral("| one update | %1 ms | %2 ms |\n").arg(update, 0, 'f', 1).arg(updateWritten, 0, 'f', 1);
-    out << QStringLiteral("| 20 saves in a burst | %1 ms | %2 ms, %3 index writes (target ≤ 3) |\n")
+    out << "| Saving | GUI thread | until the index file holds it | disk written (the notes' own size) |\n"
+           "|---|---|---|---|\n";
+    out << QStringLiteral("| one new note | %1 ms | %2 ms | %3 (%4) |\n")
+               .arg(newSave, 0, 'f', 1)
+               .arg(newWritten, 0, 'f', 1)
+               .arg(kilobytes(newDisk), kilobytes(newSize));
+    out << QStringLiteral("| one update | %1 ms | %2 ms | %3 (%4) |\n")
+               .arg(update, 0, 'f', 1)
+               .arg(updateWritten, 0, 'f', 1)
+               .arg(kilobytes(updateDisk), kilobytes(fileSize(store, updated->Path)));
+    out << QStringLiteral("| 20 saves in a burst | %1 ms | %2 ms (%3 ms after the last save), %4 index writes "
+                          "(target ≤ 3) | %5 (%6; target ≤ 5 MB) |\n")
                .arg(burst, 0, 'f', 1)
                .arg(burstWritten, 0, 'f', 1)
-               .arg(writes);
+               .arg(burstWritten - burst, 0, 'f', 1)
+               .arg(writes)
+               .arg(kilobytes(burstDisk), kilobytes(burstNotes));
     out << QStringLiteral(
-               "| start-up roll-forward of 100 unfinished saves | %1 ms (%2 rolled forward) | then the load: "
-               "%3 ms, %4 notes (%5 in the running index) |\n")
-               .arg(rollForward, 0, 'f', 1)
-               .arg(rolled)
-               .arg(reload, 0, 'f', 1)
-               .arg(reloadedNotes)
-               .arg(index.pathsList().size());
+               "| start-up after 100 unfinished saves | %1 ms rolling them forward | the whole start: %2 ms, "
+               "%3 × a normal start (%4 ms; target ≤ 1.2), %5 notes |\n")
+               .arg(crashedStart.recovery, 0, 'f', 1)
+               .arg(crashedStart.total, 0, 'f', 1)
+               .arg(crashedStart.total / normal.total, 0, 'f', 2)
+               .arg(normal.total, 0, 'f', 1)
+               .arg(crashedStart.notes);
     if (!dialogs.notices.isEmpty()) {
         out << "notices: " << dialogs.notices.join(QStringLiteral("; ")) << "\n";
     }

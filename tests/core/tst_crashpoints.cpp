@@ -1,5 +1,6 @@
 #include "core/app/FilePaths.h"
 #include "core/security/NoteCipher.h"
+#include "core/storage/InPlaceIndexWrite.h"
 #include "support/CrashPointFileOps.h"
 #include "support/CrashScenarios.h"
 #include "support/FaultyFileOps.h"
@@ -47,20 +48,20 @@ enum class Mode
     NoSpace, // everything that needs space from the k-th operation on fails (ENOSPC)
     Undisturbed, // nothing injected (the small full file system does the failing)
     CountFaults, // undisturbed; every operation logged as the failing modes count them
+    Torn, // the k-th operation, a write, puts half its bytes in and the process ends
 };
 
 QString modeName(Mode mode)
 {
-    static const char* const names[] = { "count", "before", "after", "sync", "nospace", "plain", "count faults" };
+    static const char* const names[]
+        = { "count", "before", "after", "sync", "nospace", "plain", "count faults", "torn" };
     return QString::fromLatin1(names[int(mode)]);
 }
 
 const QList<FaultyFileOps::Op> kSyncs { FaultyFileOps::Op::Sync, FaultyFileOps::Op::SyncFolder };
-const QList<FaultyFileOps::Op> kNeedSpace { FaultyFileOps::Op::CreateNew,
-                                            FaultyFileOps::Op::WriteAll,
-                                            FaultyFileOps::Op::Sync,
-                                            FaultyFileOps::Op::MakeFolder,
-                                            FaultyFileOps::Op::Copy };
+const QList<FaultyFileOps::Op> kNeedSpace { FaultyFileOps::Op::CreateNew,  FaultyFileOps::Op::WriteAll,
+                                            FaultyFileOps::Op::WriteAt,    FaultyFileOps::Op::Sync,
+                                            FaultyFileOps::Op::MakeFolder, FaultyFileOps::Op::Copy };
 
 bool logLineIs(const QString& line, const QList<FaultyFileOps::Op>& kinds)
 {
@@ -106,11 +107,12 @@ int runChild()
 
     std::unique_ptr<CrashPointFileOps> stops;
     std::unique_ptr<FaultyFileOps> faults;
-    if (mode == Mode::Count || mode == Mode::StopBefore || mode == Mode::StopAfter) {
+    if (mode == Mode::Count || mode == Mode::StopBefore || mode == Mode::StopAfter || mode == Mode::Torn) {
         stops = std::make_unique<CrashPointFileOps>(session.files(),
                                                     mode == Mode::Count ? 0 : k,
-                                                    mode == Mode::StopAfter ? CrashPointFileOps::When::After
-                                                                            : CrashPointFileOps::When::Before);
+                                                    mode == Mode::StopAfter  ? CrashPointFileOps::When::After
+                                                        : mode == Mode::Torn ? CrashPointFileOps::When::Torn
+                                                                             : CrashPointFileOps::When::Before);
     } else if (mode == Mode::CountFaults) {
         faults = std::make_unique<FaultyFileOps>(session.files());
     } else if (mode == Mode::FailingSync || mode == Mode::NoSpace) {
@@ -279,6 +281,9 @@ class TestCrashPoints : public QObject
             if (QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
                 disagreements.append(QStringLiteral("the operation log is still there after start-up"));
             }
+            if (QFileInfo::exists(InPlaceIndexWrite::recordPath(QDir(home).filePath(indexFileName())))) {
+                disagreements.append(QStringLiteral("the index file's update record is still there after start-up"));
+            }
             if (start.index) {
                 const QStringList index = IndexAgreement::entryLines(*start.index);
                 const QStringList rebuilt
@@ -337,6 +342,8 @@ private Q_SLOTS:
     void cleanRunsAgree();
     void stoppedAtEveryOperation_data();
     void stoppedAtEveryOperation();
+    void tornAtEveryWrite_data();
+    void tornAtEveryWrite();
     void failingFromEveryOperation_data();
     void failingFromEveryOperation();
     void onAFullFileSystem_data();
@@ -459,6 +466,43 @@ void TestCrashPoints::stoppedAtEveryOperation()
         QVERIFY2(runs[i].ended && runs[i].exitCode == CrashPointFileOps::kStoppedStatus,
                  qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
         checkAfter(jobs[i].home, scenario, modeName(Mode(mode)), jobs[i].k);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QDir(jobs[i].home).removeRecursively();
+    }
+}
+
+void TestCrashPoints::tornAtEveryWrite_data()
+{
+    QTest::addColumn<QString>("scenario");
+    for (const QString& scenario : CrashScenarios::names()) {
+        QTest::newRow(qPrintable(scenario)) << scenario;
+    }
+}
+
+// A write cut off half-way as the process ends: the in-place updates of the
+// index file above all, and every other write too.
+void TestCrashPoints::tornAtEveryWrite()
+{
+    QFETCH(QString, scenario);
+    QList<ChildJob> jobs;
+    int inPlace = 0;
+    const QStringList& ops = m_cleanOps[scenario];
+    for (qsizetype i = 0; i < ops.size(); ++i) {
+        if (ops.at(i) == QLatin1String("writeAt") || ops.at(i) == QLatin1String("writeAll")) {
+            jobs.append({ scenario, Mode::Torn, int(i + 1), freshHome() });
+            inPlace += ops.at(i) == QLatin1String("writeAt") ? 1 : 0;
+        }
+    }
+    // Only the rebuild writes the index file anew; everything else changes it in place.
+    QVERIFY2(inPlace > 0 || scenario == QLatin1String("rebuild"), qPrintable(ops.join(QLatin1Char('\n'))));
+    const QList<ChildRun> runs = runChildren(jobs);
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
+        QVERIFY2(runs[i].ended && runs[i].exitCode == CrashPointFileOps::kStoppedStatus,
+                 qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
+        checkAfter(jobs[i].home, scenario, modeName(Mode::Torn), jobs[i].k);
         if (QTest::currentTestFailed()) {
             return;
         }

@@ -104,7 +104,7 @@ void TestIndexedNoteDeletion::unwritableIndexLeavesTheEntryToTheNextWrite()
         FaultyFileOps ops(m_fx->files);
         ops.failErrno = ENOSPC;
         ops.failIf = [&](FaultyFileOps::Op op, const QString& path) {
-            return op == FaultyFileOps::Op::Rename && path == m_fx->index;
+            return op == FaultyFileOps::Op::Rename && FaultyFileOps::concernsIndexWrite(path, m_fx->index);
         };
         result = deletion.DeleteNote(s_ideas, {});
         QString why;

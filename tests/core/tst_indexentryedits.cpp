@@ -1,6 +1,8 @@
 #include "core/indexfile/IndexEntryEdits.h"
 #include "core/indexfile/IndexFileCheck.h"
+#include "core/indexfile/IndexFileSlack.h"
 #include "core/indexfile/IndexFileWriter.h"
+#include "core/storage/IndexFilePatch.h"
 #include "support/IndexTestNotes.h"
 
 #include <QRegularExpression>
@@ -188,6 +190,53 @@ private Q_SLOTS:
             // Only the entry's bytes went.
             QVERIFY(applied.startsWith(index.first(index.indexOf("<Quillmo>"))));
         }
+    }
+
+    void inPlaceGivesTheOnePassEntries_data() { onePassMatchesOneByOne_data(); }
+
+    // The same edits as a change in place: the file read afterwards holds
+    // what the one pass gives, in its order, only with blanks where entries
+    // were; without them it is the one pass's bytes. Nothing is planned
+    // where the one pass cannot be sure, nor where the root's start tag
+    // would change.
+    void inPlaceGivesTheOnePassEntries()
+    {
+        QFETCH(QByteArray, index);
+        QFETCH(QStringList, script);
+        QFETCH(bool, onePass);
+        QFETCH(QStringList, entries);
+        const IndexEntryEdits edits = editsOf(script);
+        const bool tagKept = !index.contains("<QuillmarIndex>");
+        IndexFilePatch patch;
+        bool sound = false;
+        QCOMPARE(edits.planInPlace(index, &patch, &sound), onePass && tagKept);
+        if (!onePass || !tagKept) {
+            return;
+        }
+        QVERIFY(patch.fits(index.size()));
+        QByteArray patched = index;
+        patch.keepUndo(patched);
+        patch.applyTo(patched);
+        QByteArray undone = patched;
+        patch.undo(undone);
+        QCOMPARE(undone, index);
+        QCOMPARE(entriesOf(patched), entries);
+        QString error;
+        QVERIFY2(IndexFileCheck::isSound(patched, &error), qPrintable(error));
+        QByteArray together;
+        QVERIFY(edits.applyInOnePass(index, &together));
+        QCOMPARE(IndexFileSlack::squeezed(patched), together);
+        QCOMPARE(IndexFileSlack::measure(patched), qint64(patched.size() - together.size()));
+        // What is written: blanks where entries went, the added ones and the end tag.
+        qint64 added = 0;
+        for (const QString& line : script) {
+            if (line.startsWith(QLatin1String("append|"))) {
+                added
+                    += IndexFileWriter::appendedEntryText(noteAt(line.section('|', 1, 1), line.section('|', 2))).size();
+            }
+        }
+        QVERIFY2(patch.tail.size() <= added + 64, qPrintable(QString::number(patch.tail.size())));
+        QVERIFY(patch.blankBytes() <= index.size() - together.size() + added);
     }
 
     void damagedFileIsRefused_data()

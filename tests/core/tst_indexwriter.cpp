@@ -1,6 +1,10 @@
 #include "core/deletion/IndexedNoteDeletion.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/loading/WholeIndexLoad.h"
+#include "core/indexfile/IndexEntryEdits.h"
+#include "core/indexfile/IndexFileSlack.h"
+#include "core/indexfile/IndexFileWriter.h"
+#include "core/storage/InPlaceIndexWrite.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/OperationLog.h"
 #include "support/FakeNoteWindow.h"
@@ -17,6 +21,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -64,6 +69,28 @@ QByteArray bytesNow(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The file's identity: an in-place update keeps it, a whole rewrite does not.
+quint64 inodeOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Bytes written over the file at offset, as a write cut short leaves them.
+bool writeInto(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
 }
 
 bool onWorkerThread()
@@ -150,7 +177,8 @@ private Q_SLOTS:
             QSemaphore gate;
             std::atomic<bool> held { false };
             ops.beforeStep = [&](FaultyFileOps::Op op, const QString& path) {
-                if (op == FaultyFileOps::Op::Rename && path == indexPath && onWorkerThread() && !held.exchange(true)) {
+                const bool writes = op == FaultyFileOps::Op::Rename || op == FaultyFileOps::Op::OpenExisting;
+                if (writes && path == indexPath && onWorkerThread() && !held.exchange(true)) {
                     gate.acquire();
                 }
             };
@@ -159,7 +187,9 @@ private Q_SLOTS:
             }
             gate.release();
             QVERIFY(fx.store.waitForIndexWrites());
-            writes = ops.steps(FaultyFileOps::Op::Rename, indexPath);
+            // Each write replaces the file or changes it in place.
+            writes = ops.steps(FaultyFileOps::Op::Rename, indexPath)
+                + ops.steps(FaultyFileOps::Op::OpenExisting, indexPath);
         }
         QVERIFY2(writes >= 1 && writes <= 2, qPrintable(QString::number(writes)));
         QCOMPARE(loadedEntries(indexPath), IndexAgreement::entryLines(fx.index));
@@ -193,14 +223,17 @@ private Q_SLOTS:
         {
             FaultyFileOps ops(fx.files);
             ops.failErrno = fault == QLatin1String("no space") ? ENOSPC : EIO;
-            const auto aboutIndex
-                = [indexPath](const QString& path) { return FaultyFileOps::concerns(path, indexPath); };
+            // The index file, and the record of its in-place update that comes first.
+            const QString recordPath = InPlaceIndexWrite::recordPath(indexPath);
+            const auto aboutIndex = [indexPath, recordPath](const QString& path) {
+                return FaultyFileOps::concerns(path, indexPath) || FaultyFileOps::concerns(path, recordPath);
+            };
             if (fault == QLatin1String("garbage")) {
                 // Each write of the new index goes wrong; the writer's putting
                 // back of the old bytes that follows it does not.
                 auto written = std::make_shared<QStringList>();
-                ops.garbleIf = [aboutIndex, written](const QString& path) {
-                    if (!aboutIndex(path)) {
+                ops.garbleIf = [indexPath, written](const QString& path) {
+                    if (!FaultyFileOps::concerns(path, indexPath)) {
                         return false;
                     }
                     if (!written->contains(path)) {
@@ -297,9 +330,14 @@ private Q_SLOTS:
         copyTree(fx.home, home);
         const QString docs = home + QStringLiteral("/Quillmar Documents");
 
+        const QString copiedIndex = QDir(home).filePath(QFileInfo(fx.indexPath()).fileName());
+        const quint64 copied = inodeOf(copiedIndex);
         const StartupRecovery::Result recovered = recoverAtNextStart(docs, home);
         QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join(QLatin1Char('\n'))));
         QCOMPARE(recovered.rolledForward, changes.size());
+        // Brought in step in place: the same file, no update record left.
+        QCOMPARE(inodeOf(copiedIndex), copied);
+        QVERIFY(!QFileInfo::exists(InPlaceIndexWrite::recordPath(copiedIndex)));
         QCOMPARE(recovered.rolledBack, 0);
         QCOMPARE(loadedEntries(QDir(home).filePath(QFileInfo(fx.indexPath()).fileName())),
                  IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docs, nullptr)));
@@ -314,6 +352,155 @@ private Q_SLOTS:
         QCOMPARE(loadedEntries(fx.indexPath()), IndexAgreement::entryLines(fx.index));
         QCOMPARE(unfinishedOperations(fx), 0);
     }
+    void savesChangeTheFileInPlace_data() { burstSharesWrites_data(); }
+
+    // A burst of saves writes about the size of its entries into the index
+    // file, in place: the file stays the same file, agrees with the notes,
+    // and no update record is left.
+    void savesChangeTheFileInPlace()
+    {
+        QFETCH(QStringList, changes);
+        SaveFixture fx;
+        Changes run(fx);
+        const QString indexPath = fx.indexPath();
+        const quint64 inode = inodeOf(indexPath);
+        qint64 written = 0;
+        int replaced = 0;
+        {
+            FaultyFileOps ops(fx.files);
+            for (const QString& change : std::as_const(changes)) {
+                QVERIFY2(run.apply(change), qPrintable(change + QStringLiteral(": ") + fx.saver.errorString()));
+            }
+            QVERIFY(fx.store.waitForIndexWrites());
+            replaced = ops.steps(FaultyFileOps::Op::Rename, indexPath);
+            QVERIFY(ops.steps(FaultyFileOps::Op::WriteAt, indexPath) > 0);
+            written = ops.bytesWritten;
+        }
+        QCOMPARE(replaced, 0);
+        QCOMPARE(inodeOf(indexPath), inode);
+        QVERIFY(!QFileInfo::exists(InPlaceIndexWrite::recordPath(indexPath)));
+        QCOMPARE(loadedEntries(indexPath), IndexAgreement::entryLines(fx.index));
+        QCOMPARE(loadedEntries(indexPath), IndexAgreement::entryLines(*IndexAgreement::rebuildOf(fx.docs, nullptr)));
+        // Note files, their log records and the index's changes, a few kilobytes a save.
+        QVERIFY2(written < qint64(changes.size()) * 20000, qPrintable(QString::number(written)));
+        QCOMPARE(unfinishedOperations(fx), 0);
+    }
+
+    // The room that entries taken out leave is squeezed out once it grows:
+    // the file is then written anew, without it. (An update of the note
+    // saved last leaves none: its entry is rewritten where it stands.)
+    void roomLeftByUpdatesIsSqueezedOut()
+    {
+        SaveFixture fx;
+        Changes run(fx);
+        const QString indexPath = fx.indexPath();
+        int replaced = 0;
+        {
+            FaultyFileOps ops(fx.files);
+            for (int i = 0; i < 150; ++i) {
+                QVERIFY2(run.apply(QStringLiteral("new")), qPrintable(fx.saver.errorString()));
+                QVERIFY(fx.store.waitForIndexWrites());
+                QVERIFY2(run.apply(QStringLiteral("update")), qPrintable(fx.saver.errorString()));
+                QVERIFY(fx.store.waitForIndexWrites());
+            }
+            replaced = ops.steps(FaultyFileOps::Op::Rename, indexPath);
+        }
+        QVERIFY2(replaced >= 1 && replaced < 10, qPrintable(QString::number(replaced)));
+        const QByteArray bytes = bytesNow(indexPath);
+        QVERIFY2(IndexFileSlack::measure(bytes) < 64 * 1024,
+                 qPrintable(QString::number(IndexFileSlack::measure(bytes))));
+        QCOMPARE(loadedEntries(indexPath), IndexAgreement::entryLines(fx.index));
+        QCOMPARE(loadedEntries(indexPath), IndexAgreement::entryLines(*IndexAgreement::rebuildOf(fx.docs, nullptr)));
+    }
+
+    void interruptedUpdateIsFinished_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("finished"); // false: the file stays as it is
+        QTest::newRow("stopped before the update") << "before" << true;
+        QTest::newRow("a blank written") << "blank" << true;
+        QTest::newRow("torn in the new entries") << "torn" << true;
+        QTest::newRow("written whole, the record left") << "after" << true;
+        QTest::newRow("the file replaced since") << "replaced" << false;
+        QTest::newRow("a damaged record") << "damaged" << false;
+    }
+
+    // A record left by an update that a crash or a torn write cut short is
+    // written whole at the next start, before the file is read; a record for
+    // another file, or one that does not read whole, is dropped unused.
+    void interruptedUpdateIsFinished()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, finished);
+        QTemporaryDir dir;
+        const QString indexPath = dir.filePath(QStringLiteral("Quillmar Index.xml"));
+        const QString a = QStringLiteral(":Work:Alpha:Alpha.Quillmo");
+        const QString b = QStringLiteral(":Work:Beta:Beta.Quillmo");
+        const QString c = QStringLiteral(":Work:Gamma:Gamma.Quillmo");
+        const auto note = [](const QString& path, const QString& text) {
+            NoteItem item;
+            item.Path = path;
+            item.Title = path.section(QLatin1Char(':'), 2, 2);
+            item.Note = text;
+            return item;
+        };
+        const QByteArray before = IndexFileWriter::document(
+            { note(a, QStringLiteral("one")), note(b, QStringLiteral("two")), note(c, QStringLiteral("three")) },
+            QStringLiteral("200"));
+        // An update of the first note, with a longer text: a blank, then a tail
+        // past the old end.
+        IndexEntryEdits edits;
+        edits.removeEntry(a);
+        edits.removeWrittenEntries(a);
+        edits.appendEntry(note(a, QString(400, QLatin1Char('x'))));
+        IndexFilePatch patch;
+        bool sound = false;
+        QVERIFY(edits.planInPlace(before, &patch, &sound));
+        QVERIFY(!patch.blanks.isEmpty() && patch.newSize() > patch.oldSize);
+        QByteArray after = before;
+        patch.applyTo(after);
+
+        QVERIFY(writeFile(indexPath, before));
+        InPlaceIndexWrite::Record record;
+        struct stat info
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(indexPath).constData(), &info), 0);
+        record.device = quint64(info.st_dev);
+        record.inode = quint64(info.st_ino);
+        record.patch = patch;
+        QByteArray recordBytes = InPlaceIndexWrite::encode(record);
+        InPlaceIndexWrite::Record decoded;
+        QVERIFY(InPlaceIndexWrite::decode(recordBytes, &decoded));
+        QCOMPARE(decoded, record);
+        QByteArray expected = finished ? after : before;
+        if (state == QLatin1String("blank")) {
+            QVERIFY(writeInto(indexPath, patch.blanks.first().offset, QByteArray(patch.blanks.first().length, ' ')));
+        } else if (state == QLatin1String("torn")) {
+            QVERIFY(writeInto(indexPath, patch.tailOffset, patch.tail.first(patch.tail.size() / 2)));
+        } else if (state == QLatin1String("after")) {
+            QVERIFY(writeFile(indexPath, after));
+        } else if (state == QLatin1String("replaced")) {
+            // Replaced as every whole write does: a new file renamed over it.
+            expected = IndexFileWriter::document({ note(b, QStringLiteral("two")) }, QStringLiteral("200"));
+            QVERIFY(writeFile(indexPath + QStringLiteral(".new"), expected));
+            QVERIFY(QFile::remove(indexPath));
+            QVERIFY(QFile::rename(indexPath + QStringLiteral(".new"), indexPath));
+        } else if (state == QLatin1String("damaged")) {
+            recordBytes.chop(10);
+            QVERIFY(!InPlaceIndexWrite::decode(recordBytes, &decoded));
+        }
+        QVERIFY(writeFile(InPlaceIndexWrite::recordPath(indexPath), recordBytes));
+
+        FileOps ops;
+        QString error;
+        QVERIFY2(InPlaceIndexWrite::finishInterrupted(ops, indexPath, &error), qPrintable(error));
+        QCOMPARE(bytesNow(indexPath), expected);
+        QVERIFY(!QFileInfo::exists(InPlaceIndexWrite::recordPath(indexPath)));
+        QVERIFY(InPlaceIndexWrite::finishInterrupted(ops, indexPath, &error));
+        QCOMPARE(bytesNow(indexPath), expected);
+    }
+
     // The in-memory index says whether a note may be deleted, so a note whose
     // entry still waits for the writer is deleted like any other, and the
     // deletion waits for nothing; a note it lacks is looked up in the file.

@@ -1,6 +1,7 @@
 #include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/storage/OperationLog.h"
+#include "core/storage/InPlaceIndexWrite.h"
 #include "support/DeletionFixture.h"
 #include "support/FaultyFileOps.h"
 #include "support/OperationPhases.h"
@@ -276,8 +277,10 @@ void TestNoteDeletionSteps::failedIndexWriteIsFinishedAtTheNextStart()
             // The writer puts the old bytes back with a second write.
             ops.garbleIf = FaultyFileOps::firstWriteOf(index);
         } else {
+            // Nor its in-place update's record, which comes first.
             ops.failIf = [index](FaultyFileOps::Op op, const QString& path) {
-                return op == FaultyFileOps::Op::Rename && path == index;
+                return op == FaultyFileOps::Op::Rename
+                    && (path == index || path == InPlaceIndexWrite::recordPath(index));
             };
         }
         result = m_deletion->DeleteNote(s_ideas, {});

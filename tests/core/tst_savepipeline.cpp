@@ -426,7 +426,7 @@ private Q_SLOTS:
         const auto second = update(w, *first);
         QVERIFY2(second, qPrintable(m_saver->errorString()));
         QVERIFY(looked);
-        QCOMPARE(ops.steps(FaultyFileOps::Op::Rename, indexPath()), 1);
+        QCOMPARE(ops.indexWrites(indexPath()), 1);
         QVERIFY(indexWrittenAt() != s_longAgo);
         QCOMPARE(indexEntriesFor(first->Path), 1);
         QCOMPARE(indexEntriesFor(QStringLiteral(":Home:Garden:Seeds.Quillmo")), 1);
@@ -456,7 +456,7 @@ private Q_SLOTS:
         w.current = first;
         w.text = QStringLiteral("Agenda\nmore");
         QVERIFY(!update(w, *first));
-        QCOMPARE(ops.steps(FaultyFileOps::Op::Rename, indexPath()), writesTried);
+        QCOMPARE(ops.indexWrites(indexPath()), writesTried);
         QCOMPARE(readAll(indexPath()), indexBefore);
         QCOMPARE(indexWrittenAt(), s_longAgo);
         QCOMPARE(m_index->pathsList(), memoryBefore);

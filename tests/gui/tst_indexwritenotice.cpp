@@ -54,7 +54,7 @@ private Q_SLOTS:
             // Deletions go through the folder's one store, as the preview's do.
             FaultyFileOps faults(*s.scratch.files);
             faults.failIf = [indexPath = windowStore->indexFilePath()](FaultyFileOps::Op op, const QString& path) {
-                return op == FaultyFileOps::Op::Rename && FaultyFileOps::concerns(path, indexPath);
+                return op == FaultyFileOps::Op::Rename && FaultyFileOps::concernsIndexWrite(path, indexPath);
             };
             for (int i = 0; i < deletions; ++i) {
                 IndexedNoteDeletion deletion(*windowStore, index);

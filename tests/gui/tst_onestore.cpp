@@ -83,11 +83,11 @@ void TestOneStore::everyWindowWritesThroughOneStore()
     QVERIFY2(deleted, qPrintable(s.dialogs->notices.value(0).message));
     QVERIFY(s.dialogs->allAnswersUsed());
     QCOMPARE(unfinishedOperations(logPath), 3);
-    QCOMPARE(counting.steps(FaultyFileOps::Op::Rename, indexPath), 0);
+    QCOMPARE(counting.indexWrites(indexPath), 0);
 
     store.indexWriter().setPaused(false);
     QVERIFY(store.waitForIndexWrites());
-    QCOMPARE(counting.steps(FaultyFileOps::Op::Rename, indexPath), 1);
+    QCOMPARE(counting.indexWrites(indexPath), 1);
     QVERIFY(!QFileInfo::exists(logPath));
     const QStringList differences = IndexAgreement::differences(
         IndexAgreement::entryLines(*s.main->loading().thisIndex()),

@@ -22,6 +22,9 @@ public:
     {
         Before,
         After,
+        // A write of the k-th operation puts half its bytes in, then the
+        // process ends: a torn write. Any other operation is stopped before.
+        Torn,
     };
 
     // The exit status of a process stopped at its point.
@@ -48,11 +51,29 @@ public:
     }
     int writeAll(int fd, const QByteArray& bytes) override
     {
-        return around(QStringLiteral("writeAll"), [&] { return FileOps::writeAll(fd, bytes); });
+        return around(
+            QStringLiteral("writeAll"),
+            [&] { return FileOps::writeAll(fd, bytes); },
+            [&] { FileOps::writeAll(fd, bytes.first(bytes.size() / 2)); });
     }
     // A kill, unlike a power cut, leaves what was written in the system's
     // cache, so the syncs are counted as points but not made: they would only
     // make every run slow.
+    int openExisting(const QString& path, int* error) override
+    {
+        return around(QStringLiteral("openExisting ") + path, [&] { return FileOps::openExisting(path, error); });
+    }
+    int writeAt(int fd, qint64 offset, const QByteArray& bytes) override
+    {
+        return around(
+            QStringLiteral("writeAt"),
+            [&] { return FileOps::writeAt(fd, offset, bytes); },
+            [&] { FileOps::writeAt(fd, offset, bytes.first(bytes.size() / 2)); });
+    }
+    int truncate(int fd, qint64 size) override
+    {
+        return around(QStringLiteral("truncate"), [&] { return FileOps::truncate(fd, size); });
+    }
     int sync(int) override
     {
         return around(QStringLiteral("sync"), [] { return 0; });
@@ -101,11 +122,20 @@ public:
 private:
     template <typename Run> int around(const QString& what, Run run)
     {
+        return around(what, run, [] {});
+    }
+    // tear: what a torn write of this operation puts in before the end.
+    template <typename Run, typename Tear> int around(const QString& what, Run run, Tear tear)
+    {
         int mine = 0;
         {
             std::lock_guard lock(m_mutex);
             mine = ++count;
             log.append(what);
+        }
+        if (m_stopAt > 0 && mine == m_stopAt && m_when == When::Torn) {
+            tear();
+            ::_exit(kStoppedStatus);
         }
         stopHere(mine, When::Before);
         const int result = run();

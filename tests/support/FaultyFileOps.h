@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FileOps.h"
+#include "core/storage/InPlaceIndexWrite.h"
 #include "core/storage/OperationLog.h"
 #include "core/storage/TemporaryPart.h"
 #include "support/SwitchableFileOps.h"
@@ -44,6 +45,9 @@ public:
         Symlink,
         RemoveFolder,
         RenameNoReplace,
+        OpenExisting,
+        WriteAt,
+        Truncate,
     };
 
     FaultyFileOps() = default;
@@ -83,6 +87,8 @@ public:
 
     int count = 0;
     QStringList log;
+    // The bytes handed to writeAll and writeAt, to every file.
+    qint64 bytesWritten = 0;
     // Beside each logged operation, the operation log's record it is about:
     // "begin" (the log's creation and first record), "step", "done" or
     // "finish" (the last record and the log's removal); empty for others.
@@ -101,6 +107,15 @@ public:
         return !name.isEmpty() && name == target.mid(targetSlash + 1)
             && QStringView(path).first(slash + 1) == QStringView(target).first(targetSlash + 1);
     }
+    // Whether an operation's path is about a write of the index file at
+    // target: the file, its temporaries, or the record of an in-place update.
+    static bool concernsIndexWrite(const QString& path, const QString& target)
+    {
+        return concerns(path, target) || concerns(path, InPlaceIndexWrite::recordPath(target));
+    }
+    // How many times the index file at target was written: replaced whole,
+    // or opened for an update in place.
+    int indexWrites(const QString& target) const { return steps(Op::Rename, target) + steps(Op::OpenExisting, target); }
     // A logged step named for a test row: the notes home shown as "~", and
     // without what changes from run to run (a temporary's process number, a
     // recovery operation's stamp).
@@ -173,6 +188,7 @@ public:
         qint64 allowed = -1;
         {
             std::lock_guard lock(m_mutex);
+            bytesWritten += bytes.size();
             allowed = writeLimit;
             if (writeLimit >= 0) {
                 writeLimit = std::max<qint64>(0, writeLimit - bytes.size());
@@ -183,6 +199,44 @@ public:
             return ENOSPC;
         }
         return FileOps::writeAll(fd, bytes);
+    }
+    int openExisting(const QString& path, int* error) override
+    {
+        if (const int failure = step(Op::OpenExisting, path); failure != 0) {
+            *error = failure;
+            return -1;
+        }
+        const int fd = FileOps::openExisting(path, error);
+        std::lock_guard lock(m_mutex);
+        m_paths.insert(fd, path);
+        return fd;
+    }
+    int writeAt(int fd, qint64 offset, const QByteArray& bytes) override
+    {
+        if (const int failure = step(Op::WriteAt, pathOf(fd)); failure != 0) {
+            return failure;
+        }
+        if (garbleIf && garbleIf(pathOf(fd))) {
+            return FileOps::writeAt(fd, offset, garbage);
+        }
+        qint64 allowed = -1;
+        {
+            std::lock_guard lock(m_mutex);
+            bytesWritten += bytes.size();
+            allowed = writeLimit;
+            if (writeLimit >= 0) {
+                writeLimit = std::max<qint64>(0, writeLimit - bytes.size());
+            }
+        }
+        if (allowed >= 0 && bytes.size() > allowed) {
+            FileOps::writeAt(fd, offset, bytes.left(allowed));
+            return ENOSPC;
+        }
+        return FileOps::writeAt(fd, offset, bytes);
+    }
+    int truncate(int fd, qint64 size) override
+    {
+        return pass(step(Op::Truncate, pathOf(fd)), [&] { return FileOps::truncate(fd, size); });
     }
     int sync(int fd) override
     {
@@ -254,8 +308,9 @@ public:
     static QString name(Op op)
     {
         static const char* const names[] = {
-            "createNew",  "writeAll", "sync", "close",      "rename",  "remove",       "syncFolder",
-            "makeFolder", "copy",     "link", "removeTree", "symlink", "removeFolder", "renameNoReplace",
+            "createNew",    "writeAll",        "sync",         "close",   "rename",     "remove",
+            "syncFolder",   "makeFolder",      "copy",         "link",    "removeTree", "symlink",
+            "removeFolder", "renameNoReplace", "openExisting", "writeAt", "truncate",
         };
         return QString::fromLatin1(names[int(op)]);
     }

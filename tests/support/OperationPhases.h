@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/InPlaceIndexWrite.h"
 #include "support/FaultyFileOps.h"
 
 #include <QList>
@@ -14,7 +15,8 @@
 // log's removal and their syncs) comes when the files are in place already,
 // so the operation stands. Given the index file's path, the steps of the
 // background index write are told apart too: the operation stands without
-// them, unfinished until a write succeeds or the next start. Tidying (empty
+// them, unfinished until a write succeeds or the next start (an in-place
+// update's record among them). Tidying (empty
 // folders removed, the temporary folder made where the next step makes it
 // anyway) is best done and never fails an operation; nor does letting go of
 // the recovery copies at the end, but copies that stay keep the log for the
@@ -46,7 +48,13 @@ inline QList<Phase> of(const QStringList& log, const QStringList& records, const
         const auto previousIsSyncOf
             = [&](const QString& kind) { return i > 0 && log.at(i - 1) == kind + QLatin1Char(' ') + path; };
         Phase phase = Phase::Change;
-        if (!backgroundIndex.isEmpty() && FaultyFileOps::concerns(path, backgroundIndex)) {
+        // An in-place update of the index file writes its record first and
+        // removes it, best done, at the end.
+        const QString updateRecord = InPlaceIndexWrite::recordPath(backgroundIndex);
+        if (!backgroundIndex.isEmpty() && op == QLatin1String("remove") && path == updateRecord) {
+            phase = Phase::Tidy;
+        } else if (!backgroundIndex.isEmpty()
+                   && (FaultyFileOps::concerns(path, backgroundIndex) || FaultyFileOps::concerns(path, updateRecord))) {
             phase = Phase::IndexWrite;
         } else if (record == QLatin1String("begin") || record == QLatin1String("step")) {
             phase = Phase::Intent;

@@ -31,6 +31,9 @@ public:
 
     int createNew(const QString& path, int* error) override { return in().createNew(path, error); }
     int writeAll(int fd, const QByteArray& bytes) override { return in().writeAll(fd, bytes); }
+    int openExisting(const QString& path, int* error) override { return in().openExisting(path, error); }
+    int writeAt(int fd, qint64 offset, const QByteArray& bytes) override { return in().writeAt(fd, offset, bytes); }
+    int truncate(int fd, qint64 size) override { return in().truncate(fd, size); }
     int sync(int fd) override { return in().sync(fd); }
     int close(int fd) override { return in().close(fd); }
     int rename(const QString& from, const QString& to) override { return in().rename(from, to); }

@@ -69,6 +69,44 @@ int FileOps::writeAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
+int FileOps::openExisting(const QString& path, int* error)
+{
+    int fd = -1;
+    do {
+        fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    *error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+int FileOps::writeAt(int fd, qint64 offset, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd, data, size_t(left), off_t(offset));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data += written;
+        left -= written;
+        offset += written;
+    }
+    return 0;
+}
+
+int FileOps::truncate(int fd, qint64 size)
+{
+    int returned = 0;
+    do {
+        returned = ::ftruncate(fd, off_t(size));
+    } while (returned != 0 && errno == EINTR);
+    return result(returned);
+}
+
 int FileOps::sync(int fd)
 {
     int returned = 0;

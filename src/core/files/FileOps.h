@@ -19,6 +19,13 @@ public:
     // error in *error when it cannot.
     virtual int createNew(const QString& path, int* error);
     virtual int writeAll(int fd, const QByteArray& bytes);
+    // Opens an existing file for changes in place (never creates one); -1 and
+    // the error in *error when it cannot.
+    virtual int openExisting(const QString& path, int* error);
+    // Writes bytes at offset, over what is there, growing the file as needed.
+    virtual int writeAt(int fd, qint64 offset, const QByteArray& bytes);
+    // Cuts or grows the file to size bytes.
+    virtual int truncate(int fd, qint64 size);
     virtual int sync(int fd);
     virtual int close(int fd);
     virtual int rename(const QString& from, const QString& to);

@@ -3,6 +3,8 @@
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
 #include "core/indexfile/IndexFileLayout.h"
+#include "core/indexfile/IndexFileSlack.h"
+#include "core/storage/IndexFilePatch.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 
@@ -20,18 +22,15 @@ constexpr QByteArrayView s_rootClose("</QuillmarIndex>\n");
 // How many entries of one path a single edit takes out at most, as ever.
 constexpr int s_writtenLimit = 16;
 constexpr int s_everyLimit = 1000;
+// Room blanked out by in-place changes that a large file is allowed, below a
+// quarter of it.
+constexpr qint64 s_slackAllowed = 64 * 1024;
 
 // ASCII blanks only: a byte of a UTF-8 sequence (0xA0, 0x85) is no blank.
 bool isBlank(char c)
 {
     return uchar(c) < 0x80 && QChar::isSpace(uchar(c));
 }
-
-struct Cut
-{
-    qsizetype from = 0;
-    qsizetype to = 0;
-};
 
 // One stored path to take out: where its written "Path" element stands.
 struct Wanted
@@ -112,6 +111,18 @@ bool pathsWrittenPlainly(QByteArrayView bytes)
 
 } // namespace
 
+// What the one pass found: the file's ranges to cut, in order, and the texts
+// to add at the end of its content.
+struct IndexEntryEdits::Plan
+{
+    IndexFileLayout layout;
+    QList<Cut> cuts;
+    QList<QByteArray> added; // without the line break after each
+    QByteArray trail; // what follows the last added entry
+    bool appends = false;
+    bool sound = false;
+};
+
 void IndexEntryEdits::removeEntry(const QString& path)
 {
     m_steps.append({ Kind::RemoveFirst, path, {} });
@@ -162,6 +173,47 @@ bool IndexEntryEdits::apply(QByteArray& bytes, QString* error) const
     return applyInOrder(bytes, error);
 }
 
+bool IndexEntryEdits::applyForWrite(
+    QByteArray& bytes, QByteArray* whole, std::optional<IndexFilePatch>* patch, qint64* slack, QString* error) const
+{
+    patch->reset();
+    IndexFilePatch inPlace;
+    bool sound = false;
+    bool squeeze = false;
+    if (planInPlace(bytes, &inPlace, &sound)) {
+        if (*slack < 0) {
+            *slack = IndexFileSlack::measure(bytes);
+        }
+        const qint64 after = *slack + inPlace.blankBytes();
+        if (after < s_slackAllowed || after * 4 < inPlace.newSize()) {
+            inPlace.keepUndo(bytes);
+            inPlace.applyTo(bytes);
+            // Whole entries blanked out or added: sound as the one pass's result.
+            if (sound) {
+                IndexFileCheck::vouchFor(bytes);
+            }
+            *slack = after;
+            *patch = std::move(inPlace);
+            return true;
+        }
+        // Too much room: the file is written anew without it.
+        squeeze = true;
+    }
+    *whole = bytes;
+    if (!apply(*whole, error)) {
+        return false;
+    }
+    if (squeeze) {
+        const bool known = IndexFileCheck::isKnownSound(*whole);
+        *whole = IndexFileSlack::squeezed(*whole);
+        if (known) {
+            IndexFileCheck::vouchFor(*whole);
+        }
+        *slack = 0;
+    }
+    return true;
+}
+
 bool IndexEntryEdits::applyInOrder(QByteArray& bytes, QString* error) const
 {
     QByteArray work = bytes;
@@ -210,23 +262,19 @@ bool IndexEntryEdits::applyInOrder(QByteArray& bytes, QString* error) const
     return true;
 }
 
-bool IndexEntryEdits::applyInOnePass(const QByteArray& bytes, QByteArray* result) const
+bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
 {
-    if (m_steps.isEmpty()) {
-        *result = bytes;
-        return true;
-    }
     // A new file, a file in doubt: one edit after another says what to do.
     if (QByteArrayView(bytes).trimmed().isEmpty()) {
         return false;
     }
-    IndexFileLayout layout;
+    IndexFileLayout& layout = plan->layout;
     if (!IndexFileLayout::locate(bytes, &layout, nullptr)) {
         return false;
     }
-    const bool appends
+    const bool appends = plan->appends
         = std::any_of(m_steps.cbegin(), m_steps.cend(), [](const Step& step) { return step.kind == Kind::Append; });
-    bool sound = false;
+    bool& sound = plan->sound;
     if (appends) {
         if (!IndexFileCheck::isSound(bytes, nullptr)) {
             return false;
@@ -291,12 +339,12 @@ bool IndexEntryEdits::applyInOnePass(const QByteArray& bytes, QByteArray* result
     }
 
     // The edits in order, on cuts and appended entries instead of bytes.
-    QList<Cut> cuts;
+    QList<Cut>& cuts = plan->cuts;
     const auto isCut = [&cuts](qsizetype at) {
         return std::any_of(cuts.cbegin(), cuts.cend(), [at](const Cut& cut) { return at >= cut.from && at < cut.to; });
     };
     QList<Piece> pieces;
-    QByteArray trail;
+    QByteArray& trail = plan->trail;
     for (qsizetype i = 0; i < m_steps.size(); ++i) {
         const Step& step = m_steps.at(i);
         if (step.kind == Kind::Append) {
@@ -381,51 +429,11 @@ bool IndexEntryEdits::applyInOnePass(const QByteArray& bytes, QByteArray* result
         }
     }
 
-    // The kept ranges, copied once.
     std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.from < b.from; });
-    QByteArray out;
-    const auto copyKept = [&](qsizetype from, qsizetype to) {
-        qsizetype at = from;
-        for (const Cut& cut : std::as_const(cuts)) {
-            if (cut.to <= at) {
-                continue;
-            }
-            if (cut.from >= to) {
-                break;
-            }
-            out.append(view.sliced(at, cut.from - at));
-            at = cut.to;
+    for (const Piece& piece : std::as_const(pieces)) {
+        if (!piece.gone) {
+            plan->added.append(piece.text);
         }
-        if (at < to) {
-            out.append(view.sliced(at, to - at));
-        }
-    };
-    if (!appends) {
-        out.reserve(bytes.size());
-        copyKept(0, bytes.size());
-    } else {
-        const QByteArray startTag = IndexFileWriter::rootStartTag(layout);
-        qsizetype size = bytes.size() + startTag.size() + trail.size() + s_rootClose.size();
-        for (const Piece& piece : std::as_const(pieces)) {
-            size += piece.text.size();
-        }
-        out.reserve(size);
-        out.append(view.first(layout.rootStart));
-        out.append(startTag);
-        const qsizetype head = out.size();
-        copyKept(layout.contentStart, layout.contentEnd);
-        qsizetype end = out.size();
-        while (end > head && isBlank(out.at(end - 1))) {
-            --end;
-        }
-        out.truncate(end);
-        for (const Piece& piece : std::as_const(pieces)) {
-            if (!piece.gone) {
-                out.append(piece.text);
-            }
-        }
-        out.append(trail);
-        out.append(s_rootClose);
     }
     // Every entry of a path taken out entirely must have been one the byte
     // search found: unless every "Path" is written plainly, the file's
@@ -445,10 +453,134 @@ bool IndexEntryEdits::applyInOnePass(const QByteArray& bytes, QByteArray* result
             return false;
         }
     }
+    return true;
+}
+
+bool IndexEntryEdits::applyInOnePass(const QByteArray& bytes, QByteArray* result) const
+{
+    if (m_steps.isEmpty()) {
+        *result = bytes;
+        return true;
+    }
+    Plan plan;
+    if (!planOnePass(bytes, &plan)) {
+        return false;
+    }
+    const IndexFileLayout& layout = plan.layout;
+    const QList<Cut>& cuts = plan.cuts;
+    const QByteArrayView view(bytes);
+    // The kept ranges, copied once.
+    QByteArray out;
+    const auto copyKept = [&](qsizetype from, qsizetype to) {
+        qsizetype at = from;
+        for (const Cut& cut : std::as_const(cuts)) {
+            if (cut.to <= at) {
+                continue;
+            }
+            if (cut.from >= to) {
+                break;
+            }
+            out.append(view.sliced(at, cut.from - at));
+            at = cut.to;
+        }
+        if (at < to) {
+            out.append(view.sliced(at, to - at));
+        }
+    };
+    if (!plan.appends) {
+        out.reserve(bytes.size());
+        copyKept(0, bytes.size());
+    } else {
+        const QByteArray startTag = IndexFileWriter::rootStartTag(layout);
+        qsizetype size = bytes.size() + startTag.size() + plan.trail.size() + s_rootClose.size();
+        for (const QByteArray& text : std::as_const(plan.added)) {
+            size += text.size();
+        }
+        out.reserve(size);
+        out.append(view.first(layout.rootStart));
+        out.append(startTag);
+        const qsizetype head = out.size();
+        copyKept(layout.contentStart, layout.contentEnd);
+        qsizetype end = out.size();
+        while (end > head && isBlank(out.at(end - 1))) {
+            --end;
+        }
+        out.truncate(end);
+        for (const QByteArray& text : std::as_const(plan.added)) {
+            out.append(text);
+        }
+        out.append(plan.trail);
+        out.append(s_rootClose);
+    }
     // Whole entries cut from or added to a sound index leave a sound one.
-    if (sound) {
+    if (plan.sound) {
         IndexFileCheck::vouchFor(out);
     }
     *result = std::move(out);
+    return true;
+}
+
+bool IndexEntryEdits::planInPlace(const QByteArray& bytes, IndexFilePatch* patch, bool* sound) const
+{
+    Plan plan;
+    if (m_steps.isEmpty() || !planOnePass(bytes, &plan)) {
+        return false;
+    }
+    const IndexFileLayout& layout = plan.layout;
+    const QList<Cut>& cuts = plan.cuts;
+    IndexFilePatch made;
+    made.oldSize = bytes.size();
+    qsizetype end = bytes.size();
+    if (plan.appends) {
+        // The root's start tag stays as it is; one the one pass would
+        // rewrite is left to it.
+        if (QByteArrayView(bytes).sliced(layout.rootStart, layout.contentStart - layout.rootStart)
+            != IndexFileWriter::rootStartTag(layout)) {
+            return false;
+        }
+        // The new entries go where the content ends, before the blanks and
+        // the cut entries that close it: their room is used again.
+        qsizetype at = layout.contentEnd;
+        qsizetype last = cuts.size() - 1;
+        for (;;) {
+            while (at > layout.contentStart && isBlank(bytes.at(at - 1))) {
+                --at;
+            }
+            if (last >= 0 && cuts.at(last).to > at) {
+                return false; // a cut across the end: not a whole entry
+            }
+            if (last >= 0 && cuts.at(last).to == at) {
+                at = cuts.at(last).from;
+                --last;
+                continue;
+            }
+            break;
+        }
+        if (at > layout.contentStart && uchar(bytes.at(at - 1)) >= 0x80) {
+            return false;
+        }
+        end = at;
+        made.tailOffset = at;
+        for (const QByteArray& text : std::as_const(plan.added)) {
+            made.tail.append(text);
+        }
+        made.tail.append(plan.trail);
+        made.tail.append(s_rootClose);
+    }
+    for (const Cut& cut : cuts) {
+        if (cut.to > end) {
+            break;
+        }
+        // The blanks before an entry are blanks already.
+        qsizetype from = cut.from;
+        while (from < cut.to && isBlank(bytes.at(from))) {
+            ++from;
+        }
+        if (from < cut.to) {
+            made.blanks.append({ from, cut.to - from });
+        }
+    }
+    *patch = std::move(made);
+    *sound = plan.sound;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class NoteItem;
+struct IndexFilePatch;
 
 // A list of whole-entry edits of the index file (entries taken out, entries
 // added at the end) that a batch of saves and deletions makes, applied in
@@ -41,6 +42,14 @@ public:
     // Applies every edit to bytes; false, with the reason, when one cannot
     // be applied (bytes are then left as they were).
     bool apply(QByteArray& bytes, QString* error) const override;
+    // In place while the room the patches leave stays small (at most a
+    // quarter of the file, or 64 KiB); then the file is written anew
+    // without it.
+    bool applyForWrite(QByteArray& bytes,
+                       QByteArray* whole,
+                       std::optional<IndexFilePatch>* patch,
+                       qint64* slack,
+                       QString* error) const override;
     std::unique_ptr<JoinableIndexEdit> copy() const override;
     // Joins the later whole-entry edits; no other kind.
     bool join(const JoinableIndexEdit& later) override;
@@ -48,6 +57,13 @@ public:
     bool applyInOrder(QByteArray& bytes, QString* error) const;
     // The one pass alone: false when it cannot be sure (result untouched).
     bool applyInOnePass(const QByteArray& bytes, QByteArray* result) const;
+    // The same edits as a change of the file in place: the entries taken out
+    // become blanks, the added ones are written where the content ends.
+    // Read, the result gives the entries applyInOnePass gives, in their
+    // order. False when the one pass cannot be sure, or would also rewrite
+    // the root's start tag. sound: the result may be vouched for
+    // (IndexFileCheck::vouchFor) as the one pass's is.
+    bool planInPlace(const QByteArray& bytes, IndexFilePatch* patch, bool* sound) const;
 
 private:
     enum class Kind
@@ -64,6 +80,15 @@ private:
         QString path;
         std::shared_ptr<const NoteItem> note; // Append
     };
+
+    struct Cut
+    {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+    struct Plan;
+
+    bool planOnePass(const QByteArray& bytes, Plan* plan) const;
 
     QList<Step> m_steps;
 };

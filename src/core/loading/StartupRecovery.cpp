@@ -2,6 +2,7 @@
 
 #include "core/app/FilePaths.h"
 #include "core/indexfile/IndexEntryEdits.h"
+#include "core/storage/InPlaceIndexWrite.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
@@ -115,6 +116,12 @@ bool StartupRecovery::removeUnmarkedCopy(const OperationLog::Step& step)
 StartupRecovery::Result StartupRecovery::run()
 {
     Result result;
+    // An in-place update of the index file that a crash cut short is
+    // written whole first: everything below reads the file.
+    QString unfinished;
+    if (!InPlaceIndexWrite::finishInterrupted(m_store.fileOps(), m_store.indexFilePath(), &unfinished)) {
+        result.problems.append(unfinished);
+    }
     const QString logPath = m_store.operationLog().filePath();
     if (!QFileInfo::exists(logPath)) {
         return result;
@@ -256,6 +263,27 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
         }
         entry.DisplayName = DisplayNameText::flattened(entry.DisplayName);
         edits.appendEntry(entry);
+    }
+    // In place when it can be: a start after a crash then costs the disk the
+    // entries it brings in, not a rewrite of the whole file.
+    IndexFilePatch patch;
+    bool sound = false;
+    if (!before.isEmpty() && edits.planInPlace(before, &patch, &sound)) {
+        if (patch.isEmpty()) {
+            return true;
+        }
+        QString error;
+        bool touched = false;
+        if (!InPlaceIndexWrite::write(m_store.fileOps(), indexPath, patch, &error, &touched)) {
+            // The file as it was, for the load that follows; the log stays.
+            if (touched && m_store.writeFile(indexPath, before, nullptr)) {
+                InPlaceIndexWrite::discardRecord(m_store.fileOps(), indexPath, nullptr);
+            }
+            result.problems.append(error);
+            return false;
+        }
+        result.indexChanged = true;
+        return true;
     }
     QByteArray bytes = before;
     QString failed;

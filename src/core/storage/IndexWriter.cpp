@@ -2,6 +2,7 @@
 
 #include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/InPlaceIndexWrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -208,13 +209,41 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
     if (m_lastGood) {
         base = *m_lastGood;
     } else if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly) || !readWithRoom(file, &base)) {
             *error
                 = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
             return false;
         }
-        base = file.readAll();
         file.close();
+    }
+    // A batch of whole-entry edits alone may go into the file in place, so
+    // that a save costs the disk its entry rather than the whole file. Not
+    // after a failure: the file is then written anew from the bytes before.
+    if (!m_lastGood && !base.isEmpty()) {
+        if (std::unique_ptr<JoinableIndexEdit> single = joinedWhole(batch)) {
+            QByteArray whole;
+            std::optional<IndexFilePatch> patch;
+            if (!single->applyForWrite(base, &whole, &patch, &m_slack, error)) {
+                return false;
+            }
+            if (!patch) {
+                return writeWhole(base, whole, error);
+            }
+            bool touched = false;
+            if (patch->isEmpty() || InPlaceIndexWrite::write(m_ops, m_path, *patch, error, &touched)) {
+                return true;
+            }
+            // The edits go again onto the bytes before, into a file written
+            // anew; a file the update reached is put back meanwhile, if the
+            // disk lets it, for whoever reads it. Else the update's record
+            // finishes the update at the next start.
+            patch->undo(base);
+            m_lastGood = base;
+            if (touched && writeAtomically(m_ops, m_path, base, nullptr) && readsBackAs(m_path, base)) {
+                InPlaceIndexWrite::discardRecord(m_ops, m_path, nullptr);
+            }
+            return false;
+        }
     }
     QByteArray bytes = base;
     // Joinable edits that follow one another go through the bytes together.
@@ -245,15 +274,56 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
     if (!applyJoined()) {
         return false;
     }
+    return writeWhole(base, bytes, error);
+}
+
+bool IndexWriter::readWithRoom(QFile& file, QByteArray* bytes)
+{
+    // Room for the entries a batch adds, so that changing the bytes in
+    // place to match the file does not copy them all.
+    constexpr qint64 kRoom = qint64(1) << 20;
+    const qint64 size = file.size();
+    QByteArray read;
+    read.reserve(size + kRoom);
+    read.resize(size);
+    qint64 at = 0;
+    while (at < size) {
+        const qint64 got = file.read(read.data() + at, size - at);
+        if (got <= 0) {
+            return false;
+        }
+        at += got;
+    }
+    *bytes = std::move(read);
+    return true;
+}
+
+std::unique_ptr<JoinableIndexEdit> IndexWriter::joinedWhole(const std::deque<Job>& batch)
+{
+    std::unique_ptr<JoinableIndexEdit> joined;
+    for (const Job& job : batch) {
+        if (!job.joinable) {
+            return nullptr;
+        }
+        if (!joined) {
+            joined = job.joinable->copy();
+        } else if (!joined->join(*job.joinable)) {
+            return nullptr;
+        }
+    }
+    return joined;
+}
+
+bool IndexWriter::writeWhole(const QByteArray& base, const QByteArray& bytes, QString* error)
+{
     if (!writeAtomically(m_ops, m_path, bytes, error)) {
         m_lastGood = base;
         return false;
     }
     // Read back: only what is on disk counts as written.
-    if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes) {
+    if (!readsBackAs(m_path, bytes)) {
         *error
             = Messages::tr("The index file \"%1\" did not read back as written.").arg(QDir::toNativeSeparators(m_path));
-        file.close();
         m_lastGood = base;
         // The file as it was (none, for a first index), if the disk lets it:
         // the next start reads it.
@@ -265,6 +335,9 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
         return false;
     }
     m_lastGood.reset();
+    // An in-place update that failed left its record for the file replaced
+    // now: the next start would drop it anyway, as it is for another file.
+    InPlaceIndexWrite::discardRecord(m_ops, m_path, nullptr);
     return true;
 }
 

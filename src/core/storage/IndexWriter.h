@@ -15,12 +15,15 @@
 #include <thread>
 
 class FileOps;
+class QFile;
 
 // Writes the index file on one worker thread, so that a save does not wait
 // for a large index to be rewritten. Callers hand it edits, each a function
 // from the file's current bytes to its new bytes; edits that arrive while a
 // write runs are applied together by the next write, so a burst of saves
-// costs one or two writes. Each write is atomic and read back. Edits carry
+// costs one or two writes. Each write is atomic and read back; a batch of
+// whole-entry edits changes the file in place instead (InPlaceIndexWrite),
+// which a crash cannot leave half done either. Edits carry
 // tickets in the order they came; written(ticket) tells the GUI thread that
 // the file now holds every edit up to it. A failed write keeps its edits,
 // says so once (writeFailed) and tries again with the next edit or wait.
@@ -94,6 +97,12 @@ private:
     // Holds the worker a moment while more edits of a burst come in.
     void gatherBurst(std::unique_lock<std::mutex>& lock);
     bool writeBatch(const std::deque<Job>& batch, QString* error);
+    // The whole file, read into bytes with room to grow.
+    static bool readWithRoom(QFile& file, QByteArray* bytes);
+    // The batch's edits joined into one, when they are all joinable together.
+    static std::unique_ptr<JoinableIndexEdit> joinedWhole(const std::deque<Job>& batch);
+    // The file replaced by bytes, atomically, and read back.
+    bool writeWhole(const QByteArray& base, const QByteArray& bytes, QString* error);
     void deliver();
 
     FileOps& m_ops;
@@ -113,6 +122,8 @@ private:
     QString m_failure;
     // Worker only: the file's bytes before a failed write.
     std::optional<QByteArray> m_lastGood;
+    // Worker only: the room in-place updates left in the file (-1: not known).
+    qint64 m_slack = -1;
     // Grows with each failure that follows a success (or the start).
     quint64 m_failureRun = 0;
     // GUI thread only: what was last reported.
