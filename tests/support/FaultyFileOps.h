@@ -43,6 +43,7 @@ public:
         RemoveTree,
         Symlink,
         RemoveFolder,
+        SyncFileSystem,
     };
 
     FaultyFileOps() = default;
@@ -220,6 +221,10 @@ public:
             return failure;
         });
     }
+    int syncFileSystem(const QString& folderPath) override
+    {
+        return pass(step(Op::SyncFileSystem, folderPath), [&] { return FileOps::syncFileSystem(folderPath); });
+    }
     int removeFolder(const QString& folderPath) override
     {
         return pass(step(Op::RemoveFolder, folderPath), [&] { return FileOps::removeFolder(folderPath); });
@@ -250,7 +255,7 @@ public:
     {
         static const char* const names[] = {
             "createNew",  "writeAll", "sync", "close",      "rename",  "remove",       "syncFolder",
-            "makeFolder", "copy",     "link", "removeTree", "symlink", "removeFolder",
+            "makeFolder", "copy",     "link", "removeTree", "symlink", "removeFolder", "syncFileSystem",
         };
         return QString::fromLatin1(names[int(op)]);
     }
