@@ -94,6 +94,10 @@ public:
     {
         return around(QStringLiteral("syncFolder ") + folderPath, [] { return 0; });
     }
+    int syncFileSystem(const QString& folderPath) override
+    {
+        return around(QStringLiteral("syncFileSystem ") + folderPath, [] { return 0; });
+    }
     int removeFolder(const QString& folderPath) override
     {
         return around(QStringLiteral("removeFolder ") + folderPath, [&] { return FileOps::removeFolder(folderPath); });

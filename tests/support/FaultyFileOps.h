@@ -48,6 +48,7 @@ public:
         OpenExisting,
         WriteAt,
         Truncate,
+        SyncFileSystem,
     };
 
     FaultyFileOps() = default;
@@ -279,6 +280,10 @@ public:
             return failure;
         });
     }
+    int syncFileSystem(const QString& folderPath) override
+    {
+        return pass(step(Op::SyncFileSystem, folderPath), [&] { return FileOps::syncFileSystem(folderPath); });
+    }
     int removeFolder(const QString& folderPath) override
     {
         return pass(step(Op::RemoveFolder, folderPath), [&] { return FileOps::removeFolder(folderPath); });
@@ -310,7 +315,7 @@ public:
         static const char* const names[] = {
             "createNew",    "writeAll",        "sync",         "close",   "rename",     "remove",
             "syncFolder",   "makeFolder",      "copy",         "link",    "removeTree", "symlink",
-            "removeFolder", "renameNoReplace", "openExisting", "writeAt", "truncate",
+            "removeFolder", "renameNoReplace", "openExisting", "writeAt", "truncate",   "syncFileSystem",
         };
         return QString::fromLatin1(names[int(op)]);
     }

@@ -41,6 +41,7 @@ public:
     int remove(const QString& path) override { return in().remove(path); }
     int removeFolder(const QString& folderPath) override { return in().removeFolder(folderPath); }
     int syncFolder(const QString& folderPath) override { return in().syncFolder(folderPath); }
+    int syncFileSystem(const QString& folderPath) override { return in().syncFileSystem(folderPath); }
     int makeFolder(const QString& folderPath) override { return in().makeFolder(folderPath); }
     int copy(const QString& from, const QString& to) override { return in().copy(from, to); }
     int link(const QString& from, const QString& to) override { return in().link(from, to); }

@@ -172,6 +172,23 @@ int FileOps::syncFolder(const QString& folderPath)
     return error;
 }
 
+int FileOps::syncFileSystem(const QString& folderPath)
+{
+    const int fd = ::open(native(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+#ifdef __linux__
+    // Reports a failed write-back of any file since it was opened (Linux 5.8 on).
+    const int error = result(::syncfs(fd));
+#else
+    ::sync();
+    const int error = 0;
+#endif
+    ::close(fd);
+    return error;
+}
+
 int FileOps::makeFolder(const QString& folderPath)
 {
     if (QFileInfo(folderPath).isDir() || QDir().mkpath(folderPath)) {

@@ -38,6 +38,10 @@ public:
     virtual int removeFolder(const QString& folderPath);
     // Makes a rename inside the folder survive a power cut.
     virtual int syncFolder(const QString& folderPath);
+    // Makes every file written so far on the file system that holds the folder
+    // survive a power cut: one flush for a batch of new files, where a sync of
+    // each would cost a disk round trip a file.
+    virtual int syncFileSystem(const QString& folderPath);
     // Makes the folder and every missing one above it; an existing folder is fine.
     virtual int makeFolder(const QString& folderPath);
     // Copies a file to a new one (never over an existing one).

@@ -2,6 +2,7 @@
 
 #include "core/files/FileOps.h"
 #include "core/output/PageTree.h"
+#include "core/storage/AtomicBatch.h"
 #include "core/storage/AtomicFile.h"
 #include "core/ui/CancelToken.h"
 
@@ -70,9 +71,28 @@ PageFolder::Outcome PageFolder::write(FileOps& ops,
     removeWriteLeftovers(ops, folderPath);
     removeWriteLeftovers(ops, contentPath);
 
+    // Every changed page goes to a temporary first, and one flush makes them
+    // all durable before any is renamed into place: a sync per page would
+    // make a large export take minutes.
+    AtomicBatch batch(ops);
     QSet<QString> ours;
     bool wroteIndex = false;
+    // The index page is renamed last: a failure among the renames then leaves
+    // the old index, which links only to pages that are still there.
+    QList<const HTMLObject*> order;
+    order.reserve(pages.size());
     for (const HTMLObject& page : pages) {
+        if (page.fileName != PageTree::indexPageName()) {
+            order.append(&page);
+        }
+    }
+    for (const HTMLObject& page : pages) {
+        if (page.fileName == PageTree::indexPageName()) {
+            order.append(&page);
+        }
+    }
+    for (const HTMLObject* staged : order) {
+        const HTMLObject& page = *staged;
         if (stop && stop->isCanceled()) {
             outcome.stopped = true;
             return outcome;
@@ -83,9 +103,7 @@ PageFolder::Outcome PageFolder::write(FileOps& ops,
         // An update that changes few notes rewrites few files.
         if (isRealFile(QFileInfo(path)) && readsBackAs(path, bytes)) {
             ++outcome.unchanged;
-        } else if (writeAtomically(ops, path, bytes, &outcome.error)) {
-            ++outcome.written;
-        } else {
+        } else if (!batch.add(path, bytes, &outcome.error)) {
             return outcome;
         }
         wroteIndex = wroteIndex || isIndex;
@@ -93,8 +111,17 @@ PageFolder::Outcome PageFolder::write(FileOps& ops,
             ours.insert(page.fileName);
         }
         if (progress) {
-            progress(outcome.written + outcome.unchanged);
+            progress(int(batch.pending()) + outcome.unchanged);
         }
+    }
+    const AtomicBatch::Result committed = batch.commit(&outcome.error, stop);
+    outcome.written = int(batch.renamed());
+    if (committed == AtomicBatch::Result::Stopped) {
+        outcome.stopped = true;
+        return outcome;
+    }
+    if (committed == AtomicBatch::Result::Failed) {
+        return outcome;
     }
 
     auto removeStale = [&ops, &outcome](const QString& path) {

@@ -21,17 +21,6 @@ struct Messages
     Q_DECLARE_TR_FUNCTIONS(AtomicFile)
 };
 
-// A rewrite keeps the permissions the user gave the file.
-void keepModeOf(const QString& path, int fd)
-{
-    struct stat existing
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &existing) == 0) {
-        ::fchmod(fd, existing.st_mode & 07777);
-    }
-}
-
 bool fail(const QString& path, int errorNumber, QString* error)
 {
     if (error) {
@@ -42,6 +31,16 @@ bool fail(const QString& path, int errorNumber, QString* error)
 }
 
 } // namespace
+
+void keepModeOf(const QString& path, int fd)
+{
+    struct stat existing
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0) {
+        ::fchmod(fd, existing.st_mode & 07777);
+    }
+}
 
 bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error)
 {

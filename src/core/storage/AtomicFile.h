@@ -12,6 +12,7 @@ class QIODevice;
 // over it, and the folder is synced. A crash or power cut leaves either the
 // old file or the new one, never half of one; a failed sync is a failed
 // write, reported with the system's reason. Every step goes through ops.
+// Many files written together take AtomicBatch: one flush for them all.
 bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes, QString* error);
 // The same for a file made of parts written one after another: a large file
 // need not be joined in memory first.
@@ -26,6 +27,10 @@ void removeWriteLeftovers(FileOps& ops, const QString& folderPath);
 bool readsBackAs(const QString& path, const QByteArray& bytes);
 // Whether it holds exactly the parts, one after another.
 bool readsBackAs(const QString& path, const QList<QByteArray>& parts);
+
+// Gives a new temporary the permissions of the file at path that it will
+// replace: a rewrite keeps the permissions the user gave the file.
+void keepModeOf(const QString& path, int fd);
 
 // Writes bytes to an already opened device, checking that all of them went.
 bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error);
