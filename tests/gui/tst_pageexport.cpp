@@ -336,7 +336,8 @@ void TestPageExport::writeFailureNamesTheFile()
     QCOMPARE(f.dialogs->choices.at(0).message, PageExportJob::replaceQuestion(f.folder()));
     QCOMPARE(f.dialogs->notices.size(), 1);
     const QString message = f.dialogs->notices.at(0).message;
-    QVERIFY2(message.contains(QDir::toNativeSeparators(f.pagesDir.filePath("QuillmarHTMLIndex.html"))),
+    // The content pages are staged before the index page, so the first refused write is theirs.
+    QVERIFY2(message.contains(QDir::toNativeSeparators(f.pagesDir.filePath("content/cats_0.html"))),
              qPrintable(message));
     // The old page is as it was.
     QCOMPARE(TestFiles::contents(f.pagesDir.filePath("QuillmarHTMLIndex.html")), QByteArray("old index"));
