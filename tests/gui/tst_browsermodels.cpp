@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void keysFindRows();
     void selectionFollowsASort();
     void onlyARefillResets();
+    void aRefillLetsGoOfTheRowsItReplaces_data();
+    void aRefillLetsGoOfTheRowsItReplaces();
     void anUpdateInPlaceGivesTheFillsRows_data();
     void anUpdateInPlaceGivesTheFillsRows();
     void anUpdateInPlaceNeedsAFillsDateOrder();
@@ -311,6 +314,44 @@ void TestBrowserModels::onlyARefillResets()
     QCOMPARE(model.rowCount(), 4);
     // A refill gives the default order back.
     QCOMPARE(model.sortDirection(), -1);
+}
+
+void TestBrowserModels::aRefillLetsGoOfTheRowsItReplaces_data()
+{
+    QTest::addColumn<int>("replaced");
+    QTest::newRow("a few rows") << 10;
+    // Long lists are let go of on a pooled thread.
+    QTest::newRow("many rows") << 20000;
+}
+
+void TestBrowserModels::aRefillLetsGoOfTheRowsItReplaces()
+{
+    QFETCH(int, replaced);
+    DetailsTableModel model;
+    std::vector<std::weak_ptr<dObject>> watched;
+    {
+        const dObjectPtr model0 = status(0).dItemList.constFirst();
+        QList<dObjectPtr> many;
+        for (int i = 0; i < replaced; ++i) {
+            auto entry = std::make_shared<dObject>(*model0);
+            entry->ID = 100000 + i;
+            entry->ModDateNum = QStringLiteral("2020-01-01 00:00:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+            watched.push_back(entry);
+            many.append(std::move(entry));
+        }
+        model.fill(many, -1, DetailsColumn::DateKey);
+        QCOMPARE(model.rowCount(), replaced);
+    }
+    const QList<dObjectPtr> open = status(0).dItemList;
+    model.fill(open, -1, DetailsColumn::DateKey);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    for (const std::weak_ptr<dObject>& entry : watched) {
+        QVERIFY(entry.expired());
+    }
+    // The new rows are the fill's, in its order.
+    DetailsTableModel fresh;
+    fresh.fill(open, -1, DetailsColumn::DateKey);
+    QCOMPARE(pathsInRows(model), pathsInRows(fresh));
 }
 
 namespace {
