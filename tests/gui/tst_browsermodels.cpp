@@ -88,6 +88,8 @@ private Q_SLOTS:
     void selectionFollowsASort();
     void onlyARefillResets();
     void aRefillLetsGoOfTheRowsItReplaces_data();
+    void theDateSortIsAStableSort_data();
+    void theDateSortIsAStableSort();
     void aRefillLetsGoOfTheRowsItReplaces();
     void anUpdateInPlaceGivesTheFillsRows_data();
     void anUpdateInPlaceGivesTheFillsRows();
@@ -374,6 +376,54 @@ QList<dObjectPtr> rowEntries(const DetailsTableModel& model)
 }
 
 } // namespace
+
+void TestBrowserModels::theDateSortIsAStableSort_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("distinctDates");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("afterNameSort");
+    QTest::newRow("newest first, many ties") << 3000 << 7 << -1 << false;
+    QTest::newRow("oldest first, many ties") << 3000 << 7 << 1 << false;
+    QTest::newRow("newest first, few ties") << 3000 << 2500 << -1 << false;
+    QTest::newRow("after a name sort, newest first") << 3000 << 7 << -1 << true;
+    QTest::newRow("after a name sort, oldest first") << 3000 << 7 << 1 << true;
+}
+
+void TestBrowserModels::theDateSortIsAStableSort()
+{
+    QFETCH(int, rows);
+    QFETCH(int, distinctDates);
+    QFETCH(int, direction);
+    QFETCH(bool, afterNameSort);
+    const dObjectPtr model0 = status(0).dItemList.constFirst();
+    QList<dObjectPtr> entries;
+    for (int i = 0; i < rows; ++i) {
+        auto entry = std::make_shared<dObject>(*model0);
+        entry->ID = 1000 + i;
+        // Dates and names in an order of their own, so that ties abound.
+        const int day = (i * 7919) % distinctDates;
+        entry->ModDateNum = QStringLiteral("2021-%1-%2 10:%3:00")
+                                .arg(1 + day / 600, 2, 10, QLatin1Char('0'))
+                                .arg(1 + (day / 20) % 28, 2, 10, QLatin1Char('0'))
+                                .arg(day % 20, 2, 10, QLatin1Char('0'));
+        entry->DisplayName = QStringLiteral("Note %1").arg((i * 31) % 97);
+        entries.append(std::move(entry));
+    }
+    DetailsTableModel model;
+    model.fill(entries, direction, DetailsColumn::DateKey);
+    QList<dObjectPtr> before = entries;
+    if (afterNameSort) {
+        model.sort(DetailsColumn::Note, Qt::AscendingOrder);
+        before = rowEntries(model);
+        model.sort(DetailsColumn::DateKey, direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    QList<dObjectPtr> expected = before;
+    std::stable_sort(expected.begin(), expected.end(), [direction](const dObjectPtr& a, const dObjectPtr& b) {
+        return direction == -1 ? b->ModDateNum < a->ModDateNum : a->ModDateNum < b->ModDateNum;
+    });
+    QCOMPARE(rowEntries(model), expected);
+}
 
 void TestBrowserModels::anUpdateInPlaceGivesTheFillsRows_data()
 {

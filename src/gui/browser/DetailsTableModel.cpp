@@ -320,10 +320,30 @@ bool DetailsTableModel::sortByPackedDates(int direction)
         }
         keys.push_back(packed);
     }
-    std::stable_sort(m_order.begin(), m_order.end(), [&keys, direction](int a, int b) {
-        return direction == -1 ? keys[std::size_t(b)] < keys[std::size_t(a)]
-                               : keys[std::size_t(a)] < keys[std::size_t(b)];
+    // Each row carries its key and its place in the order before, so the
+    // comparisons read one array front to back; the place breaks ties as a
+    // stable sort keeps them.
+    struct Keyed
+    {
+        qint64 key;
+        int before;
+        int entry;
+    };
+    std::vector<Keyed> rows;
+    rows.reserve(m_order.size());
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        const int entry = m_order[row];
+        rows.push_back({ keys[std::size_t(entry)], int(row), entry });
+    }
+    std::sort(rows.begin(), rows.end(), [direction](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) {
+            return direction == -1 ? b.key < a.key : a.key < b.key;
+        }
+        return a.before < b.before;
     });
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        m_order[row] = rows[row].entry;
+    }
     return true;
 }
 
