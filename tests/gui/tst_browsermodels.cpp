@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -86,6 +87,10 @@ private Q_SLOTS:
     void keysFindRows();
     void selectionFollowsASort();
     void onlyARefillResets();
+    void aRefillLetsGoOfTheRowsItReplaces_data();
+    void theDateSortIsAStableSort_data();
+    void theDateSortIsAStableSort();
+    void aRefillLetsGoOfTheRowsItReplaces();
     void anUpdateInPlaceGivesTheFillsRows_data();
     void anUpdateInPlaceGivesTheFillsRows();
     void anUpdateInPlaceNeedsAFillsDateOrder();
@@ -313,6 +318,44 @@ void TestBrowserModels::onlyARefillResets()
     QCOMPARE(model.sortDirection(), -1);
 }
 
+void TestBrowserModels::aRefillLetsGoOfTheRowsItReplaces_data()
+{
+    QTest::addColumn<int>("replaced");
+    QTest::newRow("a few rows") << 10;
+    // Long lists are let go of on a pooled thread.
+    QTest::newRow("many rows") << 20000;
+}
+
+void TestBrowserModels::aRefillLetsGoOfTheRowsItReplaces()
+{
+    QFETCH(int, replaced);
+    DetailsTableModel model;
+    std::vector<std::weak_ptr<dObject>> watched;
+    {
+        const dObjectPtr model0 = status(0).dItemList.constFirst();
+        QList<dObjectPtr> many;
+        for (int i = 0; i < replaced; ++i) {
+            auto entry = std::make_shared<dObject>(*model0);
+            entry->ID = 100000 + i;
+            entry->ModDateNum = QStringLiteral("2020-01-01 00:00:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+            watched.push_back(entry);
+            many.append(std::move(entry));
+        }
+        model.fill(many, -1, DetailsColumn::DateKey);
+        QCOMPARE(model.rowCount(), replaced);
+    }
+    const QList<dObjectPtr> open = status(0).dItemList;
+    model.fill(open, -1, DetailsColumn::DateKey);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    for (const std::weak_ptr<dObject>& entry : watched) {
+        QVERIFY(entry.expired());
+    }
+    // The new rows are the fill's, in its order.
+    DetailsTableModel fresh;
+    fresh.fill(open, -1, DetailsColumn::DateKey);
+    QCOMPARE(pathsInRows(model), pathsInRows(fresh));
+}
+
 namespace {
 
 // The entry saved again: a new entry of the same note, with another date.
@@ -333,6 +376,54 @@ QList<dObjectPtr> rowEntries(const DetailsTableModel& model)
 }
 
 } // namespace
+
+void TestBrowserModels::theDateSortIsAStableSort_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("distinctDates");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("afterNameSort");
+    QTest::newRow("newest first, many ties") << 3000 << 7 << -1 << false;
+    QTest::newRow("oldest first, many ties") << 3000 << 7 << 1 << false;
+    QTest::newRow("newest first, few ties") << 3000 << 2500 << -1 << false;
+    QTest::newRow("after a name sort, newest first") << 3000 << 7 << -1 << true;
+    QTest::newRow("after a name sort, oldest first") << 3000 << 7 << 1 << true;
+}
+
+void TestBrowserModels::theDateSortIsAStableSort()
+{
+    QFETCH(int, rows);
+    QFETCH(int, distinctDates);
+    QFETCH(int, direction);
+    QFETCH(bool, afterNameSort);
+    const dObjectPtr model0 = status(0).dItemList.constFirst();
+    QList<dObjectPtr> entries;
+    for (int i = 0; i < rows; ++i) {
+        auto entry = std::make_shared<dObject>(*model0);
+        entry->ID = 1000 + i;
+        // Dates and names in an order of their own, so that ties abound.
+        const int day = (i * 7919) % distinctDates;
+        entry->ModDateNum = QStringLiteral("2021-%1-%2 10:%3:00")
+                                .arg(1 + day / 600, 2, 10, QLatin1Char('0'))
+                                .arg(1 + (day / 20) % 28, 2, 10, QLatin1Char('0'))
+                                .arg(day % 20, 2, 10, QLatin1Char('0'));
+        entry->DisplayName = QStringLiteral("Note %1").arg((i * 31) % 97);
+        entries.append(std::move(entry));
+    }
+    DetailsTableModel model;
+    model.fill(entries, direction, DetailsColumn::DateKey);
+    QList<dObjectPtr> before = entries;
+    if (afterNameSort) {
+        model.sort(DetailsColumn::Note, Qt::AscendingOrder);
+        before = rowEntries(model);
+        model.sort(DetailsColumn::DateKey, direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    QList<dObjectPtr> expected = before;
+    std::stable_sort(expected.begin(), expected.end(), [direction](const dObjectPtr& a, const dObjectPtr& b) {
+        return direction == -1 ? b->ModDateNum < a->ModDateNum : a->ModDateNum < b->ModDateNum;
+    });
+    QCOMPARE(rowEntries(model), expected);
+}
 
 void TestBrowserModels::anUpdateInPlaceGivesTheFillsRows_data()
 {

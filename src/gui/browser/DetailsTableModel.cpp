@@ -7,11 +7,13 @@
 #include "gui/ui/resources/InterfacePictures.h"
 
 #include <QMimeData>
+#include <QThreadPool>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -19,6 +21,18 @@ QDate dateOfSortable(const QString& sortableDate)
 {
     const QStringList fields = sortableDate.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('-'));
     return QDate(leadingNumber(fields.value(0)), leadingNumber(fields.value(1)), leadingNumber(fields.value(2)));
+}
+
+// Letting go of a long list of entries touches every entry once, a few
+// milliseconds at 100,000 notes that a keystroke's refill need not wait for;
+// the counts are atomic, so a pooled thread may drop them.
+void releaseEntries(QList<dObjectPtr>&& entries)
+{
+    constexpr qsizetype kReleasedHere = 4096;
+    if (entries.size() <= kReleasedHere || !entries.isDetached()) {
+        return;
+    }
+    QThreadPool::globalInstance()->start([held = std::move(entries)]() mutable { held.clear(); });
 }
 
 } // namespace
@@ -58,7 +72,8 @@ QDate DetailsTableModel::today() const
 void DetailsTableModel::fill(const QList<dObjectPtr>& entries, int sortDirection, int sortColumn)
 {
     beginResetModel();
-    m_entries = entries;
+    QList<dObjectPtr> replaced = std::exchange(m_entries, entries);
+    releaseEntries(std::move(replaced));
     m_order.resize(std::size_t(m_entries.size()));
     std::iota(m_order.begin(), m_order.end(), 0);
     m_rowOfEntry = m_order;
@@ -305,10 +320,30 @@ bool DetailsTableModel::sortByPackedDates(int direction)
         }
         keys.push_back(packed);
     }
-    std::stable_sort(m_order.begin(), m_order.end(), [&keys, direction](int a, int b) {
-        return direction == -1 ? keys[std::size_t(b)] < keys[std::size_t(a)]
-                               : keys[std::size_t(a)] < keys[std::size_t(b)];
+    // Each row carries its key and its place in the order before, so the
+    // comparisons read one array front to back; the place breaks ties as a
+    // stable sort keeps them.
+    struct Keyed
+    {
+        qint64 key;
+        int before;
+        int entry;
+    };
+    std::vector<Keyed> rows;
+    rows.reserve(m_order.size());
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        const int entry = m_order[row];
+        rows.push_back({ keys[std::size_t(entry)], int(row), entry });
+    }
+    std::sort(rows.begin(), rows.end(), [direction](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) {
+            return direction == -1 ? b.key < a.key : a.key < b.key;
+        }
+        return a.before < b.before;
     });
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        m_order[row] = rows[row].entry;
+    }
     return true;
 }
 

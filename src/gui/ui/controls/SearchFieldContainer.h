@@ -85,7 +85,7 @@ public:
     bool menuEnabled() const { return m_menuEnabled; }
     void setMenuEnabled(bool enabled);
 
-    // Stores the drawn places and repaints the frame at once.
+    // Stores the drawn places and has the frame drawn with the next paint.
     void DrawSearchField();
     // As a mouse press at a point would: the clear button or the menu glyph.
     void pressAt(const QPoint& point);

@@ -90,7 +90,9 @@ void SearchFieldContainer::DrawSearchField()
     storePlaces(at);
     placeField();
     // The rings reach past the field on every side; the old ones must go too.
-    repaint(at.focusArea.adjusted(-1, -1, 1, 1));
+    // Drawn with the window's next paint: a repaint here would paint every
+    // other waiting change of the window too, and again at each focus move.
+    update(at.focusArea.adjusted(-1, -1, 1, 1));
 }
 
 void SearchFieldContainer::repaintRing()
