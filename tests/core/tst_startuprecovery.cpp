@@ -50,6 +50,7 @@ class TestStartupRecovery : public QObject
 private Q_SLOTS:
     void tornLogRollsBack();
     void newNoteSavedIndexNot();
+    void newNoteSavedIndexDamaged();
     void finishedOperationsCopiesNotOffered();
     void movingUpdateStoppedAtEveryStep_data();
     void movingUpdateStoppedAtEveryStep();
@@ -126,6 +127,34 @@ void TestStartupRecovery::newNoteSavedIndexNot()
     QVERIFY(result.indexChanged);
     QCOMPARE(f.indexedPaths(), QStringList({ added.Path, indexed.Path }));
     QCOMPARE(f.noteFiles(), f.indexedPaths());
+}
+
+// A damaged index is the load's to judge, right after: the save still goes
+// forward, its log is settled and the rebuild the load asks for finds both
+// notes.
+void TestStartupRecovery::newNoteSavedIndexDamaged()
+{
+    OperationLogFixture f;
+    const NoteItem indexed
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Old"), QStringLiteral("x"));
+    const NoteItem added
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("New"), QStringLiteral("y"));
+    f.put(f.native(indexed.Path), OperationLogFixture::bytesOf(indexed));
+    QByteArray index = IndexFileWriter::document({ indexed }, QStringLiteral("200"));
+    index.insert(index.lastIndexOf("</QuillmarIndex>"), "<Broken>\n");
+    f.put(f.indexPath(), index);
+    {
+        NoteStore store(f.files, f.docs, f.home);
+        QString error;
+        QVERIFY(store.beginOperation(OperationLog::Kind::Save, &error));
+        QVERIFY2(store.writeNote(added.Path, OperationLogFixture::bytesOf(added), &error), qPrintable(error));
+    }
+    const StartupRecovery::Result result = recoverAtNextStart(f.docs, f.home);
+    QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join('\n')));
+    QCOMPARE(result.rolledForward, 1);
+    QVERIFY(f.indexedPaths().constFirst().startsWith(QStringLiteral("unreadable: ")));
+    QCOMPARE(f.noteFiles(), QStringList({ added.Path, indexed.Path }));
+    QVERIFY(!QFileInfo::exists(QDir(f.home).filePath(OperationLog::fileName())));
 }
 
 // A finished operation's copies go silently; a copy no record explains is

@@ -67,33 +67,46 @@ bool isPlainText(QByteArrayView text)
     return text.isValidUtf8();
 }
 
-// Whether every "Path" element of the file is written plainly: as "<Path>",
-// without prefix or attributes, around a plain text. Then the entries the
-// parser finds for a path, in any form, are exactly those whose element the
-// byte search finds, and no parse is needed to be sure none is left.
-bool pathsWrittenPlainly(QByteArrayView bytes)
+// One scan over every "Path" name in the file: where each written "Path"
+// element whose bytes are one of wanted's stands (matches, in file order),
+// and whether every "Path" element is written plainly: as "<Path>", without
+// prefix or attributes, around a plain text. Then the entries the parser
+// finds for a path, in any form, are exactly those whose element the byte
+// search finds, and no parse is needed to be sure none is left. A "Path"
+// text holds no "<", so an element ends at the first "</Path>" after its
+// start tag.
+bool scanPaths(QByteArrayView bytes, const QHash<QByteArray, int>& keyOf, QList<QList<qsizetype>>* matches)
 {
     constexpr QByteArrayView name("Path");
-    for (qsizetype at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + name.size())) {
+    bool plain = true;
+    qsizetype at = bytes.indexOf(name);
+    while (at >= 0) {
         const qsizetype after = at + name.size();
-        if (after < bytes.size() && (isNameByte(bytes.at(after)) || bytes.at(after) == ':')) {
-            continue; // a longer name
-        }
-        if (at == 0) {
-            continue;
-        }
-        const char before = bytes.at(at - 1);
-        if (before == '<') {
+        qsizetype next = after;
+        if ((after < bytes.size() && (isNameByte(bytes.at(after)) || bytes.at(after) == ':')) || at == 0) {
+            // a longer name, or no tag
+        } else if (const char before = bytes.at(at - 1); before == '<') {
             if (after >= bytes.size() || bytes.at(after) != '>') {
-                return false; // attributes, or no text
+                plain = false; // attributes, or no text
+            } else {
+                const qsizetype close = bytes.indexOf(s_pathClose, after + 1);
+                if (close < 0) {
+                    return false;
+                }
+                if (plain && !isPlainText(bytes.sliced(after + 1, close - after - 1))) {
+                    plain = false;
+                }
+                const qsizetype open = at - 1;
+                const qsizetype start = open + bytes.sliced(open, close - open).lastIndexOf(s_pathOpen);
+                const qsizetype end = close + s_pathClose.size();
+                const auto found = keyOf.constFind(QByteArray::fromRawData(bytes.data() + start, end - start));
+                if (found != keyOf.constEnd()) {
+                    (*matches)[found.value()].append(start);
+                }
+                next = end;
             }
-            const qsizetype close = bytes.indexOf(s_pathClose, after + 1);
-            if (close < 0 || !isPlainText(bytes.sliced(after + 1, close - after - 1))) {
-                return false;
-            }
-            at = close + s_pathClose.size() - name.size();
         } else if (before == '/' && at >= 2 && bytes.at(at - 2) == '<') {
-            return false; // an end tag the start tags above did not reach
+            plain = false; // an end tag the start tags above did not reach
         } else if (before == ':') {
             qsizetype start = at - 1;
             while (start > 0 && isNameByte(bytes.at(start - 1))) {
@@ -102,11 +115,12 @@ bool pathsWrittenPlainly(QByteArrayView bytes)
             if (start < at - 1 && start > 0
                 && (bytes.at(start - 1) == '<'
                     || (bytes.at(start - 1) == '/' && start >= 2 && bytes.at(start - 2) == '<'))) {
-                return false; // a prefixed "Path", which the parser counts too
+                plain = false; // a prefixed "Path", which the parser counts too
             }
         }
+        at = bytes.indexOf(name, next);
     }
-    return true;
+    return plain;
 }
 
 } // namespace
@@ -275,11 +289,15 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
     const bool appends = plan->appends
         = std::any_of(m_steps.cbegin(), m_steps.cend(), [](const Step& step) { return step.kind == Kind::Append; });
     bool& sound = plan->sound;
-    if (appends) {
+    if (appends && m_checkLeftToLoader) {
+        sound = false;
+    } else if (appends) {
         if (!IndexFileCheck::isSound(bytes, nullptr)) {
             return false;
         }
         sound = true;
+    }
+    if (appends) {
         // What ends the content before the new entries: an appended entry
         // found there by the byte search needs an ASCII byte before it.
         qsizetype last = layout.contentEnd;
@@ -318,23 +336,14 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
         stepKey[i] = key;
     }
 
-    // One scan finds them all. A "Path" text holds no "<", so an element
-    // ends at the first "</Path>" after its start tag.
+    // One scan finds them all, and whether the byte search is the whole truth.
     const QByteArrayView view(bytes);
+    bool plain = true;
     if (!wanted.isEmpty()) {
-        qsizetype at = view.indexOf(s_pathOpen);
-        while (at >= 0) {
-            const qsizetype close = view.indexOf(s_pathClose, at + s_pathOpen.size());
-            if (close < 0) {
-                break;
-            }
-            at += view.sliced(at, close - at).lastIndexOf(s_pathOpen);
-            const qsizetype end = close + s_pathClose.size();
-            const auto found = keyOf.constFind(QByteArray::fromRawData(bytes.constData() + at, end - at));
-            if (found != keyOf.constEnd()) {
-                wanted[found.value()].matches.append(at);
-            }
-            at = view.indexOf(s_pathOpen, end);
+        QList<QList<qsizetype>> matches(wanted.size());
+        plain = scanPaths(view, keyOf, &matches);
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            wanted[i].matches = std::move(matches[i]);
         }
     }
 
@@ -447,7 +456,7 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
             expected.append(wanted.at(key).cut);
         }
     }
-    if (!counted.isEmpty() && !pathsWrittenPlainly(view)) {
+    if (!counted.isEmpty() && !plain) {
         QList<int> counts;
         if (!IndexFileEntryRemover::countEntries(bytes, counted, &counts, nullptr) || counts != expected) {
             return false;

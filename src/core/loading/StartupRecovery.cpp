@@ -239,8 +239,9 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
         return true;
     }
     // Every touched note's entries out, its file's entry in: one pass over
-    // the index for them all.
+    // the index for them all. The load that follows is the file's judge.
     IndexEntryEdits edits;
+    edits.leaveCheckToLoader();
     for (const QString& path : notePaths) {
         const QString stored = GetRelPath(m_store.docsPath(), path);
         // Outside the documents folder there is no stored form, hence no entry.
