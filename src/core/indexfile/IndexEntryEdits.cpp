@@ -308,7 +308,7 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
             return false;
         }
     } else {
-        sound = IndexFileCheck::isKnownSound(bytes);
+        sound = !m_checkLeftToLoader && IndexFileCheck::isKnownSound(bytes);
     }
 
     // The written "Path" element of every path to take out.
