@@ -161,6 +161,17 @@ private Q_SLOTS:
         QTest::newRow("start-up, an ampersand in the path: a parse makes sure")
             << handWritten({ s_amp, s_beta }) << QStringList { "every|" + s_amp, "append|" + s_amp + "|v2" } << true
             << QStringList { b + " =3D", QString(s_amp).replace("&", "&amp;") + " v2" };
+        QTest::newRow("start-up, other paths with references and apostrophes: no doubt")
+            << handWritten({ s_amp, s_ideas, s_beta }) << QStringList { "every|" + s_beta, "append|" + s_beta + "|v2" }
+            << true << QStringList { QString(s_amp).replace("&", "&amp;") + " =3D", i + " =3D", b + " v2" };
+        QTest::newRow("start-up, its path with a character reference: one by one")
+            << handWritten({ s_alpha, s_beta }).replace("<Path>:Work:Alpha", "<Path>&#58;Work:Alpha")
+            << QStringList { "every|" + s_alpha, "append|" + s_alpha + "|v2" } << false
+            << QStringList { b + " =3D", a + " v2" };
+        QTest::newRow("start-up, another path with a character reference: a parse makes sure")
+            << handWritten({ s_alpha, s_beta }).replace("<Path>:Work:Alpha", "<Path>&#58;Work:Alpha")
+            << QStringList { "every|" + s_beta, "append|" + s_beta + "|v2" } << true
+            << QStringList { "&#58;Work:Alpha:Alpha.Quillmo =3D", b + " v2" };
         QTest::newRow("an empty file: one by one")
             << QByteArray() << save({}, s_new, "v1") << false << QStringList { n + " v1" };
     }

@@ -50,6 +50,9 @@ class TestStartupRecovery : public QObject
 private Q_SLOTS:
     void tornLogRollsBack();
     void newNoteSavedIndexNot();
+    void newNoteSavedIndexDamaged();
+    void indexUpdateFailsAtStart_data();
+    void indexUpdateFailsAtStart();
     void finishedOperationsCopiesNotOffered();
     void movingUpdateStoppedAtEveryStep_data();
     void movingUpdateStoppedAtEveryStep();
@@ -126,6 +129,92 @@ void TestStartupRecovery::newNoteSavedIndexNot()
     QVERIFY(result.indexChanged);
     QCOMPARE(f.indexedPaths(), QStringList({ added.Path, indexed.Path }));
     QCOMPARE(f.noteFiles(), f.indexedPaths());
+}
+
+// A damaged index is the load's to judge, right after: the save still goes
+// forward, its log is settled and the rebuild the load asks for finds both
+// notes.
+void TestStartupRecovery::newNoteSavedIndexDamaged()
+{
+    OperationLogFixture f;
+    const NoteItem indexed
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Old"), QStringLiteral("x"));
+    const NoteItem added
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("New"), QStringLiteral("y"));
+    f.put(f.native(indexed.Path), OperationLogFixture::bytesOf(indexed));
+    QByteArray index = IndexFileWriter::document({ indexed }, QStringLiteral("200"));
+    index.insert(index.lastIndexOf("</QuillmarIndex>"), "<Broken>\n");
+    f.put(f.indexPath(), index);
+    {
+        NoteStore store(f.files, f.docs, f.home);
+        QString error;
+        QVERIFY(store.beginOperation(OperationLog::Kind::Save, &error));
+        QVERIFY2(store.writeNote(added.Path, OperationLogFixture::bytesOf(added), &error), qPrintable(error));
+    }
+    const StartupRecovery::Result result = recoverAtNextStart(f.docs, f.home);
+    QVERIFY2(result.problems.isEmpty(), qPrintable(result.problems.join('\n')));
+    QCOMPARE(result.rolledForward, 1);
+    QVERIFY(f.indexedPaths().constFirst().startsWith(QStringLiteral("unreadable: ")));
+    QCOMPARE(f.noteFiles(), QStringList({ added.Path, indexed.Path }));
+    QVERIFY(!QFileInfo::exists(QDir(f.home).filePath(OperationLog::fileName())));
+}
+
+void TestStartupRecovery::indexUpdateFailsAtStart_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("a write fails part-way") << QStringLiteral("write");
+    QTest::newRow("the sync fails") << QStringLiteral("sync");
+    QTest::newRow("a write is garbled") << QStringLiteral("garble");
+}
+
+// The start's in-place update of the index file goes wrong: the file is put
+// back as it was for the load, the log stays, and the next start finishes.
+void TestStartupRecovery::indexUpdateFailsAtStart()
+{
+    QFETCH(QString, fault);
+    OperationLogFixture f;
+    const NoteItem indexed
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Old"), QStringLiteral("x"));
+    const NoteItem added
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("New"), QStringLiteral("y"));
+    f.put(f.native(indexed.Path), OperationLogFixture::bytesOf(indexed));
+    f.writeIndex({ indexed });
+    {
+        NoteStore store(f.files, f.docs, f.home);
+        QString error;
+        QVERIFY(store.beginOperation(OperationLog::Kind::Save, &error));
+        QVERIFY2(store.writeNote(added.Path, OperationLogFixture::bytesOf(added), &error), qPrintable(error));
+    }
+    const QByteArray original = f.read(f.indexPath());
+    const QString logPath = QDir(f.home).filePath(OperationLog::fileName());
+    {
+        FaultyFileOps faults;
+        faults.failErrno = ENOSPC;
+        int writes = 0;
+        const QString index = QDir::cleanPath(f.indexPath());
+        faults.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+            if (QDir::cleanPath(path) != index) {
+                return false;
+            }
+            if (fault == QLatin1String("write")) {
+                return op == FaultyFileOps::Op::WriteAt && ++writes > 1;
+            }
+            return fault == QLatin1String("sync") && op == FaultyFileOps::Op::Sync;
+        };
+        if (fault == QLatin1String("garble")) {
+            faults.garbleIf = [&](const QString& path) { return QDir::cleanPath(path) == index; };
+        }
+        NoteStore store(faults, f.docs, f.home);
+        const StartupRecovery::Result result = recoverInterruptedOperations(store);
+        QVERIFY(!result.problems.isEmpty());
+    }
+    QCOMPARE(f.read(f.indexPath()), original);
+    QVERIFY(QFileInfo::exists(logPath));
+
+    const StartupRecovery::Result again = recoverAtNextStart(f.docs, f.home);
+    QVERIFY2(again.problems.isEmpty(), qPrintable(again.problems.join('\n')));
+    QCOMPARE(f.indexedPaths(), QStringList({ added.Path, indexed.Path }));
+    QVERIFY(!QFileInfo::exists(logPath));
 }
 
 // A finished operation's copies go silently; a copy no record explains is

@@ -12,6 +12,15 @@ namespace {
 // Batches of at least this many entries fold their paths on every core.
 constexpr qsizetype kParallelFold = 512;
 
+// Arrays built whole keep room for the saves that follow: the first insert
+// after a load of 100,000 notes then moves only the entries after its place,
+// instead of copying five full arrays to a larger block (milliseconds on the
+// GUI thread, most of a new note's filing).
+qsizetype withRoom(qsizetype size)
+{
+    return size + std::max<qsizetype>(64, size / 64);
+}
+
 } // namespace
 
 IndexKey IndexingArrays::keyOf(const dObject& entry)
@@ -126,9 +135,9 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     QList<IndexKey> keys;
     QList<dObjectPtr> d;
     QList<ssObjectPtr> s;
-    keys.reserve(rows.size());
-    d.reserve(rows.size());
-    s.reserve(rows.size());
+    keys.reserve(withRoom(rows.size()));
+    d.reserve(withRoom(rows.size()));
+    s.reserve(withRoom(rows.size()));
     for (const Row& row : rows) {
         keys.append(row.key);
         d.append(row.d);
@@ -145,7 +154,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         }
     }
     rebuildFrom(keys, d, s, true);
-    m_byPath.reserve(m_d.size());
+    m_byPath.reserve(withRoom(m_d.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
         m_byPath.insert(folded.at(i), items.at(i).first.get());
     }
@@ -161,8 +170,8 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
     m_s = s;
     m_status.clear();
     m_paths.clear();
-    m_status.reserve(d.size());
-    m_paths.reserve(d.size());
+    m_status.reserve(withRoom(d.size()));
+    m_paths.reserve(withRoom(d.size()));
     for (const dObjectPtr& entry : d) {
         m_status.append(entry->Status);
         m_paths.append(entry->Path);
@@ -171,7 +180,7 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
         return;
     }
     m_byPath.clear();
-    m_byPath.reserve(d.size());
+    m_byPath.reserve(withRoom(d.size()));
     for (const dObjectPtr& entry : d) {
         hashInsert(entry, entry->Path);
     }
@@ -197,9 +206,9 @@ void IndexingArrays::removeMany(QList<int> positions)
     QList<dObjectPtr> d;
     QList<ssObjectPtr> s;
     const int kept = size() - int(positions.size());
-    keys.reserve(kept);
-    d.reserve(kept);
-    s.reserve(kept);
+    keys.reserve(withRoom(kept));
+    d.reserve(withRoom(kept));
+    s.reserve(withRoom(kept));
     qsizetype next = 0;
     for (int i = 0; i < size(); ++i) {
         if (next < positions.size() && positions.at(next) == i) {
@@ -232,6 +241,9 @@ void IndexingArrays::sortByKey()
     QList<IndexKey> keys;
     QList<dObjectPtr> d;
     QList<ssObjectPtr> s;
+    keys.reserve(withRoom(order.size()));
+    d.reserve(withRoom(order.size()));
+    s.reserve(withRoom(order.size()));
     for (int i : order) {
         keys.append(m_keys.at(i));
         d.append(m_d.at(i));

@@ -67,33 +67,118 @@ bool isPlainText(QByteArrayView text)
     return text.isValidUtf8();
 }
 
-// Whether every "Path" element of the file is written plainly: as "<Path>",
-// without prefix or attributes, around a plain text. Then the entries the
+// What one scan over every "Path" name in the file finds besides the
+// matches: whether every "Path" element is written plainly (as "<Path>",
+// without prefix or attributes, around a plain text). Then the entries the
 // parser finds for a path, in any form, are exactly those whose element the
 // byte search finds, and no parse is needed to be sure none is left.
-bool pathsWrittenPlainly(QByteArrayView bytes)
+struct PathScan
 {
-    constexpr QByteArrayView name("Path");
-    for (qsizetype at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + name.size())) {
-        const qsizetype after = at + name.size();
-        if (after < bytes.size() && (isNameByte(bytes.at(after)) || bytes.at(after) == ':')) {
-            continue; // a longer name
-        }
-        if (at == 0) {
-            continue;
-        }
-        const char before = bytes.at(at - 1);
-        if (before == '<') {
-            if (after >= bytes.size() || bytes.at(after) != '>') {
-                return false; // attributes, or no text
-            }
-            const qsizetype close = bytes.indexOf(s_pathClose, after + 1);
-            if (close < 0 || !isPlainText(bytes.sliced(after + 1, close - after - 1))) {
+    bool plain = true;
+    // A "Path" in a form only the parser reads: attributes, a prefix, markup
+    // in its text, an end tag alone.
+    bool otherForms = false;
+    // Texts of plain tags that hold references, apostrophes, the other
+    // separator or bytes that are no plain text.
+    QList<QByteArrayView> otherTexts;
+};
+
+// The ASCII letters and digits of a text as the parser reads it, lower-cased:
+// a predefined reference stands for none (it is one of & < > " '), and any
+// other byte either is one or is no letter or digit of ASCII either way.
+// False for any other reference, which could be anything.
+bool lettersAndDigits(QByteArrayView raw, QByteArray* out)
+{
+    out->clear();
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw.at(i);
+        if (c == '&') {
+            if (i + 1 < raw.size() && raw.at(i + 1) == '#') {
                 return false;
             }
-            at = close + s_pathClose.size() - name.size();
+            const qsizetype end = raw.indexOf(';', i);
+            if (end < 0) {
+                return false;
+            }
+            const QByteArrayView entity = raw.sliced(i + 1, end - i - 1);
+            if (entity != "amp" && entity != "lt" && entity != "gt" && entity != "quot" && entity != "apos") {
+                return false;
+            }
+            i = end;
+        } else if (uchar(c) < 0x80 && QChar::isLetterOrNumber(uchar(c))) {
+            out->append(char(QChar::toLower(uchar(c))));
+        }
+    }
+    return true;
+}
+
+// Whether one of the texts the scan could not read plainly may be the stored
+// path of one of paths: their letters and digits agree (the stored form and
+// the one with the other separator differ in no letter or digit).
+bool mayBeOneOf(const PathScan& scan, const QStringList& paths)
+{
+    if (scan.otherForms) {
+        return true;
+    }
+    QList<QByteArray> wanted;
+    QByteArray letters;
+    for (const QString& path : paths) {
+        lettersAndDigits(IndexFileEntryRemover::storedForm(path).toUtf8(), &letters);
+        wanted.append(letters);
+    }
+    for (const QByteArrayView text : scan.otherTexts) {
+        if (!lettersAndDigits(text, &letters) || wanted.contains(letters)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One scan over every "Path" name in the file: where each written "Path"
+// element whose bytes are one of keyOf's stands (matches, in file order),
+// and how every "Path" element is written. A "Path" text holds no "<", so an
+// element ends at the first "</Path>" after its start tag.
+PathScan scanPaths(QByteArrayView bytes, const QHash<QByteArray, int>& keyOf, QList<QList<qsizetype>>* matches)
+{
+    constexpr QByteArrayView name("Path");
+    PathScan scan;
+    const auto otherForm = [&scan] {
+        scan.plain = false;
+        scan.otherForms = true;
+    };
+    qsizetype at = bytes.indexOf(name);
+    while (at >= 0) {
+        const qsizetype after = at + name.size();
+        qsizetype next = after;
+        if ((after < bytes.size() && (isNameByte(bytes.at(after)) || bytes.at(after) == ':')) || at == 0) {
+            // a longer name, or no tag
+        } else if (const char before = bytes.at(at - 1); before == '<') {
+            if (after >= bytes.size() || bytes.at(after) != '>') {
+                otherForm(); // attributes, or no text
+            } else {
+                const qsizetype close = bytes.indexOf(s_pathClose, after + 1);
+                if (close < 0) {
+                    otherForm();
+                    return scan;
+                }
+                const QByteArrayView text = bytes.sliced(after + 1, close - after - 1);
+                if (text.contains('<')) {
+                    otherForm();
+                } else if (!isPlainText(text)) {
+                    scan.plain = false;
+                    scan.otherTexts.append(text);
+                }
+                const qsizetype open = at - 1;
+                const qsizetype start = open + bytes.sliced(open, close - open).lastIndexOf(s_pathOpen);
+                const qsizetype end = close + s_pathClose.size();
+                const auto found = keyOf.constFind(QByteArray::fromRawData(bytes.data() + start, end - start));
+                if (found != keyOf.constEnd()) {
+                    (*matches)[found.value()].append(start);
+                }
+                next = end;
+            }
         } else if (before == '/' && at >= 2 && bytes.at(at - 2) == '<') {
-            return false; // an end tag the start tags above did not reach
+            otherForm(); // an end tag the start tags above did not reach
         } else if (before == ':') {
             qsizetype start = at - 1;
             while (start > 0 && isNameByte(bytes.at(start - 1))) {
@@ -102,11 +187,12 @@ bool pathsWrittenPlainly(QByteArrayView bytes)
             if (start < at - 1 && start > 0
                 && (bytes.at(start - 1) == '<'
                     || (bytes.at(start - 1) == '/' && start >= 2 && bytes.at(start - 2) == '<'))) {
-                return false; // a prefixed "Path", which the parser counts too
+                otherForm(); // a prefixed "Path", which the parser counts too
             }
         }
+        at = bytes.indexOf(name, next);
     }
-    return true;
+    return scan;
 }
 
 } // namespace
@@ -275,11 +361,15 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
     const bool appends = plan->appends
         = std::any_of(m_steps.cbegin(), m_steps.cend(), [](const Step& step) { return step.kind == Kind::Append; });
     bool& sound = plan->sound;
-    if (appends) {
+    if (appends && m_checkLeftToLoader) {
+        sound = false;
+    } else if (appends) {
         if (!IndexFileCheck::isSound(bytes, nullptr)) {
             return false;
         }
         sound = true;
+    }
+    if (appends) {
         // What ends the content before the new entries: an appended entry
         // found there by the byte search needs an ASCII byte before it.
         qsizetype last = layout.contentEnd;
@@ -290,7 +380,7 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
             return false;
         }
     } else {
-        sound = IndexFileCheck::isKnownSound(bytes);
+        sound = !m_checkLeftToLoader && IndexFileCheck::isKnownSound(bytes);
     }
 
     // The written "Path" element of every path to take out.
@@ -318,23 +408,14 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
         stepKey[i] = key;
     }
 
-    // One scan finds them all. A "Path" text holds no "<", so an element
-    // ends at the first "</Path>" after its start tag.
+    // One scan finds them all, and whether the byte search is the whole truth.
     const QByteArrayView view(bytes);
+    PathScan scan;
     if (!wanted.isEmpty()) {
-        qsizetype at = view.indexOf(s_pathOpen);
-        while (at >= 0) {
-            const qsizetype close = view.indexOf(s_pathClose, at + s_pathOpen.size());
-            if (close < 0) {
-                break;
-            }
-            at += view.sliced(at, close - at).lastIndexOf(s_pathOpen);
-            const qsizetype end = close + s_pathClose.size();
-            const auto found = keyOf.constFind(QByteArray::fromRawData(bytes.constData() + at, end - at));
-            if (found != keyOf.constEnd()) {
-                wanted[found.value()].matches.append(at);
-            }
-            at = view.indexOf(s_pathOpen, end);
+        QList<QList<qsizetype>> matches(wanted.size());
+        scan = scanPaths(view, keyOf, &matches);
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            wanted[i].matches = std::move(matches[i]);
         }
     }
 
@@ -436,7 +517,7 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
         }
     }
     // Every entry of a path taken out entirely must have been one the byte
-    // search found: unless every "Path" is written plainly, the file's
+    // search found: unless no "Path" written otherwise can be it, the file's
     // entries of it, in any form, are counted.
     QStringList counted;
     QList<int> expected;
@@ -447,7 +528,7 @@ bool IndexEntryEdits::planOnePass(const QByteArray& bytes, Plan* plan) const
             expected.append(wanted.at(key).cut);
         }
     }
-    if (!counted.isEmpty() && !pathsWrittenPlainly(view)) {
+    if (!counted.isEmpty() && !scan.plain && mayBeOneOf(scan, counted)) {
         QList<int> counts;
         if (!IndexFileEntryRemover::countEntries(bytes, counted, &counts, nullptr) || counts != expected) {
             return false;

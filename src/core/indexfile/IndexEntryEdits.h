@@ -35,6 +35,12 @@ public:
     // Adds the note's entry at the end.
     void appendEntry(const NoteItem& note);
 
+    // Entries are added without the loader's reading of the file first: for
+    // the start-up, whose load reads the file right after these edits and
+    // offers a rebuild (from the note files, the added notes' among them)
+    // when it is damaged. A full parse of a large file then happens once.
+    void leaveCheckToLoader() { m_checkLeftToLoader = true; }
+
     // The later edits after these.
     void append(const IndexEntryEdits& later);
     bool isEmpty() const { return m_steps.isEmpty(); }
@@ -91,4 +97,5 @@ private:
     bool planOnePass(const QByteArray& bytes, Plan* plan) const;
 
     QList<Step> m_steps;
+    bool m_checkLeftToLoader = false;
 };

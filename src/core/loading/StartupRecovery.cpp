@@ -224,23 +224,33 @@ StartupRecovery::Result StartupRecovery::run()
 bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
 {
     const QString indexPath = m_store.indexFilePath();
+    // Mapped rather than read: a copy of a file of a few hundred megabytes
+    // costs the start more than looking through it. The mapping goes before
+    // the file is changed in place.
+    QFile file(indexPath);
+    uchar* mapped = nullptr;
     QByteArray before;
     if (notePaths.isEmpty()) {
         return true;
     }
-    if (!QFileInfo::exists(indexPath)) {
+    if (!file.exists()) {
         // The first notes of a new folder, saved while their index was being
         // written: their entries are the whole index. Any other folder
         // without an index is the rebuild's, which the load offers.
         if (!onlyNotesThere(m_store.docsPath(), notePaths)) {
             return true;
         }
-    } else if (!readAll(indexPath, &before)) {
+    } else if (!file.open(QIODevice::ReadOnly)) {
         return true;
+    } else {
+        mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+        before = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size()))
+                        : file.readAll();
     }
     // Every touched note's entries out, its file's entry in: one pass over
-    // the index for them all.
+    // the index for them all. The load that follows is the file's judge.
     IndexEntryEdits edits;
+    edits.leaveCheckToLoader();
     for (const QString& path : notePaths) {
         const QString stored = GetRelPath(m_store.docsPath(), path);
         // Outside the documents folder there is no stored form, hence no entry.
@@ -272,12 +282,23 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
         if (patch.isEmpty()) {
             return true;
         }
+        patch.keepUndo(before);
+        before = QByteArray();
+        if (mapped) {
+            file.unmap(mapped);
+        }
+        file.close();
         QString error;
         bool touched = false;
         if (!InPlaceIndexWrite::write(m_store.fileOps(), indexPath, patch, &error, &touched)) {
             // The file as it was, for the load that follows; the log stays.
-            if (touched && m_store.writeFile(indexPath, before, nullptr)) {
-                InPlaceIndexWrite::discardRecord(m_store.fileOps(), indexPath, nullptr);
+            QByteArray now;
+            if (touched && readAll(indexPath, &now)
+                && now.size() >= (patch.tailOffset >= 0 ? patch.tailOffset : patch.oldSize)) {
+                patch.undo(now);
+                if (m_store.writeFile(indexPath, now, nullptr)) {
+                    InPlaceIndexWrite::discardRecord(m_store.fileOps(), indexPath, nullptr);
+                }
             }
             result.problems.append(error);
             return false;
