@@ -12,17 +12,15 @@
 #include "BenchCorpus.h"
 #include "BenchEventLoop.h"
 #include "BenchOutput.h"
+#include "BenchRebuild.h"
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
 #include "core/files/FileOps.h"
 #include "core/loading/IndexLoadReader.h"
 #include "core/output/ExportFields.h"
-#include "core/rebuild/IndexRebuild.h"
-#include "core/rebuild/RebuildView.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SaltFile.h"
 #include "core/storage/IndexFileName.h"
-#include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
 #include "gui/app/ExportDialogs.h"
 #include "gui/output/ExportJob.h"
@@ -36,7 +34,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -70,14 +67,6 @@ public:
     std::optional<QString> saveFile(const FileRequest&) override { return file; }
 };
 
-class NoView : public RebuildView
-{
-public:
-    void showRebuildProgress(std::shared_ptr<CancelToken>) override { }
-    void UpdateProgressBar(const QString&, const QString&, int, int) override { }
-    void PopulateInitialState() override { }
-};
-
 struct Run
 {
     double ms = 0;
@@ -106,14 +95,7 @@ int main(int argc, char** argv)
         err() << "could not unlock the corpus (run bench_corpus first)\n";
         return 1;
     }
-    const IndexLoadReader::Outcome loaded
-        = IndexLoadReader::read(indexPath, docs, std::make_shared<const CancelToken>());
-    QStringList paths;
-    for (const QList<NoteItem>& batch : loaded.batches) {
-        for (const NoteItem& note : batch) {
-            paths.append(note.Path);
-        }
-    }
+    const QStringList paths = BenchRebuild::indexedPaths(indexPath, docs);
     if (paths.isEmpty()) {
         err() << "no notes in the index at " << indexPath << '\n';
         return 1;
@@ -134,26 +116,20 @@ int main(int argc, char** argv)
         setup.docsPath = docs;
         ExportJob job({ dialogs, window, cipher, ops }, setup);
         Run run;
-        QElapsedTimer sinceTick;
-        QTimer ticks;
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            run.longestPauseMs = std::max(run.longestPauseMs, sinceTick.nsecsElapsed() / 1e6);
-            sinceTick.restart();
-        });
+        BenchRebuild::LongestPause pause(1);
         QEventLoop loop;
         QObject::connect(&job, &ExportJob::finished, &loop, &QEventLoop::quit);
         QElapsedTimer clock;
         clock.start();
-        sinceTick.start();
-        ticks.start();
+        pause.start();
         if (job.start()) {
             loop.exec();
         } else {
             wrong = true;
         }
-        ticks.stop();
+        pause.stop();
         run.ms = clock.nsecsElapsed() / 1e6;
+        run.longestPauseMs = pause.longestMs();
         times.append(run.ms);
         pauses.append(run.longestPauseMs);
         last = job.outcome();
@@ -182,28 +158,9 @@ int main(int argc, char** argv)
     }
 
     // The rebuild reads the same note files, parsing each in full.
-    NoteStore store(ops, docs, home);
-    IndexRebuild::Settings settings;
-    settings.homePath = home;
-    settings.docsPath = docs;
-    settings.indexPath = indexPath;
-    settings.VersionFromPrefs = 200;
     SilentDialogs rebuildDialogs;
-    NoView view;
-    IndexRebuild rebuild(settings, {}, store, rebuildDialogs, view, &cipher);
-    QEventLoop loop;
     bool replaced = false;
-    QObject::connect(&rebuild, &IndexRebuild::finished, &loop, [&](bool done) {
-        replaced = done;
-        loop.quit();
-    });
-    QElapsedTimer clock;
-    clock.start();
-    rebuild.start();
-    if (rebuild.isRunning()) {
-        loop.exec();
-    }
-    const double rebuildMs = clock.nsecsElapsed() / 1e6;
+    const double rebuildMs = BenchRebuild::timeRebuild(ops, home, docs, indexPath, rebuildDialogs, cipher, &replaced);
     if (!replaced) {
         err() << "result check failed: the rebuild did not finish: " << rebuildDialogs.notices.join(u' ') << '\n';
         wrong = true;

@@ -10,17 +10,15 @@
 //   QT_QPA_PLATFORM=offscreen bench_page_export <home folder>
 #include "BenchCorpus.h"
 #include "BenchOutput.h"
+#include "BenchRebuild.h"
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
 #include "core/files/FileOps.h"
 #include "core/loading/IndexLoadReader.h"
 #include "core/output/PageTree.h"
-#include "core/rebuild/IndexRebuild.h"
-#include "core/rebuild/RebuildView.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SaltFile.h"
 #include "core/storage/IndexFileName.h"
-#include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
 #include "gui/output/PageExportJob.h"
 #include "platform/keystore/MemoryKeyStore.h"
@@ -32,7 +30,6 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -43,14 +40,6 @@ QTextStream& err()
     static QTextStream stream(stderr);
     return stream;
 }
-
-class NoView : public RebuildView
-{
-public:
-    void showRebuildProgress(std::shared_ptr<CancelToken>) override { }
-    void UpdateProgressBar(const QString&, const QString&, int, int) override { }
-    void PopulateInitialState() override { }
-};
 
 struct Run
 {
@@ -102,57 +91,23 @@ int main(int argc, char** argv)
     };
 
     // The paths as the index lists them.
-    const IndexLoadReader::Outcome loaded
-        = IndexLoadReader::read(indexPath, docs, std::make_shared<const CancelToken>());
-    QStringList paths;
-    for (const QList<NoteItem>& batch : loaded.batches) {
-        for (const NoteItem& note : batch) {
-            paths.append(note.Path);
-        }
-    }
+    IndexLoadReader::Outcome loaded;
+    const QStringList paths = BenchRebuild::indexedPaths(indexPath, docs, &loaded);
     const int notes = facts.value(QStringLiteral("notes"));
     check(!loaded.rebuildNeeded && paths.size() == notes, QStringLiteral("index load"));
 
     // The reference: the rebuild reads the same files.
     FileOps files;
     SilentDialogs dialogs;
-    double rebuildMs = 0;
-    {
-        NoteStore store(files, docs, home);
-        IndexRebuild::Settings settings;
-        settings.homePath = home;
-        settings.docsPath = docs;
-        settings.indexPath = indexPath;
-        settings.VersionFromPrefs = 200;
-        NoView view;
-        IndexRebuild rebuild(settings, {}, store, dialogs, view, &cipher);
-        QEventLoop loop;
-        QElapsedTimer timer;
-        bool replaced = false;
-        QObject::connect(&rebuild, &IndexRebuild::finished, &loop, [&](bool done) {
-            rebuildMs = double(timer.nsecsElapsed()) / 1e6;
-            replaced = done;
-            loop.quit();
-        });
-        timer.start();
-        rebuild.start();
-        if (rebuild.isRunning()) {
-            loop.exec();
-        }
-        check(replaced, QStringLiteral("rebuild"));
-    }
+    bool replaced = false;
+    const double rebuildMs = BenchRebuild::timeRebuild(files, home, docs, indexPath, dialogs, cipher, &replaced);
+    check(replaced, QStringLiteral("rebuild"));
 
     QTemporaryDir target(home + QStringLiteral("/pages-XXXXXX"));
     PageExportJob job({ dialogs, files, cipher, nullptr });
     auto exportOnce = [&]() {
         Run run;
-        QElapsedTimer pause;
-        QTimer ticks;
-        ticks.setInterval(2);
-        QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
-            run.longestPauseMs = qMax(run.longestPauseMs, double(pause.nsecsElapsed()) / 1e6);
-            pause.start();
-        });
+        BenchRebuild::LongestPause pause(2);
         QEventLoop loop;
         QObject::connect(&job, &PageExportJob::finished, &loop, &QEventLoop::quit);
         PageExportJob::Request request;
@@ -162,15 +117,15 @@ int main(int argc, char** argv)
         request.folder = target.path();
         QElapsedTimer timer;
         timer.start();
-        pause.start();
         if (job.start(request)) {
             // The start itself runs on the GUI thread.
-            run.longestPauseMs = double(timer.nsecsElapsed()) / 1e6;
+            pause.include(double(timer.nsecsElapsed()) / 1e6);
             pause.start();
-            ticks.start();
             loop.exec();
         }
+        pause.stop();
         run.ms = double(timer.nsecsElapsed()) / 1e6;
+        run.longestPauseMs = pause.longestMs();
         run.outcome = job.outcome();
         return run;
     };

@@ -1,5 +1,6 @@
 #include "core/model/NoteItem.h"
 #include "core/output/PageTree.h"
+#include "support/ThreePageNotes.h"
 
 #include <QSet>
 #include <QTest>
@@ -12,7 +13,8 @@ NoteItem note(int status,
               const QString& title,
               const QString& name,
               const QString& modified = QStringLiteral("2007-04-02 09:15:00"),
-              const QString& created = QStringLiteral("2007-03-30 18:00:00"))
+              const QString& created = QStringLiteral("2007-03-30 18:00:00"),
+              const QString& text = QString())
 {
     NoteItem n;
     n.Status = status;
@@ -21,26 +23,13 @@ NoteItem note(int status,
     n.DisplayName = name;
     n.ModDateNum = modified;
     n.CreationDateNum = created;
+    n.Note = text;
     return n;
 }
 
 QList<NoteItem> threeNotes()
 {
-    NoteItem budget = note(1,
-                           QStringLiteral("Work Plans"),
-                           QStringLiteral("Plan 2.5"),
-                           QStringLiteral("Budget"),
-                           QStringLiteral("2007-01-10 08:00:00"),
-                           QStringLiteral("2006-12-01 10:00:00"));
-    budget.Note = QStringLiteral("First line\rSecond line");
-    return { note(0, QStringLiteral("Home"), QStringLiteral("Garden"), QStringLiteral("Plant roses")),
-             note(0,
-                  QStringLiteral("Home"),
-                  QStringLiteral("Garden"),
-                  QStringLiteral("Buy soil"),
-                  QStringLiteral("2007-04-05 17:40:12"),
-                  QStringLiteral("2007-04-05 17:40:12")),
-             budget };
+    return threePageNotes(note, QStringLiteral("First line\rSecond line"));
 }
 
 QStringList namesOf(const QList<HTMLObject>& pages)

@@ -14,6 +14,7 @@
 #include "support/IndexTestNotes.h"
 #include "support/NoteWindowsStart.h"
 #include "support/Rfc4180Reader.h"
+#include "support/RowSelection.h"
 #include "support/ToDoNotesStart.h"
 
 #include <QAction>
@@ -48,15 +49,11 @@ struct Exporting : ToDoNotesStart
     ScriptedExport& window() const { return *scratch.exporting; }
     void selectRows(const QList<int>& rows) const
     {
-        QItemSelectionModel* selection = details()->selectionModel();
-        selection->clearSelection();
-        for (int row : rows) {
-            selection->select(details()->model()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
+        selectRowsOf(details(), rows);
         // The command looks at the current row's note, as a click sets it.
         if (!rows.isEmpty()) {
-            selection->setCurrentIndex(details()->model()->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+            details()->selectionModel()->setCurrentIndex(details()->model()->index(rows.first(), 0),
+                                                         QItemSelectionModel::NoUpdate);
         }
     }
     QAction* exportItem() const

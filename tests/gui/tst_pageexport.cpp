@@ -7,6 +7,7 @@
 #include "gui/output/PageExportJob.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "support/IndexTestNotes.h"
+#include "support/ThreePageNotes.h"
 #include "support/ToDoNotesStart.h"
 
 #include <QAction>
@@ -40,25 +41,7 @@ NoteItem note(int status,
 
 QList<NoteItem> threeNotes()
 {
-    return { note(0,
-                  QStringLiteral("Home"),
-                  QStringLiteral("Garden"),
-                  QStringLiteral("Plant roses"),
-                  QStringLiteral("2007-04-02 09:15:00"),
-                  QStringLiteral("2007-03-30 18:00:00")),
-             note(0,
-                  QStringLiteral("Home"),
-                  QStringLiteral("Garden"),
-                  QStringLiteral("Buy soil"),
-                  QStringLiteral("2007-04-05 17:40:12"),
-                  QStringLiteral("2007-04-05 17:40:12")),
-             note(1,
-                  QStringLiteral("Work Plans"),
-                  QStringLiteral("Plan 2.5"),
-                  QStringLiteral("Budget"),
-                  QStringLiteral("2007-01-10 08:00:00"),
-                  QStringLiteral("2006-12-01 10:00:00"),
-                  QStringLiteral("Costs & <totals>\rSecond line")) };
+    return threePageNotes(note, QStringLiteral("Costs & <totals>\rSecond line"));
 }
 
 // Holds the saving's first step until the job is told to stop.

@@ -14,7 +14,7 @@
 #include "gui/prefswin/ThemeSwatch.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/dialogs/ColorPickerWindow.h"
-#include "support/MainWindowStart.h"
+#include "support/LoadedMainWindowStart.h"
 #include "support/TempPrefsLocations.h"
 
 #include <QCheckBox>
@@ -35,19 +35,21 @@ using RowKind = ThemeChooserRows::Kind;
 
 namespace {
 
-struct Started : MainWindowStart
+struct Started : LoadedMainWindowStart
 {
-    bool start()
-    {
-        return openWindow()
-            && QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); });
-    }
-    ScriptedDialogs& dialogs() const { return *scratch.dialogs; }
     PrefsWindow* openPrefs()
     {
         PrefsWindow* prefs = main->preferences()._EditPreferences_Action();
         prefs->GoToPage(PrefsPages::Themes);
         return prefs;
+    }
+    // The page opened and shown on screen, for the tests that paint or click;
+    // null when it never came up.
+    PrefsWindow* showPrefs()
+    {
+        PrefsWindow* prefs = openPrefs();
+        prefs->show();
+        return QTest::qWaitForWindowExposed(prefs) ? prefs : nullptr;
     }
     // A user theme copied from a built-in one, made current.
     void makeTheme(const QString& name, const QString& from)
@@ -451,9 +453,8 @@ void TestPrefsThemes::swatchesRepaintWhenAThemeBecomesCurrent()
     s.current().FlagColor = QColor(1, 2, 3);
     s.makeTheme(QStringLiteral("Night"), QStringLiteral("Built-in Light"));
     s.current().FlagColor = QColor(200, 100, 50);
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     auto* swatch = find<ThemeSwatch>(prefs, "SetFlagColor");
     QCOMPARE(swatch->size(), QSize(55, 22));
     QTRY_COMPARE(swatch->grab().toImage().pixelColor(20, 10), QColor(200, 100, 50));
@@ -468,9 +469,8 @@ void TestPrefsThemes::popUpRowsAndPlace()
     QVERIFY(s.start());
     s.makeTheme(QStringLiteral("Work"), QStringLiteral("Built-in Standard"));
     s.current().FlagColor = QColor(0xAB, 0xCD, 0xEF);
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     ColorPickerWindow* picker = pressSwatch(prefs, "SetFlagColor");
     QVERIFY(picker);
     QCOMPARE(picker->windowTitle(), QStringLiteral("Choose a Color"));
@@ -501,9 +501,8 @@ void TestPrefsThemes::popUpTakesAnotherColour()
     Started s;
     QVERIFY(s.start());
     s.makeTheme(QStringLiteral("Work"), QStringLiteral("Built-in Standard"));
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     const QColor search = s.current().SearchHiliteColor;
     QVERIFY(s.current().FlagColor != search);
     ColorPickerWindow* picker = pressSwatch(prefs, "SetFlagColor");
@@ -532,9 +531,8 @@ void TestPrefsThemes::popUpChangesNothing()
     Started s;
     QVERIFY(s.start());
     s.makeTheme(QStringLiteral("Work"), QStringLiteral("Built-in Cool"));
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     const WindowThemeObject before = s.current();
     ColorPickerWindow* picker = pressSwatch(prefs, "SetNoteBackColor");
     QVERIFY(picker);
@@ -565,9 +563,8 @@ void TestPrefsThemes::popUpTicksTheSharedColour()
     Started s;
     QVERIFY(s.start());
     s.makeTheme(QStringLiteral("Work"), QStringLiteral("Built-in Standard"));
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     // Standard shares #DFE5F1 among category, title, details, to-do and window.
     ColorPickerWindow* picker = pressSwatch(prefs, "SetTitleBackColor");
     QVERIFY(picker);
@@ -612,9 +609,8 @@ void TestPrefsThemes::stripeBoxWritesTheFlag()
     Started s;
     QVERIFY(s.start());
     s.makeTheme(QStringLiteral("Work"), QStringLiteral("Built-in Standard"));
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     auto* list = find<QListWidget>(prefs, "ToDoTableBackColorListbox");
     QCOMPARE(list->count(), 3);
     QVERIFY(list->selectedItems().isEmpty());
@@ -634,9 +630,8 @@ void TestPrefsThemes::categoryStripes()
     Started s;
     QVERIFY(s.start());
     s.makeTheme(QStringLiteral("Work"), QStringLiteral("Built-in Standard"));
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     find<QCheckBox>(prefs, "CategoryAltBackColorCheckbox")->click();
     QVERIFY(s.current().CategoryAltBackColor);
     auto* list = find<QListWidget>(prefs, "CategoryTableBackColorListbox");
@@ -666,9 +661,8 @@ void TestPrefsThemes::samplesInTheCurrentTheme()
     s.current().WindowBackColor = QColor(10, 20, 30);
     s.current().NoteFieldBackColor = QColor(40, 50, 60);
     s.current().ToDoStringBackColor = QColor(70, 80, 90);
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     const struct
     {
         const char* name;
@@ -699,9 +693,8 @@ void TestPrefsThemes::threeDThemeSamplesUseTheGradient()
     Started s;
     QVERIFY(s.start());
     s.makeTheme(QStringLiteral("3D"), QStringLiteral("Built-in Standard"));
-    PrefsWindow* prefs = s.openPrefs();
-    prefs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
     auto* list = find<QListWidget>(prefs, "TitleTableBackColorListbox");
     list->setFocus();
     QTRY_VERIFY(list->hasFocus());

@@ -18,7 +18,7 @@
 #include "gui/prefswin/PrefsFoldersPage.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/prefswin/PrefsWindow.h"
-#include "support/MainWindowStart.h"
+#include "support/LoadedMainWindowStart.h"
 #include "support/ManualCountdownTimer.h"
 #include "support/TempPrefsLocations.h"
 
@@ -39,15 +39,8 @@ using Kind = ScriptedDialogs::Kind;
 
 namespace {
 
-// A new user's start with the main window shown and the index loaded.
-struct Started : MainWindowStart
+struct Started : LoadedMainWindowStart
 {
-    bool start()
-    {
-        return openWindow()
-            && QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); });
-    }
-    ScriptedDialogs& dialogs() const { return *scratch.dialogs; }
     PrefsWindow* openPrefs() { return main->preferences()._EditPreferences_Action(); }
 };
 

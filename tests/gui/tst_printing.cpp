@@ -14,6 +14,7 @@
 #include "gui/output/PrintOptions.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/IndexTestNotes.h"
+#include "support/RowSelection.h"
 #include "support/ScriptedPrint.h"
 #include "support/NoteWindowsStart.h"
 #include "support/ToDoNotesStart.h"
@@ -66,15 +67,7 @@ struct Printing : ToDoNotesStart
         app().setPrintDialogs(std::move(scripted));
         return true;
     }
-    void selectRows(const QList<int>& rows) const
-    {
-        QItemSelectionModel* selection = details()->selectionModel();
-        selection->clearSelection();
-        for (int row : rows) {
-            selection->select(details()->model()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    void selectRows(const QList<int>& rows) const { selectRowsOf(details(), rows); }
     QString pdf(const QString& name) const { return pdfs.filePath(name); }
     const MainWindowPrint::LastRun& last() const { return main->print().lastRun(); }
 };

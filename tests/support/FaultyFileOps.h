@@ -162,14 +162,7 @@ public:
 
     int createNew(const QString& path, int* error) override
     {
-        if (const int failure = step(Op::CreateNew, path); failure != 0) {
-            *error = failure;
-            return -1;
-        }
-        const int fd = FileOps::createNew(path, error);
-        std::lock_guard lock(m_mutex);
-        m_paths.insert(fd, path);
-        return fd;
+        return opened(Op::CreateNew, path, error, [&] { return FileOps::createNew(path, error); });
     }
     int writeAll(int fd, const QByteArray& bytes) override
     {
@@ -186,15 +179,7 @@ public:
         if (garbleIf && garbleIf(path)) {
             return FileOps::writeAll(fd, garbage);
         }
-        qint64 allowed = -1;
-        {
-            std::lock_guard lock(m_mutex);
-            bytesWritten += bytes.size();
-            allowed = writeLimit;
-            if (writeLimit >= 0) {
-                writeLimit = std::max<qint64>(0, writeLimit - bytes.size());
-            }
-        }
+        const qint64 allowed = takeAllowance(bytes.size());
         if (allowed >= 0 && bytes.size() > allowed) {
             FileOps::writeAll(fd, bytes.left(allowed));
             return ENOSPC;
@@ -203,14 +188,7 @@ public:
     }
     int openExisting(const QString& path, int* error) override
     {
-        if (const int failure = step(Op::OpenExisting, path); failure != 0) {
-            *error = failure;
-            return -1;
-        }
-        const int fd = FileOps::openExisting(path, error);
-        std::lock_guard lock(m_mutex);
-        m_paths.insert(fd, path);
-        return fd;
+        return opened(Op::OpenExisting, path, error, [&] { return FileOps::openExisting(path, error); });
     }
     int writeAt(int fd, qint64 offset, const QByteArray& bytes) override
     {
@@ -220,15 +198,7 @@ public:
         if (garbleIf && garbleIf(pathOf(fd))) {
             return FileOps::writeAt(fd, offset, garbage);
         }
-        qint64 allowed = -1;
-        {
-            std::lock_guard lock(m_mutex);
-            bytesWritten += bytes.size();
-            allowed = writeLimit;
-            if (writeLimit >= 0) {
-                writeLimit = std::max<qint64>(0, writeLimit - bytes.size());
-            }
-        }
+        const qint64 allowed = takeAllowance(bytes.size());
         if (allowed >= 0 && bytes.size() > allowed) {
             FileOps::writeAt(fd, offset, bytes.left(allowed));
             return ENOSPC;
@@ -321,6 +291,31 @@ public:
     }
 
 private:
+    // Runs the step for op, then open (which sets *error), and remembers which
+    // path the new descriptor is of.
+    template <typename Open> int opened(Op op, const QString& path, int* error, Open open)
+    {
+        if (const int failure = step(op, path); failure != 0) {
+            *error = failure;
+            return -1;
+        }
+        const int fd = open();
+        std::lock_guard lock(m_mutex);
+        m_paths.insert(fd, path);
+        return fd;
+    }
+    // Counts a write of size bytes against writeLimit; how many it may still
+    // write (negative: no limit).
+    qint64 takeAllowance(qsizetype size)
+    {
+        std::lock_guard lock(m_mutex);
+        bytesWritten += size;
+        const qint64 allowed = writeLimit;
+        if (writeLimit >= 0) {
+            writeLimit = std::max<qint64>(0, writeLimit - size);
+        }
+        return allowed;
+    }
     static bool isLog(const QString& path)
     {
         return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(OperationLog::fileName());

@@ -39,63 +39,57 @@ int removeTreeAt(const QString& folderPath)
     return result(::rmdir(native(folderPath).constData()));
 }
 
+int openRetrying(const QString& path, int flags, int* error)
+{
+    int fd = -1;
+    do {
+        fd = ::open(native(path).constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    *error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+// Writes all of bytes through writeSome(data, size, offset into bytes), which
+// may take less than it is given, until all went or one fails.
+template <typename WriteSome> int writeWhole(const QByteArray& bytes, WriteSome writeSome)
+{
+    const char* data = bytes.constData();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = writeSome(data + done, size_t(bytes.size() - done), done);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        done += written;
+    }
+    return 0;
+}
+
 } // namespace
 
 int FileOps::createNew(const QString& path, int* error)
 {
-    int fd = -1;
-    do {
-        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    *error = fd < 0 ? errno : 0;
-    return fd;
+    return openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, error);
 }
 
 int FileOps::writeAll(int fd, const QByteArray& bytes)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        left -= written;
-    }
-    return 0;
+    return writeWhole(bytes, [fd](const char* data, size_t size, qsizetype) { return ::write(fd, data, size); });
 }
 
 int FileOps::openExisting(const QString& path, int* error)
 {
-    int fd = -1;
-    do {
-        fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    *error = fd < 0 ? errno : 0;
-    return fd;
+    return openRetrying(path, O_RDWR | O_CLOEXEC, error);
 }
 
 int FileOps::writeAt(int fd, qint64 offset, const QByteArray& bytes)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(left), off_t(offset));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        left -= written;
-        offset += written;
-    }
-    return 0;
+    return writeWhole(bytes, [fd, offset](const char* data, size_t size, qsizetype done) {
+        return ::pwrite(fd, data, size, off_t(offset + done));
+    });
 }
 
 int FileOps::truncate(int fd, qint64 size)

@@ -24,13 +24,17 @@ struct Messages
 bool fail(const QString& path, int errorNumber, QString* error)
 {
     if (error) {
-        *error = Messages::tr("Could not save \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(path), qt_error_string(errorNumber));
+        *error = couldNotSaveMessage(path, errorNumber);
     }
     return false;
 }
 
 } // namespace
+
+QString couldNotSaveMessage(const QString& path, int errorNumber)
+{
+    return Messages::tr("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), qt_error_string(errorNumber));
+}
 
 void keepModeOf(const QString& path, int fd)
 {
@@ -88,6 +92,17 @@ int writeParts(FileOps& ops, int fd, const QList<QByteArray>& parts)
 
 } // namespace
 
+int fillTemporary(FileOps& ops, int fd, const QList<QByteArray>& parts)
+{
+    int failure = writeParts(ops, fd, parts);
+    if (failure == 0) {
+        failure = ops.sync(fd);
+    }
+    // Closed whatever happened; a failed close is the failure when nothing came before it.
+    const int closed = ops.close(fd);
+    return failure != 0 ? failure : closed;
+}
+
 bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes, QString* error)
 {
     return writeAtomically(ops, path, QList<QByteArray> { bytes }, error);
@@ -102,14 +117,7 @@ bool writeAtomically(FileOps& ops, const QString& path, const QList<QByteArray>&
         return fail(path, failure, error);
     }
     keepModeOf(path, fd);
-    failure = writeParts(ops, fd, parts);
-    if (failure == 0) {
-        failure = ops.sync(fd);
-    }
-    const int closed = ops.close(fd);
-    if (failure == 0) {
-        failure = closed;
-    }
+    failure = fillTemporary(ops, fd, parts);
     if (failure == 0) {
         failure = ops.rename(temporary, path);
     }

@@ -28,6 +28,13 @@ bool readsBackAs(const QString& path, const QByteArray& bytes);
 // Whether it holds exactly the parts, one after another.
 bool readsBackAs(const QString& path, const QList<QByteArray>& parts);
 
+// Writes the parts to a new temporary, syncs and closes it (closed even when
+// a step fails); the first failure's error number, or 0.
+int fillTemporary(FileOps& ops, int fd, const QList<QByteArray>& parts);
+
+// What a failed save says: the file and the system's reason for errorNumber.
+QString couldNotSaveMessage(const QString& path, int errorNumber);
+
 // Gives a new temporary the permissions of the file at path that it will
 // replace: a rewrite keeps the permissions the user gave the file.
 void keepModeOf(const QString& path, int fd);

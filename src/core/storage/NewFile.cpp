@@ -1,26 +1,19 @@
 #include "core/storage/NewFile.h"
 
 #include "core/files/FileOps.h"
+#include "core/storage/AtomicFile.h"
 #include "core/storage/TemporaryPart.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
 
 namespace {
 
-struct Messages
-{
-    Q_DECLARE_TR_FUNCTIONS(NewFile)
-};
-
 NewFileOutcome fail(const QString& path, int errorNumber, QString* error)
 {
     if (error) {
-        *error = Messages::tr("Could not save \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(path), qt_error_string(errorNumber));
+        *error = couldNotSaveMessage(path, errorNumber);
     }
     return NewFileOutcome::Failed;
 }
@@ -35,14 +28,7 @@ NewFileOutcome writeNewFile(FileOps& ops, const QString& path, const QByteArray&
     if (fd < 0) {
         return fail(path, failure, error);
     }
-    failure = ops.writeAll(fd, bytes);
-    if (failure == 0) {
-        failure = ops.sync(fd);
-    }
-    const int closed = ops.close(fd);
-    if (failure == 0) {
-        failure = closed;
-    }
+    failure = fillTemporary(ops, fd, QList<QByteArray> { bytes });
     if (failure == 0) {
         failure = ops.renameNoReplace(temporary, path);
     }
