@@ -6,8 +6,8 @@
 //
 //   bench_loader <index file>
 #include "SilentDialogs.h"
+#include "SilentLoaderView.h"
 #include "core/loading/IndexLoader.h"
-#include "core/loading/IndexLoaderView.h"
 #include "core/index/IndexObject.h"
 #include "core/rebuild/IndexRebuildHook.h"
 #include "support/UnavailableIndexRebuild.h"
@@ -22,21 +22,10 @@
 
 namespace {
 
-class NoView : public IndexLoaderView
+class NoView : public SilentLoaderView
 {
 public:
-    void setIndexLoading(bool) override { }
-    void setSplashProgress(const QString&, int, int) override { }
-    void installIndex(std::shared_ptr<IndexObject>) override { }
-    void populateInitialState() override { }
-    void closeSplash() override { }
-    void showMainWindow() override { }
-    void showLoadBar(int) override { }
     void setLoadBarValue(int) override { ++loadBarSteps; }
-    void hideLoadBar() override { }
-    void runStartupFollowUps() override { }
-    void setIndexNeedsRebuild(bool) override { }
-    void openDocument(const QString&) override { }
     int loadBarSteps = 0;
 };
 

@@ -7,10 +7,10 @@
 //   bench_lock <corpus home folder>
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
+#include "SilentLoaderView.h"
 #include "core/app/FilePaths.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
-#include "core/loading/IndexLoaderView.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SaltFile.h"
 #include "core/storage/IndexFileName.h"
@@ -24,22 +24,7 @@
 
 namespace {
 
-class NoView : public IndexLoaderView
-{
-public:
-    void setIndexLoading(bool) override { }
-    void setSplashProgress(const QString&, int, int) override { }
-    void installIndex(std::shared_ptr<IndexObject>) override { }
-    void populateInitialState() override { }
-    void closeSplash() override { }
-    void showMainWindow() override { }
-    void showLoadBar(int) override { }
-    void setLoadBarValue(int) override { }
-    void hideLoadBar() override { }
-    void runStartupFollowUps() override { }
-    void setIndexNeedsRebuild(bool) override { }
-    void openDocument(const QString&) override { }
-};
+using NoView = SilentLoaderView;
 
 double ms(qint64 ns)
 {

@@ -13,10 +13,10 @@
 //
 //   bench_saving <home folder>
 #include "SilentDialogs.h"
+#include "SilentLoaderView.h"
 #include "core/app/FilePaths.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
-#include "core/loading/IndexLoaderView.h"
 #include "core/loading/WholeIndexLoad.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/IndexWriter.h"
@@ -93,22 +93,7 @@ bool copyAsCrashed(const QString& from, const QString& to, const QString& docs)
     return true;
 }
 
-class NoView : public IndexLoaderView
-{
-public:
-    void setIndexLoading(bool) override { }
-    void setSplashProgress(const QString&, int, int) override { }
-    void installIndex(std::shared_ptr<IndexObject>) override { }
-    void populateInitialState() override { }
-    void closeSplash() override { }
-    void showMainWindow() override { }
-    void showLoadBar(int) override { }
-    void setLoadBarValue(int) override { }
-    void hideLoadBar() override { }
-    void runStartupFollowUps() override { }
-    void setIndexNeedsRebuild(bool) override { }
-    void openDocument(const QString&) override { }
-};
+using NoView = SilentLoaderView;
 
 // A start-up on the folder of store as the program makes it: the loader
 // finishes or takes back what the operation log holds (recovery: the time

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/loading/IndexLoaderView.h"
+
+// A loader's view for benchmarks that time the load alone: no window to show,
+// nothing to report.
+class SilentLoaderView : public IndexLoaderView
+{
+public:
+    void setIndexLoading(bool) override { }
+    void setSplashProgress(const QString&, int, int) override { }
+    void installIndex(std::shared_ptr<IndexObject>) override { }
+    void populateInitialState() override { }
+    void closeSplash() override { }
+    void showMainWindow() override { }
+    void showLoadBar(int) override { }
+    void setLoadBarValue(int) override { }
+    void hideLoadBar() override { }
+    void runStartupFollowUps() override { }
+    void setIndexNeedsRebuild(bool) override { }
+    void openDocument(const QString&) override { }
+};
