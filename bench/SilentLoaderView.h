@@ -16,6 +16,7 @@ public:
     void showLoadBar(int) override { }
     void setLoadBarValue(int) override { }
     void hideLoadBar() override { }
+    void refillKeepingPlace() override { }
     void runStartupFollowUps() override { }
     void setIndexNeedsRebuild(bool) override { }
     void openDocument(const QString&) override { }

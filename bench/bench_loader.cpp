@@ -1,14 +1,17 @@
 // Measures the start-up index load as the program runs it: the loader reads
-// the index file on a worker, shows the Open notes, then adds the Closed and
-// Other notes in steps on the event loop. Prints the time to the Open notes,
-// the time to the end of the load, the longest the event loop went without a
-// turn, and the rows the bulk inserts walked.
+// the index file on a worker, shows the Open notes of the first entries at
+// once, then files the rest on a worker and swaps them in. Prints the time to
+// the first notes shown, the time to the end of the load, the longest the
+// event loop went without a turn before and after the notes showed, and the
+// rows the bulk inserts walked. Exits 1 when the loaded index differs from the
+// file's notes filed one status after another in file order.
 //
 //   bench_loader <index file>
 #include "SilentDialogs.h"
 #include "SilentLoaderView.h"
 #include "core/loading/IndexLoader.h"
 #include "core/index/IndexObject.h"
+#include "core/indexfile/IndexFileReader.h"
 #include "core/rebuild/IndexRebuildHook.h"
 #include "support/UnavailableIndexRebuild.h"
 
@@ -49,13 +52,19 @@ int main(int argc, char** argv)
     qint64 openAt = -1;
     qint64 lastTurn = 0;
     qint64 longestStall = 0;
+    qint64 stallBefore = 0;
     // A zero timer fires once per event-loop turn; the widest gap between two
     // firings is the longest the GUI thread would have been unresponsive.
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longestStall = std::max(longestStall, now - lastTurn);
+        // A stall that ends with the notes shown belongs to the time before.
+        if (openAt >= 0 && lastTurn >= openAt) {
+            longestStall = std::max(longestStall, now - lastTurn);
+        } else {
+            stallBefore = std::max(stallBefore, now - lastTurn);
+        }
         lastTurn = now;
     });
     QObject::connect(&loader, &IndexLoader::openNotesLoaded, [&] { openAt = clock.nsecsElapsed(); });
@@ -67,11 +76,29 @@ int main(int argc, char** argv)
         out << "notes shown:        " << index->dList().size() << " (+" << index->eDItems().size() << " hidden)\n";
         out << "open notes shown:   " << openAt / 1000000.0 << " ms\n";
         out << "load finished:      " << doneAt / 1000000.0 << " ms\n";
-        out << "longest stall:      " << longestStall / 1000000.0 << " ms\n";
+        out << "longest stall:      " << longestStall / 1000000.0 << " ms after the notes showed, "
+            << stallBefore / 1000000.0 << " ms before\n";
         out << "load bar steps:     " << view.loadBarSteps << "\n";
         out << "rows merged:        " << index->arrays().rowsMerged() << "\n";
         out << "messages:           " << dialogs.notices.size() << "\n";
-        exitCode = outcome == IndexLoader::Outcome::Loaded && dialogs.notices.isEmpty() ? 0 : 1;
+        // The same index as filing the file's notes one status after another.
+        IndexFileReader::Contents contents;
+        IndexObject expected;
+        if (IndexFileReader::readFile(indexPath, &contents, nullptr)) {
+            for (int status = 0; status <= 2; ++status) {
+                QList<NoteItem> batch;
+                for (const NoteItem& note : std::as_const(contents.notes)) {
+                    if (note.Status == status) {
+                        batch.append(note);
+                    }
+                }
+                expected.IndexNotes(batch, nullptr);
+            }
+        }
+        const bool same = index->pathsList() == expected.pathsList() && index->statusList() == expected.statusList()
+            && index->eDItems().size() == expected.eDItems().size();
+        out << "index as filed whole: " << (same ? "yes" : "NO") << "\n";
+        exitCode = outcome == IndexLoader::Outcome::Loaded && dialogs.notices.isEmpty() && same ? 0 : 1;
         QCoreApplication::exit(exitCode);
     });
     QTimer::singleShot(0, [&] {

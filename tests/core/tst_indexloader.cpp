@@ -1,7 +1,9 @@
 #include "core/files/FileOps.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexLoaderView.h"
+#include "core/loading/LateBatchFiling.h"
 #include "core/index/IndexObject.h"
 #include "core/rebuild/IndexRebuildHook.h"
 #include "core/loading/WholeIndexLoad.h"
@@ -59,6 +61,7 @@ public:
         }
     }
     void hideLoadBar() override { log.append(QStringLiteral("hideLoadBar")); }
+    void refillKeepingPlace() override { log.append(QStringLiteral("refill:%1").arg(index->dList().size())); }
     void runStartupFollowUps() override
     {
         QVERIFY(index);
@@ -245,16 +248,55 @@ private Q_SLOTS:
 
     void cancelMidwayKeepsWholeSteps()
     {
-        writeCopies(250);
+        writeCopies(1000);
         IndexLoader loader(m_view, m_dialogs, m_unavailable);
         m_view.onLoadBarValue = [&] { loader.cancel(); };
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::Canceled);
-        // The Open notes and the first step of Closed ones, all findable.
-        QCOMPARE(m_view.index->statusList(), QList<int>(500, 0) + QList<int>(500, 1));
-        QVERIFY(m_view.index->GetPathIndex(QStringLiteral(":Work:Done:closed.Quillmo")) >= 500);
+        // The Open notes and the late ones of the steps taken whole, in the
+        // file's order (Closed first), all findable.
+        const QList<int> statuses = m_view.index->statusList();
+        const qsizetype late = statuses.size() - 2000;
+        QVERIFY(late > 0);
+        QVERIFY(late % LateBatchFiling::kStep == 0 || late == 3000);
+        const qsizetype closed = std::min<qsizetype>(late, 2000);
+        QCOMPARE(statuses, QList<int>(2000, 0) + QList<int>(closed, 1) + QList<int>(late - closed, 2));
+        QVERIFY(m_view.index->GetPathIndex(QStringLiteral(":Work:Done:closed.Quillmo")) >= 2000);
         QCOMPARE(m_view.log.mid(m_view.log.size() - 2), (QStringList { "hideLoadBar", "loading:0" }));
+        QVERIFY(!m_view.log.contains(QStringLiteral("followUps")));
         QTest::qWait(0);
-        QCOMPARE(m_view.index->dList().size(), 1000);
+        QCOMPARE(m_view.index->statusList().size(), statuses.size());
+    }
+
+    void noIndexWriteRunsWhileTheFileIsRead()
+    {
+        const QByteArray fixture = TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml"));
+        TestFiles::write(m_indexPath, fixture);
+        const qsizetype from = fixture.indexOf("<Quillmo>");
+        const QByteArray entry = fixture.mid(from, fixture.indexOf("</Quillmo>") + 10 - from);
+        // Adds a copy of the first entry under another path.
+        const auto addNote = [entry](const QString& name) {
+            return [entry, name](QByteArray& bytes, QString*) {
+                QByteArray added = entry;
+                added.replace("other.Quillmo", name.toUtf8());
+                bytes.replace("</QuillmarIndex>", "    " + added + "\n</QuillmarIndex>");
+                return true;
+            };
+        };
+        // A save made just before the load reaches the file before it is read.
+        m_store->queueIndexEdit(addNote(QStringLiteral("before.Quillmo")));
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QSignalSpy finished(&loader, &IndexLoader::finished);
+        QVERIFY(loader.start(setup()));
+        // One queued while the file is read waits until the reader is done.
+        m_store->queueIndexEdit(addNote(QStringLiteral("during.Quillmo")));
+        QVERIFY(!m_store->indexWriter().waitForWrites(false));
+        QVERIFY(!TestFiles::contents(m_indexPath).contains("during.Quillmo"));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(), IndexLoader::Outcome::Loaded);
+        QVERIFY(m_view.index->GetPathIndex(QStringLiteral(":Archive:Old:before.Quillmo")) >= 0);
+        QCOMPARE(m_view.index->GetPathIndex(QStringLiteral(":Archive:Old:during.Quillmo")), -1);
+        QVERIFY(m_store->waitForIndexWrites());
+        QVERIFY(TestFiles::contents(m_indexPath).contains("during.Quillmo"));
     }
 
     void rebuildQuestion_data()

@@ -56,6 +56,7 @@ public:
     void showLoadBar(int) override { }
     void setLoadBarValue(int) override { }
     void hideLoadBar() override { }
+    void refillKeepingPlace() override { }
     void runStartupFollowUps() override { }
     void setIndexNeedsRebuild(bool needed) override { needsRebuild = needed; }
     void openDocument(const QString&) override { }

@@ -33,8 +33,16 @@ bool IndexObject::isUnlocked() const
     return m_cipher && m_cipher->isUnlocked();
 }
 
+int IndexObject::reserveSerials(int count)
+{
+    const int first = m_serialNumber + 1;
+    m_serialNumber += count;
+    return first;
+}
+
 void IndexObject::Initialize()
 {
+    ++m_changes;
     m_serialNumber = -1;
     m_arrays.clear();
     m_keywordsStale = true;
@@ -93,6 +101,7 @@ void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, 
 
 bool IndexObject::IndexNote(const NoteItem& note, QString* error)
 {
+    ++m_changes;
     IndexEntryBuilder::Built built;
     const bool ok = IndexEntryBuilder::build(note, ++m_serialNumber, m_cipher, &built, error);
     if (built.shown) {
@@ -151,6 +160,7 @@ QList<IndexEntryBuilder::Built> IndexObject::BuildEntries(const QList<NoteItem>&
 
 void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
 {
+    ++m_changes;
     QList<IndexingArrays::Item> batch;
     batch.reserve(built.size());
     for (const IndexEntryBuilder::Built& one : built) {
@@ -193,6 +203,7 @@ QString IndexObject::outOfSyncMessage(const QString& path)
 
 bool IndexObject::RemoveNote(const QString& path, QString* error)
 {
+    ++m_changes;
     const int position = m_arrays.pathIndex(path);
     if (position < 0) {
         if (error) {
@@ -220,6 +231,7 @@ void IndexObject::removeEPath(const QString& path)
 
 void IndexObject::ManageNameLists(int mode, const QString& category, const QString& title)
 {
+    ++m_changes;
     m_families.ManageNameLists(mode, category, title);
 }
 
@@ -243,12 +255,14 @@ int IndexObject::GetFamilyChildCount(const QString& category, const QString& tit
 
 void IndexObject::UpdateIndexingArrays(const dObjectPtr& entry, const ssObjectPtr& record)
 {
+    ++m_changes;
     countKeyword(entry->Keyword, 1);
     m_arrays.insert(entry, record);
 }
 
 void IndexObject::RemoveFromIndexingArray(int position)
 {
+    ++m_changes;
     if (position >= 0 && position < m_arrays.size()) {
         countKeyword(m_arrays.dList().at(position)->Keyword, -1);
         m_arrays.removeAt(position);
@@ -257,6 +271,7 @@ void IndexObject::RemoveFromIndexingArray(int position)
 
 void IndexObject::SortWithIndexes()
 {
+    ++m_changes;
     m_arrays.sortByKey();
 }
 
@@ -327,6 +342,7 @@ void IndexObject::UpdateKeywordList()
 
 bool IndexObject::ToggleCryption(int direction, QString* error)
 {
+    ++m_changes;
     bool ok = true;
     if (direction == ShowEncrypted) {
         ok = showHidden(error);
@@ -361,6 +377,7 @@ bool cryptText(const IndexObject::FieldCrypt& crypt, const QString& text, int mo
 
 bool IndexObject::ToggleCryption_Old(int mode, const FieldCrypt& crypt, QString* error)
 {
+    ++m_changes;
     m_keywordsStale = true; // texts change in place
     Q_ASSERT(mode == HideEncrypted || mode == ShowEncrypted);
     QStringList failed;

@@ -23,7 +23,9 @@ class QDomNode;
 // The in-memory note index: every shown note's entry in sorted parallel arrays,
 // the category and title families, the keyword list, and the entries of
 // encrypted notes hidden while the notes are locked. Lives on the GUI thread;
-// loaders build records elsewhere and hand them over in batches.
+// loaders build records elsewhere and hand them over in batches. A copy is
+// cheap (the containers are shared until written) and owns its state: a
+// loader may file entries into a copy on a worker while this one is read.
 class IndexObject
 {
     Q_DECLARE_TR_FUNCTIONS(IndexObject)
@@ -52,6 +54,13 @@ public:
     const QStringList& keywordList() const { return m_keywordList; }
     const QStringList& TempXMLIndex() const { return m_tempXMLIndex; }
     int SerialNumber() const { return m_serialNumber; }
+    // Moves on with every change to the entries, families or hidden entries
+    // (the keyword list's refreshes only sort what the entries give, and do
+    // not count), so that work done on a copy can tell whether it still fits.
+    quint64 changeCount() const { return m_changes; }
+    // Takes count serials for entries numbered elsewhere (on a copy); returns
+    // the first.
+    int reserveSerials(int count);
 
     void setCipher(const IndexCipher* cipher) { m_cipher = cipher; }
     bool isUnlocked() const;
@@ -152,5 +161,6 @@ private:
     bool m_keywordsStale = true;
     QStringList m_tempXMLIndex;
     int m_serialNumber = 0;
+    quint64 m_changes = 0;
     const IndexCipher* m_cipher = nullptr;
 };

@@ -26,6 +26,24 @@ qsizetype findChild(const QStringList& children, const QString& child)
 
 } // namespace
 
+NameFamilies::Side::Side(const Side& other)
+    : m_byParent(other.m_byParent)
+    , m_removed(other.m_removed)
+{
+    m_list.reserve(other.m_list.size());
+    for (const std::shared_ptr<ListFamily>& family : other.m_list) {
+        m_list.append(family ? std::make_shared<ListFamily>(*family) : nullptr);
+    }
+}
+
+NameFamilies::Side& NameFamilies::Side::operator=(const Side& other)
+{
+    if (this != &other) {
+        *this = Side(other);
+    }
+    return *this;
+}
+
 void NameFamilies::Side::change(int mode, const QString& parent, const QString& child)
 {
     const QString key = parent.toCaseFolded();

@@ -36,6 +36,15 @@ private:
     class Side
     {
     public:
+        Side() = default;
+        // A copy owns copies of the families: counting in one never shows in
+        // the other (a loader counts on a copy while the installed one is read).
+        Side(const Side& other);
+        Side& operator=(const Side& other);
+        Side(Side&&) noexcept = default;
+        Side& operator=(Side&&) noexcept = default;
+        ~Side() = default;
+
         void change(int mode, const QString& parent, const QString& child);
         const ListFamily* find(const QString& parent) const;
         QList<ListFamily> families() const;

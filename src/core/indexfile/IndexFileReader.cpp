@@ -88,7 +88,36 @@ bool cutEntries(const QByteArray& bytes, const IndexFileLayout& layout, QList<QB
     }
 }
 
-bool readByEntries(const QByteArray& bytes, IndexFileReader::Contents* contents)
+// Parses entries [from, to) into their slots, spread over the cores: entries
+// parse independently, and each worker fills its own slots of the one list,
+// so no record is copied or gathered through a reduce step. False when one
+// does not parse.
+bool parseEntries(const QList<QByteArray>& entries, qsizetype from, qsizetype to, Rule rule, NoteItem* slots)
+{
+    std::atomic<bool> failed = false;
+    QList<qsizetype> positions(to - from);
+    std::iota(positions.begin(), positions.end(), from);
+    QtConcurrent::blockingMap(positions, [&](qsizetype i) {
+        if (std::optional<NoteItem> item = IndexEntryScanner::scan(entries.at(i), rule)) {
+            slots[i - from] = std::move(*item);
+            return;
+        }
+        NoteFileParser::Result parsed = NoteFileParser::parseIndexEntry(entries.at(i), rule);
+        if (parsed.item) {
+            slots[i - from] = std::move(*parsed.item);
+        } else {
+            failed = true;
+        }
+    });
+    return !failed;
+}
+
+// handedOut: how many leading entries went to first (0 when none did).
+bool readByEntries(const QByteArray& bytes,
+                   IndexFileReader::Contents* contents,
+                   qsizetype firstCount,
+                   const IndexFileReader::FirstEntries& first,
+                   qsizetype* handedOut)
 {
     IndexFileLayout layout;
     QList<QByteArray> entries;
@@ -97,27 +126,18 @@ bool readByEntries(const QByteArray& bytes, IndexFileReader::Contents* contents)
     }
     contents->lastRebuild = layout.attributes.value(QLatin1String("lastrebuild")).toString();
     const Rule rule = entityRuleFor(contents->lastRebuild);
-    // Entries parse independently, so they are spread over the cores. Each
-    // worker fills its own slots of the one list, so no record is copied or
-    // gathered through a reduce step.
-    contents->notes.resize(entries.size());
-    NoteItem* const slots = contents->notes.data();
-    std::atomic<bool> failed = false;
-    QList<qsizetype> positions(entries.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    QtConcurrent::blockingMap(positions, [&](qsizetype i) {
-        if (std::optional<NoteItem> item = IndexEntryScanner::scan(entries.at(i), rule)) {
-            slots[i] = std::move(*item);
-            return;
+    qsizetype from = 0;
+    if (first && firstCount > 0 && entries.size() > firstCount) {
+        QList<NoteItem> early(firstCount);
+        if (!parseEntries(entries, 0, firstCount, rule, early.data())) {
+            return false;
         }
-        NoteFileParser::Result parsed = NoteFileParser::parseIndexEntry(entries.at(i), rule);
-        if (parsed.item) {
-            slots[i] = std::move(*parsed.item);
-        } else {
-            failed = true;
-        }
-    });
-    return !failed;
+        first(contents->lastRebuild, std::move(early), entries.size());
+        from = firstCount;
+        *handedOut = firstCount;
+    }
+    contents->notes.resize(entries.size() - from);
+    return parseEntries(entries, from, entries.size(), rule, contents->notes.data());
 }
 
 // The sure path: one pass over the whole document, each entry's own text then
@@ -178,24 +198,48 @@ bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QSt
 
 } // namespace
 
-bool IndexFileReader::read(const QByteArray& bytes, Contents* contents, QString* error)
+namespace {
+
+bool readBytes(const QByteArray& bytes,
+               IndexFileReader::Contents* contents,
+               QString* error,
+               qsizetype firstCount,
+               const IndexFileReader::FirstEntries& first)
 {
     *contents = {};
     if (QByteArrayView(bytes).trimmed().isEmpty()) { // a view: no copy of a large file
         return true;
     }
-    if (readByEntries(bytes, contents)) {
+    qsizetype handedOut = 0;
+    if (readByEntries(bytes, contents, firstCount, first, &handedOut)) {
         return true;
     }
     *contents = {};
     if (readWhole(bytes, contents, error)) {
+        // The quick path failed after the first entries went out: the sure
+        // path read them again (the file held entries alone, as the cut
+        // found), so they are left out here.
+        contents->notes.remove(0, std::min(handedOut, contents->notes.size()));
         return true;
     }
     *contents = {};
     return false;
 }
 
+} // namespace
+
+bool IndexFileReader::read(const QByteArray& bytes, Contents* contents, QString* error)
+{
+    return readBytes(bytes, contents, error, 0, {});
+}
+
 bool IndexFileReader::readFile(const QString& path, Contents* contents, QString* error)
+{
+    return readFile(path, contents, error, 0, {});
+}
+
+bool IndexFileReader::readFile(
+    const QString& path, Contents* contents, QString* error, qsizetype firstCount, const FirstEntries& first)
 {
     QFile file(path);
     if (!file.exists()) {
@@ -210,13 +254,14 @@ bool IndexFileReader::readFile(const QString& path, Contents* contents, QString*
     }
     // Mapped rather than read: the pages come straight from the file cache,
     // where a fresh copy of a file of a few hundred megabytes costs more than
-    // parsing it. The note store replaces the file by renaming, never in place,
-    // so the mapped bytes stay as they were while they are read.
+    // parsing it. Saves change the file in place (and may cut it shorter), so
+    // the caller makes sure no index write runs while it is read: the loader
+    // holds the folder's writer until its reader is done.
     const qint64 size = file.size();
     const uchar* const mapped = size > 0 ? file.map(0, size) : nullptr;
     const QByteArray bytes
         = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)) : file.readAll();
-    if (!read(bytes, contents, error)) {
+    if (!readBytes(bytes, contents, error, firstCount, first)) {
         return false;
     }
     // The first save after a load then starts from these bytes unread again.

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Reads the index file into note records, one per "Quillmo" entry, in file
 // order. Pure work on bytes: no dialogs and no index, so a loader runs it on a
 // worker thread. The XML is untrusted: DTDs and entity declarations are
@@ -25,5 +27,16 @@ public:
     // An empty file is an index without entries. A damaged one gives false and
     // a message that advises a rebuild.
     static bool read(const QByteArray& bytes, Contents* contents, QString* error);
+    // The file is mapped while it is read: no write may change it meanwhile.
     static bool readFile(const QString& path, Contents* contents, QString* error);
+
+    // Called on the reading thread with the root's "lastrebuild" and the
+    // first entries, parsed, before the others are.
+    using FirstEntries = std::function<void(const QString& lastRebuild, QList<NoteItem> first, qsizetype total)>;
+    // readFile that hands the first firstCount entries to first as soon as
+    // they are read (total: how many entries the file holds); contents then
+    // holds the entries after them. A file that cannot be cut into entries
+    // quickly is read whole, and first is not called.
+    static bool
+    readFile(const QString& path, Contents* contents, QString* error, qsizetype firstCount, const FirstEntries& first);
 };

@@ -22,8 +22,43 @@ bool IndexLoadReader::folderHoldsItems(const QString& path)
         && !folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
 }
 
+namespace {
+
+// Each status's notes in file order; an entry of another status belongs to no
+// batch, as no view shows it.
+std::array<QList<NoteItem>, 3> intoBatches(QList<NoteItem>& notes)
+{
+    std::array<QList<NoteItem>, 3> batches;
+    std::array<qsizetype, 3> counts {};
+    for (const NoteItem& note : std::as_const(notes)) {
+        if (note.Status >= 0 && note.Status <= 2) {
+            ++counts[note.Status];
+        }
+    }
+    for (int status = 0; status <= 2; ++status) {
+        batches[status].reserve(counts[status]);
+    }
+    for (NoteItem& note : notes) {
+        if (note.Status >= 0 && note.Status <= 2) {
+            batches[note.Status].append(std::move(note));
+        }
+    }
+    return batches;
+}
+
+} // namespace
+
 IndexLoadReader::Outcome
 IndexLoadReader::read(const QString& indexPath, const QString& docsPath, std::shared_ptr<const CancelToken> token)
+{
+    return read(indexPath, docsPath, std::move(token), 0, {});
+}
+
+IndexLoadReader::Outcome IndexLoadReader::read(const QString& indexPath,
+                                               const QString& docsPath,
+                                               std::shared_ptr<const CancelToken> token,
+                                               qsizetype firstCount,
+                                               const FirstHandler& first)
 {
     Outcome outcome;
     if (indexPath.isEmpty()) {
@@ -36,7 +71,16 @@ IndexLoadReader::read(const QString& indexPath, const QString& docsPath, std::sh
         return outcome;
     }
     IndexFileReader::Contents contents;
-    if (!IndexFileReader::readFile(indexPath, &contents, &outcome.problem)) {
+    IndexFileReader::FirstEntries early;
+    if (first) {
+        early = [&](const QString& lastRebuild, QList<NoteItem> notes, qsizetype total) {
+            if (versionNeedsRebuild(lastRebuild) || (token && token->isCanceled())) {
+                return;
+            }
+            first(FirstEntries { intoBatches(notes), total });
+        };
+    }
+    if (!IndexFileReader::readFile(indexPath, &contents, &outcome.problem, firstCount, early)) {
         outcome.rebuildNeeded = true;
         return outcome;
     }
@@ -48,20 +92,6 @@ IndexLoadReader::read(const QString& indexPath, const QString& docsPath, std::sh
         outcome.rebuildNeeded = true;
         return outcome;
     }
-    std::array<qsizetype, 3> counts {};
-    for (const NoteItem& note : std::as_const(contents.notes)) {
-        if (note.Status >= 0 && note.Status <= 2) {
-            ++counts[note.Status];
-        }
-    }
-    for (int status = 0; status <= 2; ++status) {
-        outcome.batches[status].reserve(counts[status]);
-    }
-    for (NoteItem& note : contents.notes) {
-        // An entry of another status belongs to no batch, as no view shows it.
-        if (note.Status >= 0 && note.Status <= 2) {
-            outcome.batches[note.Status].append(std::move(note));
-        }
-    }
+    outcome.batches = intoBatches(contents.notes);
     return outcome;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CancelToken;
@@ -28,6 +29,24 @@ public:
     // empty file is an empty index, which needs a rebuild only while the
     // documents folder holds something.
     static Outcome read(const QString& indexPath, const QString& docsPath, std::shared_ptr<const CancelToken> token);
+
+    // The first entries of a usable file, in batches, handed over while the
+    // others are still read; total: the entries the whole file holds.
+    struct FirstEntries
+    {
+        std::array<QList<NoteItem>, 3> batches;
+        qsizetype total = 0;
+    };
+    using FirstHandler = std::function<void(FirstEntries first)>;
+    // read that hands the first firstCount entries to first (on the reading
+    // thread) when the file holds more; the outcome then holds the rest.
+    // first is not called for a file that needs a rebuild for its version,
+    // but a fault found in the rest still ends in rebuildNeeded.
+    static Outcome read(const QString& indexPath,
+                        const QString& docsPath,
+                        std::shared_ptr<const CancelToken> token,
+                        qsizetype firstCount,
+                        const FirstHandler& first);
 
     // An empty version, one that does not start with a number, or one of at
     // most 55 (fractions count: "55.5" is newer) asks for a rebuild.

@@ -2,8 +2,10 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/loading/IndexLoaderView.h"
+#include "core/loading/LateBatchFiling.h"
 #include "core/index/IndexObject.h"
 #include "core/rebuild/IndexRebuildHook.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "core/loading/RecoveryOffer.h"
 #include "core/loading/StartupRecovery.h"
@@ -22,6 +24,13 @@ IndexLoader::IndexLoader(IndexLoaderView& view, DialogSeam& dialogs, IndexRebuil
     m_stepTimer.setSingleShot(true);
     m_stepTimer.setInterval(0);
     connect(&m_stepTimer, &QTimer::timeout, this, &IndexLoader::step);
+    // The worker filing the late notes counts them; the bar follows.
+    m_progressTimer.setInterval(30);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_late) {
+            m_view.setLoadBarValue(m_late->built());
+        }
+    });
 }
 
 IndexLoader::~IndexLoader()
@@ -56,6 +65,7 @@ bool IndexLoader::start(const Setup& setup)
             m_dialogs.showNotice(notice);
         }
     }
+    holdIndexWrites();
     m_token = std::make_shared<CancelToken>();
     m_running = true;
     m_rebuildNeeded = false;
@@ -72,13 +82,16 @@ bool IndexLoader::start(const Setup& setup)
     auto* watcher = new QFutureWatcher<IndexLoadReader::Outcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
         watcher->deleteLater();
+        if (std::all_of(m_workers.cbegin(), m_workers.cend(), [](const auto& worker) { return worker.isFinished(); })) {
+            releaseIndexWrites();
+        }
         // A stopped run's late result is dropped; a newer run has its own token.
         if (token == m_token && !token->isCanceled()) {
             onRead(watcher->result());
         }
     });
-    const QFuture<IndexLoadReader::Outcome> future
-        = QtConcurrent::run(&IndexLoadReader::read, setup.indexPath, setup.docsPath, token);
+    const QFuture<IndexLoadReader::Outcome> future = QtConcurrent::run(
+        [path = setup.indexPath, docs = setup.docsPath, token] { return IndexLoadReader::read(path, docs, token); });
     m_workers.append(future);
     watcher->setFuture(future);
     return true;
@@ -91,10 +104,14 @@ void IndexLoader::cancel()
     }
     m_token->cancel();
     m_stepTimer.stop();
+    m_progressTimer.stop();
     m_running = false;
     if (m_phase == Phase::Rest) {
-        // The steps already taken stay, whole.
-        fileBuilt(*m_index);
+        // The worker stops at its next step; the steps it took stay, whole.
+        if (m_late) {
+            m_late->finish(&m_indexErrors);
+            m_late.reset();
+        }
         m_view.hideLoadBar();
     }
     m_pending.clear();
@@ -108,6 +125,32 @@ void IndexLoader::waitForWorkers()
         worker.waitForFinished();
     }
     m_workers.clear();
+    releaseIndexWrites();
+    if (m_late) {
+        m_late->future().waitForFinished();
+    }
+}
+
+void IndexLoader::holdIndexWrites()
+{
+    if (m_heldWriter || !m_setup.store) {
+        return;
+    }
+    // The reader maps the index file, and saves change it in place (and may
+    // cut it shorter): a write while it is read would tear what the load sees
+    // or take mapped pages away. The saves made before a reload are written
+    // first, so that the load reads them; the writer then waits until the
+    // read is over. Saves are refused while loading, so none queue meanwhile.
+    m_setup.store->waitForIndexWrites();
+    m_heldWriter = &m_setup.store->indexWriter();
+    m_heldWriter->setPaused(true);
+}
+
+void IndexLoader::releaseIndexWrites()
+{
+    if (m_heldWriter) {
+        std::exchange(m_heldWriter, nullptr)->setPaused(false);
+    }
 }
 
 bool IndexLoader::queueIfLoading(const QString& path)
@@ -164,32 +207,18 @@ void IndexLoader::step()
         return;
     }
     bool done = false;
-    if (m_phase == Phase::Open) {
-        const int total = int(m_batches.batches[0].size());
-        m_openLoaded += addChunk(0, *m_building, &done);
-        m_view.setSplashProgress(tr("Loading OPEN notes"), m_openLoaded, total);
-        if (done) {
-            fileBuilt(*m_building);
-            showOpenNotes();
-        }
-        if (m_running) {
-            m_stepTimer.start();
-        }
-        return;
-    }
-    if (m_restStatus <= 2) {
-        m_restLoaded += addChunk(m_restStatus, *m_index, &done);
-        m_view.setLoadBarValue(m_restLoaded);
-        if (done) {
-            ++m_restStatus;
-        }
-        // Filing gets a turn of its own, after the bar showed the last step.
+    const int total = int(m_batches.batches[0].size());
+    m_openLoaded += addChunk(0, *m_building, &done);
+    m_view.setSplashProgress(tr("Loading OPEN notes"), m_openLoaded, total);
+    if (!done) {
         m_stepTimer.start();
         return;
     }
-    fileBuilt(*m_index);
-    m_view.hideLoadBar();
-    finishLoad();
+    fileBuilt(*m_building);
+    showOpenNotes();
+    if (m_running) {
+        fileLateNotes();
+    }
 }
 
 void IndexLoader::fileBuilt(IndexObject& index)
@@ -205,11 +234,36 @@ void IndexLoader::showOpenNotes()
     m_view.closeSplash();
     m_view.showMainWindow();
     m_phase = Phase::Rest;
-    m_restStatus = 1;
-    m_restLoaded = 0;
     m_view.showLoadBar(int(m_batches.batches[1].size() + m_batches.batches[2].size()));
     // Last, so that a receiver may stop the load here.
     Q_EMIT openNotesLoaded();
+}
+
+void IndexLoader::fileLateNotes()
+{
+    QList<QList<NoteItem>> late { std::exchange(m_batches.batches[1], {}), std::exchange(m_batches.batches[2], {}) };
+    m_late = std::make_unique<LateBatchFiling>(m_index, std::move(late), m_token);
+    auto* watcher = new QFutureWatcher<void>(this);
+    const std::shared_ptr<const CancelToken> token = m_token;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
+        watcher->deleteLater();
+        // A cancel has finished the filing already.
+        if (token != m_token || !m_running || !m_late) {
+            return;
+        }
+        m_progressTimer.stop();
+        const int total = m_late->total();
+        m_late->finish(&m_indexErrors);
+        m_late.reset();
+        m_view.setLoadBarValue(total);
+        if (!m_running) {
+            return; // stopped from the bar's update: everything stays, whole
+        }
+        m_view.hideLoadBar();
+        finishLoad();
+    });
+    watcher->setFuture(m_late->future());
+    m_progressTimer.start();
 }
 
 void IndexLoader::finishLoad()

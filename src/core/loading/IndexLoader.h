@@ -18,16 +18,19 @@ class IndexLoaderView;
 class NoteStore;
 class IndexObject;
 class IndexRebuildHook;
+class IndexWriter;
+class LateBatchFiling;
 
 // Loads the index file at start-up and on reload. A worker reads the file once
 // into per-status batches; the GUI thread then fills a new index with the Open
-// notes in timer-driven steps, installs it and shows the main window, and adds
-// the Closed and Other notes the same way while the program is already usable.
-// Each phase's steps only build entries; they are filed into the index in one
-// sorted insert when the phase ends (or the load is stopped), because every
-// insert walks all the entries already there. Until then the installed index
-// holds the Open notes alone; while loading nothing else changes it, so the
-// entries may be numbered ahead of their filing.
+// notes in timer-driven steps, installs it and shows the main window. The
+// Closed and Other notes are built and filed on a worker, into a copy of the
+// installed index that then takes its place (LateBatchFiling), while the
+// program is already usable; a timer moves the load bar meanwhile. The Open
+// steps only build entries; they are filed in one sorted insert when the
+// phase ends, because every insert walks all the entries already there.
+// No index write runs while the file is read: the reader maps the file, which
+// saves update in place.
 // An unusable index file ends in the rebuild question, never in a stuck or
 // emptied program. Recovery copies are offered at the end of every load.
 class IndexLoader : public QObject
@@ -96,6 +99,10 @@ private:
     int addChunk(int status, IndexObject& index, bool* done);
     void fileBuilt(IndexObject& index);
     void showOpenNotes();
+    void fileLateNotes();
+    // Holds the folder's index writes while the worker reads the file.
+    void holdIndexWrites();
+    void releaseIndexWrites();
     void finishLoad();
     void askForRebuild();
     void openQueuedDocuments(bool rebuildStarted);
@@ -108,6 +115,7 @@ private:
     std::shared_ptr<CancelToken> m_token;
     QList<QFuture<IndexLoadReader::Outcome>> m_workers;
     QTimer m_stepTimer;
+    QTimer m_progressTimer;
     Phase m_phase = Phase::Reading;
     bool m_running = false;
     bool m_rebuildNeeded = false;
@@ -115,8 +123,8 @@ private:
     IndexLoadReader::Outcome m_batches;
     int m_nextInBatch = 0;
     int m_openLoaded = 0;
-    int m_restStatus = 1;
-    int m_restLoaded = 0;
+    IndexWriter* m_heldWriter = nullptr;
+    std::unique_ptr<LateBatchFiling> m_late;
     std::shared_ptr<IndexObject> m_building;
     QList<IndexEntryBuilder::Built> m_pending;
     std::shared_ptr<IndexObject> m_index;

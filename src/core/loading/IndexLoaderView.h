@@ -28,6 +28,9 @@ public:
     virtual void showLoadBar(int maximum) = 0;
     virtual void setLoadBarValue(int value) = 0;
     virtual void hideLoadBar() = 0;
+    // Open notes came after the window showed: the lists are filled again,
+    // keeping the user's selection, sort and scroll places.
+    virtual void refillKeepingPlace() = 0;
     // The unlock prompt, the silent update check and the document handed over
     // at start-up, as the settings ask; an index object exists by then.
     virtual void runStartupFollowUps() = 0;

@@ -1,5 +1,6 @@
 #include "gui/mainwin/MainWindowLoading.h"
 
+#include "core/app/ScopedFlag.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexUpkeep.h"
@@ -17,6 +18,7 @@
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowHelpCommands.h"
 #include "gui/mainwin/MainWindowLock.h"
+#include "gui/mainwin/MainWindowSaveRefresh.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/NoteFileOpener.h"
 #include "gui/mainwin/PreviewPane.h"
@@ -257,6 +259,44 @@ void MainWindowLoading::setLoadBarValue(int value)
 void MainWindowLoading::hideLoadBar()
 {
     m_window.controls().LoadBar->hide();
+}
+
+void MainWindowLoading::refillKeepingPlace()
+{
+    // The lists are filled again under the strip's filters, with the row
+    // the preview shows selected, the details' sort and every list's scroll
+    // place as the user left them.
+    using List = SaveRefreshView::List;
+    MainWindowSaveRefresh view(m_window);
+    const int column = view.sortColumn();
+    const int direction = view.sortDirection(column);
+    const QList<List> lists { List::Category, List::Title, List::Details };
+    QList<int> scrolled;
+    for (const List list : lists) {
+        scrolled.append(view.scrollPosition(list));
+    }
+    {
+        ScopedFlag kill(m_window.KillChangeEvent);
+        BrowserTableState state;
+        state.category = view.selectedText(List::Category);
+        state.title = view.selectedText(List::Title);
+        state.status = view.GetStatus();
+        state.searchString = view.GetText();
+        state.focusName = view.focusName();
+        state.isUnlocked = view.isUnlocked();
+        state.isToDo = view.GetToDoState();
+        state.isFlagged = view.GetFlagState();
+        state.path = view.previewPanePath();
+        if (view.GetSearchFieldState() && !state.searchString.isEmpty()) {
+            view.Search(true, false);
+        } else {
+            view.SetTableState(state);
+        }
+        view.sortDetails(column, direction);
+    }
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        view.setScrollPosition(lists.at(i), scrolled.at(i));
+    }
 }
 
 void MainWindowLoading::runStartupFollowUps()

@@ -67,6 +67,7 @@ public:
     void showLoadBar(int maximum) override;
     void setLoadBarValue(int value) override;
     void hideLoadBar() override;
+    void refillKeepingPlace() override;
     void runStartupFollowUps() override;
     void setIndexNeedsRebuild(bool needed) override { m_needsRebuild = needed; }
     void openDocument(const QString& path) override;

@@ -1,0 +1,81 @@
+#include "core/loading/LateBatchFiling.h"
+
+#include "core/ui/CancelToken.h"
+
+#include <QThreadPool>
+#include <QtConcurrent>
+
+LateBatchFiling::LateBatchFiling(std::shared_ptr<IndexObject> index,
+                                 QList<QList<NoteItem>> batches,
+                                 std::shared_ptr<const CancelToken> token)
+    : m_index(std::move(index))
+    , m_work(std::make_shared<Work>())
+{
+    for (const QList<NoteItem>& batch : std::as_const(batches)) {
+        m_total += int(batch.size());
+    }
+    // The copy numbers the entries on from where the installed index stands;
+    // the installed index takes the same serials, so a note it files meanwhile
+    // gets one of its own.
+    m_work->copy = *m_index;
+    m_index->reserveSerials(m_total);
+    m_changesAtStart = m_index->changeCount();
+    m_future = QtConcurrent::run(
+        [work = m_work, batches = std::move(batches), token = std::move(token)] { run(work, batches, token); });
+}
+
+LateBatchFiling::~LateBatchFiling()
+{
+    m_future.waitForFinished();
+}
+
+int LateBatchFiling::built() const
+{
+    return m_work->progress.load(std::memory_order_relaxed);
+}
+
+void LateBatchFiling::run(const std::shared_ptr<Work>& work,
+                          const QList<QList<NoteItem>>& batches,
+                          const std::shared_ptr<const CancelToken>& token)
+{
+    int done = 0;
+    for (const QList<NoteItem>& batch : batches) {
+        for (qsizetype from = 0; from < batch.size(); from += kStep) {
+            if (token && token->isCanceled()) {
+                return;
+            }
+            const qsizetype count = std::min<qsizetype>(kStep, batch.size() - from);
+            work->built.append(work->copy.BuildEntries(batch.mid(from, count), &work->errors));
+            done += int(count);
+            work->progress.store(done, std::memory_order_relaxed);
+        }
+    }
+    if (token && token->isCanceled()) {
+        return;
+    }
+    // One sorted insert for them all: every insert walks the entries present.
+    work->copy.FileBuiltEntries(work->built);
+    work->filed = true;
+}
+
+LateBatchFiling::Ending LateBatchFiling::finish(QStringList* errors)
+{
+    Q_ASSERT(!m_finished);
+    m_finished = true;
+    m_future.waitForFinished();
+    if (errors) {
+        errors->append(m_work->errors);
+    }
+    if (m_work->filed && m_index->changeCount() == m_changesAtStart) {
+        auto replaced = std::make_shared<IndexObject>(std::exchange(*m_index, std::move(m_work->copy)));
+        m_work.reset();
+        // The replaced arrays are let go of away from the GUI thread: their
+        // entries live on in the new ones, only the lists themselves go.
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+        return Ending::Swapped;
+    }
+    const bool filed = m_work->filed;
+    m_index->FileBuiltEntries(std::exchange(m_work->built, {}));
+    m_work.reset();
+    return filed ? Ending::FiledAfterChange : Ending::Stopped;
+}
