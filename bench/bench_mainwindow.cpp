@@ -292,15 +292,12 @@ StartupTimes startUp(Desktop& desktop)
                 return;
             }
             if (trace) {
-                // The splash's bar moves once the index file has been read, with
-                // each step of Open notes built into the index.
+                // The splash's bar fills once the first entries have been read
+                // and their Open notes filed.
                 if (SplashWindow* splash = desktop.app()->SplashW) {
                     QObject::connect(splash->pBar(), &QProgressBar::valueChanged, &loop, [&, splash](int value) {
-                        if (value > 0 && value <= 500) {
-                            err() << "index file read, first step of Open notes built at " << clock.nsecsElapsed() / 1e6
-                                  << " ms\n";
-                        } else if (value == splash->pBar()->maximum()) {
-                            err() << "Open notes in the index at " << clock.nsecsElapsed() / 1e6 << " ms\n";
+                        if (value == splash->pBar()->maximum()) {
+                            err() << "first Open notes in the index at " << clock.nsecsElapsed() / 1e6 << " ms\n";
                         }
                     });
                 }
@@ -326,7 +323,17 @@ StartupTimes startUp(Desktop& desktop)
     times.pauseAfterShown = pauseAfter / 1e6;
     times.pauseBeforeShown = pauseBefore / 1e6;
     times.rows = window->browserPane()->detailsModel()->rowCount();
-    times.ok = shownAt >= 0 && loadedAt >= 0 && window->state().MainWindowOpen && desktop.dialogs().notices.isEmpty();
+    // The notes that came after the window showed are in its lists too.
+    int openNotes = -1;
+    if (const IndexObject* index = window->loading().thisIndex()) {
+        const auto [first, last] = index->arrays().statusRange(0);
+        openNotes = first < 0 ? 0 : last - first + 1;
+    }
+    if (times.rows != openNotes) {
+        err() << "the details list shows " << times.rows << " rows of " << openNotes << " Open notes\n";
+    }
+    times.ok = shownAt >= 0 && loadedAt >= 0 && window->state().MainWindowOpen && desktop.dialogs().notices.isEmpty()
+        && times.rows == openNotes;
     if (!desktop.dialogs().notices.isEmpty()) {
         err() << "dialogs during start-up: " << desktop.dialogs().notices.join(QStringLiteral(" | ")) << '\n';
     }

@@ -147,7 +147,7 @@ class TestIndexLoader : public QObject
     }
 
     // The five-note fixture repeated: 2 Open, 2 Closed and 1 Other note per copy.
-    void writeCopies(int copies)
+    void writeCopies(int copies, const QByteArray& tail = {})
     {
         const QByteArray one = TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml"));
         const qsizetype from = one.indexOf("<Quillmo>");
@@ -156,8 +156,11 @@ class TestIndexLoader : public QObject
         for (int i = 0; i < copies; ++i) {
             entries += one.mid(from, to - from);
         }
-        TestFiles::write(m_indexPath, one.left(from) + entries + "</QuillmarIndex>\n");
+        TestFiles::write(m_indexPath, one.left(from) + entries + tail + "</QuillmarIndex>\n");
     }
+
+    // Open notes among the first entries of writeCopies, shown before the rest.
+    static constexpr int kFirstOpen = IndexLoader::kFirstEntries / 5 * 2;
 
 private Q_SLOTS:
     void init()
@@ -227,10 +230,10 @@ private Q_SLOTS:
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
         const IndexObject& loaded = *m_view.index;
         QCOMPARE(loaded.dList().size(), 5000);
-        QCOMPARE(m_view.loadBarValue, 3000);
-        // Ten steps, yet the bulk inserts walked the 2000 Open entries once when
-        // they were filed and all 5000 once more at the end: no pass per step.
-        QCOMPARE(loaded.arrays().rowsMerged(), qsizetype(2000 + 5000));
+        QCOMPARE(m_view.loadBarValue, 5000 - kFirstOpen);
+        // Many steps, yet the bulk inserts walked the first Open entries once
+        // when they were filed and all 5000 once more at the end: no pass per step.
+        QCOMPARE(loaded.arrays().rowsMerged(), qsizetype(kFirstOpen + 5000));
 
         // Filing once gives the index that filing step by step gives.
         IndexObject stepwise;
@@ -252,15 +255,18 @@ private Q_SLOTS:
         IndexLoader loader(m_view, m_dialogs, m_unavailable);
         m_view.onLoadBarValue = [&] { loader.cancel(); };
         QCOMPARE(runLoad(loader), IndexLoader::Outcome::Canceled);
-        // The Open notes and the late ones of the steps taken whole, in the
-        // file's order (Closed first), all findable.
+        // The first Open notes and the late ones of the steps taken whole, in
+        // the order they are filed (the rest's Open notes, then Closed, then
+        // Other), all findable.
         const QList<int> statuses = m_view.index->statusList();
-        const qsizetype late = statuses.size() - 2000;
+        const qsizetype late = statuses.size() - kFirstOpen;
         QVERIFY(late > 0);
-        QVERIFY(late % LateBatchFiling::kStep == 0 || late == 3000);
-        const qsizetype closed = std::min<qsizetype>(late, 2000);
-        QCOMPARE(statuses, QList<int>(2000, 0) + QList<int>(closed, 1) + QList<int>(late - closed, 2));
-        QVERIFY(m_view.index->GetPathIndex(QStringLiteral(":Work:Done:closed.Quillmo")) >= 2000);
+        QVERIFY(late % LateBatchFiling::kStep == 0 || late == 5000 - kFirstOpen);
+        const qsizetype open = kFirstOpen + std::min<qsizetype>(late, 2000 - kFirstOpen);
+        const qsizetype closed = std::min<qsizetype>(statuses.size() - open, 2000);
+        QCOMPARE(statuses,
+                 QList<int>(open, 0) + QList<int>(closed, 1) + QList<int>(statuses.size() - open - closed, 2));
+        QVERIFY(m_view.index->GetPathIndex(QStringLiteral(":Work:Plans:open1.Quillmo")) >= 0);
         QCOMPARE(m_view.log.mid(m_view.log.size() - 2), (QStringList { "hideLoadBar", "loading:0" }));
         QVERIFY(!m_view.log.contains(QStringLiteral("followUps")));
         QTest::qWait(0);
@@ -297,6 +303,51 @@ private Q_SLOTS:
         QCOMPARE(m_view.index->GetPathIndex(QStringLiteral(":Archive:Old:during.Quillmo")), -1);
         QVERIFY(m_store->waitForIndexWrites());
         QVERIFY(TestFiles::contents(m_indexPath).contains("during.Quillmo"));
+    }
+
+    void theWindowShowsTheFirstEntriesAtOnce()
+    {
+        writeCopies(1000);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QString shownAtSignal;
+        connect(&loader, &IndexLoader::openNotesLoaded, this, [&] { shownAtSignal = m_view.statuses(); });
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        // The first entries' Open notes show; the rest come behind them and
+        // the lists are filled again once they are all in.
+        QCOMPARE(shownAtSignal, QString(kFirstOpen, QLatin1Char('0')));
+        const QString install = QStringLiteral("install:%1").arg(kFirstOpen);
+        QCOMPARE(
+            m_view.log.mid(0, 6),
+            (QStringList { "loading:1", "install:0", install, "populate:" + shownAtSignal, "closeSplash", "show" }));
+        QCOMPARE(m_view.log.mid(6),
+                 (QStringList { QStringLiteral("loadBar:%1").arg(5000 - kFirstOpen),
+                                "hideLoadBar",
+                                "refill:5000",
+                                "followUps",
+                                "loading:0" }));
+        QCOMPARE(m_view.index->statusList(), QList<int>(2000, 0) + QList<int>(2000, 1) + QList<int>(1000, 2));
+    }
+
+    void damageFoundAfterTheWindowShowedEmptiesIt()
+    {
+        writeCopies(1000, "<Quillmo><Category>Work</Catego></Quillmo>\n");
+        m_dialogs.answerChoice(Answer::No);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::RebuildNeeded);
+        // Shown at first, then emptied again before the question: nothing of
+        // a damaged file stays in the lists.
+        const qsizetype shown = m_view.log.indexOf(QStringLiteral("show"));
+        QVERIFY(shown > 0);
+        QCOMPARE(m_view.log.at(shown - 3), QStringLiteral("install:%1").arg(kFirstOpen));
+        const qsizetype emptied = m_view.log.indexOf(QStringLiteral("install:0"), shown);
+        QVERIFY(emptied > shown);
+        QCOMPARE(m_view.log.at(emptied + 1), QStringLiteral("populate:"));
+        QVERIFY(m_view.log.indexOf(QStringLiteral("ask:Your index is"), emptied) > emptied);
+        QVERIFY(!m_view.log.contains(QStringLiteral("refill:5000")));
+        QVERIFY(m_view.index->dList().isEmpty());
+        QVERIFY(m_view.index->eDItems().isEmpty());
+        QVERIFY(m_view.needsRebuild);
+        QVERIFY(!m_dialogs.lastExplanation.isEmpty());
     }
 
     void rebuildQuestion_data()

@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QObject>
+#include <QThread>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 #include <QtConcurrent>
 
@@ -92,12 +94,17 @@ bool cutEntries(const QByteArray& bytes, const IndexFileLayout& layout, QList<QB
 // parse independently, and each worker fills its own slots of the one list,
 // so no record is copied or gathered through a reduce step. False when one
 // does not parse.
-bool parseEntries(const QList<QByteArray>& entries, qsizetype from, qsizetype to, Rule rule, NoteItem* slots)
+bool parseEntries(const QList<QByteArray>& entries,
+                  qsizetype from,
+                  qsizetype to,
+                  Rule rule,
+                  NoteItem* slots,
+                  QThreadPool* pool = QThreadPool::globalInstance())
 {
     std::atomic<bool> failed = false;
     QList<qsizetype> positions(to - from);
     std::iota(positions.begin(), positions.end(), from);
-    QtConcurrent::blockingMap(positions, [&](qsizetype i) {
+    QtConcurrent::blockingMap(pool, positions, [&](qsizetype i) {
         if (std::optional<NoteItem> item = IndexEntryScanner::scan(entries.at(i), rule)) {
             slots[i - from] = std::move(*item);
             return;
@@ -137,6 +144,14 @@ bool readByEntries(const QByteArray& bytes,
         *handedOut = firstCount;
     }
     contents->notes.resize(entries.size() - from);
+    if (from > 0) {
+        // The window already shows: the rest is parsed on a pool of its own,
+        // so that the GUI thread's short parallel work (filing, sorting) does
+        // not queue behind the whole file's entries in the shared pool.
+        QThreadPool pool;
+        pool.setMaxThreadCount(QThread::idealThreadCount());
+        return parseEntries(entries, from, entries.size(), rule, contents->notes.data(), &pool);
+    }
     return parseEntries(entries, from, entries.size(), rule, contents->notes.data());
 }
 

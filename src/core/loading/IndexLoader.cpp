@@ -21,9 +21,6 @@ IndexLoader::IndexLoader(IndexLoaderView& view, DialogSeam& dialogs, IndexRebuil
     , m_dialogs(dialogs)
     , m_rebuild(rebuild)
 {
-    m_stepTimer.setSingleShot(true);
-    m_stepTimer.setInterval(0);
-    connect(&m_stepTimer, &QTimer::timeout, this, &IndexLoader::step);
     // The worker filing the late notes counts them; the bar follows.
     m_progressTimer.setInterval(30);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
@@ -90,8 +87,23 @@ bool IndexLoader::start(const Setup& setup)
             onRead(watcher->result());
         }
     });
-    const QFuture<IndexLoadReader::Outcome> future = QtConcurrent::run(
-        [path = setup.indexPath, docs = setup.docsPath, token] { return IndexLoadReader::read(path, docs, token); });
+    // The first entries come through the event loop, ahead of the result: the
+    // worker posts them before it goes on.
+    const IndexLoadReader::FirstHandler first = [this, token](IndexLoadReader::FirstEntries entries) {
+        auto handed = std::make_shared<IndexLoadReader::FirstEntries>(std::move(entries));
+        QMetaObject::invokeMethod(
+            this,
+            [this, token, handed] {
+                if (token == m_token && !token->isCanceled() && m_phase == Phase::Reading) {
+                    onFirstRead(std::move(*handed));
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    const QFuture<IndexLoadReader::Outcome> future
+        = QtConcurrent::run([path = setup.indexPath, docs = setup.docsPath, token, first] {
+              return IndexLoadReader::read(path, docs, token, kFirstEntries, first);
+          });
     m_workers.append(future);
     watcher->setFuture(future);
     return true;
@@ -103,10 +115,9 @@ void IndexLoader::cancel()
         return;
     }
     m_token->cancel();
-    m_stepTimer.stop();
     m_progressTimer.stop();
     m_running = false;
-    if (m_phase == Phase::Rest) {
+    if (m_phase == Phase::Shown) {
         // The worker stops at its next step; the steps it took stay, whole.
         if (m_late) {
             m_late->finish(&m_indexErrors);
@@ -114,7 +125,8 @@ void IndexLoader::cancel()
         }
         m_view.hideLoadBar();
     }
-    m_pending.clear();
+    m_firstClosed.clear();
+    m_firstOther.clear();
     m_view.setIndexLoading(false);
     Q_EMIT finished(Outcome::Canceled);
 }
@@ -164,106 +176,101 @@ bool IndexLoader::queueIfLoading(const QString& path)
     return true;
 }
 
-void IndexLoader::onRead(const IndexLoadReader::Outcome& outcome)
+void IndexLoader::onFirstRead(IndexLoadReader::FirstEntries first)
+{
+    // Small enough to file at once: the window shows within a few frames.
+    auto index = std::make_shared<IndexObject>(m_setup.cipher);
+    index->IndexNotes(first.batches[0], &m_indexErrors);
+    m_firstClosed = std::move(first.batches[1]);
+    m_firstOther = std::move(first.batches[2]);
+    m_lateTotal = int(first.total - first.batches[0].size());
+    m_view.setSplashProgress(tr("Loading OPEN notes"), int(first.batches[0].size()), int(first.batches[0].size()));
+    m_index = std::move(index);
+    m_view.installIndex(m_index);
+    m_view.populateInitialState();
+    m_view.closeSplash();
+    m_view.showMainWindow();
+    m_phase = Phase::Shown;
+    m_view.showLoadBar(m_lateTotal);
+    // Last, so that a receiver may stop the load here.
+    Q_EMIT openNotesLoaded();
+}
+
+void IndexLoader::onRead(IndexLoadReader::Outcome outcome)
 {
     if (outcome.canceled) {
         return;
     }
     if (outcome.rebuildNeeded) {
+        if (m_phase == Phase::Shown) {
+            // The window shows part of an index that turned out damaged: it
+            // goes back to an empty one, as a damaged file leaves it.
+            m_index = std::make_shared<IndexObject>(m_setup.cipher);
+            m_view.installIndex(m_index);
+            m_view.populateInitialState();
+            m_view.hideLoadBar();
+            m_indexErrors.clear();
+            m_firstClosed.clear();
+            m_firstOther.clear();
+        }
         m_rebuildNeeded = true;
         m_problem = outcome.problem;
         finishLoad();
         return;
     }
-    m_batches = outcome;
-    m_building = std::make_shared<IndexObject>(m_setup.cipher);
-    m_pending.clear();
-    m_nextInBatch = 0;
-    m_openLoaded = 0;
-    m_phase = Phase::Open;
-    m_view.setSplashProgress(tr("Loading OPEN notes"), 0, int(m_batches.batches[0].size()));
-    m_stepTimer.start();
+    QList<QList<NoteItem>> late;
+    if (m_phase == Phase::Reading) {
+        // A file too small to split (or read the slow way) came whole.
+        IndexLoadReader::FirstEntries whole;
+        whole.total = outcome.batches[0].size() + outcome.batches[1].size() + outcome.batches[2].size();
+        whole.batches = std::move(outcome.batches);
+        onFirstRead(std::move(whole));
+        if (!m_running) {
+            return;
+        }
+        m_lateOpen = false;
+        late = { std::exchange(m_firstClosed, {}), std::exchange(m_firstOther, {}) };
+    } else {
+        m_lateOpen = !outcome.batches[0].isEmpty();
+        late = { std::move(outcome.batches[0]),
+                 std::exchange(m_firstClosed, {}),
+                 std::move(outcome.batches[1]),
+                 std::exchange(m_firstOther, {}),
+                 std::move(outcome.batches[2]) };
+    }
+    fileLateNotes(std::move(late));
 }
 
-int IndexLoader::addChunk(int status, IndexObject& index, bool* done)
+void IndexLoader::fileLateNotes(QList<QList<NoteItem>> late)
 {
-    QList<NoteItem>& batch = m_batches.batches[status];
-    const int count = std::min<int>(kStepSize, int(batch.size()) - m_nextInBatch);
-    if (count > 0) {
-        m_pending.append(index.BuildEntries(batch.mid(m_nextInBatch, count), &m_indexErrors));
-        m_nextInBatch += count;
-    }
-    *done = m_nextInBatch >= batch.size();
-    if (*done) {
-        batch.clear();
-        m_nextInBatch = 0;
-    }
-    return std::max(count, 0);
-}
-
-void IndexLoader::step()
-{
-    if (!m_running || m_token->isCanceled()) {
-        return;
-    }
-    bool done = false;
-    const int total = int(m_batches.batches[0].size());
-    m_openLoaded += addChunk(0, *m_building, &done);
-    m_view.setSplashProgress(tr("Loading OPEN notes"), m_openLoaded, total);
-    if (!done) {
-        m_stepTimer.start();
-        return;
-    }
-    fileBuilt(*m_building);
-    showOpenNotes();
-    if (m_running) {
-        fileLateNotes();
-    }
-}
-
-void IndexLoader::fileBuilt(IndexObject& index)
-{
-    index.FileBuiltEntries(std::exchange(m_pending, {}));
-}
-
-void IndexLoader::showOpenNotes()
-{
-    m_index = std::move(m_building);
-    m_view.installIndex(m_index);
-    m_view.populateInitialState();
-    m_view.closeSplash();
-    m_view.showMainWindow();
-    m_phase = Phase::Rest;
-    m_view.showLoadBar(int(m_batches.batches[1].size() + m_batches.batches[2].size()));
-    // Last, so that a receiver may stop the load here.
-    Q_EMIT openNotesLoaded();
-}
-
-void IndexLoader::fileLateNotes()
-{
-    QList<QList<NoteItem>> late { std::exchange(m_batches.batches[1], {}), std::exchange(m_batches.batches[2], {}) };
     m_late = std::make_unique<LateBatchFiling>(m_index, std::move(late), m_token);
     auto* watcher = new QFutureWatcher<void>(this);
     const std::shared_ptr<const CancelToken> token = m_token;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
         watcher->deleteLater();
         // A cancel has finished the filing already.
-        if (token != m_token || !m_running || !m_late) {
-            return;
+        if (token == m_token && m_running && m_late) {
+            onLateFiled();
         }
-        m_progressTimer.stop();
-        const int total = m_late->total();
-        m_late->finish(&m_indexErrors);
-        m_late.reset();
-        m_view.setLoadBarValue(total);
-        if (!m_running) {
-            return; // stopped from the bar's update: everything stays, whole
-        }
-        m_view.hideLoadBar();
-        finishLoad();
     });
     watcher->setFuture(m_late->future());
     m_progressTimer.start();
+}
+
+void IndexLoader::onLateFiled()
+{
+    m_progressTimer.stop();
+    m_late->finish(&m_indexErrors);
+    m_late.reset();
+    m_view.setLoadBarValue(m_lateTotal);
+    if (!m_running) {
+        return; // stopped from the bar's update: everything stays, whole
+    }
+    m_view.hideLoadBar();
+    if (m_lateOpen) {
+        m_view.refillKeepingPlace();
+    }
+    finishLoad();
 }
 
 void IndexLoader::finishLoad()

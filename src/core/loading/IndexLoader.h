@@ -21,16 +21,18 @@ class IndexRebuildHook;
 class IndexWriter;
 class LateBatchFiling;
 
-// Loads the index file at start-up and on reload. A worker reads the file once
-// into per-status batches; the GUI thread then fills a new index with the Open
-// notes in timer-driven steps, installs it and shows the main window. The
-// Closed and Other notes are built and filed on a worker, into a copy of the
-// installed index that then takes its place (LateBatchFiling), while the
-// program is already usable; a timer moves the load bar meanwhile. The Open
-// steps only build entries; they are filed in one sorted insert when the
-// phase ends, because every insert walks all the entries already there.
-// No index write runs while the file is read: the reader maps the file, which
-// saves update in place.
+// Loads the index file at start-up and on reload. A worker cuts the file into
+// entries, parses the first few thousand and hands them over at once: the GUI
+// thread fills a new index with their Open notes, installs it and shows the
+// main window. The worker parses the rest meanwhile; then the remaining Open
+// notes, the Closed and the Other ones (each status in file order, so the
+// arrays end as filing the whole file would leave them) are built and filed
+// on a worker, into a copy of the installed index that then takes its place
+// (LateBatchFiling), and the lists are filled again where late Open notes
+// came. A timer moves the load bar meanwhile. A fault found in the rest
+// empties the shown index again before the rebuild question: no index is
+// left half shown. No index write runs while the file is read: the reader
+// maps the file, which saves update in place.
 // An unusable index file ends in the rebuild question, never in a stuck or
 // emptied program. Recovery copies are offered at the end of every load.
 class IndexLoader : public QObject
@@ -76,8 +78,8 @@ public:
     const QStringList& indexErrors() const { return m_indexErrors; }
 
     static QString rebuildQuestion();
-    // Notes added per step of the GUI thread.
-    static constexpr int kStepSize = 500;
+    // Entries read before the window shows: a screenful of Open rows and more.
+    static constexpr int kFirstEntries = 4000;
 
 Q_SIGNALS:
     void openNotesLoaded();
@@ -87,19 +89,13 @@ private:
     enum class Phase
     {
         Reading,
-        Open,
-        Rest,
+        Shown, // the window shows the first Open notes
     };
 
-    void onRead(const IndexLoadReader::Outcome& outcome);
-    void step();
-    // Builds the entries of the next notes of the status's batch; returns how
-    // many. They wait in m_pending until fileBuilt files them all at once, so
-    // that a step costs what its notes cost, not a pass over the whole index.
-    int addChunk(int status, IndexObject& index, bool* done);
-    void fileBuilt(IndexObject& index);
-    void showOpenNotes();
-    void fileLateNotes();
+    void onFirstRead(IndexLoadReader::FirstEntries first);
+    void onRead(IndexLoadReader::Outcome outcome);
+    void fileLateNotes(QList<QList<NoteItem>> late);
+    void onLateFiled();
     // Holds the folder's index writes while the worker reads the file.
     void holdIndexWrites();
     void releaseIndexWrites();
@@ -114,19 +110,18 @@ private:
     Setup m_setup;
     std::shared_ptr<CancelToken> m_token;
     QList<QFuture<IndexLoadReader::Outcome>> m_workers;
-    QTimer m_stepTimer;
     QTimer m_progressTimer;
     Phase m_phase = Phase::Reading;
     bool m_running = false;
     bool m_rebuildNeeded = false;
     QString m_problem;
-    IndexLoadReader::Outcome m_batches;
-    int m_nextInBatch = 0;
-    int m_openLoaded = 0;
+    // The first entries' Closed and Other notes, filed after the rest's Open ones.
+    QList<NoteItem> m_firstClosed;
+    QList<NoteItem> m_firstOther;
+    int m_lateTotal = 0;
+    bool m_lateOpen = false; // Open notes come after the window showed
     IndexWriter* m_heldWriter = nullptr;
     std::unique_ptr<LateBatchFiling> m_late;
-    std::shared_ptr<IndexObject> m_building;
-    QList<IndexEntryBuilder::Built> m_pending;
     std::shared_ptr<IndexObject> m_index;
     QStringList m_queued;
     QStringList m_indexErrors;
