@@ -270,7 +270,13 @@ void IndexLoader::onLateFiled()
     if (m_lateOpen) {
         m_view.refillKeepingPlace();
     }
-    finishLoad();
+    // The follow-ups get a turn of their own, after the lists' refill.
+    const std::shared_ptr<const CancelToken> token = m_token;
+    QTimer::singleShot(0, this, [this, token] {
+        if (token == m_token && m_running) {
+            finishLoad();
+        }
+    });
 }
 
 void IndexLoader::finishLoad()

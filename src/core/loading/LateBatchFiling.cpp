@@ -68,10 +68,13 @@ LateBatchFiling::Ending LateBatchFiling::finish(QStringList* errors)
     }
     if (m_work->filed && m_index->changeCount() == m_changesAtStart) {
         auto replaced = std::make_shared<IndexObject>(std::exchange(*m_index, std::move(m_work->copy)));
-        m_work.reset();
-        // The replaced arrays are let go of away from the GUI thread: their
-        // entries live on in the new ones, only the lists themselves go.
-        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+        // The replaced arrays and the list of built entries are let go of away
+        // from the GUI thread (milliseconds at 100,000 notes): their entries
+        // live on in the new arrays, only the lists themselves go.
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced), work = std::move(m_work)]() mutable {
+            replaced.reset();
+            work.reset();
+        });
         return Ending::Swapped;
     }
     const bool filed = m_work->filed;
