@@ -394,19 +394,19 @@ public:
         row(QStringLiteral("Start-up: Open event to the window shown"),
             shown,
             {},
-            QStringLiteral("about 2 s at 100,000 notes"));
+            QStringLiteral("≤ 1,000 ms at 100,000 notes"));
         row(QStringLiteral("Start-up: Open event to the end of the load (%1 Open rows)").arg(rows),
             loaded,
             {},
-            QString());
+            QStringLiteral("≤ 1.5× the index load alone"));
         row(QStringLiteral("Start-up: longest event-loop pause after the window is shown"),
             pause,
             {},
-            QStringLiteral("≤ 250 ms"));
+            QStringLiteral("≤ 50 ms"));
         row(QStringLiteral("Start-up: longest event-loop pause before the window is shown"),
             pauseBefore,
             {},
-            QString());
+            QStringLiteral("≤ 100 ms"));
     }
 
     // Quitting, each run a fresh process: the child prints when its window
