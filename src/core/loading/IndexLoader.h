@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/index/IndexEntryBuilder.h"
 #include "core/loading/IndexLoadReader.h"
 
 #include <QFuture>
