@@ -110,7 +110,7 @@ public:
     static QString fileName();
     QString filePath() const;
 
-    // Each call appends one record and syncs it (see Sync); false, with the
+    // Each call appends one record, synced as sync says; false, with the
     // system's reason, when the record may not be on disk: the caller must
     // then not touch the files it names.
     // A beginning alone has the next start do nothing (no file changes on its
