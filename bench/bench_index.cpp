@@ -241,8 +241,8 @@ public:
                 err() << "rebuild: " << rebuild(notes) << " ms\n";
             }
             if (runs("save")) {
-                saveOnce();
-                updateOnce();
+                const double saveMs = saveOnce();
+                err() << "one save of a new note: " << saveMs << " ms; one update: " << updateOnce() << " ms\n";
             }
             return;
         }

@@ -172,6 +172,18 @@ private Q_SLOTS:
             << handWritten({ s_alpha, s_beta }).replace("<Path>:Work:Alpha", "<Path>&#58;Work:Alpha")
             << QStringList { "every|" + s_beta, "append|" + s_beta + "|v2" } << true
             << QStringList { "&#58;Work:Alpha:Alpha.Quillmo =3D", b + " v2" };
+        // The search finds "Path" by its capital first: a text full of near
+        // misses, and the wanted path itself inside other notes' texts,
+        // must not be taken for entries.
+        const QByteArray wordy = QByteArray(three).replace("[5]hello first Work",
+                                                           "[5]PPath Paths pATH P &lt;Path&gt;" + n.toUtf8()
+                                                               + "&lt;/Path&gt; " + n.toUtf8() + " Pat");
+        QTest::newRow("start-up, its path and the word Path in other notes' texts")
+            << wordy << QStringList { "every|" + s_new, "append|" + s_new + "|v1" } << true
+            << QStringList { a + " first", i + " first", b + " first", n + " v1" };
+        QTest::newRow("a save, its path in other notes' texts")
+            << wordy << save({}, s_new, "v1") + save(s_new, s_new, "v2") << true
+            << QStringList { a + " first", i + " first", b + " first", n + " v2" };
         QTest::newRow("an empty file: one by one")
             << QByteArray() << save({}, s_new, "v1") << false << QStringList { n + " v1" };
     }

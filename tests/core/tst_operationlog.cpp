@@ -5,7 +5,92 @@
 #include "support/FaultyFileOps.h"
 #include "support/OperationLogFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The system's file operations, watched as a power cut would see them: of
+// each file only what a sync made durable, of each new name only what a
+// sync of its folder made durable. At the rename that publishes the note,
+// the operation log as a power cut would leave it is kept.
+class PowerCutView : public FileOps
+{
+public:
+    explicit PowerCutView(QString logPath, QString notePath)
+        : m_logPath(std::move(logPath))
+        , m_notePath(std::move(notePath))
+    {
+    }
+
+    // What the log held for the next start when the note was published;
+    // null until then.
+    std::optional<QByteArray> logAtPublish;
+
+    int createNew(const QString& path, int* error) override
+    {
+        const int fd = FileOps::createNew(path, error);
+        if (fd >= 0) {
+            m_paths.insert(fd, path);
+            m_written.insert(path, {});
+            m_durableName.remove(path);
+        }
+        return fd;
+    }
+    int writeAll(int fd, const QByteArray& bytes) override
+    {
+        const int failure = FileOps::writeAll(fd, bytes);
+        if (failure == 0) {
+            m_written[m_paths.value(fd)].append(bytes);
+        }
+        return failure;
+    }
+    int sync(int fd) override
+    {
+        const int failure = FileOps::sync(fd);
+        if (failure == 0) {
+            m_durable.insert(m_paths.value(fd), m_written.value(m_paths.value(fd)));
+        }
+        return failure;
+    }
+    int close(int fd) override
+    {
+        m_paths.remove(fd);
+        return FileOps::close(fd);
+    }
+    int syncFolder(const QString& folderPath) override
+    {
+        const int failure = FileOps::syncFolder(folderPath);
+        for (auto it = m_written.cbegin(); failure == 0 && it != m_written.cend(); ++it) {
+            if (QFileInfo(it.key()).absolutePath() == QDir::cleanPath(folderPath)) {
+                m_durableName.insert(it.key());
+            }
+        }
+        return failure;
+    }
+    int rename(const QString& from, const QString& to) override
+    {
+        if (QDir::cleanPath(to) == QDir::cleanPath(m_notePath) && !logAtPublish) {
+            logAtPublish = m_durableName.contains(m_logPath) ? m_durable.value(m_logPath) : QByteArray();
+        }
+        return FileOps::rename(from, to);
+    }
+
+private:
+    QString m_logPath;
+    QString m_notePath;
+    QHash<int, QString> m_paths;
+    QHash<QString, QByteArray> m_written; // files made while watched
+    QHash<QString, QByteArray> m_durable;
+    QSet<QString> m_durableName;
+};
+
+} // namespace
 
 class TestOperationLog : public QObject
 {
@@ -17,6 +102,8 @@ private Q_SLOTS:
     void faultBeforeAnyChange_data();
     void faultBeforeAnyChange();
     void failingLinkFallsBackToCopy();
+    void intentsDurableBeforeTheNoteIsPublished_data();
+    void intentsDurableBeforeTheNoteIsPublished();
 };
 
 // A log cut anywhere reads back as the records that are whole before the cut.
@@ -164,6 +251,91 @@ void TestOperationLog::failingLinkFallsBackToCopy()
     f.put(f.native(item.Path), "other");
     QCOMPARE(f.read(copy), before);
     store.recovery().discard(operation, nullptr);
+}
+
+void TestOperationLog::intentsDurableBeforeTheNoteIsPublished_data()
+{
+    QTest::addColumn<bool>("existed");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<bool>("grouped");
+
+    QTest::newRow("a new note") << false << false << false;
+    QTest::newRow("a new note in a grouped save") << false << false << true;
+    QTest::newRow("an update in place") << true << false << false;
+    QTest::newRow("a note moved to another folder") << true << true << true;
+}
+
+// Some records go to the disk with the next synced one, to save syncs; the
+// next start must still find, in what a power cut at the moment the note
+// file is published leaves of the log, the intent that lets it settle the
+// note: the file to write with its size and checksum, what it may make, and
+// what goes once it stands.
+void TestOperationLog::intentsDurableBeforeTheNoteIsPublished()
+{
+    QFETCH(bool, existed);
+    QFETCH(bool, moved);
+    QFETCH(bool, grouped);
+
+    OperationLogFixture f;
+    NoteStore store(f.files, f.docs, f.home);
+    const NoteItem old = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
+    NoteItem item = old;
+    if (moved) {
+        item = OperationLogFixture::note(QStringLiteral("Home"), QStringLiteral("Plan"), QStringLiteral("b"));
+    }
+    item.SearchString = QStringLiteral("[3]new");
+    if (existed) {
+        f.put(f.native(old.Path), OperationLogFixture::bytesOf(old));
+    }
+    const QByteArray bytes = OperationLogFixture::bytesOf(item);
+    PowerCutView view(store.operationLog().filePath(), f.native(item.Path));
+    f.files.plug(&view);
+    QString error;
+    if (grouped) {
+        QVERIFY2(store.beginOperation(OperationLog::Kind::Save, &error), qPrintable(error));
+    }
+    const bool written = store.replaceNote(existed ? old.Path : QString(), item.Path, bytes, &error);
+    if (grouped) {
+        QVERIFY2(store.endOperation(&error), qPrintable(error));
+    }
+    f.files.plug(nullptr);
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(f.read(f.native(item.Path)), bytes);
+
+    QVERIFY(view.logAtPublish.has_value());
+    const QList<OperationLog::Operation> operations
+        = OperationLog::operations(OperationLog::decode(*view.logAtPublish));
+    QCOMPARE(operations.size(), 1);
+    const OperationLog::Operation& operation = operations.first();
+    QVERIFY(!operation.finished);
+    QCOMPARE(operation.kind,
+             grouped       ? OperationLog::Kind::Save
+                 : existed ? OperationLog::Kind::Update
+                           : OperationLog::Kind::Save);
+    const QString target = QDir::cleanPath(f.native(item.Path));
+    QStringList steps;
+    for (const OperationLog::Step& step : operation.steps) {
+        QVERIFY(!step.done);
+        steps << QStringLiteral("%1 %2").arg(int(step.action)).arg(step.path);
+        if (step.action == OperationLog::Action::Write) {
+            QCOMPARE(step.size, qint64(bytes.size()));
+            QCOMPARE(step.crc, OperationLog::crc32(bytes));
+        }
+        if (step.action == OperationLog::Action::Guard && step.path == target) {
+            // A file that was there has its copy named; a new one has none.
+            QCOMPARE(step.other.isEmpty(), !existed || moved);
+        }
+    }
+    const auto line = [](OperationLog::Action action, const QString& path) {
+        return QStringLiteral("%1 %2").arg(int(action)).arg(path);
+    };
+    QStringList expected { line(OperationLog::Action::Guard, target) };
+    if (moved) {
+        const QString from = QDir::cleanPath(f.native(old.Path));
+        expected << line(OperationLog::Action::Guard, from) << line(OperationLog::Action::Remove, from);
+    }
+    expected << line(OperationLog::Action::Write, target);
+    QCOMPARE(steps, expected);
 }
 
 QTEST_GUILESS_MAIN(TestOperationLog)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -134,6 +135,28 @@ bool mayBeOneOf(const PathScan& scan, const QStringList& paths)
     return false;
 }
 
+// Where the next "Path" stands from from on, or -1. A capital P is rare in
+// an index (a few hundred bytes apart), so the system's byte search finds
+// the candidates far faster than a search that steps through every byte.
+qsizetype findPathName(QByteArrayView bytes, qsizetype from)
+{
+    constexpr QByteArrayView name("Path");
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    while (from + name.size() <= size) {
+        const void* hit = std::memchr(data + from, name.front(), size_t(size - from - (name.size() - 1)));
+        if (!hit) {
+            return -1;
+        }
+        const qsizetype at = static_cast<const char*>(hit) - data;
+        if (std::memcmp(data + at + 1, name.data() + 1, size_t(name.size() - 1)) == 0) {
+            return at;
+        }
+        from = at + 1;
+    }
+    return -1;
+}
+
 // One scan over every "Path" name in the file: where each written "Path"
 // element whose bytes are one of keyOf's stands (matches, in file order),
 // and how every "Path" element is written. A "Path" text holds no "<", so an
@@ -146,7 +169,7 @@ PathScan scanPaths(QByteArrayView bytes, const QHash<QByteArray, int>& keyOf, QL
         scan.plain = false;
         scan.otherForms = true;
     };
-    qsizetype at = bytes.indexOf(name);
+    qsizetype at = findPathName(bytes, 0);
     while (at >= 0) {
         const qsizetype after = at + name.size();
         qsizetype next = after;
@@ -190,7 +213,7 @@ PathScan scanPaths(QByteArrayView bytes, const QHash<QByteArray, int>& keyOf, QL
                 otherForm(); // a prefixed "Path", which the parser counts too
             }
         }
-        at = bytes.indexOf(name, next);
+        at = findPathName(bytes, next);
     }
     return scan;
 }

@@ -54,23 +54,28 @@ bool GuardedOperation::ensureBegun(QString* error)
     return true;
 }
 
-int GuardedOperation::intend(
-    OperationLog::Action action, const QString& path, const QString& other, QString* error, qint64 size, quint32 crc)
+int GuardedOperation::intend(OperationLog::Action action,
+                             const QString& path,
+                             const QString& other,
+                             QString* error,
+                             qint64 size,
+                             quint32 crc,
+                             OperationLog::Sync sync)
 {
     if (!ensureBegun(error)) {
         return -1;
     }
-    const int step = m_log.step(m_operation, action, QDir::cleanPath(path), other, error, size, crc);
+    const int step = m_log.step(m_operation, action, QDir::cleanPath(path), other, error, size, crc, sync);
     m_unrecorded = step < 0;
     return step;
 }
 
-void GuardedOperation::stepDone(int step, const QString& result)
+void GuardedOperation::stepDone(int step, const QString& result, OperationLog::Sync sync)
 {
     // A done mark that does not reach the disk only makes the next start
     // check the file itself.
     if (step >= 0 && !m_operation.isEmpty()) {
-        m_log.done(m_operation, step, result, nullptr);
+        m_log.done(m_operation, step, result, nullptr, sync);
     }
 }
 
@@ -81,7 +86,10 @@ GuardedOperation::~GuardedOperation()
     }
 }
 
-bool GuardedOperation::guard(const QString& nativePath, RecoveryCopies::Kind kind, QString* error)
+bool GuardedOperation::guard(const QString& nativePath,
+                             RecoveryCopies::Kind kind,
+                             QString* error,
+                             OperationLog::Sync absentSync)
 {
     const QString path = QDir::cleanPath(nativePath);
     for (const Guarded& file : std::as_const(m_files)) {
@@ -96,7 +104,8 @@ bool GuardedOperation::guard(const QString& nativePath, RecoveryCopies::Kind kin
     const bool present = QFileInfo(path).isFile();
     const QString copy = present ? m_recovery.copyPathFor(m_operation, kind, path) : QString();
     // The intent first: a crash after it finds the copy explained.
-    if (intend(OperationLog::Action::Guard, path, copy, error) < 0) {
+    const OperationLog::Sync sync = present ? OperationLog::Sync::Now : absentSync;
+    if (intend(OperationLog::Action::Guard, path, copy, error, -1, 0, sync) < 0) {
         return false;
     }
     if (present && !m_recovery.SaveRecoveryFile(m_operation, kind, path, &file.copy, error)) {

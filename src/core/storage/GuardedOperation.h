@@ -32,7 +32,13 @@ public:
     // Copies an existing file aside before the operation changes it; a file
     // that is not there is remembered as one the operation may create. Only
     // true (a verified copy) allows the caller to touch the file.
-    bool guard(const QString& nativePath, RecoveryCopies::Kind kind, QString* error);
+    // absentSync: for a file that is not there, WithNext when the caller
+    // records a further intent (synced) before it makes the file; the intent
+    // for a file that is there is always synced before its copy is made.
+    bool guard(const QString& nativePath,
+               RecoveryCopies::Kind kind,
+               QString* error,
+               OperationLog::Sync absentSync = OperationLog::Sync::Now);
     // Whether the last failure was the log's: an intent that could not be
     // recorded, so nothing was touched.
     bool intentUnrecorded() const { return m_unrecorded; }
@@ -46,9 +52,10 @@ public:
                const QString& other,
                QString* error,
                qint64 size = -1,
-               quint32 crc = 0);
+               quint32 crc = 0,
+               OperationLog::Sync sync = OperationLog::Sync::Now);
     // Marks a recorded step done; result names what it made, if anything.
-    void stepDone(int step, const QString& result = QString());
+    void stepDone(int step, const QString& result = QString(), OperationLog::Sync sync = OperationLog::Sync::Now);
 
     // The operation ended well: the copies go. False, with the reason, when
     // its end could not be recorded (a failing disk): the files are as the

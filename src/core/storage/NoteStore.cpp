@@ -248,10 +248,13 @@ bool NoteStore::resolve(const QString& storedPath, QString* nativePath, QString*
     return false;
 }
 
-bool NoteStore::keepCopy(GuardedOperation& operation, const QString& nativePath, QString* error)
+bool NoteStore::keepCopy(GuardedOperation& operation,
+                         const QString& nativePath,
+                         QString* error,
+                         OperationLog::Sync absentSync)
 {
     QString why;
-    if (operation.guard(nativePath, RecoveryCopies::Kind::Note, &why)) {
+    if (operation.guard(nativePath, RecoveryCopies::Kind::Note, &why, absentSync)) {
         return true;
     }
     if (error) {
@@ -305,14 +308,17 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
 
     GuardedOperation operation(
         *this, QFileInfo::exists(target) || oldThere ? OperationLog::Kind::Update : OperationLog::Kind::Save);
-    if (!keepCopy(operation, target, error)) {
+    // Every intent is on record before the first file changes: those that
+    // need no copy reach the disk with the write's, one sync for them all.
+    constexpr OperationLog::Sync withWrite = OperationLog::Sync::WithNext;
+    if (!keepCopy(operation, target, error, withWrite)) {
         return false;
     }
     if (oldThere && !keepCopy(operation, old, error)) {
         return false;
     }
-    // Every intent is on record before the first file changes.
-    const int removeStep = oldThere ? operation.intend(OperationLog::Action::Remove, old, QString(), error) : 0;
+    const int removeStep
+        = oldThere ? operation.intend(OperationLog::Action::Remove, old, QString(), error, -1, 0, withWrite) : 0;
     if (removeStep < 0) {
         return false;
     }
@@ -343,7 +349,9 @@ bool NoteStore::replaceNote(const QString& oldStoredPath,
         }
         return false;
     }
-    operation.stepDone(writeStep);
+    // The record carries the file's size and checksum: should this mark not
+    // reach the disk, the next start finds the file complete by them.
+    operation.stepDone(writeStep, QString(), OperationLog::Sync::WithNext);
     if (oldThere && m_grouped) {
         // Removed once the whole operation has its new files in place.
         m_leftBehind.append({ old, removeStep, true, QString() });

@@ -194,7 +194,10 @@ private:
     };
 
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
-    bool keepCopy(GuardedOperation& operation, const QString& nativePath, QString* error);
+    bool keepCopy(GuardedOperation& operation,
+                  const QString& nativePath,
+                  QString* error,
+                  OperationLog::Sync absentSync = OperationLog::Sync::Now);
     void indexWritten(quint64 ticket);
     // A direct write of the index file first lets the writer finish.
     void settleWriterFor(const QString& nativePath);

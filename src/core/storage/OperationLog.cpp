@@ -190,7 +190,7 @@ bool OperationLog::begin(const QString& operation, Kind kind, QString* error)
     record.kind = kind;
     m_unfinished.insert(operation);
     m_nextStep.insert(operation, 0);
-    if (append(record, error)) {
+    if (append(record, error, Sync::WithNext)) {
         return true;
     }
     // Not begun: the caller touches nothing, and the log may still be emptied.
@@ -205,7 +205,8 @@ int OperationLog::step(const QString& operation,
                        const QString& other,
                        QString* error,
                        qint64 size,
-                       quint32 crc)
+                       quint32 crc,
+                       Sync sync)
 {
     Record record;
     record.type = Record::Type::Step;
@@ -216,14 +217,14 @@ int OperationLog::step(const QString& operation,
     record.other = other;
     record.size = size;
     record.crc = crc;
-    if (!append(record, error)) {
+    if (!append(record, error, sync)) {
         return -1;
     }
     m_nextStep.insert(operation, record.step + 1);
     return record.step;
 }
 
-bool OperationLog::done(const QString& operation, int step, const QString& result, QString* error)
+bool OperationLog::done(const QString& operation, int step, const QString& result, QString* error, Sync sync)
 {
     if (step < 0) {
         return false;
@@ -233,7 +234,7 @@ bool OperationLog::done(const QString& operation, int step, const QString& resul
     record.operation = operation;
     record.step = step;
     record.path = result;
-    return append(record, error);
+    return append(record, error, sync);
 }
 
 bool OperationLog::finish(const QString& operation, QString* error)
@@ -241,7 +242,7 @@ bool OperationLog::finish(const QString& operation, QString* error)
     Record record;
     record.type = Record::Type::Finish;
     record.operation = operation;
-    if (!append(record, error)) {
+    if (!append(record, error, Sync::Now)) {
         // Still unfinished on disk: the log stays for the next start.
         return false;
     }
@@ -278,7 +279,7 @@ bool OperationLog::startAfresh()
     return true;
 }
 
-bool OperationLog::append(const Record& record, QString* error)
+bool OperationLog::append(const Record& record, QString* error, Sync sync)
 {
     FileOps& ops = m_ops;
     const QByteArray bytes = encode(record);
@@ -292,13 +293,19 @@ bool OperationLog::append(const Record& record, QString* error)
     };
     if (m_fd >= 0) {
         int failure = ops.writeAll(m_fd, bytes);
-        if (failure == 0) {
-            failure = ops.sync(m_fd);
+        if (failure == 0 && sync == Sync::Now) {
+            failure = syncHeldFile();
         }
         if (failure != 0) {
             // A torn record may end the file now; the next record rewrites
-            // the sound ones instead of appending after it.
+            // the sound ones instead of appending after it. A file this run
+            // made that no record has been synced to yet goes: no file was
+            // touched on its word.
+            const bool neverSynced = m_folderSyncOwed;
             closeFile();
+            if (neverSynced) {
+                ops.remove(path);
+            }
             return fail(failure);
         }
         return true;
@@ -309,19 +316,18 @@ bool OperationLog::append(const Record& record, QString* error)
         if (fd < 0) {
             return fail(failure);
         }
+        m_fd = fd;
+        // A new file's name must reach the disk before a record in it counts.
+        m_folderSyncOwed = true;
         failure = ops.writeAll(fd, bytes);
-        if (failure == 0) {
-            failure = ops.sync(fd);
-        }
-        if (failure == 0) {
-            failure = ops.syncFolder(m_homePath);
+        if (failure == 0 && sync == Sync::Now) {
+            failure = syncHeldFile();
         }
         if (failure != 0) {
-            ops.close(fd);
+            closeFile();
             ops.remove(path);
             return fail(failure);
         }
-        m_fd = fd;
         return true;
     }
     // A log this process does not hold open (left by an earlier run, or cut
@@ -347,8 +353,20 @@ bool OperationLog::append(const Record& record, QString* error)
     return writeAtomically(m_ops, path, existing.left(valid) + bytes, error);
 }
 
+int OperationLog::syncHeldFile()
+{
+    int failure = m_ops.sync(m_fd);
+    if (failure == 0 && m_folderSyncOwed) {
+        failure = m_ops.syncFolder(m_homePath);
+        m_folderSyncOwed = failure != 0;
+    }
+    return failure;
+}
+
 void OperationLog::closeFile()
 {
+    // A file left unsynced is written anew, with its folder, by the next record.
+    m_folderSyncOwed = false;
     if (m_fd >= 0) {
         m_ops.close(m_fd);
         m_fd = -1;

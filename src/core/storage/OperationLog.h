@@ -89,6 +89,17 @@ public:
         bool finished = false;
     };
 
+    // How soon a record must be on the disk. Now: synced before the call
+    // returns. WithNext: written at once (a kill loses nothing), synced with
+    // the next record that is synced: for a record whose loss the next start
+    // makes up for, or one that a synced intent follows before any file
+    // changes. A sync costs a disk round trip, and a save makes several records.
+    enum class Sync : quint8
+    {
+        Now,
+        WithNext,
+    };
+
     OperationLog(FileOps& ops, const QString& notesHomePath);
     ~OperationLog();
     OperationLog(const OperationLog&) = delete;
@@ -99,9 +110,11 @@ public:
     static QString fileName();
     QString filePath() const;
 
-    // Each call appends one record and syncs it; false, with the system's
-    // reason, when the record may not be on disk: the caller must then not
-    // touch the files it names.
+    // Each call appends one record, synced as sync says; false, with the
+    // system's reason, when the record may not be on disk: the caller must
+    // then not touch the files it names.
+    // A beginning alone has the next start do nothing (no file changes on its
+    // word), so it is synced with the operation's first synced step.
     bool begin(const QString& operation, Kind kind, QString* error);
     // Returns the step's number, or -1.
     int step(const QString& operation,
@@ -110,8 +123,9 @@ public:
              const QString& other,
              QString* error,
              qint64 size = -1,
-             quint32 crc = 0);
-    bool done(const QString& operation, int step, const QString& result, QString* error);
+             quint32 crc = 0,
+             Sync sync = Sync::Now);
+    bool done(const QString& operation, int step, const QString& result, QString* error, Sync sync = Sync::Now);
     // Marks the operation finished. Its recovery copies go after this and
     // before clearIfIdle(): a crash in between leaves copies that a finished
     // record explains, which the next start discards without asking. False:
@@ -140,12 +154,16 @@ public:
     static quint32 crc32(const QByteArray& bytes);
 
 private:
-    bool append(const Record& record, QString* error);
+    bool append(const Record& record, QString* error, Sync sync);
+    // Syncs the held file, and its name in the folder once after it was made.
+    int syncHeldFile();
     void closeFile();
 
     FileOps& m_ops;
     QString m_homePath;
     int m_fd = -1;
+    // The held file was made, and its name in the folder not yet synced.
+    bool m_folderSyncOwed = false;
     QSet<QString> m_unfinished;
     QSet<QString> m_kept;
     QHash<QString, int> m_nextStep;
