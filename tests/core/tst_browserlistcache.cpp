@@ -76,6 +76,12 @@ void compareWithFresh(BrowserListCache& cache, const IndexObject& index, int sta
     for (const bool showEncrypted : { true, false }) {
         QCOMPARE(cache.categories(index, status, showEncrypted),
                  IndexLists::GetIndexList(index, QStringLiteral("category"), status, showEncrypted, false).cNames);
+        const IndexQryResult listed
+            = IndexLists::GetIndexList(index, QStringLiteral("details"), status, showEncrypted, false);
+        const IndexQryResult keptListed = cache.detailsList(index, status, showEncrypted);
+        QCOMPARE(pathsOf(keptListed.dItemList), pathsOf(listed.dItemList));
+        QCOMPARE(keptListed.cNames, listed.cNames);
+        QCOMPARE(keptListed.tNames, listed.tNames);
     }
     for (const int dateCol : { 1, 2 }) {
         for (const int direction : { -1, 1 }) {
@@ -111,6 +117,7 @@ private Q_SLOTS:
     void keptListsEqualAFreshQuery_data();
     void keptListsEqualAFreshQuery();
     void onlyKeptListsHaveAnOrder();
+    void theWholeListIsTheKeptOneWhereTheyAgree();
     void aDateOfAnotherShapeLeavesTheSortToTheTable();
     void switchedOffWorksEverythingOutAfresh();
 };
@@ -200,6 +207,19 @@ void TestBrowserListCache::onlyKeptListsHaveAnOrder()
     QVERIFY(index.RemoveNote(open.dItemList.first()->Path, &error));
     cache.plainQuery(index, 1);
     QVERIFY(!cache.dateOrder(open.dItemList, 1, -1));
+}
+
+void TestBrowserListCache::theWholeListIsTheKeptOneWhereTheyAgree()
+{
+    IndexObject index;
+    BrowserFixture::fill(&index);
+    BrowserListCache cache;
+    for (int status = 0; status <= 3; ++status) {
+        const IndexQryResult listed = cache.detailsList(index, status, false);
+        QVERIFY(listed.dItemList.isEmpty() || cache.dateOrder(listed.dItemList, 1, -1));
+        QVERIFY(listed.dItemList
+                == IndexLists::GetIndexList(index, QStringLiteral("details"), status, false, false).dItemList);
+    }
 }
 
 void TestBrowserListCache::aDateOfAnotherShapeLeavesTheSortToTheTable()

@@ -1,6 +1,7 @@
 #include "core/browser/BrowserListCache.h"
 
 #include "core/browser/DateKeyOrder.h"
+#include "core/browser/DetailsCells.h"
 #include "core/index/DistinctNames.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
@@ -72,6 +73,7 @@ void BrowserListCache::clear()
     for (int status = 0; status < 3; ++status) {
         m_first[status] = -1;
         m_count[status] = 0;
+        m_encryptedCount[status] = 0;
     }
     for (int slot = 0; slot < 4; ++slot) {
         m_categoryNames[slot].reset();
@@ -127,12 +129,21 @@ void BrowserListCache::rebuild(const IndexObject& index)
         total += m_count[status];
     }
     m_entries[3].reserve(total);
+    // The modification dates, which the table sorts on unless told otherwise,
+    // are packed on the way.
+    Dated& modified = m_dated[0];
+    modified.keys.reserve(std::size_t(total));
+    bool packed = true;
     // One pass over every entry, which lie scattered in memory: each is asked
-    // for some steps ahead, and copied into its lists while it is at hand.
+    // for some steps ahead, then its date, and copied into its lists while it
+    // is at hand.
     constexpr int kAhead = 16;
     for (int i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             __builtin_prefetch(entries.at(i + kAhead).get());
+        }
+        if (i + kAhead / 2 < count) {
+            __builtin_prefetch(entries.at(i + kAhead / 2)->ModDateNum.constData());
         }
         const dObjectPtr& entry = entries.at(i);
         m_pointers[std::size_t(i)] = entry.get();
@@ -144,9 +155,18 @@ void BrowserListCache::rebuild(const IndexObject& index)
         if (status >= 0 && status < 3) {
             m_entries[status].append(entry);
             m_entries[3].append(entry);
+            m_encryptedCount[status] += m_encrypted[std::size_t(i)];
+            qint64 key = 0;
+            packed = packed && DateKeyOrder::pack(DetailsCells::sortableDate(*entry, 1), &key);
+            modified.keys.push_back(key);
         } else {
             m_others.append(entry);
         }
+    }
+    modified.tried = true;
+    modified.packed = packed;
+    if (!packed) {
+        modified.keys.clear();
     }
     m_built = true;
 }
@@ -195,6 +215,22 @@ IndexQryResult BrowserListCache::plainQuery(const IndexObject& index, int status
     result.cNames = *m_categoryNames[slot];
     result.tNames = *m_titleNames[slot];
     return result;
+}
+
+IndexQryResult BrowserListCache::detailsList(const IndexObject& index, int status, bool showEncrypted)
+{
+    const int slot = slotOf(status);
+    if (m_enabled && slot >= 0) {
+        sync(index);
+        int encrypted = 0;
+        for (int each = 0; each < 3; ++each) {
+            encrypted += slot == 3 || slot == each ? m_encryptedCount[each] : 0;
+        }
+        if ((slot < 3 || m_others.isEmpty()) && (showEncrypted || encrypted == 0)) {
+            return plainQuery(index, status);
+        }
+    }
+    return IndexLists::GetIndexList(index, QStringLiteral("details"), status, showEncrypted, false);
 }
 
 QStringList BrowserListCache::categories(const IndexObject& index, int status, bool showEncrypted)

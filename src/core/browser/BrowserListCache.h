@@ -34,6 +34,10 @@ public:
     // What IndexQuery::QryIndex gives for category and title "All" under the
     // status, with no search text, flag or to-do filter.
     IndexQryResult plainQuery(const IndexObject& index, int status);
+    // What IndexLists::GetIndexList gives for "details" under the status,
+    // unsorted: the plain query's lists where the two agree (no encrypted
+    // entry left out, no status beyond the slider's).
+    IndexQryResult detailsList(const IndexObject& index, int status, bool showEncrypted);
     // What IndexLists::GetIndexList gives for "category" under the status, unsorted.
     QStringList categories(const IndexObject& index, int status, bool showEncrypted);
     // The order (row -> entry) that a fill of entries sorted on the sortable
@@ -76,6 +80,7 @@ private:
     std::vector<int> m_runStarts;
     int m_first[3] = { -1, -1, -1 };
     int m_count[3] = {};
+    int m_encryptedCount[3] = {};
 
     QList<dObjectPtr> m_entries[4]; // statuses 0, 1, 2 and all three
     std::optional<QStringList> m_categoryNames[4];

@@ -509,10 +509,8 @@ void BrowserPane::PopulateInitialState(bool resetSelection)
     {
         ScopedFlag kill(m_window.KillChangeEvent);
         const IndexObject* index = thisIndex();
-        const IndexQryResult all = index
-            ? IndexLists::GetIndexList(
-                *index, QStringLiteral("details"), m_strip->GetStatus(), m_state.isUnlocked, false)
-            : IndexQryResult();
+        const IndexQryResult all
+            = index ? m_listCache->detailsList(*index, m_strip->GetStatus(), m_state.isUnlocked) : IndexQryResult();
         PopulateListBox(List::Categories, all.cNames);
         PopulateListBox(List::Titles, all.tNames);
         PopulateDetailsTable(all.dItemList, -1, DetailsColumn::DateKey);
