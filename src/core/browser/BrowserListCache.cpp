@@ -1,7 +1,6 @@
 #include "core/browser/BrowserListCache.h"
 
 #include "core/browser/DateKeyOrder.h"
-#include "core/browser/DetailsCells.h"
 #include "core/index/DistinctNames.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
@@ -129,21 +128,13 @@ void BrowserListCache::rebuild(const IndexObject& index)
         total += m_count[status];
     }
     m_entries[3].reserve(total);
-    // The modification dates, which the table sorts on unless told otherwise,
-    // are packed on the way.
-    Dated& modified = m_dated[0];
-    modified.keys.reserve(std::size_t(total));
-    bool packed = true;
     // One pass over every entry, which lie scattered in memory: each is asked
-    // for some steps ahead, then its date, and copied into its lists while it
-    // is at hand.
+    // for some steps ahead, and copied into its lists while it is at hand.
+    // The dates wait for a sort: a save's refresh needs none.
     constexpr int kAhead = 16;
     for (int i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             __builtin_prefetch(entries.at(i + kAhead).get());
-        }
-        if (i + kAhead / 2 < count) {
-            __builtin_prefetch(entries.at(i + kAhead / 2)->ModDateNum.constData());
         }
         const dObjectPtr& entry = entries.at(i);
         m_pointers[std::size_t(i)] = entry.get();
@@ -156,17 +147,9 @@ void BrowserListCache::rebuild(const IndexObject& index)
             m_entries[status].append(entry);
             m_entries[3].append(entry);
             m_encryptedCount[status] += m_encrypted[std::size_t(i)];
-            qint64 key = 0;
-            packed = packed && DateKeyOrder::pack(DetailsCells::sortableDate(*entry, 1), &key);
-            modified.keys.push_back(key);
         } else {
             m_others.append(entry);
         }
-    }
-    modified.tried = true;
-    modified.packed = packed;
-    if (!packed) {
-        modified.keys.clear();
     }
     m_built = true;
 }
