@@ -1,5 +1,6 @@
 #include "core/app/AppSettings.h"
 #include "core/app/WindowThemeObject.h"
+#include "core/browser/BrowserListCache.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/browser/TypeAhead.h"
 #include "core/index/IndexLists.h"
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void anUpdateInPlaceGivesTheFillsRows_data();
     void anUpdateInPlaceGivesTheFillsRows();
     void anUpdateInPlaceNeedsAFillsDateOrder();
+    void aKeptOrderGivesTheFillsRows_data();
+    void aKeptOrderGivesTheFillsRows();
     void typeAheadOverTheNoteColumn();
     void nameLists_data();
     void nameLists();
@@ -698,6 +701,60 @@ void TestBrowserModels::screenshot()
     const WindowThemeObject* theme = WindowThemeObject::GetTheme(settings, QString());
     QCOMPARE(pixelAt(views.at(0), model.rowOfPath("A:BD:apple.Quillmo"), 5), theme->FlagColor);
     QCOMPARE(pixelAt(views.at(0), model.rowOfPath("D:BD:blank.Quillmo"), 5), theme->DetailsTableBackColor);
+}
+
+void TestBrowserModels::aKeptOrderGivesTheFillsRows_data()
+{
+    QTest::addColumn<QList<int>>("visits");
+    QTest::addColumn<int>("dateCol");
+    QTest::addColumn<int>("direction");
+    // The last status visited is filled; the ones before it decide whether
+    // its order is sorted, filtered from all three, or merged from each.
+    // clang-format off
+    QTest::newRow("open, sorted")                 << QList<int> { 0 }          << 1 << -1;
+    QTest::newRow("open, from all three")         << QList<int> { 3, 0 }       << 1 << -1;
+    QTest::newRow("all, merged, oldest first")    << QList<int> { 0, 1, 2, 3 } << 1 << 1;
+    QTest::newRow("closed, creation dates")       << QList<int> { 3, 1 }       << 2 << -1;
+    QTest::newRow("all, creation, oldest first")  << QList<int> { 3 }          << 2 << 1;
+    // clang-format on
+}
+
+// A fill that takes a kept order leaves the rows a fill that sorts leaves,
+// and every later sort, on any column in either direction, agrees too.
+void TestBrowserModels::aKeptOrderGivesTheFillsRows()
+{
+    QFETCH(QList<int>, visits);
+    QFETCH(int, dateCol);
+    QFETCH(int, direction);
+    BrowserListCache cache;
+    IndexQryResult kept;
+    for (const int status : visits) {
+        kept = cache.plainQuery(m_index, status);
+        QVERIFY(kept.dItemList.isEmpty() || cache.dateOrder(kept.dItemList, dateCol, direction));
+    }
+    DetailsTableModel withOrder;
+    QAbstractItemModelTester tester(&withOrder, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    withOrder.setKnownOrders(&cache);
+    DetailsTableModel sorting;
+    for (DetailsTableModel* model : { &withOrder, &sorting }) {
+        model->setClock([] { return BrowserFixture::kToday; });
+        model->setDetailsDateCol(dateCol);
+        model->fill(kept.dItemList, direction, DetailsColumn::DateKey);
+    }
+    QVERIFY(rowEntries(withOrder) == rowEntries(sorting));
+    QCOMPARE(withOrder.isSortedBy(DetailsColumn::DateKey, direction), true);
+    for (int column = 0; column < DetailsColumn::kCellCount; ++column) {
+        if (!DetailsColumn::isShownColumn(column) && column != DetailsColumn::DateKey) {
+            continue;
+        }
+        for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            withOrder.sort(column, order);
+            sorting.sort(column, order);
+            QVERIFY2(rowEntries(withOrder) == rowEntries(sorting), qPrintable(QString::number(column)));
+        }
+    }
+    QCOMPARE(withOrder.headingClicked(DetailsColumn::Date), sorting.headingClicked(DetailsColumn::Date));
+    QVERIFY(rowEntries(withOrder) == rowEntries(sorting));
 }
 
 QTEST_MAIN(TestBrowserModels)

@@ -1,4 +1,5 @@
 #include "core/app/ScopedFlag.h"
+#include "core/browser/BrowserListCache.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/browser/SavedSelections.h"
 #include "core/mainwin/MainWindowState.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
@@ -88,6 +90,64 @@ struct SearchFixture : BrowserPaneFixture
     void pressSlider(int status) { strip->CallEvent_StatusSliderChanged(status + 1); }
 };
 
+// Everything the browser shows, for comparing one run with another.
+QStringList browserShown(const SearchFixture& f)
+{
+    QStringList selected;
+    for (const int row : GetSelectedRowNumbers(f.details)) {
+        selected.append(QString::number(row));
+    }
+    const DetailsTableModel* model = f.pane()->detailsModel();
+    return {
+        QStringLiteral("status %1").arg(f.strip->GetStatus()),
+        QStringLiteral("categories %1 > %2").arg(rowsOf(f.categories).join('|'), selectedName(f.categories)),
+        QStringLiteral("titles %1 > %2").arg(rowsOf(f.titles).join('|'), selectedName(f.titles)),
+        QStringLiteral("rows %1").arg(rowsOf(f.details, DetailsColumn::Path).join('|')),
+        QStringLiteral("selected %1").arg(selected.join(',')),
+        QStringLiteral("scrolled %1").arg(f.details->verticalScrollBar()->value()),
+        QStringLiteral("sorted %1 %2").arg(model->sortColumn()).arg(model->sortDirection()),
+        QStringLiteral("field %1").arg(f.field->text()),
+    };
+}
+
+// One step of a scripted session: "slider N", "category NAME", "search TEXT",
+// "empty", "sort COLUMN", or an index change a save makes: "redate" (a note's
+// date and place), "remove" (a note gone).
+void runStep(SearchFixture& f, const QString& step)
+{
+    const QString word = step.section(QLatin1Char(' '), 0, 0);
+    const QString rest = step.section(QLatin1Char(' '), 1);
+    QString error;
+    if (word == QLatin1String("slider")) {
+        f.pressSlider(rest.toInt());
+        if (f.timer->isActive()) {
+            f.fireTimer();
+        }
+    } else if (word == QLatin1String("category")) {
+        clickName(f.categories, rest);
+    } else if (word == QLatin1String("search")) {
+        f.type(rest);
+        f.fireTimer();
+    } else if (word == QLatin1String("empty")) {
+        f.emptyField();
+        if (f.timer->isActive()) {
+            f.fireTimer();
+        }
+    } else if (word == QLatin1String("sort")) {
+        f.pane()->DetailsTable_SortColumn(rest.toInt());
+    } else if (word == QLatin1String("redate")) {
+        NoteItem saved = BrowserPaneFixture::notes().at(1);
+        QVERIFY(f.index.RemoveNote(saved.Path, &error));
+        saved.ModDateNum = QStringLiteral("2024-05-10 20:00:00");
+        saved.Category = QStringLiteral("Home");
+        QVERIFY2(f.index.IndexNote(saved, &error), qPrintable(error));
+    } else if (word == QLatin1String("remove")) {
+        QVERIFY(f.index.RemoveNote(BrowserPaneFixture::notes().at(2).Path, &error));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+}
+
 } // namespace
 
 class TestSearchPart : public QObject
@@ -108,6 +168,8 @@ private Q_SLOTS:
     void sliderWithoutSavedSelection();
     void sliderWithSavedSelection();
     void sliderDuringSearchSearchesAgain();
+    void keptListsGiveAFreshBrowser_data();
+    void keptListsGiveAFreshBrowser();
     void flagWithoutSearch();
     void flagWithSearch();
     void restoreTurnsTheFlagOff();
@@ -334,6 +396,43 @@ void TestSearchPart::sliderDuringSearchSearchesAgain()
     QCOMPARE(f.strip->GetStatus(), 1);
     QCOMPARE(f.notesShown(), QStringList { "Closed one" });
     QVERIFY(allFound > 1);
+}
+
+void TestSearchPart::keptListsGiveAFreshBrowser_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // clang-format off
+    QTest::newRow("to and fro") << QStringList { "slider 3", "slider 0", "slider 3", "slider 1", "slider 2", "slider 3" };
+    QTest::newRow("a category chosen") << QStringList { "slider 3", "slider 0", "category A", "slider 3", "slider 0", "slider 3" };
+    QTest::newRow("a search") << QStringList { "slider 3", "search bd", "slider 0", "empty", "slider 3", "slider 0" };
+    QTest::newRow("sorted by name") << QStringList { "slider 3", "slider 0", "sort 4", "slider 3", "sort 4", "slider 0" };
+    QTest::newRow("a save moved a note") << QStringList { "slider 3", "slider 0", "redate", "slider 3", "slider 0" };
+    QTest::newRow("a note removed") << QStringList { "slider 3", "slider 0", "remove", "slider 1", "slider 3", "slider 0" };
+    // clang-format on
+}
+
+// The slider's refills from kept lists and orders show what refills worked
+// out afresh show, step by step.
+void TestSearchPart::keptListsGiveAFreshBrowser()
+{
+    QFETCH(QStringList, steps);
+    QList<QStringList> kept;
+    QList<QStringList> fresh;
+    for (const bool keep : { true, false }) {
+        SearchFixture f;
+        f.pane()->listCache().setEnabled(keep);
+        QList<QStringList>& shown = keep ? kept : fresh;
+        for (const QString& step : std::as_const(steps)) {
+            runStep(f, step);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            shown.append(QStringList { step } + browserShown(f));
+        }
+    }
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        QCOMPARE(kept.at(i), fresh.at(i));
+    }
 }
 
 void TestSearchPart::flagWithoutSearch()

@@ -111,10 +111,15 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
     } else {
         ranges.append(arrays.statusRange(status));
     }
-    QList<int> positions;
+    qsizetype count = 0;
+    for (const auto& [first, last] : std::as_const(ranges)) {
+        count += first >= 0 ? last - first + 1 : 0;
+    }
+    QList<int> positions(count);
+    int* place = positions.data();
     for (const auto& [first, last] : std::as_const(ranges)) {
         for (int i = first; first >= 0 && i <= last; ++i) {
-            positions.append(i);
+            *place++ = i;
         }
     }
     return positions;
@@ -178,7 +183,8 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     const QList<int> statuses = request.status == 3 ? QList<int> { 0, 1, 2 } : QList<int> { request.status };
     QList<int> candidates;
     for (int status : statuses) {
-        candidates.append(positionsOf(index, status, request.category, request.title));
+        const QList<int> positions = positionsOf(index, status, request.category, request.title);
+        candidates = candidates.isEmpty() ? positions : candidates + positions;
     }
     // Filtering keeps the order of the candidates.
     QList<int> kept;

@@ -1,6 +1,8 @@
 #include "gui/browser/DetailsTableModel.h"
 
 #include "core/attachments/NoteRowDrag.h"
+#include "core/browser/BrowserListCache.h"
+#include "core/browser/DateKeyOrder.h"
 #include "core/browser/DetailsCells.h"
 #include "core/browser/DetailsColumnLayout.h"
 #include "core/text/LeadingNumber.h"
@@ -88,7 +90,17 @@ void DetailsTableModel::fill(const QList<dObjectPtr>& entries, int sortDirection
     }
     m_sortColumn = sortColumn;
     m_sortDirection = m_directionOf.value(sortColumn, 1);
-    sortRows(m_sortColumn, m_sortDirection);
+    const std::vector<int>* known = m_knownOrders && m_sortColumn == DetailsColumn::DateKey
+        ? m_knownOrders->dateOrder(m_entries, m_shownDateCol, m_sortDirection)
+        : nullptr;
+    if (known) {
+        m_order = *known;
+        for (std::size_t row = 0; row < m_order.size(); ++row) {
+            m_rowOfEntry[std::size_t(m_order[row])] = int(row);
+        }
+    } else {
+        sortRows(m_sortColumn, m_sortDirection);
+    }
     m_orderFromFill = true;
     endResetModel();
 }
@@ -268,82 +280,15 @@ void DetailsTableModel::sort(int column, Qt::SortOrder order)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-namespace {
-
-// "yyyy-MM-dd HH:mm:ss" as the number yyyyMMddHHmmss, which orders as the
-// text does; false for any other text.
-bool packSortableDate(const QString& text, qint64* packed)
-{
-    static constexpr char kShape[] = "0000-00-00 00:00:00";
-    if (text.size() != int(sizeof(kShape)) - 1) {
-        return false;
-    }
-    qint64 value = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (kShape[i] == '0') {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                return false;
-            }
-            value = value * 10 + (c.unicode() - '0');
-        } else if (c != QLatin1Char(kShape[i])) {
-            return false;
-        }
-    }
-    *packed = value;
-    return true;
-}
-
-} // namespace
-
 bool DetailsTableModel::sortByPackedDates(int direction)
 {
     // Numbers compare many times faster than texts; a single date of another
     // shape sends the whole column back to the text comparison.
-    // Entries and their date texts lie scattered in memory, so the loop asks
-    // for the entries some steps ahead, and then for their dates.
-    constexpr qsizetype kAhead = 16;
-    const qsizetype count = m_entries.size();
     std::vector<qint64> keys;
-    keys.reserve(std::size_t(count));
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            __builtin_prefetch(m_entries.at(i + kAhead).get());
-        }
-        if (i + kAhead / 2 < count) {
-            const dObject& later = *m_entries.at(i + kAhead / 2);
-            __builtin_prefetch(m_shownDateCol == 2 ? later.CreationDateNum.constData() : later.ModDateNum.constData());
-        }
-        qint64 packed = 0;
-        if (!packSortableDate(DetailsCells::sortableDate(*m_entries.at(i), m_shownDateCol), &packed)) {
-            return false;
-        }
-        keys.push_back(packed);
+    if (!DateKeyOrder::packedKeys(m_entries, m_shownDateCol, &keys)) {
+        return false;
     }
-    // Each row carries its key and its place in the order before, so the
-    // comparisons read one array front to back; the place breaks ties as a
-    // stable sort keeps them.
-    struct Keyed
-    {
-        qint64 key;
-        int before;
-        int entry;
-    };
-    std::vector<Keyed> rows;
-    rows.reserve(m_order.size());
-    for (std::size_t row = 0; row < m_order.size(); ++row) {
-        const int entry = m_order[row];
-        rows.push_back({ keys[std::size_t(entry)], int(row), entry });
-    }
-    std::sort(rows.begin(), rows.end(), [direction](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key) {
-            return direction == -1 ? b.key < a.key : a.key < b.key;
-        }
-        return a.before < b.before;
-    });
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        m_order[row] = rows[row].entry;
-    }
+    DateKeyOrder::sort(keys, direction, &m_order);
     return true;
 }
 

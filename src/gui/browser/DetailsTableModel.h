@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+class BrowserListCache;
+
 // The details table's rows over the index entries of a query result. Cells
 // are worked out on request from the entries, which the model only reads. A
 // fill is one model reset; a sort moves rows in one layout change and is
@@ -43,6 +45,10 @@ public:
     // modification date. Takes effect at the next fill.
     void setDetailsDateCol(int detailsDateCol);
     int detailsDateCol() const { return m_detailsDateCol; }
+
+    // Lists whose date orders are kept: a fill of one of them on the date
+    // key takes the kept order instead of sorting. Not owned; null for none.
+    void setKnownOrders(BrowserListCache* orders) { m_knownOrders = orders; }
 
     // Replaces every row with one per entry, then sorts by sortColumn in
     // sortDirection (-1 descending, 1 ascending; 0 or others keep the
@@ -114,6 +120,7 @@ private:
     // as a fill leaves it; a later sort keeps the ties of the order before.
     bool m_orderFromFill = false;
     std::function<QDate()> m_today;
+    BrowserListCache* m_knownOrders = nullptr;
     QStringList m_headings; // cells 0 to 15
 
     // Built on the first look-up after a fill.

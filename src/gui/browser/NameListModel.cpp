@@ -12,14 +12,27 @@ NameListModel::NameListModel(const QString& heading, QObject* parent)
 
 void NameListModel::setNames(const QStringList& names)
 {
+    // One list for each status and the category lists beside them.
+    constexpr qsizetype kKept = 6;
     beginResetModel();
     const QString locale = QLocale().name();
-    if (!m_sorted || locale != m_sortedIn || names != m_sortedFrom) {
-        m_rows = BrowserNames::withAll(names);
-        m_sortedFrom = names;
+    if (locale != m_sortedIn) {
+        m_recent.clear();
         m_sortedIn = locale;
-        m_sorted = true;
     }
+    qsizetype found = 0;
+    while (found < m_recent.size() && m_recent.at(found).from != names) {
+        ++found;
+    }
+    if (found < m_recent.size()) {
+        m_recent.move(found, 0);
+    } else {
+        m_recent.prepend(Sorted { names, BrowserNames::withAll(names) });
+        if (m_recent.size() > kKept) {
+            m_recent.removeLast();
+        }
+    }
+    m_rows = m_recent.first().rows;
     endResetModel();
 }
 

@@ -33,9 +33,14 @@ public:
 private:
     QString m_heading;
     QStringList m_rows;
-    // The names and the locale the rows were sorted from: the same again
-    // (a refresh after a save) sort the same way, so the sort is skipped.
-    QStringList m_sortedFrom;
+    // The last few name lists and their rows, sorted in m_sortedIn: the same
+    // names again (a refresh after a save, the slider back to a status seen
+    // before) sort the same way, so the sort is skipped.
+    struct Sorted
+    {
+        QStringList from;
+        QStringList rows;
+    };
+    QList<Sorted> m_recent;
     QString m_sortedIn;
-    bool m_sorted = false;
 };

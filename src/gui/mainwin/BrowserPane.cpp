@@ -2,6 +2,7 @@
 
 #include "core/app/PathResolver.h"
 #include "core/app/ScopedFlag.h"
+#include "core/browser/BrowserListCache.h"
 #include "core/browser/BrowserNames.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/browser/ToDoViewGroups.h"
@@ -61,6 +62,7 @@ BrowserPane::BrowserPane(const MainWindowControls& controls,
     , m_app(app)
     , m_index(std::move(index))
     , m_heldStrip(app.DefaultStatus)
+    , m_listCache(std::make_unique<BrowserListCache>())
 {
     installModels();
     connectLists();
@@ -133,6 +135,7 @@ void BrowserPane::installModels()
     m_categories = new NameListModel(tr("Categories"), this);
     m_titles = new NameListModel(tr("Titles"), this);
     m_details = new DetailsTableModel(this);
+    m_details->setKnownOrders(m_listCache.get());
     m_toDoRows = new ToDoViewModel(this);
     m_detailsShown = new QIdentityProxyModel(this);
     m_detailsShown->setSourceModel(m_details);
@@ -218,6 +221,10 @@ IndexQryResult BrowserPane::query(const QString& category, const QString& title)
     request.searchText = m_strip->GetText();
     request.flaggedOnly = m_state.Flagged;
     request.toDoCode = m_state.ToDoCode;
+    if (IndexLists::isAll(category) && IndexLists::isAll(title) && request.searchText.isEmpty() && !request.flaggedOnly
+        && request.toDoCode.isEmpty()) {
+        return m_listCache->plainQuery(*index, request.status);
+    }
     // Encrypted entries show only while the index's cipher is unlocked.
     return IndexQuery::QryIndex(*index, request);
 }
@@ -328,11 +335,10 @@ void BrowserPane::CategoryTable_Change()
                 ScopedFlag kill(m_window.KillChangeEvent);
                 if (isAll(category) && !m_state.Flagged && !m_state.ToDoFlag && search.isEmpty()) {
                     const IndexObject* index = thisIndex();
-                    const IndexQryResult all = index
-                        ? IndexLists::GetIndexList(
-                            *index, QStringLiteral("Category"), m_strip->GetStatus(), m_state.isUnlocked, false)
-                        : IndexQryResult();
-                    PopulateListBox(List::Categories, all.cNames);
+                    const QStringList all = index
+                        ? m_listCache->categories(*index, m_strip->GetStatus(), m_state.isUnlocked)
+                        : QStringList();
+                    PopulateListBox(List::Categories, all);
                     BrowserViews::selectOnly(categoryTable(), 0);
                 }
                 PopulateListBox(List::Titles, result.tNames);
@@ -503,10 +509,8 @@ void BrowserPane::PopulateInitialState(bool resetSelection)
     {
         ScopedFlag kill(m_window.KillChangeEvent);
         const IndexObject* index = thisIndex();
-        const IndexQryResult all = index
-            ? IndexLists::GetIndexList(
-                *index, QStringLiteral("details"), m_strip->GetStatus(), m_state.isUnlocked, false)
-            : IndexQryResult();
+        const IndexQryResult all
+            = index ? m_listCache->detailsList(*index, m_strip->GetStatus(), m_state.isUnlocked) : IndexQryResult();
         PopulateListBox(List::Categories, all.cNames);
         PopulateListBox(List::Titles, all.tNames);
         PopulateDetailsTable(all.dItemList, -1, DetailsColumn::DateKey);

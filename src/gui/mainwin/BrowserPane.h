@@ -14,6 +14,7 @@
 
 class App;
 class BrowserAccess;
+class BrowserListCache;
 class BrowserKeys;
 class BrowserRowCommands;
 class BrowserTableDelegate;
@@ -155,6 +156,9 @@ public:
     const MainWindowControls& controls() const { return m_controls; }
     // QryIndex on the loaded index under the strip's filters; empty without an index.
     IndexQryResult query(const QString& category, const QString& title) const;
+    // The plain lists of each status kept between refills, and their date
+    // orders, which the details model takes instead of sorting again.
+    BrowserListCache& listCache() const { return *m_listCache; }
     // The name selected in the category or title list; empty before any selection.
     QString selectedName(const QTreeView* list) const;
     // The relative path of the note in the preview; empty when none.
@@ -201,6 +205,7 @@ private:
     BrowserTableDelegate* m_delegates[3] = {};
     bool m_detailsInPlace = false;
 
+    std::unique_ptr<BrowserListCache> m_listCache;
     std::unique_ptr<BrowserKeys> m_keys;
     std::unique_ptr<BrowserRowCommands> m_rows;
     std::unique_ptr<BrowserAccess> m_access;

@@ -1,5 +1,7 @@
 #include "gui/mainwin/SearchPart.h"
 
+#include "core/browser/BrowserListCache.h"
+#include "core/index/IndexLists.h"
 #include "core/index/IndexQuery.h"
 #include "core/mainwin/MainWindowState.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -157,5 +159,9 @@ SearchPart::qryIndex(const QString& category, const QString& title, int status, 
     request.searchText = text;
     request.flaggedOnly = s.Flagged;
     request.toDoCode = s.ToDoFlag ? s.ToDoCode : QString();
+    if (IndexLists::isAll(category) && IndexLists::isAll(title) && text.isEmpty() && !request.flaggedOnly
+        && request.toDoCode.isEmpty()) {
+        return m_pane.listCache().plainQuery(*index, status);
+    }
     return IndexQuery::QryIndex(*index, request);
 }

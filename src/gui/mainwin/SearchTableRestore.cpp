@@ -1,6 +1,7 @@
 #include "gui/mainwin/SearchTableRestore.h"
 
 #include "core/app/ScopedFlag.h"
+#include "core/browser/BrowserListCache.h"
 #include "core/browser/BrowserNames.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexLists.h"
@@ -41,9 +42,7 @@ void SearchTableRestore::SetTableState(const BrowserTableState& target)
 
     QStringList categories;
     if (target.searchString.isEmpty() && !state.Flagged && state.ToDoCode.isEmpty()) {
-        categories
-            = IndexLists::GetIndexList(*index, QStringLiteral("category"), target.status, target.isUnlocked, false)
-                  .cNames;
+        categories = pane.listCache().categories(*index, target.status, target.isUnlocked);
     } else if (!state.ToDoCode.isEmpty()) {
         categories = m_part.qryIndex(all, all, target.status, target.searchString).cNames;
     } else {

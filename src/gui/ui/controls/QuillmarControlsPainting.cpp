@@ -70,7 +70,9 @@ void QuillmarControls::DrawStatusSlider(int value, bool knobOnly)
     }
     const bool changed = value != m_StatusSliderValue;
     m_StatusSliderValue = value;
-    repaint(QRect(0, 0, TrackLeft + TrackWidth + 20, height()));
+    // Drawn with the window's next paint: painting at once would also paint
+    // every change waiting anywhere in the window, inside a refill.
+    update(QRect(0, 0, TrackLeft + TrackWidth + 20, height()));
     DrawnParts::announce(this, int(Part::StatusSlider));
     if (changed) {
         Q_EMIT StatusChanged(value);
