@@ -195,6 +195,66 @@ bool DetailsTableModel::updateInPlace(const QList<dObjectPtr>& entries, int sort
     return true;
 }
 
+int DetailsTableModel::replaceEntry(const dObjectPtr& before, const dObjectPtr& after, qsizetype place)
+{
+    if (!m_orderFromFill || m_sortColumn != DetailsColumn::DateKey || m_shownDateCol != m_detailsDateCol || !after) {
+        return -1;
+    }
+    const qsizetype gone = m_entries.indexOf(before);
+    if (gone < 0 || place < 0 || place >= m_entries.size()) {
+        return -1;
+    }
+    const int oldRow = m_rowOfEntry.at(std::size_t(gone));
+    // The order without the entry that goes, renumbered for the one that comes.
+    std::vector<int> order;
+    order.reserve(m_order.size());
+    for (int entry : m_order) {
+        if (entry == int(gone)) {
+            continue;
+        }
+        if (entry > int(gone)) {
+            --entry;
+        }
+        order.push_back(entry >= int(place) ? entry + 1 : entry);
+    }
+    // The entries change where they stand: a copy of a long list costs more
+    // than the rest of the change.
+    const auto swapIn = [&] {
+        m_entries.removeAt(gone);
+        m_entries.insert(place, after);
+    };
+    const auto swapOut = [&] {
+        m_entries.removeAt(place);
+        m_entries.insert(gone, before);
+    };
+    swapIn();
+    const int newRow = insertionRow(order, int(place));
+    const bool moves = newRow != oldRow;
+    if (moves) {
+        // The views hear of the move while the rows are still the old ones;
+        // beginMoveRows counts the destination before the row leaves.
+        swapOut();
+        beginMoveRows({}, oldRow, oldRow, {}, newRow > oldRow ? newRow + 1 : newRow);
+        swapIn();
+    }
+    order.insert(order.begin() + newRow, int(place));
+    m_order = std::move(order);
+    m_rowOfEntry.assign(m_order.size(), 0);
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        m_rowOfEntry[std::size_t(m_order[row])] = int(row);
+    }
+    m_keyMapsBuilt = false;
+    m_entryOfPath.clear();
+    m_entryOfId.clear();
+    m_pathLookups = 0;
+    if (moves) {
+        endMoveRows();
+    } else {
+        Q_EMIT dataChanged(index(newRow, 0), index(newRow, columnCount() - 1));
+    }
+    return newRow;
+}
+
 int DetailsTableModel::insertionRow(const std::vector<int>& order, int entry) const
 {
     // The row a stable sort of the query order gives the entry: after every
