@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <utility>
 
@@ -223,17 +224,19 @@ int DetailsTableModel::replaceEntry(const dObjectPtr& before, const dObjectPtr& 
         m_entries.removeAt(gone);
         m_entries.insert(place, after);
     };
-    const auto swapOut = [&] {
-        m_entries.removeAt(place);
-        m_entries.insert(gone, before);
-    };
     swapIn();
     const int newRow = insertionRow(order, int(place));
-    const bool moves = newRow != oldRow;
+    // The rows from the old place to the new one each show the entry beside
+    // them now. A short way is told as those rows' new contents: a move makes
+    // the view lay out every row again, milliseconds at 100,000 rows, while
+    // a change costs the view a size hint for each row it spans.
+    constexpr int kMostChangedRows = 256;
+    const bool moves = std::abs(newRow - oldRow) > kMostChangedRows;
     if (moves) {
         // The views hear of the move while the rows are still the old ones;
         // beginMoveRows counts the destination before the row leaves.
-        swapOut();
+        m_entries.removeAt(place);
+        m_entries.insert(gone, before);
         beginMoveRows({}, oldRow, oldRow, {}, newRow > oldRow ? newRow + 1 : newRow);
         swapIn();
     }
@@ -250,7 +253,7 @@ int DetailsTableModel::replaceEntry(const dObjectPtr& before, const dObjectPtr& 
     if (moves) {
         endMoveRows();
     } else {
-        Q_EMIT dataChanged(index(newRow, 0), index(newRow, columnCount() - 1));
+        Q_EMIT dataChanged(index(std::min(oldRow, newRow), 0), index(std::max(oldRow, newRow), columnCount() - 1));
     }
     return newRow;
 }

@@ -254,9 +254,15 @@ bool MainWindowSaveRefresh::replaceSavedRow(const dObjectPtr& entry)
     if (place < 0) {
         return false;
     }
-    // As a refill leaves it: no row selected, none moved along selected.
+    // As a refill leaves it: no row selected, none moved along selected. The
+    // rows that were selected are drawn again; the model's change draws the rest.
     QTreeView* details = pane->detailsTable();
     if (QItemSelectionModel* selection = details->selectionModel()) {
+        QWidget* viewport = details->viewport();
+        for (const QModelIndex& selectedRow : selection->selectedRows()) {
+            const QRect cell = details->visualRect(selectedRow);
+            viewport->update(QRect(0, cell.top(), viewport->width(), cell.height()));
+        }
         const QSignalBlocker quiet(selection);
         selection->clear();
     }
@@ -269,7 +275,6 @@ bool MainWindowSaveRefresh::replaceSavedRow(const dObjectPtr& entry)
     if (index->arrays().pathCount(entry->Path) == 1) {
         m_savedRow = { entry, placed };
     }
-    details->viewport()->update();
     return true;
 }
 
