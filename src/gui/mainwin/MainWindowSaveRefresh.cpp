@@ -254,21 +254,26 @@ bool MainWindowSaveRefresh::replaceSavedRow(const dObjectPtr& entry)
     if (place < 0) {
         return false;
     }
-    // As a refill leaves it: no row selected, none moved along selected. The
-    // rows that were selected are drawn again; the model's change draws the rest.
     QTreeView* details = pane->detailsTable();
-    if (QItemSelectionModel* selection = details->selectionModel()) {
-        QWidget* viewport = details->viewport();
-        for (const QModelIndex& selectedRow : selection->selectedRows()) {
-            const QRect cell = details->visualRect(selectedRow);
-            viewport->update(QRect(0, cell.top(), viewport->width(), cell.height()));
-        }
-        const QSignalBlocker quiet(selection);
-        selection->clear();
+    QItemSelectionModel* selection = details->selectionModel();
+    const QModelIndexList wasSelected = selection ? selection->selectedRows() : QModelIndexList();
+    QList<QRect> selectedCells;
+    for (const QModelIndex& selectedRow : wasSelected) {
+        selectedCells.append(details->visualRect(selectedRow));
     }
     const int placed = model->replaceEntry(before, entry, place);
     if (placed < 0) {
         return false;
+    }
+    // As a refill leaves it: no row selected. The rows that were selected are
+    // drawn again; the model's change draws the rest.
+    if (selection) {
+        const QSignalBlocker quiet(selection);
+        selection->clear();
+    }
+    QWidget* viewport = details->viewport();
+    for (const QRect& cell : std::as_const(selectedCells)) {
+        viewport->update(QRect(0, cell.top(), viewport->width(), cell.height()));
     }
     // The index shows no other note at the path, so no other row holds it:
     // the selection that follows needs no search.
