@@ -694,9 +694,44 @@ public:
         heavyNote();
     }
 
-    // An edit of the shown note saved as File > Save saves it: the note file
-    // and the index file written and read back, the lists refilled and the
-    // note shown again. Runs add a word and take it away again in turn.
+    // The shown note's text with " bench" added at its end, or taken away
+    // again, saved as File > Save saves it; true when the save went through
+    // and the note stayed the shown one.
+    bool saveShown(bool add, Samples* saved, Samples* drawn)
+    {
+        MainWindow* window = m_desktop->window();
+        const QString path = window->CurrentFilePath();
+        QTextCursor caret(window->controls().theNotes->document());
+        caret.movePosition(QTextCursor::End);
+        if (add) {
+            caret.insertText(QStringLiteral(" bench"));
+        } else {
+            caret.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 6);
+            caret.removeSelectedText();
+        }
+        // As the key handler marks a typed edit.
+        window->shownNote()->isNoteDirty = true;
+        window->shownNote()->KeyDownByUser = true;
+        QElapsedTimer clock;
+        clock.start();
+        const PreviewSink::FlushResult result = window->previewPane()->editing().saveEdits();
+        const double at = msSince(clock, 0);
+        settle();
+        const bool ok = result == PreviewSink::FlushResult::Saved && !window->shownNote()->isNoteDirty
+            && window->CurrentFilePath().compare(path, Qt::CaseInsensitive) == 0;
+        check(ok, QStringLiteral("save of %1").arg(path));
+        if (ok && saved) {
+            saved->add(at);
+            drawn->add(msSince(clock, 0));
+        }
+        return ok;
+    }
+
+    // The preview's whole save: an edit of the shown note saved as File > Save
+    // saves it, from the command to the note shown again (the note file
+    // written and read back, the index changed in memory and handed to its
+    // background writer, the lists brought up to date), and with the redraw
+    // that follows. Runs add a word and take it away again in turn.
     void saves()
     {
         m_pane->PopulateInitialState(true);
@@ -704,39 +739,32 @@ public:
         if (!showRow(0, nullptr, nullptr)) {
             return;
         }
-        MainWindow* window = m_desktop->window();
-        const QString path = window->CurrentFilePath();
-        SpellCheckEditField* notes = window->controls().theNotes;
         Samples save, saveDrawn;
         for (int run = 0; run < std::max(4, m_runs * 2); ++run) {
-            QTextCursor caret(notes->document());
-            caret.movePosition(QTextCursor::End);
-            if (run % 2 == 0) {
-                caret.insertText(QStringLiteral(" bench"));
-            } else {
-                caret.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 6);
-                caret.removeSelectedText();
-            }
-            // As the key handler marks a typed edit.
-            window->shownNote()->isNoteDirty = true;
-            window->shownNote()->KeyDownByUser = true;
-            QElapsedTimer clock;
-            clock.start();
-            const PreviewSink::FlushResult result = window->previewPane()->editing().saveEdits();
-            const double at = msSince(clock, 0);
-            settle();
-            const bool ok = result == PreviewSink::FlushResult::Saved && !window->shownNote()->isNoteDirty
-                && window->CurrentFilePath().compare(path, Qt::CaseInsensitive) == 0;
-            check(ok, QStringLiteral("save %1 of %2").arg(run).arg(path));
-            if (ok) {
-                save.add(at);
-                saveDrawn.add(msSince(clock, 0));
+            if (!saveShown(run % 2 == 0, &save, &saveDrawn)) {
+                return;
             }
         }
         row(QStringLiteral("Save: an edited preview note saved, the lists refilled and the note shown again"),
             save,
             saveDrawn,
-            QStringLiteral("refresh ≤ 100 ms; the whole save ≤ 50 ms once the index writes in the background"));
+            QStringLiteral("the preview's whole save ≤ 25 ms, redraw included"));
+
+        // Notes further down: the saved note's row moves to the top. The
+        // second save, untimed, takes the word away again.
+        Samples moved, movedDrawn;
+        const int rows = m_pane->detailsModel()->rowCount();
+        for (int run = 0; run < std::max(3, m_runs) && rows > 1; ++run) {
+            const int shown = 1 + int(qint64(run + 1) * (rows - 1) / (std::max(3, m_runs) + 1));
+            if (!showRow(shown, nullptr, nullptr) || !saveShown(true, &moved, &movedDrawn)
+                || !saveShown(false, nullptr, nullptr)) {
+                return;
+            }
+        }
+        row(QStringLiteral("Save: a preview note further down saved, its row moving to the top"),
+            moved,
+            movedDrawn,
+            QStringLiteral("the preview's whole save ≤ 25 ms, redraw included"));
     }
 
     // A 20 KB note with ten attachments, written beside the corpus's notes for

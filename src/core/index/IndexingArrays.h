@@ -53,6 +53,8 @@ public:
 
     // First position holding the path (case ignored), -1 when none.
     int pathIndex(const QString& path) const;
+    // How many shown entries hold the path (case ignored).
+    int pathCount(const QString& path) const { return int(m_byPath.count(path.toCaseFolded())); }
     // Position of this very entry, -1 when it is not shown.
     int positionOf(const dObject* entry) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/dObject.h"
 #include "core/mainwin/BrowserRestore.h"
 
 #include <QString>
@@ -56,6 +57,17 @@ public:
     // shows that note read afresh and makes it the current note. False, with
     // nothing selected, when no row holds the path.
     virtual bool selectDetailsRowByPath(const QString& path) = 0;
+
+    // A save that left the note in its category and title and under the
+    // browser's filters: the details table's row of that path shows entry
+    // (the note's index entry now) instead, where a refill would put it, and
+    // the three lists are otherwise left as a refill would leave them. False,
+    // with nothing changed, when only a refill can show the save.
+    virtual bool replaceSavedRow(const dObjectPtr& entry)
+    {
+        Q_UNUSED(entry);
+        return false;
+    }
 
     // The path of the note the preview shows (previewPanePath); empty for none.
     virtual QString previewPanePath() const = 0;

@@ -94,7 +94,16 @@ std::optional<NoteItem> SaveRefresh::refill(const SaveRefreshPlan& plan, const N
         }
     }
 
-    {
+    // A note that keeps its place in the lists needs only its own row
+    // changed; anything else is a refill under the browser's filters. A
+    // browser that follows the note keeps its choice when the note stays.
+    const bool followsNote
+        = sameText(plan.selectedCategory, plan.previewCategory) && sameText(plan.selectedTitle, plan.previewTitle);
+    const bool inPlace = entry && !browser.GetSearchFieldState() && browser.GetText().isEmpty()
+        && (!followsNote
+            || (sameText(plan.selectedCategory, entry->cName) && sameText(plan.selectedTitle, entry->tName)))
+        && browser.replaceSavedRow(entry);
+    if (!inPlace) {
         ScopedFlag guard(killChangeEvent);
         const QString searchText = browser.GetText();
         BrowserTableState state;

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <utility>
 
@@ -205,6 +206,68 @@ bool DetailsTableModel::updateInPlace(const QList<dObjectPtr>& entries, int sort
     m_pathLookups = 0;
     m_directionOf.insert(sortColumn, direction);
     return true;
+}
+
+int DetailsTableModel::replaceEntry(const dObjectPtr& before, const dObjectPtr& after, qsizetype place)
+{
+    if (!m_orderFromFill || m_sortColumn != DetailsColumn::DateKey || m_shownDateCol != m_detailsDateCol || !after) {
+        return -1;
+    }
+    const qsizetype gone = m_entries.indexOf(before);
+    if (gone < 0 || place < 0 || place >= m_entries.size()) {
+        return -1;
+    }
+    const int oldRow = m_rowOfEntry.at(std::size_t(gone));
+    // The order without the entry that goes, renumbered for the one that comes.
+    std::vector<int> order;
+    order.reserve(m_order.size());
+    for (int entry : m_order) {
+        if (entry == int(gone)) {
+            continue;
+        }
+        if (entry > int(gone)) {
+            --entry;
+        }
+        order.push_back(entry >= int(place) ? entry + 1 : entry);
+    }
+    // The entries change where they stand: a copy of a long list costs more
+    // than the rest of the change.
+    const auto swapIn = [&] {
+        m_entries.removeAt(gone);
+        m_entries.insert(place, after);
+    };
+    swapIn();
+    const int newRow = insertionRow(order, int(place));
+    // The rows from the old place to the new one each show the entry beside
+    // them now. A short way is told as those rows' new contents: a move makes
+    // the view lay out every row again, milliseconds at 100,000 rows, while
+    // a change costs the view a size hint for each row it spans.
+    constexpr int kMostChangedRows = 256;
+    const bool moves = std::abs(newRow - oldRow) > kMostChangedRows;
+    if (moves) {
+        // The views hear of the move while the rows are still the old ones;
+        // beginMoveRows counts the destination before the row leaves.
+        m_entries.removeAt(place);
+        m_entries.insert(gone, before);
+        beginMoveRows({}, oldRow, oldRow, {}, newRow > oldRow ? newRow + 1 : newRow);
+        swapIn();
+    }
+    order.insert(order.begin() + newRow, int(place));
+    m_order = std::move(order);
+    m_rowOfEntry.assign(m_order.size(), 0);
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        m_rowOfEntry[std::size_t(m_order[row])] = int(row);
+    }
+    m_keyMapsBuilt = false;
+    m_entryOfPath.clear();
+    m_entryOfId.clear();
+    m_pathLookups = 0;
+    if (moves) {
+        endMoveRows();
+    } else {
+        Q_EMIT dataChanged(index(std::min(oldRow, newRow), 0), index(std::max(oldRow, newRow), columnCount() - 1));
+    }
+    return newRow;
 }
 
 int DetailsTableModel::insertionRow(const std::vector<int>& order, int entry) const

@@ -61,6 +61,15 @@ public:
     // nothing changed, when only a fill can do it.
     bool
     updateInPlace(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = DetailsColumn::DateKey);
+    // The same rows as a fill gives when the entries are the shown ones with
+    // before taken out and after put in at place in the query order (counted
+    // without before): the row moves to where the date sort puts it (a short
+    // way told as the rows between changing). Only
+    // while the rows are a fill's on the sortable date. The row of after; -1,
+    // with nothing changed, when before is not shown or only a fill can do it.
+    int replaceEntry(const dObjectPtr& before, const dObjectPtr& after, qsizetype place);
+    // The shown entries in query order.
+    const QList<dObjectPtr>& entries() const { return m_entries; }
     // Whether sorting on the column in the direction would leave every row
     // where it is: the rows are a fill's (or an update's) on that date key.
     bool isSortedBy(int column, int direction) const;

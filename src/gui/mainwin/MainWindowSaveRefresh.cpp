@@ -2,6 +2,10 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/index/IndexLists.h"
+#include "core/index/IndexObject.h"
+#include "core/mainwin/MainWindowState.h"
+#include "core/mainwin/SavedRowPlace.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
@@ -11,8 +15,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTreeView>
+
+#include <utility>
 
 MainWindowSaveRefresh::MainWindowSaveRefresh(MainWindow& window)
     : m_window(window)
@@ -192,7 +199,11 @@ bool MainWindowSaveRefresh::selectDetailsRowByPath(const QString& path)
         return false;
     }
     QTreeView* details = pane->detailsTable();
-    const int row = path.isEmpty() ? -1 : pane->detailsModel()->rowOfPath(path);
+    DetailsTableModel* model = pane->detailsModel();
+    const SavedRow saved = std::exchange(m_savedRow, {});
+    const bool placed = saved.entry && saved.entry->Path.compare(path, Qt::CaseInsensitive) == 0
+        && model->entryAt(saved.row) == saved.entry;
+    const int row = placed ? saved.row : path.isEmpty() ? -1 : model->rowOfPath(path);
     if (row < 0) {
         return false;
     }
@@ -203,6 +214,72 @@ bool MainWindowSaveRefresh::selectDetailsRowByPath(const QString& path)
     details->setFocus();
     ScopedFlag force(m_window.state().ForceDetailsChangeEvent);
     BrowserViews::selectOnly(details, row);
+    return true;
+}
+
+bool MainWindowSaveRefresh::replaceSavedRow(const dObjectPtr& entry)
+{
+    BrowserPane* pane = m_window.browserPane();
+    const IndexObject* index = pane ? pane->thisIndex() : nullptr;
+    const MainWindowState& state = m_window.state();
+    // The flag and to-do filters keep their own rows: a refill decides.
+    if (!index || !entry || state.Flagged || state.ToDoFlag || !state.ToDoCode.isEmpty()) {
+        return false;
+    }
+    const QString category = selectedText(List::Category);
+    const QString title = selectedText(List::Title);
+    // A title under every category is a query over several categories in
+    // their families' order, which the index's order need not follow.
+    if (category.isEmpty() || title.isEmpty() || (IndexLists::isAll(category) && !IndexLists::isAll(title))) {
+        return false;
+    }
+    const int status = GetStatus();
+    if (status != 3 && status != entry->Status) {
+        return false;
+    }
+    DetailsTableModel* model = pane->detailsModel();
+    // The preview's note is most often the selected row.
+    m_savedRow = {};
+    int row = BrowserViews::ListIndex(pane->detailsTable());
+    const dObjectPtr selected = row >= 0 ? model->entryAt(row) : dObjectPtr();
+    if (!selected || selected->Path.compare(entry->Path, Qt::CaseInsensitive) != 0) {
+        row = model->rowOfPath(entry->Path);
+    }
+    const dObjectPtr before = row >= 0 ? model->entryAt(row) : dObjectPtr();
+    // The lists hold the same names only while the note keeps its own.
+    if (!before || before == entry || before->cName != entry->cName || before->tName != entry->tName) {
+        return false;
+    }
+    const qsizetype place = SavedRowPlace::of(index->arrays(), model->entries(), before, entry);
+    if (place < 0) {
+        return false;
+    }
+    QTreeView* details = pane->detailsTable();
+    QItemSelectionModel* selection = details->selectionModel();
+    const QModelIndexList wasSelected = selection ? selection->selectedRows() : QModelIndexList();
+    QList<QRect> selectedCells;
+    for (const QModelIndex& selectedRow : wasSelected) {
+        selectedCells.append(details->visualRect(selectedRow));
+    }
+    const int placed = model->replaceEntry(before, entry, place);
+    if (placed < 0) {
+        return false;
+    }
+    // As a refill leaves it: no row selected. The rows that were selected are
+    // drawn again; the model's change draws the rest.
+    if (selection) {
+        const QSignalBlocker quiet(selection);
+        selection->clear();
+    }
+    QWidget* viewport = details->viewport();
+    for (const QRect& cell : std::as_const(selectedCells)) {
+        viewport->update(QRect(0, cell.top(), viewport->width(), cell.height()));
+    }
+    // The index shows no other note at the path, so no other row holds it:
+    // the selection that follows needs no search.
+    if (index->arrays().pathCount(entry->Path) == 1) {
+        m_savedRow = { entry, placed };
+    }
     return true;
 }
 

@@ -34,6 +34,7 @@ public:
     QString focusName() const override;
     void reselectRow(List list, const QString& text) override;
     bool selectDetailsRowByPath(const QString& path) override;
+    bool replaceSavedRow(const dObjectPtr& entry) override;
     QString previewPanePath() const override;
     void NewNote() override;
     void ManageCurrentGlobals(int mode, const NoteItem* note) override;
@@ -42,5 +43,14 @@ public:
 private:
     QTreeView* view(List list) const;
 
+    // The row replaceSavedRow put the saved note's entry in, the only row
+    // with its path, for the selection that follows it.
+    struct SavedRow
+    {
+        dObjectPtr entry;
+        int row = -1;
+    };
+
     MainWindow& m_window;
+    SavedRow m_savedRow;
 };
