@@ -592,6 +592,8 @@ public:
             }
         }
         letters.removeFirst();
+        // The parts before may have left another window active.
+        m_desktop->window()->activateWindow();
         titles->setFocus();
         settle();
         check(QApplication::focusWidget() == titles, QStringLiteral("the title list has the focus"));
