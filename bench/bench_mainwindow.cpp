@@ -242,14 +242,17 @@ StartupTimes startUp(Desktop& desktop)
     qint64 pauseAfter = 0;
     QEventLoop loop;
     ShowWatch watch;
-    // QUILLMAR_BENCH_TRACE=1 prints each pause over 100 ms, to find it in a profile.
-    const bool trace = qEnvironmentVariableIntValue("QUILLMAR_BENCH_TRACE") != 0;
+    // QUILLMAR_BENCH_TRACE=1 prints each pause over 100 ms, to find it in a
+    // profile; a larger value is the threshold in milliseconds.
+    const int traceMs = qEnvironmentVariableIntValue("QUILLMAR_BENCH_TRACE");
+    const bool trace = traceMs != 0;
+    const qint64 traceGap = qint64(traceMs > 1 ? traceMs : 100) * 1000000;
     watch.onShow = [&] { shownAt = clock.nsecsElapsed(); };
     window->installEventFilter(&watch);
     const auto turn = [&] {
         const qint64 now = clock.nsecsElapsed();
         const qint64 gap = now - lastTurn;
-        if (trace && gap > 100000000) {
+        if (trace && gap > traceGap) {
             err() << "pause of " << gap / 1e6 << " ms ending at " << now / 1e6 << " ms\n";
             err().flush();
         }

@@ -1,4 +1,5 @@
 #include "core/browser/BrowserListCache.h"
+#include "core/browser/BrowserListPriming.h"
 #include "core/browser/DetailsCells.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void theWholeListIsTheKeptOneWhereTheyAgree();
     void aDateOfAnotherShapeLeavesTheSortToTheTable();
     void switchedOffWorksEverythingOutAfresh();
+    void primedListsAreTakenOverWhileInStep_data();
+    void primedListsAreTakenOverWhileInStep();
 };
 
 void TestBrowserListCache::keptListsEqualAFreshQuery_data()
@@ -249,6 +252,89 @@ void TestBrowserListCache::switchedOffWorksEverythingOutAfresh()
         const IndexQryResult kept = cache.plainQuery(index, status);
         QVERIFY(kept.dItemList == IndexQuery::QryIndex(index, request).dItemList);
         QVERIFY(!cache.dateOrder(kept.dItemList, 1, -1));
+    }
+}
+
+void TestBrowserListCache::primedListsAreTakenOverWhileInStep_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("enabled");
+    // The lists are primed for a copy that takes the index's place, as the
+    // late notes' worker does; a save after the swap leaves them behind.
+    // clang-format off
+    QTest::newRow("open notes, the copy swapped in")   << 0 << QString() << true;
+    QTest::newRow("all three, the copy swapped in")    << 3 << QString() << true;
+    QTest::newRow("a note removed after the swap")     << 0 << QStringLiteral("remove") << true;
+    QTest::newRow("the encrypted notes hidden after")  << 1 << QStringLiteral("hide") << true;
+    QTest::newRow("the cache switched off")            << 0 << QString() << false;
+    // clang-format on
+}
+
+void TestBrowserListCache::primedListsAreTakenOverWhileInStep()
+{
+    QFETCH(int, status);
+    QFETCH(QString, change);
+    QFETCH(bool, enabled);
+    FakeCipher cipher(true);
+    const QList<NoteItem> all = notes();
+    IndexObject installed(&cipher);
+    QStringList errors;
+    installed.IndexNotes(all.mid(0, 3), &errors);
+    BrowserListCache cache;
+    cache.setEnabled(enabled);
+    cache.plainQuery(installed, status); // what the window shows first
+
+    IndexObject copy = installed;
+    copy.IndexNotes(all.mid(3), &errors);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    BrowserListCache primed;
+    primed.prime(copy, status, true, 1, -1);
+    const QList<dObjectPtr> made = primed.plainQuery(copy, status).dItemList;
+    const std::vector<int> madeOrder = *primed.dateOrder(made, 1, -1);
+    installed = std::exchange(copy, IndexObject(&cipher));
+    cache.adopt(std::move(primed));
+    QVERIFY(!primed.dateOrder(made, 1, -1));
+
+    QString error;
+    if (change == QLatin1String("remove")) {
+        QVERIFY(installed.RemoveNote(QStringLiteral("A:Plans:bar.Quillmo"), &error));
+    } else if (change == QLatin1String("hide")) {
+        QVERIFY2(installed.ToggleCryption(IndexObject::HideEncrypted, &error), qPrintable(error));
+    }
+    const QList<dObjectPtr> shown = cache.plainQuery(installed, status).dItemList;
+    // In step, the primed list itself comes back, with the order made for it.
+    const bool taken = enabled && change.isEmpty();
+    QCOMPARE(shown.constData() == made.constData(), taken);
+    if (taken) {
+        QCOMPARE(*cache.dateOrder(shown, 1, -1), madeOrder);
+    }
+    if (!enabled) {
+        // Off, it kept nothing of what was primed.
+        IndexQuery::Request request;
+        request.status = status;
+        QVERIFY(shown == IndexQuery::QryIndex(installed, request).dItemList);
+        QVERIFY(!cache.dateOrder(shown, 1, -1));
+        return;
+    }
+    for (int each = 0; each <= 3; ++each) {
+        compareWithFresh(cache, installed, each);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+
+    // The window's own object does the same through the late notes' worker.
+    IndexObject next = installed;
+    BrowserListPriming priming(cache, { status, false, 2, 1 });
+    priming.prepare(next);
+    installed = std::exchange(next, IndexObject(&cipher));
+    priming.adopt();
+    for (int each = 0; each <= 3; ++each) {
+        compareWithFresh(cache, installed, each);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -81,6 +82,39 @@ QList<QList<int>> familyCounts(const IndexObject& index)
     return counts;
 }
 
+// Notes what the worker saw of the copy and whether the copy's work was taken.
+struct Recorded
+{
+    QStringList preparedPaths;
+    QThread* preparedOn = nullptr;
+    bool adopted = false;
+};
+
+class RecordingPreparation : public LateIndexPreparation
+{
+public:
+    explicit RecordingPreparation(Recorded* recorded)
+        : m_recorded(recorded)
+    {
+    }
+    void prepare(const IndexObject& copy) override
+    {
+        m_paths = copy.pathsList();
+        m_thread = QThread::currentThread();
+    }
+    void adopt() override
+    {
+        m_recorded->preparedPaths = m_paths;
+        m_recorded->preparedOn = m_thread;
+        m_recorded->adopted = true;
+    }
+
+private:
+    Recorded* m_recorded;
+    QStringList m_paths;
+    QThread* m_thread = nullptr;
+};
+
 QStringList pathsOf(const QList<dObjectPtr>& entries)
 {
     QStringList paths;
@@ -124,7 +158,8 @@ private Q_SLOTS:
         const QList<QList<int>> countsBefore = familyCounts(*installed);
 
         auto token = std::make_shared<CancelToken>();
-        LateBatchFiling filing(installed, { closed, other }, token);
+        Recorded recorded;
+        LateBatchFiling filing(installed, { closed, other }, token, std::make_unique<RecordingPreparation>(&recorded));
         QCOMPARE(filing.total(), int(closed.size() + other.size()));
         if (change == Change::Canceled) {
             token->cancel();
@@ -145,6 +180,16 @@ private Q_SLOTS:
             QCOMPARE(filedNow, open.size() + closed.size() + other.size());
         } else {
             QCOMPARE(ended, ending);
+        }
+        // What the worker made for its copy is taken only with the copy, and
+        // then it saw the index as installed.
+        if (change != Change::Canceled) {
+            QCOMPARE(recorded.adopted, ended == LateBatchFiling::Ending::Swapped);
+        }
+        QVERIFY(!recorded.adopted || ended == LateBatchFiling::Ending::Swapped);
+        if (recorded.adopted) {
+            QVERIFY(recorded.preparedOn != QThread::currentThread());
+            QCOMPARE(recorded.preparedPaths, installed->pathsList());
         }
 
         // The late notes a stop left filed are whole steps from the start.

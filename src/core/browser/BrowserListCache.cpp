@@ -85,6 +85,27 @@ void BrowserListCache::clear()
     m_built = false;
 }
 
+void BrowserListCache::prime(
+    const IndexObject& index, int status, bool showEncrypted, int detailsDateCol, int direction)
+{
+    if (!m_enabled || slotOf(status) < 0) {
+        return;
+    }
+    const IndexQryResult plain = plainQuery(index, status);
+    categories(index, status, showEncrypted);
+    dateOrder(plain.dItemList, detailsDateCol, direction);
+}
+
+void BrowserListCache::adopt(BrowserListCache&& primed)
+{
+    if (m_enabled) {
+        clear();
+        *this = std::move(primed);
+        m_enabled = true;
+    }
+    primed.clear();
+}
+
 bool BrowserListCache::inStep(const IndexObject& index) const
 {
     const QList<dObjectPtr>& entries = index.dList();

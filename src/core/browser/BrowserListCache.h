@@ -47,10 +47,21 @@ public:
     // text comparison. Valid until the next look-up.
     const std::vector<int>* dateOrder(const QList<dObjectPtr>& entries, int detailsDateCol, int direction);
 
+    // Works out beforehand what a refill under the status asks first: the
+    // plain lists and names, the category list, and the order of a details
+    // fill on the sortable date of detailsDateCol in direction. Any thread,
+    // while nothing else uses this cache or changes the index.
+    void prime(const IndexObject& index, int status, bool showEncrypted, int detailsDateCol, int direction);
+    // Takes over what primed kept (its lists are checked against the index
+    // at each look-up, as this cache's own are); off, it keeps nothing.
+    void adopt(BrowserListCache&& primed);
+
     // Lets go of everything kept.
     void clear();
 
 private:
+    BrowserListCache& operator=(BrowserListCache&&) = default;
+
     struct Dated
     {
         bool tried = false;

@@ -243,7 +243,8 @@ void IndexLoader::onRead(IndexLoadReader::Outcome outcome)
 
 void IndexLoader::fileLateNotes(QList<QList<NoteItem>> late)
 {
-    m_late = std::make_unique<LateBatchFiling>(m_index, std::move(late), m_token);
+    m_late = std::make_unique<LateBatchFiling>(
+        m_index, std::move(late), m_token, m_lateOpen ? m_view.prepareRefill() : nullptr);
     auto* watcher = new QFutureWatcher<void>(this);
     const std::shared_ptr<const CancelToken> token = m_token;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {

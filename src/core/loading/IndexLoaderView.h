@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/loading/LateIndexPreparation.h"
+
 #include <QString>
 
 #include <memory>
@@ -31,6 +33,8 @@ public:
     // Open notes came after the window showed: the lists are filled again,
     // keeping the user's selection, sort and scroll places.
     virtual void refillKeepingPlace() = 0;
+    // What the late notes' worker may make ready for that refill; none by default.
+    virtual std::unique_ptr<LateIndexPreparation> prepareRefill() { return nullptr; }
     // The unlock prompt, the silent update check and the document handed over
     // at start-up, as the settings ask; an index object exists by then.
     virtual void runStartupFollowUps() = 0;

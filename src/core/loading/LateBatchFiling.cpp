@@ -7,10 +7,12 @@
 
 LateBatchFiling::LateBatchFiling(std::shared_ptr<IndexObject> index,
                                  QList<QList<NoteItem>> batches,
-                                 std::shared_ptr<const CancelToken> token)
+                                 std::shared_ptr<const CancelToken> token,
+                                 std::unique_ptr<LateIndexPreparation> preparation)
     : m_index(std::move(index))
     , m_work(std::make_shared<Work>())
 {
+    m_work->preparation = std::move(preparation);
     for (const QList<NoteItem>& batch : std::as_const(batches)) {
         m_total += int(batch.size());
     }
@@ -56,6 +58,10 @@ void LateBatchFiling::run(const std::shared_ptr<Work>& work,
     // One sorted insert for them all: every insert walks the entries present.
     work->copy.FileBuiltEntries(work->built);
     work->filed = true;
+    if (work->preparation && !(token && token->isCanceled())) {
+        work->preparation->prepare(work->copy);
+        work->prepared = true;
+    }
 }
 
 LateBatchFiling::Ending LateBatchFiling::finish(QStringList* errors)
@@ -68,6 +74,9 @@ LateBatchFiling::Ending LateBatchFiling::finish(QStringList* errors)
     }
     if (m_work->filed && m_index->changeCount() == m_changesAtStart) {
         auto replaced = std::make_shared<IndexObject>(std::exchange(*m_index, std::move(m_work->copy)));
+        if (m_work->prepared) {
+            m_work->preparation->adopt();
+        }
         // The replaced arrays and the list of built entries are let go of away
         // from the GUI thread (milliseconds at 100,000 notes): their entries
         // live on in the new arrays, only the lists themselves go.
@@ -79,6 +88,7 @@ LateBatchFiling::Ending LateBatchFiling::finish(QStringList* errors)
     }
     const bool filed = m_work->filed;
     m_index->FileBuiltEntries(std::exchange(m_work->built, {}));
-    m_work.reset();
+    // What was prepared for the dropped copy goes unused, away from here.
+    QThreadPool::globalInstance()->start([work = std::move(m_work)]() mutable { work.reset(); });
     return filed ? Ending::FiledAfterChange : Ending::Stopped;
 }

@@ -2,6 +2,7 @@
 
 #include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/LateIndexPreparation.h"
 #include "core/model/NoteItem.h"
 
 #include <QFuture>
@@ -26,6 +27,9 @@ class CancelToken;
 // entries are filed into the installed index the slower way, after the change:
 // the result is what filing them one at a time would give. A stopped worker
 // files nothing; the entries it built whole are filed that way too.
+//
+// A preparation, when given, runs on the worker after the filing and is
+// adopted only on a swap: the copy it was made for is then the index.
 class LateBatchFiling
 {
 public:
@@ -43,7 +47,8 @@ public:
     // batches: filed in this order, each in its own order.
     LateBatchFiling(std::shared_ptr<IndexObject> index,
                     QList<QList<NoteItem>> batches,
-                    std::shared_ptr<const CancelToken> token);
+                    std::shared_ptr<const CancelToken> token,
+                    std::unique_ptr<LateIndexPreparation> preparation = nullptr);
     // Waits for the worker; the installed index is left as it is.
     ~LateBatchFiling();
     LateBatchFiling(const LateBatchFiling&) = delete;
@@ -65,7 +70,9 @@ private:
         IndexObject copy;
         QList<IndexEntryBuilder::Built> built;
         QStringList errors;
+        std::unique_ptr<LateIndexPreparation> preparation;
         bool filed = false;
+        bool prepared = false;
         std::atomic<int> progress = 0;
     };
 

@@ -1,6 +1,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 
 #include "core/app/ScopedFlag.h"
+#include "core/browser/BrowserListPriming.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexUpkeep.h"
@@ -14,6 +15,7 @@
 #include "core/ui/LoadBarGeometry.h"
 #include "gui/app/App.h"
 #include "gui/help/SplashWindow.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowFrame.h"
 #include "gui/mainwin/MainWindowHelpCommands.h"
@@ -297,6 +299,23 @@ void MainWindowLoading::refillKeepingPlace()
     for (qsizetype i = 0; i < lists.size(); ++i) {
         view.setScrollPosition(lists.at(i), scrolled.at(i));
     }
+}
+
+std::unique_ptr<LateIndexPreparation> MainWindowLoading::prepareRefill()
+{
+    BrowserPane* pane = m_window.browserPane();
+    if (!pane || !pane->listCache().isEnabled()) {
+        return nullptr;
+    }
+    // Saves, status changes and unlocking wait for the load, so the strip
+    // the refill reads is the one now; a details fill sorts newest first.
+    MainWindowSaveRefresh view(m_window);
+    BrowserListPriming::Request request;
+    request.status = view.GetStatus();
+    request.showEncrypted = view.isUnlocked();
+    request.detailsDateCol = m_app.DetailsDateCol;
+    request.direction = -1;
+    return std::make_unique<BrowserListPriming>(pane->listCache(), request);
 }
 
 void MainWindowLoading::runStartupFollowUps()

@@ -68,6 +68,7 @@ public:
     void setLoadBarValue(int value) override;
     void hideLoadBar() override;
     void refillKeepingPlace() override;
+    std::unique_ptr<LateIndexPreparation> prepareRefill() override;
     void runStartupFollowUps() override;
     void setIndexNeedsRebuild(bool needed) override { m_needsRebuild = needed; }
     void openDocument(const QString& path) override;
