@@ -82,10 +82,7 @@ void DetailsTableModel::fill(const QList<dObjectPtr>& entries, int sortDirection
     m_rowOfEntry = m_order;
     m_shownDateCol = m_detailsDateCol;
     updateHeadings();
-    m_keyMapsBuilt = false;
-    m_entryOfPath.clear();
-    m_entryOfId.clear();
-    m_pathLookups = 0;
+    forgetLookups();
     if (sortDirection == -1 || sortDirection == 1) {
         m_directionOf.insert(sortColumn, sortDirection);
     }
@@ -196,16 +193,26 @@ bool DetailsTableModel::updateInPlace(const QList<dObjectPtr>& entries, int sort
         m_order.insert(m_order.begin() + row, entry);
         endInsertRows();
     }
-    m_rowOfEntry.assign(m_order.size(), 0);
-    for (std::size_t row = 0; row < m_order.size(); ++row) {
-        m_rowOfEntry[std::size_t(m_order[row])] = int(row);
-    }
+    rowsRenumbered();
+    m_directionOf.insert(sortColumn, direction);
+    return true;
+}
+
+void DetailsTableModel::forgetLookups()
+{
     m_keyMapsBuilt = false;
     m_entryOfPath.clear();
     m_entryOfId.clear();
     m_pathLookups = 0;
-    m_directionOf.insert(sortColumn, direction);
-    return true;
+}
+
+void DetailsTableModel::rowsRenumbered()
+{
+    m_rowOfEntry.assign(m_order.size(), 0);
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        m_rowOfEntry[std::size_t(m_order[row])] = int(row);
+    }
+    forgetLookups();
 }
 
 int DetailsTableModel::replaceEntry(const dObjectPtr& before, const dObjectPtr& after, qsizetype place)
@@ -254,14 +261,7 @@ int DetailsTableModel::replaceEntry(const dObjectPtr& before, const dObjectPtr& 
     }
     order.insert(order.begin() + newRow, int(place));
     m_order = std::move(order);
-    m_rowOfEntry.assign(m_order.size(), 0);
-    for (std::size_t row = 0; row < m_order.size(); ++row) {
-        m_rowOfEntry[std::size_t(m_order[row])] = int(row);
-    }
-    m_keyMapsBuilt = false;
-    m_entryOfPath.clear();
-    m_entryOfId.clear();
-    m_pathLookups = 0;
+    rowsRenumbered();
     if (moves) {
         endMoveRows();
     } else {

@@ -116,6 +116,10 @@ private:
     int scanForPath(const QString& path) const;
     int insertionRow(const std::vector<int>& order, int entry) const;
     void updateHeadings();
+    // After the rows' entries changed: the lookups by key and path start again.
+    void forgetLookups();
+    // After m_order changed: the entry-to-row map follows it.
+    void rowsRenumbered();
 
     QList<dObjectPtr> m_entries; // in query order
     std::vector<int> m_order; // row -> entry

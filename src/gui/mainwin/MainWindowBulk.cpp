@@ -309,26 +309,12 @@ void MainWindowBulk::refreshBrowser()
     if (!browser) {
         return;
     }
-    using List = SaveRefreshView::List;
     MainWindowSaveRefresh view(m_window);
     const QStringList selected = selectedPaths();
     const QList<QPair<QString, QString>> selectedToDos = this->selectedToDos();
     {
         ScopedFlag kill(m_window.KillChangeEvent);
-        BrowserTableState state;
-        state.category = view.selectedText(List::Category);
-        state.title = view.selectedText(List::Title);
-        state.status = view.GetStatus();
-        state.searchString = view.GetText();
-        state.focusName = view.focusName();
-        state.isUnlocked = view.isUnlocked();
-        state.isToDo = view.GetToDoState();
-        state.isFlagged = view.GetFlagState();
-        if (view.GetSearchFieldState() && !state.searchString.isEmpty()) {
-            view.Search(true, false);
-        } else {
-            view.SetTableState(state);
-        }
+        view.refillAsShown();
     }
     if (IndexObject* index = m_window.loading().thisIndex()) {
         index->RebuildKeywordList();

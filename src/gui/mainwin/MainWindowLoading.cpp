@@ -279,21 +279,7 @@ void MainWindowLoading::refillKeepingPlace()
     }
     {
         ScopedFlag kill(m_window.KillChangeEvent);
-        BrowserTableState state;
-        state.category = view.selectedText(List::Category);
-        state.title = view.selectedText(List::Title);
-        state.status = view.GetStatus();
-        state.searchString = view.GetText();
-        state.focusName = view.focusName();
-        state.isUnlocked = view.isUnlocked();
-        state.isToDo = view.GetToDoState();
-        state.isFlagged = view.GetFlagState();
-        state.path = view.previewPanePath();
-        if (view.GetSearchFieldState() && !state.searchString.isEmpty()) {
-            view.Search(true, false);
-        } else {
-            view.SetTableState(state);
-        }
+        view.refillAsShown(view.previewPanePath());
         view.sortDetails(column, direction);
     }
     for (qsizetype i = 0; i < lists.size(); ++i) {

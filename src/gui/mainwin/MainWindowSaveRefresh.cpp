@@ -308,3 +308,22 @@ void MainWindowSaveRefresh::HistoryUpdate()
         history->HistoryUpdate();
     }
 }
+
+void MainWindowSaveRefresh::refillAsShown(const QString& path)
+{
+    BrowserTableState state;
+    state.category = selectedText(List::Category);
+    state.title = selectedText(List::Title);
+    state.status = GetStatus();
+    state.searchString = GetText();
+    state.focusName = focusName();
+    state.isUnlocked = isUnlocked();
+    state.isToDo = GetToDoState();
+    state.isFlagged = GetFlagState();
+    state.path = path;
+    if (GetSearchFieldState() && !state.searchString.isEmpty()) {
+        Search(true, false);
+    } else {
+        SetTableState(state);
+    }
+}

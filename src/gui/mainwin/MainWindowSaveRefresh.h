@@ -40,6 +40,11 @@ public:
     void ManageCurrentGlobals(int mode, const NoteItem* note) override;
     void HistoryUpdate() override;
 
+    // Refills the lists as they stand (the caller holds the change events):
+    // the search again while the field searches, otherwise the strip's and
+    // the lists' state. path: the note to show again, when one is.
+    void refillAsShown(const QString& path = QString());
+
 private:
     QTreeView* view(List list) const;
 
