@@ -1,5 +1,6 @@
 #include "core/index/IndexQuery.h"
 
+#include "core/index/BytePairMask.h"
 #include "core/index/DistinctNames.h"
 #include "core/index/FoldedText.h"
 #include "core/index/IndexLists.h"
@@ -43,6 +44,8 @@ public:
             if (!term.isEmpty()) {
                 m_matchers.append(QStringMatcher(term, Qt::CaseInsensitive));
                 m_folded.append(FoldedText::Needle(term));
+                m_pairs.append(BytePairMask::of(FoldedText::fold(term)));
+                m_shortPairs.append(m_pairs.last().shortForm());
                 // No field holds NUL, so such a term is found nowhere.
                 m_neverFound = m_neverFound || term.contains(QChar(0));
             }
@@ -69,8 +72,13 @@ public:
             }
             // No term holds NUL, so one found in the joined fields lies
             // within one field: the search text or one of the others.
-            for (const FoldedText::Needle& term : m_folded) {
-                if (!term.foundIn(record.SearchString.folded()) && !term.foundIn(record.foldedText)) {
+            // A text is read only where its byte pairs allow the term.
+            const SearchText& text = record.SearchString;
+            for (qsizetype i = 0; i < m_folded.size(); ++i) {
+                const FoldedText::Needle& term = m_folded.at(i);
+                if (!(text.pairs().mayHold(m_pairs.at(i)) && term.foundIn(text.folded()))
+                    && !(BytePairMask::mayHold(record.foldedPairs, m_shortPairs.at(i))
+                         && term.foundIn(record.foldedText))) {
                     return false;
                 }
             }
@@ -90,6 +98,8 @@ private:
 
     QList<QStringMatcher> m_matchers;
     QList<FoldedText::Needle> m_folded;
+    QList<BytePairMask> m_pairs; // of each folded term
+    QList<quint64> m_shortPairs; // their short forms, for the other fields
     bool m_neverFound = false;
     QString m_scope;
     bool m_anyField = true;
@@ -128,7 +138,7 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
 // The candidates that keep accepts, in order: contiguous blocks scanned on
 // the pool's threads, each into its own list, joined at the end. Records lie
 // scattered in memory, so each thread asks for the records some steps ahead,
-// and then for their search texts, before it reaches them.
+// and then for their search texts' byte pairs, before it reaches them.
 template <typename Keep>
 QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>& records, const Keep& keep)
 {
@@ -146,7 +156,9 @@ QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>
                 __builtin_prefetch(records.at(candidates.at(i + kAhead)).get());
             }
             if (i + kAhead / 2 < end) {
-                __builtin_prefetch(records.at(candidates.at(i + kAhead / 2))->SearchString.folded().constData());
+                const BytePairMask* pairs = &records.at(candidates.at(i + kAhead / 2))->SearchString.pairs();
+                __builtin_prefetch(pairs);
+                __builtin_prefetch(reinterpret_cast<const char*>(pairs) + 64);
             }
             if (keep(candidates.at(i))) {
                 part.append(candidates.at(i));

@@ -7,6 +7,7 @@
 void SearchText::assign(QStringView text)
 {
     m_folded = FoldedText::fold(text);
+    m_pairs = BytePairMask::of(m_folded);
     m_cased.clear();
     m_written.clear();
     // Gathered per thread and copied at their size, as the folded text is.

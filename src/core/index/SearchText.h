@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/index/BytePairMask.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -32,6 +34,8 @@ public:
     // The folded text, as FoldedText::fold gives it.
     const QByteArray& folded() const { return m_folded; }
     bool isEmpty() const { return m_folded.isEmpty(); }
+    // The byte pairs of the folded text, which a search reads before the text.
+    const BytePairMask& pairs() const { return m_pairs; }
 
     friend bool operator==(const SearchText& a, const SearchText& b)
     {
@@ -48,6 +52,7 @@ private:
     };
 
     QByteArray m_folded;
+    BytePairMask m_pairs; // made with m_folded, of it
     QList<Cased> m_cased;
     QString m_written; // set only when the changes would take more room than the text
 };

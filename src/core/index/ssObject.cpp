@@ -1,5 +1,6 @@
 #include "core/index/ssObject.h"
 
+#include "core/index/BytePairMask.h"
 #include "core/index/FoldedText.h"
 #include "core/text/CodePoints.h"
 
@@ -45,4 +46,5 @@ void ssObject::foldSearchText()
         FoldedText::append(folded, *field);
     }
     foldedText = QByteArray(folded.constData(), folded.size());
+    foldedPairs = BytePairMask::of(foldedText).shortForm();
 }

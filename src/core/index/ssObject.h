@@ -25,6 +25,8 @@ public:
     int cID = 0;
     int tID = 0;
     int dID = 0;
+    // The byte pairs of foldedText (BytePairMask's short form), made with it.
+    quint64 foldedPairs = 0;
     QString Encrypted;
     QString eState;
     SearchText SearchString; // without its "[n]" prefix

@@ -5,7 +5,6 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/preview/PreviewDisplayRecord.h"
-#include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/PreviewSaving.h"
 #include "gui/attachments/AttachmentListModel.h"
@@ -18,6 +17,7 @@
 #include "gui/mainwin/PreviewStatusButtons.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewToDoList.h"
+#include "gui/text/HeldScrollText.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/windows/ControlEventFilter.h"
 
@@ -328,7 +328,7 @@ void PreviewPane::apply(const PreviewDisplayRecord& record)
     }
 
     c.theNotes->setPlaceholderText(QString());
-    StyleRunString::SetStyleString(*c.theNotes->document(), record.noteText, record.styleString);
+    HeldScrollText::setStyledText(*c.theNotes, record.noteText, record.styleString);
     // An undo must never bring back another note's text.
     m_editing->textReplaced();
 
