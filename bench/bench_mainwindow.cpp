@@ -865,7 +865,6 @@ public:
     void search()
     {
         MainWindow* window = m_desktop->window();
-        QuillmarControls* strip = window->controls().TopControls;
         auto* field = window->findChild<QLineEdit*>(QStringLiteral("SearchField"));
         auto* timer = window->findChild<QTimer*>(QStringLiteral("SearchTimer"));
         check(field && timer, QStringLiteral("the search field and its timer"));
