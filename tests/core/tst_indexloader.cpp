@@ -260,8 +260,17 @@ private Q_SLOTS:
         // Other), all findable.
         const QList<int> statuses = m_view.index->statusList();
         const qsizetype late = statuses.size() - kFirstOpen;
-        QVERIFY(late > 0);
-        QVERIFY(late % LateBatchFiling::kStep == 0 || late == 5000 - kFirstOpen);
+        // Each batch (the rest's Open notes, Closed, Other) is built in whole
+        // steps of its own, so a stop lands on one of their ends.
+        QList<qsizetype> stepEnds;
+        qsizetype filed = 0;
+        for (const qsizetype batch : { qsizetype(2000 - kFirstOpen), qsizetype(2000), qsizetype(1000) }) {
+            for (qsizetype from = 0; from < batch; from += LateBatchFiling::kStep) {
+                filed += std::min<qsizetype>(LateBatchFiling::kStep, batch - from);
+                stepEnds.append(filed);
+            }
+        }
+        QVERIFY2(stepEnds.contains(late), qPrintable(QString::number(late)));
         const qsizetype open = kFirstOpen + std::min<qsizetype>(late, 2000 - kFirstOpen);
         const qsizetype closed = std::min<qsizetype>(statuses.size() - open, 2000);
         QCOMPARE(statuses,
