@@ -260,11 +260,15 @@ private Q_SLOTS:
         // Other), all findable.
         const QList<int> statuses = m_view.index->statusList();
         const qsizetype late = statuses.size() - kFirstOpen;
-        // Each batch (the rest's Open notes, Closed, Other) is built in whole
-        // steps of its own, so a stop lands on one of their ends.
+        // Each late batch is built in whole steps of its own, so a stop lands
+        // on one of their ends: the rest's Open notes, then the Closed notes
+        // of the first entries and of the rest, then the Other notes likewise
+        // (each copy holds two Open, two Closed and one Other note).
+        const qsizetype firstCopies = IndexLoader::kFirstEntries / 5;
+        const qsizetype restCopies = 1000 - firstCopies;
         QList<qsizetype> stepEnds;
         qsizetype filed = 0;
-        for (const qsizetype batch : { qsizetype(2000 - kFirstOpen), qsizetype(2000), qsizetype(1000) }) {
+        for (const qsizetype batch : { 2 * restCopies, 2 * firstCopies, 2 * restCopies, firstCopies, restCopies }) {
             for (qsizetype from = 0; from < batch; from += LateBatchFiling::kStep) {
                 filed += std::min<qsizetype>(LateBatchFiling::kStep, batch - from);
                 stepEnds.append(filed);
