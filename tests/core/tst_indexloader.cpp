@@ -196,6 +196,8 @@ private Q_SLOTS:
                                 "show",
                                 "loadBar:3",
                                 "hideLoadBar",
+                                // The Closed and Other notes came after the window showed.
+                                "refill:5",
                                 "followUps",
                                 "loading:0" }));
         QCOMPARE(m_view.statuses(), QStringLiteral("00112"));

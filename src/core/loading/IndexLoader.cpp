@@ -268,7 +268,9 @@ void IndexLoader::onLateFiled()
         return; // stopped from the bar's update: everything stays, whole
     }
     m_view.hideLoadBar();
-    if (m_lateOpen) {
+    // Closed and Other notes count too: a search typed while the rest loaded
+    // looks at every status.
+    if (m_lateTotal > 0) {
         m_view.refillKeepingPlace();
     }
     // The follow-ups get a turn of their own, after the lists' refill.

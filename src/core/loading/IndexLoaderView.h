@@ -30,7 +30,7 @@ public:
     virtual void showLoadBar(int maximum) = 0;
     virtual void setLoadBarValue(int value) = 0;
     virtual void hideLoadBar() = 0;
-    // Open notes came after the window showed: the lists are filled again,
+    // Notes came after the window showed: the lists are filled again,
     // keeping the user's selection, sort and scroll places.
     virtual void refillKeepingPlace() = 0;
     // What the late notes' worker may make ready for that refill; none by default.
