@@ -1,5 +1,6 @@
 #include "core/output/ToDoPageLayout.h"
 
+#include <QRect>
 #include <QTest>
 
 namespace {
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void emptyListsGiveOneFooterSheet();
     void oversizeEntryEnds();
     void entryDrawing();
+    void tickStaysInsideItsBox_data();
+    void tickStaysInsideItsBox();
 };
 
 void TestToDoPageLayout::continuedOnlyOnASheetsFirstHeading()
@@ -174,9 +177,49 @@ void TestToDoPageLayout::entryDrawing()
     QCOMPARE(heading.y, 15 + 26);
     // The entry's baseline is one line (10 + 5) lower: 56.
     QCOMPARE(r.ops.at(1), (Op { Op::Rect, 36, 46, 0, 0, 10, 10, QString(), false, false, 0 }));
-    QCOMPARE(r.ops.at(2), (Op { Op::Line, 36, 46, 41, 56, 0, 0, QString(), false, false, 0 }));
-    QCOMPARE(r.ops.at(3), (Op { Op::Line, 41, 56, 46, 41, 0, 0, QString(), false, false, 0 }));
+    QCOMPARE(r.ops.at(2), (Op { Op::Line, 38, 51, 40, 54, 0, 0, QString(), false, false, 0 }));
+    QCOMPARE(r.ops.at(3), (Op { Op::Line, 40, 54, 44, 48, 0, 0, QString(), false, false, 0 }));
     QCOMPARE(r.ops.at(4), (Op { Op::Text, 51, 56, 0, 0, 300, 0, QStringLiteral("x"), false, false, 0 }));
+}
+
+void TestToDoPageLayout::tickStaysInsideItsBox_data()
+{
+    QTest::addColumn<int>("textSize");
+    QTest::newRow("small print") << 6;
+    QTest::newRow("the default size") << 12;
+    QTest::newRow("large print") << 24;
+}
+
+void TestToDoPageLayout::tickStaysInsideItsBox()
+{
+    QFETCH(int, textSize);
+    ToDoPageLayout::Metrics m = metrics();
+    m.textSize = textSize;
+    m.textHeight = textSize;
+    const ToDoPageLayout::Result r
+        = ToDoPageLayout::layOut({ entry(QStringLiteral("G"), QStringLiteral("x"), true) }, true, footer, m, page());
+    QList<Op> ticks;
+    QRect box;
+    for (const Op& op : r.ops) {
+        if (op.kind == Op::Rect) {
+            box = QRect(op.x, op.y, op.width + 1, op.height + 1);
+        } else if (op.kind == Op::Line) {
+            ticks.append(op);
+        }
+    }
+    QCOMPARE(ticks.size(), 2);
+    for (const Op& tick : std::as_const(ticks)) {
+        QVERIFY2(box.contains(tick.x, tick.y) && box.contains(tick.x2, tick.y2),
+                 qPrintable(QStringLiteral("%1,%2 to %3,%4 outside %5,%6 %7x%8")
+                                .arg(tick.x)
+                                .arg(tick.y)
+                                .arg(tick.x2)
+                                .arg(tick.y2)
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestToDoPageLayout)

@@ -1,12 +1,13 @@
 #include "core/output/ToDoPageLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double LineGap = 5;
 constexpr double GroupGap = 12;
 constexpr double TopOffset = 3;
 constexpr double FitFactor = 2.5;
-constexpr int TickOvershoot = 5;
 
 class Layout
 {
@@ -177,9 +178,14 @@ ToDoPageLayout::Result ToDoPageLayout::layOut(const QList<ToDoPrintEntry>& entri
         if (!skip) {
             out.rect(page.marginLeft, top, s, s);
             if (entry.done) {
-                const int x2 = page.marginLeft + s / 2;
-                out.line(page.marginLeft, top, x2, top + s);
-                out.line(x2, top + s, x2 + s / 2, top - TickOvershoot);
+                // The tick keeps inside its box, clear of the outline, at any size.
+                const int inset = std::max(1, s / 5);
+                const int left = page.marginLeft + inset;
+                const int right = page.marginLeft + s - inset;
+                const int bottom = top + s - inset;
+                const int corner = page.marginLeft + (s * 2) / 5;
+                out.line(left, top + s / 2, corner, bottom);
+                out.line(corner, bottom, right, top + inset);
             }
             out.text(page.marginLeft + s + 5, baseline, entry.line, width, false, false);
         }
