@@ -1,3 +1,4 @@
+#include "core/attachments/AttachmentReference.h"
 #include "core/files/FileOps.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/output/ExportRun.h"
@@ -10,6 +11,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +45,8 @@ QStringList filesIn(const QString& folder)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ExportRun::Kind)
+
 class TestExportRun : public QObject
 {
     Q_OBJECT
@@ -55,6 +59,8 @@ private Q_SLOTS:
     void newFileFailureLeavesNothing();
     void rtfSeriesMovesOnWhenANameIsTakenMeanwhile();
     void csvOfPlainAndEncryptedNotes();
+    void linksAndEmptyPrioritiesReadAsShown_data();
+    void linksAndEmptyPrioritiesReadAsShown();
     void lockedNotesAreLeftOut();
     void lockDuringTheRunLeavesOpenedNotesOut();
     void unreadableNotesAreCounted();
@@ -201,6 +207,59 @@ void TestExportRun::csvOfPlainAndEncryptedNotes()
     QVERIFY(Rfc4180Reader::read(TestFiles::contents(target), &records));
     QCOMPARE(records,
              (QList<QStringList> { { "Title", "Note" }, { "Plan", "Text of Plan" }, { "Secret", "Text of Secret" } }));
+}
+
+void TestExportRun::linksAndEmptyPrioritiesReadAsShown_data()
+{
+    QTest::addColumn<ExportRun::Kind>("kind");
+    QTest::newRow("comma-separated") << ExportRun::Kind::Csv;
+    QTest::newRow("tab-delimited") << ExportRun::Kind::Tab;
+}
+
+// A linked file is written by its name, as the note's attachment list shows
+// it, not as its stored reference; a to-do without a priority has an empty
+// priority cell, not the reader's "0".
+void TestExportRun::linksAndEmptyPrioritiesReadAsShown()
+{
+    QFETCH(ExportRun::Kind, kind);
+    const QString home = m_dir.filePath(QStringLiteral("home%1").arg(m_stored));
+    const QString linked = m_dir.filePath(QStringLiteral("elsewhere/Quote %1.pdf").arg(m_stored));
+    TestFiles::write(linked, "pdf");
+    NoteItem note = noteNamed(QStringLiteral("Work"), QStringLiteral("Offer"));
+    note.AttachmentPaths
+        = { AttachmentReference::make(home, linked), QStringLiteral(":Work:Offer:Attachments:Plan.txt") };
+    note.AttachmentPathKinds = { QStringLiteral("1"), QStringLiteral("0") };
+    note.AttachmentFlags = { QString(), QString() };
+    ToDoObject plain;
+    plain.todoText = QStringLiteral("Ring back");
+    ToDoObject urgent;
+    urgent.todoText = QStringLiteral("Sign");
+    urgent.priority = QStringLiteral("High");
+    note.ToDos = { plain, urgent };
+    const QString path = store(note);
+    QVERIFY(!AttachmentReference::displayName(home, note.AttachmentPaths.first()).contains(QLatin1Char('=')));
+
+    ExportRun::Request r = request(kind, { path }, QDir(m_out).filePath(QStringLiteral("Quillmar Export.txt")));
+    r.fields = { QStringLiteral("To-Dos"), QStringLiteral("Attachment Paths") };
+    r.homePath = home + QLatin1Char('/');
+    CancelToken token;
+    QCOMPARE(ExportRun::run(r, m_ops, m_cipher, token, {}).written, 1);
+    QList<QStringList> records;
+    const QByteArray bytes = TestFiles::contents(r.target);
+    if (kind == ExportRun::Kind::Csv) {
+        QVERIFY(Rfc4180Reader::read(bytes, &records));
+    } else {
+        for (const QByteArray& line : bytes.split('\n')) {
+            if (!line.isEmpty()) {
+                records.append(QString::fromUtf8(line).split(QLatin1Char('\t')));
+            }
+        }
+    }
+    QCOMPARE(records.size(), 2);
+    const QStringList& cells = records.at(1);
+    QCOMPARE(cells.mid(0, 6), (QStringList { "Open", "", "Ring back", "Open", "High", "Sign" }));
+    QCOMPARE(cells.at(30), QFileInfo(linked).fileName());
+    QCOMPARE(cells.at(31), QStringLiteral(":Work:Offer:Attachments:Plan.txt"));
 }
 
 void TestExportRun::lockedNotesAreLeftOut()

@@ -88,7 +88,7 @@ void TestExportText::columnsFollowTheFixedOrder()
     QFETCH(QStringList, header);
     QFETCH(QStringList, cells);
     QCOMPARE(ExportFields::headerCells(chosen), header);
-    QCOMPARE(ExportFields::cells(plan(), chosen), cells);
+    QCOMPARE(ExportFields::cells(plan(), chosen, QString()), cells);
 }
 
 void TestExportText::tabAndCsvLines_data()
@@ -117,8 +117,8 @@ void TestExportText::tabAndCsvLines()
     CsvWriter csvFile;
     tabFile.addRecord(ExportFields::headerCells(chosen));
     csvFile.addRecord(ExportFields::headerCells(chosen));
-    tabFile.addRecord(ExportFields::cells(note, chosen));
-    csvFile.addRecord(ExportFields::cells(note, chosen));
+    tabFile.addRecord(ExportFields::cells(note, chosen, QString()));
+    csvFile.addRecord(ExportFields::cells(note, chosen, QString()));
     QCOMPARE(tabFile.bytes(), tab);
     QCOMPARE(csvFile.bytes(), csv);
 }
@@ -150,13 +150,13 @@ void TestExportText::noteWithCommasAndLineBreaksReadsBackAsOneRecord()
     const QStringList chosen = fields("Title|Note|Attachment Paths");
     CsvWriter file;
     file.addRecord(ExportFields::headerCells(chosen));
-    file.addRecord(ExportFields::cells(note, chosen));
+    file.addRecord(ExportFields::cells(note, chosen, QString()));
 
     QList<QStringList> records;
     QVERIFY(Rfc4180Reader::read(file.bytes(), &records));
     QCOMPARE(records.size(), 2);
     QCOMPARE(records.at(0).size(), 12);
-    QCOMPARE(records.at(1), ExportFields::cells(note, chosen));
+    QCOMPARE(records.at(1), ExportFields::cells(note, chosen, QString()));
     QCOMPARE(records.at(1).at(1), note.Note);
     QCOMPARE(records.at(1).at(2), note.AttachmentPaths.at(0));
 }
@@ -180,7 +180,7 @@ void TestExportText::tabCellsLoseSeparators()
     // A title holds no separator of the file either.
     NoteItem note = plan();
     note.Title = text;
-    QCOMPARE(TabWriter::record(ExportFields::cells(note, fields("Title|Category"))),
+    QCOMPARE(TabWriter::record(ExportFields::cells(note, fields("Title|Category"), QString())),
              QStringLiteral("Work\t%1\n").arg(cell).toUtf8());
 }
 
@@ -193,14 +193,14 @@ void TestExportText::toDosGiveThirtyCellsAndTheFirstTen()
     QCOMPARE(header.last(), QStringLiteral("To-Do Text 10"));
 
     NoteItem none = plan();
-    QCOMPARE(ExportFields::cells(none, chosen).size(), 31);
-    QCOMPARE(ExportFields::cells(none, chosen).mid(1), QStringList(30, QString()));
+    QCOMPARE(ExportFields::cells(none, chosen, QString()).size(), 31);
+    QCOMPARE(ExportFields::cells(none, chosen, QString()).mid(1), QStringList(30, QString()));
 
     NoteItem twelve = plan();
     for (int n = 1; n <= 12; ++n) {
         twelve.ToDos.append(toDo(n, n % 2 == 0));
     }
-    const QStringList cells = ExportFields::cells(twelve, chosen);
+    const QStringList cells = ExportFields::cells(twelve, chosen, QString());
     QCOMPARE(cells.size(), 31);
     QCOMPARE(cells.mid(1, 6), fields("Open|High|step 1|Closed|High|step 2"));
     QCOMPARE(cells.last(), QStringLiteral("step 10"));
@@ -216,7 +216,7 @@ void TestExportText::attachmentPathsGiveTenCells()
     for (int n = 1; n <= 12; ++n) {
         note.AttachmentPaths.append(QStringLiteral("/a/%1").arg(n));
     }
-    const QStringList cells = ExportFields::cells(note, chosen);
+    const QStringList cells = ExportFields::cells(note, chosen, QString());
     QCOMPARE(cells.size(), 10);
     QCOMPARE(cells.last(), QStringLiteral("/a/10"));
 }
@@ -239,7 +239,7 @@ void TestExportText::versionText()
     QCOMPARE(ExportFields::versionText(version), text);
     NoteItem note = plan();
     note.Version = version;
-    QCOMPARE(ExportFields::cells(note, fields("Save Version")), QStringList { text });
+    QCOMPARE(ExportFields::cells(note, fields("Save Version"), QString()), QStringList { text });
 }
 
 void TestExportText::utf8WithoutByteOrderMark()
@@ -247,8 +247,8 @@ void TestExportText::utf8WithoutByteOrderMark()
     NoteItem note = plan();
     note.Title = QStringLiteral("Caf\u00e9 \U0001F600");
     const QByteArray expected = "\"Caf\xc3\xa9 \xf0\x9f\x98\x80\"\r\n";
-    QCOMPARE(CsvWriter::record(ExportFields::cells(note, fields("Title"))), expected);
-    QCOMPARE(TabWriter::record(ExportFields::cells(note, fields("Title"))),
+    QCOMPARE(CsvWriter::record(ExportFields::cells(note, fields("Title"), QString())), expected);
+    QCOMPARE(TabWriter::record(ExportFields::cells(note, fields("Title"), QString())),
              QByteArray("Caf\xc3\xa9 \xf0\x9f\x98\x80\n"));
     QVERIFY(!CsvWriter::record({ QStringLiteral("a") }).startsWith("\xef\xbb\xbf"));
 }

@@ -1,5 +1,6 @@
 #include "core/output/ExportFields.h"
 
+#include "core/attachments/AttachmentNames.h"
 #include "core/output/PrintReport.h"
 
 namespace {
@@ -19,6 +20,24 @@ QStringList inColumnOrder(const QStringList& chosen)
         }
     }
     return fields;
+}
+
+QString priorityText(const QString& stored)
+{
+    // The reader gives "0" for an empty priority element: no priority, and
+    // no number a spreadsheet would take for one.
+    return stored == QLatin1String("0") ? QString() : stored;
+}
+
+QString attachmentText(const NoteItem& note, qsizetype n, const QString& homePath)
+{
+    const QString& stored = note.AttachmentPaths.at(n);
+    const QString kind = note.AttachmentPathKinds.value(n);
+    // A link is stored as an encoded reference, which says nothing to a reader: its item's name stands instead.
+    if (kind == QLatin1String("1") || kind == QLatin1String("2")) {
+        return AttachmentNames::nameOf(stored, kind, homePath);
+    }
+    return stored;
 }
 
 } // namespace
@@ -80,7 +99,7 @@ QStringList ExportFields::headerCells(const QStringList& chosen)
     return cells;
 }
 
-QStringList ExportFields::cells(const NoteItem& note, const QStringList& chosen)
+QStringList ExportFields::cells(const NoteItem& note, const QStringList& chosen, const QString& homePath)
 {
     QStringList cells;
     for (const QString& field : inColumnOrder(chosen)) {
@@ -113,7 +132,7 @@ QStringList ExportFields::cells(const NoteItem& note, const QStringList& chosen)
                 if (n < note.ToDos.size()) {
                     const ToDoObject& toDo = note.ToDos.at(n);
                     cells.append(toDo.status ? QStringLiteral("Closed") : QStringLiteral("Open"));
-                    cells.append(toDo.priority);
+                    cells.append(priorityText(toDo.priority));
                     cells.append(toDo.todoText);
                 } else {
                     cells.append({ QString(), QString(), QString() });
@@ -121,7 +140,7 @@ QStringList ExportFields::cells(const NoteItem& note, const QStringList& chosen)
             }
         } else if (field == QLatin1String("Attachment Paths")) {
             for (int n = 0; n < kMaxAttachments; ++n) {
-                cells.append(n < note.AttachmentPaths.size() ? note.AttachmentPaths.at(n) : QString());
+                cells.append(n < note.AttachmentPaths.size() ? attachmentText(note, n, homePath) : QString());
             }
         }
     }

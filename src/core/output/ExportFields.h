@@ -20,8 +20,10 @@ public:
     // The header cells of the chosen fields; names that are no field are
     // left out. "To-Dos" gives 30 cells and "Attachment Paths" 10.
     static QStringList headerCells(const QStringList& chosen);
-    // The cells of one note for the chosen fields, in the same columns.
-    static QStringList cells(const NoteItem& note, const QStringList& chosen);
+    // The cells of one note for the chosen fields, in the same columns. A
+    // linked attachment is written as its item's name, found from homePath;
+    // a to-do without a priority as an empty cell.
+    static QStringList cells(const NoteItem& note, const QStringList& chosen, const QString& homePath);
 
     // 213 as "2.1.3": one digit per part.
     static QString versionText(qint32 version);

@@ -54,7 +54,7 @@ void ExportRun::writeText(const Request& request,
         Row row;
         row.read = read.outcome;
         if (read.outcome == ExportNoteReader::Outcome::Read) {
-            row.bytes = recordOf(request.kind, ExportFields::cells(read.note, request.fields));
+            row.bytes = recordOf(request.kind, ExportFields::cells(read.note, request.fields, request.homePath));
             row.opened = read.note.Encryption;
         }
         return row;

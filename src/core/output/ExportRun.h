@@ -37,6 +37,7 @@ public:
         QStringList paths; // stored paths, in the details table's order
         QStringList fields; // the chosen field names (text kinds)
         QString docsPath;
+        QString homePath; // what linked attachments are found from
         // The chosen file (text kinds, and RTF of one note); for RTF of several
         // notes the folder the files go into.
         QString target;

@@ -40,6 +40,7 @@ void MainWindowExport::_FileExport_Action()
     ExportJob::Setup setup;
     setup.paths = m_window.bulk().selectedPaths();
     setup.docsPath = m_app.QuillmarDocsPath;
+    setup.homePath = m_app.QuillmarFolderPath;
     setup.documentsFolder = m_app.prefsLocations.documentsFolder;
     setup.report.font = m_app.DefaultNoteFont;
     setup.report.size = m_app.DefaultNoteFontSize > 0 ? m_app.DefaultNoteFontSize : 12;

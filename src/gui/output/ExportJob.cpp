@@ -87,6 +87,7 @@ bool ExportJob::start()
     request.fields = window.Flds;
     request.paths = m_setup.paths;
     request.docsPath = m_setup.docsPath;
+    request.homePath = m_setup.homePath;
     request.report = m_setup.report;
     const bool chosen = request.kind == ExportRun::Kind::Rtf ? chooseRtfTarget(request) : chooseTextTarget(request);
     if (!chosen) {

@@ -42,6 +42,7 @@ public:
     {
         QStringList paths; // the notes, taken once, in the table's order
         QString docsPath;
+        QString homePath;
         QString documentsFolder; // where a single RTF file is first offered
         PrintReport::Options report;
         QWidget* mainWindow = nullptr; // the windows' parent and the progress window's anchor
