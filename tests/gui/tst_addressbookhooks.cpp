@@ -111,6 +111,7 @@ private Q_SLOTS:
     void menusGoOnToTheMainWindow();
     void noteTextLooksUpTheSelection();
     void previewTextLooksUpTheSelection();
+    void noteTextMakesANewEntry_data();
     void noteTextMakesANewEntry();
     void refusedEntryIsReported();
     void noteWindowsViewMenuOpensIt();
@@ -228,17 +229,38 @@ void TestAddressBookHooks::previewTextLooksUpTheSelection()
     QTRY_COMPARE(s.book()->rows().contactCount(), 1);
 }
 
+void TestAddressBookHooks::noteTextMakesANewEntry_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("notice");
+
+    // clang-format off
+    QTest::newRow("dashed phone, label")    << "John Smith 555-123-4567 (cell)" << "(555) 123-4567" << "(cell)" << "";
+    QTest::newRow("phone with blanks")      << "John Smith 555 123 4567"        << "(555) 123-4567" << "Work"   << "";
+    QTest::newRow("blanks, label")          << "John Smith 555 123 4567 (cell)" << "(555) 123-4567" << "(cell)" << "";
+    QTest::newRow("words that are no phone") << "John Smith about the plans"    << ""               << ""
+        << "The Address Book entry for John Smith was made with the name only.";
+    // clang-format on
+}
+
 void TestAddressBookHooks::noteTextMakesANewEntry()
 {
+    QFETCH(QString, selection);
+    QFETCH(QString, phone);
+    QFETCH(QString, label);
+    QFETCH(QString, notice);
+
     NoteWindowTextFixture f;
     NoteWindowsClosed closed;
     auto store = std::make_unique<RefusingContactsStore>();
     RefusingContactsStore* contacts = store.get();
     f.f->app.setContactsStore(std::move(store));
     NoteWindow* window = f.open(NoteWindowTextFixture::note(
-        QStringLiteral("Entries"), QStringLiteral("Ring John Smith 555-123-4567 (cell) soon")));
+        QStringLiteral("Entries"), QStringLiteral("Ring ") + selection + QStringLiteral(" soon")));
     QVERIFY(window);
-    selectWords(window->controls().theNotes, QStringLiteral("John Smith 555-123-4567 (cell)"));
+    selectWords(window->controls().theNotes, selection);
     std::unique_ptr<QMenu> menu(window->textTools().BuildCMForNotes());
     QStringList captions;
     for (const QAction* action : menu->actions()) {
@@ -251,9 +273,20 @@ void TestAddressBookHooks::noteTextMakesANewEntry()
     window->textTools().HandleCMForNotes(NoteTextCommand::CreateAddressEntry);
     QCOMPARE(contacts->contacts.size(), 1);
     QCOMPARE(contacts->contacts.first().name, QStringLiteral("John Smith"));
-    QCOMPARE(contacts->contacts.first().items.first().label, QStringLiteral("(cell)"));
-    QCOMPARE(contacts->contacts.first().items.first().value, QStringLiteral("(555) 123-4567"));
-    QVERIFY(f.f->dialogs->notices.isEmpty());
+    if (phone.isEmpty()) {
+        QVERIFY(contacts->contacts.first().items.isEmpty());
+    } else {
+        QCOMPARE(contacts->contacts.first().items.size(), 1);
+        QCOMPARE(contacts->contacts.first().items.first().label, label);
+        QCOMPARE(contacts->contacts.first().items.first().value, phone);
+    }
+    if (notice.isEmpty()) {
+        QVERIFY(f.f->dialogs->notices.isEmpty());
+    } else {
+        QCOMPARE(f.f->dialogs->notices.size(), 1);
+        QCOMPARE(f.f->dialogs->notices.first().message, notice);
+        QVERIFY(f.f->dialogs->notices.first().explanation.contains(QLatin1String("about the plans")));
+    }
 }
 
 void TestAddressBookHooks::refusedEntryIsReported()

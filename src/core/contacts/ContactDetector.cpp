@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 bool beginsWithCapital(const QString& word)
@@ -12,6 +14,39 @@ bool beginsWithCapital(const QString& word)
 bool inParentheses(const QString& word)
 {
     return word.startsWith(QLatin1Char('(')) && word.endsWith(QLatin1Char(')'));
+}
+
+// "555 123 4567", "+49 30 1234567 (home)": groups of digits after the name,
+// one blank apart, with an optional "+" first and a label in parentheses
+// after them; words past those are not looked at, as past the dashed form.
+// Three groups of 3, 3 and 4 digits are written as the dashed form is.
+bool spacedNumber(const QStringList& words, QString* phone, QString* label)
+{
+    QStringList groups;
+    int digits = 0;
+    for (const QString& word : words) {
+        const QStringView number
+            = groups.isEmpty() && word.startsWith(QLatin1Char('+')) ? QStringView(word).mid(1) : word;
+        if (number.isEmpty()
+            || !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            break;
+        }
+        groups.append(word);
+        digits += int(number.size());
+    }
+    if (groups.size() < 2 || digits < 7 || digits > 15) {
+        return false;
+    }
+    if (words.size() > groups.size() && inParentheses(words.at(groups.size()))) {
+        *label = words.at(groups.size());
+    }
+    if (groups.size() == 3 && groups.at(0).size() == 3 && groups.at(1).size() == 3 && groups.at(2).size() == 4) {
+        *phone
+            = QLatin1Char('(') + groups.at(0) + QStringLiteral(") ") + groups.at(1) + QLatin1Char('-') + groups.at(2);
+    } else {
+        *phone = groups.join(QLatin1Char(' '));
+    }
+    return true;
 }
 
 } // namespace
@@ -62,6 +97,14 @@ ContactDetector::Contact ContactDetector::detect(const QString& text)
         contact.phoneFound = true;
         if (count >= 5 && inParentheses(word(5))) {
             contact.phoneLabel = word(5);
+        }
+    } else if (count >= 4) {
+        // The whole rest of the text, past the five words looked at above.
+        const QStringList rest = text.split(QLatin1Char(' ')).mid(2);
+        QString label = contact.phoneLabel;
+        if (spacedNumber(rest, &contact.phone, &label)) {
+            contact.phoneFound = true;
+            contact.phoneLabel = label;
         }
     }
     return contact;

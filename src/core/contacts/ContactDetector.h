@@ -6,8 +6,10 @@
 // it: "John Smith 555-123-4567 (cell)". The text is split into words at every
 // single blank (two blanks make an empty word; line breaks divide nothing).
 // Words 1 and 2 are the name when both begin with a capital A to Z; word 3
-// (and 4) may be a phone number, followed by a label in parentheses. Nothing
-// else is looked for, and a phone number without a name detects nothing.
+// (and 4) may be a phone number, followed by a label in parentheses; so may
+// the rest of the text when it is groups of digits one blank apart
+// ("555 123 4567"). Nothing else is looked for, and a phone number without a
+// name detects nothing.
 class ContactDetector
 {
 public:

@@ -13,10 +13,26 @@ bool NewContactEntry::create(const QString& selection, ContactsStore& contacts, 
 {
     const ContactDetector::Contact found = ContactDetector::detect(selection);
     if (!found.nameFound) {
+        NoticeRequest notice;
+        notice.message = tr("No name was found in the selected text, so no Address Book entry was made.");
+        notice.explanation = tr("Select a first and a last name, each beginning with a capital letter, and "
+                                "a phone number after them if you like: \"John Smith 555 123 4567 (cell)\".");
+        notice.icon = DialogIcon::Note;
+        dialogs.showNotice(notice);
         return false;
     }
     QString error;
     if (contacts.addContact(found.firstName, found.lastName, found.phone, found.email, found.phoneLabel, &error)) {
+        // Words past the name that gave no phone number would otherwise be lost without a word.
+        const QString name = found.firstName + QLatin1Char(' ') + found.lastName;
+        const QString rest = selection.mid(name.size()).trimmed();
+        if (!found.phoneFound && !rest.isEmpty()) {
+            NoticeRequest notice;
+            notice.message = tr("The Address Book entry for %1 was made with the name only.").arg(name);
+            notice.explanation = tr("No phone number was found in \"%1\".").arg(rest);
+            notice.icon = DialogIcon::Note;
+            dialogs.showNotice(notice);
+        }
         return true;
     }
     NoticeRequest notice;

@@ -8,7 +8,8 @@ class DialogSeam;
 
 // "Create new Address Book entry for <name>" of the note-text menus: the
 // name and phone found in selected note text become a new card of the
-// address book. A refusal is reported; success says nothing.
+// address book. A refusal, a text naming no one and words that gave no
+// phone number are reported; a whole entry says nothing.
 class NewContactEntry
 {
     Q_DECLARE_TR_FUNCTIONS(NewContactEntry)
@@ -16,6 +17,6 @@ class NewContactEntry
 public:
     // The name the menu item offers; empty when the text names no one.
     static QString nameFor(const QString& selection);
-    // False when the text names no one or the store refused (reported).
+    // False when the text names no one or the store refused (both reported).
     static bool create(const QString& selection, ContactsStore& contacts, DialogSeam& dialogs);
 };
