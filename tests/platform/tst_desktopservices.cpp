@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void linuxCopyIntoFolder_data();
     void linuxCopyIntoFolder();
     void linuxMissingItemsAreRefused();
+    void linuxMailWithoutAMailProgram_data();
+    void linuxMailWithoutAMailProgram();
     void otherFakes();
 };
 
@@ -203,6 +206,44 @@ void TestDesktopServices::linuxMissingItemsAreRefused()
     QVERIFY(!services.moveToTrash(missing, &error));
     QVERIFY(error.contains("File not found."));
     QVERIFY(!services.openUrl(QUrl::fromLocalFile(root.path()), &error));
+}
+
+void TestDesktopServices::linuxMailWithoutAMailProgram_data()
+{
+    QTest::addColumn<bool>("desktopTools");
+    QTest::newRow("the desktop names no mail program") << true;
+    QTest::newRow("no desktop tools to ask") << false;
+}
+
+// The desktop's opener starts with no mail program behind it and reports
+// nothing: the user is told instead, and the opener is not run.
+void TestDesktopServices::linuxMailWithoutAMailProgram()
+{
+    QFETCH(bool, desktopTools);
+    QTemporaryDir root;
+    const QString bin = root.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString opened = root.filePath("opened");
+    const auto script = [&bin](const char* name, const QByteArray& body) {
+        QFile file(QDir(bin).filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    if (desktopTools) {
+        script("xdg-mime", "exit 0\n");
+        script("xdg-open", "touch '" + QFile::encodeName(opened) + "'\n");
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    LinuxDesktopServices services;
+    QString error;
+    const bool started = services.openUrl(DesktopServices::mailtoUrl(QStringLiteral("ann@example.org")), &error);
+    qputenv("PATH", path);
+    QVERIFY(!started);
+    QVERIFY2(error.startsWith(QLatin1String("No mail program is set up")), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(opened));
 }
 
 void TestDesktopServices::otherFakes()

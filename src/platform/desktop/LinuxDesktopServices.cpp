@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <optional>
+
 namespace {
 
 bool fail(QString* error, const QString& text)
@@ -21,6 +23,26 @@ bool fail(QString* error, const QString& text)
 bool exists(const QString& path)
 {
     return QFileInfo::exists(path);
+}
+
+// The desktop's program for mailto addresses, as xdg-open would pick it;
+// nullopt when that cannot be asked. xdg-open itself starts whatever it finds
+// and reports nothing back, so a missing mail program is looked for first.
+std::optional<QString> mailProgram()
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
+    if (!query.waitForStarted(2000) || !query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit) {
+        query.kill();
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
+bool isMail(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -104,6 +126,15 @@ bool LinuxDesktopServices::moveToTrash(const QString& path, QString* error)
 
 bool LinuxDesktopServices::openAllowedUrl(const QUrl& url, QString* error)
 {
+    if (isMail(url)) {
+        const std::optional<QString> program = mailProgram();
+        if ((program && program->isEmpty()) || !QDesktopServices::openUrl(url)) {
+            return fail(error,
+                        tr("No mail program is set up on this computer, so the message could not be started.  "
+                           "Choose a mail program in your desktop's settings for default applications."));
+        }
+        return true;
+    }
     if (!QDesktopServices::openUrl(url)) {
         return fail(error, tr("No application could open \"%1\".").arg(url.toDisplayString()));
     }
