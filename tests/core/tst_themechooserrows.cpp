@@ -76,7 +76,7 @@ void TestThemeChooserRows::openingSelectsTheLastMatch()
     QCOMPARE(current, 5);
     settings.WindowTheme = QStringLiteral("built-in cool");
     ThemeChooserRows::openingRows(settings, &current);
-    QCOMPARE(current, 3);
+    QCOMPARE(current, 1);
 }
 
 void TestThemeChooserRows::commandsAreRowsOfTheirOwn()

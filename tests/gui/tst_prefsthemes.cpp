@@ -25,7 +25,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -242,32 +244,30 @@ void TestPrefsThemes::chooserWithBuiltInsOnly()
     Started s;
     QVERIFY(s.start());
     s.app().WindowTheme = QStringLiteral("Built-in Light");
+    const QStringList rows { "Built-in Standard",  "Built-in Cool",    "Built-in Dark",
+                             "Built-in Light",     "Built-in Classic", "-",
+                             "Create New Theme..." };
     PrefsWindow* prefs = s.openPrefs();
     auto* chooser = find<QComboBox>(prefs, "ThemeName");
-    QCOMPARE(rowsOf(chooser),
-             QStringList({ "Built-in Standard",
-                           "Built-in Dark",
-                           "Built-in Light",
-                           "Built-in Cool",
-                           "Built-in Classic",
-                           "-",
-                           "Create New Theme..." }));
-    QCOMPARE(chooser->currentIndex(), 2);
+    QCOMPARE(rowsOf(chooser), rows);
+    QCOMPARE(chooser->currentIndex(), 3);
     QCOMPARE(prefs->contentHeight(), 401);
     QCOMPARE(editingEnabled(prefs), 0);
 
+    // The order stays through a choice, a closing and the next opening.
     choose(chooser, QStringLiteral("Built-in Cool"));
     QCOMPARE(s.app().WindowTheme, QStringLiteral("Built-in Cool"));
-    QCOMPARE(rowsOf(chooser),
-             QStringList({ "Built-in Standard",
-                           "Built-in Cool",
-                           "Built-in Dark",
-                           "Built-in Light",
-                           "Built-in Classic",
-                           "-",
-                           "Create New Theme..." }));
+    QCOMPARE(rowsOf(chooser), rows);
     QCOMPARE(chooser->currentText(), QStringLiteral("Built-in Cool"));
     QCOMPARE(prefs->contentHeight(), 401);
+    const QPointer<PrefsWindow> closed(prefs);
+    prefs->close();
+    QTRY_VERIFY(!closed);
+    s.app().WindowTheme = QStringLiteral("Built-in Classic");
+    prefs = s.openPrefs();
+    chooser = find<QComboBox>(prefs, "ThemeName");
+    QCOMPARE(rowsOf(chooser), rows);
+    QCOMPARE(chooser->currentText(), QStringLiteral("Built-in Classic"));
     prefs->close();
 }
 
@@ -488,9 +488,20 @@ void TestPrefsThemes::popUpRowsAndPlace()
     QCOMPARE(picker->SelColor, QColor(0xAB, 0xCD, 0xEF));
     QTableWidget* list = picker->PopupListBox();
     QCOMPARE(picker->height(), list->rowHeight(0) * 14 + 10);
-    // At the swatch's top and mid-width: (510 + 27, 478) in the window's content.
+    // At the swatch's top and mid-width, (510 + 27, 478) in the window's
+    // content, unless that would cross the screen's edge: then moved in
+    // just far enough to lie whole on the screen.
     const QPoint corner = prefs->centralWidget()->mapFromGlobal(picker->geometry().topLeft());
-    QCOMPARE(corner, QPoint(537, 478));
+    const QRect screen = picker->screen()->availableGeometry();
+    const QRect wanted(prefs->centralWidget()->mapToGlobal(QPoint(537, 478)), picker->frameGeometry().size());
+    QVERIFY(screen.contains(picker->frameGeometry()));
+    if (screen.contains(wanted)) {
+        QCOMPARE(corner, QPoint(537, 478));
+    } else {
+        QVERIFY(corner.x() <= 537 && corner.y() <= 478);
+        QVERIFY(picker->frameGeometry().right() == screen.right()
+                || picker->frameGeometry().bottom() == screen.bottom());
+    }
     QVERIFY(picker->isModal());
     picker->reject();
     prefs->close();

@@ -18,7 +18,20 @@ QList<ThemeChooserRows::Row> ThemeChooserRows::openingRows(const AppSettings& se
     QList<Row> rows;
     const WindowThemeObject* current = WindowThemeObject::GetTheme(settings, QString());
     int found = 0;
-    for (const QString& name : WindowThemeObject::GetThemeNames(settings, 0)) {
+    // The built-in themes in their record order, then the user's in list
+    // order: the order the completed menu has, so that it never changes
+    // between openings or on a choice.
+    QStringList names;
+    const QStringList builtIn = WindowThemeObject::GetThemeNames(settings, -1);
+    for (const QString& name : WindowThemeObject::DefaultThemeNames()) {
+        for (const QString& stored : builtIn) {
+            if (stored.compare(name, Qt::CaseInsensitive) == 0) {
+                names.append(stored);
+            }
+        }
+    }
+    names += WindowThemeObject::GetThemeNames(settings, 1);
+    for (const QString& name : std::as_const(names)) {
         if (current && name.compare(current->Name, Qt::CaseInsensitive) == 0) {
             found = int(rows.size());
         }

@@ -33,8 +33,9 @@ public:
     static QString createNewCaption();
     static QString deleteCaption();
 
-    // The open step: every theme name in list order, and the row of the
-    // current theme (the last of several matches; 0 when none matches).
+    // The open step: every theme name, the built-in ones in their record
+    // order and then the user's in list order, and the row of the current
+    // theme (the last of several matches; 0 when none matches).
     static QList<Row> openingRows(const AppSettings& settings, int* currentRow);
     // The menu completed after a change: rows of more than five are rebuilt
     // from the five built-in names in their record order, shorter ones are

@@ -4,6 +4,7 @@
 #include "core/app/WindowThemeObject.h"
 #include "core/prefs/ThemeEditorRows.h"
 #include "gui/prefswin/ThemeSwatch.h"
+#include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/dialogs/ColorPickerWindow.h"
 
 #include <QHeaderView>
@@ -52,7 +53,10 @@ void ThemeColorPopup::ColorPopup(int kind, ThemeSwatch* swatch)
     }
     const QPoint inWindow = swatch->mapTo(content, QPoint(0, 0));
     const QPoint corner = content->mapToGlobal(inWindow + QPoint(swatch->width() / 2, 0));
-    picker->setGeometry(QRect(corner, QSize(picker->width(), height)));
+    picker->resize(picker->width(), height);
+    // A swatch low on the page would put the list past the screen's edge: it moves up, or shrinks, to stay whole.
+    const QMargins frame = ScreenPlacement::frameOf(picker);
+    ScreenPlacement::place(picker, corner - QPoint(frame.left(), frame.top()));
     m_picker = picker;
     QPointer<ThemeSwatch> pressed(swatch);
     connect(picker, &QDialog::finished, this, [this, picker, pressed] {
