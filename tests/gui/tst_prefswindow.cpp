@@ -1,3 +1,5 @@
+#include "core/help/HelpPageObj.h"
+#include "core/help/HelpStore.h"
 #include "core/index/IndexObject.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/notefile/NoteFileReader.h"
@@ -22,6 +24,8 @@
 #include "support/ManualCountdownTimer.h"
 #include "support/TempPrefsLocations.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +35,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -53,10 +59,9 @@ template <typename T> T* find(PrefsWindow* window, const char* name)
     return child;
 }
 
-// Continue, Select, and the folder named in the folder dialog.
+// Select, and the folder named in the folder dialog.
 void scriptFolderChoice(ScriptedDialogs& dialogs, const QString& folder)
 {
-    dialogs.pressCaption(QStringLiteral("Continue"));
     dialogs.pressCaption(QStringLiteral("Select"));
     dialogs.answer(Kind::Folder, folder);
 }
@@ -109,6 +114,10 @@ class TestPrefsWindow : public QObject
 
 private Q_SLOTS:
     void opensOverTheMainWindowOnHome();
+    void pageButtonsHaveNames_data();
+    void pageButtonsHaveNames();
+    void helpNamesWhatThePreferencesHave_data();
+    void helpNamesWhatThePreferencesHave();
     void toolbarAndHomeButtonsStepThroughThePages();
     void preferencesItemIsOffWhileInFront();
     void windowMenuPutsTheLastActivatedLast();
@@ -144,6 +153,107 @@ void TestPrefsWindow::opensOverTheMainWindowOnHome()
     QCOMPARE(prefs->centralWidget()->mapToGlobal(QPoint(0, 0)).x(), expected.x());
     QVERIFY(!find<QComboBox>(prefs, "AttachOption")->isVisible());
     QVERIFY(!find<QLabel>(prefs, "StaticText30")->isVisible());
+    prefs->close();
+}
+
+void TestPrefsWindow::pageButtonsHaveNames_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    // clang-format off
+    QTest::newRow("Startup")         << "BevelButton6"  << "Startup";
+    QTest::newRow("Searching")       << "BevelButton12" << "Searching";
+    QTest::newRow("Default Folders") << "BevelButton9"  << "Default Folders";
+    QTest::newRow("History")         << "BevelButton4"  << "History";
+    QTest::newRow("Window Defaults") << "BevelButton5"  << "Window Defaults";
+    QTest::newRow("Themes")          << "BevelButton7"  << "Themes";
+    QTest::newRow("To-Dos")          << "BevelButton8"  << "To-Dos";
+    QTest::newRow("the home button") << "HomeBtn"       << "Show All";
+    QTest::newRow("back")            << "PrevBtn"       << "Previous Page";
+    QTest::newRow("forward")         << "NextBtn"       << "Next Page";
+    // clang-format on
+}
+
+// The page buttons show pictures only: a screen reader names each by the
+// page it opens, as the caption under it or its tooltip reads.
+void TestPrefsWindow::pageButtonsHaveNames()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->show();
+    QVERIFY(QTest::qWaitForWindowExposed(prefs));
+    QWidget* widget = prefs->findChild<QToolButton*>(button);
+    if (!widget) {
+        auto* toolbar = find<QToolBar>(prefs, "PrefsWindowToolbar1");
+        widget = toolbar->widgetForAction(toolbar->findChild<QAction*>(button));
+    }
+    QVERIFY(widget);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    prefs->close();
+}
+
+void TestPrefsWindow::helpNamesWhatThePreferencesHave_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("the preferences pages") << "prefs_general.html";
+    QTest::newRow("the lock settings") << "prefs_lock.html";
+    QTest::newRow("the folders") << "prefs_paths.html";
+    QTest::newRow("encrypting notes") << "lock_overview.html";
+}
+
+// Every control a help page names in quotes is one the program shows: a
+// caption in the preferences window or a note window, or a menu item (the
+// last step of "Menu > Item").
+void TestPrefsWindow::helpNamesWhatThePreferencesHave()
+{
+    QFETCH(QString, page);
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    NoteWindow* note = s.main->noteWindows().NewNote_Preface();
+    QVERIFY(note);
+    QSet<QString> shown;
+    for (QWidget* window :
+         { static_cast<QWidget*>(prefs), static_cast<QWidget*>(note), static_cast<QWidget*>(s.main) }) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            shown.insert(label->text());
+        }
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            shown.insert(button->text());
+        }
+        for (const QAction* action : window->findChildren<QAction*>()) {
+            shown.insert(action->text().remove(QLatin1Char('&')));
+        }
+    }
+    for (const QAction* action : s.app().menuBar()->findChildren<QAction*>()) {
+        shown.insert(action->text().remove(QLatin1Char('&')));
+    }
+    HelpStore store;
+    store.OpenEvent(HelpStore::builtInSource());
+    const HelpPageObj* found = nullptr;
+    for (const HelpPageObj& each : store.HelpPages) {
+        if (each.filename == page) {
+            found = &each;
+        }
+    }
+    QVERIFY(found);
+    static const QRegularExpression quotedName(QStringLiteral("<strong>\"([^\"<]+)\"</strong>"));
+    int named = 0;
+    for (auto it = quotedName.globalMatch(found->html_source); it.hasNext(); ++named) {
+        const QString name = it.next().captured(1);
+        const QString last = name.split(QStringLiteral(" > ")).last();
+        QVERIFY2(shown.contains(last), qPrintable(name));
+    }
+    QVERIFY(named > 0);
+    const QPointer<NoteWindow> closing(note);
+    note->state().shown.isNoteDirty = false;
+    note->close();
+    QTRY_VERIFY(!closing || !closing->isVisible());
     prefs->close();
 }
 
@@ -481,24 +591,23 @@ void TestPrefsWindow::setFolderCancelKeepsBothPaths()
     const QString home = s.app().QuillmarFolderPath;
     const QString docs = s.app().QuillmarDocsPath;
     QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
-    // Cancel at the confirmation, at the home-folder question, at the folder dialog.
+    // Cancel at the question, at the folder dialog.
     s.dialogs().pressCaption(QStringLiteral("Cancel"));
     find<QPushButton>(prefs, "PushButton1")->click();
-    s.dialogs().pressCaption(QStringLiteral("Continue"));
-    s.dialogs().pressCaption(QStringLiteral("Cancel"));
-    find<QPushButton>(prefs, "PushButton1")->click();
-    s.dialogs().pressCaption(QStringLiteral("Continue"));
     s.dialogs().pressCaption(QStringLiteral("Select"));
     s.dialogs().answer(Kind::Folder, std::nullopt);
     find<QPushButton>(prefs, "PushButton1")->click();
     QVERIFY(s.dialogs().allAnswersUsed());
+    // One question warns of the rebuild and offers the choice.
+    QCOMPARE(s.dialogs().choices.size(), 2);
     QCOMPARE(s.dialogs().choices.first().message, QStringLiteral("Are you sure you want select a new default folder?"));
-    QCOMPARE(s.dialogs().choices.first().explanation, QStringLiteral("Rebulidng of your index will be required."));
+    QVERIFY(s.dialogs().choices.first().explanation.startsWith(
+        QLatin1String("Your index will be rebuilt in the new folder.  The \"Create New\" button")));
+    QCOMPARE(s.dialogs().choices.first().icon, DialogIcon::Caution);
     QCOMPARE(s.app().QuillmarFolderPath, home);
     QCOMPARE(s.app().QuillmarDocsPath, docs);
     QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(home));
     // Choosing the folder already in use changes nothing either.
-    s.dialogs().pressCaption(QStringLiteral("Continue"));
     s.dialogs().pressCaption(QStringLiteral("Select"));
     s.dialogs().answer(Kind::Folder, QDir::cleanPath(home));
     find<QPushButton>(prefs, "PushButton1")->click();
@@ -540,14 +649,14 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     QCOMPARE(s.app().QuillmarFolderPath, newHome);
     QCOMPARE(s.app().QuillmarDocsPath, newHome + QStringLiteral("Quillmar Documents"));
     QCOMPARE(find<QLabel>(prefs, "DefaultPath")->text(), QDir::toNativeSeparators(newHome));
-    QCOMPARE(s.dialogs().notices.size(), 1);
-    QCOMPARE(s.dialogs().notices.first().message, PrefsFoldersPage::rebuildNotice());
-    QCOMPARE(s.dialogs().notices.first().icon, DialogIcon::Stop);
+    // The one question was all: no notice follows, no stop sign.
+    QCOMPARE(s.dialogs().choices.size(), 1);
+    QVERIFY(s.dialogs().notices.isEmpty());
     // Saves meanwhile leave the index to the rebuild, which enters them when it ends.
     QVERIFY(s.main->state().isIndexRebuilding);
     QTRY_VERIFY(!s.main->loading().isRebuilding());
     QVERIFY(!s.main->state().isIndexRebuilding);
-    QCOMPARE(s.dialogs().notices.size(), 1);
+    QVERIFY(s.dialogs().notices.isEmpty());
     QVERIFY(s.main->loading().store());
     QCOMPARE(s.main->loading().store()->homePath(), newHome);
     QVERIFY(!s.main->loading().indexNeedsRebuild());
@@ -564,7 +673,7 @@ void TestPrefsWindow::setFolderOnWorkRebuildsInItsQuillmarFolder()
     NoteWindow* window = typedNote(s, QStringLiteral("Moved"));
     QVERIFY(window);
     window->TB_Action(QStringLiteral("Save"));
-    QVERIFY2(s.dialogs().notices.size() == 1, qPrintable(s.dialogs().notices.last().message));
+    QVERIFY2(s.dialogs().notices.isEmpty(), qPrintable(s.dialogs().notices.value(0).message));
     const QString path = window->CurrentFilePath();
     QVERIFY(path.startsWith(QStringLiteral(":Home:Moved:"), Qt::CaseInsensitive));
     ScriptedDialogs quiet;

@@ -101,9 +101,9 @@ QString NotesFolder::CheckForQuillmarFolder(bool useDefaultPlace)
     return chosen.isEmpty() ? QString() : settle(chosen);
 }
 
-QString NotesFolder::chooseOtherHomeFolder()
+QString NotesFolder::chooseOtherHomeFolder(const QString& message, const QString& lead)
 {
-    return askForHomeFolder();
+    return askForHomeFolder(message, lead);
 }
 
 QString NotesFolder::CheckFolderPath(const QStringList& folderNames, QString* error)
@@ -199,15 +199,16 @@ QString NotesFolder::defaultHomePath() const
     return withSlash(documents) + kHomeName + QLatin1Char('/');
 }
 
-QString NotesFolder::askForHomeFolder()
+QString NotesFolder::askForHomeFolder(const QString& message, const QString& lead)
 {
     ChoiceRequest choice;
     choice.icon = DialogIcon::Caution;
-    choice.message = QStringLiteral("Quillmar Home Folder");
-    choice.explanation = QStringLiteral("The ") + quoted("Create New")
-        + QStringLiteral(" button will create a new folder to store all your notes. ") + QStringLiteral("  Use the ")
-        + quoted("Select") + QStringLiteral(" button if you already have a folder with notes in it or press the ")
-        + quoted("Cancel") + QStringLiteral(" button.");
+    choice.message = message.isEmpty() ? QStringLiteral("Quillmar Home Folder") : message;
+    choice.explanation = (lead.isEmpty() ? QString() : lead + QStringLiteral("  ")) + QStringLiteral("The ")
+        + quoted("Create New") + QStringLiteral(" button will create a new folder to store all your notes. ")
+        + QStringLiteral("  Use the ") + quoted("Select")
+        + QStringLiteral(" button if you already have a folder with notes in it or press the ") + quoted("Cancel")
+        + QStringLiteral(" button.");
     choice.buttons = { { Answer::CreateNew, QStringLiteral("Create New") },
                        { Answer::Select, QStringLiteral("Select") },
                        { Answer::Cancel, QStringLiteral("Cancel") } };
@@ -236,7 +237,7 @@ NotesFolder::LostChoice NotesFolder::askAboutLostFolder(const QString& path)
 {
     ChoiceRequest choice;
     choice.icon = DialogIcon::Caution;
-    choice.message = tr("The Quillmar folder \"%1\" cannot be reached.").arg(path);
+    choice.message = tr("The Quillmar folder \"%1\" cannot be reached.").arg(QDir::toNativeSeparators(path));
     choice.explanation = tr("It may be on a drive that is not connected. Connect it and press \"Retry\", "
                             "choose another folder, or start a new Quillmar folder in your Documents folder.");
     choice.buttons = { { Answer::Retry, QStringLiteral("Retry") },

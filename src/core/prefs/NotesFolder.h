@@ -34,8 +34,10 @@ public:
 
     // The user's choice of another home folder ("Create New" or "Select"),
     // ending with "/"; empty when a step was cancelled. Changes no setting and
-    // makes no folder: whoever moves the program there does.
-    QString chooseOtherHomeFolder();
+    // makes no folder: whoever moves the program there does. The question
+    // asks message, its explanation leading with lead, so that one question
+    // both warns and offers the choice.
+    QString chooseOtherHomeFolder(const QString& message, const QString& lead);
     // Makes the home folder at path (ending with "/") when it is missing, an
     // existing one being used as it is. False, after telling the user, when
     // it cannot be made. Changes no setting.
@@ -64,7 +66,7 @@ private:
     };
 
     QString defaultHomePath() const;
-    QString askForHomeFolder();
+    QString askForHomeFolder(const QString& message = QString(), const QString& lead = QString());
     LostChoice askAboutLostFolder(const QString& path);
     QString settle(const QString& path);
     void setHome(const QString& path);

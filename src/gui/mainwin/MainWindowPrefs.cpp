@@ -7,7 +7,6 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/NotesFolderSwitch.h"
 #include "gui/mainwin/PreviewPane.h"
-#include "gui/prefswin/PrefsFoldersPage.h"
 #include "gui/prefswin/PrefsWindow.h"
 
 #include <QMenuBar>
@@ -78,7 +77,7 @@ void MainWindowPrefs::setNoteWindowToolbarHeaderState(const QString& state)
 bool MainWindowPrefs::switchNotesFolder(const QString& homePath)
 {
     NotesFolderSwitch move(m_window, m_app);
-    return move.run(homePath, [this] { m_app.ShowDialog(PrefsFoldersPage::rebuildNotice()); });
+    return move.run(homePath, {});
 }
 
 void MainWindowPrefs::ManagePreviewPaneAndColors()

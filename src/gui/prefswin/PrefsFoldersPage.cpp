@@ -106,11 +106,6 @@ QString PrefsFoldersPage::loadingNotice()
               "complete and show this screen again.");
 }
 
-QString PrefsFoldersPage::rebuildNotice()
-{
-    return tr("Your index must be rebuilt when changing your default folder.  Press \"OK\" to begin.");
-}
-
 void PrefsFoldersPage::showLoadingState(bool loading)
 {
     m_setFolder->setEnabled(!loading);
@@ -138,15 +133,6 @@ void PrefsFoldersPage::PushButton1_Action()
         refuse(loadingNotice());
         return;
     }
-    ChoiceRequest confirm;
-    confirm.icon = DialogIcon::Caution;
-    confirm.message = tr("Are you sure you want select a new default folder?");
-    confirm.explanation = tr("Rebulidng of your index will be required.");
-    confirm.buttons = { { Answer::Continue, tr("Continue") }, { Answer::Cancel, tr("Cancel") } };
-    confirm.cancelButton = Answer::Cancel;
-    if (m_app.dialogs().choose(confirm) != Answer::Continue) {
-        return;
-    }
     const QString previous = m_app.QuillmarFolderPath;
     const QString chosen = chosenHomeFolder(previous);
     if (chosen.isEmpty() || sameFolder(chosen, previous)) {
@@ -165,7 +151,9 @@ QString PrefsFoldersPage::chosenHomeFolder(const QString& previous)
     // The choice works on a copy: the settings keep both paths until the move.
     AppSettings scratch = m_app;
     NotesFolder folder(scratch, m_app.dialogs(), m_app.prefsLocations, m_app.fileOps());
-    const QString chosen = folder.chooseOtherHomeFolder();
+    // One question warns of the rebuild and offers the choice; the rebuild then starts without another.
+    const QString chosen = folder.chooseOtherHomeFolder(tr("Are you sure you want select a new default folder?"),
+                                                        tr("Your index will be rebuilt in the new folder."));
     if (!chosen.isEmpty()) {
         return chosen;
     }

@@ -21,7 +21,6 @@ public:
     // The red notice in place of the explanation while the index loads.
     static QString loadingNotice();
     // Shown once the settings name the chosen folder, before its index is rebuilt.
-    static QString rebuildNotice();
     // Shown each time the page is: "Set Folder" is offered only while the index is not loading.
     void showLoadingState(bool loading);
 

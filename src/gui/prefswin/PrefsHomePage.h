@@ -18,7 +18,8 @@ Q_SIGNALS:
     void pageChosen(PrefsPages::Page page);
 
 private:
-    void addButton(const char* name, const char* picture, int left, int top, PrefsPages::Page page);
+    void
+    addButton(const char* name, const char* picture, int left, int top, PrefsPages::Page page, const QString& caption);
 
     QWidget* m_page;
 };

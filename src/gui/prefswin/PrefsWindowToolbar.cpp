@@ -13,13 +13,14 @@ PrefsWindowToolbar::PrefsWindowToolbar(QWidget* parent)
     setFloatable(false);
     setIconSize(QSize(24, 24));
     HomeBtn = addButton(QStringLiteral("HomeBtn"), QStringLiteral("show_all_up"), tr("Show All"));
-    PrevBtn = addButton(QStringLiteral("PrevBtn"), QStringLiteral("arrow_button_left_up"), QString());
-    NextBtn = addButton(QStringLiteral("NextBtn"), QStringLiteral("arrow_button_right_up"), QString());
+    PrevBtn = addButton(QStringLiteral("PrevBtn"), QStringLiteral("arrow_button_left_up"), tr("Previous Page"));
+    NextBtn = addButton(QStringLiteral("NextBtn"), QStringLiteral("arrow_button_right_up"), tr("Next Page"));
 }
 
 QAction* PrefsWindowToolbar::addButton(const QString& name, const QString& picture, const QString& helpTag)
 {
-    auto* action = new QAction(QIcon(InterfacePictures::picture(picture)), QString(), this);
+    // The text names the icon-only button to screen readers; the bar shows icons only.
+    auto* action = new QAction(QIcon(InterfacePictures::picture(picture)), helpTag, this);
     action->setObjectName(name);
     action->setToolTip(helpTag);
     addAction(action);
