@@ -103,6 +103,8 @@ private Q_SLOTS:
     void noteWithoutAttachmentsFoldsUnderAutoFit();
     void openingToDosOverFoldedNotesResetsAttachments();
     void openingToDosAndNotesSplitInHalves();
+    void toDosOpenWholeInASmallWindow_data();
+    void toDosOpenWholeInASmallWindow();
     void notesToDoKnob_data();
     void notesToDoKnob();
     void toDoKnobMovesWithItsCanvas();
@@ -323,6 +325,40 @@ void TestPreviewSections::openingToDosAndNotesSplitInHalves()
     drag(layout, QStringLiteral("KnobCanvasNotesToDo"), middle + 50, sections);
     QCOMPARE(layout.KnobCanvasNotesToDo().top(), middle);
     checkStack(layout, sections);
+}
+
+void TestPreviewSections::toDosOpenWholeInASmallWindow_data()
+{
+    QTest::addColumn<int>("statusBottom");
+    QTest::addColumn<int>("bottomBar");
+    QTest::addColumn<bool>("halves");
+    // The first-run window's column, as it lays itself out at 1280 x 800.
+    QTest::newRow("the first-run window") << 94 << 456 << false;
+    QTest::newRow("a little taller") << 108 << 520 << false;
+    QTest::newRow("room enough") << 108 << s_bottomBar << true;
+}
+
+// Opened in a short column, To-Dos takes from Notes what it needs and its
+// list gives up rows, so that the details of the chosen to-do show whole
+// above the bottom bar; Notes keeps room for a few lines of text.
+void TestPreviewSections::toDosOpenWholeInASmallWindow()
+{
+    QFETCH(int, statusBottom);
+    QFETCH(int, bottomBar);
+    QFETCH(bool, halves);
+    Frame column = frame(bottomBar);
+    column.statusLabelBottom = statusBottom;
+    PreviewSectionLayout layout;
+    Sections sections;
+    layout.HandlePreviewPaneControls(QString(), false, 0, sections, column);
+    layout.HandlePreviewPaneControls(QStringLiteral("Initialize"), false, 0, sections, column);
+    const QRect notes = layout.NotesCanvas();
+    toggle(layout, sections, QStringLiteral("ToDoDisclosure"), column);
+    checkStack(layout, sections, bottomBar);
+    QVERIFY2(layout.ToDoDisplayField().height() >= 83, qPrintable(QString::number(layout.ToDoDisplayField().height())));
+    QVERIFY(layout.ToDoListBox().height() >= 30);
+    QVERIFY(layout.theNotes().height() >= 100);
+    QCOMPARE(layout.KnobCanvasNotesToDo().top() == notes.top() + notes.height() / 2, halves);
 }
 
 void TestPreviewSections::notesToDoKnob_data()

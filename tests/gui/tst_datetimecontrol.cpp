@@ -203,7 +203,6 @@ void TestDateTimeControl::sheetControlsPlaced()
     };
     // clang-format off
     const QList<Place> places {
-        {"MonthPopup", {11, 11, 90, 20}}, {"YearPopup", {105, 11, 60, 20}},
         {"w1d1", {14, 55, 22, 22}}, {"w3d5", {98, 97, 22, 22}}, {"w5d7", {140, 139, 22, 22}},
         {"w6d1", {14, 160, 22, 22}}, {"w6d2", {35, 160, 22, 22}},
         {"StaticText1", {14, 38, 22, 20}}, {"StaticText7", {140, 38, 22, 20}},
@@ -217,6 +216,14 @@ void TestDateTimeControl::sheetControlsPlaced()
         QVERIFY2(control, place.name);
         QCOMPARE(control->geometry(), place.geometry);
     }
+    // The pop-ups share the top row between the margins, as wide as their names need.
+    const QRect month = sheet.findChild<QWidget*>(QStringLiteral("MonthPopup"))->geometry();
+    const QRect year = sheet.findChild<QWidget*>(QStringLiteral("YearPopup"))->geometry();
+    QCOMPARE(month.topLeft(), QPoint(11, 11));
+    QCOMPARE(year.right(), 164);
+    QCOMPARE(year.left() - month.right() - 1, 4);
+    QCOMPARE(month.height(), 20);
+    QCOMPARE(year.height(), 20);
     int days = 0;
     for (auto* day : sheet.findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^w\\dd\\d$")))) {
         QVERIFY(day->isCheckable());

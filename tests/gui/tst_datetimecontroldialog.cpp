@@ -2,11 +2,15 @@
 #include "gui/ui/controls/TimeEditField.h"
 #include "gui/ui/dialogs/DateTimeControlDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -75,6 +79,8 @@ private Q_SLOTS:
     void cleanup();
 
     void controlsPlaced();
+    void popupsShowWholeNames_data();
+    void popupsShowWholeNames();
     void monthGrid_data();
     void monthGrid();
     void backThenDoneKeepsTheOfferedTime();
@@ -123,7 +129,6 @@ void TestDateTimeControlDialog::controlsPlaced()
     };
     // clang-format off
     const QList<Place> places {
-        {"MonthPopup", {11, 11, 90, 20}}, {"YearPopup", {105, 11, 60, 20}},
         {"StaticText1", {13, 35, 22, 20}}, {"StaticText7", {139, 35, 22, 20}},
         {"w1d1", {13, 52, 22, 22}}, {"w3d5", {97, 94, 22, 22}}, {"w5d7", {139, 136, 22, 22}},
         {"w6d1", {13, 157, 22, 22}}, {"w6d2", {34, 157, 22, 22}},
@@ -137,6 +142,15 @@ void TestDateTimeControlDialog::controlsPlaced()
         QVERIFY2(control, place.name);
         QCOMPARE(control->geometry(), place.geometry);
     }
+    // The pop-ups share the top row between the window's margins.
+    const QRect month = dialog.findChild<QComboBox*>(QStringLiteral("MonthPopup"))->geometry();
+    const QRect year = dialog.findChild<QComboBox*>(QStringLiteral("YearPopup"))->geometry();
+    QCOMPARE(month.topLeft(), QPoint(11, 11));
+    QCOMPARE(month.height(), 20);
+    QCOMPARE(year.top(), 11);
+    QCOMPARE(year.height(), 20);
+    QCOMPARE(year.right(), 164);
+    QCOMPARE(year.left() - month.right() - 1, 4);
     auto* time = dialog.findChild<TimeEditField*>(QStringLiteral("TimeField"));
     QVERIFY(time);
     QCOMPARE(time->pos(), QPoint(64, 292)); // below the window's edge, never seen
@@ -155,6 +169,43 @@ void TestDateTimeControlDialog::controlsPlaced()
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("StaticText1"))->text(), QStringLiteral("S"));
     QVERIFY(!dialog.OKBtnPressed());
     QVERIFY(!dialog.selectedDateTime().has_value());
+}
+
+void TestDateTimeControlDialog::popupsShowWholeNames_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("the desktop's font") << QApplication::font();
+    QTest::newRow("a wide fixed-pitch font") << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+// Every month name and every year shows whole in its pop-up's text field,
+// measured with the pop-up's own font, as the style lays the field out.
+void TestDateTimeControlDialog::popupsShowWholeNames()
+{
+    QFETCH(QFont, font);
+    const QFont before = QApplication::font();
+    QApplication::setFont(font);
+    DateTimeControlDialog dialog(m_mainWindow, m_mainWindow, fixedNow);
+    QApplication::setFont(before);
+    for (const char* name : { "MonthPopup", "YearPopup" }) {
+        auto* popup = dialog.findChild<QComboBox*>(QLatin1String(name));
+        QVERIFY(popup);
+        QStyleOptionComboBox option;
+        option.initFrom(popup);
+        option.rect = popup->rect();
+        option.frame = true;
+        const QRect field
+            = popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup);
+        QVERIFY(popup->geometry().right() < dialog.width());
+        for (int i = 0; i < popup->count(); ++i) {
+            const int needed = popup->fontMetrics().horizontalAdvance(popup->itemText(i));
+            QVERIFY2(needed <= field.width(),
+                     qPrintable(QStringLiteral("%1: %2 needs %3 of %4")
+                                    .arg(QLatin1String(name), popup->itemText(i))
+                                    .arg(needed)
+                                    .arg(field.width())));
+        }
+    }
 }
 
 void TestDateTimeControlDialog::monthGrid_data()

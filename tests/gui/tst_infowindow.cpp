@@ -48,7 +48,11 @@ void TestInfoWindow::getInfoShowsTheNote()
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->windowTitle(), QStringLiteral("Current Note Info"));
-    QCOMPARE(window->size(), QSize(204, 184));
+    // Wide enough for its title beside the title bar's buttons, never narrower than before.
+    QCOMPARE(window->height(), 184);
+    QCOMPARE(window->width(), std::max(204, InfoWindow::titleRoom(window)));
+    QVERIFY(window->width() > 204);
+    QCOMPARE(window->InfoText()->width(), window->width());
     QCOMPARE(window->windowType(), Qt::Tool);
     QCOMPARE(window->InfoText()->objectName(), QStringLiteral("InfoText"));
     // Three quarters across the main window, moved left just enough for its

@@ -1,10 +1,19 @@
+#include "core/app/WindowThemeObject.h"
 #include "core/mainwin/BottomBarGeometry.h"
+#include "core/prefs/PrefsPages.h"
 #include "gui/mainwin/InfoWindow.h"
+#include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/prefswin/PrefsThemesPage.h"
+#include "gui/prefswin/PrefsWindow.h"
+#include "gui/prefswin/ThemeColorPopup.h"
+#include "gui/prefswin/ThemeSwatch.h"
+#include "gui/ui/dialogs/ColorPickerWindow.h"
 #include "support/NoteWindowsStart.h"
 #include "support/OffscreenScreen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QScreen>
 
 // Every window the program places opens wholly inside the screen's available
@@ -28,6 +37,7 @@ enum class Opening
     EditWithReturn,
     SecondNoteWindow,
     GetInfo,
+    ColourList,
 };
 
 QRect available()
@@ -46,6 +56,32 @@ void pressReturnOn(NoteWindowsStart& s, const QString& title)
 {
     BrowserClicks::clickRow(s.details(), s.rowOf(title));
     QTest::keyClick(s.details(), Qt::Key_Return);
+}
+
+// The Themes page of a user theme, and the colour list of its lowest swatch.
+QWidget* openColourList(NoteWindowsStart& s)
+{
+    if (!WindowThemeObject::DuplicateTheme(s.app(), QStringLiteral("Work"))) {
+        return nullptr;
+    }
+    s.app().WindowTheme = QStringLiteral("Work");
+    PrefsWindow* prefs = s.main->preferences()._EditPreferences_Action();
+    prefs->GoToPage(PrefsPages::Themes);
+    prefs->show();
+    if (!QTest::qWaitForWindowExposed(prefs)) {
+        return nullptr;
+    }
+    ThemeSwatch* lowest = nullptr;
+    for (ThemeSwatch* swatch : prefs->findChildren<ThemeSwatch*>()) {
+        if (swatch->isVisible() && (!lowest || swatch->mapToGlobal(QPoint()).y() > lowest->mapToGlobal(QPoint()).y())) {
+            lowest = swatch;
+        }
+    }
+    if (!lowest || !lowest->isEnabled()) {
+        return nullptr;
+    }
+    QTest::mousePress(lowest, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    return prefs->findChild<PrefsThemesPage*>()->colourPopup().picker();
 }
 
 } // namespace
@@ -82,6 +118,8 @@ void TestWindowsOnScreen::windowsOpenOnTheScreen_data()
         << Opening::SecondNoteWindow << false;
     QTest::newRow("the note info window of a main window at the right edge") << "100,500" << firstRun << QString()
         << Opening::GetInfo << false;
+    QTest::newRow("the colour list of the Themes page's lowest swatch") << QString() << firstRun << QString()
+        << Opening::ColourList << false;
     // clang-format on
 }
 
@@ -139,8 +177,13 @@ void TestWindowsOnScreen::windowsOpenOnTheScreen()
         QTRY_VERIFY(InfoWindow::openWindow());
         window = InfoWindow::openWindow();
         break;
+    case Opening::ColourList:
+        window = openColourList(s);
+        QVERIFY(window);
+        break;
     }
-    if (opening != Opening::MainWindow && opening != Opening::GetInfo) {
+    if (opening == Opening::NewFromTheBottomBar || opening == Opening::EditWithReturn
+        || opening == Opening::SecondNoteWindow) {
         QTRY_COMPARE(openNoteWindows().size(), before.size() + 1);
         for (NoteWindow* opened : openNoteWindows()) {
             if (!before.contains(opened)) {
@@ -156,6 +199,14 @@ void TestWindowsOnScreen::windowsOpenOnTheScreen()
     if (shrunk) {
         QVERIFY(frame.height() == available().height() || frame.width() == available().width());
         QVERIFY(window->height() >= window->minimumSizeHint().height());
+    }
+    if (opening == Opening::ColourList) {
+        qobject_cast<QDialog*>(window)->reject();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* prefs = qobject_cast<PrefsWindow*>(top)) {
+                prefs->close();
+            }
+        }
     }
 }
 

@@ -31,6 +31,9 @@ constexpr int s_foldedToDosGap = 4; // below the folded To-Dos header, above the
 constexpr int s_minNotesHeight = 10; // an upward Notes/To-Dos step needs more
 constexpr int s_minToDoDetailsRoom = 50; // between the to-do knob and the bottom bar
 constexpr int s_initialGap = 1; // between a section and a knob on the first layout
+constexpr int s_toDoKnobStart = 133; // the to-do knob's place in an opened section of room enough
+constexpr int s_toDoDetailsRoom = 83; // the details field's height there
+constexpr int s_minToDoListHeight = 30; // two rows of the list, when the section has little room
 
 int atLeastZero(int value)
 {
@@ -130,7 +133,13 @@ void PreviewSectionLayout::commonPass(const QString& name, bool flag, const Sect
         m_knobNotesVisible = false;
         m_knobNotesTop = frame.bottomBarTop - (m_knobNotesHeight + TriangleSize);
     } else if (name == s_toDoDisclosure) {
-        m_knobNotesTop = m_notesTop + m_notesHeight / 2;
+        // Halves, unless that leaves To-Dos too short for its list and
+        // details (a small window): then Notes gives up what it can spare.
+        const int wanted = s_toDoKnobStart + KnobHeight + s_toDoDetailsRoom;
+        const int half = m_notesTop + m_notesHeight / 2;
+        const int highest = m_notesTop + HeaderHeight + s_minNotesRoom;
+        m_knobNotesTop = std::max(std::min(half, frame.bottomBarTop - m_knobNotesHeight - wanted), highest);
+        m_knobNotesTop = std::min(m_knobNotesTop, half);
         m_notesToDoDivLoc = m_knobNotesTop;
         m_knobNotesVisible = true;
     } else if (name == s_notesDisclosure) {
@@ -149,6 +158,12 @@ void PreviewSectionLayout::commonPass(const QString& name, bool flag, const Sect
     m_todoTop = m_knobNotesTop + m_knobNotesHeight;
     if (sections.toDos) {
         m_todoHeight = atLeastZero(frame.bottomBarTop - m_todoTop);
+        if (name == s_toDoDisclosure && flag) {
+            // Opened in a short section, the list gives up rows so that the
+            // details of the chosen to-do show whole above the bottom bar.
+            m_toDoKnobOffset = std::max(std::min(s_toDoKnobStart, m_todoHeight - KnobHeight - s_toDoDetailsRoom),
+                                        s_toDoListTop + s_minToDoListHeight);
+        }
         m_toDoListHeight = atLeastZero(m_toDoKnobOffset - s_toDoListTop);
         m_toDoDisplayOffset = m_toDoKnobOffset + KnobHeight;
         m_toDoDisplayHeight = atLeastZero(m_todoHeight - m_toDoDisplayOffset);

@@ -103,7 +103,7 @@ private:
     int m_todoHeight = 0;
 
     // The To-Dos children move with their canvas, so they are kept as offsets from its Top.
-    int m_toDoKnobOffset = 133;
+    int m_toDoKnobOffset = 133; // s_toDoKnobStart
     int m_toDoListHeight = 70;
     int m_toDoDisplayOffset = 147;
     int m_toDoDisplayHeight = 83;

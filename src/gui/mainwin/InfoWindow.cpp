@@ -1,10 +1,26 @@
 #include "gui/mainwin/InfoWindow.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
+#include <QStyle>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 QPointer<InfoWindow> s_open;
+}
+
+int InfoWindow::titleRoom(const QWidget* window)
+{
+    // Title bars draw the title in bold beside the window's icon and its
+    // three buttons, each about a title bar's height wide, with a button's
+    // width of margin on either side.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(bold).horizontalAdvance(windowTitleText()) + 6 * bar;
 }
 
 InfoWindow::InfoWindow(QWidget* parent)
@@ -13,11 +29,11 @@ InfoWindow::InfoWindow(QWidget* parent)
     setObjectName(QStringLiteral("InfoWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(windowTitleText());
-    setFixedSize(204, 184);
+    setFixedSize(std::max(204, titleRoom(this)), 184);
 
     m_InfoText = new QTextEdit(this);
     m_InfoText->setObjectName(QStringLiteral("InfoText"));
-    m_InfoText->setGeometry(0, 0, 204, 184);
+    m_InfoText->setGeometry(0, 0, width(), 184);
     m_InfoText->setAcceptRichText(false);
     m_InfoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_InfoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -22,6 +22,9 @@ public:
 
     QTextEdit* InfoText() const { return m_InfoText; }
 
+    // The width the window's title needs in a title bar, its buttons beside it.
+    static int titleRoom(const QWidget* window);
+
 private:
     explicit InfoWindow(QWidget* parent);
 

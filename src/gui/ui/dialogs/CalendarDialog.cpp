@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -47,6 +48,48 @@ void fitTogether(const QList<QToolButton*>& buttons)
     }
 }
 
+// The width a pop-up needs to show text whole, its arrow and frame included.
+int popupWidthFor(const QComboBox* popup, const QFont& font, const QString& text)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(popup);
+    option.editable = false;
+    option.frame = true;
+    const QFontMetrics metrics(font);
+    return popup->style()
+        ->sizeFromContents(
+            QStyle::CT_ComboBox, &option, QSize(metrics.horizontalAdvance(text), metrics.height()), popup)
+        .width();
+}
+
+// Month names differ in length by language and font ("December", "septembre"):
+// the year pop-up takes what a year needs, the month pop-up the rest of the
+// row, and where the longest name still does not fit, both take the largest
+// text size at which it does.
+void fitPopups(QComboBox* month, QComboBox* year, int left, int right, int gap)
+{
+    QString longest;
+    int widest = -1;
+    QFont font = month->font();
+    const QFontMetrics metrics(font);
+    for (int i = 0; i < month->count(); ++i) {
+        if (metrics.horizontalAdvance(month->itemText(i)) > widest) {
+            widest = metrics.horizontalAdvance(month->itemText(i));
+            longest = month->itemText(i);
+        }
+    }
+    const QString aYear = QStringLiteral("0000");
+    const int room = right - left - gap;
+    while (font.pointSizeF() > 7 && popupWidthFor(month, font, longest) + popupWidthFor(year, font, aYear) > room) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    const int yearWidth = popupWidthFor(year, font, aYear);
+    month->setFont(font);
+    year->setFont(font);
+    month->setGeometry(left, month->y(), room - yearWidth, month->height());
+    year->setGeometry(right - yearWidth, year->y(), yearWidth, year->height());
+}
+
 } // namespace
 
 CalendarDialog::CalendarDialog(
@@ -82,6 +125,7 @@ void CalendarDialog::buildControls(const Places& places)
     for (QComboBox* popup : { m_monthPopup, m_yearPopup }) {
         setPointSize(popup, 10);
     }
+    fitPopups(m_monthPopup, m_yearPopup, 11, 165, 4);
     connect(m_monthPopup, &QComboBox::activated, this, &CalendarDialog::MonthPopup_Change);
     connect(m_yearPopup, &QComboBox::activated, this, &CalendarDialog::YearPopup_Change);
 
