@@ -174,6 +174,8 @@ class TestPreviewToDoList : public QObject
 
 private Q_SLOTS:
     void openToDosOfANote();
+    void detailsShowWholeInAShortColumn_data();
+    void detailsShowWholeInAShortColumn();
     void labelAndRowsOfOtherNotes_data();
     void labelAndRowsOfOtherNotes();
     void sortPopupReordersAndANewNotePutsItBack();
@@ -219,6 +221,36 @@ void TestPreviewToDoList::openToDosOfANote()
     QCOMPARE(f.details(), QStringLiteral("Sow the beans\nStatus: Open\nPriority: \u2022\nDue Date: 3/1/2027"));
     f.list()->selectionModel()->clearSelection();
     QCOMPARE(f.details(), QString());
+}
+
+void TestPreviewToDoList::detailsShowWholeInAShortColumn_data()
+{
+    QTest::addColumn<QRect>("column");
+    // The preview's column of the first-run window at 1280 x 800, and a taller one.
+    QTest::newRow("the first-run window") << QRect(0, 0, 286, 456);
+    QTest::newRow("a little taller") << QRect(0, 0, 304, 483);
+}
+
+// Opened with a click on its triangle in a short column, To-Dos shows the
+// chosen to-do's details whole above the bottom bar, and its list a row or more.
+void TestPreviewToDoList::detailsShowWholeInAShortColumn()
+{
+    QFETCH(QRect, column);
+    Fixture f(s_showAll);
+    f.pane->setPaneRect(column);
+    QVERIFY(f.pane->ShowNote(threeToDos(), PreviewDisplayBuilder::Fields::Opened));
+    f.find<QToolButton>("ToDoDisclosure")->click();
+    QVERIFY(!f.list()->isHidden());
+    f.select(0);
+    auto* details = f.find<QTextEdit>("ToDoDisplayField");
+    QCOMPARE(details->toPlainText().count(QLatin1Char('\n')), 3);
+    // Four lines: the text, the status, the priority and the due date.
+    const int needed = 4 * details->fontMetrics().lineSpacing() + int(2 * details->document()->documentMargin())
+        + 2 * details->frameWidth();
+    QVERIFY2(details->height() >= needed, qPrintable(QStringLiteral("%1 of %2").arg(details->height()).arg(needed)));
+    const QWidget* canvas = details->parentWidget();
+    QVERIFY(canvas->y() + details->geometry().bottom() <= column.bottom());
+    QVERIFY(f.list()->height() >= f.list()->sizeHintForRow(0));
 }
 
 void TestPreviewToDoList::labelAndRowsOfOtherNotes_data()
