@@ -1,11 +1,17 @@
+#include "core/index/IndexObject.h"
 #include "core/indexfile/IndexFileReader.h"
+#include "core/indexfile/IndexFileWriter.h"
+#include "core/loading/IndexLoader.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
 #include "support/FakeNoteWindow.h"
@@ -14,6 +20,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -48,6 +56,7 @@ class TestMainWindowLifecycle : public QObject
 
 private Q_SLOTS:
     void newUserStartShowsTheWindowWithoutAQuestion();
+    void anIndexEntryOutsideTheDocumentsFolderIsNeverOpened();
     void closingWhileLoadingStopsTheLoadWritesSettingsAndQuits();
     void quitDuringARebuildAsksAndWaits_data();
     void quitDuringARebuildAsksAndWaits();
@@ -75,6 +84,50 @@ void TestMainWindowLifecycle::newUserStartShowsTheWindowWithoutAQuestion()
     // The preview is empty and read-only; the lists are shown.
     QVERIFY(!placeOf(*s.main, "DetailsTable").isEmpty());
     QCOMPARE(s.main->findChild<QWidget*>(QStringLiteral("DetailsTable"))->isVisible(), true);
+}
+
+void TestMainWindowLifecycle::anIndexEntryOutsideTheDocumentsFolderIsNeverOpened()
+{
+    Started s;
+    const QString home = s.scratch.places.defaultHome();
+    const QString docs = home + QStringLiteral("Quillmar Documents");
+    QVERIFY(TempPrefsLocations::writeFile(s.prefsFile(),
+                                          "<QuillmarPrefs><StartupPrefs><DefaultPath>" + home.toUtf8()
+                                              + "</DefaultPath></StartupPrefs></QuillmarPrefs>"));
+    // A note of the home, and one elsewhere that the index names by its full path.
+    NoteItem inside;
+    inside.Category = QStringLiteral("Work");
+    inside.Title = QStringLiteral("Plans");
+    inside.Path = QStringLiteral(":Work:Plans:Plans.Quillmo");
+    NoteItem secret = inside;
+    secret.Category = QStringLiteral("Secret");
+    secret.Path = s.scratch.places.path(QStringLiteral("elsewhere/secret.Quillmo"));
+    QVERIFY(TempPrefsLocations::writeFile(docs + QStringLiteral("/Work/Plans/Plans.Quillmo"),
+                                          NoteFileWriter::document(inside, {})));
+    const QByteArray secretBytes = NoteFileWriter::document(secret, {});
+    QVERIFY(TempPrefsLocations::writeFile(secret.Path, secretBytes));
+    const QByteArray index = IndexFileWriter::document({ secret, inside }, IndexFileWriter::currentVersion());
+    QVERIFY(TempPrefsLocations::writeFile(home + indexFileName(), index));
+    // Read access shows in the access time once it lies before the last change.
+    const QDateTime accessed = QFileInfo(secret.Path).lastModified().addSecs(-3600);
+    {
+        QFile file(secret.Path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(accessed, QFileDevice::FileAccessTime));
+    }
+
+    s.scratch.dialogs->answerChoice(Answer::No);
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen && !s.main->loading().isLoading());
+    QTRY_VERIFY(s.main->isVisible());
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    QCOMPARE(s.scratch.dialogs->asked.size(), 1);
+    QCOMPARE(s.scratch.dialogs->asked.first().message, IndexLoader::rebuildQuestion());
+    QVERIFY(s.main->loading().thisIndex()->dList().isEmpty());
+    QVERIFY(s.main->controls().theTitleDisplay->text().isEmpty());
+    QCOMPARE(QFileInfo(secret.Path).lastRead(), accessed);
+    QCOMPARE(TempPrefsLocations::readAll(secret.Path), secretBytes);
+    QCOMPARE(TempPrefsLocations::readAll(home + indexFileName()), index);
 }
 
 void TestMainWindowLifecycle::closingWhileLoadingStopsTheLoadWritesSettingsAndQuits()
