@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -56,6 +57,7 @@ class TestMainWindowLifecycle : public QObject
 
 private Q_SLOTS:
     void newUserStartShowsTheWindowWithoutAQuestion();
+    void absurdNumbersInThePreferencesOpenAsAFirstRun();
     void anIndexEntryOutsideTheDocumentsFolderIsNeverOpened();
     void closingWhileLoadingStopsTheLoadWritesSettingsAndQuits();
     void quitDuringARebuildAsksAndWaits_data();
@@ -84,6 +86,49 @@ void TestMainWindowLifecycle::newUserStartShowsTheWindowWithoutAQuestion()
     // The preview is empty and read-only; the lists are shown.
     QVERIFY(!placeOf(*s.main, "DetailsTable").isEmpty());
     QCOMPARE(s.main->findChild<QWidget*>(QStringLiteral("DetailsTable"))->isVisible(), true);
+}
+
+void TestMainWindowLifecycle::absurdNumbersInThePreferencesOpenAsAFirstRun()
+{
+    const QStringList panes = { "CategoryTable", "TitleTable", "DetailsTable", "NotesCanvas", "MiddleThumbCanvas" };
+    QList<QRect> firstRun;
+    {
+        Started s;
+        QVERIFY(s.openWindow());
+        QTRY_VERIFY(s.main->state().MainWindowOpen);
+        for (const QString& pane : panes) {
+            firstRun.append(placeOf(*s.main, qPrintable(pane)));
+        }
+    }
+
+    Started s;
+    const QString home = s.scratch.places.defaultHome();
+    QVERIFY(QDir().mkpath(home + QStringLiteral("Quillmar Documents")));
+    const QByteArray prefs = "<?xml version=\"1.0\"?><QuillmarPrefs><StartupPrefs><DefaultPath>" + home.toUtf8()
+        + "</DefaultPath>"
+          "<DefaultStatus>2147483647</DefaultStatus><MinutesToLock>-2147483648</MinutesToLock>"
+          "<DefaultNoteFontSize>100000000</DefaultNoteFontSize><DefaultHistoryMax>2147483647</DefaultHistoryMax>"
+          "<DetailsDateCol>-7</DetailsDateCol><WindowDimensions>0,2147483647,-2147483648</WindowDimensions>"
+          "<DetailsTableTop>2147483647</DetailsTableTop><DetailsTableLeft>-2147483648</DetailsTableLeft>"
+          "<NoteWidth>5</NoteWidth><DetailsHeight>-3</DetailsHeight><AbWinLoc>1e30;nan</AbWinLoc>"
+          "<MainWinLoc>99999999,2147483647</MainWinLoc></StartupPrefs></QuillmarPrefs>";
+    QVERIFY(TempPrefsLocations::writeFile(s.prefsFile(), prefs));
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen);
+    QVERIFY(s.scratch.dialogs->asked.isEmpty());
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.main->centralWidget()->size(), QSize(785, 478));
+    QCOMPARE(s.main->pos(), QPoint(7, 52));
+    QCOMPARE(s.app().WindowDimensions, QList<int>({ 0, 785, 478 }));
+    for (qsizetype i = 0; i < panes.size(); ++i) {
+        QCOMPARE(placeOf(*s.main, qPrintable(panes.at(i))), firstRun.at(i));
+    }
+    QVERIFY(s.main->screen()->availableGeometry().contains(s.main->frameGeometry()));
+    QCOMPARE(s.app().DefaultStatus, 0);
+    QCOMPARE(s.app().MinutesToLock, 10);
+    QCOMPARE(s.app().DefaultHistoryMax, 25);
+    QCOMPARE(s.app().DetailsDateCol, 1);
+    QCOMPARE(s.app().AbWinLoc, QStringLiteral("20;20;353;319"));
 }
 
 void TestMainWindowLifecycle::anIndexEntryOutsideTheDocumentsFolderIsNeverOpened()
