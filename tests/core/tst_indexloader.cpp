@@ -463,7 +463,6 @@ private Q_SLOTS:
         QTest::newRow("native relative path") << "Work/Plans/open1.Quillmo";
         QTest::newRow("the documents folder itself") << ":";
         QTest::newRow("empty part") << ":Work::open1.Quillmo";
-        QTest::newRow("no path") << "";
         // clang-format on
     }
 

@@ -26,6 +26,14 @@ QString damaged(const QString& detail)
     return IndexFileReader::tr("The index file could not be read (%1).  Rebuild the index.").arg(detail);
 }
 
+// An entry's path, which the program opens as the note's file: a stored path
+// inside the documents folder, or none at all (an entry without a path names
+// no file to open).
+bool isIndexedPath(const QString& path)
+{
+    return path.isEmpty() || isStoredPathInside(path);
+}
+
 // Files written before this version escaped "<" and ">" once more.
 Rule entityRuleFor(const QString& lastRebuild)
 {
@@ -110,7 +118,7 @@ bool parseEntries(const QList<QByteArray>& entries,
         if (!item) {
             item = std::move(NoteFileParser::parseIndexEntry(entries.at(i), rule).item);
         }
-        if (item && isStoredPathInside(item->Path)) {
+        if (item && isIndexedPath(item->Path)) {
             slots[i - from] = std::move(*item);
         } else {
             failed = true; // the sure path says why
@@ -200,7 +208,7 @@ bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QSt
         }
         // Each path the index gives is opened as a note's: one that is no
         // stored path inside the documents folder is damage, never a file to read.
-        if (!isStoredPathInside(parsed.item->Path)) {
+        if (!isIndexedPath(parsed.item->Path)) {
             reader.raiseError(IndexFileReader::tr("an entry names \"%1\", which is no note in the documents folder")
                                   .arg(parsed.item->Path));
             break;
