@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     toDo.text = QStringLiteral("Changed; with, marks\\ and\nlines");
     toDo.modified = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5));
     const std::optional<QByteArray> updated = VTodoText::update(bytes, toDo);
-    // Only what reads as one to-do is ever rewritten, and the rewrite reads back.
-    FUZZ_CHECK(updated.has_value() == (read.kind == VTodoText::Kind::ToDo));
+    // Only what reads as one to-do is ever rewritten, and the rewrite reads
+    // back as the same to-do; else nothing is written.
     if (updated) {
+        FUZZ_CHECK(read.kind == VTodoText::Kind::ToDo);
         const VTodoText::Read again = VTodoText::read(*updated);
         FUZZ_CHECK(again.kind == VTodoText::Kind::ToDo);
         FUZZ_CHECK(again.toDo.uid == read.toDo.uid);

@@ -12,6 +12,7 @@
 #include "core/ui/CancelToken.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TreeSnapshot.h"
 #include "support/UnavailableIndexRebuild.h"
 
 #include <QSignalSpy>
@@ -446,6 +447,49 @@ private Q_SLOTS:
         } else if (fixture.startsWith(QLatin1String("version:"))) {
             QCOMPARE(m_view.statuses(), QStringLiteral("00112"));
         }
+    }
+
+    // Every path an index entry gives is opened as a note's file: one that is
+    // no stored path inside the documents folder is damage, met with the
+    // rebuild question, and no entry of the file is shown.
+    void entryNamingNoNoteInsideIsDamage_data()
+    {
+        QTest::addColumn<QString>("path"); // "<outside>" and "<docs>" stand for those folders' native paths
+        // clang-format off
+        QTest::newRow("absolute path elsewhere") << "<outside>/secret.Quillmo";
+        QTest::newRow("absolute path into the documents folder") << "<docs>/Work/Plans/open1.Quillmo";
+        QTest::newRow("out with ..") << ":..:..:outside:secret.Quillmo";
+        QTest::newRow(".. deeper down") << ":Work:..:..:outside:secret.Quillmo";
+        QTest::newRow("native relative path") << "Work/Plans/open1.Quillmo";
+        QTest::newRow("the documents folder itself") << ":";
+        QTest::newRow("empty part") << ":Work::open1.Quillmo";
+        // clang-format on
+    }
+
+    void entryNamingNoNoteInsideIsDamage()
+    {
+        QFETCH(QString, path);
+        const QString outside = m_dir.filePath(QStringLiteral("outside"));
+        TestFiles::write(outside + QStringLiteral("/secret.Quillmo"),
+                         TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo")));
+        path.replace(QLatin1String("<outside>"), outside).replace(QLatin1String("<docs>"), m_docs);
+        TestFiles::write(m_docs + QStringLiteral("/Work/Plans/open1.Quillmo"),
+                         TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo")));
+        QByteArray bytes = TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml"));
+        bytes.replace("<Path>:Work:Plans:open1.Quillmo</Path>", "<Path>" + path.toUtf8() + "</Path>");
+        TestFiles::write(m_indexPath, bytes);
+        const auto before = treeSnapshot(outside);
+        m_dialogs.answerChoice(Answer::No);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::RebuildNeeded);
+        QCOMPARE(m_dialogs.asked.size(), 1);
+        QCOMPARE(m_dialogs.asked.first().message, IndexLoader::rebuildQuestion());
+        QVERIFY2(m_dialogs.lastExplanation.contains(QLatin1String("which is no note in the documents folder")),
+                 qPrintable(m_dialogs.lastExplanation));
+        QVERIFY(m_view.needsRebuild);
+        QVERIFY(m_view.index->dList().isEmpty());
+        QCOMPARE(TestFiles::contents(m_indexPath), bytes);
+        QCOMPARE(treeSnapshot(outside), before);
     }
 
     void damagedFileExplainsWhy()

@@ -1,3 +1,4 @@
+#include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
@@ -5,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -266,6 +268,8 @@ void TestNoteFileReader::problemsNameTheirCause_data()
     QTest::newRow("cut off") << "cut off" << fixture("broken.Quillmo") << "The file ends before its note does" << true;
     QTest::newRow("not XML") << "damaged" << QByteArray("<Quillmar><Title>A</Note></Quillmar>")
                              << "the XML reader says: Opening and ending tag mismatch" << true;
+    QTest::newRow("too large") << "too large" << fixture("plain-note.Quillmo")
+                               << "The file is too large to be a note: it holds 65 MB, and no note comes near 64 MB." << false;
     // clang-format on
 }
 
@@ -278,6 +282,11 @@ void TestNoteFileReader::problemsNameTheirCause()
     QFETCH(QString, cause);
     QFETCH(bool, deletionOffered);
     const QString path = put(QStringLiteral("Loose/Loose.Quillmo"), bytes);
+    const bool tooLarge = problem == QLatin1String("too large");
+    if (tooLarge) {
+        // A sparse file: a note followed by zeros, past the largest size a note has.
+        QVERIFY(QFile::resize(path, NoteFileParser::kLargestNoteFile + 1));
+    }
     std::optional<UnreadableFile> unreadable;
     if (problem == QLatin1String("unreadable")) {
         unreadable.emplace(path);
@@ -299,7 +308,14 @@ void TestNoteFileReader::problemsNameTheirCause()
     QVERIFY2(notice.explanation.contains(cause), qPrintable(notice.explanation));
     QCOMPARE(notice.explanation.contains(QLatin1String("delete"), Qt::CaseInsensitive), deletionOffered);
     unreadable.reset();
-    QCOMPARE(contents(path), bytes);
+    if (tooLarge) {
+        QCOMPARE(QFileInfo(path).size(), NoteFileParser::kLargestNoteFile + 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(bytes.size()), bytes);
+    } else {
+        QCOMPARE(contents(path), bytes);
+    }
 }
 
 void TestNoteFileReader::encryptedNoteStaysAsStored()

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void savedText();
     void reading_data();
     void reading();
+    void outOfRangeReadsAsFirstRun_data();
+    void outOfRangeReadsAsFirstRun();
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
     void externalEntityIsNotFetched();
@@ -136,7 +138,7 @@ AppSettings changedSettings()
     s.DetailsHeight = 0.6;
     s.DetailsDateCol = 2;
     s.UnlockOnStartup = true;
-    s.MinutesToLock = -5;
+    s.MinutesToLock = 45;
     s.WindowDimensions = { 1, 900, 600 };
     s.DetailsTableColumnWidths = { 1, 2, 3 };
     s.DetailsTableColumnWidthsForToDo = { 4, 5 };
@@ -267,7 +269,8 @@ void TestPrefsFormat::savedText_data()
         HiddenLists,
         HiddenListsNeverShown,
         PlacedWindow,
-        EmptyStrings
+        EmptyStrings,
+        NegativeNumber
     };
     QTest::newRow("no window dimensions") << int(NoDimensions) << true << "WindowDimensions"
                                           << "0,785,478";
@@ -287,7 +290,7 @@ void TestPrefsFormat::savedText_data()
                                                << "0.4";
     QTest::newRow("main window place") << int(PlacedWindow) << true << "MainWinLoc"
                                        << "61,21";
-    QTest::newRow("negative number") << int(None) << true << "MinutesToLock"
+    QTest::newRow("negative number") << int(NegativeNumber) << true << "MinutesToLock"
                                      << "-5";
     QTest::newRow("empty sync option") << int(EmptyStrings) << true << "DefaultiPodSyncOption"
                                        << "";
@@ -335,6 +338,9 @@ void TestPrefsFormat::savedText()
         s.DefaultToDoShow = QStringLiteral("a\x01"
                                            "b");
         break;
+    case 8:
+        s.MinutesToLock = -5;
+        break;
     default:
         break;
     }
@@ -367,9 +373,9 @@ void TestPrefsFormat::reading_data()
     QTest::newRow("history 00 is 0") << "<DefaultHistoryMax>00</DefaultHistoryMax>"
                                      << "DefaultHistoryMax"
                                      << "0";
-    QTest::newRow("history negative") << "<DefaultHistoryMax>-3</DefaultHistoryMax>"
-                                      << "DefaultHistoryMax"
-                                      << "-3";
+    QTest::newRow("history negative is the default") << "<DefaultHistoryMax>-3</DefaultHistoryMax>"
+                                                     << "DefaultHistoryMax"
+                                                     << "25";
     QTest::newRow("list with empty field") << "<WindowDimensions>1,,2</WindowDimensions>"
                                            << "WindowDimensions"
                                            << "1,0,2";
@@ -386,9 +392,9 @@ void TestPrefsFormat::reading_data()
     QTest::newRow("number with trailing text") << "<MinutesToLock>12 min</MinutesToLock>"
                                                << "MinutesToLock"
                                                << "12";
-    QTest::newRow("huge number kept in range") << "<MinutesToLock>99999999999</MinutesToLock>"
-                                               << "MinutesToLock"
-                                               << "2147483647";
+    QTest::newRow("huge number is the default") << "<MinutesToLock>99999999999</MinutesToLock>"
+                                                << "MinutesToLock"
+                                                << "10";
     QTest::newRow("non-numeric width falls back") << "<NoteWidth>abc</NoteWidth>"
                                                   << "NoteWidth"
                                                   << "0.4";
@@ -452,6 +458,70 @@ void TestPrefsFormat::reading()
               .toUtf8();
     QVERIFY(PrefsReader::read(bytes, settings, nullptr, nullptr));
     QCOMPARE(snapshot(settings).value(setting), expected);
+}
+
+// A number outside what its setting can mean reads as the value a first run
+// writes; the rest of the file is read as usual.
+void TestPrefsFormat::outOfRangeReadsAsFirstRun_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    // clang-format off
+    QTest::newRow("status, largest int")      << "DefaultStatus" << "2147483647" << "0";
+    QTest::newRow("status 4")                 << "DefaultStatus" << "4" << "0";
+    QTest::newRow("status -1")                << "DefaultStatus" << "-1" << "0";
+    QTest::newRow("lock, least int")          << "MinutesToLock" << "-2147483648" << "10";
+    QTest::newRow("lock, 1000 minutes")       << "MinutesToLock" << "1000" << "10";
+    QTest::newRow("note font size 10^8")      << "DefaultNoteFontSize" << "100000000" << "0";
+    QTest::newRow("note font size -12")       << "DefaultNoteFontSize" << "-12" << "0";
+    QTest::newRow("history, largest int")     << "DefaultHistoryMax" << "2147483647" << "25";
+    QTest::newRow("history 100")              << "DefaultHistoryMax" << "100" << "25";
+    QTest::newRow("date column -7")           << "DetailsDateCol" << "-7" << "1";
+    QTest::newRow("date column 3")            << "DetailsDateCol" << "3" << "1";
+    QTest::newRow("window, int extremes")     << "WindowDimensions" << "0,2147483647,-2147483648" << "0,785,478";
+    QTest::newRow("window, wider than any screen") << "WindowDimensions" << "0,32001,600" << "0,785,478";
+    QTest::newRow("details top, largest int") << "DetailsTableTop" << "2147483647" << "192";
+    QTest::newRow("details top, least int")   << "DetailsTableTop" << "-2147483648" << "192";
+    QTest::newRow("details left, largest int") << "DetailsTableLeft" << "2147483647" << "288";
+    QTest::newRow("details left, least int")  << "DetailsTableLeft" << "-2147483648" << "288";
+    QTest::newRow("address window 1e30;nan")  << "AbWinLoc" << "1e30;nan" << "20;20;353;319";
+    QTest::newRow("address window, three fields") << "AbWinLoc" << "20;20;353" << "20;20;353;319";
+    QTest::newRow("address window, negative width") << "AbWinLoc" << "20;20;-353;319" << "20;20;353;319";
+    QTest::newRow("address window far away")  << "AbWinLoc" << "2000000;20;353;319" << "20;20;353;319";
+    QTest::newRow("note width 5")             << "NoteWidth" << "5" << "0.4";
+    QTest::newRow("note width -0.5")          << "NoteWidth" << "-0.5" << "0.4";
+    QTest::newRow("details height 99999")     << "DetailsHeight" << "99999" << "0.4";
+    QTest::newRow("column widths, largest int") << "DetailsTableColumnWidths" << "20,2147483647,20"
+                                                << "20,0,20,75,350,75,75,0,0,0,0,0,0,0,0,0";
+    QTest::newRow("to-do widths, negative")   << "DetailsTableColumnWidthsForToDo" << "300,-5"
+                                              << "300,0,20,30,75,75,0,0,0,0,0,0,0,0,0,0";
+    QTest::newRow("window place beyond any screen") << "MainWinLoc" << "99999999,2147483647" << "52,7";
+    QTest::newRow("to-do print size 10^8")    << "DefaultToDoPrintFontSize" << "100000000" << "13";
+    QTest::newRow("to-do print size -4")      << "DefaultToDoPrintFontSize" << "-4" << "13";
+    // clang-format on
+}
+
+void TestPrefsFormat::outOfRangeReadsAsFirstRun()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    AppSettings settings = startedSettings();
+    const QByteArray bytes = QStringLiteral("<QuillmarPrefs><StartupPrefs><DefaultStatus>2</DefaultStatus><%1>%2</%1>"
+                                            "</StartupPrefs></QuillmarPrefs>")
+                                 .arg(element, value)
+                                 .toUtf8();
+    QVERIFY(PrefsReader::read(bytes, settings, nullptr, nullptr));
+    QCOMPARE(snapshot(settings).value(element), expected);
+    // What a first run writes reads back as the same value.
+    AppSettings firstRun = startedSettings();
+    firstRun.DefaultNoteFont = QStringLiteral("Sans"); // else the to-do print size is left out
+    QVERIFY(PrefsReader::read(PrefsWriter::build(firstRun, false, kHome, {}), firstRun, nullptr, nullptr));
+    QCOMPARE(snapshot(firstRun).value(element), expected);
+    if (element != QLatin1String("DefaultStatus")) {
+        QCOMPARE(settings.DefaultStatus, 2);
+    }
 }
 
 void TestPrefsFormat::damagedFileChangesNothing_data()

@@ -1,5 +1,6 @@
 #include "core/todos/VTodoText.h"
 #include "support/TestFiles.h"
+#include "support/UnrewritableToDos.h"
 
 #include <QtTest>
 
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void updateKeepsWhatStillHolds();
     void updateRefusesWhatItCannotRead_data();
     void updateRefusesWhatItCannotRead();
+    void updateRefusesWhatWouldNotReadBack_data();
+    void updateRefusesWhatWouldNotReadBack();
+    void emptyTextReadsBack();
 };
 
 void TestVTodoText::readFixtures_data()
@@ -180,6 +184,37 @@ void TestVTodoText::updateRefusesWhatItCannotRead()
     toDo.text = QStringLiteral("Anything");
     QVERIFY(VTodoText::read(bytes).kind != VTodoText::Kind::ToDo);
     QVERIFY(!VTodoText::update(bytes, toDo));
+}
+
+void TestVTodoText::updateRefusesWhatWouldNotReadBack_data()
+{
+    UnrewritableToDos::addRows();
+}
+
+void TestVTodoText::updateRefusesWhatWouldNotReadBack()
+{
+    QFETCH(QByteArray, bytes);
+    const VTodoText::Read read = VTodoText::read(bytes);
+    QCOMPARE(read.kind, VTodoText::Kind::ToDo);
+    CalendarToDo toDo = read.toDo;
+    toDo.text = QStringLiteral("Changed");
+    toDo.modified = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5));
+    QVERIFY(!VTodoText::update(bytes, toDo));
+}
+
+void TestVTodoText::emptyTextReadsBack()
+{
+    // libical refuses an empty SUMMARY, so an empty text is sent as none.
+    const QByteArray original = TestFiles::fixture(QStringLiteral("calendars/errands/milk.ics"));
+    CalendarToDo toDo = VTodoText::read(original).toDo;
+    toDo.text.clear();
+    const std::optional<QByteArray> updated = VTodoText::update(original, toDo);
+    QVERIFY(updated);
+    QVERIFY(!updated->contains("SUMMARY"));
+    const VTodoText::Read read = VTodoText::read(*updated);
+    QCOMPARE(read.kind, VTodoText::Kind::ToDo);
+    QCOMPARE(read.toDo.text, QString());
+    QCOMPARE(read.toDo.uid, toDo.uid);
 }
 
 QTEST_GUILESS_MAIN(TestVTodoText)

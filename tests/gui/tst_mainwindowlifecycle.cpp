@@ -1,11 +1,17 @@
+#include "core/index/IndexObject.h"
 #include "core/indexfile/IndexFileReader.h"
+#include "core/indexfile/IndexFileWriter.h"
+#include "core/loading/IndexLoader.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
 #include "support/FakeNoteWindow.h"
@@ -14,6 +20,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -48,6 +57,8 @@ class TestMainWindowLifecycle : public QObject
 
 private Q_SLOTS:
     void newUserStartShowsTheWindowWithoutAQuestion();
+    void absurdNumbersInThePreferencesOpenAsAFirstRun();
+    void anIndexEntryOutsideTheDocumentsFolderIsNeverOpened();
     void closingWhileLoadingStopsTheLoadWritesSettingsAndQuits();
     void quitDuringARebuildAsksAndWaits_data();
     void quitDuringARebuildAsksAndWaits();
@@ -75,6 +86,93 @@ void TestMainWindowLifecycle::newUserStartShowsTheWindowWithoutAQuestion()
     // The preview is empty and read-only; the lists are shown.
     QVERIFY(!placeOf(*s.main, "DetailsTable").isEmpty());
     QCOMPARE(s.main->findChild<QWidget*>(QStringLiteral("DetailsTable"))->isVisible(), true);
+}
+
+void TestMainWindowLifecycle::absurdNumbersInThePreferencesOpenAsAFirstRun()
+{
+    const QStringList panes = { "CategoryTable", "TitleTable", "DetailsTable", "NotesCanvas", "MiddleThumbCanvas" };
+    QList<QRect> firstRun;
+    {
+        Started s;
+        QVERIFY(s.openWindow());
+        QTRY_VERIFY(s.main->state().MainWindowOpen);
+        for (const QString& pane : panes) {
+            firstRun.append(placeOf(*s.main, qPrintable(pane)));
+        }
+    }
+
+    Started s;
+    const QString home = s.scratch.places.defaultHome();
+    QVERIFY(QDir().mkpath(home + QStringLiteral("Quillmar Documents")));
+    const QByteArray prefs = "<?xml version=\"1.0\"?><QuillmarPrefs><StartupPrefs><DefaultPath>" + home.toUtf8()
+        + "</DefaultPath>"
+          "<DefaultStatus>2147483647</DefaultStatus><MinutesToLock>-2147483648</MinutesToLock>"
+          "<DefaultNoteFontSize>100000000</DefaultNoteFontSize><DefaultHistoryMax>2147483647</DefaultHistoryMax>"
+          "<DetailsDateCol>-7</DetailsDateCol><WindowDimensions>0,2147483647,-2147483648</WindowDimensions>"
+          "<DetailsTableTop>2147483647</DetailsTableTop><DetailsTableLeft>-2147483648</DetailsTableLeft>"
+          "<NoteWidth>5</NoteWidth><DetailsHeight>-3</DetailsHeight><AbWinLoc>1e30;nan</AbWinLoc>"
+          "<MainWinLoc>99999999,2147483647</MainWinLoc></StartupPrefs></QuillmarPrefs>";
+    QVERIFY(TempPrefsLocations::writeFile(s.prefsFile(), prefs));
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen);
+    QVERIFY(s.scratch.dialogs->asked.isEmpty());
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.main->centralWidget()->size(), QSize(785, 478));
+    QCOMPARE(s.main->pos(), QPoint(7, 52));
+    QCOMPARE(s.app().WindowDimensions, QList<int>({ 0, 785, 478 }));
+    for (qsizetype i = 0; i < panes.size(); ++i) {
+        QCOMPARE(placeOf(*s.main, qPrintable(panes.at(i))), firstRun.at(i));
+    }
+    QVERIFY(s.main->screen()->availableGeometry().contains(s.main->frameGeometry()));
+    QCOMPARE(s.app().DefaultStatus, 0);
+    QCOMPARE(s.app().MinutesToLock, 10);
+    QCOMPARE(s.app().DefaultHistoryMax, 25);
+    QCOMPARE(s.app().DetailsDateCol, 1);
+    QCOMPARE(s.app().AbWinLoc, QStringLiteral("20;20;353;319"));
+}
+
+void TestMainWindowLifecycle::anIndexEntryOutsideTheDocumentsFolderIsNeverOpened()
+{
+    Started s;
+    const QString home = s.scratch.places.defaultHome();
+    const QString docs = home + QStringLiteral("Quillmar Documents");
+    QVERIFY(TempPrefsLocations::writeFile(s.prefsFile(),
+                                          "<QuillmarPrefs><StartupPrefs><DefaultPath>" + home.toUtf8()
+                                              + "</DefaultPath></StartupPrefs></QuillmarPrefs>"));
+    // A note of the home, and one elsewhere that the index names by its full path.
+    NoteItem inside;
+    inside.Category = QStringLiteral("Work");
+    inside.Title = QStringLiteral("Plans");
+    inside.Path = QStringLiteral(":Work:Plans:Plans.Quillmo");
+    NoteItem secret = inside;
+    secret.Category = QStringLiteral("Secret");
+    secret.Path = s.scratch.places.path(QStringLiteral("elsewhere/secret.Quillmo"));
+    QVERIFY(TempPrefsLocations::writeFile(docs + QStringLiteral("/Work/Plans/Plans.Quillmo"),
+                                          NoteFileWriter::document(inside, {})));
+    const QByteArray secretBytes = NoteFileWriter::document(secret, {});
+    QVERIFY(TempPrefsLocations::writeFile(secret.Path, secretBytes));
+    const QByteArray index = IndexFileWriter::document({ secret, inside }, IndexFileWriter::currentVersion());
+    QVERIFY(TempPrefsLocations::writeFile(home + indexFileName(), index));
+    // Read access shows in the access time once it lies before the last change.
+    const QDateTime accessed = QFileInfo(secret.Path).lastModified().addSecs(-3600);
+    {
+        QFile file(secret.Path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(accessed, QFileDevice::FileAccessTime));
+    }
+
+    s.scratch.dialogs->answerChoice(Answer::No);
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen && !s.main->loading().isLoading());
+    QTRY_VERIFY(s.main->isVisible());
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    QCOMPARE(s.scratch.dialogs->asked.size(), 1);
+    QCOMPARE(s.scratch.dialogs->asked.first().message, IndexLoader::rebuildQuestion());
+    QVERIFY(s.main->loading().thisIndex()->dList().isEmpty());
+    QVERIFY(s.main->controls().theTitleDisplay->text().isEmpty());
+    QCOMPARE(QFileInfo(secret.Path).lastRead(), accessed);
+    QCOMPARE(TempPrefsLocations::readAll(secret.Path), secretBytes);
+    QCOMPARE(TempPrefsLocations::readAll(home + indexFileName()), index);
 }
 
 void TestMainWindowLifecycle::closingWhileLoadingStopsTheLoadWritesSettingsAndQuits()

@@ -1,5 +1,6 @@
 #include "core/app/PathResolver.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/notefile/NoteFileParser.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -11,6 +12,8 @@
 #include "support/UnreadableFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +98,8 @@ void TestUnreadableNotes::theMessageNamesTheCause_data()
     QTest::newRow("opened, cut off") << "open" << "cut off" << "The file ends before its note does" << true;
     QTest::newRow("chosen, unreadable") << "row" << "unreadable" << "The system says: Permission denied." << false;
     QTest::newRow("chosen, cut off") << "row" << "cut off" << "The file ends before its note does" << true;
+    QTest::newRow("opened, too large") << "open" << "too large" << "The file is too large to be a note" << false;
+    QTest::newRow("chosen, too large") << "row" << "too large" << "The file is too large to be a note" << false;
     // clang-format on
 }
 
@@ -119,6 +124,11 @@ void TestUnreadableNotes::theMessageNamesTheCause()
     }
     const QByteArray kept = road == QLatin1String("row") ? TestFiles::contents(path) : QByteArray();
     TestFiles::write(path, bytes);
+    const bool tooLarge = problem == QLatin1String("too large");
+    if (tooLarge) {
+        // A sparse file: the note, then zeros past the largest size a note has.
+        QVERIFY(QFile::resize(path, NoteFileParser::kLargestNoteFile + 1));
+    }
     std::optional<UnreadableFile> unreadable;
     if (problem == QLatin1String("unreadable")) {
         unreadable.emplace(path);
@@ -149,6 +159,10 @@ void TestUnreadableNotes::theMessageNamesTheCause()
     QVERIFY(selectionAndPreviewAgree());
     if (road == QLatin1String("row")) {
         QVERIFY(m_f->main->controls().theTitleDisplay->text().isEmpty());
+    }
+    if (tooLarge) {
+        QCOMPARE(QFileInfo(path).size(), NoteFileParser::kLargestNoteFile + 1);
+        QVERIFY(QFile::resize(path, bytes.size()));
     }
     QCOMPARE(TestFiles::contents(path), bytes);
     if (!kept.isEmpty()) {

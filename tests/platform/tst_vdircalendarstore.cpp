@@ -3,6 +3,7 @@
 #include "support/FaultyFileOps.h"
 #include "support/TestFiles.h"
 #include "support/TreeSnapshot.h"
+#include "support/UnrewritableToDos.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void followsOtherPrograms();
     void refusals_data();
     void refusals();
+    void updateThatWouldNotReadBackIsNotWritten_data();
+    void updateThatWouldNotReadBackIsNotWritten();
     void readOnlyFolderChangesNothing_data();
     void readOnlyFolderChangesNothing();
     void missingRootChangesNothing();
@@ -257,6 +260,31 @@ void TestVdirCalendarStore::refusals()
     if (!calendar.isEmpty()) {
         QVERIFY2(error.contains(calendar), qPrintable(error));
     }
+    QCOMPARE(treeSnapshot(root()), before);
+}
+
+void TestVdirCalendarStore::updateThatWouldNotReadBackIsNotWritten_data()
+{
+    UnrewritableToDos::addRows();
+}
+
+// The to-do is there and reads, but its update would not read back as it:
+// it is reported as not sent, and the calendar stays as it was.
+void TestVdirCalendarStore::updateThatWouldNotReadBackIsNotWritten()
+{
+    QFETCH(QByteArray, bytes);
+    TestFiles::write(home() + QStringLiteral("/odd.ics"), bytes);
+    auto calendars = store(m_ops);
+    const QString uid = VTodoText::read(bytes).toDo.uid;
+    QString error;
+    const std::optional<CalendarToDo> stored = calendars->toDo(uid, &error);
+    QVERIFY2(stored, qPrintable(error));
+    const auto before = treeSnapshot(root());
+    CalendarToDo changed = *stored;
+    changed.text = QStringLiteral("Changed");
+    changed.calendarName.clear();
+    QVERIFY(calendars->saveToDo(changed, &error).isEmpty());
+    QVERIFY2(error.contains(home() + QStringLiteral("/odd.ics")), qPrintable(error));
     QCOMPARE(treeSnapshot(root()), before);
 }
 

@@ -61,7 +61,35 @@ QString canonicalOrNearest(const QString& path)
     return path;
 }
 
+// The parts of rest, a stored path without its leading ":", each a name a
+// folder or file inside the documents folder can have.
+bool partsAreSound(const QString& storedPath, const QString& rest, QString* error)
+{
+    for (const QStringView part : QStringView(rest).split(kStoredPathSeparator)) {
+        if (part.isEmpty()) {
+            return fail(error, Messages::tr("The stored path \"%1\" has an empty part.").arg(storedPath));
+        }
+        if (part == QLatin1String(".") || part == QLatin1String("..")) {
+            return fail(error,
+                        Messages::tr("The stored path \"%1\" leads out of its folder with \"%2\".")
+                            .arg(storedPath, part.toString()));
+        }
+        if (part.contains(QLatin1Char('/')) || part.contains(QChar(0))) {
+            return fail(error, Messages::tr("The stored path \"%1\" holds a native path part.").arg(storedPath));
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool isStoredPathInside(const QString& storedPath, QString* error)
+{
+    if (!storedPath.startsWith(kStoredPathSeparator) || storedPath.size() == 1) {
+        return fail(error, Messages::tr("\"%1\" is no stored path inside the documents folder.").arg(storedPath));
+    }
+    return partsAreSound(storedPath, storedPath.mid(1), error);
+}
 
 bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QString* nativePath, QString* error)
 {
@@ -79,21 +107,10 @@ bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QStri
     }
     QString result = docs;
     if (!rest.isEmpty()) {
-        const QStringList parts = rest.split(kStoredPathSeparator);
-        for (const QString& part : parts) {
-            if (part.isEmpty()) {
-                return fail(error, Messages::tr("The stored path \"%1\" has an empty part.").arg(storedPath));
-            }
-            if (part == QLatin1String(".") || part == QLatin1String("..")) {
-                return fail(
-                    error,
-                    Messages::tr("The stored path \"%1\" leads out of its folder with \"%2\".").arg(storedPath, part));
-            }
-            if (part.contains(QLatin1Char('/')) || part.contains(QChar(0))) {
-                return fail(error, Messages::tr("The stored path \"%1\" holds a native path part.").arg(storedPath));
-            }
-            result += QLatin1Char('/') + part;
+        if (!partsAreSound(storedPath, rest, error)) {
+            return false;
         }
+        result += QLatin1Char('/') + QString(rest).replace(kStoredPathSeparator, QLatin1Char('/'));
     }
     const QString canonicalDocs = canonicalOrNearest(docs);
     const QString canonicalResult = canonicalOrNearest(result);

@@ -9,6 +9,12 @@
 // documents folder, also when a symbolic link inside it points elsewhere.
 bool resolveStoredPath(const QString& docsPath, const QString& storedPath, QString* nativePath, QString* error);
 
+// Whether storedPath has the form of a place inside the documents folder,
+// asking nothing of the file system: a leading ":" and at least one part,
+// each refused as resolveStoredPath refuses it. What is stored in the index
+// has this form; a native path, "..", or the documents folder itself has not.
+bool isStoredPathInside(const QString& storedPath, QString* error = nullptr);
+
 // Whether a category or title can be used as a folder name as it stands. The
 // name is never rewritten: an empty name, "." and "..", a leading ".", "/",
 // ":" (the stored-path separator) and NUL are refused, with the reason in why.

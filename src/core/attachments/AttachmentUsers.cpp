@@ -66,7 +66,7 @@ AttachmentUsers::FolderUse AttachmentUsers::readFolder(const QString& storedNote
             continue;
         }
         QFile handle(file.filePath());
-        if (!handle.open(QIODevice::ReadOnly)) {
+        if (handle.size() > NoteFileParser::kLargestNoteFile || !handle.open(QIODevice::ReadOnly)) {
             continue; // a note that cannot be read lists nothing we could honour
         }
         std::optional<NoteItem> note = NoteFileParser::parseNoteFile(handle.readAll()).item;

@@ -25,6 +25,23 @@ int AbWinLoc::field(const QString& text, int n)
     return int(std::lround(qBound(-s_limit, value, s_limit)));
 }
 
+bool AbWinLoc::isSound(const QString& text, int largest)
+{
+    const QStringList parts = text.split(QLatin1Char(';'));
+    if (parts.size() != 4) {
+        return false;
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        const int value = parts.at(i).trimmed().toInt(&ok);
+        const int least = i < 2 ? -largest : 0;
+        if (!ok || value < least || value > largest) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QRect AbWinLoc::place(const QString& text, const QRect& mainWindow)
 {
     if (text.isEmpty()) {

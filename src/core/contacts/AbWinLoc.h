@@ -31,4 +31,8 @@ public:
 
     // Field n (1-based) as a whole number: 0 when missing or not a number.
     static int field(const QString& text, int n);
+    // Whether text is a place as the window remembers one: four whole
+    // numbers, the left and top within -largest..largest, the width and
+    // height within 0..largest.
+    static bool isSound(const QString& text, int largest);
 };

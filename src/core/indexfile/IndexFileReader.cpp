@@ -1,5 +1,6 @@
 #include "core/indexfile/IndexFileReader.h"
 
+#include "core/app/PathResolver.h"
 #include "core/indexfile/IndexEntryScanner.h"
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileLayout.h"
@@ -23,6 +24,14 @@ using Rule = NoteFileParser::EntityRule;
 QString damaged(const QString& detail)
 {
     return IndexFileReader::tr("The index file could not be read (%1).  Rebuild the index.").arg(detail);
+}
+
+// An entry's path, which the program opens as the note's file: a stored path
+// inside the documents folder, or none at all (an entry without a path names
+// no file to open).
+bool isIndexedPath(const QString& path)
+{
+    return path.isEmpty() || isStoredPathInside(path);
 }
 
 // Files written before this version escaped "<" and ">" once more.
@@ -105,15 +114,14 @@ bool parseEntries(const QList<QByteArray>& entries,
     QList<qsizetype> positions(to - from);
     std::iota(positions.begin(), positions.end(), from);
     QtConcurrent::blockingMap(pool, positions, [&](qsizetype i) {
-        if (std::optional<NoteItem> item = IndexEntryScanner::scan(entries.at(i), rule)) {
-            slots[i - from] = std::move(*item);
-            return;
+        std::optional<NoteItem> item = IndexEntryScanner::scan(entries.at(i), rule);
+        if (!item) {
+            item = std::move(NoteFileParser::parseIndexEntry(entries.at(i), rule).item);
         }
-        NoteFileParser::Result parsed = NoteFileParser::parseIndexEntry(entries.at(i), rule);
-        if (parsed.item) {
-            slots[i - from] = std::move(*parsed.item);
+        if (item && isIndexedPath(item->Path)) {
+            slots[i - from] = std::move(*item);
         } else {
-            failed = true;
+            failed = true; // the sure path says why
         }
     });
     return !failed;
@@ -196,6 +204,13 @@ bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QSt
         const auto parsed = NoteFileParser::parseIndexEntry(text.mid(from, to - from).toUtf8(), rule);
         if (!parsed.item) {
             reader.raiseError(parsed.detail.isEmpty() ? NoteFileParser::errorText(parsed.error) : parsed.detail);
+            break;
+        }
+        // Each path the index gives is opened as a note's: one that is no
+        // stored path inside the documents folder is damage, never a file to read.
+        if (!isIndexedPath(parsed.item->Path)) {
+            reader.raiseError(IndexFileReader::tr("an entry names \"%1\", which is no note in the documents folder")
+                                  .arg(parsed.item->Path));
             break;
         }
         contents->notes.append(*parsed.item);

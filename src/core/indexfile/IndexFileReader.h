@@ -25,7 +25,10 @@ public:
     };
 
     // An empty file is an index without entries. A damaged one gives false and
-    // a message that advises a rebuild.
+    // a message that advises a rebuild; so does one with an entry whose path
+    // is no stored path inside the documents folder (a native path, ".."),
+    // since the program opens that path as the note's file. An entry without
+    // a path names no file and is read.
     static bool read(const QByteArray& bytes, Contents* contents, QString* error);
     // The file is mapped while it is read: no write may change it meanwhile.
     static bool readFile(const QString& path, Contents* contents, QString* error);

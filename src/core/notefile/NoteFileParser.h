@@ -61,6 +61,10 @@ public:
 
     // This application's version as the files join it (2.0.0 -> 200).
     static constexpr qint32 kCurrentVersion = 200;
+    // No note comes near this size, text, styles and to-dos together: a
+    // larger file under a note's name is refused before it is read, so that
+    // it cannot hold the program up or fill its memory.
+    static constexpr qint64 kLargestNoteFile = qint64(64) * 1024 * 1024;
 
     // A note file: the document element holds "Quillmo" entries whose
     // children are the fields.

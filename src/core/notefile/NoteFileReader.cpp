@@ -25,6 +25,13 @@ QString bare(const QString& words)
     return text;
 }
 
+// A size in whole megabytes, rounded up: a file just over the limit does not read as at it.
+QString megabytes(qint64 bytes)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    return QString::number((bytes + megabyte - 1) / megabyte);
+}
+
 } // namespace
 
 NoteFileReader::NoteFileReader(const QString& docsPath, DialogSeam& dialogs, Hooks hooks)
@@ -79,6 +86,10 @@ std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path,
         return std::nullopt;
     }
 
+    if (info.size() > NoteFileParser::kLargestNoteFile) {
+        report(nativePath, Problem::TooLarge, QString::number(info.size()));
+        return std::nullopt;
+    }
     QFile file(nativePath);
     if (!file.open(QIODevice::ReadOnly)) {
         report(nativePath, Problem::Unreadable, file.errorString());
@@ -205,6 +216,12 @@ NoticeRequest NoteFileReader::problemNotice(const QString& nativePath, Problem p
     case Problem::Damaged:
         notice.explanation
             = tr("The file is not a readable note; the XML reader says: %1.  %2").arg(bare(reason), salvage);
+        break;
+    case Problem::TooLarge:
+        // Nothing was read, so nothing says what the file holds: it is not offered for deletion.
+        notice.explanation = tr("The file is too large to be a note: it holds %1 MB, and no note comes near %2 MB.  "
+                                "Quillmar has not read or changed it.")
+                                 .arg(megabytes(reason.toLongLong()), megabytes(NoteFileParser::kLargestNoteFile));
         break;
     }
     return notice;

@@ -49,10 +49,12 @@ public:
         Empty,
         CutOff, // it ends before its note does
         Damaged, // anything else that is no note
+        TooLarge, // larger than any note: not read at all
     };
     // The message for such a file: the path after a blank, then the cause
     // (reason: the system's words for an unreadable file, the XML reader's
-    // for a damaged one) with advice that fits it. Only a file that holds no
+    // for a damaged one, the file's size in bytes for one too large) with
+    // advice that fits it. Only a file that holds no
     // note is ever offered for deletion.
     static NoticeRequest problemNotice(const QString& nativePath, Problem problem, const QString& reason = {});
 

@@ -85,7 +85,7 @@ bool RebuildPathRepair::UpdatePath(const QString& filePath, const QString& docsP
     if (QFileInfo(filePath).size() == 0) {
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
         if (error) {
             *error = readFailure(filePath);
         }

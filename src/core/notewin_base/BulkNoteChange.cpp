@@ -56,7 +56,7 @@ BulkNoteChange::Outcome BulkNoteChange::apply(const Services& services, const QS
         return skip(missingReason());
     }
     QFile file(native);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
         return skip(unreadableReason());
     }
     const QByteArray bytes = file.readAll();

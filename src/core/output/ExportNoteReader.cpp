@@ -16,7 +16,7 @@ ExportNoteReader::read(const QString& docsPath, const QString& storedPath, const
         return result;
     }
     QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
         return result;
     }
     const QByteArray bytes = file.readAll();

@@ -53,7 +53,8 @@ void readSlot(Slot& slot, const PageCollection::Input& input)
         slot.kind = Kind::Missing;
         return;
     }
-    if (!QFileInfo(native).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(native).isFile() || file.size() > NoteFileParser::kLargestNoteFile
+        || !file.open(QIODevice::ReadOnly)) {
         slot.kind = Kind::Unreadable;
         return;
     }

@@ -1,13 +1,17 @@
 #include "core/prefs/PrefsReader.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/DetailsColumnWidths.h"
 #include "core/app/FilePaths.h"
+#include "core/contacts/AbWinLoc.h"
+#include "core/prefs/PrefsDefaults.h"
 #include "core/prefs/PrefsValues.h"
 #include "core/prefs/PrefsXmlNode.h"
 #include "core/prefs/ThemePrefs.h"
 
 #include <QObject>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -20,14 +24,25 @@ struct Row
     Apply apply;
 };
 
-Apply integer(int AppSettings::*member)
+using namespace PrefsDefaults;
+
+// A whole number within least..most, else the first-run value.
+Apply integer(int AppSettings::*member, int least, int most, int firstRun)
 {
-    return [member](AppSettings& s, const QString& v) { s.*member = PrefsValues::leadingInt(v); };
+    return [=](AppSettings& s, const QString& v) {
+        const int value = PrefsValues::leadingInt(v);
+        s.*member = value >= least && value <= most ? value : firstRun;
+    };
 }
 
-Apply real(double AppSettings::*member)
+// A share of the window: above 0 and at most 1, else the first-run value. 0
+// itself stays, for the fallback after the walk.
+Apply share(double AppSettings::*member)
 {
-    return [member](AppSettings& s, const QString& v) { s.*member = PrefsValues::leadingNumber(v); };
+    return [member](AppSettings& s, const QString& v) {
+        const double value = PrefsValues::leadingNumber(v);
+        s.*member = value >= 0.0 && value <= 1.0 ? value : SplitterShare;
+    };
 }
 
 Apply flag(bool AppSettings::*member)
@@ -50,9 +65,21 @@ Apply text(QString AppSettings::*member)
     return [member](AppSettings& s, const QString& v) { s.*member = v; };
 }
 
-Apply numbers(QList<int> AppSettings::*member)
+// Lengths in pixels; a list with one beyond any screen is the first-run list.
+Apply lengths(QList<int> AppSettings::*member, QList<int> (*firstRun)())
 {
-    return [member](AppSettings& s, const QString& v) { s.*member = PrefsValues::numberList(v); };
+    return [=](AppSettings& s, const QString& v) {
+        const QList<int> numbers = PrefsValues::numberList(v);
+        const bool sound
+            = std::all_of(numbers.cbegin(), numbers.cend(), [](int n) { return n >= 0 && n <= LargestLength; });
+        s.*member = sound ? numbers : firstRun();
+    };
+}
+
+// A size as the print options' field holds it, a text of at most two digits.
+bool isPrintSize(const QString& text)
+{
+    return text.size() <= 2 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 Apply version()
@@ -67,21 +94,25 @@ const QList<Row>& rows()
 {
     // clang-format off
     static const QList<Row> table = {
-        {"DefaultStatus", integer(&AppSettings::DefaultStatus)},
+        {"DefaultStatus", integer(&AppSettings::DefaultStatus, 0, LastStatus, DefaultStatus)},
         {"UnlockOnStartup", flag(&AppSettings::UnlockOnStartup)},
         {"DefaultCheckOnStartup", flag(&AppSettings::DefaultCheckOnStartup)},
-        {"MinutesToLock", integer(&AppSettings::MinutesToLock)},
-        {"WindowDimensions", numbers(&AppSettings::WindowDimensions)},
-        {"DetailsTableColumnWidths", numbers(&AppSettings::DetailsTableColumnWidths)},
-        {"DetailsTableColumnWidthsForToDo", numbers(&AppSettings::DetailsTableColumnWidthsForToDo)},
-        {"NoteWidth", real(&AppSettings::NoteWidth)},
-        {"DetailsHeight", real(&AppSettings::DetailsHeight)},
-        {"DetailsDateCol", integer(&AppSettings::DetailsDateCol)},
+        {"MinutesToLock", integer(&AppSettings::MinutesToLock, 0, LongestMinutesToLock, MinutesToLock)},
+        {"WindowDimensions", lengths(&AppSettings::WindowDimensions, &PrefsDefaults::WindowDimensions)},
+        {"DetailsTableColumnWidths", lengths(&AppSettings::DetailsTableColumnWidths,
+             &DetailsColumnWidths::notesDefault)},
+        {"DetailsTableColumnWidthsForToDo", lengths(&AppSettings::DetailsTableColumnWidthsForToDo,
+             &DetailsColumnWidths::toDosDefault)},
+        {"NoteWidth", share(&AppSettings::NoteWidth)},
+        {"DetailsHeight", share(&AppSettings::DetailsHeight)},
+        // 0 stays, for the fallback after the walk.
+        {"DetailsDateCol", integer(&AppSettings::DetailsDateCol, 0, LastDateColumn, DetailsDateCol)},
         {"SaveButtonOption", flag(&AppSettings::SaveButtonOption)},
-        {"AbWinLoc", text(&AppSettings::AbWinLoc)},
+        {"AbWinLoc", [](AppSettings& s, const QString& v) {
+             s.AbWinLoc = ::AbWinLoc::isSound(v, LargestLength) ? v : PrefsDefaults::AbWinLoc(); }},
         {"HiddenPreview", flag(&AppSettings::HiddenPreview)},
-        {"DetailsTableLeft", integer(&AppSettings::DetailsTableLeft)},
-        {"DetailsTableTop", integer(&AppSettings::DetailsTableTop)},
+        {"DetailsTableLeft", integer(&AppSettings::DetailsTableLeft, 0, LargestLength, DetailsTableLeft)},
+        {"DetailsTableTop", integer(&AppSettings::DetailsTableTop, 0, LargestLength, DetailsTableTop)},
         {"DefaultStampAction", text(&AppSettings::DefaultStampAction)},
         {"DefaultAlwaysSearchAllStatuses", [](AppSettings& s, const QString& v) {
              s.DefaultAlwaysSearchAllStatuses = v.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0; }},
@@ -91,9 +122,11 @@ const QList<Row>& rows()
         {"VersionFromPrefs", version()},
         {"Version", version()},
         {"DefaultNoteFont", text(&AppSettings::DefaultNoteFont)},
-        {"DefaultNoteFontSize", integer(&AppSettings::DefaultNoteFontSize)},
+        {"DefaultNoteFontSize", integer(&AppSettings::DefaultNoteFontSize, 0, LargestNoteFontSize,
+             DefaultNoteFontSize)},
         {"DefaultHistoryMax", [](AppSettings& s, const QString& v) {
-             s.DefaultHistoryMax = v.isEmpty() || v == QLatin1String("0") ? 25 : PrefsValues::leadingInt(v); }},
+             const int value = v.isEmpty() || v == QLatin1String("0") ? DefaultHistoryMax : PrefsValues::leadingInt(v);
+             s.DefaultHistoryMax = value >= 0 && value <= LongestHistory ? value : DefaultHistoryMax; }},
         {"DefaultHistoryMenuSort", [](AppSettings& s, const QString& v) {
              s.DefaultHistoryMenuSort = v.isEmpty() ? QStringLiteral("c") : v; }},
         {"DefaultiPodPath", text(&AppSettings::DefaultiPodPath)},
@@ -107,7 +140,8 @@ const QList<Row>& rows()
         {"DefaultToDoSyncStatus", flagOnlyOn(&AppSettings::DefaultToDoSyncStatus)},
         {"DefaultAutoAddToDos", flagOnlyOn(&AppSettings::DefaultAutoAddToDos)},
         {"DefaultToDoPrintFont", text(&AppSettings::DefaultToDoPrintFont)},
-        {"DefaultToDoPrintFontSize", text(&AppSettings::DefaultToDoPrintFontSize)},
+        {"DefaultToDoPrintFontSize", [](AppSettings& s, const QString& v) {
+             s.DefaultToDoPrintFontSize = isPrintSize(v) ? v : PrefsDefaults::DefaultToDoPrintFontSize(); }},
         {"DefaultShowCellHelpTag", flag(&AppSettings::DefaultShowCellHelpTag)},
         {"WindowTheme", text(&AppSettings::WindowTheme)},
         {"DefaultsAutoAttachmentField", flag(&AppSettings::DefaultsAutoAttachmentField)},
@@ -172,13 +206,13 @@ bool PrefsReader::read(const QByteArray& bytes, AppSettings& settings, Result* r
         }
     }
     if (s.NoteWidth == 0.0) {
-        s.NoteWidth = 0.4;
+        s.NoteWidth = PrefsDefaults::SplitterShare;
     }
     if (s.DetailsHeight == 0.0) {
-        s.DetailsHeight = 0.4;
+        s.DetailsHeight = PrefsDefaults::SplitterShare;
     }
     if (s.DetailsDateCol == 0) {
-        s.DetailsDateCol = 1;
+        s.DetailsDateCol = PrefsDefaults::DetailsDateCol;
     }
     settings = std::move(s);
     if (result) {
@@ -189,10 +223,11 @@ bool PrefsReader::read(const QByteArray& bytes, AppSettings& settings, Result* r
 
 QString PrefsReader::clampedWindowPlace(const QString& value)
 {
-    const QString top = value.section(QLatin1Char(','), 0, 0);
-    const QString left = value.section(QLatin1Char(','), 1, 1);
-    QString place = PrefsValues::leadingNumber(top) < 52 ? QStringLiteral("52") : top;
-    place += QLatin1Char(',');
-    place += PrefsValues::leadingNumber(left) < 7 ? QStringLiteral("7") : left;
-    return place;
+    // A field beyond any screen takes its lower limit too.
+    const auto field = [](const QString& text, int lowest) {
+        const double number = PrefsValues::leadingNumber(text);
+        return number < lowest || number > PrefsDefaults::LargestLength ? QString::number(lowest) : text;
+    };
+    return field(value.section(QLatin1Char(','), 0, 0), 52) + QLatin1Char(',')
+        + field(value.section(QLatin1Char(','), 1, 1), 7);
 }

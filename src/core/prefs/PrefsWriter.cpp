@@ -4,6 +4,7 @@
 #include "core/app/DetailsColumnWidths.h"
 #include "core/app/FilePaths.h"
 #include "core/text/TextConversions.h"
+#include "core/prefs/PrefsDefaults.h"
 #include "core/prefs/PrefsValues.h"
 #include "core/prefs/ThemePrefs.h"
 
@@ -42,7 +43,7 @@ private:
 QString splitterText(double* value)
 {
     if (*value == 0.0) {
-        *value = 0.4;
+        *value = PrefsDefaults::SplitterShare;
     }
     return PrefsValues::doubleText(*value);
 }
@@ -58,34 +59,35 @@ QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath
     b.add("DefaultPath", homePath);
     s.QuillmarFolderPath = homePath;
     s.QuillmarDocsPath = homePath + kDocumentsFolderName;
-    b.add("DefaultStatus", save ? s.DefaultStatus : 0);
+    b.add("DefaultStatus", save ? s.DefaultStatus : PrefsDefaults::DefaultStatus);
 
     // While the lists are hidden NoteWidth is 1; store the width they come back to.
     if (s.NoteWidth == 1.0) {
-        b.add("NoteWidth", PrefsValues::doubleText(s.NoteWidthLast != 0.0 ? s.NoteWidthLast : 0.4));
+        b.add("NoteWidth",
+              PrefsValues::doubleText(s.NoteWidthLast != 0.0 ? s.NoteWidthLast : PrefsDefaults::SplitterShare));
     } else {
         b.add("NoteWidth", splitterText(&s.NoteWidth));
     }
     b.add("DetailsHeight", splitterText(&s.DetailsHeight));
     if (s.DetailsDateCol == 0) {
-        s.DetailsDateCol = 1;
+        s.DetailsDateCol = PrefsDefaults::DetailsDateCol;
     }
     b.add("DetailsDateCol", s.DetailsDateCol);
     b.add("UnlockOnStartup", save && s.UnlockOnStartup);
-    b.add("MinutesToLock", save ? s.MinutesToLock : 10);
+    b.add("MinutesToLock", save ? s.MinutesToLock : PrefsDefaults::MinutesToLock);
     b.add("WindowDimensions",
-          save && !s.WindowDimensions.isEmpty() ? PrefsValues::joinNumbers(s.WindowDimensions)
-                                                : QStringLiteral("0,785,478"));
+          PrefsValues::joinNumbers(save && !s.WindowDimensions.isEmpty() ? s.WindowDimensions
+                                                                         : PrefsDefaults::WindowDimensions()));
     b.add("DetailsTableColumnWidths",
           PrefsValues::joinNumbers(trustWidths ? s.DetailsTableColumnWidths : DetailsColumnWidths::notesDefault()));
     b.add("DetailsTableColumnWidthsForToDo",
           PrefsValues::joinNumbers(trustWidths ? s.DetailsTableColumnWidthsForToDo
                                                : DetailsColumnWidths::toDosDefault()));
     b.add("SaveButtonOption", save && s.SaveButtonOption);
-    b.add("AbWinLoc", s.AbWinLoc.isEmpty() ? QStringLiteral("20;20;353;319") : s.AbWinLoc);
+    b.add("AbWinLoc", s.AbWinLoc.isEmpty() ? PrefsDefaults::AbWinLoc() : s.AbWinLoc);
     b.add("HiddenPreview", save && s.HiddenPreview);
-    b.add("DetailsTableTop", save ? s.DetailsTableTop : 192);
-    b.add("DetailsTableLeft", save ? s.DetailsTableLeft : 288);
+    b.add("DetailsTableTop", save ? s.DetailsTableTop : PrefsDefaults::DetailsTableTop);
+    b.add("DetailsTableLeft", save ? s.DetailsTableLeft : PrefsDefaults::DetailsTableLeft);
     b.add("DefaultStampAction", save ? s.DefaultStampAction : QStringLiteral("1"));
     b.add("DefaultAttachOption", save ? s.DefaultAttachOption : QStringLiteral("Alias"));
     b.add("DefaultAttachACopy", save && s.DefaultAttachACopy);
@@ -96,14 +98,14 @@ QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath
     if (!s.DefaultNoteFont.isEmpty()) {
         b.add("DefaultNoteFont", save ? s.DefaultNoteFont : QStringLiteral("System"));
     }
-    b.add("DefaultNoteFontSize", save ? s.DefaultNoteFontSize : 0);
-    b.add("DefaultHistoryMax", save ? s.DefaultHistoryMax : 25);
+    b.add("DefaultNoteFontSize", save ? s.DefaultNoteFontSize : PrefsDefaults::DefaultNoteFontSize);
+    b.add("DefaultHistoryMax", save ? s.DefaultHistoryMax : PrefsDefaults::DefaultHistoryMax);
     b.add("DefaultHistoryMenuSort", save ? s.DefaultHistoryMenuSort : QStringLiteral("c"));
     if (!s.DefaultiPodPath.isEmpty()) {
         b.add("DefaultiPodPath", s.DefaultiPodPath);
     }
     b.add("DefaultiPodSyncOption", save ? s.DefaultiPodSyncOption : QStringLiteral("All"));
-    QString place = QStringLiteral("52,7");
+    QString place = PrefsDefaults::MainWinLoc();
     if (save && context.mainWindowPlace) {
         place = QStringLiteral("%1,%2").arg(context.mainWindowPlace->top).arg(context.mainWindowPlace->left);
     } else if (save && !s.MainWinLoc.isEmpty()) {
@@ -127,7 +129,8 @@ QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath
     b.add("DefaultAutoAddToDos", save && s.DefaultAutoAddToDos);
     if (!s.DefaultNoteFont.isEmpty()) {
         b.add("DefaultToDoPrintFont", save ? s.DefaultToDoPrintFont : QStringLiteral("System"));
-        b.add("DefaultToDoPrintFontSize", save ? s.DefaultToDoPrintFontSize : QStringLiteral("13"));
+        b.add("DefaultToDoPrintFontSize",
+              save ? s.DefaultToDoPrintFontSize : PrefsDefaults::DefaultToDoPrintFontSize());
     }
     b.add("DefaultShowCellHelpTag", save && s.DefaultShowCellHelpTag);
     ThemePrefs::write(b.xml(), s.WindowThemes, save);

@@ -137,7 +137,8 @@ void collect(const QFileInfo& item, RebuildNoteFiles::Scan* into)
 }
 
 // The bytes of a file, with one question about its size: a hundred
-// thousand notes are read, and QFile asks three times.
+// thousand notes are read, and QFile asks three times. A file larger than
+// any note is not read at all.
 bool readWholeFile(const QString& path, QByteArray* bytes)
 {
 #ifdef Q_OS_LINUX
@@ -146,7 +147,8 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
         return false;
     }
     struct stat facts;
-    bool read = ::fstat(file, &facts) == 0 && S_ISREG(facts.st_mode);
+    bool read
+        = ::fstat(file, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size <= NoteFileParser::kLargestNoteFile;
     if (read) {
         // One more byte than the size, to see the end in the same read; a
         // file that grew meanwhile is read to its end.
@@ -172,7 +174,7 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
     return read;
 #else
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
         return false;
     }
     *bytes = file.readAll();

@@ -121,7 +121,10 @@ int priorityOf(icalcomponent* component)
 void apply(icalcomponent* vtodo, const CalendarToDo& toDo)
 {
     const QDateTime modified = toDo.modified.isValid() ? toDo.modified : QDateTime::currentDateTime();
-    replace(vtodo, ICAL_SUMMARY_PROPERTY, icalproperty_new_summary(toDo.text.toUtf8().constData()));
+    // An empty SUMMARY is one libical's reader refuses; none reads back as the empty text.
+    replace(vtodo,
+            ICAL_SUMMARY_PROPERTY,
+            toDo.text.isEmpty() ? nullptr : icalproperty_new_summary(toDo.text.toUtf8().constData()));
 
     if (!toDo.due.isValid()) {
         removeAll(vtodo, ICAL_DUE_PROPERTY);
@@ -216,8 +219,17 @@ std::optional<QByteArray> VTodoText::update(const QByteArray& original, const Ca
     if (!vtodo) {
         return std::nullopt;
     }
+    const QByteArray uid(icalcomponent_get_uid(vtodo));
     apply(vtodo, toDo);
-    return text(calendar.get());
+    QByteArray updated = text(calendar.get());
+    // libical writes back what it took in, also what it cannot read again (a
+    // bare CR in the UID, a date it let pass): such a file would turn into
+    // another to-do, or into none, at the calendar's next reading.
+    const Read again = read(updated);
+    if (again.kind != Kind::ToDo || again.toDo.uid.toUtf8() != uid) {
+        return std::nullopt;
+    }
+    return updated;
 }
 
 QString VTodoText::priorityWord(int number)

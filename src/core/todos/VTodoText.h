@@ -35,7 +35,8 @@ public:
 
     // The file's text with the to-do's fields put in; nullopt when the text
     // is not one readable to-do, since rewriting it could lose what the
-    // reader did not understand.
+    // reader did not understand, and when the new text would not read back
+    // as one to-do with the same UID.
     static std::optional<QByteArray> update(const QByteArray& original, const CalendarToDo& toDo);
 
     // PRIORITY's number as a word: 1-4 high, 5 medium, 6-9 low, else none.

@@ -354,7 +354,10 @@ QString VdirCalendarStore::update(const CalendarToDo& toDo, const Found& found, 
     }
     const std::optional<QByteArray> bytes = VTodoText::update(found.bytes, stored);
     if (!bytes) {
-        *error = tr("The calendar file \"%1\" is damaged; it was left as it is.").arg(found.path);
+        // The file read as this to-do, but what an update makes of it would not.
+        *error = tr("The to-do in the calendar file \"%1\" could not be updated: the calendar could no longer "
+                    "read it as the same to-do.  The file was left as it is.")
+                     .arg(found.path);
         return {};
     }
     if (target == found.calendar) {
