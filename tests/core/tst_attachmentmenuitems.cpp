@@ -9,6 +9,8 @@ Q_DECLARE_METATYPE(AttachmentMenuItems::Command)
 namespace {
 
 const QStringList s_attach = { "Attach a File...", "-", "Attach a File as a Copy...", "Attach a File as an Alias..." };
+// The Attach pop-up offers the new documents too.
+const QStringList s_popUp = s_attach + QStringList { "-", "Attach new Excel File...", "Attach new Word File..." };
 
 // The captions a menu shows, "-" for a separator.
 QStringList captions(const QList<Command>& items)
@@ -70,10 +72,10 @@ void TestAttachmentMenuItems::attachPopUp_data()
     QTest::addColumn<QStringList>("items");
 
     QTest::newRow("saved with rows") << true << true
-                                     << s_attach
+                                     << s_popUp
             + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
-    QTest::newRow("saved without rows") << true << false << s_attach + QStringList { "-", "Show Attachments Folder" };
-    QTest::newRow("never saved with rows") << false << true << s_attach;
+    QTest::newRow("saved without rows") << true << false << s_popUp + QStringList { "-", "Show Attachments Folder" };
+    QTest::newRow("never saved with rows") << false << true << s_popUp;
 }
 
 void TestAttachmentMenuItems::attachPopUp()

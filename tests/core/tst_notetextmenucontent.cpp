@@ -76,7 +76,8 @@ void TestNoteTextMenuContent::wholeMenu()
 
     const QString expected = QStringLiteral(
         "Cut | Copy | Paste | Set Last Paste to Default Style | - | Insert Time/Date Stamp | Insert Bullet Point"
-        " | Create To-Do Item | - | Attach a Copy... | - | Check Spelling... | - | Save Note... | Save as New Note"
+        " | Create To-Do Item | - | Attach a Copy... | Attach new Excel File... | Attach new Word File... | -"
+        " | Check Spelling... | - | Save Note... | Save as New Note"
         " | Update Existing Note | Change Status to {Open | [Closed] | Other} | - | (Open Selection in Web Browser)"
         " | - | E-Mail Note Text | E-Mail Selected Text | E-Mail to ann@example.org {New Blank E-Mail..."
         " | New E-Mail with Note Text... | New E-Mail with Selected Text...} | - | Print this Note | - | Lookup in "

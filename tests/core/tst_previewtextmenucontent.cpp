@@ -61,7 +61,8 @@ QString formats(bool lastPaste)
         .arg(lastPaste ? QStringLiteral("Set Last Paste to Default Style | - | ") : QString());
 }
 
-const QString s_editItems = QStringLiteral(" | - | Insert Time/Date Stamp | Insert Bullet Point | - | Attach File...");
+const QString s_editItems = QStringLiteral(" | - | Insert Time/Date Stamp | Insert Bullet Point | - | Attach File..."
+                                           " | Attach new Excel File... | Attach new Word File...");
 // Everything after "E-Mail Note Text" for a selection without "@".
 const QString s_noAddress = QStringLiteral(" | (E-Mail to <no valid address highlighted>) | - | Print this Note | -");
 

@@ -129,6 +129,8 @@ QList<QStringList> plainRows(int count)
 }
 
 const QStringList s_attach = { "Attach a File...", "-", "Attach a File as a Copy...", "Attach a File as an Alias..." };
+// The Attach pop-up offers the new documents too.
+const QStringList s_popUp = s_attach + QStringList { "-", "Attach new Excel File...", "Attach new Word File..." };
 
 // The preview's share of the commands on a window of its own, showing no note.
 class PreviewStandIn : public QuillmarWindow_SuperClass
@@ -296,12 +298,12 @@ void TestAttachmentCommands::attachPopUp_data()
 
     // clang-format off
     QTest::newRow("saved with rows, none selected")
-        << "saved" << 2 << false << s_attach + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
+        << "saved" << 2 << false << s_popUp + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
     QTest::newRow("saved without rows") << "saved" << 0 << false
-                                        << s_attach + QStringList { "-", "Show Attachments Folder" };
-    QTest::newRow("never saved with rows") << "new" << 2 << false << s_attach;
+                                        << s_popUp + QStringList { "-", "Show Attachments Folder" };
+    QTest::newRow("never saved with rows") << "new" << 2 << false << s_popUp;
     QTest::newRow("loading changes nothing")
-        << "saved" << 1 << true << s_attach + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
+        << "saved" << 1 << true << s_popUp + QStringList { "-", "Show Attachments Folder", "Toggle Attachment Flag" };
     // clang-format on
 }
 

@@ -9,6 +9,7 @@
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/ui/dialogs/ScrollingTextDialog.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ShownFileDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void openDialog();
     void openFileAnswers_data();
     void openFileAnswers();
+    void folderChooser_data();
+    void folderChooser();
 
     void scrollingTextSavesExactText_data();
     void scrollingTextSavesExactText();
@@ -354,12 +357,7 @@ void TestDialogs::openFileAnswers()
     request.directory = dir.path();
     bool answered = false;
     QTimer::singleShot(0, this, [&] {
-        QFileDialog* dialog = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* open = qobject_cast<QFileDialog*>(widget); open && open->isVisible()) {
-                dialog = open;
-            }
-        }
+        QFileDialog* dialog = shownFileDialog();
         if (!dialog) {
             return;
         }
@@ -375,6 +373,74 @@ void TestDialogs::openFileAnswers()
     const std::optional<QString> chosen = dialogs.openFile(request);
     QVERIFY(answered);
     QCOMPARE(chosen, accept ? std::optional<QString>(file) : std::nullopt);
+}
+
+void TestDialogs::folderChooser_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("acceptCaption");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("promptShown");
+
+    QTest::newRow("export folder, chosen") << "Select a Folder"
+                                           << "Select a folder to save your files..."
+                                           << "Select" << true << true;
+    QTest::newRow("new notes folder, cancelled")
+        << "Select Location for Quillmar Folder"
+        << "Select the location where you would like your Quillmar folder to be created."
+        << "Create New" << false << true;
+    QTest::newRow("pages folder: no prompt of its own") << "Export to HTML"
+                                                        << ""
+                                                        << "Choose" << true << false;
+}
+
+// The folder chooser as shown: folders only, the request's title, prompt and
+// accept caption; the chosen folder, or nothing when cancelled.
+void TestDialogs::folderChooser()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, prompt);
+    QFETCH(QString, acceptCaption);
+    QFETCH(bool, accept);
+    QFETCH(bool, promptShown);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Pages"));
+    QVERIFY(QDir().mkpath(folder));
+    FileRequest request;
+    request.caption = caption;
+    request.prompt = prompt;
+    request.acceptCaption = acceptCaption;
+    request.directory = dir.path();
+    QString title;
+    QString shownAccept;
+    std::optional<QString> shownPrompt;
+    bool foldersOnly = false;
+    QTimer::singleShot(0, this, [&] {
+        QFileDialog* dialog = shownFileDialog();
+        if (!dialog) {
+            return;
+        }
+        title = dialog->windowTitle();
+        shownAccept = dialog->labelText(QFileDialog::Accept);
+        foldersOnly = dialog->fileMode() == QFileDialog::Directory;
+        if (const auto* label = dialog->findChild<QLabel*>(QStringLiteral("FileDialogPrompt"))) {
+            shownPrompt = label->text();
+        }
+        if (accept) {
+            dialog->selectFile(folder);
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    WidgetDialogs dialogs;
+    const std::optional<QString> chosen = dialogs.chooseFolder(request);
+    QCOMPARE(title, caption);
+    QCOMPARE(shownAccept, acceptCaption);
+    QVERIFY(foldersOnly);
+    QCOMPARE(shownPrompt, promptShown ? std::optional<QString>(prompt) : std::nullopt);
+    QCOMPARE(chosen, accept ? std::optional<QString>(folder) : std::nullopt);
 }
 
 void TestDialogs::editField_data()

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void closingEmptiesTheTransferFolder();
     void splittersMoveTheirPanesAndAreStored();
     void hidingThePreviewTogglesItsMenuText();
+    void restoredFromMinimizedStaysBelowTheTop_data();
+    void restoredFromMinimizedStaysBelowTheTop();
     void hidingTheDetailsFollowsTheStateNotTheCaption();
     void screenshots();
 };
@@ -333,6 +335,35 @@ void TestMainWindowLifecycle::hidingThePreviewTogglesItsMenuText()
     QCOMPARE(item->text(), QStringLiteral("Hide Preview Pane"));
     QVERIFY(s.main->findChild<QWidget*>(QStringLiteral("NotesCanvas"))->isVisible());
     QVERIFY(!bar.findItem(QStringLiteral("ViewHideDetails"))->isVisible());
+}
+
+void TestMainWindowLifecycle::restoredFromMinimizedStaysBelowTheTop_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("lowest"); // the least top it may come back at
+    QTest::newRow("above the screen's top") << -20 << 1;
+    QTest::newRow("at the top") << 0 << 0;
+    QTest::newRow("below it") << 40 << 40;
+}
+
+// A window minimized with its top above the screen comes back where its
+// title bar can be reached; any other keeps its place. (The platform may put
+// the frame back a few pixels lower by itself.)
+void TestMainWindowLifecycle::restoredFromMinimizedStaysBelowTheTop()
+{
+    QFETCH(int, top);
+    QFETCH(int, lowest);
+    Started s;
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->isVisible());
+    s.main->move(s.main->pos().x(), s.main->pos().y() + top - s.main->geometry().top());
+    QTRY_COMPARE(s.main->geometry().top(), top);
+    s.main->showMinimized();
+    QTRY_VERIFY(s.main->isMinimized());
+    s.main->showNormal();
+    QTRY_VERIFY(!s.main->isMinimized());
+    QTRY_VERIFY2(s.main->geometry().top() >= lowest, qPrintable(QString::number(s.main->geometry().top())));
+    QVERIFY(s.main->geometry().top() <= std::max(top, lowest) + 8);
 }
 
 void TestMainWindowLifecycle::hidingTheDetailsFollowsTheStateNotTheCaption()

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void openNoteIsRaised();
     void keptPreviewEditsOpenNothing_data();
     void keptPreviewEditsOpenNothing();
+    void doubleClickOnDetailsRow_data();
     void doubleClickOnDetailsRow();
     void roads_data();
     void roads();
@@ -646,8 +647,17 @@ void TestNoteWindow::keptPreviewEditsOpenNothing()
     QCOMPARE(m_f->preview->flushes, flushes + 1);
 }
 
+void TestNoteWindow::doubleClickOnDetailsRow_data()
+{
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("opens the note") << false;
+    // While the browser's guard is set nothing opens, but the preview's edits are still settled.
+    QTest::newRow("under the change guard") << true;
+}
+
 void TestNoteWindow::doubleClickOnDetailsRow()
 {
+    QFETCH(bool, guarded);
     BrowserPane* pane = m_f->pane();
     pane->PopulateInitialState(true);
     BrowserClicks::clickName(pane->categoryTable(), QStringLiteral("Home"));
@@ -657,7 +667,16 @@ void TestNoteWindow::doubleClickOnDetailsRow()
     const QRect row = details->visualRect(details->model()->index(0, 0));
     // A double-click as the desktop delivers it: a click, then the second press.
     QTest::mouseClick(details->viewport(), Qt::LeftButton, {}, row.center());
+    const int flushes = m_f->preview->flushes;
+    m_f->main->KillChangeEvent = guarded;
     QTest::mouseDClick(details->viewport(), Qt::LeftButton, {}, row.center());
+    m_f->main->KillChangeEvent = false;
+    QCOMPARE(m_f->preview->flushes, flushes + 1);
+    if (guarded) {
+        QTest::qWait(50);
+        QVERIFY(openNoteWindows().isEmpty());
+        return;
+    }
     QTRY_COMPARE(openNoteWindows().size(), 1);
     NoteWindow* window = openNoteWindows().first();
     QCOMPARE(window->CurrentFilePath().compare(s_roses, Qt::CaseInsensitive), 0);

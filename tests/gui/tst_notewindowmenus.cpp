@@ -1,22 +1,26 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/notefile/NoteFileReader.h"
+#include "core/notewin_base/ToDoListCell.h"
 #include "gui/app/App.h"
 #include "gui/app/QtPageSetupDialogs.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
+#include "gui/mainwin/InfoWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
+#include "gui/notewin/NoteTextMenu.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowMenus.h"
 #include "gui/notewin/NoteWindowTextTools.h"
+#include "gui/notewin/NoteWindowToDos.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/BrowserClicks.h"
@@ -29,6 +33,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMimeData>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +50,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -112,6 +119,10 @@ private Q_SLOTS:
     void cleanup();
     void enabling_data();
     void enabling();
+    void frontWindowCommands_data();
+    void frontWindowCommands();
+    void lastPasteInTheTextMenu();
+    void newDocumentsInTheTextMenu();
     void newNoteKeepsTheStatus();
     void saveACopy_data();
     void saveACopy();
@@ -379,6 +390,141 @@ void TestNoteWindowMenus::enabling()
             QCOMPARE(action->text(), want);
         }
     }
+}
+
+void TestNoteWindowMenus::frontWindowCommands_data()
+{
+    // front: "note" (Alpha in a note window), "main row" (Alpha's row current,
+    // the preview cleared) or "main note" (Alpha shown in the preview).
+    // result: "to-dos toggled", "to-do added", "notice:<message>" or "info".
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<bool>("selectText");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("Toggle To-Dos, note window in front")
+        << "note" << false << "ViewToggleToDos" << true << "to-dos toggled";
+    QTest::newRow("Toggle To-Dos, text selected: it becomes a to-do")
+        << "note" << true << "ViewToggleToDos" << true << "to-do added";
+    QTest::newRow("Get Info, a row but no note shown")
+        << "main row" << false << "FileGetInfo" << true
+        << "notice:You have to select a note before you can show it's info.";
+    QTest::newRow("Get Info, note shown") << "main note" << false << "FileGetInfo" << true << "info";
+}
+
+// The commands of the front window, read from the shared menu bar.
+void TestNoteWindowMenus::frontWindowCommands()
+{
+    QFETCH(QString, front);
+    QFETCH(bool, selectText);
+    QFETCH(QString, item);
+    QFETCH(bool, enabled);
+    QFETCH(QString, result);
+
+    NoteWindow* window = nullptr;
+    if (front == QLatin1String("note")) {
+        window = open(QStringLiteral("Alpha"));
+        QVERIFY(window);
+        window->controls().theNotes->setFocus();
+        if (selectText) {
+            window->controls().theNotes->setPlainText(QStringLiteral("Call Ann"));
+            window->controls().theNotes->selectAll();
+        }
+    } else {
+        QVERIFY(activate(m_f->main));
+        BrowserClicks::clickRow(m_f->details(), m_f->rowOf(QStringLiteral("Alpha")));
+        QTRY_VERIFY(m_f->main->shownNote()->CurrentNoteItem.has_value());
+        if (front == QLatin1String("main row")) {
+            m_f->main->preview().clearToNoNote();
+            QVERIFY(!m_f->main->shownNote()->CurrentNoteItem.has_value());
+        }
+    }
+    QAction* action = this->item(item);
+    QVERIFY(action);
+    QCOMPARE(action->isEnabled(), enabled);
+    if (!enabled) {
+        return;
+    }
+    const bool shownBefore = window && window->toDos().isShown();
+    action->trigger();
+    if (result == QLatin1String("to-dos toggled")) {
+        QCOMPARE(window->toDos().isShown(), !shownBefore);
+    } else if (result == QLatin1String("to-do added")) {
+        const QList<QStringList> rows = window->toDos().rows();
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const QStringList& row) {
+            return row.value(ToDoListCell::Text) == QLatin1String("Call Ann");
+        }));
+    } else if (result.startsWith(QLatin1String("notice:"))) {
+        QCOMPARE(m_f->dialogs->notices.size(), 1);
+        QCOMPARE(m_f->dialogs->notices.first().message, result.mid(7));
+        QVERIFY(!InfoWindow::openWindow());
+    } else {
+        QVERIFY(m_f->dialogs->notices.isEmpty());
+        QVERIFY(InfoWindow::openWindow());
+        InfoWindow::openWindow()->close();
+        QTRY_VERIFY(!InfoWindow::openWindow());
+    }
+}
+
+// A paste into a note window's text: its menu offers the default style for
+// the pasted text, and the item sets it.
+void TestNoteWindowMenus::lastPasteInTheTextMenu()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    SpellCheckEditField* notes = window->controls().theNotes;
+    notes->setFocus();
+    notes->setPlainText(QStringLiteral("Hello "));
+    notes->moveCursor(QTextCursor::End);
+    auto* pasted = new QMimeData;
+    pasted->setHtml(QStringLiteral("<span style=\"font-size:30pt; color:#ff0000\">World</span>"));
+    pasted->setText(QStringLiteral("World"));
+    QApplication::clipboard()->setMimeData(pasted);
+    QVERIFY(trigger(QStringLiteral("EditPaste")));
+    QCOMPARE(notes->toPlainText(), QStringLiteral("Hello World"));
+    QTextCursor inPaste(notes->document());
+    inPaste.setPosition(8);
+    QCOMPARE(inPaste.charFormat().fontPointSize(), 30.0);
+    QCOMPARE(inPaste.charFormat().foreground().color(), QColor(Qt::red));
+
+    std::unique_ptr<QMenu> menu(window->textTools().BuildCMForNotes());
+    QAction* setDefault = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QLatin1String("Set Last Paste to Default Style")) {
+            setDefault = action;
+        }
+    }
+    QVERIFY(setDefault);
+    QVERIFY(setDefault->isEnabled());
+    window->textTools().HandleCMForNotes(NoteTextMenu::commandOf(setDefault));
+    inPaste = QTextCursor(notes->document());
+    inPaste.setPosition(8);
+    QVERIFY(inPaste.charFormat().fontPointSize() != 30.0);
+    QCOMPARE(inPaste.charFormat().foreground().color(), QColor(Qt::black));
+    QVERIFY(window->state().shown.isNoteDirty);
+}
+
+// The note text's menu offers the new documents; each asks where to make it.
+void TestNoteWindowMenus::newDocumentsInTheTextMenu()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    std::unique_ptr<QMenu> menu(window->textTools().BuildCMForNotes());
+    QStringList offered;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLatin1String("Attach new"))) {
+            QVERIFY(action->isEnabled());
+            offered << action->text();
+            m_f->dialogs->answer(ScriptedDialogs::Kind::SaveFile, std::nullopt);
+            window->textTools().HandleCMForNotes(NoteTextMenu::commandOf(action));
+        }
+    }
+    QCOMPARE(offered, QStringList({ "Attach new Excel File...", "Attach new Word File..." }));
+    QCOMPARE(m_f->dialogs->saveRequests.size(), 2);
+    QCOMPARE(m_f->dialogs->saveRequests.at(0).caption, QStringLiteral("Create New Excel File"));
+    QCOMPARE(m_f->dialogs->saveRequests.at(1).caption, QStringLiteral("Create New Word File"));
+    m_f->dialogs->saveRequests.clear();
 }
 
 void TestNoteWindowMenus::newNoteKeepsTheStatus()

@@ -8,6 +8,7 @@
 #include "core/prefs/PrefsPages.h"
 #include "core/security/IdleLockCountdown.h"
 #include "core/storage/NoteStore.h"
+#include "gui/app/WidgetDialogs.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/mainwin/MainWindowLoading.h"
@@ -22,12 +23,14 @@
 #include "gui/prefswin/PrefsWindow.h"
 #include "support/LoadedMainWindowStart.h"
 #include "support/ManualCountdownTimer.h"
+#include "support/ShownFileDialog.h"
 #include "support/TempPrefsLocations.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +41,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -131,6 +135,8 @@ private Q_SLOTS:
     void pagesFolderAndScope();
     void setFolderRefusesWhileTheIndexLoads();
     void setFolderCancelKeepsBothPaths();
+    void setFolderChooserShowsPromptAndButton_data();
+    void setFolderChooserShowsPromptAndButton();
     void setFolderOnWorkRebuildsInItsQuillmarFolder();
     void setFolderKeptByARefusingNoteWindow();
     void setFolderClosesNoteWindowsInTheOldFolder_data();
@@ -614,6 +620,64 @@ void TestPrefsWindow::setFolderCancelKeepsBothPaths()
     QVERIFY(s.dialogs().notices.isEmpty());
     QCOMPARE(s.app().QuillmarFolderPath, home);
     QCOMPARE(s.app().QuillmarDocsPath, docs);
+    prefs->close();
+}
+
+void TestPrefsWindow::setFolderChooserShowsPromptAndButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("select")
+        << "Select"
+        << "Select Existing Quillmar Folder"
+        << "Select the current Quillmar folder.  If you can't find it select the \"Cancel\" button.";
+    QTest::newRow("create new") << "Create New"
+                                << "Select Location for Quillmar Folder"
+                                << "Select the location where you would like your Quillmar folder to be created.";
+}
+
+// The real folder dialog after the home-folder question: its title, the
+// prompt above its buttons and the accept button named as the question's.
+void TestPrefsWindow::setFolderChooserShowsPromptAndButton()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, prompt);
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+    const QString home = s.app().QuillmarFolderPath;
+    s.dialogs().pressCaption(QStringLiteral("Continue"));
+    s.dialogs().pressCaption(button);
+    QString shownTitle;
+    QString shownPrompt;
+    QString shownAccept;
+    bool foldersOnly = false;
+    s.dialogs().folderChooser = [&](const FileRequest& request) {
+        QTimer::singleShot(0, prefs, [&] {
+            QFileDialog* dialog = shownFileDialog();
+            if (!dialog) {
+                return;
+            }
+            shownTitle = dialog->windowTitle();
+            const auto* label = dialog->findChild<QLabel*>(QStringLiteral("FileDialogPrompt"));
+            shownPrompt = label && label->isVisible() ? label->text() : QString();
+            shownAccept = dialog->labelText(QFileDialog::Accept);
+            foldersOnly = dialog->fileMode() == QFileDialog::Directory;
+            dialog->reject();
+        });
+        return WidgetDialogs().chooseFolder(request);
+    };
+    find<QPushButton>(prefs, "PushButton1")->click();
+    s.dialogs().folderChooser = nullptr;
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownPrompt, prompt);
+    QCOMPARE(shownAccept, button);
+    QVERIFY(foldersOnly);
+    QCOMPARE(s.app().QuillmarFolderPath, home);
     prefs->close();
 }
 

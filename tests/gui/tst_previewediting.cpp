@@ -2,9 +2,13 @@
 #include "core/mainwin/BottomBarGeometry.h"
 #include "gui/windows/ListedWindow.h"
 #include "gui/windows/WindowRegistry.h"
+#include "gui/mainwin/PreviewSections.h"
 #include "support/PreviewEditingFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -69,6 +73,7 @@ class TestPreviewEditing : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void showOpenOnlyFitsAtTheFirstSize();
     void typingMakesTheNoteDirty();
     void codeMadeChangesLeaveItClean_data();
     void codeMadeChangesLeaveItClean();
@@ -90,6 +95,25 @@ private Q_SLOTS:
     void statusRefusedWhileLoading();
     void screenshot();
 };
+
+// In the window a new user gets, the To-Dos section's "Show Open Only" shows
+// its whole caption inside the pane, the sort pop-up beside it.
+void TestPreviewEditing::showOpenOnlyFitsAtTheFirstSize()
+{
+    PreviewEditingFixture f;
+    QVERIFY(f.showNote());
+    f.pane->sections().setSectionOpen(f.main->findChild<QToolButton*>(QStringLiteral("ToDoDisclosure")), true);
+    const MainWindowControls& c = f.main->controls();
+    QTRY_VERIFY(c.ToDoView->isVisible());
+    const QWidget* content = f.main->centralWidget();
+    const QRect box(c.ToDoView->mapTo(content, QPoint(0, 0)), c.ToDoView->size());
+    const QRect pane(c.TodoCanvas->mapTo(content, QPoint(0, 0)), c.TodoCanvas->size());
+    const QRect sort(c.SortPopup->mapTo(content, QPoint(0, 0)), c.SortPopup->size());
+    QVERIFY2(box.width() >= c.ToDoView->sizeHint().width(), qPrintable(QString::number(box.width())));
+    QVERIFY2(box.right() <= pane.right(), qPrintable(QStringLiteral("%1 > %2").arg(box.right()).arg(pane.right())));
+    QVERIFY(sort.right() < box.left());
+    QVERIFY(sort.width() >= 90);
+}
 
 void TestPreviewEditing::typingMakesTheNoteDirty()
 {

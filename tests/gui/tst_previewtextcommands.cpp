@@ -147,6 +147,8 @@ private Q_SLOTS:
     void stampInTheTextMenu();
     void bullets_data();
     void bullets();
+    void styleUndoSteps_data();
+    void styleUndoSteps();
     void styleWordsIgnoreCase_data();
     void styleWordsIgnoreCase();
     void readOnlyTextStaysAsItWas_data();
@@ -209,6 +211,53 @@ void TestPreviewTextCommands::bullets()
     QVERIFY(f.showWithSelection(QStringLiteral("one two three"), 4, 3));
     f.choose(item.toLatin1().constData());
     QCOMPARE(f.notes()->toPlainText(), expected);
+    QVERIFY(f.dirty());
+}
+
+void TestPreviewTextCommands::styleUndoSteps_data()
+{
+    QTest::addColumn<QString>("item"); // a Text menu item, or a size word of the text's menu
+    QTest::addColumn<QString>("step"); // empty: no step of its own
+
+    QTest::newRow("Plain") << "TextStylesPlain"
+                           << "Make Plain";
+    QTest::newRow("Bold") << "TextStylesBold"
+                          << "Make Bold";
+    QTest::newRow("Underline") << "TextStylesUnderline"
+                               << "Make Underline";
+    QTest::newRow("Italic") << "TextStylesItalic"
+                            << "Make Italic";
+    QTest::newRow("Bigger") << "TextStylesBigger"
+                            << "Make Bigger";
+    QTest::newRow("size 12") << "12"
+                             << "";
+}
+
+// Each style item names its undo step after the style; a size takes none,
+// and still marks the note edited.
+void TestPreviewTextCommands::styleUndoSteps()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, step);
+    Preview f;
+    QVERIFY(f.showWithSelection(QStringLiteral("one two"), 0, 3));
+    const UndoHistory& history = f.main->previewPane()->editing().undoSteps().history();
+    const auto labels = [&history] {
+        QStringList all;
+        if (const uFamily* steps = history.undoFamily(QStringLiteral("theNotes"))) {
+            for (const auto& child : steps->children) {
+                all << child.Label;
+            }
+        }
+        return all;
+    };
+    const QStringList before = labels();
+    if (item.startsWith(QLatin1String("TextStyles"))) {
+        f.choose(item.toLatin1().constData());
+    } else {
+        f.text().HandleCMForNotes(item);
+    }
+    QCOMPARE(labels(), step.isEmpty() ? before : before + QStringList { step });
     QVERIFY(f.dirty());
 }
 

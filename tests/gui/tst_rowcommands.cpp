@@ -1,5 +1,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/browser/DetailsMenuContent.h"
+#include "core/mainwin/BottomBarGeometry.h"
 #include "core/index/IndexObject.h"
 #include "core/mainwin/ToDoViewSwitch.h"
 #include "core/notefile/NoteFileReader.h"
@@ -13,6 +14,7 @@
 #include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowRowCommands.h"
 #include "gui/mainwin/MainWindowToDos.h"
@@ -23,6 +25,7 @@
 #include "gui/mainwin/SearchToDoView.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowControls.h"
 #include "gui/ui/dialogs/DateTimeControlDialog.h"
 #include "support/BrowserClicks.h"
 #include "support/IndexTestNotes.h"
@@ -31,6 +34,8 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -184,6 +189,47 @@ struct MenuChoice
     }
 };
 
+// The note windows open, by the titles of their notes, in order.
+QStringList openNoteTitles()
+{
+    QStringList titles;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<NoteWindow*>(widget); window && window->isVisible()) {
+            titles << window->controls().theTitle->currentText();
+        }
+    }
+    titles.sort();
+    return titles;
+}
+
+// The to-dos selected in a note window's list.
+QStringList selectedToDosOf(NoteWindow* window)
+{
+    auto* list = window->findChild<QTreeView*>(QStringLiteral("ToDoListBox"));
+    QStringList texts;
+    if (!list) {
+        return texts;
+    }
+    for (const QModelIndex& index : list->selectionModel()->selectedRows(ToDoListCell::Text)) {
+        texts << index.data().toString();
+    }
+    return texts;
+}
+
+// Deleting a window deletes its own top-level children: they are watched, not listed.
+void closeNoteWindows()
+{
+    QList<QPointer<NoteWindow>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<NoteWindow*>(widget)) {
+            windows << window;
+        }
+    }
+    for (const QPointer<NoteWindow>& window : std::as_const(windows)) {
+        delete window.data();
+    }
+}
+
 } // namespace
 
 class TestRowCommands : public QObject
@@ -194,6 +240,9 @@ private Q_SLOTS:
     void priorityFromTheViewsMenu();
     void dueDateAsksOnce();
     void dueDateCancelAsksForTheNext();
+    void dueDateAsksInTheTablesOrder();
+    void doubleClickOpensEverySelectedToDosNote();
+    void editButtonSelectsTheToDo();
     void dropOnNoDueDateClears();
     void openNoteRefuses_data();
     void openNoteRefuses();
@@ -276,6 +325,71 @@ void TestRowCommands::dueDateCancelAsksForTheNext()
     QCOMPARE(s.saveCtr(QStringLiteral("Alpha")), alpha);
     QCOMPARE(s.storedToDos(QStringLiteral("Beta")), QStringList({ "d|3/7/2008|Low" }));
     QTRY_VERIFY(s.main->findChildren<DateTimeControlDialog*>().isEmpty());
+}
+
+// Several to-dos are asked about as the table lists them, whichever note
+// holds them: Done at once gives the first row's date to every one.
+void TestRowCommands::dueDateAsksInTheTablesOrder()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.showToDoView();
+    s.selectRows({ QStringLiteral("d") });
+    QVERIFY(s.rows().run(Command::DueDate, List::Details));
+    QList<DateTimeControlDialog*> asked = s.main->findChildren<DateTimeControlDialog*>();
+    QCOMPARE(asked.size(), 1);
+    asked.first()->handOver(QDateTime(QDate(2000, 1, 3), QTime(0, 0)));
+    QTest::mouseClick(asked.first()->findChild<QToolButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    QVERIFY(s.jobEnds());
+    QTRY_VERIFY(s.main->findChildren<DateTimeControlDialog*>().isEmpty());
+    // Beta's to-do now stands before Alpha's in the table.
+    s.selectRows({ QStringLiteral("c"), QStringLiteral("d") });
+    QCOMPARE(s.selectedTexts(), QStringList({ "d", "c" }));
+    QVERIFY(s.rows().run(Command::DueDate, List::Details));
+    asked = s.main->findChildren<DateTimeControlDialog*>();
+    QCOMPARE(asked.size(), 1);
+    QTest::mouseClick(asked.first()->findChild<QToolButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    QVERIFY(s.jobEnds());
+    QCOMPARE(s.storedToDos(QStringLiteral("Beta")), QStringList({ "d|1/3/2000|Low" }));
+    QCOMPARE(s.storedToDos(QStringLiteral("Alpha")), QStringList({ "a||Low", "b||Low", "c|1/3/2000|Low" }));
+    QTRY_VERIFY(s.main->findChildren<DateTimeControlDialog*>().isEmpty());
+}
+
+// A double-click on a to-do with others selected opens the note of each.
+void TestRowCommands::doubleClickOpensEverySelectedToDosNote()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.showToDoView();
+    s.selectRows({ QStringLiteral("a"), QStringLiteral("d") });
+    QTreeView* details = s.details();
+    // As the table reports a double-click on the current row.
+    Q_EMIT details->doubleClicked(details->currentIndex());
+    QTRY_COMPARE(openNoteTitles(), QStringList({ "Alpha", "Beta" }));
+    closeNoteWindows();
+}
+
+// The bottom bar's Edit in the to-do view opens the shown note with the row's to-do selected.
+void TestRowCommands::editButtonSelectsTheToDo()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.showToDoView();
+    s.selectRows({ QStringLiteral("b") });
+    QTRY_COMPARE(s.main->controls().previewPanePath->text(), s.pathOf(QStringLiteral("Alpha")));
+    const MainWindowControls& c = s.main->controls();
+    const QPoint at = BottomBarGeometry::slotRect(BottomBarGeometry::Button::Edit, c.NotesCanvas->width()).center();
+    QTest::mouseClick(c.BottomBar, Qt::LeftButton, {}, at);
+    QTRY_COMPARE(openNoteTitles(), QStringList({ "Alpha" }));
+    NoteWindow* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* open = qobject_cast<NoteWindow*>(widget); open && open->isVisible()) {
+            window = open;
+        }
+    }
+    QVERIFY(window);
+    QCOMPARE(selectedToDosOf(window), QStringList({ "b" }));
+    closeNoteWindows();
 }
 
 // Dragged under "No Due Date", a dated to-do loses its date: the drop as the

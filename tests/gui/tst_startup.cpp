@@ -103,11 +103,11 @@ void TestStartup::openEventSetsSeparatorsAndHidesItems()
     QCOMPARE(app->EOL, QStringLiteral("\r"));
     QCOMPARE(app->WindowTheme, QStringLiteral("Built-in Standard"));
     QCOMPARE(app->UseICal, app->DefaultToDoSyncStatus);
-    for (const QString& name : { QStringLiteral("EditClearCache"),
-                                 QStringLiteral("FileUpdateExistingNote"),
-                                 QStringLiteral("FileCreateAttachment") }) {
+    for (const QString& name : { QStringLiteral("EditClearCache"), QStringLiteral("FileUpdateExistingNote") }) {
         QVERIFY2(!app->menuBar()->findItem(name)->isVisible(), qPrintable(name));
     }
+    // The new documents' submenu is shown.
+    QVERIFY(app->menuBar()->findItem(QStringLiteral("FileCreateAttachment"))->isVisible());
     QVERIFY(app->menuBar()->findItem(QStringLiteral("FileSave"))->isVisible());
     QVERIFY(!app->menuBar()->findItem(QStringLiteral("ViewHideDetails"))->isVisible());
 }

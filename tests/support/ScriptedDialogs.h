@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 // A question's button captions, in order, as the user reads them.
@@ -107,8 +108,14 @@ public:
     std::optional<QString> chooseFolder(const FileRequest& request) override
     {
         folderRequests.append(request);
+        if (folderChooser) {
+            return folderChooser(request);
+        }
         return take(Kind::Folder, request.caption);
     }
+    // When set, folder choosers are shown by it (the real dialog, which a test
+    // reads and answers) instead of taking a scripted answer.
+    std::function<std::optional<QString>(const FileRequest&)> folderChooser;
     std::optional<QString> promptText(const TextRequest& request) override
     {
         textRequests.append(request);

@@ -32,6 +32,10 @@ QString text(Command command)
         return QStringLiteral("Toggle Attachment Flag");
     case Command::SaveAttachment:
         return QStringLiteral("Save Attachment to...");
+    case Command::NewSpreadsheet:
+        return QStringLiteral("Attach new Excel File...");
+    case Command::NewWordDocument:
+        return QStringLiteral("Attach new Word File...");
     }
     return QString();
 }
@@ -54,6 +58,7 @@ QList<Command> listMenu(bool indexLoading, bool hasFilePath, bool hasSelection)
 QList<Command> attachPopUp(bool hasFilePath, bool hasRows)
 {
     QList<Command> items = attachItems();
+    items << s_separator << Command::NewSpreadsheet << Command::NewWordDocument;
     if (hasFilePath) {
         items << s_separator << Command::ShowFolder;
         if (hasRows) {

@@ -21,6 +21,8 @@ enum class Command
     ShowFolder, // "Show Attachments Folder"
     ToggleFlag, // "Toggle Attachment Flag"
     SaveAttachment, // "Save Attachment to...", the list's menu only
+    NewSpreadsheet, // "Attach new Excel File...", the Attach pop-up only
+    NewWordDocument, // "Attach new Word File...", the Attach pop-up only
 };
 
 // The caption shown for a command.
@@ -30,8 +32,8 @@ QString text(Command command);
 // the selection's items do not.
 QList<Command> listMenu(bool indexLoading, bool hasFilePath, bool hasSelection);
 
-// The Attach pop-up: the attach items always, the folder and the toggle for
-// a note that has a file.
+// The Attach pop-up: the attach items and the new documents always, the
+// folder and the toggle for a note that has a file.
 QList<Command> attachPopUp(bool hasFilePath, bool hasRows);
 
 struct AttachFlags

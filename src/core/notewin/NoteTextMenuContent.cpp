@@ -57,6 +57,8 @@ bool NoteTextMenuContent::isLaterFeature(NoteTextCommand command)
     case Command::CreateToDo:
     case Command::AttachCopy:
     case Command::AttachAlias:
+    case Command::AttachNewSpreadsheet:
+    case Command::AttachNewWordDocument:
     case Command::CheckSpelling:
     case Command::Print:
     case Command::LookupVexadir:
@@ -90,7 +92,9 @@ QList<NoteTextMenuContent::Entry> NoteTextMenuContent::build(const State& state)
     const bool copy = attachesCopy(state.defaultAttachOption, state.optionKeyDown);
     menu << separator()
          << item(attachLabel(state.defaultAttachOption, state.optionKeyDown),
-                 copy ? Command::AttachCopy : Command::AttachAlias);
+                 copy ? Command::AttachCopy : Command::AttachAlias)
+         << item(QStringLiteral("Attach new Excel File..."), Command::AttachNewSpreadsheet)
+         << item(QStringLiteral("Attach new Word File..."), Command::AttachNewWordDocument);
     menu << separator() << item(QStringLiteral("Check Spelling..."), Command::CheckSpelling) << separator();
     menu << item(QStringLiteral("Save Note..."), Command::SaveNote, state.isNoteDirty)
          << item(QStringLiteral("Save as New Note"), Command::SaveAsNew, state.hasCurrentNote)

@@ -17,6 +17,8 @@ enum class NoteTextCommand
     CreateToDo,
     AttachCopy,
     AttachAlias,
+    AttachNewSpreadsheet, // a new spreadsheet document, attached
+    AttachNewWordDocument, // a new word-processor document, attached
     CheckSpelling,
     SaveNote,
     SaveAsNew,

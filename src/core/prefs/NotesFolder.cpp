@@ -221,6 +221,11 @@ QString NotesFolder::askForHomeFolder(const QString& message, const QString& lea
     FileRequest request;
     request.caption = select ? QStringLiteral("Select Existing Quillmar Folder")
                              : QStringLiteral("Select Location for Quillmar Folder");
+    request.prompt = select
+        ? QStringLiteral("Select the current Quillmar folder.  If you can't find it select the ") + quoted("Cancel")
+            + QStringLiteral(" button.")
+        : QStringLiteral("Select the location where you would like your Quillmar folder to be created.");
+    request.acceptCaption = select ? QStringLiteral("Select") : QStringLiteral("Create New");
     request.directory = m_locations.userHomeFolder;
     const std::optional<QString> folder = m_dialogs.chooseFolder(request);
     if (!folder || folder->isEmpty()) {

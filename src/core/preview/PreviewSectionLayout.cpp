@@ -22,6 +22,8 @@ constexpr int s_sortPopupWidth = 154;
 constexpr int s_toDoViewLeft = 169;
 constexpr int s_toDoViewWidth = 125;
 constexpr int s_toDoListTop = 51;
+constexpr int s_sortPopupGap = s_toDoViewLeft - s_triangleLeft - s_sortPopupWidth;
+constexpr int s_minSortPopupWidth = 90;
 
 // Knob limits.
 constexpr int s_minAttachmentsStep = 40; // a proposed border must lie further below AttCanvas's Top
@@ -46,6 +48,7 @@ void PreviewSectionLayout::HandlePreviewPaneControls(
     const QString& name, bool flag, int position, const Sections& sections, const Frame& frame)
 {
     m_width = frame.columnWidth;
+    m_toDoViewWidth = std::max(s_toDoViewWidth, frame.toDoViewWidth);
     if (name == s_initialize) {
         initialize(sections, frame);
     } else if (name == s_knobAttNotes) {
@@ -245,14 +248,21 @@ QRect PreviewSectionLayout::ToDoLabelBlack() const
     return QRect(s_labelLeft, m_todoTop + s_toDoLabelDrop, s_labelWidth, HeaderHeight);
 }
 
+int PreviewSectionLayout::toDoViewLeft() const
+{
+    const int fitting = std::min(s_toDoViewLeft, m_width - m_toDoViewWidth);
+    return std::max(s_triangleLeft + s_minSortPopupWidth + s_sortPopupGap, fitting);
+}
+
 QRect PreviewSectionLayout::SortPopup() const
 {
-    return QRect(s_triangleLeft, m_todoTop + s_toDoRowTop, s_sortPopupWidth, HeaderHeight);
+    const int width = std::min(s_sortPopupWidth, toDoViewLeft() - s_sortPopupGap - s_triangleLeft);
+    return QRect(s_triangleLeft, m_todoTop + s_toDoRowTop, width, HeaderHeight);
 }
 
 QRect PreviewSectionLayout::ToDoView() const
 {
-    return QRect(s_toDoViewLeft, m_todoTop + s_toDoRowTop, s_toDoViewWidth, HeaderHeight);
+    return QRect(toDoViewLeft(), m_todoTop + s_toDoRowTop, m_toDoViewWidth, HeaderHeight);
 }
 
 QRect PreviewSectionLayout::ToDoListBox() const

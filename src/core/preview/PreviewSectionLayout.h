@@ -29,6 +29,7 @@ public:
         int attRowHeight = 0; // AttListBox's row height
         int attRowCount = 0; // AttListBox's rows
         bool autoFitAttachments = false; // DefaultsAutoAttachmentField
+        int toDoViewWidth = 0; // what the "Show Open Only" box needs for its caption; at least 125 is kept
     };
 
     // The Values of the three triangles: true is open.
@@ -86,8 +87,12 @@ private:
     void notesToDoKnobStep(int position, const Sections& sections, const Frame& frame);
     void commonPass(const QString& name, bool flag, const Sections& sections, const Frame& frame);
 
+    // The "Show Open Only" box ends inside the pane, the sort pop-up shrinking before it.
+    int toDoViewLeft() const;
+
     Sections m_sections;
     int m_width = 0;
+    int m_toDoViewWidth = 125;
 
     int m_attTop = 0;
     int m_attHeight = 0;

@@ -33,6 +33,8 @@ constexpr Word s_words[] = {
     { "Set Last Paste to Default Style", C::SetLastPasteStyle },
     { "Set Selection to Default Style", C::SetSelectionStyle },
     { "Attach File...", C::AttachFile },
+    { "Attach new Excel File...", C::AttachNewSpreadsheet },
+    { "Attach new Word File...", C::AttachNewWordDocument },
     { "Open Selection in Web Browser", C::OpenInBrowser },
     { "E-Mail Note Text", C::EMailNoteText },
     { "E-Mail Selected Text", C::EMailSelectedText },

@@ -26,6 +26,8 @@ enum class PreviewTextCommand
     InsertStamp, // the date and time stamp before the selection
     InsertReturnStamp, // a Return in place of the selection, then the stamp
     AttachFile,
+    AttachNewSpreadsheet, // "Attach new Excel File...": a new spreadsheet document, attached
+    AttachNewWordDocument, // "Attach new Word File...": a new word-processor document, attached
     OpenInBrowser,
     EMailNoteText,
     EMailSelectedText,

@@ -115,7 +115,9 @@ QList<Entry> PreviewTextMenuContent::build(const State& state)
     if (editable) {
         menu << item(QStringLiteral("Insert Time/Date Stamp"), Command::InsertStamp)
              << item(QStringLiteral("Insert Bullet Point"), Command::InsertBulletPoint) << separator()
-             << item(QStringLiteral("Attach File..."), Command::AttachFile);
+             << item(QStringLiteral("Attach File..."), Command::AttachFile)
+             << item(QStringLiteral("Attach new Excel File..."), Command::AttachNewSpreadsheet)
+             << item(QStringLiteral("Attach new Word File..."), Command::AttachNewWordDocument);
     }
     menu << item(QStringLiteral("Open Selection in Web Browser"),
                  Command::OpenInBrowser,

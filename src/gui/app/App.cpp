@@ -224,9 +224,10 @@ QDateTime App::BuildDate()
 
 QStringList App::itemsHiddenAtStartup()
 {
+    // "Create Attachment" stays: its new documents are the File menu's way
+    // to them, as the note text's menu and the Attach pop-up are.
     return { QStringLiteral("EditClearCache"),
              QStringLiteral("FileUpdateExistingNote"),
-             QStringLiteral("FileCreateAttachment"),
              QStringLiteral("ViewHideDetails") };
 }
 
@@ -320,11 +321,8 @@ void App::Event_OpenDocument(const QString& path)
         return;
     }
     // Kept, with every other document handed over meanwhile, until the main
-    // window can show notes.
+    // window has finished starting and opens them in order.
     PendingDocuments.enqueue(path);
-    if (main && main->showsNotes()) {
-        qInfo("Opening handed-over notes is not available yet; \"%s\" waits.", qUtf8Printable(path));
-    }
 }
 
 void App::setDocumentOpener(std::function<void(const QString&)> opener)

@@ -88,27 +88,26 @@ Answer WidgetDialogs::choose(const ChoiceRequest& request)
     return index >= 0 ? request.buttons.at(index).answer : cancel;
 }
 
-void WidgetDialogs::prepareOpenDialog(QFileDialog& dialog, const FileRequest& request)
+void WidgetDialogs::prepareFileDialog(QFileDialog& dialog, const FileRequest& request)
 {
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setWindowTitle(request.caption.isEmpty() ? request.prompt : request.caption);
     if (!request.directory.isEmpty()) {
         dialog.setDirectory(request.directory);
     }
-    if (!request.nameFilters.isEmpty()) {
-        dialog.setNameFilters(request.nameFilters);
+    const bool showPrompt = !request.prompt.isEmpty() && !request.caption.isEmpty();
+    // The prompt says what the file is for and the accept caption what the
+    // choice does; a platform dialog has no place for either, so this one is
+    // Qt's own, with the prompt above its buttons.
+    if (showPrompt || !request.acceptCaption.isEmpty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     }
     if (!request.acceptCaption.isEmpty()) {
         dialog.setLabelText(QFileDialog::Accept, request.acceptCaption);
     }
-    if (request.prompt.isEmpty() || request.caption.isEmpty()) {
+    if (!showPrompt) {
         return;
     }
-    // The prompt says what the file is for; a platform dialog has no place
-    // for it, so this one is Qt's own, with the prompt above its buttons.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (!grid) {
         return;
@@ -119,15 +118,38 @@ void WidgetDialogs::prepareOpenDialog(QFileDialog& dialog, const FileRequest& re
     grid->addWidget(prompt, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-std::optional<QString> WidgetDialogs::openFile(const FileRequest& request)
+void WidgetDialogs::prepareOpenDialog(QFileDialog& dialog, const FileRequest& request)
 {
-    QFileDialog dialog(dialogParent());
-    prepareOpenDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!request.nameFilters.isEmpty()) {
+        dialog.setNameFilters(request.nameFilters);
+    }
+    prepareFileDialog(dialog, request);
+}
+
+void WidgetDialogs::prepareFolderDialog(QFileDialog& dialog, const FileRequest& request)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    prepareFileDialog(dialog, request);
+}
+
+std::optional<QString> WidgetDialogs::chosenPath(QFileDialog& dialog)
+{
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() || chosen.first().isEmpty() ? std::nullopt : std::optional<QString>(chosen.first());
+}
+
+std::optional<QString> WidgetDialogs::openFile(const FileRequest& request)
+{
+    QFileDialog dialog(dialogParent());
+    prepareOpenDialog(dialog, request);
+    return chosenPath(dialog);
 }
 
 std::optional<QString> WidgetDialogs::saveFile(const FileRequest& request)
@@ -143,8 +165,9 @@ std::optional<QString> WidgetDialogs::saveFile(const FileRequest& request)
 
 std::optional<QString> WidgetDialogs::chooseFolder(const FileRequest& request)
 {
-    const QString path = QFileDialog::getExistingDirectory(dialogParent(), request.caption, request.directory);
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    QFileDialog dialog(dialogParent());
+    prepareFolderDialog(dialog, request);
+    return chosenPath(dialog);
 }
 
 std::optional<QString> WidgetDialogs::promptText(const TextRequest& request)

@@ -25,4 +25,11 @@ public:
     // The open dialog as openFile shows it: the caption as its title, the
     // accept button's caption and the prompt when the request gives them.
     static void prepareOpenDialog(QFileDialog& dialog, const FileRequest& request);
+    // The folder chooser as chooseFolder shows it: folders only, with the
+    // title, prompt and accept caption the request gives.
+    static void prepareFolderDialog(QFileDialog& dialog, const FileRequest& request);
+
+private:
+    static void prepareFileDialog(QFileDialog& dialog, const FileRequest& request);
+    static std::optional<QString> chosenPath(QFileDialog& dialog);
 };

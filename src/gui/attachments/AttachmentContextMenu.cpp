@@ -146,6 +146,12 @@ void AttachmentContextMenu::run(Items::Command command)
     case Items::Command::SaveAttachment:
         m_files->SaveAttachment();
         return;
+    case Items::Command::NewSpreadsheet:
+        m_files->CreateNewAttachment(QStringLiteral("XL"));
+        return;
+    case Items::Command::NewWordDocument:
+        m_files->CreateNewAttachment(QStringLiteral("Word"));
+        return;
     }
 }
 

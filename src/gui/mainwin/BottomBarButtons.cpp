@@ -1,12 +1,18 @@
 #include "gui/mainwin/BottomBarButtons.h"
 
+#include "core/browser/DetailsColumn.h"
+#include "core/mainwin/MainWindowState.h"
+#include "gui/browser/DetailsRows.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowEditCommands.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/windows/ControlEventFilter.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <utility>
@@ -81,7 +87,7 @@ void BottomBarButtons::run(BottomBarGeometry::Button button)
         m_window.previewPane()->editing().saveEdits();
         break;
     case BottomBarGeometry::Button::Edit:
-        m_window.noteWindows().EditNote_Preface(QString());
+        edit();
         break;
     case BottomBarGeometry::Button::New:
         m_window.noteWindows().NewNote_Preface();
@@ -90,4 +96,33 @@ void BottomBarButtons::run(BottomBarGeometry::Button button)
         m_window.PrintNote(std::nullopt);
         break;
     }
+}
+
+void BottomBarButtons::edit()
+{
+    PreviewPane* preview = m_window.previewPane();
+    BrowserPane* browser = m_window.browserPane();
+    if (!preview || !browser) {
+        return;
+    }
+    // The preview's edits are saved first, without a question.
+    preview->editing().saveEdits();
+    // The note the preview shows, whatever else is selected.
+    const QString path = m_window.controls().previewPanePath->text();
+    if (path.isEmpty() || path.contains(QLatin1Char('\r'))) {
+        return;
+    }
+    // A note that cannot be read is said by the reader.
+    const std::optional<NoteItem> note = browser->MakeNoteItemFromXML(path, false);
+    if (!note) {
+        return;
+    }
+    if (m_window.state().ToDoFlag) {
+        // The selected to-dos' notes open, with the acting row's to-do selected.
+        const int row = MainWindowEditCommands::listIndex(browser);
+        m_window.noteWindows().EditNote_Preface(
+            row < 0 ? QString() : browser->detailsRows().cellText(row, DetailsColumn::DueDateOrText));
+        return;
+    }
+    m_window.noteWindows().EditNote(*note, QString(), false);
 }

@@ -34,6 +34,8 @@ private:
     void BottomBar_MouseMove(const QPoint& point);
     int buttonAt(const QPoint& point) const;
     void run(BottomBarGeometry::Button button);
+    // Edit: the note the preview shows, in a note window, after its edits are saved.
+    void edit();
 
     MainWindow& m_window;
     std::function<BottomBarGeometry::Buttons()> m_available;

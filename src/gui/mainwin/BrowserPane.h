@@ -57,12 +57,14 @@ public:
     // letter case ignored) stands for, as access by name gives it.
     static std::optional<List> listNamed(const QString& name);
 
-    // Work that belongs to features not built yet. An unset hook does nothing.
+    // Work of the window's other parts, which it hands in. An unset hook does nothing.
     struct Hooks
     {
         // Opens the note in a note window (or brings its window forward), the
         // to-do text selected in it.
         std::function<void(const NoteItem& note, const QString& toDoText)> EditNote;
+        // Opens the notes of every selected row, each with the to-do text selected.
+        std::function<void(const QString& toDoText)> EditNote_Preface;
         // Pops up the bookmarks menu of the category and title lists; true when shown.
         std::function<bool()> showBookmarksMenu;
         // Pops up the details table's contextual menu (HandleCMMenuItems); true when shown.

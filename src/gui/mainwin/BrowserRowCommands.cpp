@@ -106,7 +106,9 @@ void BrowserRowCommands::ListDoubleClick()
 
 void BrowserRowCommands::DetailsTable_DoubleClick()
 {
-    if (m_pane.window().KillChangeEvent) {
+    // An edited preview is saved first, whatever the click then opens.
+    if (!PreviewSink::mayProceed(m_pane.window().preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
+        m_pane.reselectShownRow();
         return;
     }
     const int row = ListIndex(m_pane.detailsTable());
@@ -124,10 +126,30 @@ void BrowserRowCommands::DetailsTable_DoubleClick()
             }
             return;
         }
-        openNoteWindow(toDos.cellText(row, DetailsColumn::ToDoPath), toDos.cellText(row, DetailsColumn::DueDateOrText));
+        if (!m_pane.window().KillChangeEvent && readableNote(toDos.cellText(row, DetailsColumn::ToDoPath))) {
+            // Every selected to-do's note opens, each showing this to-do.
+            if (const auto& editSelected = m_pane.hooks().EditNote_Preface) {
+                editSelected(toDos.cellText(row, DetailsColumn::DueDateOrText));
+            }
+        }
         return;
     }
-    openNoteWindow(m_pane.detailsModel()->cellText(row, DetailsColumn::Path), QString());
+    const auto& editNote = m_pane.hooks().EditNote;
+    if (m_pane.window().KillChangeEvent || !editNote) {
+        return;
+    }
+    if (const std::optional<NoteItem> note = readableNote(m_pane.detailsModel()->cellText(row, DetailsColumn::Path))) {
+        editNote(*note, QString());
+    }
+}
+
+std::optional<NoteItem> BrowserRowCommands::readableNote(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QLatin1Char('\r'))) {
+        return std::nullopt;
+    }
+    // A note that cannot be read is said by the reader.
+    return m_pane.MakeNoteItemFromXML(path, false);
 }
 
 void BrowserRowCommands::openNoteWindow(const QString& path, const QString& toDoText)
@@ -140,7 +162,7 @@ void BrowserRowCommands::openNoteWindow(const QString& path, const QString& toDo
         m_pane.reselectShownRow();
         return;
     }
-    if (const std::optional<NoteItem> note = m_pane.MakeNoteItemFromXML(path, false)) {
+    if (const std::optional<NoteItem> note = readableNote(path)) {
         editNote(*note, toDoText);
     }
 }

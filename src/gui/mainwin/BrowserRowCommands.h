@@ -41,6 +41,8 @@ public:
     static QString missingNoteMessage();
 
 private:
+    // The note at a stored path; none for a path naming no single note or a file that cannot be read.
+    std::optional<NoteItem> readableNote(const QString& path);
     bool dropListedRow(const QString& path);
     void refillAfterDeletion();
 

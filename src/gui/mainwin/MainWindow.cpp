@@ -1,5 +1,6 @@
 #include "gui/mainwin/MainWindow.h"
 
+#include "core/mainwin/WindowPlacement.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
@@ -63,6 +64,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindowStateChangeEvent>
 
 MainWindow* MainWindow::s_instance = nullptr;
 
@@ -125,6 +127,8 @@ void MainWindow::joinParts(App& app)
     browserHooks.EditNote = [opener = m_noteWindows](const NoteItem& note, const QString& toDoText) {
         opener->EditNote(note, toDoText, true);
     };
+    browserHooks.EditNote_Preface
+        = [opener = m_noteWindows](const QString& toDoText) { opener->EditNote_Preface(toDoText); };
     auto* rowMenu = new DetailsContextMenu(*this, app);
     browserHooks.HandleCMMenuItems
         = [rowMenu](const QString& listName) { return rowMenu->HandleCMMenuItems(listName); };
@@ -244,6 +248,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::changeEvent(QEvent* event)
 {
     QuillmarWindow_SuperClass::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+        if (change->oldState().testFlag(Qt::WindowMinimized) && !isMinimized()) {
+            // A window minimized with its top above the screen comes back
+            // where its title bar can be reached.
+            const int top = geometry().top();
+            const int restored = WindowPlacement::topAfterMinimize(top);
+            if (restored != top) {
+                move(pos().x(), pos().y() + restored - top);
+            }
+        }
+    }
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
             Event_Activate();

@@ -89,7 +89,11 @@ void MainWindowEditCommands::_EditEditNote_Action()
 
 int MainWindowEditCommands::listIndex() const
 {
-    const BrowserPane* browser = m_window.browserPane();
+    return listIndex(m_window.browserPane());
+}
+
+int MainWindowEditCommands::listIndex(const BrowserPane* browser)
+{
     if (!browser) {
         return -1;
     }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class BrowserPane;
 class MainWindow;
 
 // The Edit menu's commands on notes while the main window is in front: Edit
@@ -19,11 +20,12 @@ public:
     bool answers(MenuCommand command) const;
     // True when the command was carried out; false leaves it to others.
     bool run(MenuCommand command);
+    // The details table's row the commands act on: the current one, else
+    // the first selected; -1 when none.
+    static int listIndex(const BrowserPane* browser);
 
 private:
     void _EditEditNote_Action();
-    // The details table's row the commands act on: the current one, else
-    // the first selected; -1 when none.
     int listIndex() const;
     QString pathOfListIndex() const;
     // The notes the notes view's Delete deletes: the selected rows', in order.

@@ -1,9 +1,14 @@
 #include "gui/mainwin/MainWindowInfo.h"
 
+#include "core/app/DialogSeam.h"
+#include "core/browser/DetailsColumn.h"
 #include "core/notewin/NoteInfoText.h"
 #include "gui/app/App.h"
+#include "gui/browser/DetailsRows.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/InfoWindow.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowEditCommands.h"
 #include "gui/ui/ScreenPlacement.h"
 
 #include <QTextEdit>
@@ -16,7 +21,13 @@ MainWindowInfo::MainWindowInfo(MainWindow& window, App& app)
 
 bool MainWindowInfo::mayRun() const
 {
-    return m_window.shownNote()->CurrentNoteItem.has_value();
+    if (m_window.shownNote()->CurrentNoteItem) {
+        return true;
+    }
+    // A row whose note is not shown: the command says that a note must be selected.
+    const BrowserPane* browser = m_window.browserPane();
+    const int row = MainWindowEditCommands::listIndex(browser);
+    return row >= 0 && !browser->detailsRows().cellText(row, DetailsColumn::Path).isEmpty();
 }
 
 bool MainWindowInfo::run()
@@ -31,6 +42,10 @@ bool MainWindowInfo::run()
 void MainWindowInfo::_FileGetInfo_Action()
 {
     if (!m_window.shownNote()->CurrentNoteItem) {
+        NoticeRequest notice;
+        notice.message = tr("You have to select a note before you can show it's info.");
+        notice.icon = DialogIcon::Stop;
+        m_app.dialogs().showNotice(notice);
         return;
     }
     InfoWindow* info = InfoWindow::instance(&m_window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class App;
@@ -10,10 +11,13 @@ class MainWindow;
 // while it is open.
 class MainWindowInfo
 {
+    Q_DECLARE_TR_FUNCTIONS(MainWindowInfo)
+
 public:
     MainWindowInfo(MainWindow& window, App& app);
 
-    // Get Info: enabled while the preview shows a note.
+    // Get Info: answered while the preview shows a note or the details table
+    // has a row; with no note shown it says that one must be selected first.
     bool mayRun() const;
     bool run();
 

@@ -109,11 +109,7 @@ MainWindowRowCommands::Taken MainWindowRowCommands::taken(List list) const
         if (path.isEmpty()) {
             return;
         }
-        const QString folded = path.toCaseFolded();
-        if (!result.rows.contains(folded)) {
-            result.paths.append(path);
-        }
-        result.rows[folded].append({ text, dueKey });
+        result.add(path, { text, dueKey });
         result.encrypted = result.encrypted || encrypted;
     };
     if (list == List::Details) {
@@ -262,20 +258,19 @@ bool MainWindowRowCommands::askDueDate(List list)
     return true;
 }
 
-QList<MainWindowRowCommands::TakenRow> MainWindowRowCommands::inOrder(const Taken& rows)
+void MainWindowRowCommands::Taken::add(const QString& path, const BulkChanges::ToDoRow& row)
 {
-    QList<TakenRow> ordered;
-    for (const QString& path : rows.paths) {
-        for (const BulkChanges::ToDoRow& row : rows.rows.value(path.toCaseFolded())) {
-            ordered.append({ path, row });
-        }
+    const QString folded = path.toCaseFolded();
+    if (!rows.contains(folded)) {
+        paths.append(path);
     }
-    return ordered;
+    rows[folded].append(row);
+    inTableOrder.append({ path, row });
 }
 
 void MainWindowRowCommands::askDueDateFrom(const Taken& rows, int first)
 {
-    const QList<TakenRow> ordered = inOrder(rows);
+    const QList<TakenRow>& ordered = rows.inTableOrder;
     if (first >= ordered.size()) {
         return;
     }
@@ -295,15 +290,11 @@ void MainWindowRowCommands::askDueDateFrom(const Taken& rows, int first)
         }
         // The chosen date goes to this to-do and every one after it.
         Taken rest;
-        const QList<TakenRow> ordered = inOrder(rows);
-        for (int i = first; i < ordered.size(); ++i) {
-            const QString folded = ordered.at(i).path.toCaseFolded();
-            if (!rest.rows.contains(folded)) {
-                rest.paths.append(ordered.at(i).path);
-            }
-            rest.rows[folded].append(ordered.at(i).row);
-            rest.encrypted = rows.encrypted;
+        for (qsizetype i = first; i < rows.inTableOrder.size(); ++i) {
+            rest.add(rows.inTableOrder.at(i).path, rows.inTableOrder.at(i).row);
         }
+        std::sort(rest.paths.begin(), rest.paths.end());
+        rest.encrypted = rows.encrypted;
         // A note window may have opened while the calendar was up.
         if (refused(rest)) {
             return;

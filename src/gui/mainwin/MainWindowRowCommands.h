@@ -68,23 +68,23 @@ public:
     static QString openNoteExplanation();
 
 private:
-    // The selected to-do rows of a list, by note.
-    struct Taken
-    {
-        QStringList paths; // stored paths, ascending, each once
-        QHash<QString, QList<BulkChanges::ToDoRow>> rows; // by path, letter case folded
-        bool encrypted = false; // an affected note is encrypted
-    };
-    Taken taken(List list) const;
-    // Whether taken(list) would name any note, without gathering the rows.
-    bool takesAny(List list) const;
     struct TakenRow
     {
         QString path;
         BulkChanges::ToDoRow row;
     };
-    // The rows by note path, each note's as the list shows them: the order they are asked about.
-    static QList<TakenRow> inOrder(const Taken& rows);
+    // The selected to-do rows of a list, by note.
+    struct Taken
+    {
+        QStringList paths; // stored paths, ascending, each once
+        QHash<QString, QList<BulkChanges::ToDoRow>> rows; // by path, letter case folded
+        QList<TakenRow> inTableOrder; // as the list shows them: the order they are asked about
+        bool encrypted = false; // an affected note is encrypted
+        void add(const QString& path, const BulkChanges::ToDoRow& row);
+    };
+    Taken taken(List list) const;
+    // Whether taken(list) would name any note, without gathering the rows.
+    bool takesAny(List list) const;
     void askDueDateFrom(const Taken& rows, int first);
     // Open in a note window, or encrypted while locked: said, and true.
     bool refused(const Taken& rows) const;

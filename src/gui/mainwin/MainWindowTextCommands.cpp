@@ -2,6 +2,7 @@
 
 #include "core/app/DialogSeam.h"
 #include "gui/app/App.h"
+#include "gui/attachments/AttachmentMenuCommands.h"
 #include "gui/contacts/NewContactEntry.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
@@ -283,7 +284,8 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
         styles.StepFontSize(choice.command == C::Bigger ? 1 : -1);
         break;
     case C::Size:
-        styles.HandleCMForSize(choice.points);
+        // The text menu's sizes take no undo step.
+        styles.applySizeUnrecorded(choice.points);
         break;
     case C::SetSelectionStyle:
         styles.SetSelectionToDefaultStyle();
@@ -299,6 +301,15 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
         break;
     case C::AttachFile:
         m_window.AttachFile(QString(), false, false);
+        break;
+    case C::AttachNewSpreadsheet:
+    case C::AttachNewWordDocument:
+        // As the File menu's Create Attachment items, for the note shown.
+        if (AttachmentMenuCommands* commands = m_window.attachmentCommands()) {
+            commands->handleMenuCommand(choice.command == C::AttachNewSpreadsheet
+                                            ? MenuCommand::CreateAttachmentNewExcelfile
+                                            : MenuCommand::CreateAttachmentNewWordfile);
+        }
         break;
     case C::OpenInBrowser:
         text.OpenSelectionInWebBrowser();

@@ -103,6 +103,7 @@ PreviewSectionLayout::Frame PreviewSections::frame() const
     frame.attRowHeight = frame.attRowCount > 0 ? m_controls.AttListBox->sizeHintForRow(0)
                                                : m_controls.AttListBox->fontMetrics().height() + 4;
     frame.autoFitAttachments = m_app.DefaultsAutoAttachmentField;
+    frame.toDoViewWidth = m_controls.ToDoView->sizeHint().width();
     return frame;
 }
 

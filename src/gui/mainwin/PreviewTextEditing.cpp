@@ -219,7 +219,6 @@ bool PreviewTextEditing::theNotes_KeyDown(QKeyEvent* key)
         m_controls.theNotes->setTextCursor(caret);
         return true;
     }
-    // The idle lock's countdown restarts here once the lock timer runs.
     return false;
 }
 

@@ -21,10 +21,11 @@ public:
 
     // Asks for a colour ("Select a Text Color") starting from the selection's.
     void TextColor();
-    void FormatBold() { HandleCMForStyles(TextStyle::Bold); }
-    void FormatItalic() { HandleCMForStyles(TextStyle::Italic); }
-    void FormatUnderline() { HandleCMForStyles(TextStyle::Underline); }
-    void FormatPlain() { HandleCMForStyles(TextStyle::Plain); }
+    // The text's menus name each style's undo step after the style.
+    void FormatBold() { applyStyle(TextStyle::Bold, QStringLiteral("Make Bold")); }
+    void FormatItalic() { applyStyle(TextStyle::Italic, QStringLiteral("Make Italic")); }
+    void FormatUnderline() { applyStyle(TextStyle::Underline, QStringLiteral("Make Underline")); }
+    void FormatPlain() { applyStyle(TextStyle::Plain, QStringLiteral("Make Plain")); }
 
     // The source's styled text in front of the target's.
     static void CombineStyledText(const QTextEdit& sourceField, QTextEdit& targetField);

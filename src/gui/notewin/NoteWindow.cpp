@@ -893,7 +893,7 @@ void NoteWindow::TB_Action(const QString& key)
         return;
     }
     if (command != QLatin1String("save")) {
-        // The other buttons' commands come with their features.
+        // Attach, the text's buttons and the styles are answered by their own parts.
         return;
     }
     if (m_services.isIndexLoading && m_services.isIndexLoading()) {

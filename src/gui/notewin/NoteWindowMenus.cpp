@@ -113,6 +113,7 @@ bool NoteWindowMenus::answersOwn(MenuCommand command) const
     case MenuCommand::ViewToggleToolbar:
     case MenuCommand::ViewToggleNoteWindowHeader:
     case MenuCommand::ViewSetWindowStyle:
+    case MenuCommand::ViewToggleToDos:
         return true;
     // Answered once the main window hands the window its opener.
     case MenuCommand::EditPreferences:
@@ -202,6 +203,10 @@ bool NoteWindowMenus::runOwn(MenuCommand command)
         break;
     case MenuCommand::ViewSetWindowStyle:
         _ViewSetWindowStyle_Action();
+        break;
+    case MenuCommand::ViewToggleToDos:
+        // As the toolbar's To-Do button: a selection in the text becomes a to-do.
+        m_window.TB_Action(QStringLiteral("todo"));
         break;
     case MenuCommand::EditPreferences:
         m_window.services().openPreferences();

@@ -12,6 +12,7 @@
 #include "gui/notewin/NoteTextMenu.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowStyles.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/text/SpellCheckEditField.h"
@@ -89,6 +90,7 @@ void NoteWindowTextTools::makeHooks()
     hooks.selectedStatus = [&w] { return w.selectedStatus(); };
     hooks.category = [&w] { return w.categoryText(); };
     hooks.title = [&w] { return w.titleText(); };
+    hooks.lastPasteText = [&w] { return w.styles().lastPaste().LastPasteText(); };
     hooks.saveNote = [&w](int mode) { w.saveNote(mode); };
     hooks.setStatus = [&w](int status) {
         const NoteWindowControls& c = w.controls();
@@ -111,8 +113,19 @@ void NoteWindowTextTools::makeHooks()
         undoStep(QStringLiteral("Insert Time/Date Stamp"));
         InsertTimeDateStamp(notes(), false, insertSettings());
     });
+    hooks.laterCommands.insert(NoteTextCommand::SetLastPasteStyle, [&w] { w.styles().SetLastPasteToDefaultStyle(); });
     hooks.laterCommands.insert(NoteTextCommand::CheckSpelling, [this] { notes().SpellingSpelling(); });
     hooks.laterCommands.insert(NoteTextCommand::Print, [&w] { w.PrintNote(); });
+    // A new spreadsheet or word-processor document, attached as the File menu's items do.
+    for (const auto& [item, command] :
+         { std::pair { NoteTextCommand::AttachNewSpreadsheet, MenuCommand::CreateAttachmentNewExcelfile },
+           std::pair { NoteTextCommand::AttachNewWordDocument, MenuCommand::CreateAttachmentNewWordfile } }) {
+        hooks.laterCommands.insert(item, [&w, command = command] {
+            if (AttachmentMenuCommands* commands = w.attachmentCommands()) {
+                commands->handleMenuCommand(command);
+            }
+        });
+    }
     // The selected text becomes a to-do of the pane, which opens for it.
     hooks.laterCommands.insert(NoteTextCommand::CreateToDo, [this, &w] {
         const QString selected
@@ -152,6 +165,8 @@ std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
     if (!m_window.attachmentCommands()) {
         hooks.laterCommands.remove(NoteTextCommand::AttachCopy);
         hooks.laterCommands.remove(NoteTextCommand::AttachAlias);
+        hooks.laterCommands.remove(NoteTextCommand::AttachNewSpreadsheet);
+        hooks.laterCommands.remove(NoteTextCommand::AttachNewWordDocument);
     }
     menu->setHooks(std::move(hooks));
     return menu;

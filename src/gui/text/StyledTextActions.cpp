@@ -30,12 +30,12 @@ void StyledTextActions::HandleCMForFonts(const QString& fontName)
     changed(TextStyleCommands::applyFont(m_notes, fontName));
 }
 
-void StyledTextActions::HandleCMForStyles(TextStyle style)
+void StyledTextActions::applyStyle(TextStyle style, const QString& undoLabel)
 {
     if (!answersStyleCommands()) {
         return;
     }
-    newUndoEntry(QStringLiteral("Style Change"));
+    newUndoEntry(undoLabel);
     const TextStyleCommands::Styles current = currentStyles();
     changed(TextStyleCommands::applyStyle(m_notes, style, current));
 }
@@ -46,6 +46,14 @@ void StyledTextActions::HandleCMForSize(int points)
         return;
     }
     newUndoEntry(QStringLiteral("Style Change"));
+    changed(TextStyleCommands::applySize(m_notes, points));
+}
+
+void StyledTextActions::applySizeUnrecorded(int points)
+{
+    if (!answersStyleCommands()) {
+        return;
+    }
     changed(TextStyleCommands::applySize(m_notes, points));
 }
 

@@ -22,10 +22,14 @@ public:
     bool answersStyleCommands() const;
 
     void HandleCMForFonts(const QString& fontName);
-    // Toggled against currentStyles(); Plain clears them.
-    void HandleCMForStyles(TextStyle style);
-    // A size in points, kept within 1 to 288.
+    // Toggled against currentStyles(); Plain clears them. One undo step "Style Change".
+    void HandleCMForStyles(TextStyle style) { applyStyle(style, QStringLiteral("Style Change")); }
+    // The same under an undo step of the caller's naming ("Make Bold").
+    void applyStyle(TextStyle style, const QString& undoLabel);
+    // A size in points, kept within 1 to 288, under the undo step "Style Change".
     void HandleCMForSize(int points);
+    // The same with no undo step of its own.
+    void applySizeUnrecorded(int points);
     // "Bigger" (1) and "Smaller" (-1): one point, within 1 to 288.
     void StepFontSize(int step);
     // "Set Last Paste to Default Style": the last paste while it is still in place.
