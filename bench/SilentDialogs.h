@@ -18,4 +18,8 @@ public:
     std::optional<QString> chooseFolder(const FileRequest&) override { return std::nullopt; }
     std::optional<QString> promptText(const TextRequest&) override { return std::nullopt; }
     std::optional<QString> promptPassword(const PasswordRequest&) override { return std::nullopt; }
+    void showScrollingText(const ScrollingTextRequest& request) override
+    {
+        notices.append(request.prompt + request.text);
+    }
 };

@@ -17,7 +17,6 @@
 #include "core/app/FilePaths.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
-#include "core/loading/WholeIndexLoad.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
@@ -25,6 +24,7 @@
 #include "support/FaultyFileOps.h"
 #include "support/SwitchableFileOps.h"
 #include "support/UnavailableIndexRebuild.h"
+#include "support/IndexFileLoad.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     files.settle = [&store] { store.indexWriter().waitForWrites(false); };
     IndexObject index;
     QString error;
-    if (!WholeIndexLoad::LoadOldIndex(index, store.indexFilePath(), {}, nullptr, &error)) {
+    if (!loadIndexFile(index, store.indexFilePath(), &error)) {
         out << "cannot load the index: " << error << "\n";
         return 1;
     }
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
     // The file the writer kept in step holds what the running index holds.
     {
         IndexObject written;
-        if (!WholeIndexLoad::LoadOldIndex(written, store.indexFilePath(), {}, nullptr, &error)) {
+        if (!loadIndexFile(written, store.indexFilePath(), &error)) {
             out << "cannot load the written index: " << error << "\n";
             return 1;
         }

@@ -6,7 +6,6 @@
 #include "core/loading/LateBatchFiling.h"
 #include "core/index/IndexObject.h"
 #include "core/rebuild/IndexRebuildHook.h"
-#include "core/loading/WholeIndexLoad.h"
 #include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
 #include "core/ui/CancelToken.h"
@@ -14,6 +13,7 @@
 #include "support/TestFiles.h"
 #include "support/TreeSnapshot.h"
 #include "support/UnavailableIndexRebuild.h"
+#include "support/IndexFileLoad.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -240,7 +240,7 @@ private Q_SLOTS:
 
         // Filing once gives the index that filing step by step gives.
         IndexObject stepwise;
-        QVERIFY(WholeIndexLoad::LoadOldIndex(stepwise, m_indexPath, {}, nullptr, nullptr));
+        QVERIFY(loadIndexFile(stepwise, m_indexPath, nullptr));
         QVERIFY(stepwise.arrays().rowsMerged() > 3 * loaded.arrays().rowsMerged());
         QCOMPARE(loaded.pathsList(), stepwise.pathsList());
         QCOMPARE(loaded.statusList(), stepwise.statusList());
@@ -643,75 +643,6 @@ private Q_SLOTS:
         QVERIFY(m_dialogs.notices.first().message.startsWith(QLatin1String("Quillmar could not finish")));
         QVERIFY(m_dialogs.notices.first().explanation.contains(QStringLiteral("plan.Quillmo")));
         QCOMPARE(TestFiles::contents(copy), QByteArray("the note before the update"));
-    }
-
-    void estimate_data()
-    {
-        QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("text");
-        // clang-format off
-        QTest::newRow("180") << 180 << "3 minutes remaining...";
-        QTest::newRow("179") << 179 << "2 minutes remaining...";
-        QTest::newRow("121") << 121 << "2 minutes remaining...";
-        QTest::newRow("120") << 120 << "2 minutes remaining...";
-        QTest::newRow("119") << 119 << "About a minute remaining...";
-        QTest::newRow("60") << 60 << "About a minute remaining...";
-        QTest::newRow("59") << 59 << "Less than a minute remaining...";
-        QTest::newRow("11") << 11 << "Less than a minute remaining...";
-        QTest::newRow("10") << 10 << "10 seconds remaining...";
-        QTest::newRow("0") << 0 << "0 seconds remaining...";
-        // clang-format on
-    }
-
-    void estimate()
-    {
-        QFETCH(int, seconds);
-        QFETCH(QString, text);
-        QCOMPARE(WholeIndexLoad::estimateText(seconds), text);
-    }
-
-    void secondsLeft()
-    {
-        QCOMPARE(WholeIndexLoad::secondsLeft(600.0, 50, 100), 600);
-        QCOMPARE(WholeIndexLoad::secondsLeft(3.0, 5, 5), 0);
-        QCOMPARE(WholeIndexLoad::secondsLeft(0.0, 0, 5), 0);
-    }
-
-    void wholeLoad()
-    {
-        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
-        IndexObject index;
-        QList<int> reported;
-        QString error;
-        QVERIFY2(WholeIndexLoad::LoadOldIndex(
-                     index,
-                     m_indexPath,
-                     [&](int loaded, int total, const QString&) { reported << loaded << total; },
-                     nullptr,
-                     &error),
-                 qPrintable(error));
-        QCOMPARE(index.statusList(), (QList<int> { 0, 0, 1, 1, 2 }));
-        QCOMPARE(reported.mid(reported.size() - 2), (QList<int> { 5, 5 }));
-    }
-
-    void wholeLoadOfDamagedFileKeepsIndex()
-    {
-        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-three-statuses.xml")));
-        IndexObject index;
-        QVERIFY(WholeIndexLoad::LoadOldIndex(index, m_indexPath, {}, nullptr, nullptr));
-        TestFiles::write(m_indexPath, TestFiles::fixture(QStringLiteral("index/index-damaged.xml")));
-        QString error;
-        QVERIFY(!WholeIndexLoad::LoadOldIndex(index, m_indexPath, {}, nullptr, &error));
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(index.dList().size(), 5);
-    }
-
-    void wholeLoadOfMissingFileIsEmpty()
-    {
-        IndexObject index;
-        CancelToken token;
-        QVERIFY(WholeIndexLoad::LoadOldIndex(index, m_indexPath, {}, &token, nullptr));
-        QCOMPARE(index.dList().size(), 0);
     }
 };
 

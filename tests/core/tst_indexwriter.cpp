@@ -1,6 +1,5 @@
 #include "core/deletion/IndexedNoteDeletion.h"
 #include "core/loading/StartupRecovery.h"
-#include "core/loading/WholeIndexLoad.h"
 #include "core/indexfile/IndexEntryEdits.h"
 #include "core/indexfile/IndexFileSlack.h"
 #include "core/indexfile/IndexFileWriter.h"
@@ -12,6 +11,7 @@
 #include "support/IndexAgreement.h"
 #include "support/SaveFixture.h"
 #include "support/NextStart.h"
+#include "support/IndexFileLoad.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -42,7 +42,7 @@ QStringList loadedEntries(const QString& indexPath)
 {
     IndexObject loaded;
     QString error;
-    if (!WholeIndexLoad::LoadOldIndex(loaded, indexPath, {}, nullptr, &error)) {
+    if (!loadIndexFile(loaded, indexPath, &error)) {
         return { QStringLiteral("cannot load: ") + error };
     }
     return IndexAgreement::entryLines(loaded);

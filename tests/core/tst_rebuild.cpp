@@ -195,15 +195,17 @@ private Q_SLOTS:
                  QStringList({ "1 files were moved of the folder Quillmar\\Zero Size Files\\2026-03-01 because the "
                                "files were empty.",
                                "1 files were moved of the folder Quillmar\\Orphaned Attachments\\2026-03-01 14-05-09 "
-                               "because they were not attached to any notes.",
-                               "Some files could not be indexed (they may be damaged).",
-                               "Some notes of an earlier version could not be brought up to date; they were indexed "
-                               "as they are." }));
-        QCOMPARE(rig.dialogs.notices.at(2).explanation,
-                 "Try opening them in a text editor to salvage some text:\n\"" + doc("Work/Broken/Broken.Quillmo")
-                     + '"');
-        QCOMPARE(rig.dialogs.notices.at(3).explanation,
-                 "Open and save them again to update them:\n\"" + doc("Home/Garden/Garden.Quillmo") + '"');
+                               "because they were not attached to any notes." }));
+        // The lists come where they scroll and can be saved as text.
+        QCOMPARE(rig.dialogs.scrollingTexts.size(), 2);
+        QCOMPARE(rig.dialogs.scrollingTexts.at(0).prompt,
+                 "Some files could not be indexed (they may be damaged).  Try opening them in a text editor to salvage "
+                 "some text:");
+        QCOMPARE(rig.dialogs.scrollingTexts.at(0).text, '"' + doc("Work/Broken/Broken.Quillmo") + '"');
+        QCOMPARE(rig.dialogs.scrollingTexts.at(1).prompt,
+                 "Some notes could not be brought up to date; they were indexed as they are.  Open and save them "
+                 "again to update them:");
+        QCOMPARE(rig.dialogs.scrollingTexts.at(1).text, '"' + doc("Home/Garden/Garden.Quillmo") + '"');
 
         // A second run the same day takes the next free folder name.
         TestFiles::write(doc("Work/Plans/Later.Quillmo"), QByteArray());
@@ -248,6 +250,65 @@ private Q_SLOTS:
         QCOMPARE(saved, resaved);
         QCOMPARE(prefsWritten, 1);
         QVERIFY(rig.dialogs.notices.isEmpty());
+    }
+
+    // A note the writer could not write again (locked, a full disk) is still
+    // a sound note: it is indexed as read and listed as not brought up to date.
+    void failedResaveIndexesTheNoteAsRead()
+    {
+        TestFiles::write(doc("Home/Garden/Garden.Quillmo"),
+                         noteFile("Home", "Garden", ":Home:Garden:Garden.Quillmo", "0.5.5"));
+        Rig rig(m_docs, m_home);
+        int prefsWritten = 0;
+        IndexRebuild::Hooks hooks;
+        hooks.resaveNote = [](const NoteItem&, QString* error) -> std::optional<NoteItem> {
+            *error = QStringLiteral("locked");
+            return std::nullopt;
+        };
+        hooks.savePreferences = [&prefsWritten](QString*) {
+            ++prefsWritten;
+            return true;
+        };
+        rig.upkeep.setRebuildHooks(hooks);
+        QVERIFY(rebuild(rig.upkeep, true));
+        QCOMPARE(rig.upkeep.thisIndex()->pathsList(), QStringList { ":Home:Garden:Garden.Quillmo" });
+        QCOMPARE(rig.dialogs.scrollingTexts.size(), 1);
+        QVERIFY(rig.dialogs.scrollingTexts.first().prompt.startsWith(
+            QLatin1String("Some notes could not be brought up to date")));
+        QCOMPARE(rig.dialogs.scrollingTexts.first().text, '"' + doc("Home/Garden/Garden.Quillmo") + '"');
+        QCOMPARE(prefsWritten, 0);
+    }
+
+    // Each orphan moved is counted on the sheet, n of all of them, after the
+    // busy check that finds them.
+    void orphanStepCountsEachMove()
+    {
+        TestFiles::write(
+            doc("Work/Plans/Plan.Quillmo"),
+            noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo", "2.0.0", { ":Work:Plans:Attachments:a" }));
+        TestFiles::write(doc("Work/Plans/Attachments/a"), "kept");
+        TestFiles::write(doc("Work/Plans/Attachments/b.pdf"), "orphan");
+        TestFiles::write(doc("Work/Plans/Attachments/c.pdf"), "orphan");
+        Rig rig(m_docs, m_home);
+        QVERIFY(rebuild(rig.upkeep));
+
+        const qsizetype checking = rig.view.messages.indexOf(QStringLiteral("Checking for orphaned attachments..."));
+        QVERIFY(checking >= 0);
+        QCOMPARE(rig.view.maximums.at(checking), 0);
+        QList<int> values;
+        QList<int> maximums;
+        for (qsizetype i = checking + 1; i < rig.view.messages.size(); ++i) {
+            if (rig.view.messages.at(i) == QLatin1String("Moving orphaned attachments...")) {
+                values.append(rig.view.values.at(i));
+                maximums.append(rig.view.maximums.at(i));
+                QCOMPARE(rig.view.details.at(i), QStringLiteral(" "));
+            }
+        }
+        QCOMPARE(values, (QList<int> { 1, 2 }));
+        QCOMPARE(maximums, (QList<int> { 2, 2 }));
+        QVERIFY(QFileInfo::exists(home("Orphaned Attachments/2026-03-01 14-05-09/Work/Plans/b.pdf")));
+        QVERIFY(QFileInfo::exists(home("Orphaned Attachments/2026-03-01 14-05-09/Work/Plans/c.pdf")));
+        QVERIFY(QFileInfo::exists(doc("Work/Plans/Attachments/a")));
     }
 
     void cancelKeepsTheOldIndex()

@@ -4,14 +4,40 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/RebuildResave.h"
+#include "core/security/NoteCipher.h"
+#include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "support/RebuildFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// Rebuilds the index of home through the upkeep, re-saving through saver;
+// true when a new index was written.
+bool rebuildThrough(IndexUpkeep& upkeep, NoteSaver& saver, const QString& home, const QString& docs)
+{
+    IndexRebuild::Hooks hooks;
+    hooks.resaveNote = resaveThroughWriter(saver);
+    upkeep.setRebuildHooks(hooks);
+    upkeep.setRebuildSettings([home, docs] {
+        IndexRebuild::Settings s;
+        s.homePath = home;
+        s.docsPath = docs;
+        s.indexPath = home + QStringLiteral("/Quillmar Index.xml");
+        s.VersionFromPrefs = 200;
+        return s;
+    });
+    QSignalSpy done(&upkeep, &IndexUpkeep::rebuildFinished);
+    return upkeep.RebuildIndexFile(false) && done.wait(20000) && done.first().first().toBool();
+}
+
+} // namespace
 
 // A rebuild that meets a note of an earlier version writes it again in the
 // current format through the real note writer.
@@ -21,6 +47,7 @@ class TestRebuildResave : public QObject
 
 private Q_SLOTS:
     void earlyNoteIsWrittenInTheCurrentFormat();
+    void encryptedNoteStaysSealedInTheIndex();
 };
 
 void TestRebuildResave::earlyNoteIsWrittenInTheCurrentFormat()
@@ -39,22 +66,7 @@ void TestRebuildResave::earlyNoteIsWrittenInTheCurrentFormat()
     RebuildFixture::RecordingView view;
     IndexUpkeep upkeep(store, dialogs, view);
     NoteSaver saver(store, dialogs, nullptr, nullptr);
-    IndexRebuild::Hooks hooks;
-    hooks.resaveNote = resaveThroughWriter(saver);
-    upkeep.setRebuildHooks(hooks);
-    upkeep.setRebuildSettings([&] {
-        IndexRebuild::Settings s;
-        s.homePath = home;
-        s.docsPath = docs;
-        s.indexPath = home + QStringLiteral("/Quillmar Index.xml");
-        s.VersionFromPrefs = 200;
-        return s;
-    });
-
-    QSignalSpy done(&upkeep, &IndexUpkeep::rebuildFinished);
-    QVERIFY(upkeep.RebuildIndexFile(false));
-    QVERIFY(done.wait(20000));
-    QVERIFY(done.first().first().toBool());
+    QVERIFY(rebuildThrough(upkeep, saver, home, docs));
     QVERIFY(dialogs.notices.isEmpty());
 
     const auto reread = NoteFileParser::parseNoteFile(TestFiles::contents(notePath));
@@ -66,6 +78,55 @@ void TestRebuildResave::earlyNoteIsWrittenInTheCurrentFormat()
     QCOMPARE(
         upkeep.thisIndex()->pathsList(),
         QStringList({ QStringLiteral(":Home:Garden:Garden.Quillmo"), QStringLiteral(":Work:Plans:Plan.Quillmo") }));
+}
+
+// An encrypted early note is written again while the notes are unlocked; the
+// index file takes its entry as the file holds it, never the opened text.
+void TestRebuildResave::encryptedNoteStaysSealedInTheIndex()
+{
+    QTemporaryDir dir;
+    const QString home = dir.path();
+    const QString docs = home + QStringLiteral("/Quillmar Documents");
+    QVERIFY(QDir().mkpath(docs));
+    NoteCipher cipher;
+    cipher.setNewSaltLimits({ 1, 8 });
+    cipher.setSaltFilePath(dir.filePath(QStringLiteral("salt")));
+    SecurityError why;
+    QVERIFY2(cipher.unlock(QStringLiteral("rebuild password"), &why), qPrintable(why.message));
+
+    FileOps files;
+    NoteStore store(files, docs, home);
+    ScriptedDialogs dialogs;
+    NoteSaver saver(store, dialogs, &cipher, nullptr);
+    NoteItem secret;
+    secret.Category = QStringLiteral("Private");
+    secret.Title = QStringLiteral("Diary");
+    secret.Note = QStringLiteral("the secret words");
+    secret.Encryption = true;
+    NoteSaver::Request request;
+    request.sourceNote = secret;
+    const std::optional<NoteItem> first = saver.SaveNote(request);
+    QVERIFY2(first, qPrintable(saver.errorString()));
+    store.indexWriter().waitForWrites(false);
+    const QString notePath = docs + QString(first->Path).replace(QLatin1Char(':'), QLatin1Char('/'));
+    QByteArray bytes = TestFiles::contents(notePath);
+    QVERIFY(!bytes.contains("the secret words"));
+    QVERIFY(bytes.contains("<Version>2.0.0</Version>"));
+    TestFiles::write(notePath, bytes.replace("<Version>2.0.0</Version>", "<Version>0.5.5</Version>"));
+
+    RebuildFixture::RecordingView view;
+    IndexUpkeep upkeep(store, dialogs, view);
+    upkeep.setCipher(&cipher);
+    QVERIFY(rebuildThrough(upkeep, saver, home, docs));
+    QVERIFY(dialogs.scrollingTexts.isEmpty());
+
+    const QByteArray rewritten = TestFiles::contents(notePath);
+    QVERIFY(rewritten.contains("<Version>2.0.0</Version>"));
+    QVERIFY(!rewritten.contains("the secret words"));
+    const QByteArray index = TestFiles::contents(home + QStringLiteral("/Quillmar Index.xml"));
+    QVERIFY(!index.contains("the secret words"));
+    QVERIFY(!index.contains("secret"));
+    QCOMPARE(upkeep.thisIndex()->pathsList(), QStringList { first->Path });
 }
 
 QTEST_GUILESS_MAIN(TestRebuildResave)

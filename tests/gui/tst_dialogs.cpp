@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 class TestDialogs : public QObject
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void scrollingTextSaveCancelled();
     void scrollingTextSaveFails();
     void scrollingTextKeepsButtonsAtCorner();
+    void scrollingTextThroughTheSeam();
 
     void colorPickerCheckMarks();
     void colorPickerPointerAndChoice_data();
@@ -574,6 +576,50 @@ void TestDialogs::scrollingTextKeepsButtonsAtCorner()
     dialog.resize(dialog.width() + 100, dialog.height() + 50);
     QTRY_COMPARE(dialog.TextFld()->size(), before + QSize(100, 50));
     QCOMPARE(dialog.rect().bottomRight() - ok->geometry().bottomRight(), okFromCorner);
+}
+
+// The seam's scrolling list shows the prompt and a long text where it
+// scrolls, and waits for OK.
+void TestDialogs::scrollingTextThroughTheSeam()
+{
+    ScrollingTextRequest request;
+    request.prompt = QStringLiteral("Some files could not be indexed (they may be damaged).");
+    QStringList lines;
+    for (int i = 0; i < 200; ++i) {
+        lines.append(QStringLiteral("\"/notes/Work/Note %1.Quillmo\"").arg(i));
+    }
+    request.text = lines.join(QLatin1Char('\n'));
+    request.fileName = QStringLiteral("Unreadable Notes.txt");
+    QString prompt;
+    QString text;
+    bool scrolls = false;
+    bool fitsTheScreen = false;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* shown = qobject_cast<ScrollingTextDialog*>(widget);
+            if (!shown || !shown->isVisible()) {
+                continue;
+            }
+            prompt = shown->msgText()->text();
+            text = shown->TextFld()->toPlainText();
+            scrolls = shown->TextFld()->verticalScrollBar()->maximum() > 0;
+            fitsTheScreen = shown->size().height() < 800;
+            QTest::mouseClick(button(shown, "OKBtn"), Qt::LeftButton);
+        }
+    });
+    WidgetDialogs dialogs;
+    dialogs.showScrollingText(request);
+    QCOMPARE(prompt, request.prompt);
+    QCOMPARE(text, request.text);
+    QVERIFY(scrolls);
+    QVERIFY(fitsTheScreen);
+
+    // "Save as Text" suggests the name the list was given.
+    ScrollingTextDialog named(*m_dialogs);
+    named.setFileName(request.fileName);
+    m_dialogs->answer(ScriptedDialogs::Kind::SaveFile, std::nullopt);
+    QVERIFY(!named.SaveBtn_Action());
+    QCOMPARE(m_dialogs->saveRequests.last().suggestedName, request.fileName);
 }
 
 void TestDialogs::colorPickerCheckMarks()

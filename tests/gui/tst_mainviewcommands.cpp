@@ -2,23 +2,30 @@
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoader.h"
 #include "core/mainwin/BrowserRestore.h"
+#include "core/notefile/NoteFileParser.h"
+#include "core/notewin_base/ShownNoteState.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/PreviewPane.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/BrowserClicks.h"
 #include "support/MainWindowStart.h"
+#include "support/RebuildFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/UnreadableFile.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +120,8 @@ private Q_SLOTS:
     void colorPickerDoesNothing();
     void reloadDuringALoadStopsItAndLaterErrorsShow();
     void rebuildDuringALoadStopsItAndLaterErrorsShow();
+    void indexAndNotesRewritesEveryNote();
+    void noteRebuiltDuringALoadIsWrittenBackAfterIt();
 };
 
 void TestMainViewCommands::selectAndStatusItems_data()
@@ -255,6 +264,83 @@ void TestMainViewCommands::rebuildDuringALoadStopsItAndLaterErrorsShow()
     UnreadableFile unreadable(native);
     QVERIFY(!s.main->browserPane()->MakeNoteItemFromXML(alpha, false));
     QCOMPARE(s.scratch.dialogs->notices.size() + s.scratch.dialogs->choices.size(), 1);
+}
+
+// File > Index > Rebuild... > "Index and Notes" writes every note again in
+// the current format, one of an early version too, and the preferences
+// record the version that wrote them.
+void TestMainViewCommands::indexAndNotesRewritesEveryNote()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.waitForIndexWrites();
+    const QString docs = s.app().QuillmarDocsPath;
+    const QString early = docs + QStringLiteral("/Home/Garden/Garden.Quillmo");
+    TestFiles::write(early, RebuildFixture::noteFile("Home", "Garden", ":Home:Garden:Garden.Quillmo", "0.5.5"));
+    const QString alpha = docs + QString(s.pathOf(QStringLiteral("Alpha"))).replace(QLatin1Char(':'), QLatin1Char('/'));
+    const std::optional<NoteItem> before = NoteFileParser::parseNoteFile(TestFiles::contents(alpha)).item;
+    QVERIFY(before);
+    const QString prefs = s.app().prefsLocations.prefsFilePath();
+    QVERIFY(QFile::remove(prefs));
+    s.app().VersionFromPrefs = 152;
+
+    QSignalSpy rebuilt(&s.main->loading(), &MainWindowLoading::rebuildFinished);
+    QVERIFY(s.trigger(QStringLiteral("RebuildIndexandNotes")));
+    QVERIFY(rebuilt.wait(20000));
+
+    const std::optional<NoteItem> garden = NoteFileParser::parseNoteFile(TestFiles::contents(early)).item;
+    QVERIFY(garden);
+    QCOMPARE(garden->GetVersionNumner(), 200);
+    QCOMPARE(garden->Title, QStringLiteral("Garden"));
+    QCOMPARE(garden->Note, QStringLiteral("text"));
+    const std::optional<NoteItem> after = NoteFileParser::parseNoteFile(TestFiles::contents(alpha)).item;
+    QVERIFY(after);
+    QCOMPARE(after->SaveCtr, before->SaveCtr + 1);
+    QCOMPARE(after->Note, before->Note);
+    QVERIFY(s.scratch.dialogs->scrollingTexts.isEmpty());
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QVERIFY(TestFiles::contents(prefs).contains("<VersionFromPrefs>2.0.0</VersionFromPrefs>"));
+    s.showAll();
+    QTRY_COMPARE(s.rowCount(), 4);
+}
+
+// A note whose empty file is rebuilt from the index while the index loads
+// shows at once, and its file is written once the load is over.
+void TestMainViewCommands::noteRebuiltDuringALoadIsWrittenBackAfterIt()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.waitForIndexWrites();
+    const QString path = s.pathOf(QStringLiteral("Alpha"));
+    const QString file = s.app().QuillmarDocsPath + QString(path).replace(QLatin1Char(':'), QLatin1Char('/'));
+    TestFiles::write(file, QByteArray());
+    QVERIFY(s.trigger(QStringLiteral("IndexReloadCurrentIndex")));
+    bool shownWhileLoading = false;
+    connect(s.main->loading().loader(), &IndexLoader::openNotesLoaded, s.main, [&] {
+        // As the window shows a note at a path (a row click on an empty file
+        // offers only to delete it).
+        s.scratch.dialogs->answerChoice(Answer::Rebuild);
+        s.main->previewPane()->showNoteAt(path);
+        shownWhileLoading = s.main->loading().isLoading() && s.main->controls().previewPanePath->text() == path
+            && TestFiles::contents(file).isEmpty();
+    });
+    QVERIFY(s.loaded());
+    QVERIFY(shownWhileLoading);
+    QCOMPARE(s.scratch.dialogs->choices.size(), 1);
+    QCOMPARE(s.scratch.dialogs->choices.first().message,
+             QStringLiteral("The file you selected is empty.  You can either attempt to rebuild it from the index or "
+                            "delete it."));
+    QTRY_VERIFY(!TestFiles::contents(file).isEmpty());
+    const std::optional<NoteItem> written = NoteFileParser::parseNoteFile(TestFiles::contents(file)).item;
+    QVERIFY(written);
+    QCOMPARE(written->Title, QStringLiteral("Alpha"));
+    QCOMPARE(written->Category, QStringLiteral("Work"));
+    // The pane shows the note as its file now holds it, with nothing to save.
+    QCOMPARE(s.main->controls().previewPanePath->text(), written->Path);
+    QCOMPARE(s.main->shownNote()->CurrentNoteItem->SaveImmediate, false);
+    QVERIFY(!s.main->shownNote()->isNoteDirty);
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
 }
 
 QTEST_MAIN(TestMainViewCommands)

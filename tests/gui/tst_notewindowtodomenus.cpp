@@ -1,7 +1,9 @@
 #include "core/notefile/NoteFileWriter.h"
+#include "core/notewin/CloseQuestion.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin/ToDoRowDelegate.h"
@@ -96,9 +98,13 @@ private Q_SLOTS:
     void calendarChoice();
     void typingInPlace();
     void escapeInPlaceCloses();
+    void toDoEditOutlivesATextEditTakenBack_data();
+    void toDoEditOutlivesATextEditTakenBack();
 
 private:
     NoteWindow* open(const NoteItem& note);
+    // The exchange on, its calendar "Work" holding "Call" as uid-1, due on due.
+    void exchangeWithCallInWork(const QDate& due);
 
     std::unique_ptr<BrowserPaneFixture> m_f;
     FakeCalendarStore* m_store = nullptr;
@@ -129,6 +135,18 @@ NoteWindow* TestNoteWindowToDoMenus::open(const NoteItem& note)
         window->ToggleToDo();
     }
     return window;
+}
+
+void TestNoteWindowToDoMenus::exchangeWithCallInWork(const QDate& due)
+{
+    m_f->app.DefaultToDoSyncStatus = true;
+    m_f->app.UseICal = true;
+    CalendarToDo linked;
+    linked.uid = QStringLiteral("uid-1");
+    linked.calendarName = QStringLiteral("Work");
+    linked.text = QStringLiteral("Call");
+    linked.due = due;
+    m_store->toDos.insert(linked.uid, linked);
 }
 
 void TestNoteWindowToDoMenus::priorityLabel()
@@ -258,13 +276,7 @@ void TestNoteWindowToDoMenus::calendarChoice()
 {
     QFETCH(QString, link);
     QFETCH(QString, choice);
-    m_f->app.DefaultToDoSyncStatus = true;
-    m_f->app.UseICal = true;
-    CalendarToDo linked;
-    linked.uid = QStringLiteral("uid-1");
-    linked.calendarName = QStringLiteral("Work");
-    linked.text = QStringLiteral("Call");
-    m_store->toDos.insert(linked.uid, linked);
+    exchangeWithCallInWork(QDate());
     NoteWindow* window = open(budget({ toDo("Call", false, "-", QString(), link) }));
     QVERIFY(window);
     window->SelectToDoByString(QStringLiteral("Call"));
@@ -277,6 +289,60 @@ void TestNoteWindowToDoMenus::calendarChoice()
     QTEST(cellOf(window, "Call", ToDoListCell::CalendarName), "calendarAfter");
     QTEST(part<QLabel>(window, "ToDoCalName")->text(), "label");
     QCOMPARE(window->state().shown.isNoteDirty, !choice.isEmpty());
+}
+
+void TestNoteWindowToDoMenus::toDoEditOutlivesATextEditTakenBack_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("due date picked") << "due";
+    QTest::newRow("priority") << "priority";
+    QTest::newRow("calendar") << "calendar";
+}
+
+// A to-do edit stays unsaved, with Save on and the question at closing,
+// after a letter typed into the note and deleted again.
+void TestNoteWindowToDoMenus::toDoEditOutlivesATextEditTakenBack()
+{
+    QFETCH(QString, edit);
+    exchangeWithCallInWork(QDate(2009, 3, 7));
+    NoteWindow* window = open(budget({ toDo("Call", false, "-", "3/7/2009", QStringLiteral("uid-1")) }));
+    QVERIFY(window);
+    window->SelectToDoByString(QStringLiteral("Call"));
+    MenuSeen seen;
+    if (edit == QLatin1String("due")) {
+        QTest::mouseClick(part<QWidget>(window, "ToDoDueDateCalendarBtn"), Qt::LeftButton);
+        QPointer<DateTimeControl> sheet = window->findChild<DateTimeControl*>();
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->findChild<QToolButton*>(QStringLiteral("w2d3")), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QToolButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        QCOMPARE(cellOf(window, "Call", ToDoListCell::DueDate), QStringLiteral("3/10/2009"));
+    } else if (edit == QLatin1String("priority")) {
+        answerMenus(window, seen, QStringLiteral("High"));
+        QTest::mouseClick(part<QWidget>(window, "ToDoPriorityBtn"), Qt::LeftButton);
+        QCOMPARE(cellOf(window, "Call", ToDoListCell::Priority), s_high);
+    } else {
+        answerMenus(window, seen, QStringLiteral("Home"));
+        QTest::mouseClick(part<QWidget>(window, "ToDoCalNameBtn"), Qt::LeftButton);
+        QCOMPARE(cellOf(window, "Call", ToDoListCell::CalendarName), QStringLiteral("Home"));
+    }
+    QVERIFY(window->state().shown.isNoteDirty);
+
+    auto* notes = part<QTextEdit>(window, "theNotes");
+    notes->setFocus(Qt::OtherFocusReason);
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClick(notes, Qt::Key_X);
+    QTest::keyClick(notes, Qt::Key_Backspace);
+    QCOMPARE(notes->toPlainText(), QStringLiteral("First line\nThe second line of the note."));
+    QVERIFY(window->state().shown.isNoteDirty);
+    QVERIFY(window->toolBar()->button(QStringLiteral("Save"))->isEnabled());
+
+    const qsizetype asked = m_f->dialogs->choices.size();
+    m_f->dialogs->answerChoice(Answer::Cancel);
+    QVERIFY(!window->close());
+    QCOMPARE(m_f->dialogs->choices.size(), asked + 1);
+    QCOMPARE(m_f->dialogs->choices.last().message, CloseQuestion::saveMessage());
+    QVERIFY(window->isVisible());
+    QVERIFY(m_f->dialogs->allAnswersUsed());
 }
 
 void TestNoteWindowToDoMenus::typingInPlace()

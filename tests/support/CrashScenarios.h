@@ -6,7 +6,6 @@
 #include "core/app/FilePaths.h"
 #include "core/attachments/AttachmentColumns.h"
 #include "core/index/IndexObject.h"
-#include "core/loading/WholeIndexLoad.h"
 #include "core/deletion/IndexedNoteDeletion.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
@@ -19,6 +18,7 @@
 #include "core/notewin_base/BulkNoteChange.h"
 #include "core/storage/NoteStore.h"
 #include "support/SwitchableFileOps.h"
+#include "support/IndexFileLoad.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +118,7 @@ public:
             m_index.Initialize();
             return true;
         }
-        return WholeIndexLoad::LoadOldIndex(m_index, m_store.indexFilePath(), {}, nullptr, error);
+        return loadIndexFile(m_index, m_store.indexFilePath(), error);
     }
 
     // A note saved from a window; attachments are new copies of source files.

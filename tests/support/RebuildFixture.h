@@ -46,15 +46,19 @@ public:
     int populated = 0;
     QStringList messages;
     QStringList details; // the second line, one per message
+    QList<int> values; // the bar's value and maximum, one per message
+    QList<int> maximums;
     std::shared_ptr<CancelToken> token;
     // Runs after each update is recorded: what happens beside the rebuild.
     std::function<void(const QString& message)> onUpdate;
 
     void showRebuildProgress(std::shared_ptr<CancelToken> cancelToken) override { token = cancelToken; }
-    void UpdateProgressBar(const QString& message, const QString& detail, int, int) override
+    void UpdateProgressBar(const QString& message, const QString& detail, int value, int maximum) override
     {
         messages.append(message);
         details.append(detail);
+        values.append(value);
+        maximums.append(maximum);
         if (message == QLatin1String("Identifying Quillmar files...") && ++noteUpdates == cancelAt) {
             token->cancel();
         }

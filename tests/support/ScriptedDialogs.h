@@ -61,6 +61,7 @@ public:
     QList<FileRequest> saveRequests; // every save dialog, in order
     QList<FileRequest> folderRequests; // every folder chooser, in order
     QList<TextRequest> textRequests; // every text prompt, in order
+    QList<ScrollingTextRequest> scrollingTexts; // every scrolling list, in order
     QList<Asked> asked;
 
     bool allAnswersUsed() const { return m_answers.empty(); }
@@ -73,10 +74,13 @@ public:
         saveRequests.clear();
         folderRequests.clear();
         textRequests.clear();
+        scrollingTexts.clear();
         asked.clear();
     }
 
     void showNotice(const NoticeRequest& request) override { notices.append(request); }
+    // Like a notice: only OK closes it, so it needs no answer.
+    void showScrollingText(const ScrollingTextRequest& request) override { scrollingTexts.append(request); }
 
     Answer choose(const ChoiceRequest& request) override
     {

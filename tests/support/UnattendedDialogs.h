@@ -31,6 +31,10 @@ public:
     std::optional<QString> chooseFolder(const FileRequest& request) override { return asked(request.caption); }
     std::optional<QString> promptText(const TextRequest& request) override { return asked(request.title); }
     std::optional<QString> promptPassword(const PasswordRequest& request) override { return asked(request.message); }
+    void showScrollingText(const ScrollingTextRequest& request) override
+    {
+        notices.append(request.prompt + QLatin1Char(' ') + request.text);
+    }
 
 private:
     std::optional<QString> asked(const QString& what)

@@ -84,6 +84,15 @@ struct PasswordRequest
     bool confirm = false; // typed twice, for a new password
 };
 
+// A prompt above a long list that the user scrolls through and may keep as a
+// text file ("Save as Text"); it waits for OK.
+struct ScrollingTextRequest
+{
+    QString prompt;
+    QString text; // one entry a line
+    QString fileName; // what "Save as Text" suggests; empty: "Bad Files.txt"
+};
+
 // A colour picker: "Select a Text Color" and the colour it starts from.
 struct ColorRequest
 {
@@ -104,6 +113,7 @@ public:
     virtual std::optional<QString> promptText(const TextRequest& request) = 0;
     // Empty optional when cancelled; an empty text is a real (empty) answer.
     virtual std::optional<QString> promptPassword(const PasswordRequest& request) = 0;
+    virtual void showScrollingText(const ScrollingTextRequest& request) = 0;
     // Empty optional when cancelled. A seam without a picker cancels.
     virtual std::optional<QColor> chooseColor(const ColorRequest& request)
     {

@@ -37,8 +37,7 @@ QString NoteWindowDisplayBuilder::cannotDisplayMessage()
 
 QString NoteWindowDisplayBuilder::cannotDisplayExplanation()
 {
-    return tr("If you select Ignore note will be displayed if it's possible.  "
-              "Once the note is displayed, saving it may correct the problem.");
+    return tr("If you select Ignore the note is not displayed and its file is left as it is.");
 }
 
 NoteWindowDisplayBuilder::Result

@@ -2,20 +2,13 @@
 
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/ShownNoteState.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/todos/ToDoDue.h"
+#include "core/todos/ToDoPriority.h"
 
 namespace DirtyComparison {
 
 namespace {
-
-    QString cell(const QStringList& row, int column)
-    {
-        return column < row.size() ? row.at(column) : QString();
-    }
-
-    QString doneText(bool done)
-    {
-        return done ? QStringLiteral("true") : QStringLiteral("false");
-    }
 
     bool fieldsDiffer(const Fields& window, const NoteItem& note)
     {
@@ -24,37 +17,80 @@ namespace {
             || window.attachmentCount != note.AttachmentPaths.size() || window.encrypted != note.Encryption;
     }
 
+    // A due or completion day as a day, whichever form the text took; a text
+    // that is no date stays as it is.
+    QString dayText(const QString& text)
+    {
+        const std::optional<QDate> day = ToDoDue::dayOf(text);
+        return day ? day->toString(Qt::ISODate) : text;
+    }
+
+    // One to-do as it is compared: every field the note file keeps, each in
+    // one form, and a calendar chosen for it that no save has sent yet.
+    QString toDoLine(bool done,
+                     const QString& text,
+                     const QString& priorityWord,
+                     const QString& due,
+                     const QString& completed,
+                     const QString& link,
+                     const QString& pendingCalendar)
+    {
+        const QChar separator(0x1f);
+        return QStringList { done ? QStringLiteral("true") : QStringLiteral("false"),
+                             text,
+                             QString::number(ToDoPriority::rankOf(priorityWord)),
+                             dayText(due),
+                             dayText(completed),
+                             link,
+                             pendingCalendar }
+            .join(separator);
+    }
+
+    // The list's order is the sort pop-up's, not the file's: the to-dos are
+    // compared as a set.
+    QString joined(QStringList lines)
+    {
+        lines.sort(Qt::CaseInsensitive);
+        return lines.join(QLatin1Char('\n'));
+    }
+
 } // namespace
 
 QString toDoTextOfRows(const QList<QStringList>& rows)
 {
-    QString text;
+    using namespace ToDoListCell;
+    QStringList lines;
     for (const QStringList& row : rows) {
-        const QString cells = cell(row, 2) + cell(row, 5) + cell(row, 6);
-        if (!cells.isEmpty()) {
-            text += cell(row, 3) + cells;
+        // A row without text is dropped by the save.
+        if (cell(row, Text).isEmpty()) {
+            continue;
         }
+        const bool unsent = cell(row, Changed).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        lines.append(toDoLine(isDone(row),
+                              cell(row, Text),
+                              ToDoPriority::wordOf(cell(row, Priority)),
+                              cell(row, DueDate),
+                              cell(row, Completed),
+                              cell(row, Link),
+                              unsent ? cell(row, CalendarName) : QString()));
     }
-    return text;
+    return joined(lines);
 }
 
 QString toDoTextOfNote(const NoteItem& note)
 {
-    QString text;
+    QStringList lines;
     for (const ToDoObject& toDo : note.ToDos) {
         if (!toDo.todoText.isEmpty()) {
-            text += doneText(toDo.status) + toDo.todoText;
+            // A saved to-do has no calendar waiting for it.
+            lines.append(toDoLine(
+                toDo.status, toDo.todoText, toDo.priority, toDo.dueDate, toDo.completedDate, toDo.iCalUID, QString()));
         }
     }
-    return text;
+    return joined(lines);
 }
 
-int decide(int mode,
-           Fields window,
-           const NoteItem* current,
-           const QStringList& modFieldNames,
-           const QString& fieldName,
-           const QString& fieldValue)
+int decide(int mode, Fields window, const NoteItem* current, const QString& fieldName, const QString& fieldValue)
 {
     if (mode == MarkDirty || mode == Clear) {
         return mode;
@@ -74,9 +110,10 @@ int decide(int mode,
         return !window.category.isEmpty() && !window.title.isEmpty() ? MarkDirty : Clear;
     }
     // A saved note's category or title may be empty (an old file, an edit in
-    // progress); its other edits are still edits.
-    const bool toDoChange = window.toDoText.compare(toDoTextOfNote(*current), Qt::CaseInsensitive) != 0
-        && modFieldNames.contains(fieldName);
+    // progress); its other edits are still edits. The to-dos are compared
+    // field by field, so a to-do edit counts whichever field reported last.
+    const bool toDoChange
+        = window.toDoOrderEdited || window.toDoText.compare(toDoTextOfNote(*current), Qt::CaseInsensitive) != 0;
     const bool dirty = fieldsDiffer(window, *current) || window.flagged != current->Flag || toDoChange;
     return dirty ? MarkDirty : Clear;
 }
@@ -89,6 +126,7 @@ void apply(int decidedMode, ShownNoteState& state)
         state.isNoteDirty = false;
         state.KeyDownByUser = false;
         state.ModFieldNames.clear();
+        state.toDoOrderEdited = false;
     }
 }
 

@@ -31,6 +31,7 @@ struct Fields
     bool encrypted = false;
     int attachmentCount = 0;
     QString toDoText; // toDoTextOfRows() of a note window; empty for the main window
+    bool toDoOrderEdited = false; // ShownNoteState::toDoOrderEdited of a note window
 
     bool operator==(const Fields&) const = default;
 };
@@ -39,19 +40,18 @@ struct Fields
 // happens). current is the window's note, null for a note never saved.
 // fieldName and fieldValue are the changed field and its new text (the
 // category and title boxes pass text their control does not hold yet).
-int decide(int mode,
-           Fields window,
-           const NoteItem* current,
-           const QStringList& modFieldNames,
-           const QString& fieldName,
-           const QString& fieldValue);
+int decide(int mode, Fields window, const NoteItem* current, const QString& fieldName, const QString& fieldValue);
 
 // Applies a decided mode: MarkDirty sets isNoteDirty and leaves the changed
-// fields; Clear clears the dirty pair and empties ModFieldNames.
+// fields; Clear clears the dirty pair, empties ModFieldNames and forgets an
+// order the user gave the to-dos.
 void apply(int decidedMode, ShownNoteState& state);
 
-// The to-do text of a note window's rows (cells 2 text, 3 done, 5 priority,
-// 6 due date) and of a note's to-dos, as they are compared.
+// The to-dos of a note window's rows (ToDoListCell cells) and of a note, as
+// they are compared: every field the note file keeps of each to-do with text
+// (done, text, priority, due and completion days, calendar link), and a
+// calendar chosen in the window that no save has sent yet. The list's order
+// does not count, nor the case of the texts.
 QString toDoTextOfRows(const QList<QStringList>& rows);
 QString toDoTextOfNote(const NoteItem& note);
 

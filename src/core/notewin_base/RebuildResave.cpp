@@ -10,6 +10,8 @@ std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> res
         request.sourceNote = note;
         request.updateExisting = true;
         request.quiet = true;
+        // A re-save is one more save of the note.
+        request.previousSaveCtr = note.SaveCtr;
         std::optional<NoteItem> saved = saver.SaveNote(request);
         saver.setIndexRebuilding(false);
         if (!saved && error) {

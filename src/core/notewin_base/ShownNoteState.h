@@ -22,4 +22,7 @@ struct ShownNoteState
     std::optional<NoteItem> CurrentNoteItem;
     // Fields edited since the note was shown or saved, each name once.
     QStringList ModFieldNames;
+    // The to-dos were put in an order of the user's since the note was shown
+    // or saved: the list's sort gives no such order, the save keeps it.
+    bool toDoOrderEdited = false;
 };

@@ -8,7 +8,6 @@
 #include "core/index/IndexObject.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
-#include "core/notefile/RebuildPathRepair.h"
 #include "core/rebuild/RebuildView.h"
 #include "core/rebuild/ReleasedPoolThread.h"
 #include "core/rebuild/ZeroSizeFiles.h"
@@ -25,9 +24,14 @@ namespace {
 const QString kBlank = QStringLiteral(" ");
 constexpr int kProgressStep = 256;
 
-QString quoted(const QString& path)
+// One path a line, each in double quotes.
+QString quotedLines(const QStringList& paths)
 {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+    QStringList lines;
+    for (const QString& path : paths) {
+        lines.append(QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"'));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QStringList distinctIgnoringCase(const QStringList& items)
@@ -199,22 +203,7 @@ void IndexRebuild::read()
 bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition)
 {
     if (result.note && (result.note->Version <= RebuildNoteFiles::kLastEarlyVersion || m_settings.ForceNoteResave)) {
-        if (!m_hooks.resaveNote) {
-            m_notResaved.append(result.filePath);
-        } else {
-            QString error;
-            // Its own saves the rebuild enters itself: they are not changes made beside it.
-            const bool watching = m_store.isWatchingNoteChanges();
-            m_store.setWatchingNoteChanges(false);
-            std::optional<NoteItem> saved = m_hooks.resaveNote(*result.note, &error);
-            m_store.setWatchingNoteChanges(watching);
-            if (saved) {
-                RebuildPathRepair::MakeRelative(*saved, m_settings.docsPath);
-                result.entry = RebuildNoteFiles::prepareForIndex(*saved);
-                m_resavedVersion = IndexFileWriter::currentVersion().toInt();
-            }
-            result.note = std::move(saved);
-        }
+        resave(result);
     }
     if (!result.note) {
         m_unreadable.append(result.filePath);
@@ -239,6 +228,36 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
                                  lastPosition * 2);
     }
     return true;
+}
+
+void IndexRebuild::resave(RebuildNoteFiles::Read& result)
+{
+    if (!m_hooks.resaveNote) {
+        m_notResaved.append(result.filePath);
+        return;
+    }
+    QString error;
+    // Its own saves the rebuild enters itself: they are not changes made beside it.
+    const bool watching = m_store.isWatchingNoteChanges();
+    m_store.setWatchingNoteChanges(false);
+    const std::optional<NoteItem> saved = m_hooks.resaveNote(*result.note, &error);
+    m_store.setWatchingNoteChanges(watching);
+    QString written;
+    if (!saved || !resolveStoredPath(m_settings.docsPath, saved->Path, &written, nullptr)) {
+        // A failed save puts the file back as it was: the note is indexed as read.
+        m_notResaved.append(result.filePath);
+        return;
+    }
+    m_resavedVersion = IndexFileWriter::currentVersion().toInt();
+    // Indexed as its file now holds it, like every other note: an encrypted
+    // note's entry keeps its sealed fields.
+    RebuildNoteFiles::Read reread
+        = RebuildNoteFiles::read(written, m_settings.docsPath, nullptr, RebuildNoteFiles::Detail::ForIndex);
+    if (!reread.note) {
+        result.note.reset();
+        return;
+    }
+    result = std::move(reread);
 }
 
 bool IndexRebuild::writeIndex()
@@ -274,7 +293,13 @@ void IndexRebuild::tidyUp()
         }
     }
     const OrphanAttachments::Result orphans = OrphanAttachments::MoveOrphans(
-        m_store.fileOps(), m_candidates.result(), m_attachmentPaths, m_keepFolders, m_settings.homePath, now());
+        m_store.fileOps(),
+        m_candidates.result(),
+        m_attachmentPaths,
+        m_keepFolders,
+        m_settings.homePath,
+        now(),
+        [this](int n, int count) { m_view.UpdateProgressBar(tr("Moving orphaned attachments..."), kBlank, n, count); });
     m_orphans = orphans.count;
     m_orphanFolder = orphans.runFolder;
     m_badFiles += orphans.notMoved;
@@ -307,29 +332,34 @@ void IndexRebuild::report()
                       "attached to any notes.")
                        .arg(QString::number(m_orphans), m_orphanFolder));
     }
+    // The lists may be long: each is shown where it scrolls and can be kept.
     if (!m_unreadable.isEmpty()) {
-        QStringList lines;
-        for (const QString& path : std::as_const(m_unreadable)) {
-            lines.append(quoted(path));
-        }
-        showNotice(
-            tr("Some files could not be indexed (they may be damaged)."),
-            tr("Try opening them in a text editor to salvage some text:\n%1").arg(lines.join(QLatin1Char('\n'))));
+        showList(tr("Some files could not be indexed (they may be damaged).  Try opening them in a text editor to "
+                    "salvage some text:"),
+                 quotedLines(m_unreadable),
+                 tr("Unreadable Notes.txt"));
     }
     if (!m_notResaved.isEmpty()) {
-        QStringList lines;
-        for (const QString& path : std::as_const(m_notResaved)) {
-            lines.append(quoted(path));
-        }
-        showNotice(tr("Some notes of an earlier version could not be brought up to date; they were indexed as they "
-                      "are."),
-                   tr("Open and save them again to update them:\n%1").arg(lines.join(QLatin1Char('\n'))));
+        showList(tr("Some notes could not be brought up to date; they were indexed as they are.  Open and save them "
+                    "again to update them:"),
+                 quotedLines(m_notResaved),
+                 tr("Notes Not Updated.txt"));
     }
     if (!m_badFiles.isEmpty()) {
-        showNotice(tr("These are the files that may need to be deleted or moved manually.  They may be bad aliases "
-                      "or shortcuts."),
-                   distinctIgnoringCase(m_badFiles).join(QLatin1Char('\n')));
+        showList(tr("These are the files that may need to be deleted or moved manually.  They may be bad aliases "
+                    "or shortcuts."),
+                 distinctIgnoringCase(m_badFiles).join(QLatin1Char('\n')),
+                 QString());
     }
+}
+
+void IndexRebuild::showList(const QString& prompt, const QString& text, const QString& fileName)
+{
+    ScrollingTextRequest request;
+    request.prompt = prompt;
+    request.text = text;
+    request.fileName = fileName;
+    m_dialogs.showScrollingText(request);
 }
 
 void IndexRebuild::end(bool replaced)

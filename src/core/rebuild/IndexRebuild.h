@@ -51,9 +51,9 @@ public:
     struct Hooks
     {
         // Writes the note again in the current format through the note writer
-        // and gives the record read back, or none (error says why). Unset until
-        // the note writer exists: such notes are indexed as read and reported
-        // as not re-saved.
+        // and gives the record read back, or none (error says why). A note not
+        // written (or with the hook unset) is indexed as read and reported as
+        // not brought up to date.
         std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> resaveNote;
         // Writes the preferences file (after notes were re-saved).
         std::function<bool(QString* error)> savePreferences;
@@ -93,12 +93,16 @@ private:
     void scanned();
     void read();
     bool applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition);
+    // Writes an early (or, when asked, any) note again in the current format
+    // and puts what its file then holds in result.
+    void resave(RebuildNoteFiles::Read& result);
     bool writeIndex();
     template <typename List> static void releaseInBackground(List& held);
     void tidyUp();
     void report();
     void end(bool replaced);
     void showNotice(const QString& message, const QString& explanation = QString());
+    void showList(const QString& prompt, const QString& text, const QString& fileName);
     QDateTime now() const;
 
     Settings m_settings;

@@ -71,7 +71,8 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphans(FileOps& ops,
                                                          const QStringList& knownPaths,
                                                          const QSet<QString>& keepFolders,
                                                          const QString& homePath,
-                                                         const QDateTime& now)
+                                                         const QDateTime& now,
+                                                         const Progress& progress)
 {
     QSet<QString> known;
     for (const QString& path : knownPaths) {
@@ -95,7 +96,11 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphans(FileOps& ops,
     result.runFolder = now.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     const QString runFolder = QDir(homePath).filePath(kOrphanedAttachments + QLatin1Char('/') + result.runFolder);
     FileMover mover(ops, GetTempFolder(ops, homePath, false));
-    for (const Candidate& orphan : std::as_const(orphans)) {
+    for (qsizetype i = 0; i < orphans.size(); ++i) {
+        const Candidate& orphan = orphans.at(i);
+        if (progress) {
+            progress(int(i) + 1, result.count);
+        }
         const QFileInfo item(orphan.nativePath);
         const QString target = QDir(runFolder).filePath(orphan.category + QLatin1Char('/') + orphan.title);
         if (item.isSymLink() || !item.exists() || ops.makeFolder(target) != 0

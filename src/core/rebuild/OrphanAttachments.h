@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class FileOps;
 class RebuildFolderHousekeeping;
 
@@ -49,6 +51,9 @@ public:
     static QList<Candidate>
     FindCandidates(const QString& docsPath, RebuildFolderHousekeeping& listing, const QSet<QString>& skipFolders = {});
 
+    // Called before the n-th orphan of count is moved, n counting from 1.
+    using Progress = std::function<void(int n, int count)>;
+
     // Judges the candidates of an earlier walk and moves the orphans through
     // ops; an item gone since the walk is no orphan.
     static Result MoveOrphans(FileOps& ops,
@@ -56,5 +61,6 @@ public:
                               const QStringList& knownPaths,
                               const QSet<QString>& keepFolders,
                               const QString& homePath,
-                              const QDateTime& now);
+                              const QDateTime& now,
+                              const Progress& progress = {});
 };

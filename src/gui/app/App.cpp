@@ -444,6 +444,13 @@ void App::quit()
     Q_EMIT quitting();
 }
 
+bool App::writePreferences(QString* error)
+{
+    NotesFolder folder(*this, dialogs(), prefsLocations, *m_fileOps);
+    PrefsFile file(*this, dialogs(), prefsLocations, folder);
+    return file.CheckForPrefs(true, error) == PrefsFile::Status::Ok;
+}
+
 bool App::savePreferences(const PrefsWriteContext& context)
 {
     NotesFolder folder(*this, dialogs(), prefsLocations, *m_fileOps);

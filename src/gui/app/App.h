@@ -178,6 +178,9 @@ public:
     void quit();
     // Writes the current settings; a failure has been reported to the user.
     bool savePreferences(const PrefsWriteContext& context = {});
+    // The same write for a caller that tells the user itself: false with
+    // error when the file could not be written.
+    bool writePreferences(QString* error);
 
     // The note password store and the unlocked state of the encrypted notes.
     // The application uses the desktop's key store; tests install the fake.

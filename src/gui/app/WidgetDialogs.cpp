@@ -3,6 +3,7 @@
 #include "gui/security/PasswordWindow.h"
 #include "gui/security/PasswordWindowDouble.h"
 #include "gui/ui/dialogs/EditFieldDialog.h"
+#include "gui/ui/dialogs/ScrollingTextDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -203,4 +204,19 @@ std::optional<QColor> WidgetDialogs::chooseColor(const ColorRequest& request)
 {
     const QColor chosen = QColorDialog::getColor(request.initial, dialogParent(), request.prompt);
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+}
+
+void WidgetDialogs::showScrollingText(const ScrollingTextRequest& request)
+{
+    // Its "Save as Text" asks for the file through this same seam.
+    ScrollingTextDialog dialog(*this, dialogParent());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // Titled as the message boxes are.
+    dialog.setWindowTitle(QApplication::applicationDisplayName());
+    dialog.setPrompt(request.prompt);
+    dialog.setText(request.text);
+    if (!request.fileName.isEmpty()) {
+        dialog.setFileName(request.fileName);
+    }
+    dialog.exec();
 }

@@ -21,6 +21,7 @@ public:
     std::optional<QString> promptText(const TextRequest& request) override;
     std::optional<QString> promptPassword(const PasswordRequest& request) override;
     std::optional<QColor> chooseColor(const ColorRequest& request) override;
+    void showScrollingText(const ScrollingTextRequest& request) override;
 
     // The open dialog as openFile shows it: the caption as its title, the
     // accept button's caption and the prompt when the request gives them.

@@ -101,6 +101,7 @@ void MainWindow::joinParts(App& app)
     previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
     previewHooks.readerHooks = [this] { return m_loading->withIndexRebuild(m_browserPane->readerHooks()); };
+    previewHooks.writeBack = [this](const NoteItem& rebuilt) { m_loading->writeBackWhenAllowed(rebuilt); };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can
         // be replaced by a rebuild between two uses.
@@ -109,6 +110,7 @@ void MainWindow::joinParts(App& app)
         return m_previewDeletion.get();
     };
     m_previewPane->setHooks(std::move(previewHooks));
+    connect(m_loading.get(), &MainWindowLoading::noteWrittenBack, m_previewPane.get(), &PreviewPane::showWrittenBack);
     // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
     m_previewPane->setSaving(m_saving.get());
     connect(m_loading.get(), &MainWindowLoading::populateRequested, m_browserPane.get(), [pane = m_browserPane.get()] {

@@ -1,5 +1,6 @@
 #include "gui/mainwin/MainWindowLoading.h"
 
+#include "core/app/PathResolver.h"
 #include "core/app/ScopedFlag.h"
 #include "core/browser/BrowserListPriming.h"
 #include "core/index/IndexObject.h"
@@ -8,6 +9,7 @@
 #include "core/loading/StartupRecovery.h"
 #include "core/notewin_base/IndexNoteRebuild.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/RebuildResave.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
@@ -27,6 +29,7 @@
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -58,6 +61,7 @@ bool MainWindowLoading::startLoad()
     }
     makeUpkeep(store);
     m_loader = std::make_unique<IndexLoader>(*this, m_app.dialogs(), *m_upkeep);
+    connect(m_loader.get(), &IndexLoader::finished, this, &MainWindowLoading::writePendingBacks);
     IndexLoader::Setup setup;
     setup.indexPath = home.isEmpty() ? QString() : store.indexFilePath();
     setup.docsPath = docs;
@@ -70,6 +74,14 @@ void MainWindowLoading::makeUpkeep(NoteStore& store)
 {
     m_upkeep = std::make_unique<IndexUpkeep>(store, m_app.dialogs(), *this);
     m_upkeep->setCipher(&m_app.noteCipher());
+    // Notes of early versions (every note for "Index and Notes") are written
+    // again through the note writer; it leaves the index to the rebuild, which
+    // builds its own.
+    m_resaver = std::make_unique<NoteSaver>(store, m_app.dialogs(), &m_app.noteCipher(), nullptr);
+    IndexRebuild::Hooks hooks;
+    hooks.resaveNote = resaveThroughWriter(*m_resaver);
+    hooks.savePreferences = [this](QString* error) { return m_app.writePreferences(error); };
+    m_upkeep->setRebuildHooks(hooks);
     m_upkeep->setRebuildSettings([this] {
         IndexRebuild::Settings settings;
         settings.homePath = m_app.QuillmarFolderPath;
@@ -88,6 +100,7 @@ void MainWindowLoading::makeUpkeep(NoteStore& store)
             m_needsRebuild = false;
         }
         Q_EMIT rebuildFinished();
+        writePendingBacks();
     });
     connect(m_upkeep.get(), &IndexUpkeep::documentsToOpen, this, [this](const QStringList& paths) {
         for (const QString& path : paths) {
@@ -105,6 +118,9 @@ bool MainWindowLoading::switchFolder(const QString& homePath, const std::functio
     const std::shared_ptr<IndexObject> shown = m_upkeep ? m_upkeep->sharedIndex() : nullptr;
     m_loader.reset();
     m_upkeep.reset();
+    m_resaver.reset();
+    // Rebuilt notes of the old folder are not written into the new one.
+    m_writeBacks.clear();
     // Every save made in the old folder reaches its index file before its
     // store goes. A write that fails again was told by the writer; the
     // folder's next rebuild enters those notes from their files.
@@ -190,19 +206,56 @@ NoteFileReader::Hooks MainWindowLoading::withIndexRebuild(NoteFileReader::Hooks 
 std::optional<NoteItem> MainWindowLoading::rebuildFromIndex(const QString& storedPath)
 {
     IndexObject* index = thisIndex();
+    if (!index || !store()) {
+        return std::nullopt;
+    }
+    std::optional<NoteItem> rebuilt = IndexNoteRebuild::RebuildNoteItemFromIndex(*index, storedPath);
+    if (!rebuilt || isLoading() || isRebuilding()) {
+        return rebuilt;
+    }
+    return writeBack(*rebuilt);
+}
+
+std::optional<NoteItem> MainWindowLoading::writeBack(const NoteItem& rebuilt)
+{
+    IndexObject* index = thisIndex();
     NoteStore* store = this->store();
     if (!index || !store) {
         return std::nullopt;
     }
-    std::optional<NoteItem> rebuilt = IndexNoteRebuild::RebuildNoteItemFromIndex(*index, storedPath);
-    // While the index is loaded or rebuilt nothing is written: the record
-    // keeps SaveImmediate for the window that shows it later.
-    if (!rebuilt || isLoading() || isRebuilding()) {
-        return rebuilt;
-    }
     NoteSaver saver(*store, m_app.dialogs(), &m_app.noteCipher(), index);
     return IndexNoteRebuild::writeBack(
-        saver, index, &m_app.noteCipher(), *rebuilt, m_app.QuillmarDocsPath, m_app.dialogs());
+        saver, index, &m_app.noteCipher(), rebuilt, m_app.QuillmarDocsPath, m_app.dialogs());
+}
+
+void MainWindowLoading::writeBackWhenAllowed(const NoteItem& rebuilt)
+{
+    m_writeBacks.removeIf([&](const NoteItem& held) { return held.Path == rebuilt.Path; });
+    m_writeBacks.append(rebuilt);
+    // Never inside the display that asked: the pane may show the note again.
+    QMetaObject::invokeMethod(this, &MainWindowLoading::writePendingBacks, Qt::QueuedConnection);
+}
+
+void MainWindowLoading::writePendingBacks()
+{
+    if (m_writeBacks.isEmpty() || isLoading() || isRebuilding() || m_needsRebuild || !store()) {
+        return;
+    }
+    const QList<NoteItem> held = std::exchange(m_writeBacks, {});
+    for (const NoteItem& rebuilt : held) {
+        // A file given content meanwhile (a note window wrote it) is the note now.
+        QString native;
+        if (!resolveStoredPath(m_app.QuillmarDocsPath, rebuilt.Path, &native, nullptr)) {
+            continue;
+        }
+        const QFileInfo file(native);
+        if (file.exists() && file.size() > 0) {
+            continue;
+        }
+        if (const std::optional<NoteItem> written = writeBack(rebuilt)) {
+            Q_EMIT noteWrittenBack(rebuilt.Path, *written);
+        }
+    }
 }
 
 void MainWindowLoading::setIndexLoading(bool loading)

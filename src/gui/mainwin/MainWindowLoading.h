@@ -14,6 +14,7 @@ class IndexLoader;
 class IndexObject;
 class IndexUpkeep;
 class MainWindow;
+class NoteSaver;
 class NoteStore;
 
 // The main window's hold on the notes folder and its index: the
@@ -55,7 +56,13 @@ public:
 
     // The reader's hooks with the "Rebuild" answer for an empty note file:
     // the note comes back from its index entry and is written over the file.
+    // While the index loads or is rebuilt nothing is written: the record
+    // comes back marked SaveImmediate for the window that shows it.
     NoteFileReader::Hooks withIndexRebuild(NoteFileReader::Hooks hooks);
+    // A shown record marked SaveImmediate: written over its note's file as
+    // soon as no load or rebuild runs (and the index takes saves), unless the
+    // file has been given content meanwhile. noteWrittenBack tells each one.
+    void writeBackWhenAllowed(const NoteItem& rebuilt);
 
     // IndexLoaderView
     void setIndexLoading(bool loading) override;
@@ -82,14 +89,23 @@ Q_SIGNALS:
     // The whole index changed (loaded or rebuilt): the browser fills its lists again.
     void populateRequested();
     void rebuildFinished();
+    // The note at storedPath, rebuilt from the index, now stands in its file
+    // as written (read as from any note file).
+    void noteWrittenBack(const QString& storedPath, const NoteItem& written);
 
 private:
     void makeUpkeep(NoteStore& store);
     std::optional<NoteItem> rebuildFromIndex(const QString& storedPath);
+    std::optional<NoteItem> writeBack(const NoteItem& rebuilt);
+    void writePendingBacks();
 
     MainWindow& m_window;
     App& m_app;
+    // The rebuild's note writer, for the upkeep's store; it outlives the upkeep.
+    std::unique_ptr<NoteSaver> m_resaver;
     std::unique_ptr<IndexUpkeep> m_upkeep;
     std::unique_ptr<IndexLoader> m_loader;
     bool m_needsRebuild = false;
+    // Rebuilt notes shown while the index could take no save.
+    QList<NoteItem> m_writeBacks;
 };

@@ -3,6 +3,7 @@
 #include "core/app/ScopedFlag.h"
 #include "core/deletion/DeleteNotesCommand.h"
 #include "core/notefile/NoteFileReader.h"
+#include "core/notewin/NoteWindowDisplay.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/preview/PreviewDisplayRecord.h"
 #include "gui/app/App.h"
@@ -172,9 +173,20 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     m_editing->markClean();
     m_controls.DetailsTable->setFocus();
     m_window.ShowWindowInfo();
-    // Hook: the SaveImmediate write-back comes with its feature.
+    if (record.saveImmediate && m_hooks.writeBack) {
+        m_hooks.writeBack(*shown.CurrentNoteItem);
+    }
     m_searchMarks->noteShown();
     return true;
+}
+
+void PreviewPane::showWrittenBack(const QString& storedPath, const NoteItem& written)
+{
+    const ShownNoteState& shown = *m_window.shownNote();
+    if (shown.isNoteDirty || m_controls.previewPanePath->text().compare(storedPath, Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    display(written, PreviewDisplayBuilder::Fields::AsRead);
 }
 
 bool PreviewPane::showNoteAt(const QString& storedPath)
@@ -250,8 +262,7 @@ void PreviewPane::problemWithNote(const QString& storedPath)
     QApplication::beep();
     ChoiceRequest problem;
     problem.message = tr("There is a problem with the note you selected to display");
-    problem.explanation = tr("If you select Ignore note will be displayed if it's possible.  Once the note is "
-                             "displayed, saving it may correct the problem.");
+    problem.explanation = NoteWindowDisplayBuilder::cannotDisplayExplanation();
     problem.buttons = { { Answer::Delete, tr("Delete") }, { Answer::Ignore, tr("Ignore") } };
     problem.cancelButton = Answer::Ignore;
     problem.icon = DialogIcon::Stop;

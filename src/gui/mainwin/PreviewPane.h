@@ -54,6 +54,9 @@ public:
         std::function<NoteDeletion*()> noteDeletion;
         // What the note reader does with an empty file's "Delete" and "Rebuild".
         std::function<NoteFileReader::Hooks()> readerHooks;
+        // A note shown as rebuilt from its index entry (SaveImmediate), to be
+        // written over its empty file once the index allows.
+        std::function<void(const NoteItem& rebuilt)> writeBack;
     };
 
     PreviewPane(MainWindow& window, App& app);
@@ -89,6 +92,9 @@ public:
     // without a question. False when the file cannot be read (the pane is
     // then empty).
     bool rereadShownNote();
+    // The rebuilt note at storedPath was written back: shown as its file now
+    // holds it while the pane shows it unedited.
+    void showWrittenBack(const QString& storedPath, const NoteItem& written);
     // Empties the pane to no note. False when the edits were kept.
     bool ClearPreviewPane();
     // Empties the pane for a new note: the top strip's status, the present

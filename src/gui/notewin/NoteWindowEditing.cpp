@@ -2,7 +2,6 @@
 
 #include "core/notewin/HeaderKeyFilter.h"
 #include "core/notewin_base/DirtyComparison.h"
-#include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/menus/MenuBar1.h"
@@ -123,9 +122,8 @@ DirtyComparison::Fields NoteWindowEditing::fields() const
     fields.flagged = w.isFlagged();
     fields.encrypted = w.isEncrypted();
     fields.attachmentCount = int(w.attachmentRows().size());
-    NoteItem toDos;
-    toDos.ToDos = NoteRecordBuilder::toDosFromRows(w.toDoRows());
-    fields.toDoText = DirtyComparison::toDoTextOfNote(toDos);
+    fields.toDoText = DirtyComparison::toDoTextOfRows(w.toDoRows());
+    fields.toDoOrderEdited = m_window.state().shown.toDoOrderEdited;
     return fields;
 }
 
@@ -140,8 +138,7 @@ void NoteWindowEditing::SetDirtyNote(int mode, const QString& fieldName, const Q
     const NoteWindow& w = m_window;
     const DirtyComparison::Fields compared = mode == DirtyComparison::Check ? fields() : DirtyComparison::Fields();
     ShownNoteState& shown = m_window.state().shown;
-    const int decided
-        = DirtyComparison::decide(mode, compared, w.CurrentNoteItem(), shown.ModFieldNames, fieldName, fieldValue);
+    const int decided = DirtyComparison::decide(mode, compared, w.CurrentNoteItem(), fieldName, fieldValue);
     if (decided < 0) {
         return;
     }

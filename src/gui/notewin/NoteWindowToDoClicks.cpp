@@ -96,9 +96,9 @@ void NoteWindowToDos::markEdited()
 {
     NoteWindowEditing& editing = m_window.editing();
     editing.touch(QStringLiteral("ToDoListBox"), true);
-    // The window's comparison with the stored note sees to-do texts and
-    // states only: a stored note whose priority or due date changed is
-    // changed outright, a new one once it can be filed.
+    // A to-do edit of a stored note marks it changed outright, even one that
+    // wrote what the row held already; a new note once it can be filed.
+    // Later edits compare every field of the to-dos, so they keep the mark.
     const bool stored = m_window.CurrentNoteItem() != nullptr && !m_model->rows().isEmpty();
     editing.SetDirtyNote(
         stored ? DirtyComparison::MarkDirty : DirtyComparison::Check, QStringLiteral("ToDoListBox"), QString());

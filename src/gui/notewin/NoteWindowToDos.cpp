@@ -318,6 +318,7 @@ void NoteWindowToDos::moveSelectedRowsTo(const QPoint& pos)
         return;
     }
     m_model->reorderRows(order);
+    m_window.state().shown.toDoOrderEdited = true;
     report(-1);
 }
 

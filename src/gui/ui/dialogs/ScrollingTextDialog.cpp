@@ -72,7 +72,7 @@ bool ScrollingTextDialog::SaveBtn_Action()
 {
     FileRequest request;
     request.caption = tr("Save as Text");
-    request.suggestedName = QStringLiteral("Bad Files.txt");
+    request.suggestedName = m_fileName;
     request.nameFilters = { tr("Text (*.txt)") };
     std::optional<QString> path = m_dialogs.saveFile(request);
     if (!path) {

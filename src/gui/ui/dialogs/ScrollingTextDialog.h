@@ -21,6 +21,8 @@ public:
     // text exactly as given.
     void setText(const QString& text);
     QString text() const { return m_text; }
+    // The name "Save as Text" suggests.
+    void setFileName(const QString& name) { m_fileName = name; }
 
     QLabel* msgText() const { return m_msgText; }
     QTextEdit* TextFld() const { return m_textFld; }
@@ -34,4 +36,5 @@ private:
     QLabel* m_msgText = nullptr;
     QTextEdit* m_textFld = nullptr;
     QString m_text;
+    QString m_fileName = QStringLiteral("Bad Files.txt");
 };
