@@ -23,6 +23,7 @@
 #include "support/TempPrefsLocations.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void opensOverTheMainWindowOnHome();
     void toolbarAndHomeButtonsStepThroughThePages();
     void preferencesItemIsOffWhileInFront();
+    void fileCloseClosesIt_data();
+    void fileCloseClosesIt();
     void windowMenuPutsTheLastActivatedLast();
     void closingArmsTheLock_data();
     void closingArmsTheLock();
@@ -203,6 +206,36 @@ void TestPrefsWindow::preferencesItemIsOffWhileInFront()
     QVERIFY(!item->isEnabled());
     prefs->close();
     QTRY_VERIFY(s.main->preferences().openWindows().isEmpty());
+}
+
+void TestPrefsWindow::fileCloseClosesIt_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("File > Close") << false;
+    QTest::newRow("Ctrl+W") << true;
+}
+
+void TestPrefsWindow::fileCloseClosesIt()
+{
+    QFETCH(bool, byKey);
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(prefs));
+    QPointer<PrefsWindow> watched(prefs);
+    QAction* close = s.app().menuBar()->findItem(MenuCommand::FileClose);
+    QVERIFY(close);
+    QTRY_VERIFY(close->isEnabled());
+    if (byKey) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == prefs ? focus : prefs, Qt::Key_W, Qt::ControlModifier);
+    } else {
+        close->trigger();
+    }
+    QTRY_VERIFY(!watched || !watched->isVisible());
+    QTRY_VERIFY(s.main->preferences().openWindows().isEmpty());
+    QVERIFY(s.main->isVisible());
 }
 
 void TestPrefsWindow::windowMenuPutsTheLastActivatedLast()
