@@ -98,6 +98,11 @@ private:
     void hide();
     void selectionChanged();
     void showDetails(int row);
+    // The calendar row shows the name, or while the note is encrypted that
+    // nothing is sent, and why.
+    void showCalendar(const QString& name);
+    // Empty unless the note is encrypted.
+    QString withheldReason() const;
     void textEdited();
     void textEditedInPlace(int row);
     void statusClicked(bool done);
