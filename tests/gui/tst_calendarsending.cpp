@@ -3,7 +3,6 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/ToDoListCell.h"
-#include "core/notewin_base/ToDoTick.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SecurityError.h"
@@ -130,11 +129,9 @@ struct Started : ToDoNotesStart
             return false;
         }
         main->state().isUnlocked = true;
-        NoteItem note = IndexTestNotes::note(
-            0, QStringLiteral("Work"), QStringLiteral("Secret"), QStringLiteral(":Work:Elsewhere:x.Quillmo"));
-        note.ToDos = { toDo("secret task", false, {}, link) };
+        NoteItem note
+            = IndexTestNotes::workNoteWith(QStringLiteral("Secret"), { toDo("secret task", false, {}, link) });
         m_link = link;
-        note.ToDoState = ToDoTick::stateOf(note.ToDos);
         note.Encryption = encrypted;
         if (encrypted && !EncryptedFields::EncodeEncryptedFields(note, cipher, &error)) {
             return false;

@@ -2,7 +2,6 @@
 #include "core/browser/DetailsMenuContent.h"
 #include "core/mainwin/ToDoViewSwitch.h"
 #include "core/notewin_base/ToDoListCell.h"
-#include "core/notewin_base/ToDoTick.h"
 #include "gui/mainwin/ExpressToDoWindow.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
 #include "gui/mainwin/MainWindowRowCommands.h"
@@ -34,14 +33,6 @@
 namespace {
 
 using IndexTestNotes::toDo;
-
-NoteItem noteWith(const QString& title, const QList<ToDoObject>& toDos)
-{
-    NoteItem note = IndexTestNotes::note(0, QStringLiteral("Work"), title, QStringLiteral(":Work:Elsewhere:x.Quillmo"));
-    note.ToDos = toDos;
-    note.ToDoState = ToDoTick::stateOf(toDos);
-    return note;
-}
 
 // Types into the date field segment by segment, from the month: digits as
 // themselves, "Tab" as the key that moves to the next segment.
@@ -103,7 +94,7 @@ void TestImpossibleDates::thirtiethOfFebruaryIsRefused()
 {
     QFETCH(Field, field);
     ToDoNotesStart s;
-    QVERIFY(s.start({ noteWith(QStringLiteral("Alpha"), { toDo("call", false, "2/28/2027") }) }));
+    QVERIFY(s.start({ IndexTestNotes::workNoteWith(QStringLiteral("Alpha"), { toDo("call", false, "2/28/2027") }) }));
     switch (field) {
     case Field::QuickToDo:
         quickToDo(s);
