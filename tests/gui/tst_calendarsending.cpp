@@ -314,12 +314,15 @@ void TestCalendarSending::paneSaysWhy()
     QCOMPARE(calendar->toolTip(), CalendarExchange::withheldReason());
 
     QStringList notices;
+    QStringList checked;
     bool choosable = false;
     window->findChild<ToDoPopUps*>()->menuExec = [&](QMenu& menu, const QPoint&) -> QAction* {
         for (const QAction* item : menu.actions()) {
             if (item->objectName() == QLatin1String("CalendarNotice")) {
                 choosable = choosable || item->isEnabled();
                 notices.append(item->text());
+            } else if (item->isChecked()) {
+                checked.append(item->text());
             }
         }
         return nullptr;
@@ -327,6 +330,8 @@ void TestCalendarSending::paneSaysWhy()
     QTest::mouseClick(calendar, Qt::LeftButton);
     QCOMPARE(notices, QStringList { CalendarExchange::withheldReason() });
     QVERIFY(!choosable);
+    // The menu still shows which calendar the link names.
+    QCOMPARE(checked, QStringList { QStringLiteral("Work") });
 
     QTest::mouseClick(window->controls().theEncryption, Qt::LeftButton, {}, QPoint(4, 10));
     QVERIFY(!window->isEncrypted());

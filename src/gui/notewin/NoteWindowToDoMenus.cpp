@@ -69,7 +69,7 @@ void NoteWindowToDos::chooseCalendar()
     }
     const QPersistentModelIndex target(m_model->index(row, 0));
     const std::optional<ToDoPopUps::CalendarChoice> choice
-        = m_popUps->ToDoCalNameMouseDown(m_calendar, withheldReason());
+        = m_popUps->ToDoCalNameMouseDown(m_calendar, withheldReason(), m_calendarName);
     if (!choice || !target.isValid()) {
         return;
     }

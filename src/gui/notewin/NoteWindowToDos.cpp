@@ -412,6 +412,7 @@ void NoteWindowToDos::showCalendar(const QString& name)
 {
     // The link stays in the row; while the note is encrypted nothing goes out.
     const QString withheld = withheldReason();
+    m_calendarName = name;
     m_calendar->setText(withheld.isEmpty() ? name : tr("Not sent"));
     m_calendar->setToolTip(withheld);
     m_calendar->setAccessibleDescription(withheld);

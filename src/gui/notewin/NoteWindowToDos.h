@@ -160,6 +160,7 @@ private:
     QCheckBox* m_status = nullptr;
     QLabel* m_priority = nullptr;
     DateEditField* m_due = nullptr;
+    QString m_calendarName; // the selected row's calendar, also while the row shows "Not sent"
     QWidget* m_dueArrow = nullptr;
     QLabel* m_calendar = nullptr;
     QWidget* m_priorityArrow = nullptr;

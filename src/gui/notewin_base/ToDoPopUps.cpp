@@ -103,14 +103,15 @@ std::optional<ToDoPopUps::PriorityChoice> ToDoPopUps::priorityAt(const QPoint& g
     return priorityOf(chosen->data().toInt());
 }
 
-std::optional<ToDoPopUps::CalendarChoice> ToDoPopUps::ToDoCalNameMouseDown(QLabel* label, const QString& caution)
+std::optional<ToDoPopUps::CalendarChoice>
+ToDoPopUps::ToDoCalNameMouseDown(QLabel* label, const QString& caution, const QString& shownName)
 {
     if (!label) {
         return std::nullopt;
     }
     QMenu menu;
     menu.setObjectName(QStringLiteral("CalendarMenu"));
-    BuildCMForCalNames(&menu, label->text());
+    BuildCMForCalNames(&menu, shownName.isEmpty() ? label->text() : shownName);
     QStringList notices;
     for (const QString& notice : { m_namesError, caution }) {
         if (!notice.isEmpty()) {

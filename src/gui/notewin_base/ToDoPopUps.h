@@ -56,10 +56,12 @@ public:
 
     // The priority menu over the label, checked from its text.
     std::optional<PriorityChoice> ToDoPriorityBtnMouseDown(QLabel* label);
-    // The calendar menu over the label, checked from its text. Below the
-    // calendars it says, in items that cannot be chosen, why the calendars
-    // could not be read (naming the calendars folder) and the caution given.
-    std::optional<CalendarChoice> ToDoCalNameMouseDown(QLabel* label, const QString& caution = QString());
+    // The calendar menu over the label, checked from its text (or from
+    // shownName while the label says something else). Below the calendars it
+    // says, in items that cannot be chosen, why the calendars could not be
+    // read (naming the calendars folder) and the caution given.
+    std::optional<CalendarChoice>
+    ToDoCalNameMouseDown(QLabel* label, const QString& caution = QString(), const QString& shownName = QString());
     // The priority menu at a global point (a list cell under the pointer).
     std::optional<PriorityChoice> priorityAt(const QPoint& globalAt, int level);
 
