@@ -14,6 +14,8 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void opening();
     void editing_data();
     void editing();
+    void droppingARow_data();
+    void droppingARow();
     void removingKeywords();
 };
 
@@ -252,6 +256,72 @@ void TestManageLists::editing()
         QTRY_VERIFY(!m.main->bookmarks()->manageListsDialog());
     }
     QVERIFY(m.dialogs->notices.isEmpty());
+}
+
+void TestManageLists::droppingARow_data()
+{
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("over");
+    QTest::addColumn<bool>("lowerHalf");
+    QTest::addColumn<QStringList>("order");
+    // clang-format off
+    QTest::newRow("first onto the third's lower half") << 0 << 2 << true  << QStringList { "X", "Y", "W", "Z" };
+    QTest::newRow("last onto the first's upper half")  << 3 << 0 << false << QStringList { "Z", "W", "X", "Y" };
+    QTest::newRow("second below the list")             << 1 << -1 << false << QStringList { "W", "Y", "Z", "X" };
+    QTest::newRow("onto itself")                       << 2 << 2 << false << QStringList { "W", "X", "Y", "Z" };
+    // clang-format on
+}
+
+// A row dropped as the list's own drag hands it over (its mime data, then
+// enter, move and drop on the list): it moves there, the list keeps every
+// row, and Done writes that order.
+void TestManageLists::droppingARow()
+{
+    QFETCH(int, dragged);
+    QFETCH(int, over);
+    QFETCH(bool, lowerHalf);
+    QFETCH(QStringList, order);
+    Managing m;
+    ListBoxDialog* dialog = m.open();
+    QVERIFY(dialog);
+    auto* list = part<QTreeWidget>(dialog, "Listbox1");
+    const QModelIndex source = list->model()->index(dragged, 1);
+    list->setCurrentIndex(source);
+    std::unique_ptr<QMimeData> data(list->model()->mimeData({ source }));
+    QVERIFY(data);
+    QPoint at(40, list->viewport()->height() - 2);
+    if (over >= 0) {
+        const QRect rect = list->visualRect(list->model()->index(over, 1));
+        at = QPoint(rect.left() + 10, lowerHalf ? rect.bottom() - 1 : rect.top() + 1);
+    }
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(dialog->rowTexts(), order);
+    QCOMPARE(list->topLevelItemCount(), 4);
+    part<QPushButton>(dialog, "CancelBtn1")->click();
+    QTRY_VERIFY(!m.main->bookmarks()->manageListsDialog());
+    QCOMPARE(m.fileNames(), order);
+    QCOMPARE(m.menuNames(), order);
+    QVERIFY(m.dialogs->notices.isEmpty());
+
+    // Text from elsewhere is no row of the list: nothing moves.
+    ListBoxDialog* again = m.open();
+    QVERIFY(again);
+    auto* listAgain = part<QTreeWidget>(again, "Listbox1");
+    QMimeData text;
+    text.setText(QStringLiteral("W"));
+    QDropEvent foreign(QPointF(10, 5), Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(listAgain->viewport(), &foreign);
+    QVERIFY(!foreign.isAccepted());
+    QCOMPARE(again->rowTexts(), order);
+    again->close();
 }
 
 // "work" leaves the notes whose keyword is work or Work and "garden" its

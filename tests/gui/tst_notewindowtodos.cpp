@@ -86,6 +86,7 @@ private Q_SLOTS:
     void fillUnderBothFilters();
     void addingAndTyping();
     void addRules();
+    void addedToDoSortsWithTheOpenOnes();
     void droppedText();
     void toolbarTakesSelectedText();
     void selectingByText();
@@ -349,6 +350,33 @@ void TestNoteWindowToDos::addRules()
     toDos.model()->setCell(0, ToDoListCell::Text, QString());
     toDos.AddNewToDo(QString(), false);
     QCOMPARE(toDos.rows().size(), 3);
+}
+
+// A to-do added with the button is an open one from the start: the sort puts
+// it among the open to-dos, and the save writes it there and not done.
+void TestNoteWindowToDos::addedToDoSortsWithTheOpenOnes()
+{
+    NoteWindow* window = openSaving(budget({ toDo("Call", false), toDo("Paid", true, "High", "3/4/2008") }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    QCOMPARE(shownTexts(window), (QStringList { "Call", "Paid" }));
+    QTest::mouseClick(part<QToolButton>(window, "Add"), Qt::LeftButton);
+    const int added = int(window->toDos().rows().size()) - 1;
+    QCOMPARE(window->toDos().rows().at(added).at(ToDoListCell::Done), QStringLiteral("false"));
+    QTest::keyClicks(part<QTextEdit>(window, "ToDoString"), QStringLiteral("Ring"));
+    auto* sort = part<QComboBox>(window, "SortPopup");
+    QCOMPARE(sort->currentText(), QStringLiteral("Status/Priority/Due Date"));
+    Q_EMIT sort->activated(sort->currentIndex());
+    QCOMPARE(shownTexts(window), (QStringList { "Call", "Ring", "Paid" }));
+
+    QVERIFY(window->saveNote(2));
+    const NoteItem saved = stored(window);
+    QStringList texts;
+    for (const ToDoObject& item : saved.ToDos) {
+        texts.append(item.todoText + (item.status ? QStringLiteral(" done") : QString()));
+    }
+    QCOMPARE(texts, (QStringList { "Call", "Ring", "Paid done" }));
+    QVERIFY(m_f->dialogs->notices.isEmpty());
 }
 
 void TestNoteWindowToDos::droppedText()

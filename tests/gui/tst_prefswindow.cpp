@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QComboBox>
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void helpNamesWhatThePreferencesHave();
     void toolbarAndHomeButtonsStepThroughThePages();
     void preferencesItemIsOffWhileInFront();
+    void fileCloseClosesIt_data();
+    void fileCloseClosesIt();
     void windowMenuPutsTheLastActivatedLast();
     void closingArmsTheLock_data();
     void closingArmsTheLock();
@@ -319,6 +322,36 @@ void TestPrefsWindow::preferencesItemIsOffWhileInFront()
     QVERIFY(!item->isEnabled());
     prefs->close();
     QTRY_VERIFY(s.main->preferences().openWindows().isEmpty());
+}
+
+void TestPrefsWindow::fileCloseClosesIt_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("File > Close") << false;
+    QTest::newRow("Ctrl+W") << true;
+}
+
+void TestPrefsWindow::fileCloseClosesIt()
+{
+    QFETCH(bool, byKey);
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(prefs));
+    QPointer<PrefsWindow> watched(prefs);
+    QAction* close = s.app().menuBar()->findItem(MenuCommand::FileClose);
+    QVERIFY(close);
+    QTRY_VERIFY(close->isEnabled());
+    if (byKey) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == prefs ? focus : prefs, Qt::Key_W, Qt::ControlModifier);
+    } else {
+        close->trigger();
+    }
+    QTRY_VERIFY(!watched || !watched->isVisible());
+    QTRY_VERIFY(s.main->preferences().openWindows().isEmpty());
+    QVERIFY(s.main->isVisible());
 }
 
 void TestPrefsWindow::windowMenuPutsTheLastActivatedLast()

@@ -90,7 +90,8 @@ void TestCalendarExchange::gate()
     QCOMPARE(exchange.isOn(), on);
 
     ToDoObject toDo = linked(QStringLiteral("u1"));
-    QCOMPARE(exchange.SendUpdateToIcal(toDo) == CalendarExchange::SendOutcome::Sent, on);
+    QCOMPARE(exchange.SendUpdateToIcal(toDo, CalendarExchange::NoteKind::Plain) == CalendarExchange::SendOutcome::Sent,
+             on);
     QCOMPARE(m_store.saves, on ? 1 : 0);
     QCOMPARE(exchange.GetICalUID(QStringLiteral("u1")).isEmpty(), !on);
     ToDoObject refreshed = linked(QStringLiteral("u1"));
@@ -131,7 +132,7 @@ void TestCalendarExchange::createsFromMarker()
     CalendarExchange exchange(m_store, m_settings);
     ToDoObject toDo = linked(CalendarExchange::newLink(QStringLiteral("My Tasks")));
     QCOMPARE(toDo.iCalUID, QStringLiteral("NEW2DO My Tasks"));
-    QCOMPARE(exchange.SendUpdateToIcal(toDo), CalendarExchange::SendOutcome::Sent);
+    QCOMPARE(exchange.SendUpdateToIcal(toDo, CalendarExchange::NoteKind::Plain), CalendarExchange::SendOutcome::Sent);
     QCOMPARE(toDo.iCalUID, QStringLiteral("fake-1"));
     QCOMPARE(m_store.toDos.value("fake-1").calendarName, QStringLiteral("My Tasks"));
     QCOMPARE(m_store.toDos.value("fake-1").text, QStringLiteral("Call Ann"));
@@ -179,7 +180,7 @@ void TestCalendarExchange::sendsWhatTheNoteHolds()
     toDo.dueDate = due;
     toDo.status = done;
     toDo.completedDate = completedDate;
-    QCOMPARE(exchange.SendUpdateToIcal(toDo), CalendarExchange::SendOutcome::Sent);
+    QCOMPARE(exchange.SendUpdateToIcal(toDo, CalendarExchange::NoteKind::Plain), CalendarExchange::SendOutcome::Sent);
     const CalendarToDo sent = m_store.toDos.value(QStringLiteral("u1"));
     QTEST(sent.priority, "sentPriority");
     QTEST(sent.due, "sentDue");
@@ -194,12 +195,12 @@ void TestCalendarExchange::calendarNameMovesIt()
     CalendarExchange exchange(m_store, m_settings);
     ToDoObject toDo = linked(QStringLiteral("u1"));
     toDo.iCalCalName = QStringLiteral("Work");
-    QCOMPARE(exchange.SendUpdateToIcal(toDo), CalendarExchange::SendOutcome::Sent);
+    QCOMPARE(exchange.SendUpdateToIcal(toDo, CalendarExchange::NoteKind::Plain), CalendarExchange::SendOutcome::Sent);
     QCOMPARE(m_store.toDos.value("u1").calendarName, QStringLiteral("Work"));
     // A marker's calendar gives way to the one chosen since.
     ToDoObject marked = linked(CalendarExchange::newLink(QStringLiteral("Home")));
     marked.iCalCalName = QStringLiteral("Work");
-    QCOMPARE(exchange.SendUpdateToIcal(marked), CalendarExchange::SendOutcome::Sent);
+    QCOMPARE(exchange.SendUpdateToIcal(marked, CalendarExchange::NoteKind::Plain), CalendarExchange::SendOutcome::Sent);
     QCOMPARE(m_store.toDos.value(marked.iCalUID).calendarName, QStringLiteral("Work"));
 }
 
@@ -207,7 +208,8 @@ void TestCalendarExchange::goneFromCalendarDropsLink()
 {
     CalendarExchange exchange(m_store, m_settings);
     ToDoObject toDo = linked(QStringLiteral("u9"));
-    QCOMPARE(exchange.SendUpdateToIcal(toDo), CalendarExchange::SendOutcome::LinkDropped);
+    QCOMPARE(exchange.SendUpdateToIcal(toDo, CalendarExchange::NoteKind::Plain),
+             CalendarExchange::SendOutcome::LinkDropped);
     QVERIFY(toDo.iCalUID.isEmpty());
     QVERIFY(m_store.toDos.isEmpty()); // not made again behind the user's back
     ToDoObject shown = linked(QStringLiteral("u9"));
@@ -234,7 +236,8 @@ void TestCalendarExchange::unavailableKeepsLinks()
     for (const QString& link : { QStringLiteral("u1"), QStringLiteral("NEW2DO Home") }) {
         ToDoObject sent = linked(link);
         error.clear();
-        QCOMPARE(exchange.SendUpdateToIcal(sent, &error), CalendarExchange::SendOutcome::Failed);
+        QCOMPARE(exchange.SendUpdateToIcal(sent, CalendarExchange::NoteKind::Plain, &error),
+                 CalendarExchange::SendOutcome::Failed);
         QCOMPARE(sent.iCalUID, link);
         QCOMPARE(error, m_store.unavailable);
     }
@@ -255,7 +258,7 @@ void TestCalendarExchange::failedWriteKeepsLinkAndSaysOnce()
                                 linked(QStringLiteral("u2")) };
     const QList<ToDoObject> before = toDos;
     QString error;
-    QVERIFY(!exchange.sendLinked(toDos, &error));
+    QVERIFY(!exchange.sendLinked(toDos, CalendarExchange::NoteKind::Plain, &error));
     QCOMPARE(toDos, before);
     QCOMPARE(m_store.saves, 3); // the unlinked one is not sent
     QVERIFY(error.startsWith(QStringLiteral("3 to-dos")));
@@ -263,7 +266,7 @@ void TestCalendarExchange::failedWriteKeepsLinkAndSaysOnce()
 
     m_store.failSaves.clear();
     error.clear();
-    QVERIFY(exchange.sendLinked(toDos, &error));
+    QVERIFY(exchange.sendLinked(toDos, CalendarExchange::NoteKind::Plain, &error));
     QVERIFY(error.isEmpty());
     QCOMPARE(toDos[2].iCalUID, QStringLiteral("fake-1"));
 }

@@ -3,6 +3,7 @@
 #include "core/security/IndexCipher.h"
 #include "core/index/ListFamily.h"
 #include "core/model/NoteItem.h"
+#include "core/notewin_base/ToDoTick.h"
 
 #include <QObject>
 
@@ -35,6 +36,15 @@ inline ToDoObject toDo(const QString& text, bool done, const QString& due = {}, 
     item.priority = QStringLiteral("Low");
     item.iCalUID = uid;
     item.lastModDate = 3786912000.5;
+    return item;
+}
+
+// A Work note of that title with these to-dos, filed by the program where it likes.
+inline NoteItem workNoteWith(const QString& title, const QList<ToDoObject>& toDos)
+{
+    NoteItem item = note(0, QStringLiteral("Work"), title, QStringLiteral(":Work:Elsewhere:x.Quillmo"));
+    item.ToDos = toDos;
+    item.ToDoState = ToDoTick::stateOf(toDos);
     return item;
 }
 

@@ -62,12 +62,19 @@ void ToDoListModel::setDone(int row, bool done)
 
 bool ToDoListModel::changeDone(int row, bool done)
 {
-    if (row < 0 || row >= m_rows.size() || ToDoListCell::isDone(m_rows.at(row)) == done) {
+    if (row < 0 || row >= m_rows.size()) {
         return false;
     }
-    m_rows[row][ToDoListCell::Done] = done ? QStringLiteral("true") : QStringLiteral("false");
+    // A new row's empty cell reads as not done, yet sorts apart from "false":
+    // it is written out even when the state stays.
+    const QString text = done ? QStringLiteral("true") : QStringLiteral("false");
+    const bool changed = ToDoListCell::isDone(m_rows.at(row)) != done;
+    if (m_rows.at(row).at(ToDoListCell::Done) == text) {
+        return false;
+    }
+    m_rows[row][ToDoListCell::Done] = text;
     Q_EMIT dataChanged(index(row, ToDoListCell::Check), index(row, ToDoListCell::Done));
-    return true;
+    return changed;
 }
 
 void ToDoListModel::appendRow(const QStringList& row)

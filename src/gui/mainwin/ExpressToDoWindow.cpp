@@ -9,9 +9,11 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace {
 
@@ -304,6 +306,14 @@ void ExpressToDoWindow::ToDoCalName_MouseDown()
 
 void ExpressToDoWindow::BevelButton1_Action()
 {
+    // A day that does not exist is neither saved as the day it would carry
+    // into nor dropped: the window stays, with the field marked and saying why.
+    if (m_due->holdsImpossibleDate()) {
+        QLineEdit* field = m_due->DateField();
+        field->setFocus(Qt::OtherFocusReason);
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), field->toolTip(), field);
+        return;
+    }
     Entry result;
     result.text = m_text->toPlainText();
     result.statusCaption = m_status->text();

@@ -250,7 +250,8 @@ void MainWindowQuickToDo::sendToCalendar(int position)
     }
     ToDoObject toDo = saved->ToDos.at(position);
     QString error;
-    if (exchange.SendUpdateToIcal(toDo, &error) == CalendarExchange::SendOutcome::Failed) {
+    if (exchange.SendUpdateToIcal(toDo, CalendarExchange::kindOf(saved->Encryption), &error)
+        == CalendarExchange::SendOutcome::Failed) {
         NoticeRequest notice;
         notice.message = error;
         notice.icon = DialogIcon::Caution;
@@ -302,7 +303,9 @@ void MainWindowQuickToDo::showAgain()
         BrowserViews::selectOnly(details, row);
         return;
     }
-    if (const std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem) {
-        m_window.preview().showNote(*saved);
+    const std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem;
+    if (PreviewPane* preview = m_window.previewPane(); saved && preview) {
+        // The shown record is open already, an encrypted one too.
+        preview->ShowNote(*saved, PreviewDisplayBuilder::Fields::Opened);
     }
 }

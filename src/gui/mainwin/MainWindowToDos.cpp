@@ -272,7 +272,7 @@ bool MainWindowToDos::tick(
         // A stale list shows the note's to-dos as its file holds them again.
         if (outcome.result == ToDoNoteEdit::Result::Unchanged && outcome.read
             && samePath(m_window.controls().previewPanePath->text(), path)) {
-            m_window.preview().showNote(*outcome.read);
+            showOpened(*outcome.read);
         }
         return false;
     }
@@ -294,7 +294,9 @@ void MainWindowToDos::sendToCalendar(NoteItem& saved, int position, NoteSaver& s
     }
     ToDoObject toDo = saved.ToDos.at(position);
     QString error;
-    if (exchange.SendUpdateToIcal(toDo, &error) == CalendarExchange::SendOutcome::Failed) {
+    const CalendarExchange::SendOutcome sent
+        = exchange.SendUpdateToIcal(toDo, CalendarExchange::kindOf(saved.Encryption), &error);
+    if (sent == CalendarExchange::SendOutcome::Failed) {
         notify(error, QString(), DialogIcon::Caution);
         return;
     }
@@ -321,7 +323,16 @@ void MainWindowToDos::showSaved(const NoteItem& saved, const QString& path)
     }
     const QString shown = m_window.controls().previewPanePath->text();
     if (samePath(shown, path) || samePath(shown, saved.Path)) {
-        m_window.preview().showNote(saved);
+        showOpened(saved);
+    }
+}
+
+void MainWindowToDos::showOpened(const NoteItem& note) const
+{
+    // The record is open already: an encrypted note's fields are not opened
+    // a second time, which would fail and offer to delete the note.
+    if (PreviewPane* preview = m_window.previewPane()) {
+        preview->ShowNote(note, PreviewDisplayBuilder::Fields::Opened);
     }
 }
 

@@ -81,6 +81,8 @@ private:
     // shown note when that save filed it elsewhere.
     bool settlePreview(QString& path) const;
     void sendToCalendar(NoteItem& saved, int position, NoteSaver& saver) const;
+    // Shows a record read back and opened (an encrypted one decoded) in the preview.
+    void showOpened(const NoteItem& note) const;
     // What the browser and the preview show of a note after it was saved.
     void showSaved(const NoteItem& saved, const QString& path);
     // The to-do view's row of a to-do as the note held it; -1 when none.

@@ -68,7 +68,8 @@ void NoteWindowToDos::chooseCalendar()
         return;
     }
     const QPersistentModelIndex target(m_model->index(row, 0));
-    const std::optional<ToDoPopUps::CalendarChoice> choice = m_popUps->ToDoCalNameMouseDown(m_calendar);
+    const std::optional<ToDoPopUps::CalendarChoice> choice
+        = m_popUps->ToDoCalNameMouseDown(m_calendar, withheldReason(), m_calendarName);
     if (!choice || !target.isValid()) {
         return;
     }
@@ -85,7 +86,7 @@ void NoteWindowToDos::chooseCalendar()
         m_model->setCell(at, ToDoListCell::CalendarName, choice->name);
     }
     m_model->setCell(at, ToDoListCell::Changed, QStringLiteral("true"));
-    m_calendar->setText(choice->none ? QStringLiteral("None") : choice->name);
+    showCalendar(choice->none ? QStringLiteral("None") : choice->name);
     reportDetailEdit(at);
 }
 

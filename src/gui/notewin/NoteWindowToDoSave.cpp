@@ -50,7 +50,7 @@ void NoteWindowToDoSave::ProcessAllICalToDos(NoteFields& fields)
             // The day the user ticked it, not the day of the save.
             toDo.completedDate = ToDoListCell::cell(cells, ToDoListCell::Completed);
             QString reason;
-            switch (exchange.SendUpdateToIcal(toDo, &reason)) {
+            switch (exchange.SendUpdateToIcal(toDo, CalendarExchange::kindOf(fields.encrypted), &reason)) {
             case CalendarExchange::SendOutcome::Sent:
             case CalendarExchange::SendOutcome::LinkDropped:
                 model.setCell(row, ToDoListCell::Link, toDo.iCalUID);
@@ -63,6 +63,7 @@ void NoteWindowToDoSave::ProcessAllICalToDos(NoteFields& fields)
                 m_failed.append(toDo.todoText);
                 break;
             case CalendarExchange::SendOutcome::NotSent:
+            case CalendarExchange::SendOutcome::Withheld:
                 break;
             }
         }

@@ -151,6 +151,12 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     connect(m_sort, &QComboBox::activated, this, &NoteWindowToDos::SortToDos);
     connect(m_due, &DateEditField::KeyDownByUser, this, &NoteWindowToDos::dueDateKeyDown);
     connect(m_due, &DateEditField::TextChanged, this, &NoteWindowToDos::dueDateTyped);
+    // Ticking Encrypted stops the sending at once; the calendar row says so.
+    connect(window.controls().theEncryption, &QCheckBox::toggled, this, [this] {
+        if (const int row = currentRow(); row >= 0) {
+            showDetails(row);
+        }
+    });
     m_knob->installEventFilter(this);
     ArrangeToDoItems(2, 0);
 }
@@ -394,8 +400,23 @@ void NoteWindowToDos::showDetails(int row)
         const QString link = m_model->cell(row, ToDoListCell::Link);
         const QStringList parts = exchange.GetICalUID(link);
         const QString uidCalendar = parts.size() > 1 && !parts.first().isEmpty() ? parts.at(1) : QString();
-        m_calendar->setText(ToDoPaneRules::calendarLabel(link, uidCalendar, calendarNames()));
+        showCalendar(ToDoPaneRules::calendarLabel(link, uidCalendar, calendarNames()));
     }
+}
+
+QString NoteWindowToDos::withheldReason() const
+{
+    return m_window.isEncrypted() ? CalendarExchange::withheldReason() : QString();
+}
+
+void NoteWindowToDos::showCalendar(const QString& name)
+{
+    // The link stays in the row; while the note is encrypted nothing goes out.
+    const QString withheld = withheldReason();
+    m_calendarName = name;
+    m_calendar->setText(withheld.isEmpty() ? name : tr("Not sent"));
+    m_calendar->setToolTip(withheld);
+    m_calendar->setAccessibleDescription(withheld);
 }
 
 QStringList NoteWindowToDos::calendarNames()

@@ -98,6 +98,11 @@ private:
     void hide();
     void selectionChanged();
     void showDetails(int row);
+    // The calendar row shows the name, or while the note is encrypted that
+    // nothing is sent, and why.
+    void showCalendar(const QString& name);
+    // Empty unless the note is encrypted.
+    QString withheldReason() const;
     void textEdited();
     void textEditedInPlace(int row);
     void statusClicked(bool done);
@@ -155,6 +160,7 @@ private:
     QCheckBox* m_status = nullptr;
     QLabel* m_priority = nullptr;
     DateEditField* m_due = nullptr;
+    QString m_calendarName; // the selected row's calendar, also while the row shows "Not sent"
     QWidget* m_dueArrow = nullptr;
     QLabel* m_calendar = nullptr;
     QWidget* m_priorityArrow = nullptr;

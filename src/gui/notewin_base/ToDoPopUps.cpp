@@ -103,14 +103,29 @@ std::optional<ToDoPopUps::PriorityChoice> ToDoPopUps::priorityAt(const QPoint& g
     return priorityOf(chosen->data().toInt());
 }
 
-std::optional<ToDoPopUps::CalendarChoice> ToDoPopUps::ToDoCalNameMouseDown(QLabel* label)
+std::optional<ToDoPopUps::CalendarChoice>
+ToDoPopUps::ToDoCalNameMouseDown(QLabel* label, const QString& caution, const QString& shownName)
 {
     if (!label) {
         return std::nullopt;
     }
     QMenu menu;
     menu.setObjectName(QStringLiteral("CalendarMenu"));
-    BuildCMForCalNames(&menu, label->text());
+    BuildCMForCalNames(&menu, shownName.isEmpty() ? label->text() : shownName);
+    QStringList notices;
+    for (const QString& notice : { m_namesError, caution }) {
+        if (!notice.isEmpty()) {
+            notices.append(notice);
+        }
+    }
+    if (!notices.isEmpty()) {
+        menu.addSeparator();
+    }
+    for (const QString& notice : notices) {
+        QAction* item = menu.addAction(notice);
+        item->setObjectName(QStringLiteral("CalendarNotice"));
+        item->setEnabled(false);
+    }
     const QAction* chosen = exec(menu, overLabel(*label));
     if (!chosen) {
         return std::nullopt;
@@ -128,6 +143,7 @@ QStringList ToDoPopUps::calendarNames()
     if (m_namesKey.isNull() || m_namesKey != key) {
         QString error;
         QStringList names = m_exchange().GetSyncCalNames(m_settings.DefaultToDoAppName, &error);
+        m_namesError = error;
         if (!error.isEmpty()) {
             // Nothing is known: show no calendars now and ask again next time.
             forgetCalendarNames();

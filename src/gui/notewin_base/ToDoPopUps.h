@@ -56,14 +56,20 @@ public:
 
     // The priority menu over the label, checked from its text.
     std::optional<PriorityChoice> ToDoPriorityBtnMouseDown(QLabel* label);
-    // The calendar menu over the label, checked from its text.
-    std::optional<CalendarChoice> ToDoCalNameMouseDown(QLabel* label);
+    // The calendar menu over the label, checked from its text (or from
+    // shownName while the label says something else). Below the calendars it
+    // says, in items that cannot be chosen, why the calendars could not be
+    // read (naming the calendars folder) and the caution given.
+    std::optional<CalendarChoice>
+    ToDoCalNameMouseDown(QLabel* label, const QString& caution = QString(), const QString& shownName = QString());
     // The priority menu at a global point (a list cell under the pointer).
     std::optional<PriorityChoice> priorityAt(const QPoint& globalAt, int level);
 
     // The names of the calendars, read once and kept until the calendars
-    // folder or the exchange's settings change; a failed read is not kept.
+    // folder or the exchange's settings change; a failed read is not kept,
+    // and its reason stays in calendarsError() until the next read.
     QStringList calendarNames();
+    const QString& calendarsError() const { return m_namesError; }
     void forgetCalendarNames();
 
     // Shows a menu and answers the chosen action, null when it was dismissed;
@@ -78,4 +84,5 @@ private:
     const AppSettings& m_settings;
     QStringList m_names;
     QString m_namesKey; // what m_names were read for; null until read
+    QString m_namesError;
 };

@@ -198,14 +198,17 @@ void PrefsWindow::closeEvent(QCloseEvent* event)
 
 bool PrefsWindow::answersMenuCommand(MenuCommand command) const
 {
-    Q_UNUSED(command);
-    return false;
+    return command == MenuCommand::FileClose;
 }
 
 bool PrefsWindow::handleMenuCommand(MenuCommand command)
 {
-    Q_UNUSED(command);
-    return false;
+    if (command != MenuCommand::FileClose) {
+        return false;
+    }
+    // The same close as the close box: the settings stay stored and the lock is armed.
+    close();
+    return true;
 }
 
 void PrefsWindow::enableMenuItems(MenuBar1& bar)

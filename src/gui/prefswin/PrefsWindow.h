@@ -40,7 +40,7 @@ public:
     void PrefsWindowToolbar1_Action(QAction* item);
     void AttachOption_Change(int row);
 
-    // It answers no command; while it is in front, Preferences... is off.
+    // It answers File > Close (Cmd+W) only; while it is in front, Preferences... is off.
     bool answersMenuCommand(MenuCommand command) const override;
     bool handleMenuCommand(MenuCommand command) override;
     void enableMenuItems(MenuBar1& bar) override;

@@ -178,11 +178,20 @@ CalendarExchange::RefreshOutcome CalendarExchange::refresh(ToDoObject& toDo, QSt
     return RefreshOutcome::Unavailable;
 }
 
-CalendarExchange::SendOutcome CalendarExchange::SendUpdateToIcal(ToDoObject& toDo, QString* error)
+QString CalendarExchange::withheldReason()
+{
+    return tr("This note is encrypted: its to-dos are not sent to a calendar, whose files are not encrypted. "
+              "Their calendar links are kept.");
+}
+
+CalendarExchange::SendOutcome CalendarExchange::SendUpdateToIcal(ToDoObject& toDo, NoteKind note, QString* error)
 {
     const std::optional<Link> link = isOn() ? parseLink(toDo.iCalUID) : std::nullopt;
     if (!link) {
         return SendOutcome::NotSent;
+    }
+    if (note == NoteKind::Encrypted) {
+        return SendOutcome::Withheld;
     }
     CalendarToDo stored;
     stored.uid = link->uid;
@@ -211,13 +220,13 @@ CalendarExchange::SendOutcome CalendarExchange::SendUpdateToIcal(ToDoObject& toD
     return SendOutcome::Failed;
 }
 
-bool CalendarExchange::sendLinked(QList<ToDoObject>& toDos, QString* error)
+bool CalendarExchange::sendLinked(QList<ToDoObject>& toDos, NoteKind note, QString* error)
 {
     int failures = 0;
     QString first;
     for (ToDoObject& toDo : toDos) {
         QString reason;
-        if (SendUpdateToIcal(toDo, &reason) == SendOutcome::Failed && failures++ == 0) {
+        if (SendUpdateToIcal(toDo, note, &reason) == SendOutcome::Failed && failures++ == 0) {
             first = reason;
         }
     }

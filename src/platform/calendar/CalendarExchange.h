@@ -60,7 +60,19 @@ public:
         Sent, // iCalUID holds the uid it is stored under
         LinkDropped, // the calendar no longer has it
         Failed, // link or marker kept; error says why
+        Withheld, // the note is encrypted: nothing written, link or marker kept
     };
+
+    // The note a to-do belongs to. Calendar files are plain text, so an
+    // encrypted note's to-dos are never written there.
+    enum class NoteKind
+    {
+        Plain,
+        Encrypted,
+    };
+    static NoteKind kindOf(bool encrypted) { return encrypted ? NoteKind::Encrypted : NoteKind::Plain; }
+    // What the to-do pane shows while the note is encrypted.
+    static QString withheldReason();
 
     CalendarExchange(CalendarStore& store, const AppSettings& settings, QObject* parent = nullptr);
     // Waits for running deletions.
@@ -94,11 +106,12 @@ public:
     // Creates or updates the to-do in its calendar. A marker becomes the new
     // uid; iCalCalName, when set, names the calendar it goes to (a move for a
     // linked one). A done to-do goes with its stored completion day, today
-    // when it has none. Nothing else of the record changes.
-    SendOutcome SendUpdateToIcal(ToDoObject& toDo, QString* error = nullptr);
+    // when it has none. Nothing else of the record changes. An encrypted
+    // note's to-do is withheld: the calendars are not touched.
+    SendOutcome SendUpdateToIcal(ToDoObject& toDo, NoteKind note, QString* error = nullptr);
     // Sends every linked to-do of a note; the failures make one message, so
     // a save that cannot reach the calendars says so once.
-    bool sendLinked(QList<ToDoObject>& toDos, QString* error);
+    bool sendLinked(QList<ToDoObject>& toDos, NoteKind note, QString* error);
 
     // The calendars' names in ascending order; empty unless appName is "ical".
     QStringList GetSyncCalNames(const QString& appName, QString* error = nullptr);

@@ -2,6 +2,8 @@
 
 #include "core/text/LeadingNumber.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 namespace {
@@ -68,4 +70,24 @@ QDate DateFieldText::exactDate(const QString& text)
         return {};
     }
     return QDate(leadingNumber(fields.at(2)), leadingNumber(fields.at(0)), leadingNumber(fields.at(1)));
+}
+
+bool DateFieldText::isImpossible(const QString& text)
+{
+    return !isIncomplete(text) && text.split(QLatin1Char('/')).size() == 3 && !exactDate(text).isValid();
+}
+
+QString DateFieldText::impossibleMessage(const QString& text)
+{
+    if (!isImpossible(text)) {
+        return QString();
+    }
+    const QStringList fields = text.split(QLatin1Char('/'));
+    const int month = leadingNumber(fields.at(0));
+    const QDate first(leadingNumber(fields.at(2)), month, 1);
+    if (!first.isValid()) {
+        return QCoreApplication::translate("DateFieldText", "\"%1\" is not a date.").arg(text);
+    }
+    return QCoreApplication::translate("DateFieldText", "\"%1\" is not a date: %2 %3 has %4 days.")
+        .arg(text, QLocale().monthName(month), QString::number(first.year()), QString::number(first.daysInMonth()));
 }

@@ -29,4 +29,11 @@ QDate toDate(const QString& text);
 // impossible date ("02/30/2008") or an incomplete text. Typing reports this one.
 QDate exactDate(const QString& text);
 
+// A full month, day and year that name no day ("02/30/2008", "04/31/2009").
+bool isImpossible(const QString& text);
+
+// Why such a text is refused, in a sentence that names the text ("February
+// 2008 has 29 days"); empty for any other text.
+QString impossibleMessage(const QString& text);
+
 } // namespace DateFieldText

@@ -4,6 +4,7 @@
 #include "core/ui/controls/DateFieldText.h"
 
 #include <QFont>
+#include <QPalette>
 
 class DateEditField::Rules : public SegmentedLineEdit::Rules
 {
@@ -26,11 +27,13 @@ DateEditField::DateEditField(QWidget* parent)
     palette.setColor(QPalette::Base, QColor(230, 230, 230));
     palette.setColor(QPalette::Text, Qt::black);
     field()->setPalette(palette);
+    m_palette = palette;
     SetFontSize(11);
     field()->setText(DateFieldText::fromDate(QDate::currentDate()));
     field()->setSelection(0, 2);
     connect(field(), &SegmentedLineEdit::keyDownByUser, this, &DateEditField::KeyDownByUser);
     connect(field(), &SegmentedLineEdit::typed, this, &DateEditField::onTyped);
+    connect(field(), &QLineEdit::textChanged, this, &DateEditField::markImpossible);
 }
 
 DateEditField::~DateEditField() = default;
@@ -47,7 +50,24 @@ void DateEditField::SetFieldFromString(const QString& text)
 
 QDate DateEditField::GetFieldDate() const
 {
-    return DateFieldText::toDate(field()->text());
+    return DateFieldText::exactDate(field()->text());
+}
+
+bool DateEditField::holdsImpossibleDate() const
+{
+    return DateFieldText::isImpossible(field()->text());
+}
+
+void DateEditField::markImpossible(const QString& text)
+{
+    const QString message = DateFieldText::impossibleMessage(text);
+    QPalette palette = m_palette;
+    if (!message.isEmpty()) {
+        palette.setColor(QPalette::Base, QColor(255, 204, 204));
+    }
+    field()->setPalette(palette);
+    field()->setToolTip(message);
+    field()->setAccessibleDescription(message);
 }
 
 void DateEditField::onTyped(const QString& text)

@@ -17,8 +17,11 @@ public:
 
     void SetFieldFromDate(const QDate& date);
     void SetFieldFromString(const QString& text);
-    // Invalid while the field holds no full date.
+    // Invalid while the field holds no full date, or one that names no day.
     QDate GetFieldDate() const;
+    // The field holds a full month, day and year that name no day
+    // ("02/30/2027"): it is marked, and its tip says why, until it changes.
+    bool holdsImpossibleDate() const;
 
 Q_SIGNALS:
     // After the user has changed the text; `date` is the date the text names
@@ -31,4 +34,7 @@ private:
     class Rules;
 
     void onTyped(const QString& text);
+    void markImpossible(const QString& text);
+
+    QPalette m_palette;
 };

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,8 +29,10 @@ enum Column
     PositionColumn = 2, // hidden: the position of the row's bookmark in the list
 };
 
-// The list box: rows dragged within it are moved here, one row at a time,
-// and reported as a move from one row to another.
+// The list box: a dragged row carries its own row number, and a drop moves
+// it here and reports the move from one row to another. The drag never
+// removes a row afterwards, whatever action the drop reports: Qt's own end of
+// a move would take the row that was just put in its new place.
 class ListBox : public QTreeWidget
 {
 public:
@@ -41,34 +45,94 @@ public:
     }
 
 protected:
-    void dropEvent(QDropEvent* event) override
+    QStringList mimeTypes() const override { return { QString::fromLatin1(s_rowFormat) }; }
+
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override
+    {
+        if (items.isEmpty()) {
+            return nullptr;
+        }
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(s_rowFormat), QByteArray::number(indexOfTopLevelItem(items.first())));
+        return data;
+    }
+
+    void startDrag(Qt::DropActions) override
     {
         QTreeWidgetItem* dragged = currentItem();
-        if (event->source() != this || dragDropMode() != InternalMove || !dragged) {
+        QMimeData* data = dragged ? mimeData({ dragged }) : nullptr;
+        if (!data) {
+            return;
+        }
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->setPixmap(viewport()->grab(visualItemRect(dragged)));
+        drag->exec(Qt::MoveAction);
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        QTreeWidget::dragEnterEvent(event);
+        acceptRow(event);
+    }
+
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        QTreeWidget::dragMoveEvent(event);
+        acceptRow(event);
+    }
+
+    void dropEvent(QDropEvent* event) override
+    {
+        const int from = draggedRow(event);
+        if (from < 0) {
             event->ignore();
             return;
         }
-        const int from = indexOfTopLevelItem(dragged);
-        const QModelIndex at = indexAt(event->position().toPoint());
-        int to = at.isValid() ? at.row() : topLevelItemCount();
-        if (at.isValid() && dropIndicatorPosition() == BelowItem) {
-            ++to;
+        const QPoint pos = event->position().toPoint();
+        const QModelIndex at = indexAt(pos);
+        int to = topLevelItemCount();
+        if (at.isValid()) {
+            to = at.row() + (pos.y() >= visualRect(at).center().y() ? 1 : 0);
         }
         if (from < to) {
             --to;
         }
-        // Moved here already: a move action would make the drag remove the row.
-        event->setDropAction(Qt::CopyAction);
+        event->setDropAction(Qt::MoveAction);
         event->accept();
         stopAutoScroll();
         setState(NoState);
         viewport()->update();
-        if (from >= 0 && from != to) {
+        if (from != to) {
             m_moved(from, to);
         }
     }
 
 private:
+    static constexpr const char* s_rowFormat = "application/x-quillmar-list-row";
+
+    // The row a drag of this list carries; -1 for anything else, or while
+    // the list takes no drags (the keywords).
+    int draggedRow(const QDropEvent* event) const
+    {
+        if (dragDropMode() != InternalMove || !event->mimeData()->hasFormat(QString::fromLatin1(s_rowFormat))) {
+            return -1;
+        }
+        bool ok = false;
+        const int row = event->mimeData()->data(QString::fromLatin1(s_rowFormat)).toInt(&ok);
+        return ok && row >= 0 && row < topLevelItemCount() ? row : -1;
+    }
+
+    void acceptRow(QDragMoveEvent* event)
+    {
+        if (draggedRow(event) < 0) {
+            event->ignore();
+            return;
+        }
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    }
+
     Moved m_moved;
 };
 

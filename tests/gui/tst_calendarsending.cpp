@@ -1,0 +1,419 @@
+#include "core/browser/DetailsColumn.h"
+#include "core/mainwin/ToDoViewSwitch.h"
+#include "core/notefile/NoteFileReader.h"
+#include "core/notefile/NoteFileWriter.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "core/security/SecurityError.h"
+#include "core/todos/VTodoText.h"
+#include "core/ui/MenuCommand.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/mainwin/BrowserViews.h"
+#include "gui/mainwin/ExpressToDoWindow.h"
+#include "gui/mainwin/MainWindowQuickToDo.h"
+#include "gui/mainwin/MainWindowToDos.h"
+#include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewToDoList.h"
+#include "gui/mainwin/SearchPart.h"
+#include "gui/mainwin/SearchToDoView.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowControls.h"
+#include "gui/notewin/NoteWindowState.h"
+#include "gui/notewin/NoteWindowToDos.h"
+#include "gui/notewin_base/ToDoPopUps.h"
+#include "platform/calendar/CalendarExchange.h"
+#include "platform/calendar/VdirCalendarStore.h"
+#include "support/BrowserClicks.h"
+#include "support/FaultyFileOps.h"
+#include "support/IndexTestNotes.h"
+#include "support/ToDoNotesStart.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QMap>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeView>
+
+namespace {
+
+using IndexTestNotes::toDo;
+
+const QString s_uid = QStringLiteral("secret-uid-1");
+
+enum class Route
+{
+    NoteWindowSave,
+    PreviewTick,
+    ToDoViewTick,
+    QuickToDo,
+};
+
+const QString s_marker = QStringLiteral("NEW2DO Work");
+
+// A calendars folder with the calendar "Work"; for a linked to-do it holds
+// the to-do as the note has it, as the last send left it.
+void makeCalendars(const QString& root, const QString& link)
+{
+    const QString work = root + QStringLiteral("/work");
+    QDir().mkpath(work);
+    TestFiles::write(work + QStringLiteral("/displayname"), "Work");
+    if (link != s_uid) {
+        return;
+    }
+    CalendarToDo sent;
+    sent.uid = s_uid;
+    sent.calendarName = QStringLiteral("Work");
+    sent.text = QStringLiteral("secret task");
+    sent.priority = QStringLiteral("low");
+    TestFiles::write(work + QLatin1Char('/') + s_uid + QStringLiteral(".ics"), VTodoText::write(sent));
+}
+
+// Every file under the folder, by path, with its bytes.
+QMap<QString, QByteArray> filesIn(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator found(root, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        files.insert(path, TestFiles::contents(path));
+    }
+    return files;
+}
+
+// Every file under the folder that holds the text.
+QStringList filesHolding(const QString& root, const QByteArray& text)
+{
+    QStringList holding;
+    const QMap<QString, QByteArray> files = filesIn(root);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.value().contains(text)) {
+            holding.append(it.key());
+        }
+    }
+    return holding;
+}
+
+struct Started : ToDoNotesStart
+{
+    FaultyFileOps calendarOps;
+    QString root;
+    QString notePath;
+    QString m_link;
+
+    bool startWith(bool encrypted, const QString& link, bool calendars = true)
+    {
+        if (!start({})) {
+            return false;
+        }
+        root = outside.filePath(QStringLiteral("Calendars"));
+        if (calendars) {
+            makeCalendars(root, link);
+        }
+        app().setCalendarStore(std::make_unique<VdirCalendarStore>(calendarOps, [this] { return root; }));
+        app().DefaultToDoSyncStatus = true;
+        app().DefaultToDoAppName = QStringLiteral("iCal");
+        app().UseICal = true;
+        NoteCipher& cipher = app().noteCipher();
+        cipher.setNewSaltLimits({ 1, 8 });
+        SecurityError error;
+        if (!cipher.unlock(QStringLiteral("calendar password"), &error)) {
+            return false;
+        }
+        main->state().isUnlocked = true;
+        NoteItem note
+            = IndexTestNotes::workNoteWith(QStringLiteral("Secret"), { toDo("secret task", false, {}, link) });
+        m_link = link;
+        note.Encryption = encrypted;
+        if (encrypted && !EncryptedFields::EncodeEncryptedFields(note, cipher, &error)) {
+            return false;
+        }
+        const QString file = outside.filePath(QStringLiteral("Secret.Quillmo"));
+        TestFiles::write(file, NoteFileWriter::document(note, {}));
+        app().Event_OpenDocument(file);
+        notePath = pathOf(QStringLiteral("Secret"));
+        return !notePath.isEmpty() && dialogs->notices.isEmpty();
+    }
+
+    // The note's to-dos as its file holds them, opened with the key.
+    QList<ToDoObject> storedToDos() const
+    {
+        std::optional<NoteItem> read = stored(QStringLiteral("Secret"));
+        if (!read) {
+            return {};
+        }
+        if (read->Encryption) {
+            read->isEncoded = true;
+            SecurityError error;
+            if (!EncryptedFields::DecodeEncryptedFields(*read, app().noteCipher(), &error)) {
+                return {};
+            }
+        }
+        return read->ToDos;
+    }
+};
+
+QStringList previewRow(const QString& path, const ToDoObject& toDo)
+{
+    QStringList cells(ToDoListCell::kCount);
+    cells[ToDoListCell::Text] = toDo.todoText;
+    cells[ToDoListCell::Done] = toDo.status ? QStringLiteral("true") : QStringLiteral("false");
+    cells[ToDoListCell::Priority] = QStringLiteral("\u2022");
+    cells[ToDoListCell::DueDate] = toDo.dueDate;
+    cells[ToDoListCell::Link] = toDo.iCalUID;
+    cells[ToDoListCell::Path] = path;
+    return cells;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
+
+// The calendars folder holds plain text: an encrypted note's to-do never
+// reaches it, by any road that sends a to-do, while its link stays in the
+// note. A plain note's to-do goes there by the same roads.
+class TestCalendarSending : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sentOnlyFromPlainNotes_data();
+    void sentOnlyFromPlainNotes();
+    void paneSaysWhy();
+    void missingCalendarsFolderIsNamed_data();
+    void missingCalendarsFolderIsNamed();
+
+private:
+    bool run(Started& s, Route route);
+};
+
+void TestCalendarSending::sentOnlyFromPlainNotes_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<QString>("link");
+    const QList<std::pair<const char*, Route>> routes { { "note window save", Route::NoteWindowSave },
+                                                        { "preview tick", Route::PreviewTick },
+                                                        { "to-do view tick", Route::ToDoViewTick },
+                                                        { "quick to-do", Route::QuickToDo } };
+    for (const auto& [name, route] : routes) {
+        QTest::addRow("%s, encrypted, to be created", name) << route << true << s_marker;
+        QTest::addRow("%s, encrypted, linked", name) << route << true << s_uid;
+        QTest::addRow("%s, plain, to be created", name) << route << false << s_marker;
+        QTest::addRow("%s, plain, linked", name) << route << false << s_uid;
+    }
+}
+
+void TestCalendarSending::sentOnlyFromPlainNotes()
+{
+    QFETCH(Route, route);
+    QFETCH(bool, encrypted);
+    QFETCH(QString, link);
+    Started s;
+    QVERIFY(s.startWith(encrypted, link));
+    const QMap<QString, QByteArray> before = filesIn(s.root);
+    QVERIFY(run(s, route));
+    const QList<ToDoObject> toDos = s.storedToDos();
+    QCOMPARE(toDos.size(), 1);
+    QVERIFY(toDos.first().todoText.startsWith(QLatin1String("secret task")));
+    if (encrypted) {
+        // Not a byte written; the link or the marker stays for a later send.
+        QCOMPARE(filesIn(s.root), before);
+        if (link == s_marker) {
+            QCOMPARE(filesHolding(s.root, "secret task"), QStringList());
+        }
+        QCOMPARE(toDos.first().iCalUID, link);
+    } else {
+        QVERIFY(filesIn(s.root) != before);
+        QCOMPARE(filesHolding(s.root, "secret task").size(), 1);
+        QVERIFY(!toDos.first().iCalUID.isEmpty() && toDos.first().iCalUID != s_marker);
+    }
+    QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+bool TestCalendarSending::run(Started& s, Route route)
+{
+    switch (route) {
+    case Route::NoteWindowSave: {
+        QPointer<NoteWindow> window
+            = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Secret")), QString(), true);
+        if (!window) {
+            return false;
+        }
+        window->ToggleToDo();
+        window->SelectToDoByString(QStringLiteral("secret task"));
+        QTest::keyClicks(window->findChild<QTextEdit*>(QStringLiteral("ToDoString")), QStringLiteral(" now"));
+        const bool saved = window->saveNote(2);
+        window->close();
+        return saved;
+    }
+    case Route::PreviewTick:
+        return s.main->toDos().tickFromPreviewRow(previewRow(s.notePath, toDo("secret task", false, {}, s.m_link)),
+                                                  true);
+    case Route::ToDoViewTick: {
+        s.main->searchPart()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::On);
+        const int row = int(
+            BrowserClicks::rowsOf(s.details(), DetailsColumn::DueDateOrText).indexOf(QStringLiteral("secret task")));
+        if (row < 0) {
+            return false;
+        }
+        // As the table's delegate asks for a click on the box.
+        const QModelIndex box = s.details()->model()->index(row, DetailsColumn::Done);
+        s.details()->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+        return QTest::qWaitFor([&s] {
+            const QList<ToDoObject> toDos = s.storedToDos();
+            return !toDos.isEmpty() && toDos.first().status;
+        });
+    }
+    case Route::QuickToDo: {
+        s.app().DefaultToDoShow = QStringLiteral("Show All To-Dos");
+        QTreeView* listBox = s.main->controls().ToDoListBox;
+        const int row = int(BrowserClicks::rowsOf(listBox, ToDoListCell::Text).indexOf(QStringLiteral("secret task")));
+        if (row < 0) {
+            return false;
+        }
+        BrowserViews::selectOnly(listBox, row);
+        MainWindowQuickToDo& quick = s.main->quickToDo();
+        quick.EditMainWindowToDo(MainWindowQuickToDo::List::Preview);
+        ExpressToDoWindow* window = quick.shownWindow();
+        if (!window) {
+            return false;
+        }
+        QSignalSpy finished(&quick, &MainWindowQuickToDo::finished);
+        window->findChild<QPlainTextEdit*>(QStringLiteral("ToDoString"))
+            ->setPlainText(QStringLiteral("secret task later"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BevelButton1")), Qt::LeftButton);
+        return (!finished.isEmpty() || finished.wait(5000)) && finished.first().first().toBool();
+    }
+    }
+    return false;
+}
+
+// The to-do pane of an encrypted note says why its to-dos stay out of the
+// calendars, on the calendar row and in the calendar menu; unticking
+// Encrypted shows the calendar again.
+void TestCalendarSending::paneSaysWhy()
+{
+    Started s;
+    QVERIFY(s.startWith(true, s_uid));
+    QPointer<NoteWindow> window = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Secret")), QString(), true);
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->SelectToDoByString(QStringLiteral("secret task"));
+    auto* calendar = window->findChild<QLabel*>(QStringLiteral("ToDoCalName"));
+    QVERIFY(calendar->isVisible());
+    QCOMPARE(calendar->text(), QStringLiteral("Not sent"));
+    QCOMPARE(calendar->toolTip(), CalendarExchange::withheldReason());
+
+    QStringList notices;
+    QStringList checked;
+    bool choosable = false;
+    window->findChild<ToDoPopUps*>()->menuExec = [&](QMenu& menu, const QPoint&) -> QAction* {
+        for (const QAction* item : menu.actions()) {
+            if (item->objectName() == QLatin1String("CalendarNotice")) {
+                choosable = choosable || item->isEnabled();
+                notices.append(item->text());
+            } else if (item->isChecked()) {
+                checked.append(item->text());
+            }
+        }
+        return nullptr;
+    };
+    QTest::mouseClick(calendar, Qt::LeftButton);
+    QCOMPARE(notices, QStringList { CalendarExchange::withheldReason() });
+    QVERIFY(!choosable);
+    // The menu still shows which calendar the link names.
+    QCOMPARE(checked, QStringList { QStringLiteral("Work") });
+
+    QTest::mouseClick(window->controls().theEncryption, Qt::LeftButton, {}, QPoint(4, 10));
+    QVERIFY(!window->isEncrypted());
+    QCOMPARE(calendar->text(), QStringLiteral("Work"));
+    QVERIFY(calendar->toolTip().isEmpty());
+    window->state().shown.isNoteDirty = false;
+    window->close();
+}
+
+enum class Missing
+{
+    NoteWindowChoice,
+    QuickToDoChoice,
+    NoteWindowSend,
+    QuickToDoSend,
+};
+
+void TestCalendarSending::missingCalendarsFolderIsNamed_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("note window Calendar choice") << int(Missing::NoteWindowChoice);
+    QTest::newRow("quick to-do Calendar choice") << int(Missing::QuickToDoChoice);
+    QTest::newRow("note window save") << int(Missing::NoteWindowSend);
+    QTest::newRow("quick to-do save") << int(Missing::QuickToDoSend);
+}
+
+// A calendars folder set in the settings that is not there is named where
+// the calendars are asked for: in the calendar menu when it opens, and in the
+// message when a to-do cannot be sent.
+void TestCalendarSending::missingCalendarsFolderIsNamed()
+{
+    QFETCH(int, step);
+    Started s;
+    QVERIFY(s.startWith(false, s_uid, false));
+    const QString named = QStringLiteral("\"%1\"").arg(s.root);
+    QStringList notices;
+    const auto readMenu = [&notices](QMenu& menu, const QPoint&) -> QAction* {
+        for (const QAction* item : menu.actions()) {
+            if (item->objectName() == QLatin1String("CalendarNotice")) {
+                notices.append(item->text());
+            }
+        }
+        return nullptr;
+    };
+    switch (Missing(step)) {
+    case Missing::NoteWindowChoice: {
+        QPointer<NoteWindow> window
+            = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Secret")), QString(), true);
+        QVERIFY(window);
+        window->ToggleToDo();
+        window->SelectToDoByString(QStringLiteral("secret task"));
+        window->findChild<ToDoPopUps*>()->menuExec = readMenu;
+        QTest::mouseClick(window->findChild<QLabel*>(QStringLiteral("ToDoCalName")), Qt::LeftButton);
+        window->close();
+        break;
+    }
+    case Missing::QuickToDoChoice: {
+        BrowserClicks::clickRow(s.details(), 0);
+        QVERIFY(s.main->handleMenuCommand(MenuCommand::FileNewToDo));
+        ExpressToDoWindow* window = s.main->quickToDo().shownWindow();
+        QVERIFY(window);
+        s.main->quickToDo().popUps().menuExec = readMenu;
+        QTest::mouseClick(window->findChild<QLabel*>(QStringLiteral("ToDoCalNameBtn")), Qt::LeftButton);
+        window->reject();
+        break;
+    }
+    case Missing::NoteWindowSend:
+    case Missing::QuickToDoSend: {
+        QVERIFY(run(s, Missing(step) == Missing::NoteWindowSend ? Route::NoteWindowSave : Route::QuickToDo));
+        QCOMPARE(s.dialogs->notices.size(), 1);
+        notices.append(s.dialogs->notices.first().message);
+        s.dialogs->notices.clear();
+        // Saved all the same, with the link kept for the next send.
+        QCOMPARE(s.storedToDos().first().iCalUID, s_uid);
+        break;
+    }
+    }
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().contains(named), qPrintable(notices.first()));
+    QVERIFY(notices.first().contains(QStringLiteral("cannot be found")));
+    QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+QTEST_MAIN(TestCalendarSending)
+#include "tst_calendarsending.moc"
