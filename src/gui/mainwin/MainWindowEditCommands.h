@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/mainwin/ShownNotes.h"
 #include "gui/menus/MenuCommand.h"
 
 #include <QStringList>
@@ -22,12 +23,8 @@ public:
 
 private:
     void _EditEditNote_Action();
-    // The details table's row the commands act on: the current one, else
-    // the first selected; -1 when none.
-    int listIndex() const;
-    QString pathOfListIndex() const;
-    // The notes the notes view's Delete deletes: the selected rows', in order.
-    QStringList notesToDelete() const;
+    // What the window shows; an empty value before the browser is built.
+    ShownNotes shown() const;
 
     MainWindow& m_window;
 };

@@ -2,6 +2,7 @@
 
 #include "core/notewin/NoteInfoText.h"
 #include "gui/app/App.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/InfoWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/ui/ScreenPlacement.h"
@@ -16,7 +17,9 @@ MainWindowInfo::MainWindowInfo(MainWindow& window, App& app)
 
 bool MainWindowInfo::mayRun() const
 {
-    return m_window.shownNote()->CurrentNoteItem.has_value();
+    // The preview's note, unless the rows shown selected name another.
+    const BrowserPane* browser = m_window.browserPane();
+    return m_window.shownNote()->CurrentNoteItem.has_value() && !(browser && browser->shownNotes().disagree());
 }
 
 bool MainWindowInfo::run()

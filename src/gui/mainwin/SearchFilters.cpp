@@ -9,6 +9,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/SearchFieldHandlers.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/mainwin/SearchSelections.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
 #include <QLineEdit>
@@ -53,6 +54,11 @@ void SearchFilters::TopControls_StatusChanged(int newStatus)
                 && now->tName.compare(before->tName, Qt::CaseInsensitive) != 0;
             if (!now || !before || changed) {
                 m_part.SetSavedListboxState(2);
+            } else if (strip.GetText().isEmpty()) {
+                // The lists are back on the saved category and title; the
+                // rows chosen there come back with them, and the preview
+                // with the rows.
+                m_part.selections().reselectDetails(*before);
             }
         }
         pane.AdjustScrollPositions(3);
