@@ -18,6 +18,7 @@
 #include "support/BrowserClicks.h"
 #include "support/IndexTestNotes.h"
 #include "support/MainWindowStart.h"
+#include "support/MenuBarItems.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -175,21 +176,8 @@ struct DozenNotes : MainWindowStart
         QString relative = entry ? entry->Path : QString();
         return entry ? app().QuillmarDocsPath + relative.replace(QLatin1Char(':'), QLatin1Char('/')) : QString();
     }
-    QAction* item(const QString& name) const
-    {
-        bar().refreshEnabling();
-        return bar().findItem(name);
-    }
-    // Chosen from the menu bar, as the user chooses it: only while enabled.
-    bool trigger(const QString& name) const
-    {
-        QAction* action = item(name);
-        if (!action || !action->isEnabled()) {
-            return false;
-        }
-        action->trigger();
-        return true;
-    }
+    QAction* item(const QString& name) const { return MenuBarItems::item(bar(), name); }
+    bool trigger(const QString& name) const { return MenuBarItems::trigger(bar(), name); }
     // The padlock clicked, and the end of the toggle it starts.
     bool clickPadlock() const
     {
@@ -261,6 +249,7 @@ class TestShownNoteCommands : public QObject
 
 private Q_SLOTS:
     void slideBackRestoresTheChosenRow();
+    void slideBackSelectsTheShownRow();
     void deleteActsOnTheShownNote_data();
     void deleteActsOnTheShownNote();
     void editActsOnTheShownNote_data();
@@ -281,6 +270,19 @@ void TestShownNoteCommands::slideBackRestoresTheChosenRow()
     reach(s, Before::SliderRoundTrip);
     QCOMPARE(s.selectedNames(), QStringList { QStringLiteral("Contractors") });
     QCOMPARE(s.previewName(), QStringLiteral("Contractors"));
+}
+
+// A note chosen at All and none at Open: back on Open the shown note's row is selected.
+void TestShownNoteCommands::slideBackSelectsTheShownRow()
+{
+    DozenNotes s;
+    QVERIFY(s.start());
+    s.slideTo(3);
+    s.click(QStringLiteral("Tulips"));
+    QTRY_COMPARE(s.previewName(), QStringLiteral("Tulips"));
+    s.slideTo(0);
+    QCOMPARE(s.previewName(), QStringLiteral("Tulips"));
+    QCOMPARE(s.selectedNames(), QStringList { QStringLiteral("Tulips") });
 }
 
 void TestShownNoteCommands::deleteActsOnTheShownNote_data()

@@ -4,6 +4,7 @@
 #include "core/browser/SavedSelections.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
+#include "gui/app/SelectedRows.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
@@ -60,6 +61,11 @@ void SearchFilters::TopControls_StatusChanged(int newStatus)
                 // with the rows.
                 m_part.selections().reselectDetails(*before);
             }
+        }
+        if (!state.ToDoFlag && GetSelectedRowNumbers(pane.detailsTable()).isEmpty()) {
+            // No row came back: the shown note's row, where the table lists
+            // it, so that the preview and the selection show one note.
+            pane.reselectShownRow();
         }
         pane.AdjustScrollPositions(3);
     }
