@@ -27,11 +27,12 @@ State idle()
     return s;
 }
 
-// Rows selected in the details table, the current one a note the preview shows.
+// Rows of notes selected in the details table, the first the note the preview shows.
 State selected(int rows, State s = idle())
 {
     s.selectedRows = rows;
-    s.currentRowHasPath = true;
+    s.rowNotes = rows;
+    s.notesActedOn = rows;
     s.noteShown = true;
     s.previewPathShown = true;
     return s;
@@ -153,19 +154,21 @@ void TestMenuEnabling::enabling_data()
         << Commands{ C::FileNewToDo, C::FileGetInfo, C::EditEditNote, C::EditDeleteNote }
         << Commands{ C::FileDuplicate, C::FileExport, C::EditCategoryTitleChange, C::EditToggleFlag,
                      C::ChangeStatusToOpen, C::ChangeStatusToClosed, C::ChangeStatusToOther, C::ViewSortDetails };
-    // "Delete..." follows the current row, not how many rows are selected.
-    QTest::newRow("current row, none selected") << selected(0)
-        << Commands{ C::EditDeleteNote, C::FileGetInfo }
-        << Commands{ C::EditEditNote, C::FileNewToDo, C::EditToggleFlag, C::FileDuplicate };
+    // With no row selected the commands act on the note the preview shows.
+    QTest::newRow("note shown, none selected") << with(selected(0), [](State& s) { s.notesActedOn = 1; })
+        << Commands{ C::EditDeleteNote, C::FileGetInfo, C::FileNewToDo }
+        << Commands{ C::EditEditNote, C::EditToggleFlag, C::FileExport, C::FileDuplicate };
     QTest::newRow("selected row, no note shown") << with(selected(1), [](State& s) { s.noteShown = false; })
         << Commands{ C::EditEditNote, C::EditToggleFlag }
         << Commands{ C::EditDeleteNote, C::FileNewToDo, C::FileAttachDel };
-    QTest::newRow("group row current") << with(selected(1), [](State& s) { s.currentRowHasPath = false; })
-        << Commands{ C::FileDuplicate, C::EditToggleFlag, C::FileGetInfo }
-        << Commands{ C::EditEditNote, C::EditDeleteNote, C::FileExport, C::FileNewToDo };
-    QTest::newRow("no row, note shown") << with(idle(), [](State& s) { s.noteShown = true; })
-        << Commands{ C::FileGetInfo }
-        << Commands{ C::EditEditNote, C::EditDeleteNote, C::FileExport, C::FileNewToDo };
+    // The preview shows a note that no selected row names: nothing acts on either.
+    QTest::newRow("preview and rows disagree") << with(selected(1), [](State& s) { s.rowNotes = 0; s.notesActedOn = 0; })
+        << Commands{ C::FileDuplicate }
+        << Commands{ C::EditEditNote, C::EditDeleteNote, C::FileExport, C::FileNewToDo, C::EditToggleFlag,
+                     C::ChangeStatusToOpen, C::FileGetInfo };
+    QTest::newRow("no row, no note shown") << idle()
+        << Commands{}
+        << Commands{ C::EditEditNote, C::EditDeleteNote, C::FileExport, C::FileNewToDo, C::FileGetInfo };
     QTest::newRow("shown note in its own window") << with(selected(1), [](State& s) { s.shownNoteInWindow = true; })
         << Commands{ C::EditEditNote }
         << Commands{ C::FileNewToDo };

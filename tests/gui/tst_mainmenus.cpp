@@ -123,7 +123,8 @@ void TestMainMenus::captionsFollowTheSelection()
     QVERIFY(menus);
     const MenuEnabling::State state = menus->snapshot(*s.app().menuBar());
     QCOMPARE(state.selectedRows, 2);
-    QVERIFY(state.currentRowHasPath);
+    QCOMPARE(state.rowNotes, 2);
+    QCOMPARE(state.notesActedOn, 2);
     QVERIFY(state.noteShown);
 
     s.details()->clearSelection();

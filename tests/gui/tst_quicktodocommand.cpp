@@ -178,8 +178,10 @@ void TestQuickToDoCommand::fileMenuItemEnabling()
 {
     Started s;
     QVERIFY(s.start({ noteWith(QStringLiteral("Alpha"), {}) }));
+    // Without a selected row the command is for the note the preview shows;
+    // with none shown nothing opens.
+    s.main->preview().clearToNoNote();
     QVERIFY(!s.item(QStringLiteral("FileNewToDo"))->isEnabled());
-    // Without a selected row nothing opens.
     QVERIFY(!s.main->handleMenuCommand(MenuCommand::FileNewToDo));
     QVERIFY(!s.window());
 

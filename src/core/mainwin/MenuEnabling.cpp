@@ -42,9 +42,12 @@ MenuEnabling::Outcome MenuEnabling::pass(const State& s)
 {
     Pass pass(s);
     const bool selected = s.selectedRows > 0;
-    const bool path = s.currentRowHasPath;
-    // Commands on the selected notes themselves, which the to-do view's rows are not.
-    const bool onNotes = selected && !s.loading && !s.toDoView;
+    // Each command reads the same notes as it acts on: the selected rows'
+    // notes, or for the commands on the one shown note those or the preview's.
+    const bool rows = s.rowNotes > 0;
+    const bool acting = s.notesActedOn > 0;
+    // Commands on the notes themselves, which the to-do view's rows are not.
+    const bool onNotes = rows && !s.loading && !s.toDoView;
 
     pass.set(MenuCommand::FileClose, false);
     pass.set(MenuCommand::EditPreferences, !s.preferencesShown);
@@ -55,7 +58,7 @@ MenuEnabling::Outcome MenuEnabling::pass(const State& s)
         pass.set(MenuCommand::ViewSortDetails, true).caption = sortDetailsCaption(s.detailsDateColumn);
     }
     pass.set(MenuCommand::FileNew, !s.loading);
-    pass.set(MenuCommand::FileNewToDo, selected && s.noteShown && !s.loading && !s.shownNoteInWindow && path);
+    pass.set(MenuCommand::FileNewToDo, acting && s.noteShown && !s.loading && !s.shownNoteInWindow);
     // Each is offered while some group row would change by it; so is each with no group row at all.
     const bool expandAll = s.toDoView && !(s.groupRowExpanded && !s.groupRowCollapsed);
     const bool collapseAll = s.toDoView && !(s.groupRowCollapsed && !s.groupRowExpanded);
@@ -66,12 +69,11 @@ MenuEnabling::Outcome MenuEnabling::pass(const State& s)
     pass.set(MenuCommand::FileDuplicate, selected && !s.toDoView);
     pass.set(MenuCommand::FilePrint, true);
     pass.set(MenuCommand::BookmarksEditBookmarks, s.hasBookmarks);
-    // Only the current row counts, not how many rows are selected.
-    pass.set(MenuCommand::EditDeleteNote, !s.loading && s.noteShown && path);
-    pass.set(MenuCommand::EditEditNote, selected && path);
+    pass.set(MenuCommand::EditDeleteNote, !s.loading && s.noteShown && acting);
+    pass.set(MenuCommand::EditEditNote, rows);
     pass.set(MenuCommand::EditToggleAttachmentFlag, s.attachmentsSelected > 0);
 
-    pass.setSubmenu(Submenu::ChangeStatusTo, std::nullopt, changeStatusCaption(onNotes ? s.selectedRows : 1));
+    pass.setSubmenu(Submenu::ChangeStatusTo, std::nullopt, changeStatusCaption(onNotes ? s.rowNotes : 1));
     for (const MenuCommand status :
          { MenuCommand::ChangeStatusToOpen, MenuCommand::ChangeStatusToClosed, MenuCommand::ChangeStatusToOther }) {
         pass.set(status, onNotes);
@@ -79,15 +81,15 @@ MenuEnabling::Outcome MenuEnabling::pass(const State& s)
     // Disabled, it keeps its last caption.
     Item& toggleFlag = pass.set(MenuCommand::EditToggleFlag, onNotes);
     if (onNotes) {
-        toggleFlag.caption = toggleFlagCaption(s.selectedRows);
+        toggleFlag.caption = toggleFlagCaption(s.rowNotes);
     }
 
     pass.set(MenuCommand::EditUndo, true).caption = s.undoLabel.isEmpty() ? QString() : undoCaption(s.undoLabel);
     pass.set(MenuCommand::EditRedo, true);
     pass.set(MenuCommand::EditCategoryTitleChange, !s.toDoView);
     // Loading does not matter. The command shows the preview's note, which
-    // stays shown when a refill leaves no current row.
-    pass.set(MenuCommand::FileGetInfo, path || s.noteShown);
+    // stays shown when a refill leaves no row selected.
+    pass.set(MenuCommand::FileGetInfo, acting);
 
     const bool attaching = !s.loading && s.noteShown;
     const std::initializer_list<MenuCommand> attachItems
@@ -123,7 +125,7 @@ MenuEnabling::Outcome MenuEnabling::pass(const State& s)
     pass.set(MenuCommand::SortChronologically, true).checked = !alphabetical;
     pass.set(MenuCommand::SortAlphabetically, true).checked = alphabetical;
 
-    pass.set(MenuCommand::FileExport, selected && path && !s.toDoView);
+    pass.set(MenuCommand::FileExport, rows && !s.toDoView);
     Item& iPod = pass.set(MenuCommand::FileUpdateiPod, !s.iPodVolume.isEmpty() && !s.loading);
     iPod.caption = iPod.enabled ? tr("Update \"%1\"").arg(s.iPodVolume) : tr("Update Pages");
 

@@ -28,7 +28,11 @@ public:
         bool loading = false; // the index is being read
         bool toDoView = false; // the details table lists to-dos
         int selectedRows = 0; // of the details table
-        bool currentRowHasPath = false; // the details table's current row names a note
+        // The notes the commands act on, read from what the window shows
+        // (ShownNotes): those of the selected rows, and those of the rows or
+        // else the preview's note; both 0 while the rows and the preview disagree.
+        int rowNotes = 0;
+        int notesActedOn = 0;
         bool noteShown = false; // the preview shows a note
         bool shownNoteInWindow = false; // that note is open in a note window too
         bool noteDirty = false; // the preview's note has unsaved edits

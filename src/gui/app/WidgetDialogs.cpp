@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -197,7 +198,15 @@ std::optional<QString> WidgetDialogs::promptPassword(const PasswordRequest& requ
         prompt->setWindowTitle(request.title);
     }
     const QString message = request.message.isEmpty() ? tr("Please enter your password.") : request.message;
-    return prompt->prompt(message, true);
+    // The window the prompt came over takes the keys and the menus back at
+    // once: a window manager may leave no window active when a prompt goes.
+    const QPointer<QWidget> over = dialogParent();
+    std::optional<QString> answer = prompt->prompt(message, true);
+    prompt.reset();
+    if (over && over->isVisible()) {
+        over->activateWindow();
+    }
+    return answer;
 }
 
 std::optional<QColor> WidgetDialogs::chooseColor(const ColorRequest& request)

@@ -108,7 +108,8 @@ void BottomBarButtons::edit()
     // The preview's edits are saved first, without a question.
     preview->editing().saveEdits();
     // The note the preview shows, whatever else is selected.
-    const QString path = m_window.controls().previewPanePath->text();
+    const ShownNotes shown = browser->shownNotes();
+    const QString path = shown.previewPath;
     if (path.isEmpty() || path.contains(QLatin1Char('\r'))) {
         return;
     }
@@ -119,7 +120,8 @@ void BottomBarButtons::edit()
     }
     if (m_window.state().ToDoFlag) {
         // The selected to-dos' notes open, with the acting row's to-do selected.
-        const int row = MainWindowEditCommands::listIndex(browser);
+        const QList<ShownNotes::Row> rows = shown.rows();
+        const int row = shown.current >= 0 ? shown.current : (rows.isEmpty() ? -1 : rows.first().row);
         m_window.noteWindows().EditNote_Preface(
             row < 0 ? QString() : browser->detailsRows().cellText(row, DetailsColumn::DueDateOrText));
         return;

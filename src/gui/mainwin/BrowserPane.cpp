@@ -13,6 +13,7 @@
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
 #include "gui/browser/BrowserTableDelegate.h"
 #include "gui/browser/DetailsColumnSizer.h"
 #include "gui/browser/DetailsTableModel.h"
@@ -398,6 +399,21 @@ QString BrowserPane::shownPath() const
 {
     const ShownNoteState* shown = m_window.shownNote();
     return shown ? shown->CurrentFilePath : QString();
+}
+
+ShownNotes BrowserPane::shownNotes() const
+{
+    ShownNotes shown;
+    shown.previewPath = shownPath();
+    const DetailsRows& rows = detailsRows();
+    const QModelIndex current = detailsTable()->currentIndex();
+    for (const int row : GetSelectedRowNumbers(detailsTable())) {
+        shown.selected.append({ row, rows.cellText(row, DetailsColumn::Path) });
+        if (current.isValid() && current.row() == row) {
+            shown.current = row;
+        }
+    }
+    return shown;
 }
 
 void BrowserPane::reselectShownRow()

@@ -2,6 +2,7 @@
 
 #include "core/browser/BrowserStrip.h"
 #include "core/index/IndexQryResult.h"
+#include "core/mainwin/ShownNotes.h"
 #include "core/notefile/NoteFileReader.h"
 
 #include <QObject>
@@ -165,6 +166,9 @@ public:
     QString selectedName(const QTreeView* list) const;
     // The relative path of the note in the preview; empty when none.
     QString shownPath() const;
+    // The preview's note and the details rows shown selected, which every
+    // note command and its enabling read.
+    ShownNotes shownNotes() const;
     // The selection back on the shown note's row, without loading anything.
     void reselectShownRow();
     // Shows a note read from its file, opening it first when it is encrypted;

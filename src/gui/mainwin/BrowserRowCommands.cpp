@@ -3,6 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexObject.h"
+#include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
 #include "core/deletion/DeleteNotesCommand.h"
 #include "core/storage/NoteStore.h"
@@ -235,16 +236,24 @@ bool BrowserRowCommands::dropListedRow(const QString& path)
 
 void BrowserRowCommands::refillAfterDeletion()
 {
-    const QString category = m_pane.selectedName(m_pane.categoryTable());
-    const QString title = m_pane.selectedName(m_pane.titleTable());
-    const IndexQryResult result = m_pane.query(category, title);
-    if (result.dItemList.isEmpty()) {
-        // The chosen title or category went with the note.
-        m_pane.PopulateInitialState(true);
+    // All three lists and their counts lose what went with the notes: a
+    // category or title whose last note went is no longer offered, and the
+    // chosen ones stay chosen while they still hold notes.
+    const BrowserStrip& strip = m_pane.strip();
+    BrowserRestore& browser = m_pane.window().browser();
+    if (!strip.GetText().isEmpty()) {
+        browser.Search(false, false);
         return;
     }
-    DetailsTableModel* model = m_pane.detailsModel();
-    m_pane.PopulateDetailsTable(result.dItemList, model->sortDirection(), model->sortColumn());
+    const MainWindowState& state = m_pane.state();
+    BrowserTableState target;
+    target.category = m_pane.selectedName(m_pane.categoryTable());
+    target.title = m_pane.selectedName(m_pane.titleTable());
+    target.status = strip.GetStatus();
+    target.isUnlocked = state.isUnlocked;
+    target.isToDo = state.ToDoFlag;
+    target.isFlagged = state.Flagged;
+    browser.SetTableState(target);
 }
 
 NoteFileReader::Hooks BrowserRowCommands::readerHooks()

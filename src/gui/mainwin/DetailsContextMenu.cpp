@@ -3,7 +3,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexObject.h"
 #include "gui/app/App.h"
-#include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsRows.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
@@ -79,15 +78,17 @@ DetailsMenuContent::Click DetailsContextMenu::click() const
     DetailsMenuContent::Click c
         = MainWindowRowCommands::windowClick(m_window, m_app, DetailsMenuContent::List::DetailsTable);
     if (BrowserPane* browser = m_window.browserPane()) {
-        const QTreeView* details = browser->detailsTable();
-        c.selectedRows = int(GetSelectedRowNumbers(details).size());
-        const int current = details->currentIndex().isValid() ? details->currentIndex().row() : -1;
-        if (current >= 0) {
+        // The first row shown selected, never a row the table only remembers;
+        // none while the preview shows a note that no selected row names.
+        const ShownNotes shown = browser->shownNotes();
+        c.selectedRows = int(shown.selected.size());
+        if (!shown.selected.isEmpty() && !shown.disagree()) {
+            const int first = shown.selected.first().row;
             const DetailsRows& rows = browser->detailsRows();
-            c.rowPath = rows.cellText(current, DetailsColumn::Path);
+            c.rowPath = rows.cellText(first, DetailsColumn::Path);
             if (c.toDoView) {
-                c.toDoText = rows.cellText(current, DetailsColumn::DueDateOrText);
-                c.priorityCell = rows.cellText(current, DetailsColumn::Priority);
+                c.toDoText = rows.cellText(first, DetailsColumn::DueDateOrText);
+                c.priorityCell = rows.cellText(first, DetailsColumn::Priority);
             }
         }
         c.noteOpenElsewhere = !c.rowPath.isEmpty() && m_app.CheckForThisNoteWindow(c.rowPath);

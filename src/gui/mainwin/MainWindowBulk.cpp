@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QSet>
 #include <QTreeView>
 
@@ -102,24 +101,10 @@ bool MainWindowBulk::run(MenuCommand command)
 
 QStringList MainWindowBulk::selectedPaths() const
 {
-    QStringList paths;
-    BrowserPane* browser = m_window.browserPane();
-    if (!browser) {
-        return paths;
-    }
-    // Told apart through a set: the menus ask before every key press, with
-    // possibly thousands of rows selected.
-    QSet<QString> seen;
-    for (int row : GetSelectedRowNumbers(browser->detailsTable())) {
-        const QString path = browser->detailsRows().cellText(row, DetailsColumn::Path);
-        // A to-do view's date group rows name no note; a note with several
-        // to-dos is changed once.
-        if (!path.isEmpty() && !seen.contains(path)) {
-            seen.insert(path);
-            paths.append(path);
-        }
-    }
-    return paths;
+    // A to-do view's date group rows name no note; a note with several
+    // to-dos is changed once.
+    const BrowserPane* browser = m_window.browserPane();
+    return browser ? browser->shownNotes().rowNotes() : QStringList();
 }
 
 void MainWindowBulk::EditCategoryTitleChange()
@@ -173,8 +158,10 @@ void MainWindowBulk::ToggleFlags()
     // Each note's flag is inverted, not all set alike.
     QHash<QString, bool> wanted;
     QStringList paths;
-    for (int row : GetSelectedRowNumbers(browser->detailsTable())) {
-        const dObjectPtr entry = browser->detailsModel()->entryAt(row);
+    const IndexObject* index = m_window.loading().thisIndex();
+    for (const QString& path : selectedPaths()) {
+        const int at = index ? index->GetPathIndex(path) : -1;
+        const dObjectPtr entry = at >= 0 ? index->dList().value(at) : dObjectPtr();
         if (entry && !entry->Path.isEmpty() && !wanted.contains(entry->Path)) {
             wanted.insert(entry->Path, !entry->Flag);
             paths.append(entry->Path);
@@ -384,7 +371,7 @@ QList<int> MainWindowBulk::rowsAfterJob(const DetailsRows& rows, const QList<QPa
 void MainWindowBulk::reshowPreview()
 {
     PreviewPane* preview = m_window.previewPane();
-    const QString shown = m_window.controls().previewPanePath->text();
+    const QString shown = m_window.shownNote()->CurrentFilePath;
     if (!preview || shown.isEmpty()) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/mainwin/ShownNotes.h"
 #include "gui/menus/MenuCommand.h"
 
 #include <QStringList>
@@ -20,16 +21,11 @@ public:
     bool answers(MenuCommand command) const;
     // True when the command was carried out; false leaves it to others.
     bool run(MenuCommand command);
-    // The details table's row the commands act on: the current one, else
-    // the first selected; -1 when none.
-    static int listIndex(const BrowserPane* browser);
 
 private:
     void _EditEditNote_Action();
-    int listIndex() const;
-    QString pathOfListIndex() const;
-    // The notes the notes view's Delete deletes: the selected rows', in order.
-    QStringList notesToDelete() const;
+    // What the window shows; an empty value before the browser is built.
+    ShownNotes shown() const;
 
     MainWindow& m_window;
 };

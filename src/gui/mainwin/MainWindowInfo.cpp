@@ -1,10 +1,8 @@
 #include "gui/mainwin/MainWindowInfo.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/browser/DetailsColumn.h"
 #include "core/notewin/NoteInfoText.h"
 #include "gui/app/App.h"
-#include "gui/browser/DetailsRows.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/InfoWindow.h"
 #include "gui/mainwin/MainWindow.h"
@@ -21,13 +19,17 @@ MainWindowInfo::MainWindowInfo(MainWindow& window, App& app)
 
 bool MainWindowInfo::mayRun() const
 {
+    const BrowserPane* browser = m_window.browserPane();
+    const ShownNotes shown = browser ? browser->shownNotes() : ShownNotes();
+    // The preview's note, unless the rows shown selected name another.
+    if (shown.disagree()) {
+        return false;
+    }
     if (m_window.shownNote()->CurrentNoteItem) {
         return true;
     }
-    // A row whose note is not shown: the command says that a note must be selected.
-    const BrowserPane* browser = m_window.browserPane();
-    const int row = MainWindowEditCommands::listIndex(browser);
-    return row >= 0 && !browser->detailsRows().cellText(row, DetailsColumn::Path).isEmpty();
+    // A chosen row whose note is not shown: the command says that a note must be selected.
+    return !shown.rowNotes().isEmpty();
 }
 
 bool MainWindowInfo::run()

@@ -10,6 +10,7 @@
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/mainwin/SearchToDoView.h"
+#include "gui/menus/MenuBar1.h"
 #include "gui/security/ActivityWatcher.h"
 #include "gui/security/LockableWindow.h"
 #include "gui/security/TimerCountdown.h"
@@ -342,6 +343,10 @@ void MainWindowLock::reached()
 void MainWindowLock::finish()
 {
     m_toggling = false;
+    // The menus follow the state reached at once, not at the next click.
+    if (MenuBar1* bar = m_app.menuBar()) {
+        bar->refreshEnabling();
+    }
     Q_EMIT lockToggleFinished(m_window.state().isUnlocked);
 }
 

@@ -1,12 +1,9 @@
 #include "gui/mainwin/MainWindowMenus.h"
 
-#include "core/browser/DetailsColumn.h"
 #include "core/browser/SearchFieldMenuContent.h"
 #include "core/index/IndexObject.h"
 #include "gui/app/App.h"
-#include "gui/app/SelectedRows.h"
 #include "gui/attachments/AttachmentListView.h"
-#include "gui/browser/DetailsRows.h"
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
@@ -21,10 +18,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenu>
 #include <QTextEdit>
-#include <QTreeView>
 
 namespace {
 
@@ -89,10 +84,10 @@ MenuEnabling::State MainWindowMenus::snapshot(const MenuBar1& bar) const
     s.loading = state.isIndexLoading;
     s.toDoView = state.ToDoFlag;
     if (BrowserPane* browser = m_window.browserPane()) {
-        const QTreeView* details = browser->detailsTable();
-        s.selectedRows = int(GetSelectedRowNumbers(details).size());
-        const int current = details->currentIndex().isValid() ? details->currentIndex().row() : -1;
-        s.currentRowHasPath = current >= 0 && !browser->detailsRows().cellText(current, DetailsColumn::Path).isEmpty();
+        const ShownNotes notes = browser->shownNotes();
+        s.selectedRows = int(notes.selected.size());
+        s.rowNotes = int(notes.rowNotes().size());
+        s.notesActedOn = int(notes.notes().size());
         if (s.toDoView) {
             const ToDoViewModel& rows = *browser->toDoModel();
             for (int row = 0; row < rows.rowCount(); ++row) {
@@ -103,8 +98,8 @@ MenuEnabling::State MainWindowMenus::snapshot(const MenuBar1& bar) const
         }
     }
     s.noteShown = shown.CurrentNoteItem.has_value();
-    const QString shownPath = m_window.controls().previewPanePath->text();
-    s.previewPathShown = !shownPath.isEmpty();
+    const QString shownPath = shown.CurrentFilePath;
+    s.previewPathShown = s.noteShown && !shownPath.isEmpty();
     s.shownNoteInWindow = s.noteShown && s.previewPathShown && m_app.CheckForThisNoteWindow(shownPath);
     s.noteDirty = shown.isNoteDirty;
     s.undoLabel = state.TriggerUndo;

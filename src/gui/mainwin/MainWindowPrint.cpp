@@ -23,7 +23,6 @@
 #include "gui/ui/controls/QuillmarControls.h"
 
 #include <QDate>
-#include <QLabel>
 #include <QPrinter>
 #include <QTreeView>
 
@@ -195,7 +194,7 @@ void MainWindowPrint::PrintNote(const std::optional<NoteItem>& note, const QStri
         WaitPointer wait;
         notes = gather(note, mode, chosen.printAllToDos, chosen.includeClosedToDos);
         // Nothing gathered: the note the preview shows.
-        const QString shown = m_window.controls().previewPanePath->text();
+        const QString shown = browser ? browser->shownPath() : QString();
         if (notes.isEmpty() && !shown.isEmpty()) {
             QStringList taken;
             readInto(notes, taken, shown);

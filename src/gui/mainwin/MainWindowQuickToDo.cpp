@@ -31,7 +31,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QLabel>
 #include <QTreeView>
 
 namespace {
@@ -70,8 +69,11 @@ bool MainWindowQuickToDo::mayRun() const
     if (m_shown || !shown.CurrentNoteItem || m_window.state().isIndexLoading) {
         return false;
     }
-    const std::optional<Row> row = selectedRow(List::Details);
-    return row && !row->path.isEmpty() && !m_app.CheckForThisNoteWindow(shown.CurrentNoteItem->Path);
+    // Into the note the preview shows, in either view, unless the rows shown
+    // selected name another.
+    const BrowserPane* browser = m_window.browserPane();
+    return browser && !browser->shownNotes().notes().isEmpty()
+        && !m_app.CheckForThisNoteWindow(shown.CurrentNoteItem->Path);
 }
 
 bool MainWindowQuickToDo::run()
@@ -110,7 +112,7 @@ std::optional<MainWindowQuickToDo::Row> MainWindowQuickToDo::selectedRow(List li
     const QString path = cell(cells, Path);
     return Row { cell(cells, Text),
                  cell(cells, DueDate),
-                 path.isEmpty() ? m_window.controls().previewPanePath->text() : path };
+                 path.isEmpty() ? m_window.shownNote()->CurrentFilePath : path };
 }
 
 void MainWindowQuickToDo::EditMainWindowToDo(List list)
@@ -141,8 +143,9 @@ void MainWindowQuickToDo::EditMainWindowToDo(List list)
 
 void MainWindowQuickToDo::HandleExpressToDo(const NoteItem& note, List list, bool edit, int left, int top)
 {
+    // Only an edit needs the chosen row: a new to-do goes into the note.
     const std::optional<Row> row = selectedRow(list);
-    if (m_shown || !row) {
+    if (m_shown || (edit && !row)) {
         return;
     }
     Pending pending;

@@ -407,7 +407,7 @@ MainWindowRowCommands::windowClick(MainWindow& window, const App& app, DetailsMe
     c.loading = window.state().isIndexLoading;
     c.detailsDateColumn = app.DetailsDateCol;
     c.noteShown = window.shownNote()->CurrentNoteItem.has_value();
-    const QString shownPath = window.controls().previewPanePath->text();
+    const QString shownPath = window.shownNote()->CurrentFilePath;
     c.shownNoteInWindow = c.noteShown && !shownPath.isEmpty() && app.CheckForThisNoteWindow(shownPath);
     return c;
 }

@@ -9,7 +9,6 @@
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
-#include "gui/app/SelectedRows.h"
 #include "gui/app/WaitPointer.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -294,16 +293,11 @@ void NoteWindowOpener::EditNote_Preface(const QString& toDoText)
         return;
     }
     QStringList paths;
-    for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
-        // Cell 7 in both views. An empty path or one with a line end names no
-        // single note (a to-do view's folder row); a note's several to-dos open it once.
-        const QString path = browser->detailsRows().cellText(row, DetailsColumn::Path);
-        if (!path.isEmpty() && !path.contains(QLatin1Char('\r')) && !paths.contains(path, Qt::CaseInsensitive)) {
+    // A path with a line end names no single note; a note's several to-dos open it once.
+    for (const QString& path : browser->shownNotes().notes()) {
+        if (!path.contains(QLatin1Char('\r'))) {
             paths.append(path);
         }
-    }
-    if (paths.isEmpty() && !browser->shownPath().isEmpty()) {
-        paths.append(browser->shownPath());
     }
     for (const QString& path : std::as_const(paths)) {
         if (const std::optional<NoteItem> note = browser->MakeNoteItemFromXML(path, false)) {

@@ -4,11 +4,13 @@
 #include "core/browser/SavedSelections.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
+#include "gui/app/SelectedRows.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/SearchFieldHandlers.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/mainwin/SearchSelections.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
 #include <QLineEdit>
@@ -53,7 +55,17 @@ void SearchFilters::TopControls_StatusChanged(int newStatus)
                 && now->tName.compare(before->tName, Qt::CaseInsensitive) != 0;
             if (!now || !before || changed) {
                 m_part.SetSavedListboxState(2);
+            } else if (strip.GetText().isEmpty()) {
+                // The lists are back on the saved category and title; the
+                // rows chosen there come back with them, and the preview
+                // with the rows.
+                m_part.selections().reselectDetails(*before);
             }
+        }
+        if (!state.ToDoFlag && GetSelectedRowNumbers(pane.detailsTable()).isEmpty()) {
+            // No row came back: the shown note's row, where the table lists
+            // it, so that the preview and the selection show one note.
+            pane.reselectShownRow();
         }
         pane.AdjustScrollPositions(3);
     }

@@ -50,6 +50,7 @@ public:
     // KillChangeEvent is set.
     void SetSavedListboxState(int mode);
     const SavedSelections& savedSelections() const;
+    SearchSelections& selections() const { return *m_selections; }
     SearchFieldMenu& fieldMenu() const { return *m_menu; }
     // The details table's to-do view, switched on and off.
     SearchToDoView& toDoView() const { return *m_toDoView; }

@@ -87,12 +87,7 @@ void SearchSelections::restore()
         target.isUnlocked = m_part.state().isUnlocked;
         target.isToDo = strip.GetToDoState();
         m_part.SetTableState(target);
-        QTreeView* details = pane.detailsTable();
-        for (int row : std::as_const(saved->dIndexes)) {
-            if (row >= 0 && row < ListCount(details)) {
-                BrowserViews::selectRow(details, row);
-            }
-        }
+        selectSavedRows(*saved);
     }
     // The saved positions stand while they show the chosen rows.
     BrowserViews::setScrollPosition(pane.categoryTable(), saved->cScrollPos);
@@ -100,4 +95,23 @@ void SearchSelections::restore()
     pane.AdjustScrollPositions(3);
     BrowserViews::setScrollPosition(pane.detailsTable(), saved->dScrollPos);
     m_part.focusList(saved->FocusName);
+}
+
+void SearchSelections::reselectDetails(const SavedTableState& saved)
+{
+    if (m_part.window().KillChangeEvent) {
+        return;
+    }
+    selectSavedRows(saved);
+    BrowserViews::setScrollPosition(m_part.pane().detailsTable(), saved.dScrollPos);
+}
+
+void SearchSelections::selectSavedRows(const SavedTableState& saved)
+{
+    QTreeView* details = m_part.pane().detailsTable();
+    for (int row : std::as_const(saved.dIndexes)) {
+        if (row >= 0 && row < ListCount(details)) {
+            BrowserViews::selectRow(details, row);
+        }
+    }
 }

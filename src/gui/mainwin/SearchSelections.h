@@ -14,10 +14,15 @@ public:
 
     void SetSavedListboxState(int mode);
     const SavedSelections& store() const { return m_store; }
+    // The saved details rows selected again where the refilled table has
+    // them, by number, and the table scrolled as it was. The preview follows
+    // the selection, so the two show one note.
+    void reselectDetails(const SavedTableState& saved);
 
 private:
     void save();
     void restore();
+    void selectSavedRows(const SavedTableState& saved);
     SavedSelections::View currentView() const;
 
     SearchPart& m_part;

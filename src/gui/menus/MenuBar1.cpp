@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace {
 
@@ -66,6 +67,9 @@ MenuBar1::MenuBar1(QObject* parent)
     // Shortcuts of items only fire while enabled, so keep up with focus moves too.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         connect(app, &QApplication::focusChanged, this, &MenuBar1::refreshEnabling);
+        // A window coming to the front (a dialog closed over it, a window
+        // opened or closed) moves no widget focus when the widget keeps it.
+        connect(app, &QGuiApplication::focusWindowChanged, this, &MenuBar1::refreshEnabling);
     }
 }
 
@@ -244,6 +248,12 @@ void MenuBar1::addHandler(MenuCommand command, std::function<bool()> handler, st
 
 bool MenuBar1::dispatch(MenuCommand command)
 {
+    // Enabling and acting read the same state: a command whose item the
+    // window would show disabled now does nothing, whichever road asks for it.
+    refreshEnabling();
+    if (const QAction* item = findItem(command); item && !item->isEnabled()) {
+        return false;
+    }
     if (MenuCommandTarget* control = focusedTarget(); control && control->handleMenuCommand(command)) {
         return true;
     }
