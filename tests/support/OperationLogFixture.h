@@ -23,8 +23,9 @@ struct OperationLogFixture
     QTemporaryDir dir;
     // The system's; a test fails the disk by plugging FaultyFileOps in.
     SwitchableFileOps files;
-    QString docs = dir.filePath(QStringLiteral("Documents"));
     QString home = dir.filePath(QStringLiteral("Home"));
+    // Inside the home, as the application keeps it: the log acts only there.
+    QString docs = QDir(home).filePath(QStringLiteral("Quillmar Documents"));
 
     OperationLogFixture()
     {
