@@ -22,30 +22,6 @@ using Type = OperationLog::Record::Type;
 using Action = OperationLog::Action;
 using Kind = OperationLog::Kind;
 
-QByteArray record(Type type,
-                  const QString& operation,
-                  Kind kind = Kind::Update,
-                  int step = -1,
-                  Action action = Action::Guard,
-                  const QString& path = {},
-                  const QString& other = {},
-                  const QByteArray& written = {})
-{
-    OperationLog::Record r;
-    r.type = type;
-    r.operation = operation;
-    r.kind = kind;
-    r.step = step;
-    r.action = action;
-    r.path = path;
-    r.other = other;
-    if (!written.isEmpty()) {
-        r.size = written.size();
-        r.crc = OperationLog::crc32(written);
-    }
-    return OperationLog::encode(r);
-}
-
 // What each crafted log aims at.
 enum class Aim
 {
@@ -123,9 +99,11 @@ void TestCraftedLogs::startActsOnlyInsideTheHome()
     const QString gardenLeftover
         = QFileInfo(f.native(garden.Path)).dir().filePath(QStringLiteral(".Garden.Quillmo.99999-3.quillmar-part"));
     f.put(gardenLeftover, "half a write");
-    QByteArray log = record(Type::Begin, QStringLiteral("sound"));
-    log += record(Type::Step, QStringLiteral("sound"), Kind::Update, 0, Action::Guard, gardenRelative, gardenCopy);
-    log += record(Type::Step, QStringLiteral("sound"), Kind::Update, 1, Action::Write, gardenRelative, {}, gardenNew);
+    QByteArray log = OperationLogFixture::record(Type::Begin, QStringLiteral("sound"));
+    log += OperationLogFixture::record(
+        Type::Step, QStringLiteral("sound"), Kind::Update, 0, Action::Guard, gardenRelative, gardenCopy);
+    log += OperationLogFixture::record(
+        Type::Step, QStringLiteral("sound"), Kind::Update, 1, Action::Write, gardenRelative, {}, gardenNew);
 
     // The crafted operations: one that removes what it names once it goes
     // forward, one that puts back and removes what it names as it goes back.
@@ -162,54 +140,56 @@ void TestCraftedLogs::startActsOnlyInsideTheHome()
     }
     if (!to.isEmpty()) {
         f.put(QDir(f.home).filePath(copies + QStringLiteral("put back/restored.txt")), "the attacker's bytes");
-        log += record(Type::Begin, QStringLiteral("remove"), Kind::Housekeeping);
-        log += record(Type::Step,
-                      QStringLiteral("remove"),
-                      Kind::Housekeeping,
-                      0,
-                      Action::Remove,
-                      to + QStringLiteral("removed.txt"));
-        log += record(Type::Begin, QStringLiteral("put back"));
-        log += record(Type::Step,
-                      QStringLiteral("put back"),
-                      Kind::Update,
-                      0,
-                      Action::Guard,
-                      to + QStringLiteral("restored.txt"),
-                      copies + QStringLiteral("put back/restored.txt"));
-        log += record(
+        log += OperationLogFixture::record(Type::Begin, QStringLiteral("remove"), Kind::Housekeeping);
+        log += OperationLogFixture::record(Type::Step,
+                                           QStringLiteral("remove"),
+                                           Kind::Housekeeping,
+                                           0,
+                                           Action::Remove,
+                                           to + QStringLiteral("removed.txt"));
+        log += OperationLogFixture::record(Type::Begin, QStringLiteral("put back"));
+        log += OperationLogFixture::record(Type::Step,
+                                           QStringLiteral("put back"),
+                                           Kind::Update,
+                                           0,
+                                           Action::Guard,
+                                           to + QStringLiteral("restored.txt"),
+                                           copies + QStringLiteral("put back/restored.txt"));
+        log += OperationLogFixture::record(
             Type::Step, QStringLiteral("put back"), Kind::Update, 1, Action::Guard, to + QStringLiteral("made.txt"));
         // Never complete: the operation goes back.
-        log += record(
+        log += OperationLogFixture::record(
             Type::Step, QStringLiteral("put back"), Kind::Update, 2, Action::Write, planRelative, {}, "no such bytes");
     } else if (Aim(aim) == Aim::CopyElsewhere) {
         left = QStringList { QStringLiteral("put back") };
-        log += record(Type::Begin, QStringLiteral("put back"));
-        log += record(Type::Step,
-                      QStringLiteral("put back"),
-                      Kind::Update,
-                      0,
-                      Action::Guard,
-                      planRelative,
-                      QDir(elsewhere).filePath(QStringLiteral("restored.txt")));
-        log += record(
+        log += OperationLogFixture::record(Type::Begin, QStringLiteral("put back"));
+        log += OperationLogFixture::record(Type::Step,
+                                           QStringLiteral("put back"),
+                                           Kind::Update,
+                                           0,
+                                           Action::Guard,
+                                           planRelative,
+                                           QDir(elsewhere).filePath(QStringLiteral("restored.txt")));
+        log += OperationLogFixture::record(
             Type::Step, QStringLiteral("put back"), Kind::Update, 1, Action::Write, planRelative, {}, "no such bytes");
     } else if (Aim(aim) == Aim::NameLeadsOut) {
         // Settled forward, its "copies" would go: the sibling's files.
         const QString name = QStringLiteral("../../../Elsewhere");
         left = QStringList { name };
-        log += record(Type::Begin, name, Kind::Housekeeping);
+        log += OperationLogFixture::record(Type::Begin, name, Kind::Housekeeping);
     } else if (Aim(aim) == Aim::LinkedCopies) {
         // Settled forward, what its folder holds would go.
         QVERIFY(QDir().mkpath(QDir(f.home).filePath(copies)));
         QVERIFY(QFile::link(elsewhere, QDir(f.home).filePath(copies + QStringLiteral("linked"))));
         left = QStringList { QStringLiteral("linked") };
-        log += record(Type::Begin, QStringLiteral("linked"), Kind::Housekeeping);
+        log += OperationLogFixture::record(Type::Begin, QStringLiteral("linked"), Kind::Housekeeping);
     } else {
         left.clear();
-        log += record(Type::Begin, QStringLiteral("huge"));
-        log += record(Type::Step, QStringLiteral("huge"), Kind::Update, 167774208, Action::Guard, planRelative);
-        log += record(Type::Step, QStringLiteral("huge"), Kind::Update, 167774209, Action::Remove, planRelative);
+        log += OperationLogFixture::record(Type::Begin, QStringLiteral("huge"));
+        log += OperationLogFixture::record(
+            Type::Step, QStringLiteral("huge"), Kind::Update, 167774208, Action::Guard, planRelative);
+        log += OperationLogFixture::record(
+            Type::Step, QStringLiteral("huge"), Kind::Update, 167774209, Action::Remove, planRelative);
     }
     const QString logPath = QDir(f.home).filePath(OperationLog::fileName());
     f.put(logPath, log);
