@@ -174,7 +174,7 @@ QString StartupRecovery::leftAloneMessage(const OperationLog::Operation& operati
               "log \"%5\" keeps its record.")
         .arg(operation.name,
              refused,
-             QDir::toNativeSeparators(m_store.homePath()),
+             QDir::toNativeSeparators(QDir::cleanPath(m_store.homePath())),
              QDir::toNativeSeparators(folder),
              QDir::toNativeSeparators(m_store.operationLog().filePath()));
 }
