@@ -502,8 +502,9 @@ private Q_SLOTS:
                 QCOMPARE(saved->AttachmentPaths.first(), QStringLiteral(":Work:Faults:Attachments:") + name);
                 QVERIFY2(treeSnapshot(attachments + QLatin1Char('/') + name) == before, qPrintable(at));
                 // A moved item is copied in first and its original removed
-                // last; when that removal fails, both stay, the save says so
-                // once, and the next start finishes the move.
+                // last; when that removal fails, both stay and the save says
+                // so once. The next start acts only inside the notes home:
+                // the original stays where it is, whole, beside its copy.
                 const bool originalLeft = move && QFileInfo::exists(source);
                 if (originalLeft) {
                     const QString removal
@@ -518,8 +519,10 @@ private Q_SLOTS:
                     const StartupRecovery::Result recovered = recoverAtNextStart(m_docs, m_home);
                     QVERIFY2(recovered.problems.isEmpty(), qPrintable(recovered.problems.join(QLatin1Char('\n'))));
                     QVERIFY2(treeSnapshot(attachments + QLatin1Char('/') + name) == before, qPrintable(at));
+                    QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
+                } else {
+                    QVERIFY2(QFileInfo::exists(source) != move, qPrintable(at));
                 }
-                QVERIFY2(QFileInfo::exists(source) != move, qPrintable(at));
             } else {
                 QVERIFY2(treeSnapshot(source) == before, qPrintable(at));
                 QVERIFY2(treeSnapshot(attachments).isEmpty(), qPrintable(at));

@@ -9,6 +9,7 @@
 #include "support/IndexAgreement.h"
 #include "support/NoteFolderState.h"
 #include "support/SmallFileSystem.h"
+#include "support/TreeSnapshot.h"
 
 #include <QDirIterator>
 #include <QMap>
@@ -257,6 +258,14 @@ class TestCrashPoints : public QObject
                                 .arg(findings.lost.join(QStringLiteral("; ")))));
 
         QStringList disagreements = findings.disagreements;
+        // No write's temporary outlives the start, wherever in the home it lies.
+        QDirIterator parts(home,
+                           { QStringLiteral("*.quillmar-part") },
+                           QDir::Files | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
+        while (parts.hasNext()) {
+            disagreements.append(QStringLiteral("a write's temporary is left: ") + parts.next().mid(home.size()));
+        }
         for (const QString& question : start.questions) {
             disagreements.append(QStringLiteral("start-up asked: ") + question.section(QLatin1Char('\n'), 0, 0));
         }
@@ -342,6 +351,8 @@ private Q_SLOTS:
     void cleanRunsAgree();
     void stoppedAtEveryOperation_data();
     void stoppedAtEveryOperation();
+    void copiedAfterAKill_data();
+    void copiedAfterAKill();
     void tornAtEveryWrite_data();
     void tornAtEveryWrite();
     void failingFromEveryOperation_data();
@@ -470,6 +481,50 @@ void TestCrashPoints::stoppedAtEveryOperation()
             return;
         }
         QDir(jobs[i].home).removeRecursively();
+    }
+}
+
+void TestCrashPoints::copiedAfterAKill_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("stopped before") << int(Mode::StopBefore);
+    QTest::newRow("stopped after") << int(Mode::StopAfter);
+}
+
+// A notes home copied elsewhere after a kill, as a backup or a move takes it:
+// the copy's first start settles the copy's own files and leaves the home it
+// came from alone; that home's start then settles it the same way.
+void TestCrashPoints::copiedAfterAKill()
+{
+    QFETCH(int, mode);
+    const QString scenario = QStringLiteral("plain update moves and adds attachment");
+    QList<ChildJob> jobs;
+    for (int k = 1; k <= m_cleanOps.value(scenario).size(); ++k) {
+        jobs.append({ scenario, Mode(mode), k, freshHome() });
+    }
+    const QList<ChildRun> runs = runChildren(jobs);
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const QString& home = jobs[i].home;
+        const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
+        QVERIFY2(runs[i].ended && runs[i].exitCode == CrashPointFileOps::kStoppedStatus,
+                 qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
+        const QString copy = m_dir.filePath(QStringLiteral("copied/%1").arg(QFileInfo(home).fileName()));
+        copyTree(home, copy);
+        const QMap<QString, QByteArray> original = treeSnapshot(home);
+        checkAfter(copy, scenario, modeName(Mode(mode)) + QStringLiteral(", copied"), jobs[i].k);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY2(treeSnapshot(home) == original, qPrintable(where + QStringLiteral(": the copy's start changed it")));
+        checkAfter(home, scenario, modeName(Mode(mode)), jobs[i].k);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY2(NoteFolderState::read(docsOf(copy), &m_cipher).files
+                     == NoteFolderState::read(docsOf(home), &m_cipher).files,
+                 qPrintable(where + QStringLiteral(": the copy was settled otherwise")));
+        QDir(home).removeRecursively();
+        QDir(copy).removeRecursively();
     }
 }
 

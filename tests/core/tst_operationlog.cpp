@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -98,6 +99,8 @@ class TestOperationLog : public QObject
 
 private Q_SLOTS:
     void cutAtEveryByte();
+    void stepBeyondTheRecords_data();
+    void stepBeyondTheRecords();
     void emptiedWhenNothingUnfinished();
     void faultBeforeAnyChange_data();
     void faultBeforeAnyChange();
@@ -155,6 +158,50 @@ void TestOperationLog::cutAtEveryByte()
     QCOMPARE(OperationLog::decode(damaged).size(), 1);
     QCOMPARE(OperationLog::decode(bytes).last().path, QString());
     QCOMPARE(OperationLog::decode(bytes).at(1).path, step.path);
+}
+
+void TestOperationLog::stepBeyondTheRecords_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("the next step") << 1 << false;
+    QTest::newRow("a step beyond every record") << 4 << true;
+    QTest::newRow("step 167,774,208") << 167774208 << true;
+    QTest::newRow("the largest number") << std::numeric_limits<qint32>::max() << true;
+}
+
+// No writer numbers a step beyond the records of its log: such a number is
+// damage, and the log ends before it, as at a record that fails its checksum.
+void TestOperationLog::stepBeyondTheRecords()
+{
+    QFETCH(int, number);
+    QFETCH(bool, damaged);
+    OperationLog::Record begin;
+    begin.type = OperationLog::Record::Type::Begin;
+    begin.operation = QStringLiteral("op-1");
+    begin.kind = OperationLog::Kind::Update;
+    OperationLog::Record first;
+    first.type = OperationLog::Record::Type::Step;
+    first.operation = begin.operation;
+    first.step = 0;
+    first.path = QStringLiteral("Quillmar Documents/Work/Plan/Plan.Quillmo");
+    OperationLog::Record next = first;
+    next.step = number;
+    OperationLog::Record finish = begin;
+    finish.type = OperationLog::Record::Type::Finish;
+    const QByteArray sound = OperationLog::encode(begin) + OperationLog::encode(first);
+    const QByteArray bytes = sound + OperationLog::encode(next) + OperationLog::encode(finish);
+
+    qsizetype valid = -1;
+    bool found = !damaged;
+    const QList<OperationLog::Record> read = OperationLog::decode(bytes, &valid, &found);
+    QCOMPARE(found, damaged);
+    QCOMPARE(read.size(), damaged ? 2 : 4);
+    QCOMPARE(valid, damaged ? sound.size() : bytes.size());
+    const QList<OperationLog::Operation> operations = OperationLog::operations(read);
+    QCOMPARE(operations.size(), 1);
+    QCOMPARE(operations.first().steps.size(), damaged ? 1 : 2);
+    QCOMPARE(operations.first().finished, !damaged);
 }
 
 void TestOperationLog::emptiedWhenNothingUnfinished()
@@ -312,7 +359,10 @@ void TestOperationLog::intentsDurableBeforeTheNoteIsPublished()
              grouped       ? OperationLog::Kind::Save
                  : existed ? OperationLog::Kind::Update
                            : OperationLog::Kind::Save);
-    const QString target = QDir::cleanPath(f.native(item.Path));
+    // Recorded relative to the notes home, so that a home moved or copied
+    // after a crash names its own files.
+    const QString target = QDir(f.home).relativeFilePath(f.native(item.Path));
+    QVERIFY(!target.startsWith(QLatin1String("..")));
     QStringList steps;
     for (const OperationLog::Step& step : operation.steps) {
         QVERIFY(!step.done);
@@ -324,6 +374,7 @@ void TestOperationLog::intentsDurableBeforeTheNoteIsPublished()
         if (step.action == OperationLog::Action::Guard && step.path == target) {
             // A file that was there has its copy named; a new one has none.
             QCOMPARE(step.other.isEmpty(), !existed || moved);
+            QVERIFY2(QDir::isRelativePath(step.other), qPrintable(step.other));
         }
     }
     const auto line = [](OperationLog::Action action, const QString& path) {
@@ -331,7 +382,7 @@ void TestOperationLog::intentsDurableBeforeTheNoteIsPublished()
     };
     QStringList expected { line(OperationLog::Action::Guard, target) };
     if (moved) {
-        const QString from = QDir::cleanPath(f.native(old.Path));
+        const QString from = QDir(f.home).relativeFilePath(f.native(old.Path));
         expected << line(OperationLog::Action::Guard, from) << line(OperationLog::Action::Remove, from);
     }
     expected << line(OperationLog::Action::Write, target);

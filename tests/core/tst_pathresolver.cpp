@@ -20,6 +20,8 @@ private Q_SLOTS:
     void refusesUnknownDocumentsFolder();
     void folderName_data();
     void folderName();
+    void homePath_data();
+    void homePath();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -136,6 +138,45 @@ void TestPathResolver::folderName()
     QCOMPARE(isValidFolderName(name, &why), valid);
     QCOMPARE(why.isEmpty(), valid);
     QCOMPARE(isValidFolderName(name), valid);
+}
+
+// Paths the operation log of the home at home/docs records: relative to it,
+// or absolute as earlier versions wrote them; only what stays inside counts.
+void TestPathResolver::homePath_data()
+{
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QString>("expected"); // below the home; "-" for refused
+    QTest::newRow("relative") << QStringLiteral("Work/Plan.Quillmo") << QStringLiteral("Work/Plan.Quillmo");
+    QTest::newRow("not there yet") << QStringLiteral("New/Folder/a.txt") << QStringLiteral("New/Folder/a.txt");
+    QTest::newRow("absolute inside") << QStringLiteral("<home>/Work/Plan.Quillmo")
+                                     << QStringLiteral("Work/Plan.Quillmo");
+    QTest::newRow("a link back inside") << QStringLiteral("Back/x") << QStringLiteral("Back/x");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("absolute outside") << QStringLiteral("<root>/home/secret/a") << QStringLiteral("-");
+    QTest::newRow("climbing out") << QStringLiteral("../secret/a") << QStringLiteral("-");
+    QTest::newRow("climbing out and back") << QStringLiteral("Work/../../docs/Work") << QStringLiteral("-");
+    QTest::newRow("absolute with ..") << QStringLiteral("<home>/../docs/Work") << QStringLiteral("-");
+    QTest::newRow("through a link out") << QStringLiteral("Out/a") << QStringLiteral("-");
+    QTest::newRow("a link out itself") << QStringLiteral("Out") << QStringLiteral("-");
+    QTest::newRow("a dangling link") << QStringLiteral("Dangling") << QStringLiteral("-");
+    QTest::newRow("the home itself") << QStringLiteral(".") << QStringLiteral("-");
+    QTest::newRow("the home, absolute") << QStringLiteral("<home>") << QStringLiteral("-");
+    QTest::newRow("a NUL") << QStringLiteral("Work/a") + QChar(0) + QStringLiteral("b") << QStringLiteral("-");
+}
+
+void TestPathResolver::homePath()
+{
+    QFETCH(QString, recorded);
+    QFETCH(QString, expected);
+    recorded.replace(QLatin1String("<home>"), m_docs).replace(QLatin1String("<root>"), m_dir->path());
+    QString native = QStringLiteral("untouched");
+    const bool resolved = resolveHomePath(m_docs, recorded, &native);
+    QCOMPARE(resolved, expected != QLatin1String("-"));
+    if (resolved) {
+        QCOMPARE(native, expected.isEmpty() ? QString() : m_docs + QLatin1Char('/') + expected);
+    } else {
+        QCOMPARE(native, QStringLiteral("untouched"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPathResolver)

@@ -23,19 +23,7 @@ QByteArray record(OperationLog::Record::Type type,
                   const QString& other = {},
                   const QByteArray& written = {})
 {
-    OperationLog::Record r;
-    r.type = type;
-    r.operation = operation;
-    r.kind = OperationLog::Kind::Update;
-    r.step = step;
-    r.action = action;
-    r.path = path;
-    r.other = other;
-    if (!written.isEmpty()) {
-        r.size = written.size();
-        r.crc = OperationLog::crc32(written);
-    }
-    return OperationLog::encode(r);
+    return OperationLogFixture::record(type, operation, OperationLog::Kind::Update, step, action, path, other, written);
 }
 
 using Type = OperationLog::Record::Type;

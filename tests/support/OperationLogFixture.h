@@ -6,6 +6,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/storage/NoteStore.h"
+#include "core/storage/OperationLog.h"
 #include "support/SwitchableFileOps.h"
 
 #include <QDir>
@@ -23,8 +24,9 @@ struct OperationLogFixture
     QTemporaryDir dir;
     // The system's; a test fails the disk by plugging FaultyFileOps in.
     SwitchableFileOps files;
-    QString docs = dir.filePath(QStringLiteral("Documents"));
     QString home = dir.filePath(QStringLiteral("Home"));
+    // Inside the home, as the application keeps it: the log acts only there.
+    QString docs = QDir(home).filePath(QStringLiteral("Quillmar Documents"));
 
     OperationLogFixture()
     {
@@ -46,6 +48,32 @@ struct OperationLogFixture
         item.SearchString = QStringLiteral("[%1]%2").arg(body.size()).arg(body);
         item.eMethod = QStringLiteral("1");
         return item;
+    }
+
+    // One record of a log as a run writes it; written: the bytes a Write
+    // step's size and checksum describe.
+    static QByteArray record(OperationLog::Record::Type type,
+                             const QString& operation,
+                             OperationLog::Kind kind = OperationLog::Kind::Update,
+                             int step = -1,
+                             OperationLog::Action action = OperationLog::Action::Guard,
+                             const QString& path = {},
+                             const QString& other = {},
+                             const QByteArray& written = {})
+    {
+        OperationLog::Record r;
+        r.type = type;
+        r.operation = operation;
+        r.kind = kind;
+        r.step = step;
+        r.action = action;
+        r.path = path;
+        r.other = other;
+        if (!written.isEmpty()) {
+            r.size = written.size();
+            r.crc = OperationLog::crc32(written);
+        }
+        return OperationLog::encode(r);
     }
 
     static QByteArray bytesOf(const NoteItem& item)

@@ -147,3 +147,35 @@ bool isValidFolderName(const QString& name, QString* why)
     }
     return false;
 }
+
+bool liesWithin(const QString& folderPath, const QString& path)
+{
+    if (folderPath.isEmpty() || path.isEmpty()) {
+        return false;
+    }
+    const QString folder = canonicalOrNearest(QDir::cleanPath(folderPath));
+    const QString resolved = canonicalOrNearest(QDir::cleanPath(path));
+    return !folder.isEmpty() && !resolved.isEmpty() && isInside(folder, resolved);
+}
+
+bool resolveHomePath(const QString& homePath, const QString& recorded, QString* nativePath)
+{
+    if (recorded.isEmpty()) {
+        nativePath->clear();
+        return true;
+    }
+    if (homePath.isEmpty() || recorded.contains(QChar(0))
+        || recorded.split(QLatin1Char('/')).contains(QLatin1String(".."))) {
+        return false;
+    }
+    const QString path = QDir::isAbsolutePath(recorded) ? QDir::cleanPath(recorded)
+                                                        : QDir::cleanPath(homePath + QLatin1Char('/') + recorded);
+    // The home itself is no step's to act on: its removal would take everything.
+    const QString home = canonicalOrNearest(QDir::cleanPath(homePath));
+    const QString resolved = canonicalOrNearest(path);
+    if (home.isEmpty() || resolved.isEmpty() || resolved == home || !isInside(home, resolved)) {
+        return false;
+    }
+    *nativePath = path;
+    return true;
+}

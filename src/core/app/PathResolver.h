@@ -19,3 +19,15 @@ bool isStoredPathInside(const QString& storedPath, QString* error = nullptr);
 // name is never rewritten: an empty name, "." and "..", a leading ".", "/",
 // ":" (the stored-path separator) and NUL are refused, with the reason in why.
 bool isValidFolderName(const QString& name, QString* why = nullptr);
+
+// Whether path lies in the folder at folderPath (or is that folder), both
+// resolved through every symbolic link; the parts of path that do not exist
+// yet are taken as they stand. A dangling link lies nowhere.
+bool liesWithin(const QString& folderPath, const QString& path);
+
+// A path that a file of the notes home records about the home (the operation
+// log's), relative to the home with "/" between its parts. Refused: a path
+// with a ".." part or a NUL, an absolute path outside the home, a path that a
+// symbolic link takes out of it, and the home itself. An absolute path inside the home, as
+// earlier versions recorded it, is taken as it stands. Empty gives empty.
+bool resolveHomePath(const QString& homePath, const QString& recorded, QString* nativePath);

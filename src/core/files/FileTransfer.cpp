@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,6 +234,25 @@ bool FileTransfer::sameContent(const QString& a, const QString& b)
     const QByteArray digestA = digestOf(a, &okA);
     const QByteArray digestB = digestOf(b, &okB);
     return okA && okB && digestA == digestB;
+}
+
+qint64 FileTransfer::footprint(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        return linkText(path).size();
+    }
+    if (!info.exists()) {
+        return -1;
+    }
+    if (!info.isDir()) {
+        return info.size();
+    }
+    qint64 total = 0;
+    for (const QString& name : QDir(path).entryList(s_everyItem, QDir::Name)) {
+        total += std::max<qint64>(0, footprint(QDir(path).filePath(name)));
+    }
+    return total;
 }
 
 bool FileTransfer::isValidName(const QString& name)

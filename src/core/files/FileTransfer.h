@@ -44,6 +44,10 @@ public:
 
     // Whether the file, link or folder at b holds what the one at a holds.
     static bool sameContent(const QString& a, const QString& b);
+    // The bytes an item holds as sameContent compares it: a file's size, a
+    // link's text, the sum of everything in a folder; -1 when nothing is
+    // there. Read from the folder entries alone, without opening a file.
+    static qint64 footprint(const QString& path);
 
     // A single path component that the file system can take.
     static bool isValidName(const QString& name);

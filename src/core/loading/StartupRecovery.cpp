@@ -1,7 +1,10 @@
 #include "core/loading/StartupRecovery.h"
 
 #include "core/app/FilePaths.h"
+#include "core/app/PathResolver.h"
 #include "core/indexfile/IndexEntryEdits.h"
+#include "core/indexfile/IndexFileReader.h"
+#include "core/storage/AtomicFile.h"
 #include "core/storage/InPlaceIndexWrite.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/files/FileOps.h"
@@ -103,14 +106,94 @@ bool StartupRecovery::removeEntry(const QString& path)
 bool StartupRecovery::removeUnmarkedCopy(const OperationLog::Step& step)
 {
     const QFileInfo copy(step.path);
-    if (step.other.isEmpty() || (!copy.exists() && !copy.isSymLink())) {
+    if (!copy.exists() && !copy.isSymLink()) {
         return true;
     }
-    if (QDir::cleanPath(step.path) == QDir::cleanPath(step.other)
-        || !FileTransfer::sameContent(step.other, step.path)) {
+    if (step.other.isEmpty()) {
+        // A source outside the notes home is never opened: the copy is known
+        // by the size its intent recorded, in the attachments folder it named.
+        if (step.size < 0 || FileTransfer::footprint(step.path) != step.size
+            || copy.dir().dirName() != QLatin1String("Attachments")) {
+            return true;
+        }
+    } else if (QDir::cleanPath(step.path) == QDir::cleanPath(step.other)
+               || !FileTransfer::sameContent(step.other, step.path)) {
         return true;
     }
     return removeEntry(step.path);
+}
+
+bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* refused) const
+{
+    const QString home = m_store.homePath();
+    if (!FileTransfer::isValidName(operation.name)) {
+        *refused = operation.name;
+        return false;
+    }
+    // Its copies go with it: their folders must be the recovery folder's own.
+    for (const QString& kindFolder : { m_store.recovery().noteFolder(), m_store.recovery().indexFolder() }) {
+        const QString folder = QDir(kindFolder).filePath(operation.name);
+        const QFileInfo info(folder);
+        if ((info.exists() || info.isSymLink()) && !liesWithin(kindFolder, folder)) {
+            *refused = folder;
+            return false;
+        }
+    }
+    const auto place = [&](QString& recorded) {
+        QString native;
+        if (!resolveHomePath(home, recorded, &native)) {
+            *refused = recorded;
+            return false;
+        }
+        recorded = native;
+        return true;
+    };
+    for (OperationLog::Step& step : operation.steps) {
+        if (!place(step.path) || !place(step.result)) {
+            return false;
+        }
+        if (step.action == Action::AttachCopy || step.action == Action::AttachCopyTo) {
+            // An attachment's source may lie anywhere; only one in the home is read.
+            QString native;
+            step.other = resolveHomePath(home, step.other, &native) ? native : QString();
+        } else if (!place(step.other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString StartupRecovery::leftAloneMessage(const OperationLog::Operation& operation, const QString& refused) const
+{
+    RecoveryCopies& copies = m_store.recovery();
+    const QString kindFolder = operation.kind == Kind::RebuildWrite ? copies.indexFolder() : copies.noteFolder();
+    const QString folder
+        = FileTransfer::isValidName(operation.name) ? QDir(kindFolder).filePath(operation.name) : kindFolder;
+    return tr("The interrupted operation \"%1\" was left as it is: its record names \"%2\", which is no place "
+              "inside the notes folder \"%3\". Its recovery copies, if it made any, are in \"%4\"; the operation "
+              "log \"%5\" keeps its record.")
+        .arg(operation.name,
+             refused,
+             QDir::toNativeSeparators(QDir::cleanPath(m_store.homePath())),
+             QDir::toNativeSeparators(folder),
+             QDir::toNativeSeparators(m_store.operationLog().filePath()));
+}
+
+void StartupRecovery::removeLeftoversOf(const OperationLog::Operation& operation)
+{
+    QSet<QString> folders;
+    for (const OperationLog::Step& step : operation.steps) {
+        for (const QString* path : { &step.path, &step.other, &step.result }) {
+            if (!path->isEmpty()) {
+                folders.insert(QFileInfo(*path).absolutePath());
+            }
+        }
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        if (liesWithin(m_store.homePath(), folder)) {
+            removeWriteLeftovers(m_store.fileOps(), folder);
+        }
+    }
 }
 
 StartupRecovery::Result StartupRecovery::run()
@@ -119,7 +202,11 @@ StartupRecovery::Result StartupRecovery::run()
     // An in-place update of the index file that a crash cut short is
     // written whole first: everything below reads the file.
     QString unfinished;
-    if (!InPlaceIndexWrite::finishInterrupted(m_store.fileOps(), m_store.indexFilePath(), &unfinished)) {
+    const auto readsAsIndex = [](const QByteArray& bytes) {
+        IndexFileReader::Contents contents;
+        return IndexFileReader::read(bytes, &contents, nullptr);
+    };
+    if (!InPlaceIndexWrite::finishInterrupted(m_store.fileOps(), m_store.indexFilePath(), &unfinished, readsAsIndex)) {
         result.problems.append(unfinished);
     }
     const QString logPath = m_store.operationLog().filePath();
@@ -127,10 +214,27 @@ StartupRecovery::Result StartupRecovery::run()
         return result;
     }
     const QString indexPath = QDir::cleanPath(m_store.indexFilePath());
-    const QList<OperationLog::Operation> operations = OperationLog::readFile(logPath);
+    bool damaged = false;
+    QList<OperationLog::Operation> operations = OperationLog::readFile(logPath, &damaged);
+    if (damaged) {
+        result.problems.append(tr("The operation log \"%1\" is damaged: a record names a step it cannot have. What "
+                                  "came before it was settled; the rest was ignored.")
+                                   .arg(QDir::toNativeSeparators(logPath)));
+    }
     QStringList touched;
     QSet<QString> keep; // operations whose copies are still needed
     QSet<QString> taken;
+    // Operations whose records name a place outside the notes home: nothing
+    // of theirs is touched, and the log keeps them.
+    QSet<QString> leftAlone;
+    for (OperationLog::Operation& operation : operations) {
+        QString refused;
+        if (!operation.finished && !placeInHome(operation, &refused)) {
+            leftAlone.insert(operation.name);
+            keep.insert(operation.name);
+            result.problems.append(leftAloneMessage(operation, refused));
+        }
+    }
 
     // Saves whose index write was still pending can follow one another on
     // the same note (a second update removes the file the first one wrote),
@@ -140,6 +244,9 @@ StartupRecovery::Result StartupRecovery::run()
         const OperationLog::Operation& operation = *each;
         if (operation.finished) {
             ++result.finishedBefore;
+            continue;
+        }
+        if (leftAlone.contains(operation.name)) {
             continue;
         }
         for (const OperationLog::Step& step : operation.steps) {
@@ -202,6 +309,13 @@ StartupRecovery::Result StartupRecovery::run()
         }
     }
 
+    // What a write that the crash cut short left beside its file.
+    for (const OperationLog::Operation& operation : std::as_const(operations)) {
+        if (!operation.finished && !leftAlone.contains(operation.name)) {
+            removeLeftoversOf(operation);
+        }
+    }
+
     if (!syncIndex(touched, result)) {
         // The index file could not take the notes in (a full disk): the log
         // and the copies stay, and the next start tries again.
@@ -212,6 +326,11 @@ StartupRecovery::Result StartupRecovery::run()
         if (!keep.contains(operation.name)) {
             m_store.recovery().discard(operation.name, nullptr);
         }
+    }
+    if (!leftAlone.isEmpty()) {
+        // What was settled goes from the log; what was left alone stays in it.
+        m_store.operationLog().keepOnly(leftAlone, nullptr);
+        return result;
     }
     // Every operation is settled: the log starts afresh.
     m_store.operationLog().startAfresh();

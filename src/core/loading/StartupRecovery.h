@@ -13,7 +13,11 @@ class NoteStore;
 // an operation whose new note files are all complete (written in full and
 // readable as notes) and whose attachment copies are all made is rolled
 // forward (what it left behind is removed); any other is rolled back from its
-// recovery copies. The index file's entries for the notes those operations
+// recovery copies. Every path a record names is resolved inside the notes
+// home first: an operation whose records lead anywhere else is not acted on
+// at all, and stays in the log, with a message naming it and its copies.
+// Temporaries of writes the crash cut short go from the folders the settled
+// operations name. The index file's entries for the notes those operations
 // touched are then made to match the files. Recovery copies of every logged
 // operation go; copies no record explains stay for the recovery offer. When
 // the index file cannot be written (a full disk), the log and the copies stay
@@ -42,6 +46,14 @@ private:
     // Removes a file or a folder with what it holds; nothing there is fine.
     bool removeEntry(const QString& path);
     bool removeUnmarkedCopy(const OperationLog::Step& step);
+    // Resolves every path of the operation's steps inside the notes home;
+    // false, with the first path that cannot be used there, when any leads
+    // outside it. A source of an attachment copy outside the home is no
+    // reason: it is left empty, and never read.
+    bool placeInHome(OperationLog::Operation& operation, QString* refused) const;
+    QString leftAloneMessage(const OperationLog::Operation& operation, const QString& refused) const;
+    // Removes the temporaries of writes in the folders the operation names.
+    void removeLeftoversOf(const OperationLog::Operation& operation);
 
     NoteStore& m_store;
 };

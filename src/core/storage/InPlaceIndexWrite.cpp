@@ -241,7 +241,10 @@ bool InPlaceIndexWrite::write(
     return true;
 }
 
-bool InPlaceIndexWrite::finishInterrupted(FileOps& ops, const QString& indexPath, QString* error)
+bool InPlaceIndexWrite::finishInterrupted(FileOps& ops,
+                                          const QString& indexPath,
+                                          QString* error,
+                                          const std::function<bool(const QByteArray&)>& readsAsIndex)
 {
     const QString path = recordPath(indexPath);
     if (!QFileInfo::exists(path)) {
@@ -255,9 +258,20 @@ bool InPlaceIndexWrite::finishInterrupted(FileOps& ops, const QString& indexPath
     // Interrupted, the file's length is somewhere between the two.
     const qint64 oldSize = record.patch.oldSize;
     const qint64 newSize = record.patch.newSize();
-    const bool forThisFile = read && identityOf(indexPath, &identity) && identity.device == record.device
-        && identity.inode == record.inode && identity.size >= std::min(oldSize, newSize)
+    const bool fits = read && identityOf(indexPath, &identity) && identity.size >= std::min(oldSize, newSize)
         && identity.size <= std::max(oldSize, newSize);
+    bool forThisFile = fits && identity.device == record.device && identity.inode == record.inode;
+    if (fits && !forThisFile && readsAsIndex) {
+        // Another file of the same shape: the home was copied or moved since.
+        // The patch is its own only when the file is damaged as it stands
+        // and sound once patched; a sound file stays as it is.
+        QFile index(indexPath);
+        QByteArray bytes = index.open(QIODevice::ReadOnly) ? index.readAll() : QByteArray();
+        if (bytes.size() == identity.size && !readsAsIndex(bytes)) {
+            record.patch.applyTo(bytes);
+            forThisFile = readsAsIndex(bytes);
+        }
+    }
     if (forThisFile) {
         if (const int failure = applyPatch(ops, indexPath, record.patch, true); failure != 0) {
             if (error) {

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 class FileOps;
 
 // Changes the index file in place (IndexFilePatch), crash-safely: a redo
@@ -44,8 +46,13 @@ public:
 
     // At start-up, before the index file is read: writes again the patch a
     // stopped update left. True when none was left, or it was finished, or
-    // it was for another file.
-    static bool finishInterrupted(FileOps& ops, const QString& indexPath, QString* error);
+    // it was for another file. A file the record does not know (a home
+    // copied or moved since) takes the patch when readsAsIndex, given, finds
+    // it damaged as it is and sound with the patch.
+    static bool finishInterrupted(FileOps& ops,
+                                  const QString& indexPath,
+                                  QString* error,
+                                  const std::function<bool(const QByteArray&)>& readsAsIndex = {});
 
     // Before the index file is replaced whole: a record left of an earlier
     // update must not be applied to the new file.

@@ -451,7 +451,10 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     // done mark lets the next start find it and take it away.
     GuardedOperation operation(*this);
     const QString destination = QDir(folder).filePath(FileMover::freeNameIn(folder, name));
-    const int copyStep = operation.intend(OperationLog::Action::AttachCopyTo, destination, sourcePath, &why);
+    // The next start never opens a source outside the notes home: the size
+    // recorded here is what tells it that a copy found is the source's.
+    const int copyStep = operation.intend(
+        OperationLog::Action::AttachCopyTo, destination, sourcePath, &why, FileTransfer::footprint(sourcePath));
     if (copyStep < 0) {
         operation.commit();
         return FileResult::failed(Messages::tr("Error: %1").arg(why));
@@ -460,8 +463,12 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     const QString copy = result.ok ? QDir(folder).filePath(result.name) : QString();
     operation.stepDone(copyStep, copy);
     if (result.ok && move) {
-        const int removeStep = operation.intend(OperationLog::Action::Remove, sourcePath, QString(), &why);
-        if (removeStep < 0) {
+        // A start after a crash acts only inside the notes home: a source
+        // outside it is not put on record, and stays should the move not end.
+        const bool recorded = liesWithin(m_homePath, sourcePath);
+        const int removeStep
+            = recorded ? operation.intend(OperationLog::Action::Remove, sourcePath, QString(), &why) : -1;
+        if (recorded && removeStep < 0) {
             FileTransfer(m_ops).removeEntry(copy);
             operation.commit();
             return FileResult::failed(Messages::tr("Error: %1").arg(why));

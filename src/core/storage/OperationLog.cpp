@@ -83,9 +83,10 @@ QByteArray OperationLog::encode(const Record& record)
     return bytes + payload;
 }
 
-QList<OperationLog::Record> OperationLog::decode(const QByteArray& bytes, qsizetype* validBytes)
+QList<OperationLog::Record> OperationLog::decode(const QByteArray& bytes, qsizetype* validBytes, bool* damaged)
 {
     QList<Record> records;
+    QList<qsizetype> ends; // where each record ends
     qsizetype at = 0;
     while (bytes.size() - at >= kHeaderBytes) {
         const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
@@ -113,6 +114,23 @@ QList<OperationLog::Record> OperationLog::decode(const QByteArray& bytes, qsizet
         record.action = Action(action);
         records.append(record);
         at += kHeaderBytes + length;
+        ends.append(at);
+    }
+    // Steps are numbered in the order they were written, so no number can
+    // pass the count of records: a step beyond it is damage, and the log
+    // ends before it as at a record that fails its checksum.
+    if (damaged) {
+        *damaged = false;
+    }
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records.at(i).type == Record::Type::Step && records.at(i).step >= records.size()) {
+            at = i == 0 ? 0 : ends.at(i - 1);
+            records.resize(i);
+            if (damaged) {
+                *damaged = true;
+            }
+            break;
+        }
     }
     if (validBytes) {
         *validBytes = at;
@@ -148,7 +166,11 @@ QList<OperationLog::Operation> OperationLog::operations(const QList<Record>& rec
             step.other = record.other;
             step.size = record.size;
             step.crc = record.crc;
-            // Steps are numbered in the order they were written.
+            // Steps are numbered in the order they were written; a number
+            // beyond every record is damage (decode ends the log before it).
+            if (record.step >= records.size()) {
+                break;
+            }
             while (operation.steps.size() < record.step) {
                 operation.steps.append(Step {});
             }
@@ -173,13 +195,50 @@ QList<OperationLog::Operation> OperationLog::operations(const QList<Record>& rec
     return operations;
 }
 
-QList<OperationLog::Operation> OperationLog::readFile(const QString& path)
+QList<OperationLog::Operation> OperationLog::readFile(const QString& path, bool* damaged)
 {
+    if (damaged) {
+        *damaged = false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return operations(decode(file.readAll()));
+    return operations(decode(file.readAll(), nullptr, damaged));
+}
+
+QString OperationLog::recordedForm(const QString& nativePath) const
+{
+    if (nativePath.isEmpty()) {
+        return nativePath;
+    }
+    const QString path = QDir::cleanPath(nativePath);
+    const QString home = QDir::cleanPath(m_homePath);
+    // Relative: a home moved or copied after a crash settles its own files.
+    if (!home.isEmpty() && path.startsWith(home + QLatin1Char('/'))) {
+        return path.mid(home.size() + 1);
+    }
+    return path;
+}
+
+bool OperationLog::keepOnly(const QSet<QString>& operations, QString* error)
+{
+    if (!m_unfinished.isEmpty()) {
+        return false;
+    }
+    closeFile();
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QByteArray kept;
+    for (const Record& record : decode(file.readAll())) {
+        if (operations.contains(record.operation)) {
+            kept += encode(record);
+        }
+    }
+    file.close();
+    return writeAtomically(m_ops, filePath(), kept, error);
 }
 
 bool OperationLog::begin(const QString& operation, Kind kind, QString* error)
@@ -213,8 +272,8 @@ int OperationLog::step(const QString& operation,
     record.operation = operation;
     record.step = m_nextStep.value(operation, 0);
     record.action = action;
-    record.path = path;
-    record.other = other;
+    record.path = recordedForm(path);
+    record.other = recordedForm(other);
     record.size = size;
     record.crc = crc;
     if (!append(record, error, sync)) {
@@ -233,7 +292,7 @@ bool OperationLog::done(const QString& operation, int step, const QString& resul
     record.type = Record::Type::Done;
     record.operation = operation;
     record.step = step;
-    record.path = result;
+    record.path = recordedForm(result);
     return append(record, error, sync);
 }
 

@@ -19,7 +19,10 @@ class FileOps;
 //   [payload length: 4 bytes, big-endian][CRC-32 of the payload: 4 bytes][payload]
 // the payload a QDataStream (Qt 6.0) of the record's fields. Reading stops at
 // the first record that is short or fails its checksum: a torn last record is
-// ignored, and so is anything after it.
+// ignored, and so is anything after it. Paths inside the notes home are
+// recorded relative to it ("/" between their parts), so that the log of a
+// home moved or copied elsewhere names that home's files; the reader of a
+// log resolves them (resolveHomePath) and trusts none of them as it stands.
 class OperationLog
 {
 public:
@@ -64,8 +67,8 @@ public:
         Kind kind = Kind::Housekeeping; // Begin
         qint32 step = -1; // Step, Done
         Action action = Action::Guard; // Step
-        QString path; // Step; Done: the result
-        QString other; // Step
+        QString path; // Step; Done: the result (recorded form)
+        QString other; // Step (recorded form)
         qint64 size = -1; // Step (Write)
         quint32 crc = 0; // Step (Write)
     };
@@ -142,14 +145,24 @@ public:
     // file goes, and the removal is synced. Refused (false) while an
     // operation of this run is unfinished.
     bool startAfresh();
+    // Start-up recovery settled every operation but these, which it could
+    // not act on: the file keeps only their records, for a later start.
+    // Refused (false) while an operation of this run is unfinished.
+    bool keepOnly(const QSet<QString>& operations, QString* error);
     bool isRunning(const QString& operation) const { return m_unfinished.contains(operation); }
+
+    // How a native path goes into a record: relative to the notes home when
+    // it lies in it, otherwise (an attachment's source) as it stands.
+    QString recordedForm(const QString& nativePath) const;
 
     static QByteArray encode(const Record& record);
     // The sound records at the start of bytes; validBytes gets their length.
-    static QList<Record> decode(const QByteArray& bytes, qsizetype* validBytes = nullptr);
+    // damaged: the records stopped at a step numbered beyond them all, which
+    // no writer makes (a sound log cut short by a crash does not say so).
+    static QList<Record> decode(const QByteArray& bytes, qsizetype* validBytes = nullptr, bool* damaged = nullptr);
     static QList<Operation> operations(const QList<Record>& records);
     // The operations recorded in the log file at path (none when it is missing).
-    static QList<Operation> readFile(const QString& path);
+    static QList<Operation> readFile(const QString& path, bool* damaged = nullptr);
 
     static quint32 crc32(const QByteArray& bytes);
 

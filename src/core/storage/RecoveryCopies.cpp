@@ -1,5 +1,7 @@
 #include "core/storage/RecoveryCopies.h"
 
+#include "core/app/PathResolver.h"
+#include "core/files/FileTransfer.h"
 #include "core/storage/TempFolder.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/OperationLog.h"
@@ -178,9 +180,17 @@ bool RecoveryCopies::discard(const QString& operation, QString* error)
     if (operation.isEmpty()) {
         return true;
     }
+    // The name may come from a log in the notes home: it must name a folder
+    // of its own in the recovery folder, and one no link takes elsewhere.
+    if (!FileTransfer::isValidName(operation)) {
+        return true;
+    }
     bool ok = true;
     for (const Kind kind : { Kind::Note, Kind::Index }) {
         const QString folder = QDir(folderFor(kind)).filePath(operation);
+        if (!liesWithin(folderFor(kind), folder) || liesWithin(folder, folderFor(kind))) {
+            continue;
+        }
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo& file : files) {
             if (m_ops.remove(file.filePath()) != 0) {
@@ -209,9 +219,12 @@ QList<RecoveryCopies::Copy> RecoveryCopies::leftCopies(Kind kind) const
     if (!folder.exists()) {
         return copies;
     }
-    const auto add = [&copies](const QDir& dir) {
+    // A copy that a link takes out of the notes home is none of its own.
+    const auto add = [&copies, this](const QDir& dir) {
         for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-            copies.append({ file.filePath(), file.fileName() });
+            if (liesWithin(m_homePath, file.filePath())) {
+                copies.append({ file.filePath(), file.fileName() });
+            }
         }
     };
     add(folder);
