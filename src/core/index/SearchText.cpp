@@ -43,15 +43,20 @@ void SearchText::assign(QStringView text)
     m_cased.clear();
     m_written.clear();
     // Gathered per thread and copied at their size, as the folded text is.
-    // A change takes at most eight bytes (a number of five, a letter of three)
-    // and at least one unit.
+    // Changes past two bytes a unit are not kept (the written text is), and
+    // one change takes at most eight bytes (a number of five, a letter of
+    // three): that is all the room they need.
     thread_local QByteArray room;
-    room.resize(text.size() * 8);
+    room.resize(text.size() * 2 + 8);
     char* const first = room.data();
+    const char* const limit = first + text.size() * 2;
     char* out = first;
     qint32 at = 0;
     qint32 next = 0; // the code point after the last change
     const auto change = [&](char32_t written, char32_t folded) {
+        if (out > limit) {
+            return; // the written text is kept
+        }
         const bool spelled = capitalOf(folded) != written;
         out = putNumber(out, quint32(at - next) * 2 + (spelled ? 1 : 0));
         if (spelled) {
