@@ -10,6 +10,7 @@
 //   bench_index <home folder> [--no-references] [--only=load|query|rebuild|save]
 // (--only times one step, for a profiler; it still loads the index first.)
 #include "BenchCorpus.h"
+#include "BenchIndexMemory.h"
 #include "SilentDialogs.h"
 #include "core/files/FileOps.h"
 #include "core/app/DialogSeam.h"
@@ -260,6 +261,10 @@ public:
         const qint64 held = rssKiB() - before;
         m_heapHeld = qint64(heapInUse()) - qint64(heapBefore);
         check(m_index->GetCount() + 1 == notes, QStringLiteral("loaded %1 notes").arg(m_index->GetCount() + 1));
+        {
+            QTextStream parts(&m_memoryParts);
+            BenchIndexMemory::report(parts, *m_index, m_heapHeld, m_indexBytes);
+        }
         const double catMs = toolMs(m_references, QStringLiteral("cat"), { m_indexPath });
         const double xmllintMs = toolMs(m_references,
                                         QStringLiteral("xmllint"),
@@ -498,6 +503,9 @@ public:
         for (const QString& line : m_rows) {
             out << line << '\n';
         }
+        if (!m_memoryParts.isEmpty()) {
+            out << '\n' << m_memoryParts;
+        }
     }
 
     bool failed() const { return m_failed || !m_dialogs.notices.isEmpty(); }
@@ -517,6 +525,7 @@ private:
     SilentDialogs m_dialogs;
     PhaseView m_view;
     QStringList m_rows;
+    QString m_memoryParts; // where the loaded index's memory goes, a table
     bool m_failed = false;
 };
 

@@ -14,7 +14,9 @@ namespace {
 struct Keyed
 {
     quint64 number; // the digits of keyOf's key as one number, or the folded text's head
-    QString folded; // the whole text case-folded, for "To-Do Text Only"
+    quint64 next; // the folded text's next four units
+    quint32 from; // where the whole folded text starts in the packed texts
+    quint32 length;
     int position;
 };
 
@@ -42,15 +44,45 @@ quint64 numericKey(ToDoSortOrder order, const dObject& entry, quint64 due)
     return 0;
 }
 
-// The first four UTF-16 units as one number, so that most texts compare
+// Four UTF-16 units from at as one number, so that most texts compare
 // without reaching their characters; a shorter text comes first as it would.
-quint64 headOf(const QString& text)
+quint64 headOf(QStringView text, qsizetype at)
 {
     quint64 head = 0;
-    for (qsizetype i = 0; i < 4; ++i) {
+    for (qsizetype i = at; i < at + 4; ++i) {
         head = (head << 16) | (i < text.size() ? text.at(i).unicode() : 0);
     }
     return head;
+}
+
+// Appends text case-folded, as QString::toCaseFolded folds it: plain ASCII
+// is folded here without a string of its own, anything else by Qt.
+void appendFolded(QString& packed, const QString& text)
+{
+    const qsizetype at = packed.size();
+    packed.resize(at + text.size());
+    char16_t* out = reinterpret_cast<char16_t*>(packed.data()) + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) {
+            packed.resize(at);
+            packed.append(text.toCaseFolded());
+            return;
+        }
+        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+}
+
+// How many rows ahead the reading of entries is asked for.
+constexpr qsizetype kAhead = 8;
+
+void prefetch(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
 }
 
 } // namespace
@@ -75,6 +107,7 @@ void ToDoViewSort::sort(QList<hdObject>& groups, ToDoSortOrder order)
     const bool ascending = ToDoSortOrders::direction(order) == Qt::AscendingOrder;
     const bool byText = order == ToDoSortOrder::TextOnly;
     std::vector<Keyed> keyed;
+    QString packed;
     for (hdObject& group : groups) {
         const qsizetype count = group.dItems.size();
         if (count < 2) {
@@ -84,14 +117,31 @@ void ToDoViewSort::sort(QList<hdObject>& groups, ToDoSortOrder order)
         const quint64 due = dueDigits(group.dueKey).toULongLong();
         keyed.clear();
         keyed.reserve(count);
+        packed.resize(0);
         for (qsizetype i = 0; i < count; ++i) {
+            // The rows' entries lie scattered over the heap, and reading them
+            // is most of a re-sort: the entries a few rows on, and the texts
+            // of the nearer ones, are asked for while this one is read.
+            if (i + 2 * kAhead < count) {
+                prefetch(group.dItems.at(i + 2 * kAhead).get());
+            }
+            if (i + kAhead < count) {
+                const dObject& ahead = *group.dItems.at(i + kAhead);
+                prefetch(byText ? static_cast<const void*>(ahead.toDoDisplayName.constData())
+                                : static_cast<const void*>(ahead.toDoPriority.constData()));
+            }
             const dObject& entry = *group.dItems.at(i);
             if (byText) {
-                QString folded = entry.toDoDisplayName.toCaseFolded();
-                const quint64 head = headOf(folded);
-                keyed.push_back({ head, std::move(folded), int(i) });
+                // The group's folded texts side by side in one string: a
+                // comparison past the heads reads neighbouring memory, not
+                // one allocation per row.
+                const qsizetype from = packed.size();
+                appendFolded(packed, entry.toDoDisplayName);
+                const QStringView folded = QStringView(packed).sliced(from);
+                keyed.push_back(
+                    { headOf(folded, 0), headOf(folded, 4), quint32(from), quint32(folded.size()), int(i) });
             } else {
-                keyed.push_back({ numericKey(order, entry, due), QString(), int(i) });
+                keyed.push_back({ numericKey(order, entry, due), 0, 0, 0, int(i) });
             }
         }
         // Equal keys keep their order in either direction.
@@ -102,7 +152,12 @@ void ToDoViewSort::sort(QList<hdObject>& groups, ToDoSortOrder order)
                 return first.number < second.number;
             }
             if (byText) {
-                const int c = first.folded.compare(second.folded);
+                if (first.next != second.next) {
+                    return first.next < second.next;
+                }
+                const int c = QStringView(packed)
+                                  .sliced(first.from, first.length)
+                                  .compare(QStringView(packed).sliced(second.from, second.length));
                 if (c != 0) {
                     return c < 0;
                 }

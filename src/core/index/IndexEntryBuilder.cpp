@@ -13,6 +13,15 @@ namespace {
 
 constexpr int kVersionWithSealedAttachments = 152;
 
+// A copy in a block of its own, exactly as long as the text. The note
+// record's strings sit among its long search text, which goes once the entry
+// is built: an entry sharing them would keep those pages resident.
+QString own(const QString& text)
+{
+    // A literal's text (capacity 0) is no block of the record's.
+    return text.isEmpty() || text.capacity() == 0 ? text : QString(text.constData(), text.size());
+}
+
 QString flagText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -89,9 +98,9 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     entry->cName = note.Category;
     entry->tName = note.Title;
     entry->DisplayName = note.DisplayName;
-    entry->Keyword = note.Keyword;
+    entry->Keyword = own(note.Keyword);
     entry->Flag = note.Flag;
-    record->attNames = note.AttachmentNames;
+    record->attNames = own(note.AttachmentNames);
     record->attNames.replace(QLatin1Char(':'), QLatin1Char(' '));
 
     QString searchText = note.SearchString;
@@ -110,24 +119,33 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     }
 
     entry->ID = serial;
-    entry->Path = ApostropheMarker::plain(note.Path);
-    entry->CreationDateNum = note.CreationDateNum;
-    entry->ModDateNum = note.ModDateNum;
+    entry->Path = own(ApostropheMarker::plain(note.Path));
+    entry->CreationDateNum = own(note.CreationDateNum);
+    entry->ModDateNum = own(note.ModDateNum);
     entry->Encrypted = encrypted;
     entry->eState = encrypted;
-    entry->eMethod = note.eMethod;
+    entry->eMethod = own(note.eMethod);
     entry->Status = note.Status;
     entry->hasAttachments = !note.AttachmentNames.isEmpty();
 
     IndexToDoLists& toDos = *toDoLists;
     bool anyOpen = false;
+    if (!note.ToDos.isEmpty()) { // never into the shared empty lists
+        const qsizetype count = note.ToDos.size();
+        toDos.toDoStatuses.reserve(count);
+        toDos.toDoExternalUIDs.reserve(count);
+        toDos.ToDoLastModDates.reserve(count);
+        toDos.toDoPriorities.reserve(count);
+        toDos.toDoDueDates.reserve(count);
+        toDos.toDoStrings.reserve(count);
+    }
     for (const ToDoObject& toDo : note.ToDos) {
         toDos.toDoStatuses.append(toDo.status);
-        toDos.toDoExternalUIDs.append(toDo.iCalUID);
+        toDos.toDoExternalUIDs.append(own(toDo.iCalUID));
         toDos.ToDoLastModDates.append(toDo.lastModDate);
-        toDos.toDoPriorities.append(toDo.priority);
-        toDos.toDoDueDates.append(toDo.dueDate);
-        toDos.toDoStrings.append(toDo.todoText);
+        toDos.toDoPriorities.append(own(toDo.priority));
+        toDos.toDoDueDates.append(own(toDo.dueDate));
+        toDos.toDoStrings.append(own(toDo.todoText));
         anyOpen = anyOpen || !toDo.status;
     }
     if (!note.ToDos.isEmpty()) {
@@ -140,7 +158,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     record->Path = entry->Path;
     record->Encrypted = encrypted;
     record->eState = encrypted;
-    record->eMethod = note.eMethod;
+    record->eMethod = entry->eMethod;
     record->Flag = entry->Flag;
     record->toDoState = entry->toDoState;
     record->hasAttachments = entry->hasAttachments;
@@ -158,7 +176,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         sealed->DisplayName = entry->DisplayName;
         sealed->Keyword = entry->Keyword;
         sealed->toDoStrings = toDos.toDoStrings;
-        sealed->SearchString = record->SearchString;
+        sealed->SearchString = record->SearchString.toString();
 
         QString cName, tName, displayName, keyword, attNames, searchWords;
         QStringList toDoTexts;
@@ -199,7 +217,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         out->shown = true;
     }
 
-    entry->DisplayName = DisplayNameText::flattened(entry->DisplayName);
+    entry->DisplayName = own(DisplayNameText::flattened(entry->DisplayName));
     record->cName = entry->cName;
     record->tName = entry->tName;
     record->Keyword = entry->Keyword;

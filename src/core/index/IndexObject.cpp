@@ -500,7 +500,7 @@ SealedTexts textsOf(const dObject& entry, const ssObject& record)
              .toDoDisplayName = entry.toDoDisplayName,
              .Keyword = entry.Keyword,
              .toDoStrings = entry.toDoStrings(),
-             .SearchString = record.SearchString };
+             .SearchString = record.SearchString.toString() };
 }
 
 // Showing and hiding swap the same texts of an entry and its search record:
@@ -546,12 +546,17 @@ bool IndexObject::showHidden(QString* error)
         const auto sealed = std::make_shared<const SealedTexts>(textsOf(*entry, *record));
         SealedTexts plain;
         QString why;
-        bool ok = openField(*m_cipher, sealed->cName, &plain.cName, &why)
-            && openField(*m_cipher, sealed->tName, &plain.tName, &why)
-            && openField(*m_cipher, sealed->DisplayName, &plain.DisplayName, &why)
-            && openField(*m_cipher, sealed->toDoDisplayName, &plain.toDoDisplayName, &why)
-            && openField(*m_cipher, sealed->Keyword, &plain.Keyword, &why)
-            && openField(*m_cipher, sealed->SearchString, &plain.SearchString, &why);
+        bool ok = true;
+        for (auto [stored, open] : { std::pair { &sealed->cName, &plain.cName },
+                                     std::pair { &sealed->tName, &plain.tName },
+                                     std::pair { &sealed->DisplayName, &plain.DisplayName },
+                                     std::pair { &sealed->toDoDisplayName, &plain.toDoDisplayName },
+                                     std::pair { &sealed->Keyword, &plain.Keyword },
+                                     std::pair { &sealed->SearchString, &plain.SearchString } }) {
+            QString text;
+            ok = ok && openField(*m_cipher, *stored, &text, &why);
+            *open = text;
+        }
         for (qsizetype j = 0; ok && j < sealed->toDoStrings.size(); ++j) {
             QString text;
             ok = openField(*m_cipher, sealed->toDoStrings.at(j), &text, &why);

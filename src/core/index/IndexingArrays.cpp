@@ -41,28 +41,67 @@ int IndexingArrays::insertionPlace(const IndexKey& key) const
     return place;
 }
 
-QString IndexingArrays::foldedName(const QString& name)
+QString IndexingArrays::pooledName(QString& name)
 {
     auto it = m_foldedNames.constFind(name);
     if (it == m_foldedNames.cend()) {
         it = m_foldedNames.insert(name, name.toCaseFolded());
     }
+    // Equal text, one block for every entry of the name (and no hold on
+    // whatever block the entry was read into).
+    name = it.key();
     return it.value();
 }
 
-IndexKey IndexingArrays::storedKey(const dObject& entry)
+IndexKey IndexingArrays::storedKey(dObject& entry, ssObject& record)
 {
-    return IndexKey { entry.Status, foldedName(entry.cName), foldedName(entry.tName) };
+    IndexKey key { entry.Status, pooledName(entry.cName), pooledName(entry.tName) };
+    if (record.cName == entry.cName) {
+        record.cName = entry.cName;
+    }
+    if (record.tName == entry.tName) {
+        record.tName = entry.tName;
+    }
+    // The lists are the entry's own, or the shared empty ones (no loop).
+    if (IndexToDoLists* toDos = entry.toDos.get()) {
+        for (qsizetype i = 0; i < toDos->toDoPriorities.size(); ++i) {
+            m_toDoTexts.share(toDos->toDoPriorities[i]);
+        }
+        for (qsizetype i = 0; i < toDos->toDoDueDates.size(); ++i) {
+            m_toDoTexts.share(toDos->toDoDueDates[i]);
+        }
+    }
+    return key;
 }
+
+namespace {
+
+size_t pathHash(const QString& path)
+{
+    return qHash(path.toCaseFolded());
+}
+
+} // namespace
 
 void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
 {
-    m_byPath.insert(path.toCaseFolded(), entry.get());
+    m_byPath.insert(pathHash(path), entry.get());
+}
+
+template <typename Visit> void IndexingArrays::forEachWithPath(const QString& folded, Visit visit) const
+{
+    for (auto [it, end] = m_byPath.equal_range(qHash(folded)); it != end; ++it) {
+        const int position = positionOf(it.value());
+        // Another path of the same hash is passed by.
+        if (position >= 0 && m_paths.at(position).toCaseFolded() == folded) {
+            visit(position);
+        }
+    }
 }
 
 int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)
 {
-    const IndexKey key = storedKey(*entry);
+    const IndexKey key = storedKey(*entry, *record);
     const int place = insertionPlace(key);
     m_keys.insert(place, key);
     m_status.insert(place, entry->Status);
@@ -106,7 +145,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const auto& [entry, record] = items.at(i);
-        const IndexKey key = storedKey(*entry);
+        const IndexKey key = storedKey(*entry, *record);
         int& count = groupSize[key.status];
         const bool afterLone = count == 1 && highestStatus <= key.status && loneKey.value(key.status) == key;
         if (count++ == 0) {
@@ -144,10 +183,10 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         s.append(row.s);
     }
     // Folding many paths for the lookup is spread over the cores.
-    const auto foldPath = [](const Item& item) { return item.first->Path.toCaseFolded(); };
-    QStringList folded;
+    const auto foldPath = [](const Item& item) { return pathHash(item.first->Path); };
+    QList<size_t> folded;
     if (items.size() >= kParallelFold) {
-        folded = QtConcurrent::blockingMapped<QStringList>(items, foldPath);
+        folded = QtConcurrent::blockingMapped<QList<size_t>>(items, foldPath);
     } else {
         for (const Item& item : items) {
             folded.append(foldPath(item));
@@ -188,7 +227,7 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
 
 void IndexingArrays::removeAt(int position)
 {
-    m_byPath.remove(m_paths.at(position).toCaseFolded(), m_d.at(position).get());
+    m_byPath.remove(pathHash(m_paths.at(position)), m_d.at(position).get());
     m_keys.removeAt(position);
     m_status.removeAt(position);
     m_d.removeAt(position);
@@ -231,6 +270,7 @@ void IndexingArrays::clear()
     m_paths.clear();
     m_byPath.clear();
     m_foldedNames.clear();
+    m_toDoTexts.clear();
 }
 
 void IndexingArrays::sortByKey()
@@ -277,14 +317,19 @@ int IndexingArrays::positionOf(const dObject* entry) const
 int IndexingArrays::pathIndex(const QString& path) const
 {
     int best = -1;
-    const auto candidates = m_byPath.values(path.toCaseFolded());
-    for (const dObject* entry : candidates) {
-        const int position = positionOf(entry);
-        if (position >= 0 && (best < 0 || position < best)) {
+    forEachWithPath(path.toCaseFolded(), [&](int position) {
+        if (best < 0 || position < best) {
             best = position;
         }
-    }
+    });
     return best;
+}
+
+int IndexingArrays::pathCount(const QString& path) const
+{
+    int count = 0;
+    forEachWithPath(path.toCaseFolded(), [&](int) { ++count; });
+    return count;
 }
 
 namespace {

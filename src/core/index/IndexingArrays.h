@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/index/IndexKey.h"
+#include "core/index/TextPool.h"
 #include "core/index/dObject.h"
 #include "core/index/ssObject.h"
 
@@ -54,7 +55,7 @@ public:
     // First position holding the path (case ignored), -1 when none.
     int pathIndex(const QString& path) const;
     // How many shown entries hold the path (case ignored).
-    int pathCount(const QString& path) const { return int(m_byPath.count(path.toCaseFolded())); }
+    int pathCount(const QString& path) const;
     // Position of this very entry, -1 when it is not shown.
     int positionOf(const dObject* entry) const;
 
@@ -73,17 +74,25 @@ private:
                      const QList<ssObjectPtr>& s,
                      bool keepLookup = false);
     // The key of an entry to store, its folded names shared with every
-    // other entry of the same category or title.
-    IndexKey storedKey(const dObject& entry);
-    QString foldedName(const QString& name);
+    // other entry of the same category or title; the entry's and its
+    // record's names become the pool's instance of each, and so do its
+    // to-dos' priorities and due days.
+    IndexKey storedKey(dObject& entry, ssObject& record);
+    QString pooledName(QString& name);
     void hashInsert(const dObjectPtr& entry, const QString& path);
+    // The shown entries whose path, as placed, folds to folded.
+    template <typename Visit> void forEachWithPath(const QString& folded, Visit visit) const;
 
     QList<IndexKey> m_keys;
     QList<int> m_status;
     QList<dObjectPtr> m_d;
     QList<ssObjectPtr> m_s;
     QStringList m_paths;
-    QMultiHash<QString, const dObject*> m_byPath; // case-folded path
-    QHash<QString, QString> m_foldedNames; // name -> its case-folded form
+    // The hash of the case-folded path: a look-up compares the paths of the
+    // few entries under it, so no folded copy of every path is kept.
+    QMultiHash<size_t, const dObject*> m_byPath;
+    // Category and title names, each held once: name -> its case-folded form.
+    QHash<QString, QString> m_foldedNames;
+    TextPool m_toDoTexts; // the to-dos' priorities and due days
     qsizetype m_rowsMerged = 0;
 };

@@ -4,6 +4,38 @@
 
 #include <QDebug>
 
+namespace {
+
+char* putNumber(char* out, quint32 n)
+{
+    while (n >= 0x80) {
+        *out++ = char(0x80 | (n & 0x7F));
+        n >>= 7;
+    }
+    *out++ = char(n);
+    return out;
+}
+
+quint32 takeNumber(const uchar*& p)
+{
+    quint32 n = 0;
+    for (int shift = 0;; shift += 7) {
+        const uchar byte = *p++;
+        n |= quint32(byte & 0x7F) << shift;
+        if (byte < 0x80) {
+            return n;
+        }
+    }
+}
+
+// The written letter that needs no byte of its own: the folded one's capital.
+char32_t capitalOf(char32_t folded)
+{
+    return folded < 0x80 ? (folded >= 'a' && folded <= 'z' ? folded - 32 : folded) : QChar::toUpper(folded);
+}
+
+} // namespace
+
 void SearchText::assign(QStringView text)
 {
     m_folded = FoldedText::fold(text);
@@ -11,15 +43,33 @@ void SearchText::assign(QStringView text)
     m_cased.clear();
     m_written.clear();
     // Gathered per thread and copied at their size, as the folded text is.
-    thread_local QList<Cased> cased;
-    cased.resize(0);
+    // Changes past two bytes a unit are not kept (the written text is), and
+    // one change takes at most eight bytes (a number of five, a letter of
+    // three): that is all the room they need.
+    thread_local QByteArray room;
+    room.resize(text.size() * 2 + 8);
+    char* const first = room.data();
+    const char* const limit = first + text.size() * 2;
+    char* out = first;
     qint32 at = 0;
+    qint32 next = 0; // the code point after the last change
+    const auto change = [&](char32_t written, char32_t folded) {
+        if (out > limit) {
+            return; // the written text is kept
+        }
+        const bool spelled = capitalOf(folded) != written;
+        out = putNumber(out, quint32(at - next) * 2 + (spelled ? 1 : 0));
+        if (spelled) {
+            out = putNumber(out, written);
+        }
+        next = at + 1;
+    };
     for (qsizetype i = 0; i < text.size(); ++at) {
         char32_t c = text[i].unicode();
         ++i;
         if (c < 0x80) {
             if (c >= 'A' && c <= 'Z') {
-                cased.append({ at, c });
+                change(c, c + 32);
             }
             continue;
         }
@@ -27,15 +77,16 @@ void SearchText::assign(QStringView text)
             c = QChar::surrogateToUcs4(char16_t(c), text[i].unicode());
             ++i;
         }
-        if (QChar::toCaseFolded(c) != c) {
-            cased.append({ at, c });
+        if (const char32_t folded = QChar::toCaseFolded(c); folded != c) {
+            change(c, folded);
         }
     }
-    // A change costs eight bytes, the written text two per unit.
-    if (cased.size() * 4 > text.size()) {
+    // The written text takes two bytes a unit.
+    const qsizetype packed = out - first;
+    if (packed > text.size() * 2) {
         m_written = text.toString();
-    } else if (!cased.isEmpty()) {
-        m_cased = QList<Cased>(cased.cbegin(), cased.cend());
+    } else if (packed > 0) {
+        m_cased = QByteArray(first, packed);
     }
 }
 
@@ -45,13 +96,27 @@ QString SearchText::toString() const
         return m_written;
     }
     // A folded letter never takes more UTF-16 units than bytes; the room for
-    // two more per change covers a written letter outside the basic plane.
+    // two more per change covers a written letter outside the basic plane
+    // (a change takes at least one byte).
     QString text(m_folded.size() + 2 * m_cased.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* p = reinterpret_cast<const uchar*>(m_folded.constData());
     const auto* const end = p + m_folded.size();
+    const auto* changes = reinterpret_cast<const uchar*>(m_cased.constData());
+    const auto* const changesEnd = changes + m_cased.size();
     qint32 at = 0;
-    qsizetype next = 0; // the next case change to put back
+    // The position of the next change and its number, -1 when none is left.
+    qint64 changeAt = -1;
+    quint32 number = 0;
+    const auto readChange = [&](qint32 from) {
+        if (changes < changesEnd) {
+            number = takeNumber(changes);
+            changeAt = from + qint64(number / 2);
+        } else {
+            changeAt = -1;
+        }
+    };
+    readChange(0);
     while (p < end) {
         char32_t c = *p++;
         // The folded bytes are well formed: FoldedText wrote them.
@@ -65,9 +130,9 @@ QString SearchText::toString() const
             c = ((c & 0x1F) << 6) | (p[0] & 0x3F);
             p += 1;
         }
-        if (next < m_cased.size() && m_cased.at(next).at == at) {
-            c = m_cased.at(next).written;
-            ++next;
+        if (at == changeAt) {
+            c = (number & 1) != 0 ? char32_t(takeNumber(changes)) : capitalOf(c);
+            readChange(at + 1);
         }
         ++at;
         if (QChar::requiresSurrogates(c)) {

@@ -11,8 +11,10 @@ class QDebug;
 // A search record's text, held once: case-folded UTF-8, which the unscoped
 // search scans as it is, plus the letters whose case the folding changed, so
 // that the text as written (for scoped searches and for the stored form of an
-// encrypted note) is derived when asked for. Text whose case differs almost
-// everywhere (a sealed field) keeps its written form instead of the changes.
+// encrypted note) is derived when asked for. The changes are packed, a byte
+// or two each: the distance from the change before, and the letter as
+// written only where it is not simply the folded letter's capital. Text
+// whose changes would take more room than itself keeps its written form.
 class SearchText
 {
 public:
@@ -43,17 +45,18 @@ public:
     }
     friend bool operator==(const SearchText& a, const QString& b) { return a.toString() == b; }
 
-private:
-    struct Cased
-    {
-        qint32 at; // code point position
-        char32_t written;
-        friend bool operator==(const Cased& a, const Cased& b) { return a.at == b.at && a.written == b.written; }
-    };
+    // The packed case changes (empty when there are none or the written
+    // form is kept), for a test of their form.
+    const QByteArray& caseChanges() const { return m_cased; }
 
+private:
     QByteArray m_folded;
     BytePairMask m_pairs; // made with m_folded, of it
-    QList<Cased> m_cased;
+    // Per change, in code point order: a number, gap * 2 + (1 when the
+    // written letter follows), gap being the code points since the change
+    // before; then the written letter, when it follows. Numbers take seven
+    // bits a byte, the high bit set on every byte but the last.
+    QByteArray m_cased;
     QString m_written; // set only when the changes would take more room than the text
 };
 

@@ -1,0 +1,213 @@
+#pragma once
+
+// Where the loaded index's memory goes: walks every entry, search record and
+// list of an IndexObject and adds up the heap blocks each field holds (as
+// glibc counts them: the usable size plus its header), a block shared by
+// several fields or entries counted once, at its first holder. What the walk
+// cannot reach (the lookups inside the arrays, the families) is the rest of
+// what the allocator counted for the load.
+#include "core/index/IndexObject.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTextStream>
+
+#include <malloc.h>
+#include <utility>
+
+namespace BenchIndexMemory {
+
+class Tally
+{
+public:
+    // A part's bytes, in the order the parts were first named.
+    void add(const char* part, qint64 bytes)
+    {
+        for (auto& [name, sum] : m_parts) {
+            if (name == QLatin1String(part)) {
+                sum += bytes;
+                return;
+            }
+        }
+        m_parts.append({ QString::fromLatin1(part), bytes });
+    }
+
+    // A heap block, once however many hold it.
+    void block(const char* part, const void* data)
+    {
+        if (data && !m_seen.contains(data)) {
+            m_seen.insert(data);
+            add(part, qint64(malloc_usable_size(const_cast<void*>(data))) + 8);
+        }
+    }
+    // An object made by std::make_shared: its control block and itself in one.
+    void shared(const char* part, const void* object, size_t size)
+    {
+        if (object && !m_seen.contains(object)) {
+            m_seen.insert(object);
+            add(part, chunk(size + 16));
+        }
+    }
+    template <typename Text> void text(const char* part, const Text& text)
+    {
+        block(part, const_cast<Text&>(text).data_ptr().d_ptr());
+    }
+    // A list's block: its header and room for its capacity (QList shows no
+    // pointer to the block itself).
+    template <typename T> void list(const char* part, const QList<T>& list)
+    {
+        const void* data = list.constData();
+        if (list.capacity() > 0 && !m_seen.contains(data)) {
+            m_seen.insert(data);
+            add(part, chunk(16 + size_t(list.capacity()) * sizeof(T)));
+        }
+    }
+    void strings(const char* part, const QStringList& list)
+    {
+        this->list(part, list);
+        for (const QString& one : list) {
+            text(part, one);
+        }
+    }
+
+    // A block of size bytes as glibc's chunks round it.
+    static qint64 chunk(size_t size) { return std::max<qint64>(32, qint64((size + 8 + 15) & ~size_t(15))); }
+
+    const QList<std::pair<QString, qint64>>& parts() const { return m_parts; }
+    qint64 total() const
+    {
+        qint64 sum = 0;
+        for (const auto& part : m_parts) {
+            sum += part.second;
+        }
+        return sum;
+    }
+
+private:
+    QList<std::pair<QString, qint64>> m_parts;
+    QSet<const void*> m_seen;
+};
+
+inline void walkToDos(Tally& tally, const std::shared_ptr<IndexToDoLists>& toDos)
+{
+    if (!toDos || toDos == IndexToDoLists::sharedEmpty()) {
+        return;
+    }
+    tally.shared("to-do lists: the lists", toDos.get(), sizeof(IndexToDoLists));
+    tally.strings("to-do lists: texts", toDos->toDoStrings);
+    tally.list("to-do lists: the lists", toDos->toDoStatuses);
+    tally.strings("to-do lists: ids, priorities, due dates", toDos->toDoExternalUIDs);
+    tally.strings("to-do lists: ids, priorities, due dates", toDos->toDoPriorities);
+    tally.strings("to-do lists: ids, priorities, due dates", toDos->toDoDueDates);
+    tally.list("to-do lists: the lists", toDos->ToDoLastModDates);
+}
+
+inline void walkEntry(Tally& tally, const dObject& d)
+{
+    tally.shared("entry (dObject): the object", &d, sizeof(dObject));
+    tally.text("entry: category, title", d.cName);
+    tally.text("entry: category, title", d.tName);
+    tally.text("entry: display name", d.DisplayName);
+    tally.text("entry: dates", d.CreationDateNum);
+    tally.text("entry: dates", d.ModDateNum);
+    tally.text("entry: path", d.Path);
+    for (const QString* other : { &d.Encrypted,
+                                  &d.eState,
+                                  &d.eMethod,
+                                  &d.Keyword,
+                                  &d.toDoState,
+                                  &d.toDoDisplayName,
+                                  &d.toDoPriority,
+                                  &d.toDoDueDate,
+                                  &d.toDoExternalUID }) {
+        tally.text("entry: flags, method, keyword", *other);
+    }
+    walkToDos(tally, d.toDos);
+    if (d.sealed) {
+        const SealedTexts& sealed = *d.sealed;
+        tally.shared("encrypted notes' stored texts", &sealed, sizeof(SealedTexts));
+        for (const CompactText* text : { &sealed.cName,
+                                         &sealed.tName,
+                                         &sealed.DisplayName,
+                                         &sealed.toDoDisplayName,
+                                         &sealed.Keyword,
+                                         &sealed.SearchString }) {
+            tally.text("encrypted notes' stored texts", text->bytes());
+        }
+        tally.strings("encrypted notes' stored texts", sealed.toDoStrings);
+    }
+}
+
+// What SearchText keeps beside its folded bytes to give the text back as
+// written: its packed case changes, or the written text itself (which it
+// shows no pointer to) when that is smaller.
+inline qint64 caseChangeBytes(const SearchText& text)
+{
+    if (!text.caseChanges().isEmpty()) {
+        return qint64(malloc_usable_size(const_cast<QByteArray&>(text.caseChanges()).data_ptr().d_ptr())) + 8;
+    }
+    const QString written = text.toString();
+    return written == QString::fromUtf8(text.folded()) ? 0 : Tally::chunk(16 + 2 * size_t(written.size() + 1));
+}
+
+inline void walkRecord(Tally& tally, const ssObject& s)
+{
+    tally.shared("search record (ssObject): the object, byte-pair mask inline", &s, sizeof(ssObject));
+    tally.text("search record: folded note text", s.SearchString.folded());
+    tally.add("search record: the note text's case changes", caseChangeBytes(s.SearchString));
+    tally.text("search record: category, title", s.cName);
+    tally.text("search record: category, title", s.tName);
+    tally.text("search record: path", s.Path);
+    tally.text("search record: folded names (foldedText)", s.foldedText);
+    for (const QString* other : { &s.Encrypted, &s.eState, &s.eMethod, &s.attNames, &s.Keyword, &s.toDoState }) {
+        tally.text("search record: flags, attachments, keyword", *other);
+    }
+    walkToDos(tally, s.toDos);
+}
+
+// The parts of index, with what the allocator counted for the load as the
+// whole; prints a Markdown table of bytes per note.
+inline void report(QTextStream& out, const IndexObject& index, qint64 allocated, qint64 fileBytes)
+{
+    Tally tally;
+    const IndexingArrays& arrays = index.arrays();
+    const qint64 notes = std::max<qint64>(1, arrays.size() + index.eDItems().size());
+    for (const dObjectPtr& d : arrays.dList()) {
+        walkEntry(tally, *d);
+    }
+    for (const dObjectPtr& d : index.eDItems()) {
+        walkEntry(tally, *d);
+    }
+    for (const ssObjectPtr& s : arrays.sList()) {
+        walkRecord(tally, *s);
+    }
+    for (const ssObjectPtr& s : index.eSItems()) {
+        walkRecord(tally, *s);
+    }
+    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.sctIndex());
+    for (const IndexKey& key : arrays.sctIndex()) {
+        tally.text("arrays: folded category and title of the keys", key.category);
+        tally.text("arrays: folded category and title of the keys", key.title);
+    }
+    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.statusList());
+    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.dList());
+    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.sList());
+    tally.strings("arrays: keys, statuses, entry and record pointers, paths", arrays.pathsList());
+    tally.strings("hidden entries' paths, keyword list", index.ePaths());
+    tally.strings("hidden entries' paths, keyword list", index.keywordList());
+    tally.add("the rest: path lookup, folded-name and keyword hashes, families", allocated - tally.total());
+
+    const auto perNote = [&](qint64 bytes) { return QString::number(double(bytes) / double(notes), 'f', 0); };
+    out << "| Part of the loaded index (" << notes << " notes) | Bytes a note | Share |\n|---|---:|---:|\n";
+    for (const auto& [part, bytes] : tally.parts()) {
+        out << "| " << part << " | " << perNote(bytes) << " | "
+            << QString::number(100.0 * double(bytes) / double(std::max<qint64>(1, allocated)), 'f', 1) << " % |\n";
+    }
+    out << "| **allocated in all** | **" << perNote(allocated) << "** | 100 % |\n";
+    out << "| (sizes: `dObject` " << sizeof(dObject) << ", `ssObject` " << sizeof(ssObject) << ", of it `SearchText` "
+        << sizeof(SearchText) << " with its byte-pair mask " << sizeof(BytePairMask) << ") |  |  |\n";
+    out << "| the index file | " << perNote(fileBytes) << " |  |\n";
+}
+
+} // namespace BenchIndexMemory

@@ -1,0 +1,180 @@
+#include "core/index/FoldedText.h"
+#include "core/index/IndexingArrays.h"
+#include "core/index/SealedTexts.h"
+#include "core/index/SearchText.h"
+#include "core/index/TextPool.h"
+
+#include <QTest>
+
+// The compact forms in which the index keeps its texts: what goes in comes
+// back exactly, and equal texts are held once.
+class TestIndexTexts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A search text gives back the text as written from its folded bytes and
+    // packed case changes, whatever letters the changes are made of.
+    void searchTextGivesBackTheWrittenText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("changesKept");
+
+        // clang-format off
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("nothing to fold") << QStringLiteral("plain words, 42.") << false;
+        QTest::newRow("capitals of ASCII") << QStringLiteral("The Cat sat On the MAT") << true;
+        QTest::newRow("capital at the very start") << QStringLiteral("A") << true;
+        QTest::newRow("capital at the very end") << QStringLiteral("end of texT") << true;
+        QTest::newRow("gap over a seven-bit number")
+            << QStringLiteral("A") + QString(300, QLatin1Char('x')) + QStringLiteral("B") << true;
+        QTest::newRow("letters of two bytes") << QStringLiteral("Ærø and ΟΔΟΣ, Café") << true;
+        QTest::newRow("a letter the capital rule misses (Kelvin sign)") << QStringLiteral("5 \u212A and K") << true;
+        QTest::newRow("a title-case letter") << QStringLiteral("\u01C5 and \u01C4") << true;
+        QTest::newRow("outside the basic plane") << QStringLiteral("\U00010400 and \U00010428") << true;
+        QTest::newRow("a lone surrogate") << QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B") << true;
+        QTest::newRow("field breaks") << QStringLiteral("Big") + QChar(0) + QStringLiteral("List") << true;
+        QTest::newRow("a sealed field") << QStringLiteral("QM1.1.8.TeNclu6Gn0OUKDESZL3v-A.56-sNSYcCQvyXWbhlRL6TQ") << true;
+        QTest::newRow("capitals only") << QString(40, QLatin1Char('Q')) << true;
+        QTest::newRow("letters the capital rule misses, throughout: kept as written")
+            << QString(10, QChar(0x212A)) << false;
+        // clang-format on
+    }
+    void searchTextGivesBackTheWrittenText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, changesKept);
+        const SearchText search(text);
+        QCOMPARE(search.toString(), text);
+        QCOMPARE(search.folded(), FoldedText::fold(text));
+        QCOMPARE(!search.caseChanges().isEmpty(), changesKept);
+        // A change takes a byte or two: the changes never outgrow the text.
+        QVERIFY(search.caseChanges().size() <= 2 * text.size());
+        QVERIFY(search == SearchText(text));
+        // Part of a longer text, without a string of its own.
+        const QString longer = QStringLiteral("Before ") + text;
+        SearchText part;
+        part.assign(QStringView(longer).sliced(7));
+        QCOMPARE(part.toString(), text);
+        QVERIFY(part == search);
+    }
+
+    // A stored form kept aside comes back exactly, in a byte a character
+    // when every character fits in one.
+    void compactTextGivesBackItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+
+        // clang-format off
+        QTest::newRow("null") << QString() << 0;
+        QTest::newRow("empty") << QStringLiteral("") << 0;
+        QTest::newRow("a sealed field") << QStringLiteral("QM1.1.8.TeNclu6Gn0OUKDESZL3v-A=\r\n") << 33;
+        QTest::newRow("Latin-1 letters") << QStringLiteral("Café crème") << 10;
+        QTest::newRow("wider letters: two bytes each") << QStringLiteral("ΟΔΟΣ ok") << 14;
+        QTest::newRow("outside the basic plane") << QStringLiteral("a\U0001F389") << 6;
+        QTest::newRow("a lone surrogate") << QStringLiteral("a") + QChar(0xDC00) << 4;
+        QTest::newRow("a NUL inside") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << 3;
+        // clang-format on
+    }
+    void compactTextGivesBackItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        const CompactText compact(text);
+        const QString back = compact;
+        QCOMPARE(back, text);
+        QCOMPARE(back.isNull(), text.isNull());
+        QCOMPARE(compact.isEmpty(), text.isEmpty());
+        QCOMPARE(compact.bytes().size(), qsizetype(bytes));
+    }
+
+    // Equal texts end up in one block; values, and empty or null texts, stay
+    // as they were.
+    void poolHoldsEqualTextsOnce_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("held");
+
+        QTest::newRow("one day, three times") << QStringList { "12/4/2016", "12/4/2016", "12/4/2016" } << 1;
+        QTest::newRow("two priorities") << QStringList { "Low", "High", "Low", "High" } << 2;
+        QTest::newRow("case tells texts apart") << QStringList { "low", "Low" } << 2;
+        QTest::newRow("empty texts are not held") << QStringList { "", QString(), "Low" } << 1;
+    }
+    void poolHoldsEqualTextsOnce()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, held);
+        QStringList copies;
+        for (const QString& text : std::as_const(texts)) {
+            // A block of its own, as a note record's text would have.
+            copies.append(text.isNull() ? QString() : QString(text.constData(), text.size()));
+        }
+        TextPool pool;
+        for (QString& copy : copies) {
+            pool.share(copy);
+        }
+        QCOMPARE(pool.size(), qsizetype(held));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(copies.at(i), texts.at(i));
+            QCOMPARE(copies.at(i).isNull(), texts.at(i).isNull());
+            for (qsizetype j = 0; j < i; ++j) {
+                if (!texts.at(i).isEmpty() && texts.at(i) == texts.at(j)) {
+                    QCOMPARE(copies.at(i).constData(), copies.at(j).constData());
+                }
+            }
+        }
+    }
+
+    // Entries filed with equal names, to-do priorities and due days hold one
+    // block of each, their records' names too; the texts read the same.
+    void filedEntriesShareTheirNames()
+    {
+        IndexingArrays arrays;
+        QList<IndexingArrays::Item> items;
+        for (int i = 0; i < 3; ++i) {
+            auto toDos = std::make_shared<IndexToDoLists>();
+            toDos->toDoStrings = { QStringLiteral("call") };
+            toDos->toDoStatuses = { false };
+            toDos->toDoExternalUIDs = { QString() };
+            toDos->toDoPriorities = { QString::fromLatin1("High") };
+            toDos->toDoDueDates = { QString::fromLatin1("12/4/2016") };
+            toDos->ToDoLastModDates = { 0.0 };
+            auto entry = std::make_shared<dObject>(toDos);
+            entry->cName = QString::fromLatin1("Work");
+            entry->tName = QString::fromLatin1("Plans");
+            entry->Path = QStringLiteral("Work:Plans %1.Quillmo").arg(i);
+            auto record = std::make_shared<ssObject>(toDos);
+            record->cName = entry->cName;
+            record->tName = entry->tName;
+            record->Path = entry->Path;
+            if (i == 2) {
+                arrays.insert(entry, record); // one at a time, after the batch
+            } else {
+                items.append({ entry, record });
+            }
+        }
+        arrays.insertMany(items);
+        QCOMPARE(arrays.size(), 3);
+        const dObject& first = *arrays.dList().at(0);
+        for (int i = 0; i < arrays.size(); ++i) {
+            const dObject& entry = *arrays.dList().at(i);
+            const ssObject& record = *arrays.sList().at(i);
+            QCOMPARE(entry.cName, QStringLiteral("Work"));
+            QCOMPARE(entry.tName, QStringLiteral("Plans"));
+            QCOMPARE(entry.cName.constData(), first.cName.constData());
+            QCOMPARE(entry.tName.constData(), first.tName.constData());
+            QCOMPARE(record.cName.constData(), first.cName.constData());
+            QCOMPARE(record.tName.constData(), first.tName.constData());
+            QCOMPARE(entry.toDoPriorities().at(0), QStringLiteral("High"));
+            QCOMPARE(entry.toDoDueDates().at(0), QStringLiteral("12/4/2016"));
+            QCOMPARE(entry.toDoPriorities().at(0).constData(), first.toDoPriorities().at(0).constData());
+            QCOMPARE(entry.toDoDueDates().at(0).constData(), first.toDoDueDates().at(0).constData());
+            QCOMPARE(arrays.pathIndex(entry.Path.toUpper()), i);
+            QCOMPARE(arrays.pathCount(entry.Path), 1);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIndexTexts)
+#include "tst_index_texts.moc"
