@@ -670,7 +670,7 @@ void TestPrefsWindow::setFolderChooserShowsPromptAndButton_data()
                                 << "Select the location where you would like your Quillmar folder to be created.";
 }
 
-// The real folder dialog after the home-folder question: its title, the
+// The real folder dialog after the new-folder question: its title, the
 // prompt above its buttons and the accept button named as the question's.
 void TestPrefsWindow::setFolderChooserShowsPromptAndButton()
 {
@@ -682,7 +682,6 @@ void TestPrefsWindow::setFolderChooserShowsPromptAndButton()
     PrefsWindow* prefs = s.openPrefs();
     prefs->GoToPage(PrefsPages::DefaultFolders);
     const QString home = s.app().QuillmarFolderPath;
-    s.dialogs().pressCaption(QStringLiteral("Continue"));
     s.dialogs().pressCaption(button);
     QString shownTitle;
     QString shownPrompt;
