@@ -183,7 +183,7 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
 void PreviewPane::showWrittenBack(const QString& storedPath, const NoteItem& written)
 {
     const ShownNoteState& shown = *m_window.shownNote();
-    if (shown.isNoteDirty || m_controls.previewPanePath->text().compare(storedPath, Qt::CaseInsensitive) != 0) {
+    if (shown.isNoteDirty || shown.CurrentFilePath.compare(storedPath, Qt::CaseInsensitive) != 0) {
         return;
     }
     display(written, PreviewDisplayBuilder::Fields::AsRead);
