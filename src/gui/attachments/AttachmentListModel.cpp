@@ -11,17 +11,6 @@
 
 namespace {
 
-QStringList padded(QStringList cells)
-{
-    while (cells.size() < AttachmentColumns::Count) {
-        cells.append(QString());
-    }
-    if (cells.size() > AttachmentColumns::Count) {
-        cells.resize(AttachmentColumns::Count);
-    }
-    return cells;
-}
-
 // The dragged rows when the data came from this very model; a drag from
 // another window's list carries the same type but is not taken.
 std::optional<QList<int>> rowsIn(const QMimeData* data, const AttachmentListModel* model)
@@ -43,7 +32,7 @@ std::optional<QList<int>> rowsIn(const QMimeData* data, const AttachmentListMode
 } // namespace
 
 AttachmentListModel::AttachmentListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : StringRowModel(AttachmentColumns::Count, LongRows::Cut, parent)
 {
 }
 
@@ -59,37 +48,9 @@ QStringList AttachmentListModel::headings()
              QStringLiteral("Flag Row") };
 }
 
-void AttachmentListModel::setRows(const QList<QStringList>& rows)
-{
-    beginResetModel();
-    m_rows.clear();
-    for (const QStringList& cells : rows) {
-        m_rows.append(padded(cells));
-    }
-    endResetModel();
-}
-
-void AttachmentListModel::appendRow(const QStringList& cells)
-{
-    const int at = int(m_rows.size());
-    beginInsertRows(QModelIndex(), at, at);
-    m_rows.append(padded(cells));
-    endInsertRows();
-}
-
 void AttachmentListModel::setCell(int row, int column, const QString& text)
 {
     setData(index(row, column), text, Qt::EditRole);
-}
-
-int AttachmentListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int AttachmentListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : AttachmentColumns::Count;
 }
 
 QVariant AttachmentListModel::data(const QModelIndex& index, int role) const
@@ -142,40 +103,6 @@ Qt::ItemFlags AttachmentListModel::flags(const QModelIndex& index) const
     }
     // Rows are dropped between, never onto.
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
-}
-
-bool AttachmentListModel::removeRows(int row, int count, const QModelIndex& parent)
-{
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size()) {
-        return false;
-    }
-    beginRemoveRows(parent, row, row + count - 1);
-    m_rows.remove(row, count);
-    endRemoveRows();
-    return true;
-}
-
-bool AttachmentListModel::moveRows(const QModelIndex& sourceParent,
-                                   int sourceRow,
-                                   int count,
-                                   const QModelIndex& destinationParent,
-                                   int destinationChild)
-{
-    const int size = int(m_rows.size());
-    if (sourceParent.isValid() || destinationParent.isValid() || count <= 0 || sourceRow < 0 || sourceRow + count > size
-        || destinationChild < 0 || destinationChild > size
-        || (destinationChild >= sourceRow && destinationChild <= sourceRow + count)) {
-        return false;
-    }
-    beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild);
-    const QList<QStringList> moving = m_rows.mid(sourceRow, count);
-    m_rows.remove(sourceRow, count);
-    const int at = destinationChild > sourceRow ? destinationChild - count : destinationChild;
-    for (int i = 0; i < count; ++i) {
-        m_rows.insert(at + i, moving.at(i));
-    }
-    endMoveRows();
-    return true;
 }
 
 bool AttachmentListModel::carriesOwnRows(const QMimeData* data) const

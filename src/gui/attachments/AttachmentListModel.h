@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QList>
-#include <QStringList>
+#include "gui/browser/StringRowModel.h"
 
 // The rows of a window's attachment list: eight text cells per row
 // (AttachmentColumns), of which only the name is shown. The rows are the
 // note's attachments until the next save; their order is the order saved.
 // Rows dragged inside the list carry their numbers in a private type, so a
 // drop on the same list reorders and never attaches.
-class AttachmentListModel : public QAbstractTableModel
+class AttachmentListModel : public StringRowModel
 {
     Q_OBJECT
 
@@ -24,25 +22,13 @@ public:
 
     explicit AttachmentListModel(QObject* parent = nullptr);
 
-    // A shown note: every row at once.
-    void setRows(const QList<QStringList>& rows);
-    const QList<QStringList>& rows() const { return m_rows; }
-    QStringList row(int index) const { return m_rows.value(index); }
-    void appendRow(const QStringList& cells);
+    QStringList row(int index) const { return rowCells(index); }
     void setCell(int row, int column, const QString& text);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
-    bool moveRows(const QModelIndex& sourceParent,
-                  int sourceRow,
-                  int count,
-                  const QModelIndex& destinationParent,
-                  int destinationChild) override;
 
     // Whether data holds rows dragged out of this very list (a reorder).
     bool carriesOwnRows(const QMimeData* data) const;
@@ -66,6 +52,4 @@ Q_SIGNALS:
 private:
     // Moves the rows (ascending numbers) so they stand together before `before`.
     bool moveTogether(const QList<int>& rows, int before);
-
-    QList<QStringList> m_rows;
 };

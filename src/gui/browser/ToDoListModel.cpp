@@ -3,37 +3,9 @@
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListSort.h"
 
-namespace {
-
-QStringList padded(QStringList row)
-{
-    while (row.size() < ToDoListCell::kCount) {
-        row.append(QString());
-    }
-    return row;
-}
-
-} // namespace
-
 ToDoListModel::ToDoListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : StringRowModel(ToDoListCell::kCount, LongRows::Kept, parent)
 {
-}
-
-void ToDoListModel::setRows(const QList<QStringList>& rows)
-{
-    beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(rows.size());
-    for (const QStringList& row : rows) {
-        m_rows.append(padded(row));
-    }
-    endResetModel();
-}
-
-QStringList ToDoListModel::rowCells(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QStringList();
 }
 
 QString ToDoListModel::cell(int row, int column) const
@@ -77,13 +49,6 @@ bool ToDoListModel::changeDone(int row, bool done)
     return changed;
 }
 
-void ToDoListModel::appendRow(const QStringList& row)
-{
-    beginInsertRows({}, m_rows.size(), m_rows.size());
-    m_rows.append(padded(row));
-    endInsertRows();
-}
-
 void ToDoListModel::sortRows(ToDoSortOrder order)
 {
     if (m_rows.size() < 2) {
@@ -110,16 +75,6 @@ void ToDoListModel::sortRows(ToDoSortOrder order)
     }
     changePersistentIndexList(kept, moved);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-int ToDoListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
-}
-
-int ToDoListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ToDoListCell::kCount;
 }
 
 QVariant ToDoListModel::data(const QModelIndex& index, int role) const
@@ -195,40 +150,6 @@ Qt::ItemFlags ToDoListModel::flags(const QModelIndex& index) const
         result |= Qt::ItemIsEditable;
     }
     return result;
-}
-
-bool ToDoListModel::removeRows(int row, int count, const QModelIndex& parent)
-{
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size()) {
-        return false;
-    }
-    beginRemoveRows(parent, row, row + count - 1);
-    m_rows.remove(row, count);
-    endRemoveRows();
-    return true;
-}
-
-bool ToDoListModel::moveRows(const QModelIndex& sourceParent,
-                             int sourceRow,
-                             int count,
-                             const QModelIndex& destinationParent,
-                             int destinationChild)
-{
-    if (sourceParent.isValid() || destinationParent.isValid() || sourceRow < 0 || count <= 0
-        || sourceRow + count > m_rows.size() || destinationChild < 0 || destinationChild > m_rows.size()) {
-        return false;
-    }
-    if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild)) {
-        return false;
-    }
-    const QList<QStringList> moving = m_rows.mid(sourceRow, count);
-    m_rows.remove(sourceRow, count);
-    const int to = destinationChild > sourceRow ? destinationChild - count : destinationChild;
-    for (int i = 0; i < count; ++i) {
-        m_rows.insert(to + i, moving.at(i));
-    }
-    endMoveRows();
-    return true;
 }
 
 void ToDoListModel::reorderRows(const QList<int>& order)

@@ -2,6 +2,7 @@
 
 #include "gui/menus/MenuCommandTarget.h"
 #include "gui/menus/MenuShortcuts.h"
+#include "gui/menus/StandardEditSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,18 +103,6 @@ bool HelpBar::dispatch(MenuCommand command)
     if (!focus) {
         return false;
     }
-    switch (command) {
-    case MenuCommand::EditCopy:
-        return QMetaObject::invokeMethod(focus, "copy");
-    case MenuCommand::EditCut:
-        return QMetaObject::invokeMethod(focus, "cut");
-    case MenuCommand::EditPaste:
-        return QMetaObject::invokeMethod(focus, "paste");
-    case MenuCommand::EditSelectAll:
-        return QMetaObject::invokeMethod(focus, "selectAll");
-    case MenuCommand::EditUndo:
-        return QMetaObject::invokeMethod(focus, "undo");
-    default:
-        return false;
-    }
+    const char* slot = standardEditSlot(command);
+    return slot && QMetaObject::invokeMethod(focus, slot);
 }

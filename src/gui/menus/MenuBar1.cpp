@@ -2,6 +2,7 @@
 
 #include "gui/menus/MenuCommandTarget.h"
 #include "gui/menus/MenuShortcuts.h"
+#include "gui/menus/StandardEditSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,24 +315,8 @@ bool MenuBar1::runStandardEdit(MenuCommand command) const
         }
         return false;
     }
-    const char* slot = nullptr;
-    switch (command) {
-    case MenuCommand::EditCut:
-        slot = "cut";
-        break;
-    case MenuCommand::EditCopy:
-        slot = "copy";
-        break;
-    case MenuCommand::EditPaste:
-        slot = "paste";
-        break;
-    case MenuCommand::EditSelectAll:
-        slot = "selectAll";
-        break;
-    default:
-        return false;
-    }
-    return QMetaObject::invokeMethod(focus, slot);
+    const char* slot = standardEditSlot(command);
+    return slot && QMetaObject::invokeMethod(focus, slot);
 }
 
 void MenuBar1::refreshEnabling()

@@ -2,6 +2,7 @@
 
 #include "core/ui/controls/OvalSearchFieldLayout.h"
 #include "gui/ui/controls/PicturePainting.h"
+#include "gui/ui/controls/SearchLineEdit.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
 #include <QKeyEvent>
@@ -25,21 +26,7 @@ OvalSearchField::OvalSearchField(QWidget* parent)
     // container, which hit-tests the clear button.
     m_searchCanvas->installEventFilter(this);
 
-    m_field = new QLineEdit(m_searchCanvas);
-    m_field->setObjectName(QStringLiteral("SearchField"));
-    m_field->setGeometry(35, 7, 80, 18);
-    m_field->setFrame(false);
-    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setFocusPolicy(Qt::StrongFocus);
-    // Layout sizes are pixels of a 72-dpi screen: a pixel size keeps the text in proportion.
-    QFont font = m_field->font();
-    font.setPixelSize(12);
-    m_field->setFont(font);
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    m_field->setPalette(palette);
-    m_field->installEventFilter(this);
+    m_field = makeSearchLineEdit(m_searchCanvas, QRect(35, 7, 80, 18), Qt::black, this);
     connect(m_field, &QLineEdit::textChanged, this, &OvalSearchField::refresh);
 
     m_focusCanvas = new QWidget(this);

@@ -1,6 +1,7 @@
 #include "gui/ui/controls/SearchFieldContainer.h"
 
 #include "core/ui/controls/TopStripGeometry.h"
+#include "gui/ui/controls/SearchLineEdit.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -70,22 +71,7 @@ SearchFieldContainer::SearchFieldContainer(QWidget* parent, const SearchFieldOpt
     : QWidget(parent)
     , m_options(options)
 {
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(QStringLiteral("SearchField"));
-    m_field->setGeometry(41, 30, 80, 15);
-    m_field->setFrame(false);
-    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setFocusPolicy(Qt::StrongFocus);
-    // The layouts' coordinates are those of a 72-dpi screen, where a point is
-    // a pixel: pixel sizes keep text and frames in proportion.
-    QFont font = m_field->font();
-    font.setPixelSize(12);
-    m_field->setFont(font);
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, textColour());
-    m_field->setPalette(palette);
-    m_field->installEventFilter(this);
+    m_field = makeSearchLineEdit(this, QRect(41, 30, 80, 15), textColour(), this);
     connect(m_field, &QLineEdit::textChanged, this, &SearchFieldContainer::SearchField_TextChange);
     setMouseTracking(m_options.handOverMenu);
     if (m_options.frame == SearchFieldOptions::Frame::TopStrip && parent) {
@@ -102,9 +88,7 @@ QString SearchFieldContainer::GetText() const
 
 void SearchFieldContainer::SetText(const QString& text)
 {
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Text, textColour());
-    m_field->setPalette(palette);
+    setSearchTextColour(m_field, textColour());
     m_field->setText(text);
 }
 
@@ -208,9 +192,7 @@ void SearchFieldContainer::SearchField_GotFocus()
     m_HasFocus = m_field->objectName();
     Q_EMIT SearchFieldFocus();
     if (m_options.dimsWithoutFocus) {
-        QPalette palette = m_field->palette();
-        palette.setColor(QPalette::Text, textColour());
-        m_field->setPalette(palette);
+        setSearchTextColour(m_field, textColour());
     }
     if (m_options.drawsAtOnce) {
         // The rings follow the focus at once.
@@ -225,9 +207,7 @@ void SearchFieldContainer::SearchField_LostFocus()
         repaintRing();
     }
     if (m_options.dimsWithoutFocus) {
-        QPalette palette = m_field->palette();
-        palette.setColor(QPalette::Text, textColour());
-        m_field->setPalette(palette);
+        setSearchTextColour(m_field, textColour());
     }
     if (m_options.drawsAtOnce) {
         DrawSearchField();
