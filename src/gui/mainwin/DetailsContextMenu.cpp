@@ -101,7 +101,7 @@ DetailsMenuContent::Click DetailsContextMenu::click() const
     }
     if (const MainWindowBookmarks* bookmarks = m_window.bookmarks()) {
         c.sources.bookmarks = bookmarks->menuEntries();
-        c.sources.bookmarkCommands = bookmarks->answersMenuCommand(MenuCommand::BookmarksAddBookmark);
+        c.sources.bookmarkCommands = bookmarks->answers(MenuCommand::BookmarksAddBookmark);
     }
     return c;
 }

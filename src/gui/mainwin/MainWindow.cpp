@@ -158,12 +158,42 @@ void MainWindow::joinParts(App& app)
     m_controls.theNotes->viewport()->installEventFilter(this);
     m_lock = std::make_unique<MainWindowLock>(*this, app, *m_events);
     m_prefs = std::make_unique<MainWindowPrefs>(*this, app);
+    joinCommandParts();
+}
+
+// The menu commands' owners in the order they are asked.
+void MainWindow::joinCommandParts()
+{
+    using Refusal = MainWindowCommandParts::Refusal;
+    // The note text's part is asked first for the Text menu's items.
+    m_commandParts.append(*m_textCommands);
+    m_commandParts.append(m_previewPane->editing());
+    m_commandParts.append(*m_bulk);
+    m_commandParts.append(*m_fileCommands);
+    m_commandParts.append(*m_addressBook);
+    // The to-do view's Delete falls through to the to-dos.
+    m_commandParts.append(*m_editCommands, Refusal::PassesOn);
+    m_commandParts.append(*m_toDos);
+    m_commandParts.append(*m_quickToDo);
+    m_commandParts.append(*m_history);
+    m_commandParts.append(*m_duplicate);
+    m_commandParts.append(*m_bookmarks);
+    m_commandParts.append(*m_viewCommands);
+    m_commandParts.append(*m_indexCommands);
+    m_commandParts.append(*m_attachmentMenus);
+    m_commandParts.append(*m_helpCommands);
+    m_commandParts.append(*m_print);
+    m_commandParts.append(*m_pages);
+    m_commandParts.append(*m_export);
+    m_commandParts.append(*m_info);
+    m_commandParts.append(*m_prefs);
 }
 
 MainWindow::~MainWindow()
 {
     // The load stops while every part it reports to still exists, and no
-    // control event reaches a part that is being destroyed.
+    // control event or menu command reaches a part that is being destroyed.
+    m_commandParts.clear();
     m_prefs.reset();
     m_bulk.reset();
     m_pages.reset();
@@ -387,71 +417,7 @@ void MainWindow::setBrowser(BrowserRestore* browser)
 
 bool MainWindow::answersMenuCommand(MenuCommand command) const
 {
-    // The note text's part is asked first for the Text menu's items.
-    if (MainWindowTextCommands::isTextMenuCommand(command)) {
-        return m_textCommands && m_textCommands->answersMenuCommand(command);
-    }
-    if (PreviewTextEditing::isTextCommand(command)) {
-        return m_previewPane && m_previewPane->editing().mayRun(command);
-    }
-    if (MainWindowBulk::isBulkCommand(command)) {
-        return m_bulk && m_bulk->mayRun(command);
-    }
-    if (MainWindowFileCommands::isFileCommand(command)) {
-        return m_fileCommands && m_fileCommands->answers(command);
-    }
-    if (MainWindowAddressBook::isAddressBookCommand(command)) {
-        return m_addressBook && m_addressBook->answers(command);
-    }
-    // The to-do view's Delete falls through to the to-dos.
-    if (MainWindowEditCommands::isEditCommand(command) && m_editCommands && m_editCommands->answers(command)) {
-        return true;
-    }
-    if (MainWindowToDos::isToDoCommand(command)) {
-        return m_toDos && m_toDos->mayDeleteSelected();
-    }
-    if (MainWindowQuickToDo::isQuickToDoCommand(command)) {
-        return m_quickToDo && m_quickToDo->mayRun();
-    }
-    if (MainWindowHistory::isHistoryCommand(command)) {
-        return m_history && m_history->answersMenuCommand(command);
-    }
-    if (MainWindowDuplicate::isDuplicateCommand(command)) {
-        return m_duplicate && m_duplicate->answers();
-    }
-    if (MainWindowBookmarks::isBookmarkCommand(command)) {
-        return m_bookmarks && m_bookmarks->answersMenuCommand(command);
-    }
-    if (MainWindowViewCommands::isViewCommand(command)) {
-        return m_viewCommands && m_viewCommands->answers(command);
-    }
-    if (MainWindowIndexCommands::isIndexCommand(command)) {
-        return m_indexCommands && m_indexCommands->answers(command);
-    }
-    if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
-        return m_attachmentMenus && m_attachmentMenus->answers(command);
-    }
-    if (MainWindowHelpCommands::isHelpCommand(command)) {
-        return m_helpCommands && m_helpCommands->answers(command);
-    }
-    if (MainWindowPrint::isPrintCommand(command)) {
-        return m_print && m_print->answers(command);
-    }
-    if (MainWindowPages::isPagesCommand(command)) {
-        return m_pages && m_pages->answers(command);
-    }
-    if (MainWindowExport::isExportCommand(command)) {
-        return m_export && m_export->answers(command);
-    }
-    switch (command) {
-    case MenuCommand::FileGetInfo:
-        return m_info && m_info->mayRun();
-    case MenuCommand::EditPreferences:
-        return m_prefs != nullptr;
-    // The rest of the window's commands come with their features.
-    default:
-        return false;
-    }
+    return m_commandParts.answers(command);
 }
 
 void MainWindow::enableMenuItems(MenuBar1& bar)
@@ -513,76 +479,7 @@ void MainWindow::HandleCMForSize(int points)
 
 bool MainWindow::handleMenuCommand(MenuCommand command)
 {
-    if (MainWindowTextCommands::isTextMenuCommand(command)) {
-        return m_textCommands && m_textCommands->handleMenuCommand(command);
-    }
-    if (PreviewTextEditing::isTextCommand(command)) {
-        return m_previewPane && m_previewPane->editing().run(command);
-    }
-    if (MainWindowBulk::isBulkCommand(command)) {
-        return m_bulk && m_bulk->run(command);
-    }
-    if (MainWindowFileCommands::isFileCommand(command)) {
-        return m_fileCommands && m_fileCommands->run(command);
-    }
-    if (MainWindowAddressBook::isAddressBookCommand(command)) {
-        return m_addressBook && m_addressBook->run(command);
-    }
-    if (MainWindowEditCommands::isEditCommand(command) && m_editCommands && m_editCommands->run(command)) {
-        return true;
-    }
-    if (MainWindowToDos::isToDoCommand(command)) {
-        if (!m_toDos || !m_toDos->mayDeleteSelected()) {
-            return false;
-        }
-        m_toDos->deleteSelectedToDos();
-        return true;
-    }
-    if (MainWindowQuickToDo::isQuickToDoCommand(command)) {
-        return m_quickToDo && m_quickToDo->run();
-    }
-    if (MainWindowHistory::isHistoryCommand(command)) {
-        return m_history && m_history->run(command);
-    }
-    if (MainWindowDuplicate::isDuplicateCommand(command)) {
-        return m_duplicate && m_duplicate->run();
-    }
-    if (MainWindowBookmarks::isBookmarkCommand(command)) {
-        return m_bookmarks && m_bookmarks->run(command);
-    }
-    if (MainWindowViewCommands::isViewCommand(command)) {
-        return m_viewCommands && m_viewCommands->run(command);
-    }
-    if (MainWindowIndexCommands::isIndexCommand(command)) {
-        return m_indexCommands && m_indexCommands->run(command);
-    }
-    if (MainWindowAttachmentCommands::isAttachmentCommand(command)) {
-        return m_attachmentMenus && m_attachmentMenus->run(command);
-    }
-    if (MainWindowHelpCommands::isHelpCommand(command)) {
-        return m_helpCommands && m_helpCommands->run(command);
-    }
-    if (MainWindowPrint::isPrintCommand(command)) {
-        return m_print && m_print->run(command);
-    }
-    if (MainWindowPages::isPagesCommand(command)) {
-        return m_pages && m_pages->run(command);
-    }
-    if (MainWindowExport::isExportCommand(command)) {
-        return m_export && m_export->run(command);
-    }
-    switch (command) {
-    case MenuCommand::FileGetInfo:
-        return m_info && m_info->run();
-    case MenuCommand::EditPreferences:
-        if (!m_prefs) {
-            return false;
-        }
-        m_prefs->_EditPreferences_Action();
-        return true;
-    default:
-        return false;
-    }
+    return m_commandParts.run(command);
 }
 
 QString MainWindow::notesText() const

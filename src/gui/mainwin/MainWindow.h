@@ -4,6 +4,7 @@
 #include "core/mainwin/MainWindowState.h"
 #include "core/mainwin/PreviewSink.h"
 #include "gui/app/AppMainWindow.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/menus/MenuCommandTarget.h"
@@ -127,9 +128,9 @@ public:
     static constexpr QSize designSize() { return { 792, 503 }; }
     static constexpr QSize minimumContentSize() { return { 780, 400 }; }
 
-    // The menu commands of the main window come with their features; until
-    // then it answers none, so their items stay disabled. Undo, Redo and Save
-    // act on the preview's text and are answered while they can act.
+    // Each menu command of the main window is answered and run by the part
+    // that owns it (joinCommandParts); one no part owns is answered by none,
+    // so its item stays disabled.
     bool answersMenuCommand(MenuCommand command) const override;
     bool handleMenuCommand(MenuCommand command) override;
     void enableMenuItems(MenuBar1& bar) override;
@@ -206,6 +207,7 @@ private:
     JobsStop waitForIndexWrites();
     void Layout();
     void joinParts(App& app);
+    void joinCommandParts();
     void Event_Activate();
     void Event_Deactivate();
 
@@ -251,5 +253,6 @@ private:
     MainWindowTextCommands* m_textCommands = nullptr; // a child of this window
     std::unique_ptr<MainWindowLock> m_lock; // it watches the parts above
     std::unique_ptr<MainWindowPrefs> m_prefs; // its windows use the lock
+    MainWindowCommandParts m_commandParts; // the parts above that own menu commands
     static MainWindow* s_instance;
 };

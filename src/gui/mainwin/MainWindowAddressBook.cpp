@@ -74,7 +74,7 @@ ABook* MainWindowAddressBook::window() const
     return m_window.CurrentABWindow;
 }
 
-bool MainWindowAddressBook::isAddressBookCommand(MenuCommand command)
+bool MainWindowAddressBook::handles(MenuCommand command) const
 {
     return command == MenuCommand::ViewAddressBook || command == MenuCommand::EditCopy;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 class ABook;
 class App;
@@ -9,7 +9,7 @@ class MainWindow;
 // The main window's hold on the Address Book window: it builds the one
 // window, hidden, as the main window opens, and runs View > Address Book and
 // Edit > Copy while the Address Book is shown.
-class MainWindowAddressBook
+class MainWindowAddressBook : public MainWindowCommandPart
 {
 public:
     MainWindowAddressBook(MainWindow& window, App& app);
@@ -17,9 +17,9 @@ public:
     // Builds the window, keeps it in CurrentABWindow and hands it to the application.
     void build();
 
-    static bool isAddressBookCommand(MenuCommand command);
-    bool answers(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool handles(MenuCommand command) const override;
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     // View > Address Book: a shown window only comes to the front; a hidden
     // one opens with the text selected in the preview's note.

@@ -15,7 +15,7 @@ MainWindowAttachmentCommands::MainWindowAttachmentCommands(MainWindow& window, A
     }
 }
 
-bool MainWindowAttachmentCommands::isAttachmentCommand(MenuCommand command)
+bool MainWindowAttachmentCommands::handles(MenuCommand command) const
 {
     switch (command) {
     case MenuCommand::FileAttachDel:
@@ -36,7 +36,7 @@ bool MainWindowAttachmentCommands::answers(MenuCommand command) const
 {
     // Only for the note the preview shows.
     const AttachmentMenuCommands* commands = m_window.attachmentCommands();
-    return isAttachmentCommand(command) && commands && m_window.shownNote()->CurrentNoteItem.has_value()
+    return handles(command) && commands && m_window.shownNote()->CurrentNoteItem.has_value()
         && commands->answersMenuCommand(command);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 class App;
 class AttachmentContextMenu;
@@ -10,15 +10,15 @@ class MainWindow;
 // (attach, reveal, save, flag) and the File and Edit menus' attachment items,
 // all carried out by the window's attachment commands. "Attach a File..."
 // leaves the user's file where it is when plain attaches store copies.
-class MainWindowAttachmentCommands
+class MainWindowAttachmentCommands : public MainWindowCommandPart
 {
 public:
     // After the window's attachment section is set up.
     MainWindowAttachmentCommands(MainWindow& window, App& app);
 
-    static bool isAttachmentCommand(MenuCommand command);
-    bool answers(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool handles(MenuCommand command) const override;
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     AttachmentContextMenu* menus() const { return m_menus; }
 

@@ -100,9 +100,9 @@ std::vector<SearchMenuEntry> MainWindowBookmarks::menuEntries() const
     return m_list ? m_list->menuEntries() : std::vector<SearchMenuEntry>();
 }
 
-bool MainWindowBookmarks::answersMenuCommand(MenuCommand command) const
+bool MainWindowBookmarks::answers(MenuCommand command) const
 {
-    return isBookmarkCommand(command) && m_window.browserPane();
+    return handles(command) && m_window.browserPane();
 }
 
 bool MainWindowBookmarks::run(MenuCommand command)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/history/BookmarkList.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 #include "gui/ui/dialogs/ListBoxDialog.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ struct SearchMenuEntry;
 // their items, edited in "Manage Lists" ("Edit Bookmarks..."), where the
 // keywords of all notes can be removed too. Every change is written at once;
 // a failure is told.
-class MainWindowBookmarks : public ListBoxDialog::Lists
+class MainWindowBookmarks : public ListBoxDialog::Lists, public MainWindowCommandPart
 {
     Q_DECLARE_TR_FUNCTIONS(MainWindowBookmarks)
 
@@ -53,12 +53,12 @@ public:
     const BookmarkList* list() const { return m_list.get(); }
     std::vector<SearchMenuEntry> menuEntries() const;
 
-    static bool isBookmarkCommand(MenuCommand command)
+    bool handles(MenuCommand command) const override
     {
         return command == MenuCommand::BookmarksAddBookmark || command == MenuCommand::BookmarksEditBookmarks;
     }
-    bool answersMenuCommand(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
     // Puts one item per bookmark below the Bookmarks menu's separator.
     void enableMenuItems(MenuBar1& bar);
 

@@ -58,7 +58,7 @@ MainWindowBulk::~MainWindowBulk()
     }
 }
 
-bool MainWindowBulk::isBulkCommand(MenuCommand command)
+bool MainWindowBulk::handles(MenuCommand command) const
 {
     return command == MenuCommand::EditCategoryTitleChange || command == MenuCommand::EditToggleFlag
         || !statusWordOf(command).isEmpty();
@@ -71,9 +71,9 @@ bool MainWindowBulk::canStart() const
         && !state.isIndexRebuilding && !m_window.loading().indexNeedsRebuild();
 }
 
-bool MainWindowBulk::mayRun(MenuCommand command) const
+bool MainWindowBulk::answers(MenuCommand command) const
 {
-    if (!isBulkCommand(command) || !canStart()) {
+    if (!handles(command) || !canStart()) {
         return false;
     }
     if (command == MenuCommand::EditCategoryTitleChange) {
@@ -86,7 +86,7 @@ bool MainWindowBulk::mayRun(MenuCommand command) const
 
 bool MainWindowBulk::run(MenuCommand command)
 {
-    if (!mayRun(command)) {
+    if (!answers(command)) {
         return false;
     }
     if (command == MenuCommand::EditCategoryTitleChange) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/notewin_base/BulkJob.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -23,7 +23,7 @@ class NoteStore;
 // runner (BulkJob), one at a time, which the quit stops before the next note.
 // Each command is enabled only while it can act; every note it cannot change
 // is named in one notice at the end.
-class MainWindowBulk : public QObject
+class MainWindowBulk : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
 
@@ -31,9 +31,9 @@ public:
     MainWindowBulk(MainWindow& window, App& app);
     ~MainWindowBulk() override;
 
-    static bool isBulkCommand(MenuCommand command);
-    bool mayRun(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool handles(MenuCommand command) const override;
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     // The commands.
     void EditCategoryTitleChange();

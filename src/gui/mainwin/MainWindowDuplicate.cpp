@@ -36,7 +36,7 @@ QString MainWindowDuplicate::attachmentsQuestion(const QString& displayName)
         .arg(displayName);
 }
 
-bool MainWindowDuplicate::answers() const
+bool MainWindowDuplicate::answers(MenuCommand) const
 {
     const MainWindowState& state = m_window.state();
     return !state.ToDoFlag && !state.isIndexLoading && !state.isIndexRebuilding && m_window.loading().store()
@@ -79,9 +79,9 @@ std::optional<NoteItem> MainWindowDuplicate::readNote(const QString& path) const
     return note;
 }
 
-bool MainWindowDuplicate::run()
+bool MainWindowDuplicate::run(MenuCommand command)
 {
-    if (!answers()) {
+    if (!answers(command)) {
         return false;
     }
     const QStringList paths = m_window.bulk().selectedPaths();

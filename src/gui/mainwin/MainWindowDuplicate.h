@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QObject>
 
@@ -16,17 +16,17 @@ class NoteItem;
 // the save; while the notes are locked it is passed over with a word. The
 // copy lists the note's attachments only when the user wants them, and the
 // source keeps its own.
-class MainWindowDuplicate : public QObject
+class MainWindowDuplicate : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
 
 public:
     MainWindowDuplicate(MainWindow& window, App& app);
 
-    static bool isDuplicateCommand(MenuCommand command) { return command == MenuCommand::FileDuplicate; }
+    bool handles(MenuCommand command) const override { return command == MenuCommand::FileDuplicate; }
     // Notes are selected in the notes view and nothing else writes.
-    bool answers() const;
-    bool run();
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     static QString attachmentsTitle();
     static QString attachmentsQuestion(const QString& displayName);

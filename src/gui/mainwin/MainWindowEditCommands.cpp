@@ -14,7 +14,7 @@ MainWindowEditCommands::MainWindowEditCommands(MainWindow& window)
 {
 }
 
-bool MainWindowEditCommands::isEditCommand(MenuCommand command)
+bool MainWindowEditCommands::handles(MenuCommand command) const
 {
     switch (command) {
     case MenuCommand::EditEditNote:

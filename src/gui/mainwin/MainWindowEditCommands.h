@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/mainwin/ShownNotes.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QStringList>
 
@@ -12,15 +12,15 @@ class MainWindow;
 // Note, Find and the notes view's Delete. The to-do view's Delete is the
 // to-dos' own; cutting, copying, pasting, clearing and selecting belong to
 // the focused field.
-class MainWindowEditCommands
+class MainWindowEditCommands : public MainWindowCommandPart
 {
 public:
     explicit MainWindowEditCommands(MainWindow& window);
 
-    static bool isEditCommand(MenuCommand command);
-    bool answers(MenuCommand command) const;
+    bool handles(MenuCommand command) const override;
+    bool answers(MenuCommand command) const override;
     // True when the command was carried out; false leaves it to others.
-    bool run(MenuCommand command);
+    bool run(MenuCommand command) override;
 
 private:
     void _EditEditNote_Action();

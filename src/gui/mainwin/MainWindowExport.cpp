@@ -23,7 +23,7 @@ bool MainWindowExport::isBusy() const
 bool MainWindowExport::answers(MenuCommand command) const
 {
     // Answered while it can act: some selected row names a note.
-    return isExportCommand(command) && !isBusy() && !m_window.bulk().selectedPaths().isEmpty();
+    return handles(command) && !isBusy() && !m_window.bulk().selectedPaths().isEmpty();
 }
 
 bool MainWindowExport::run(MenuCommand command)

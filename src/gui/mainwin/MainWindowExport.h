@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <memory>
 
@@ -12,15 +12,15 @@ class MainWindow;
 // details table's selected notes, taken when the command runs. The item is
 // disabled while no selected row names a note and while the job runs; the
 // quit cancels the job and waits for it.
-class MainWindowExport
+class MainWindowExport : public MainWindowCommandPart
 {
 public:
     MainWindowExport(MainWindow& window, App& app);
     ~MainWindowExport();
 
-    static bool isExportCommand(MenuCommand command) { return command == MenuCommand::FileExport; }
-    bool answers(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool handles(MenuCommand command) const override { return command == MenuCommand::FileExport; }
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     void _FileExport_Action();
     bool isBusy() const;

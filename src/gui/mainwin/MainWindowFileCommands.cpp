@@ -14,7 +14,7 @@ MainWindowFileCommands::MainWindowFileCommands(MainWindow& window, App& app)
 {
 }
 
-bool MainWindowFileCommands::isFileCommand(MenuCommand command)
+bool MainWindowFileCommands::handles(MenuCommand command) const
 {
     switch (command) {
     case MenuCommand::FileNew:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 class App;
 class MainWindow;
@@ -9,15 +9,15 @@ class MainWindow;
 // window, a copy of the previewed note saved as a new note and the lock
 // toggle. The attachment items are MainWindowAttachmentCommands'.
 // Open, Close and Quit belong to the application.
-class MainWindowFileCommands
+class MainWindowFileCommands : public MainWindowCommandPart
 {
 public:
     MainWindowFileCommands(MainWindow& window, App& app);
 
-    static bool isFileCommand(MenuCommand command);
-    bool answers(MenuCommand command) const;
+    bool handles(MenuCommand command) const override;
+    bool answers(MenuCommand command) const override;
     // True when the command was carried out (or refused with a word).
-    bool run(MenuCommand command);
+    bool run(MenuCommand command) override;
 
 private:
     void _FileUnlockNotes_Action();

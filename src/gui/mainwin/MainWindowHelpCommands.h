@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/help/HelpWindow.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +13,7 @@ class UpdateCheck;
 // Help > "Quillmar Help" and "Check for Update...", and the silent update
 // check once the index has loaded. The help command works from every window
 // that shows the main menu bar; the update check from the main window.
-class MainWindowHelpCommands : public QObject
+class MainWindowHelpCommands : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
 
@@ -21,12 +21,12 @@ public:
     MainWindowHelpCommands(MainWindow& window, App& app);
     ~MainWindowHelpCommands() override;
 
-    static bool isHelpCommand(MenuCommand command)
+    bool handles(MenuCommand command) const override
     {
         return command == MenuCommand::HelpQuillmarHelp || command == MenuCommand::HelpCheckforUpdate;
     }
-    bool answers(MenuCommand command) const { return isHelpCommand(command); }
-    bool run(MenuCommand command);
+    bool answers(MenuCommand command) const override { return handles(command); }
+    bool run(MenuCommand command) override;
 
     // Brings the visible help window to the front, or builds a new one.
     void _HelpQuillmarHelp_Action();

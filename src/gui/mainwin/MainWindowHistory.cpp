@@ -190,7 +190,7 @@ void MainWindowHistory::jumpTo(HistoryManager::Stack which, const SearchMenuEntr
     restore(chosen);
 }
 
-bool MainWindowHistory::isHistoryCommand(MenuCommand command)
+bool MainWindowHistory::handles(MenuCommand command) const
 {
     switch (command) {
     case MenuCommand::HistoryBackward:
@@ -204,9 +204,9 @@ bool MainWindowHistory::isHistoryCommand(MenuCommand command)
     }
 }
 
-bool MainWindowHistory::answersMenuCommand(MenuCommand command) const
+bool MainWindowHistory::answers(MenuCommand command) const
 {
-    return isHistoryCommand(command);
+    return handles(command);
 }
 
 bool MainWindowHistory::run(MenuCommand command)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/history/HistoryManager.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +22,7 @@ struct SearchMenuEntry;
 // the History menu's Backward and Forward), goes to an entry chosen from a
 // menu or an arrow's list, and fills the History menu. A step back restores
 // the browser without recording anything. The history lives for one run.
-class MainWindowHistory : public QObject
+class MainWindowHistory : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
 
@@ -53,9 +53,9 @@ public:
     void jumpTo(HistoryManager::Stack which, const SearchMenuEntry& entry);
 
     // Backward, Forward, the sort and Clear History.
-    static bool isHistoryCommand(MenuCommand command);
-    bool answersMenuCommand(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool handles(MenuCommand command) const override;
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
     // Puts the entries between the menu's separators; the window's pass enables the items.
     void enableMenuItems(MenuBar1& bar);
 

@@ -19,7 +19,7 @@ MainWindowIndexCommands::MainWindowIndexCommands(MainWindow& window, App& app)
 {
 }
 
-bool MainWindowIndexCommands::isIndexCommand(MenuCommand command)
+bool MainWindowIndexCommands::handles(MenuCommand command) const
 {
     return command == MenuCommand::IndexReloadCurrentIndex || command == MenuCommand::RebuildIndexFile
         || command == MenuCommand::RebuildIndexandNotes;
@@ -28,7 +28,7 @@ bool MainWindowIndexCommands::isIndexCommand(MenuCommand command)
 bool MainWindowIndexCommands::answers(MenuCommand command) const
 {
     const MainWindowLoading& loading = m_window.loading();
-    if (!isIndexCommand(command) || !loading.upkeep() || loading.isRebuilding() || !m_window.browserPane()) {
+    if (!handles(command) || !loading.upkeep() || loading.isRebuilding() || !m_window.browserPane()) {
         return false;
     }
     return true;

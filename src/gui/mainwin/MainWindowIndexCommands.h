@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 class App;
 class MainWindow;
@@ -9,15 +9,15 @@ class MainWindow;
 // the note files (with every note file written again, if asked). A load that
 // still runs is stopped first; its stop silences the reader's questions only
 // while it lasts, so the new load or rebuild reports its problems again.
-class MainWindowIndexCommands
+class MainWindowIndexCommands : public MainWindowCommandPart
 {
 public:
     MainWindowIndexCommands(MainWindow& window, App& app);
 
-    static bool isIndexCommand(MenuCommand command);
+    bool handles(MenuCommand command) const override;
     // Not while a rebuild runs: its index would be replaced under it.
-    bool answers(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
 private:
     void reload();

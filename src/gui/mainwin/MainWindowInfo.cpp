@@ -17,7 +17,7 @@ MainWindowInfo::MainWindowInfo(MainWindow& window, App& app)
 {
 }
 
-bool MainWindowInfo::mayRun() const
+bool MainWindowInfo::answers(MenuCommand) const
 {
     const BrowserPane* browser = m_window.browserPane();
     const ShownNotes shown = browser ? browser->shownNotes() : ShownNotes();
@@ -32,9 +32,9 @@ bool MainWindowInfo::mayRun() const
     return !shown.rowNotes().isEmpty();
 }
 
-bool MainWindowInfo::run()
+bool MainWindowInfo::run(MenuCommand command)
 {
-    if (!mayRun()) {
+    if (!answers(command)) {
         return false;
     }
     _FileGetInfo_Action();

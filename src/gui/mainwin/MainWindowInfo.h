@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/mainwin/MainWindowCommandPart.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -9,7 +11,7 @@ class MainWindow;
 // The note info window as the main window drives it: File > "Get Info..."
 // opens it beside the window, and each note the preview shows refreshes it
 // while it is open.
-class MainWindowInfo
+class MainWindowInfo : public MainWindowCommandPart
 {
     Q_DECLARE_TR_FUNCTIONS(MainWindowInfo)
 
@@ -18,8 +20,9 @@ public:
 
     // Get Info: answered while the preview shows a note or the details table
     // has a row; with no note shown it says that one must be selected first.
-    bool mayRun() const;
-    bool run();
+    bool handles(MenuCommand command) const override { return command == MenuCommand::FileGetInfo; }
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     // Opens the info window 20 pixels below the main window's top, at three
     // quarters of its width, and fills it.

@@ -18,7 +18,7 @@ MainWindowPages::MainWindowPages(MainWindow& window, App& app)
 
 MainWindowPages::~MainWindowPages() = default;
 
-bool MainWindowPages::isPagesCommand(MenuCommand command)
+bool MainWindowPages::handles(MenuCommand command) const
 {
     return command == MenuCommand::IndexExporttoHTML || command == MenuCommand::FileUpdateiPod;
 }
@@ -35,7 +35,7 @@ bool MainWindowPages::isRunning() const
 
 bool MainWindowPages::answers(MenuCommand command) const
 {
-    if (!isPagesCommand(command) || isRunning() || !m_window.shownIndex()) {
+    if (!handles(command) || isRunning() || !m_window.shownIndex()) {
         return false;
     }
     if (command == MenuCommand::FileUpdateiPod) {

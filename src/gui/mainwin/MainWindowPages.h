@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +14,7 @@ class PageExportJob;
 // HTML..." (into a folder chosen now) and File > "Update Pages" (into the
 // folder the preferences name, with their scope). One run at a time: both
 // items are disabled while it lasts, and the quit stops and joins it.
-class MainWindowPages
+class MainWindowPages : public MainWindowCommandPart
 {
     Q_DECLARE_TR_FUNCTIONS(MainWindowPages)
 
@@ -22,9 +22,9 @@ public:
     MainWindowPages(MainWindow& window, App& app);
     ~MainWindowPages();
 
-    static bool isPagesCommand(MenuCommand command);
-    bool answers(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool handles(MenuCommand command) const override;
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     void _IndexExporttoHTML_Action();
     void _FileUpdateiPod_Action();

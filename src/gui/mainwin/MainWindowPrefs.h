@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/mainwin/MainWindowCommandPart.h"
 #include "gui/prefswin/PrefsWindowHost.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ class PrefsWindow;
 // command, which makes another window each time, and what those windows ask
 // of the main window. Windows still open when the main window goes are
 // deleted with it.
-class MainWindowPrefs : public QObject, public PrefsWindowHost
+class MainWindowPrefs : public QObject, public PrefsWindowHost, public MainWindowCommandPart
 {
     Q_OBJECT
 
@@ -24,6 +25,13 @@ public:
 
     // Makes a new preferences window and shows it; an open one is not reused.
     PrefsWindow* _EditPreferences_Action();
+    bool handles(MenuCommand command) const override { return command == MenuCommand::EditPreferences; }
+    bool answers(MenuCommand) const override { return true; }
+    bool run(MenuCommand) override
+    {
+        _EditPreferences_Action();
+        return true;
+    }
     QList<PrefsWindow*> openWindows() const;
 
     // PrefsWindowHost

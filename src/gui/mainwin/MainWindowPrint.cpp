@@ -34,14 +34,14 @@ MainWindowPrint::MainWindowPrint(MainWindow& window, App& app)
 {
 }
 
-bool MainWindowPrint::isPrintCommand(MenuCommand command)
+bool MainWindowPrint::handles(MenuCommand command) const
 {
     return command == MenuCommand::FilePrint || command == MenuCommand::FilePageSetup;
 }
 
 bool MainWindowPrint::answers(MenuCommand command) const
 {
-    return isPrintCommand(command);
+    return handles(command);
 }
 
 bool MainWindowPrint::run(MenuCommand command)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/NoteItem.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -16,16 +16,16 @@ class MainWindow;
 // details table's rows or the given note), then the note report or the
 // to-do list through the printer dialog. Encrypted notes print opened while
 // the notes are unlocked and are left out, with a word, while they are not.
-class MainWindowPrint
+class MainWindowPrint : public MainWindowCommandPart
 {
     Q_DECLARE_TR_FUNCTIONS(MainWindowPrint)
 
 public:
     MainWindowPrint(MainWindow& window, App& app);
 
-    static bool isPrintCommand(MenuCommand command);
-    bool answers(MenuCommand command) const;
-    bool run(MenuCommand command);
+    bool handles(MenuCommand command) const override;
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     // note: the note a note window prints (plain text); none prints from the
     // main window. pageSetup: that window's page setup; empty uses the main

@@ -63,7 +63,7 @@ ExpressToDoWindow* MainWindowQuickToDo::shownWindow() const
     return m_shown;
 }
 
-bool MainWindowQuickToDo::mayRun() const
+bool MainWindowQuickToDo::answers(MenuCommand) const
 {
     const ShownNoteState& shown = *m_window.shownNote();
     if (m_shown || !shown.CurrentNoteItem || m_window.state().isIndexLoading) {
@@ -76,9 +76,9 @@ bool MainWindowQuickToDo::mayRun() const
         && !m_app.CheckForThisNoteWindow(shown.CurrentNoteItem->Path);
 }
 
-bool MainWindowQuickToDo::run()
+bool MainWindowQuickToDo::run(MenuCommand command)
 {
-    if (!mayRun()) {
+    if (!answers(command)) {
         return false;
     }
     HandleExpressToDo(*m_window.shownNote()->CurrentNoteItem, List::Details, false);

@@ -2,7 +2,7 @@
 
 #include "core/model/NoteItem.h"
 #include "core/todos/ToDoObject.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +21,7 @@ class ToDoPopUps;
 // the note is saved in update mode and shown again. A save that is refused or
 // fails loses nothing: the to-do stays in the shown note, which is marked
 // unsaved.
-class MainWindowQuickToDo : public QObject
+class MainWindowQuickToDo : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
 
@@ -37,11 +37,11 @@ public:
     ~MainWindowQuickToDo() override;
 
     // File > New To-Do.
-    static bool isQuickToDoCommand(MenuCommand command) { return command == MenuCommand::FileNewToDo; }
+    bool handles(MenuCommand command) const override { return command == MenuCommand::FileNewToDo; }
     // A details row with a note path is selected, a note is shown, the index
     // is not loading and no note window shows that note.
-    bool mayRun() const;
-    bool run();
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     // The window for a new to-do (edit false) or for the to-do of the list's
     // selected row, filled from note. Nothing happens without a selected row,

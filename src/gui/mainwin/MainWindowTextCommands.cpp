@@ -57,7 +57,7 @@ NoteTextCommands MainWindowTextCommands::commands() const
 
 // The Text menu.
 
-bool MainWindowTextCommands::isTextMenuCommand(MenuCommand command)
+bool MainWindowTextCommands::handles(MenuCommand command) const
 {
     return choiceOfItem(command).command != PreviewTextCommand::None;
 }
@@ -99,14 +99,14 @@ PreviewTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
     }
 }
 
-bool MainWindowTextCommands::answersMenuCommand(MenuCommand command) const
+bool MainWindowTextCommands::answers(MenuCommand command) const
 {
-    return isTextMenuCommand(command) && m_window.previewPane();
+    return handles(command) && m_window.previewPane();
 }
 
-bool MainWindowTextCommands::handleMenuCommand(MenuCommand command)
+bool MainWindowTextCommands::run(MenuCommand command)
 {
-    if (!answersMenuCommand(command)) {
+    if (!answers(command)) {
         return false;
     }
     HandleCMForNotes(choiceOfItem(command));

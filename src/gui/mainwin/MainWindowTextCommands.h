@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/preview/PreviewTextMenuContent.h"
-#include "gui/menus/MenuCommandTarget.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 #include "gui/text/TextInserts.h"
 
 #include <QObject>
@@ -23,7 +23,7 @@ class SpellCheckEditField;
 // be edited; on a read-only text they change nothing, the dirty state
 // included. Items of features still to come (printing, the Address Book
 // window until it is given) are disabled.
-class MainWindowTextCommands : public QObject, public MenuCommandTarget
+class MainWindowTextCommands : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
 
@@ -44,10 +44,10 @@ public:
     void setInsertSettings(std::function<TextInsertSettings()> settings) { m_insertSettings = std::move(settings); }
 
     // The Text menu's items, and the command each sends.
-    static bool isTextMenuCommand(MenuCommand command);
+    bool handles(MenuCommand command) const override;
     static PreviewTextChoice choiceOfItem(MenuCommand command);
-    bool answersMenuCommand(MenuCommand command) const override;
-    bool handleMenuCommand(MenuCommand command) override;
+    bool answers(MenuCommand command) const override;
+    bool run(MenuCommand command) override;
 
     // The text's state as the contextual menu reads it.
     PreviewTextMenuContent::State currentState() const;

@@ -3,7 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/notewin_base/ToDoNoteEdit.h"
 #include "core/notewin_base/ToDoRemoval.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QList>
 #include <QObject>
@@ -21,7 +21,7 @@ struct ToDoObject;
 // to-do view hand their rows here. Each note is read from its file, changed
 // and saved once; a linked to-do follows in the calendar after the save. A
 // refusal or a failure is said, and the caller keeps the box as it was.
-class MainWindowToDos : public QObject
+class MainWindowToDos : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
 
@@ -48,7 +48,17 @@ public:
     // the same question. True when any was removed.
     bool removeFromPreviewRows(const QList<QStringList>& rows);
 
-    static bool isToDoCommand(MenuCommand command) { return command == MenuCommand::EditDeleteNote; }
+    bool handles(MenuCommand command) const override { return command == MenuCommand::EditDeleteNote; }
+    bool answers(MenuCommand) const override { return mayDeleteSelected(); }
+    // Taken even when no to-do is removed in the end.
+    bool run(MenuCommand) override
+    {
+        if (!mayDeleteSelected()) {
+            return false;
+        }
+        deleteSelectedToDos();
+        return true;
+    }
     void enableMenuItems(MenuBar1& bar) const;
 
     static QString loadingTickMessage();

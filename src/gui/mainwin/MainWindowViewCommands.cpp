@@ -23,7 +23,7 @@ MainWindowViewCommands::MainWindowViewCommands(MainWindow& window, App& app)
 {
 }
 
-bool MainWindowViewCommands::isViewCommand(MenuCommand command)
+bool MainWindowViewCommands::handles(MenuCommand command) const
 {
     switch (command) {
     case MenuCommand::ViewHidePreview:
@@ -63,7 +63,7 @@ bool MainWindowViewCommands::answers(MenuCommand command) const
     default:
         // Toggle To-Dos is refused with a word while the index loads; the
         // Color Picker stays enabled and does nothing.
-        return isViewCommand(command) && m_window.browserPane();
+        return handles(command) && m_window.browserPane();
     }
 }
 

@@ -140,12 +140,12 @@ PreviewSink::FlushResult PreviewTextEditing::saveEdits()
     return result;
 }
 
-bool PreviewTextEditing::isTextCommand(MenuCommand command)
+bool PreviewTextEditing::handles(MenuCommand command) const
 {
     return command == MenuCommand::EditUndo || command == MenuCommand::EditRedo || command == MenuCommand::FileSave;
 }
 
-bool PreviewTextEditing::mayRun(MenuCommand command) const
+bool PreviewTextEditing::answers(MenuCommand command) const
 {
     if (command == MenuCommand::FileSave) {
         return isDirty() && m_pane.editableWhenActive();
@@ -165,7 +165,7 @@ bool PreviewTextEditing::mayRun(MenuCommand command) const
 
 bool PreviewTextEditing::run(MenuCommand command)
 {
-    if (!mayRun(command)) {
+    if (!answers(command)) {
         return false;
     }
     if (command == MenuCommand::FileSave) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
-#include "gui/menus/MenuCommand.h"
+#include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QObject>
 #include <QString>
@@ -25,7 +25,7 @@ struct MainWindowControls;
 // read-only state never clears the dirty state, so edits made before the
 // window went inactive are still asked about when it quits. Undo and Redo
 // are the window's own steps (the document keeps none), and count as edits.
-class PreviewTextEditing : public QObject
+class PreviewTextEditing : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
 
@@ -52,11 +52,11 @@ public:
     PreviewSink::FlushResult saveEdits();
 
     // The menu commands the text answers: Undo, Redo and Save.
-    static bool isTextCommand(MenuCommand command);
+    bool handles(MenuCommand command) const override;
     // Whether that command can act now (its menu item is enabled exactly then).
-    bool mayRun(MenuCommand command) const;
+    bool answers(MenuCommand command) const override;
     // Runs it; false when it cannot act now.
-    bool run(MenuCommand command);
+    bool run(MenuCommand command) override;
 
     // The undo steps of the note text, and its style and paste commands.
     PreviewUndo& undoSteps() const { return *m_undo; }

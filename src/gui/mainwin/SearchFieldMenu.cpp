@@ -52,7 +52,7 @@ SearchFieldMenuContent::Sources SearchFieldMenu::sources() const
     }
     if (const MainWindowBookmarks* bookmarks = m_part.window().bookmarks()) {
         sources.bookmarks = bookmarks->menuEntries();
-        sources.bookmarkCommands = bookmarks->answersMenuCommand(MenuCommand::BookmarksAddBookmark);
+        sources.bookmarkCommands = bookmarks->answers(MenuCommand::BookmarksAddBookmark);
     }
     return sources;
 }
