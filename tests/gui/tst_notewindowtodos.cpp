@@ -110,6 +110,7 @@ private Q_SLOTS:
     void savingSendsToTheCalendar();
     void aFailedSendIsReported();
     void aRefusedSaveSendsNothing();
+    void aFailedWriteSendsNothing();
     void lockEmptiesTheRows();
 
 private:
@@ -934,6 +935,28 @@ void TestNoteWindowToDos::aRefusedSaveSendsNothing()
     QVERIFY(!window->saveNote(0));
     QCOMPARE(m_store->saves, 0);
     QCOMPARE(window->toDos().rows().at(0).at(ToDoListCell::Link), QStringLiteral("NEW2DO Home"));
+}
+
+// The calendar hears of a to-do only once the note holding it is written:
+// a save that cannot write sends nothing, and the row keeps its marker.
+void TestNoteWindowToDos::aFailedWriteSendsNothing()
+{
+    m_f->app.DefaultToDoSyncStatus = true;
+    NoteWindow* window
+        = openSaving(budget({ toDo("Create me", false, "-", QString(), QStringLiteral("NEW2DO Home")) }));
+    QVERIFY(window);
+    {
+        FaultyFileOps ops(m_save->files);
+        m_save->failNoteWrites(ops);
+        QVERIFY(!window->saveNote(2));
+    }
+    QCOMPARE(m_store->saves, 0);
+    QVERIFY(m_store->toDos.isEmpty());
+    QCOMPARE(window->toDos().rows().at(0).at(ToDoListCell::Link), QStringLiteral("NEW2DO Home"));
+    // The next save that writes sends it, and the file keeps the calendar's uid.
+    QVERIFY(window->saveNote(2));
+    QCOMPARE(m_store->toDos.size(), 1);
+    QCOMPARE(stored(window).ToDos.first().iCalUID, m_store->toDos.firstKey());
 }
 
 void TestNoteWindowToDos::lockEmptiesTheRows()

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // A window's note as the save takes it: every field read once from the
@@ -51,11 +50,6 @@ struct NoteFields
     // Fields edited since the note was shown or saved ("Status" after a click
     // on a status button of a note window).
     QStringList modFieldNames;
-    // The window's step once the save has passed its refusals, before the
-    // note is written: a note window sends its linked to-dos to their
-    // calendars and puts the uids they got into toDoRows and current. None
-    // for a save without one.
-    std::function<void(NoteFields& fields)> beforeWrite;
 
     bool fromMainWindow() const { return window == Window::Main; }
 };

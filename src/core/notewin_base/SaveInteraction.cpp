@@ -133,9 +133,6 @@ SaveOutcome SaveInteraction::SaveNote_Interaction(int mode,
     // The window changes nothing until the save stands: the writer sees the
     // flag down and the attachments dropped in its own copy of the fields.
     NoteFields written = writerFields(fields, notePath, plan.fromMainWindow && decision.asNewWithPath);
-    if (written.beforeWrite) {
-        written.beforeWrite(written);
-    }
     outcome.unflag = plan.statusLeftFilter && fields.flagged;
     if (outcome.unflag) {
         written.flagged = false;

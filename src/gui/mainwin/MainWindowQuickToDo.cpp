@@ -28,6 +28,7 @@
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/ScreenPlacement.h"
 #include "platform/calendar/CalendarExchange.h"
+#include "platform/calendar/CalendarFollow.h"
 
 #include <QAction>
 #include <QCursor>
@@ -245,28 +246,26 @@ bool MainWindowQuickToDo::save()
 
 void MainWindowQuickToDo::sendToCalendar(int position)
 {
-    CalendarExchange& exchange = m_app.calendarExchange();
     std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem;
-    if (!saved || position < 0 || position >= saved->ToDos.size() || saved->ToDos.at(position).iCalUID.isEmpty()
-        || !exchange.isOn()) {
+    if (!saved) {
         return;
     }
-    ToDoObject toDo = saved->ToDos.at(position);
-    QString error;
-    if (exchange.SendUpdateToIcal(toDo, CalendarExchange::kindOf(saved->Encryption), &error)
-        == CalendarExchange::SendOutcome::Failed) {
+    QList<ToDoObject> toDos = saved->ToDos;
+    const CalendarFollow::Outcome sent
+        = CalendarFollow::send(m_app.calendarExchange(), toDos, CalendarExchange::kindOf(saved->Encryption), position);
+    if (!sent.failed.isEmpty()) {
         NoticeRequest notice;
-        notice.message = error;
+        notice.message = sent.failed.constFirst().reason;
         notice.icon = DialogIcon::Caution;
         m_app.dialogs().showNotice(notice);
         return;
     }
-    if (toDo.iCalUID == saved->ToDos.at(position).iCalUID) {
+    if (sent.relinked.isEmpty()) {
         return;
     }
     // The calendar's answer (a new identifier) goes to the file at once, or
     // the next send would make a second copy.
-    saved->ToDos[position] = toDo;
+    saved->ToDos = toDos;
     if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
         NoticeRequest notice;
         notice.message = MainWindowToDos::calendarIdNotSavedMessage();

@@ -25,6 +25,7 @@
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/menus/MenuBar1.h"
 #include "platform/calendar/CalendarExchange.h"
+#include "platform/calendar/CalendarFollow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,26 +288,20 @@ bool MainWindowToDos::tick(
 
 void MainWindowToDos::sendToCalendar(NoteItem& saved, int position, NoteSaver& saver) const
 {
-    CalendarExchange& exchange = m_app.calendarExchange();
-    if (position < 0 || position >= saved.ToDos.size() || saved.ToDos.at(position).iCalUID.isEmpty()
-        || !exchange.isOn()) {
+    QList<ToDoObject> toDos = saved.ToDos;
+    const CalendarFollow::Outcome sent
+        = CalendarFollow::send(m_app.calendarExchange(), toDos, CalendarExchange::kindOf(saved.Encryption), position);
+    if (!sent.failed.isEmpty()) {
+        notify(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
         return;
     }
-    ToDoObject toDo = saved.ToDos.at(position);
-    QString error;
-    const CalendarExchange::SendOutcome sent
-        = exchange.SendUpdateToIcal(toDo, CalendarExchange::kindOf(saved.Encryption), &error);
-    if (sent == CalendarExchange::SendOutcome::Failed) {
-        notify(error, QString(), DialogIcon::Caution);
-        return;
-    }
-    if (toDo.iCalUID == saved.ToDos.at(position).iCalUID) {
+    if (sent.relinked.isEmpty()) {
         return;
     }
     // The calendar's answer (a new identifier, or a link it no longer knows)
     // goes to the file at once, or the next send would make a second copy.
     NoteItem again = saved;
-    again.ToDos[position] = toDo;
+    again.ToDos = toDos;
     if (const std::optional<NoteItem> resaved = ToDoNoteEdit::saveQuietly(saver, again)) {
         saved = *resaved;
         return;

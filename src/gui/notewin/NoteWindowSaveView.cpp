@@ -32,16 +32,23 @@ SaveOutcome NoteWindowSaveView::save(int mode)
     }
     NoteWindowToDoSave& toDos = m_window.toDoSave();
     toDos.PreSaveAction();
-    NoteFields saved = fields();
     // A copy saved as a new note leaves the calendars to the note it copies.
     const bool copy = mode == SaveInteraction::SaveAsNewFromMenu;
-    if (!copy) {
-        saved.beforeWrite = [&toDos](NoteFields& written) { toDos.ProcessAllICalToDos(written); };
-    }
-    const SaveOutcome outcome = services.save(saved, mode);
+    const SaveOutcome outcome = services.save(fields(), mode);
     apply(outcome);
+    SaveOutcome answer = outcome;
+    if (outcome.isSaved() && !copy && toDos.ProcessAllICalToDos(outcome.saved->Encryption)) {
+        // The calendar's uids go to the file at once, or the next send would
+        // make a second copy.
+        const SaveOutcome again = services.save(fields(), SaveInteraction::UpdateExisting);
+        apply(again);
+        if (!again.isSaved()) {
+            // The window stays changed, so its next save writes the uids.
+            answer = again;
+        }
+    }
     toDos.afterSave(outcome, !copy);
-    return outcome;
+    return answer;
 }
 
 void NoteWindowSaveView::apply(const SaveOutcome& outcome)

@@ -1,15 +1,14 @@
 #include "gui/notewin/NoteWindowToDoSave.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/notewin_base/NoteFields.h"
 #include "core/notewin_base/SaveOutcome.h"
 #include "core/notewin_base/ToDoListCell.h"
-#include "core/notewin_base/ToDoListWriteBack.h"
 #include "gui/app/App.h"
 #include "gui/browser/ToDoListModel.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "platform/calendar/CalendarExchange.h"
+#include "platform/calendar/CalendarFollow.h"
 
 NoteWindowToDoSave::NoteWindowToDoSave(NoteWindow& window, NoteWindowToDos& toDos)
     : QObject(&window)
@@ -30,51 +29,37 @@ void NoteWindowToDoSave::PreSaveAction()
     m_toDos.UpdateParent();
 }
 
-void NoteWindowToDoSave::ProcessAllICalToDos(NoteFields& fields)
+bool NoteWindowToDoSave::ProcessAllICalToDos(bool encrypted)
 {
-    CalendarExchange& exchange = m_window.application().calendarExchange();
     ToDoListModel& model = *m_toDos.model();
-    if (exchange.isOn()) {
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const QStringList cells = model.rowCells(row);
-            if (ToDoListCell::cell(cells, ToDoListCell::Link).isEmpty()) {
-                continue;
-            }
-            ToDoObject toDo;
-            toDo.todoText = ToDoListCell::cell(cells, ToDoListCell::Text);
-            toDo.status = ToDoListCell::isDone(cells);
-            toDo.priority = ToDoListCell::cell(cells, ToDoListCell::Priority);
-            toDo.dueDate = ToDoListCell::cell(cells, ToDoListCell::DueDate);
-            toDo.iCalUID = ToDoListCell::cell(cells, ToDoListCell::Link);
-            toDo.iCalCalName = ToDoListCell::cell(cells, ToDoListCell::CalendarName);
-            // The day the user ticked it, not the day of the save.
-            toDo.completedDate = ToDoListCell::cell(cells, ToDoListCell::Completed);
-            QString reason;
-            switch (exchange.SendUpdateToIcal(toDo, CalendarExchange::kindOf(fields.encrypted), &reason)) {
-            case CalendarExchange::SendOutcome::Sent:
-            case CalendarExchange::SendOutcome::LinkDropped:
-                model.setCell(row, ToDoListCell::Link, toDo.iCalUID);
-                model.setCell(row, ToDoListCell::Changed, QString());
-                break;
-            case CalendarExchange::SendOutcome::Failed:
-                if (m_failed.isEmpty()) {
-                    m_reason = reason;
-                }
-                m_failed.append(toDo.todoText);
-                break;
-            case CalendarExchange::SendOutcome::NotSent:
-            case CalendarExchange::SendOutcome::Withheld:
-                break;
-            }
-        }
+    QList<ToDoObject> toDos;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QStringList cells = model.rowCells(row);
+        ToDoObject toDo;
+        toDo.todoText = ToDoListCell::cell(cells, ToDoListCell::Text);
+        toDo.status = ToDoListCell::isDone(cells);
+        toDo.priority = ToDoListCell::cell(cells, ToDoListCell::Priority);
+        toDo.dueDate = ToDoListCell::cell(cells, ToDoListCell::DueDate);
+        toDo.iCalUID = ToDoListCell::cell(cells, ToDoListCell::Link);
+        toDo.iCalCalName = ToDoListCell::cell(cells, ToDoListCell::CalendarName);
+        // The day the user ticked it, not the day of the save.
+        toDo.completedDate = ToDoListCell::cell(cells, ToDoListCell::Completed);
+        toDos.append(toDo);
     }
-    // The note is written with the links as they are now.
-    fields.toDoRows = model.rows();
-    if (fields.current) {
-        QList<QStringList> rows = fields.toDoRows;
-        ToDoListWriteBack::apply(rows, {}, *fields.current);
+    const CalendarFollow::Outcome sent
+        = CalendarFollow::send(m_window.application().calendarExchange(), toDos, CalendarExchange::kindOf(encrypted));
+    for (const int row : sent.sent) {
+        model.setCell(row, ToDoListCell::Link, toDos.at(row).iCalUID);
+        model.setCell(row, ToDoListCell::Changed, QString());
+    }
+    for (const CalendarFollow::Failure& failure : sent.failed) {
+        if (m_failed.isEmpty()) {
+            m_reason = failure.reason;
+        }
+        m_failed.append(toDos.at(failure.position).todoText);
     }
     m_toDos.UpdateParent();
+    return !sent.relinked.isEmpty();
 }
 
 void NoteWindowToDoSave::afterSave(const SaveOutcome& outcome, bool deleteRemoved)

@@ -6,16 +6,15 @@
 
 class NoteWindow;
 class NoteWindowToDos;
-struct NoteFields;
 struct SaveOutcome;
 
 // What a note window's save does with its to-dos: before the save the blank
-// rows go and the rows become the note's to-dos; once the save has passed its
-// refusals the linked rows go to their calendars (the uids they get are
-// written into the rows and the note); after a save that wrote the note the
-// calendar to-dos of removed rows are deleted. A calendar that cannot be
-// reached never stops the save: the rows keep their links, and the user is
-// told afterwards which to-dos wait for the next save.
+// rows go and the rows become the note's to-dos; once the note is written the
+// linked rows go to their calendars (the uids they get are written into the
+// rows and, by a second write, the note) and the calendar to-dos of removed
+// rows are deleted. A calendar that cannot be reached never stops the save:
+// the rows keep their links, and the user is told afterwards which to-dos
+// wait for the next save.
 class NoteWindowToDoSave : public QObject
 {
     Q_OBJECT
@@ -26,8 +25,10 @@ public:
 
     // Blank rows dropped, the rows written into the window's note.
     void PreSaveAction();
-    // The save's calendar step on the fields it writes.
-    void ProcessAllICalToDos(NoteFields& fields);
+    // Once the note is written: the linked rows go to their calendars and
+    // take the links they answer. True when a link changed, so the note must
+    // be written again to keep it.
+    bool ProcessAllICalToDos(bool encrypted);
     // After the save: deletions once the note is written, then the failures.
     void afterSave(const SaveOutcome& outcome, bool deleteRemoved);
     // Hands the uids waiting for deletion that no job has yet to the calendar.

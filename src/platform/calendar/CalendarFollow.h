@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/calendar/CalendarExchange.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The one rule for a note's to-dos and the calendars, run after the note is
+// written: each linked to-do, and each marked for a calendar, is sent there.
+// The to-dos take the links the calendar answers; the caller writes the note
+// again only when relinked names some, so the file keeps the calendar's uid.
+class CalendarFollow
+{
+public:
+    struct Failure
+    {
+        int position = -1;
+        QString reason;
+    };
+
+    struct Outcome
+    {
+        // The calendar holds these as the note does now (sent, or their
+        // link dropped because the calendar no longer has them).
+        QList<int> sent;
+        // Those of sent whose link changed: a new uid or a dropped link.
+        QList<int> relinked;
+        // Not delivered; each keeps its link or marker.
+        QList<Failure> failed;
+        // The note is encrypted: not sent, links kept.
+        QList<int> withheld;
+    };
+
+    // Sends the to-do at only, or every to-do without it. Unlinked to-dos,
+    // and all of them while the exchange is off, are left alone.
+    static Outcome send(CalendarExchange& exchange,
+                        QList<ToDoObject>& toDos,
+                        CalendarExchange::NoteKind note,
+                        std::optional<int> only = std::nullopt);
+};

@@ -1,0 +1,129 @@
+#include "core/app/AppSettings.h"
+#include "platform/calendar/CalendarExchange.h"
+#include "platform/calendar/CalendarFollow.h"
+#include "platform/calendar/FakeCalendarStore.h"
+
+#include <QtTest>
+
+// The rule every change to a note runs once the note is written: its linked
+// to-dos follow in their calendars, and the outcome says which took a new
+// link (to be written back), which failed and why, and which were withheld.
+class TestCalendarFollow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void send_data();
+    void send();
+};
+
+void TestCalendarFollow::send_data()
+{
+    QTest::addColumn<bool>("sync");
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<QString>("failSaves");
+    QTest::addColumn<int>("only"); // -1: every to-do
+    QTest::addColumn<QList<int>>("sent");
+    QTest::addColumn<QList<int>>("relinked");
+    QTest::addColumn<QList<int>>("failed");
+    QTest::addColumn<QList<int>>("withheld");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<bool>("ticked"); // the calendar's copy of u1 is done
+
+    const QString readOnly = QStringLiteral("The calendar folder is read-only.");
+    const QStringList kept { QStringLiteral("u1"), QStringLiteral("NEW2DO Home"), QString() };
+    // clang-format off
+    QTest::newRow("linked to-do ticked: updated")
+        << true << false << QString() << 0
+        << QList<int> { 0 } << QList<int> {} << QList<int> {} << QList<int> {}
+        << kept << true;
+    QTest::newRow("new to-do: created, uid returned")
+        << true << false << QString() << 1
+        << QList<int> { 1 } << QList<int> { 1 } << QList<int> {} << QList<int> {}
+        << QStringList { QStringLiteral("u1"), QStringLiteral("fake-1"), QString() } << false;
+    QTest::newRow("every to-do of the note")
+        << true << false << QString() << -1
+        << QList<int> { 0, 1 } << QList<int> { 1 } << QList<int> {} << QList<int> {}
+        << QStringList { QStringLiteral("u1"), QStringLiteral("fake-1"), QString() } << true;
+    QTest::newRow("failed send: reported, nothing changed")
+        << true << false << readOnly << -1
+        << QList<int> {} << QList<int> {} << QList<int> { 0, 1 } << QList<int> {}
+        << kept << false;
+    QTest::newRow("encrypted note: withheld")
+        << true << true << QString() << -1
+        << QList<int> {} << QList<int> {} << QList<int> {} << QList<int> { 0, 1 }
+        << kept << false;
+    QTest::newRow("no calendar chosen: nothing")
+        << false << false << QString() << -1
+        << QList<int> {} << QList<int> {} << QList<int> {} << QList<int> {}
+        << kept << false;
+    QTest::newRow("unlinked to-do: nothing")
+        << true << false << QString() << 2
+        << QList<int> {} << QList<int> {} << QList<int> {} << QList<int> {}
+        << kept << false;
+    // clang-format on
+}
+
+void TestCalendarFollow::send()
+{
+    QFETCH(bool, sync);
+    QFETCH(bool, encrypted);
+    QFETCH(QString, failSaves);
+    QFETCH(int, only);
+    QFETCH(QList<int>, sent);
+    QFETCH(QList<int>, relinked);
+    QFETCH(QList<int>, failed);
+    QFETCH(QList<int>, withheld);
+    QFETCH(QStringList, links);
+    QFETCH(bool, ticked);
+
+    AppSettings settings;
+    settings.DefaultToDoSyncStatus = sync;
+    settings.DefaultToDoAppName = QStringLiteral("iCal");
+    FakeCalendarStore store;
+    CalendarToDo stored;
+    stored.uid = QStringLiteral("u1");
+    stored.calendarName = QStringLiteral("Home");
+    stored.text = QStringLiteral("Call Ann");
+    store.toDos.insert(stored.uid, stored);
+    store.failSaves = failSaves;
+    CalendarExchange exchange(store, settings);
+
+    // A linked to-do the user has ticked, one marked for a calendar, one unlinked.
+    QList<ToDoObject> toDos(3);
+    toDos[0].todoText = QStringLiteral("Call Ann");
+    toDos[0].iCalUID = QStringLiteral("u1");
+    toDos[0].status = true;
+    toDos[0].completedDate = QStringLiteral("3/9/2008");
+    toDos[1].todoText = QStringLiteral("Buy milk");
+    toDos[1].iCalUID = CalendarExchange::newLink(QStringLiteral("Home"));
+    toDos[2].todoText = QStringLiteral("Water plants");
+
+    const CalendarFollow::Outcome outcome = CalendarFollow::send(
+        exchange, toDos, CalendarExchange::kindOf(encrypted), only < 0 ? std::nullopt : std::optional<int>(only));
+
+    QCOMPARE(outcome.sent, sent);
+    QCOMPARE(outcome.relinked, relinked);
+    QList<int> failedAt;
+    for (const CalendarFollow::Failure& failure : outcome.failed) {
+        failedAt.append(failure.position);
+        QCOMPARE(failure.reason, failSaves);
+    }
+    QCOMPARE(failedAt, failed);
+    QCOMPARE(outcome.withheld, withheld);
+    QStringList after;
+    for (const ToDoObject& toDo : std::as_const(toDos)) {
+        after.append(toDo.iCalUID);
+    }
+    QCOMPARE(after, links);
+    QCOMPARE(store.toDos.value(QStringLiteral("u1")).completed.isValid(), ticked);
+    if (ticked) {
+        QCOMPARE(store.toDos.value(QStringLiteral("u1")).completed, QDate(2008, 3, 9));
+    }
+    // Only what was sent reached the calendar.
+    QCOMPARE(store.toDos.size(), 1 + int(relinked.contains(1)));
+    QCOMPARE(store.saves, int(sent.size() + failed.size()));
+}
+
+QTEST_GUILESS_MAIN(TestCalendarFollow)
+#include "tst_calendarfollow.moc"
