@@ -20,3 +20,15 @@ std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> res
         return saved;
     };
 }
+
+RebuildResaver::RebuildResaver(NoteStore& store, DialogSeam& dialogs, const NoteCipher* cipher)
+    : m_saver(std::make_unique<NoteSaver>(store, dialogs, cipher, nullptr))
+{
+}
+
+RebuildResaver::~RebuildResaver() = default;
+
+std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> RebuildResaver::hook()
+{
+    return resaveThroughWriter(*m_saver);
+}

@@ -77,9 +77,9 @@ void MainWindowLoading::makeUpkeep(NoteStore& store)
     // Notes of early versions (every note for "Index and Notes") are written
     // again through the note writer; it leaves the index to the rebuild, which
     // builds its own.
-    m_resaver = std::make_unique<NoteSaver>(store, m_app.dialogs(), &m_app.noteCipher(), nullptr);
+    m_resaver = std::make_unique<RebuildResaver>(store, m_app.dialogs(), &m_app.noteCipher());
     IndexRebuild::Hooks hooks;
-    hooks.resaveNote = resaveThroughWriter(*m_resaver);
+    hooks.resaveNote = m_resaver->hook();
     hooks.savePreferences = [this](QString* error) { return m_app.writePreferences(error); };
     m_upkeep->setRebuildHooks(hooks);
     m_upkeep->setRebuildSettings([this] {

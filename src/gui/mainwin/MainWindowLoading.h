@@ -14,8 +14,8 @@ class IndexLoader;
 class IndexObject;
 class IndexUpkeep;
 class MainWindow;
-class NoteSaver;
 class NoteStore;
+class RebuildResaver;
 
 // The main window's hold on the notes folder and its index: the
 // application's note store, the index in use (thisIndex), its loading at start-up and its
@@ -102,7 +102,7 @@ private:
     MainWindow& m_window;
     App& m_app;
     // The rebuild's note writer, for the upkeep's store; it outlives the upkeep.
-    std::unique_ptr<NoteSaver> m_resaver;
+    std::unique_ptr<RebuildResaver> m_resaver;
     std::unique_ptr<IndexUpkeep> m_upkeep;
     std::unique_ptr<IndexLoader> m_loader;
     bool m_needsRebuild = false;
