@@ -128,7 +128,7 @@ private Q_SLOTS:
         const QByteArray bytes = NoteFileWriter::document(note, options);
         const NoteFileParser::Result read = NoteFileParser::parseNoteFile(bytes);
         QVERIFY2(read.item, qPrintable(read.detail));
-        const NoteItem expected = expectedBack(note, double(NoteFileWriter::secondsSince1904(options.writtenAt)));
+        const NoteItem expected = expectedBack(note, double(ToDoObject::secondsSince1904(options.writtenAt)));
         QCOMPARE(read.item->Note, expected.Note);
         QCOMPARE(read.item->ToDos, expected.ToDos);
         QVERIFY(*read.item == expected);

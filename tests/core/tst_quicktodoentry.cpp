@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(toDo.priority, QStringLiteral("-"));
         QVERIFY(toDo.iCalUID.isEmpty());
         QVERIFY(toDo.iCalCalName.isEmpty());
-        QCOMPARE(toDo.lastModDate, double(NoteFileWriter::secondsSince1904(s_now)));
+        QCOMPARE(toDo.lastModDate, double(ToDoObject::secondsSince1904(s_now)));
     }
 
     void editedToDoKeepsWhatTheWindowDidNotChange_data()

@@ -23,7 +23,7 @@
 #include "gui/notewin/NoteWindowState.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin_base/ToDoPopUps.h"
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 #include "platform/calendar/VdirCalendarStore.h"
 #include "support/BrowserClicks.h"
 #include "support/FaultyFileOps.h"

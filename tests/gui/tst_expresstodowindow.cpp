@@ -4,8 +4,8 @@
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/controls/DateEditField.h"
 #include "gui/ui/controls/DateTimeControl.h"
-#include "platform/calendar/CalendarExchange.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/FakeCalendarStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "gui/notewin/ToDoRowDelegate.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/controls/DateTimeControl.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/FakeCalendarStore.h"
 #include "support/BrowserPaneFixture.h"
 #include "support/ToDoPaneFixture.h"
 

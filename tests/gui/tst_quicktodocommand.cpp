@@ -27,7 +27,7 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/controls/DateEditField.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/FakeCalendarStore.h"
 #include "support/BrowserClicks.h"
 #include "support/IndexTestNotes.h"
 #include "support/MainWindowStart.h"

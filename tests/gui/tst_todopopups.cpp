@@ -1,7 +1,7 @@
 #include "core/app/AppSettings.h"
 #include "gui/notewin_base/ToDoPopUps.h"
-#include "platform/calendar/CalendarExchange.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/FakeCalendarStore.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/FakeCalendarStore.h"
 #include "platform/contacts/FakeContactsStore.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/desktop/LinuxDesktopServices.h"

@@ -2,9 +2,9 @@
 #include "core/files/FileOps.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListFiller.h"
-#include "platform/calendar/CalendarExchange.h"
-#include "platform/calendar/ExchangeToDoCheck.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/notewin_base/ExchangeToDoCheck.h"
+#include "core/todos/FakeCalendarStore.h"
 #include "platform/calendar/VdirCalendarStore.h"
 #include "support/ScriptedDialogs.h"
 

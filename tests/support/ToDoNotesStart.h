@@ -7,7 +7,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/FakeCalendarStore.h"
 #include "support/MainWindowStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"

@@ -4,7 +4,7 @@
 #include "core/notewin_base/ToDoListCell.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowToDos.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/FakeCalendarStore.h"
 #include "support/BrowserPaneFixture.h"
 
 #include <QAbstractItemModel>

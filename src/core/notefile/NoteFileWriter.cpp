@@ -43,12 +43,6 @@ QString NoteFileWriter::versionText()
         .arg(QUILLMAR_VERSION_PATCH);
 }
 
-qint64 NoteFileWriter::secondsSince1904(const QDateTime& moment)
-{
-    const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::LocalTime);
-    return epoch.secsTo(moment);
-}
-
 QByteArray NoteFileWriter::document(const NoteItem& note, const Options& options)
 {
     QByteArray bytes;
@@ -94,7 +88,7 @@ QByteArray NoteFileWriter::document(const NoteItem& note, const Options& options
     field.plain(QStringLiteral("ToDoState"), note.ToDoState);
 
     if (options.withToDos && !note.ToDos.isEmpty()) {
-        const QString stamp = QString::number(secondsSince1904(options.writtenAt));
+        const QString stamp = QString::number(ToDoObject::secondsSince1904(options.writtenAt));
         xml.writeStartElement(QStringLiteral("ToDoItems"));
         for (const ToDoObject& toDo : note.ToDos) {
             field.plain(QStringLiteral("ToDoStatus"), toDo.status ? QStringLiteral("1") : QStringLiteral("0"));

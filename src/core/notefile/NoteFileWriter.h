@@ -32,7 +32,4 @@ public:
     // Writes the document to an open device; false with a message when not
     // every byte went.
     static bool write(QIODevice& device, const NoteItem& note, const Options& options, QString* error);
-
-    // Seconds from 1904-01-01 00:00 local time, as to-do stamps count them.
-    static qint64 secondsSince1904(const QDateTime& moment);
 };

@@ -61,7 +61,7 @@ ToDoObject build(const Entry& entry, const ToDoObject* edited, const QDateTime& 
     }
     toDo.dueDate = entry.dueDate ? ToDoDue::textOf(*entry.dueDate) : QString();
     toDo.priority = entry.priority;
-    toDo.lastModDate = double(NoteFileWriter::secondsSince1904(now));
+    toDo.lastModDate = double(ToDoObject::secondsSince1904(now));
     if (edited) {
         toDo.iCalUID = edited->iCalUID;
     }

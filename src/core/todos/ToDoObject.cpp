@@ -2,6 +2,8 @@
 
 #include "core/app/DateParsing.h"
 
+#include <QDateTime>
+
 namespace {
 
 // The day a due text names, or a null date for none or for a text that is no date.
@@ -29,4 +31,10 @@ bool ToDoObject::isSame(const ToDoObject& other) const
 {
     return dueDay(dueDate) == dueDay(other.dueDate) && iCalUID == other.iCalUID
         && priorityKey(priority) == priorityKey(other.priority) && status == other.status && todoText == other.todoText;
+}
+
+qint64 ToDoObject::secondsSince1904(const QDateTime& moment)
+{
+    const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::LocalTime);
+    return epoch.secsTo(moment);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDateTime;
+
 // One to-do item of a note. A plain record: the note record holds a list of
 // these, the note-file reader fills them and the writer writes them back.
 struct ToDoObject
@@ -24,4 +26,7 @@ struct ToDoObject
     // is no date counts as none. No other record is never the same.
     bool isSame(const ToDoObject& other) const;
     bool isSame(const ToDoObject* other) const { return other && isSame(*other); }
+
+    // Seconds from 1904-01-01 00:00 local time, as to-do stamps count them.
+    static qint64 secondsSince1904(const QDateTime& moment);
 };

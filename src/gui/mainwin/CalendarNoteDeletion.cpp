@@ -1,7 +1,7 @@
 #include "gui/mainwin/CalendarNoteDeletion.h"
 
 #include "core/notefile/NoteFileParser.h"
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 
 #include <QFile>
 

@@ -27,8 +27,8 @@
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/ScreenPlacement.h"
-#include "platform/calendar/CalendarExchange.h"
-#include "platform/calendar/CalendarFollow.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/CalendarFollow.h"
 
 #include <QAction>
 #include <QCursor>

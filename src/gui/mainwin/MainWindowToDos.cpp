@@ -24,8 +24,8 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/menus/MenuBar1.h"
-#include "platform/calendar/CalendarExchange.h"
-#include "platform/calendar/CalendarFollow.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/CalendarFollow.h"
 
 #include <QAction>
 #include <QApplication>

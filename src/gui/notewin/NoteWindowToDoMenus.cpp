@@ -6,7 +6,7 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin_base/ToDoPopUps.h"
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -7,8 +7,8 @@
 #include "gui/browser/ToDoListModel.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowToDos.h"
-#include "platform/calendar/CalendarExchange.h"
-#include "platform/calendar/CalendarFollow.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/CalendarFollow.h"
 
 NoteWindowToDoSave::NoteWindowToDoSave(NoteWindow& window, NoteWindowToDos& toDos)
     : QObject(&window)

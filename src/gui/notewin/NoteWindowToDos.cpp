@@ -19,7 +19,7 @@
 #include "gui/notewin/ToDoRowDelegate.h"
 #include "gui/ui/controls/DateEditField.h"
 #include "gui/ui/resources/InterfacePictures.h"
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 
 #include <QAction>
 #include <QCheckBox>

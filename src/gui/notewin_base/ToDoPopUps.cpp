@@ -2,7 +2,7 @@
 
 #include "core/app/AppSettings.h"
 #include "core/todos/ToDoPriority.h"
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 
 #include <QAction>
 #include <QLabel>

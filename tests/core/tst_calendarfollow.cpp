@@ -1,7 +1,7 @@
 #include "core/app/AppSettings.h"
-#include "platform/calendar/CalendarExchange.h"
-#include "platform/calendar/CalendarFollow.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/CalendarFollow.h"
+#include "core/todos/FakeCalendarStore.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "platform/calendar/CalendarRemovalReport.h"
+#include "core/todos/CalendarRemovalReport.h"
 
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 
 CalendarRemovalReport::CalendarRemovalReport(CalendarExchange& exchange,
                                              std::function<DialogSeam&()> dialogs,

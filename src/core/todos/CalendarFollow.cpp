@@ -1,4 +1,4 @@
-#include "platform/calendar/CalendarFollow.h"
+#include "core/todos/CalendarFollow.h"
 
 CalendarFollow::Outcome CalendarFollow::send(CalendarExchange& exchange,
                                              QList<ToDoObject>& toDos,

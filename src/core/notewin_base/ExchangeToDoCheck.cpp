@@ -1,6 +1,6 @@
-#include "platform/calendar/ExchangeToDoCheck.h"
+#include "core/notewin_base/ExchangeToDoCheck.h"
 
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 
 #include <QList>
 #include <QString>

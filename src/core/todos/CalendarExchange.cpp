@@ -1,9 +1,8 @@
-#include "platform/calendar/CalendarExchange.h"
+#include "core/todos/CalendarExchange.h"
 
 #include "core/app/AppSettings.h"
 #include "core/app/DateParsing.h"
-#include "core/notefile/NoteFileWriter.h"
-#include "platform/calendar/CalendarStore.h"
+#include "core/todos/CalendarStore.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -59,7 +58,7 @@ ToDoObject noteRecord(const CalendarToDo& stored)
     toDo.iCalUID = stored.uid;
     toDo.iCalCalName = stored.calendarName;
     if (stored.modified.isValid()) {
-        toDo.lastModDate = double(NoteFileWriter::secondsSince1904(stored.modified));
+        toDo.lastModDate = double(ToDoObject::secondsSince1904(stored.modified));
     }
     return toDo;
 }

@@ -1,7 +1,6 @@
 #include "core/app/AppSettings.h"
-#include "core/notefile/NoteFileWriter.h"
-#include "platform/calendar/CalendarExchange.h"
-#include "platform/calendar/FakeCalendarStore.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/FakeCalendarStore.h"
 
 #include <QtTest>
 
@@ -298,8 +297,7 @@ void TestCalendarExchange::readsBack()
     QCOMPARE(done.toDo.todoText, QStringLiteral("File taxes"));
     QCOMPARE(done.toDo.iCalUID, QStringLiteral("u1"));
     QCOMPARE(done.toDo.iCalCalName, QStringLiteral("Work"));
-    QCOMPARE(done.toDo.lastModDate,
-             double(NoteFileWriter::secondsSince1904(QDateTime(QDate(2008, 3, 9), QTime(10, 30)))));
+    QCOMPARE(done.toDo.lastModDate, double(ToDoObject::secondsSince1904(QDateTime(QDate(2008, 3, 9), QTime(10, 30)))));
 
     const CalendarExchange::ReadResult open = exchange.InitializeFromiCal(QStringLiteral("u2"));
     QVERIFY(!open.toDo.status);

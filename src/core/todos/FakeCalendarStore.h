@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/calendar/CalendarStore.h"
+#include "core/todos/CalendarStore.h"
 
 #include <QMap>
 
