@@ -35,6 +35,7 @@ CORE_LAYERS=(
     notewin       # note window geometry, its header line, start state and display
     browser       # the browser lists, details cells, search menus, the to-do view
     history       # the navigation history, the bookmarks and their file
+    notebook      # the one door for reading and changing a note: save, flush, edit, read
     help          # the help pages, their folder, help navigation, the version page
 )
 

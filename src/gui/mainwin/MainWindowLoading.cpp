@@ -7,6 +7,7 @@
 #include "core/loading/IndexLoader.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/loading/StartupRecovery.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/IndexNoteRebuild.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/RebuildResave.h"
@@ -74,6 +75,14 @@ void MainWindowLoading::makeUpkeep(NoteStore& store)
 {
     m_upkeep = std::make_unique<IndexUpkeep>(store, m_app.dialogs(), *this);
     m_upkeep->setCipher(&m_app.noteCipher());
+    m_noteBook = std::make_unique<NoteBook>(NoteBook::Parts {
+        store,
+        *m_upkeep,
+        m_app,
+        &m_app.noteCipher(),
+        [this]() -> DialogSeam& { return m_app.dialogs(); },
+        [this] { return &m_app.calendarExchange(); },
+    });
     // Notes of early versions (every note for "Index and Notes") are written
     // again through the note writer; it leaves the index to the rebuild, which
     // builds its own.
@@ -117,6 +126,7 @@ bool MainWindowLoading::switchFolder(const QString& homePath, const std::functio
     // The lists show the old index until they are filled again.
     const std::shared_ptr<IndexObject> shown = m_upkeep ? m_upkeep->sharedIndex() : nullptr;
     m_loader.reset();
+    m_noteBook.reset();
     m_upkeep.reset();
     m_resaver.reset();
     // Rebuilt notes of the old folder are not written into the new one.

@@ -14,6 +14,7 @@ class IndexLoader;
 class IndexObject;
 class IndexUpkeep;
 class MainWindow;
+class NoteBook;
 class NoteStore;
 class RebuildResaver;
 
@@ -44,6 +45,8 @@ public:
     // The notes folder's store, once the load has opened it.
     NoteStore* store() const;
     IndexUpkeep* upkeep() const { return m_upkeep.get(); }
+    // The one door to the notes folder's notes; null until the store is open.
+    NoteBook* noteBook() const { return m_noteBook.get(); }
     IndexLoader* loader() const { return m_loader.get(); }
     bool isLoading() const;
     bool isRebuilding() const;
@@ -104,6 +107,7 @@ private:
     // The rebuild's note writer, for the upkeep's store; it outlives the upkeep.
     std::unique_ptr<RebuildResaver> m_resaver;
     std::unique_ptr<IndexUpkeep> m_upkeep;
+    std::unique_ptr<NoteBook> m_noteBook; // on m_upkeep
     std::unique_ptr<IndexLoader> m_loader;
     bool m_needsRebuild = false;
     // Rebuilt notes shown while the index could take no save.

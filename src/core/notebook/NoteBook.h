@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CalendarExchange;
+class DialogSeam;
+class IndexObject;
+class IndexUpkeep;
+class NoteCipher;
+class NoteStore;
+struct AppSettings;
+
+// The one door through which the windows change or read the notes of one
+// notes folder. Each call runs its whole way (ask, write, calendar, index)
+// and returns a plain outcome value that the window applies; no call reaches
+// back into a window. One per notes folder, made beside the folder's store
+// and index upkeep.
+class NoteBook
+{
+public:
+    struct Parts
+    {
+        NoteStore& store;
+        IndexUpkeep& upkeep; // holds the index in use, which a rebuild replaces
+        const AppSettings& settings; // the documents folder, the exchange's switches
+        const NoteCipher* cipher = nullptr; // null: no encrypted note can be opened or saved
+        // Asked at each call, so a seam or calendar installed later is used.
+        std::function<DialogSeam&()> dialogs;
+        std::function<CalendarExchange*()> calendar;
+    };
+
+    explicit NoteBook(Parts parts);
+    NoteBook(const NoteBook&) = delete;
+    NoteBook& operator=(const NoteBook&) = delete;
+
+    NoteStore& store() const { return m_parts.store; }
+    // Null while no index is loaded.
+    IndexObject* index() const;
+    bool isIndexRebuilding() const;
+    const QString& docsPath() const;
+    const NoteCipher* cipher() const { return m_parts.cipher; }
+    DialogSeam& dialogs() const { return m_parts.dialogs(); }
+    CalendarExchange* calendar() const { return m_parts.calendar ? m_parts.calendar() : nullptr; }
+
+private:
+    Parts m_parts;
+};
