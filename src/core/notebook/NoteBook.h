@@ -29,6 +29,11 @@ public:
         // Asked at each call, so a seam or calendar installed later is used.
         std::function<DialogSeam&()> dialogs;
         std::function<CalendarExchange*()> calendar;
+        // The index is still being loaded: nothing may be saved into it yet.
+        std::function<bool()> indexLoading;
+        // The index no longer agrees with the folder and must be rebuilt
+        // before notes are saved into it.
+        std::function<bool()> indexNeedsRebuild;
     };
 
     explicit NoteBook(Parts parts);
@@ -39,6 +44,8 @@ public:
     // Null while no index is loaded.
     IndexObject* index() const;
     bool isIndexRebuilding() const;
+    bool isIndexLoading() const { return m_parts.indexLoading && m_parts.indexLoading(); }
+    bool indexNeedsRebuild() const { return m_parts.indexNeedsRebuild && m_parts.indexNeedsRebuild(); }
     const QString& docsPath() const;
     const NoteCipher* cipher() const { return m_parts.cipher; }
     DialogSeam& dialogs() const { return m_parts.dialogs(); }

@@ -82,6 +82,8 @@ void MainWindowLoading::makeUpkeep(NoteStore& store)
         &m_app.noteCipher(),
         [this]() -> DialogSeam& { return m_app.dialogs(); },
         [this] { return &m_app.calendarExchange(); },
+        [this] { return m_window.state().isIndexLoading; },
+        [this] { return m_needsRebuild; },
     });
     // Notes of early versions (every note for "Index and Notes") are written
     // again through the note writer; it leaves the index to the rebuild, which
