@@ -11,8 +11,8 @@
 #include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/PreviewUndo.h"
 #include "gui/menus/FontMenuItem.h"
-#include "gui/menus/MenuText.h"
 #include "gui/notewin_base/NoteTextCommands.h"
+#include "gui/notewin_base/NoteTextMenuItems.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "platform/contacts/ContactsStore.h"
 
@@ -59,12 +59,12 @@ NoteTextCommands MainWindowTextCommands::commands() const
 
 bool MainWindowTextCommands::handles(MenuCommand command) const
 {
-    return choiceOfItem(command).command != PreviewTextCommand::None;
+    return choiceOfItem(command).command != NoteTextCommand::None;
 }
 
-PreviewTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
+NoteTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
 {
-    using C = PreviewTextCommand;
+    using C = NoteTextCommand;
     switch (command) {
     case MenuCommand::TextUseDefaultFormatforLastPaste:
         return { C::SetLastPasteStyle, 0 };
@@ -87,7 +87,7 @@ PreviewTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
     // "Insert Bullet" puts the bullet before the selection; the Return-items
     // put a Return in place of the selection first.
     case MenuCommand::TextStylesInsertBullet:
-        return { C::InsertBulletPoint, 0 };
+        return { C::InsertBullet, 0 };
     case MenuCommand::TextInsertReturnBullet:
         return { C::InsertReturnBullet, 0 };
     case MenuCommand::TextDateTimeStamp:
@@ -128,11 +128,12 @@ QList<QAction*> MainWindowTextCommands::fontItems() const
     return items;
 }
 
-PreviewTextMenuContent::State MainWindowTextCommands::currentState() const
+NoteTextMenuContent::State MainWindowTextCommands::currentState() const
 {
     const SpellCheckEditField& text = notes();
     const NoteTextCommands shared = commands();
-    PreviewTextMenuContent::State state;
+    NoteTextMenuContent::State state;
+    state.host = NoteTextMenuContent::Host::Preview;
     state.readOnly = text.isReadOnly();
     state.selectedText = shared.selectedText();
     state.hasText = !text.document()->isEmpty();
@@ -152,13 +153,13 @@ PreviewTextMenuContent::State MainWindowTextCommands::currentState() const
     return state;
 }
 
-bool MainWindowTextCommands::isAvailable(PreviewTextCommand command) const
+bool MainWindowTextCommands::isAvailable(NoteTextCommand command) const
 {
     switch (command) {
-    case PreviewTextCommand::LookInAddressBook:
+    case NoteTextCommand::LookInAddressBook:
         return bool(m_hooks.lookInAddressBook);
     // The staff directory has no host to ask.
-    case PreviewTextCommand::LookupVexadir:
+    case NoteTextCommand::LookupVexadir:
         return false;
     default:
         return m_window.previewPane() != nullptr;
@@ -171,59 +172,28 @@ QMenu* MainWindowTextCommands::BuildCMForNotes() const
     menu->setObjectName(QStringLiteral("PreviewTextMenu"));
     // The menu may begin with a separator; it is shown, not folded away.
     menu->setSeparatorsCollapsible(false);
-    fill(*menu, PreviewTextMenuContent::build(currentState()));
+    const int fonts = NoteTextMenuItems::fill(
+        *menu,
+        NoteTextMenuContent::build(currentState()),
+        [this](NoteTextCommand command) { return isAvailable(command); },
+        fontItems());
+    if (fonts > 0 && m_app.FontMenu) {
+        m_app.FontMenu->menuAction()->setEnabled(true);
+    }
     return menu;
 }
 
-void MainWindowTextCommands::fill(QMenu& menu, const QList<PreviewTextMenuContent::Entry>& entries) const
+NoteTextChoice MainWindowTextCommands::choiceOf(const QAction* action)
 {
-    const QList<QAction*> fonts = fontItems();
-    int font = 0;
-    for (const PreviewTextMenuContent::Entry& entry : entries) {
-        if (entry.isSeparator()) {
-            menu.addSeparator();
-            continue;
-        }
-        if (entry.choice.command == PreviewTextCommand::Font && font < fonts.size()) {
-            // The application's own font items: chosen, each applies itself,
-            // and their marks are the menu bar's too.
-            auto* item = static_cast<FontMenuItem*>(fonts.at(font++));
-            item->setChecked(entry.checked);
-            item->setEnabled(item->canApply());
-            menu.addAction(item);
-            continue;
-        }
-        QAction* action = nullptr;
-        if (entry.isSubmenu) {
-            QMenu* sub = menu.addMenu(MenuText::asTyped(entry.text));
-            sub->setSeparatorsCollapsible(false);
-            fill(*sub, entry.submenu);
-            action = sub->menuAction();
-        } else {
-            action = menu.addAction(MenuText::asTyped(entry.text));
-            action->setData(QVariant::fromValue(entry.choice));
-            action->setCheckable(entry.checked);
-            action->setChecked(entry.checked);
-        }
-        action->setEnabled(entry.enabled && isAvailable(entry.choice.command));
-    }
-    if (font > 0 && m_app.FontMenu) {
-        m_app.FontMenu->menuAction()->setEnabled(true);
-    }
-}
-
-PreviewTextChoice MainWindowTextCommands::choiceOf(const QAction* action)
-{
-    const QVariant data = action ? action->data() : QVariant();
-    return data.canConvert<PreviewTextChoice>() ? data.value<PreviewTextChoice>() : PreviewTextChoice();
+    return NoteTextMenuItems::choiceOf(action);
 }
 
 void MainWindowTextCommands::theNotes_ContextMenu(const QPoint& viewportPos)
 {
     const std::unique_ptr<QMenu> menu(BuildCMForNotes());
     const QPoint at = notes().viewport()->mapToGlobal(viewportPos);
-    const PreviewTextChoice chosen = choiceOf(menuExec ? menuExec(*menu, at) : menu->exec(at));
-    if (chosen.command != PreviewTextCommand::None) {
+    const NoteTextChoice chosen = choiceOf(menuExec ? menuExec(*menu, at) : menu->exec(at));
+    if (chosen.command != NoteTextCommand::None) {
         HandleCMForNotes(chosen);
     }
 }
@@ -235,14 +205,17 @@ void MainWindowTextCommands::record(const QString& label)
     m_window.previewPane()->editing().undoSteps().NewUndoEntry(label);
 }
 
-void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
+void MainWindowTextCommands::HandleCMForNotes(NoteTextChoice choice)
 {
-    using C = PreviewTextCommand;
+    using C = NoteTextCommand;
     if (choice.command == C::None || !isAvailable(choice.command)) {
         return;
     }
     PreviewTextStyles& styles = m_window.previewPane()->editing().styles();
     NoteTextCommands text = commands();
+    if (text.runWebOrMail(choice.command, m_window.categoryText(), m_window.titleText())) {
+        return;
+    }
     const bool editable = !notes().isReadOnly();
     switch (choice.command) {
     case C::Cut:
@@ -290,7 +263,7 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
     case C::SetSelectionStyle:
         styles.SetSelectionToDefaultStyle();
         break;
-    case C::InsertBulletPoint:
+    case C::InsertBullet:
     case C::InsertReturnBullet:
     case C::InsertStamp:
     case C::InsertReturnStamp:
@@ -311,24 +284,6 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
                                             : MenuCommand::CreateAttachmentNewWordfile);
         }
         break;
-    case C::OpenInBrowser:
-        text.OpenSelectionInWebBrowser();
-        break;
-    case C::EMailNoteText:
-        text.EMailNote(QString(), m_window.categoryText(), m_window.titleText(), text.noteText());
-        break;
-    case C::EMailSelectedText:
-        text.EMailNote(QString(), m_window.categoryText(), m_window.titleText(), text.selectedText());
-        break;
-    case C::NewBlankEMail:
-        text.NewBlankEMail();
-        break;
-    case C::NewEMailWithNoteText:
-        text.EMailNote(text.selectedText(), m_window.categoryText(), m_window.titleText(), text.noteText());
-        break;
-    case C::NewEMailWithSelectedText:
-        text.EMailNote(text.selectedText(), m_window.categoryText(), m_window.titleText(), text.selectedText());
-        break;
     case C::LookInAddressBook:
         m_hooks.lookInAddressBook(text.selectedText());
         break;
@@ -339,10 +294,9 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
         // The notes selected in the details table, after the print options.
         m_window.PrintNote(std::nullopt);
         break;
-    // Unavailable above, or items that apply themselves (the fonts).
-    case C::LookupVexadir:
-    case C::Font:
-    case C::None:
+    // Unavailable above, items that apply themselves (the fonts), and the
+    // note window's own.
+    default:
         break;
     }
 }
