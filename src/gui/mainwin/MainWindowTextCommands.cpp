@@ -21,7 +21,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 
 MainWindowTextCommands::MainWindowTextCommands(MainWindow& window, App& app)
@@ -310,13 +309,9 @@ bool MainWindowTextCommands::insert(bool stamp, bool returnFirst)
     record(stamp ? QStringLiteral("Insert Time/Date Stamp") : QStringLiteral("Insert Bullet"));
     TextInsertSettings settings = m_insertSettings ? m_insertSettings() : TextInsertSettings::from(m_app);
     if (returnFirst) {
-        QTextCursor cursor = text.textCursor();
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        cursor.insertBlock();
-        cursor.endEditBlock();
-        text.setTextCursor(cursor);
-    } else if (stamp) {
+        return InsertReturnThen(text, stamp, settings);
+    }
+    if (stamp) {
         // The stamp goes before the selection and its Return ends the stamp's
         // line, as after a typed Return, but with no empty line before it.
         settings.defaultStampAction.clear();
