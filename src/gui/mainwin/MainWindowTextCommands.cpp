@@ -14,6 +14,7 @@
 #include "gui/notewin_base/NoteTextCommands.h"
 #include "gui/notewin_base/NoteTextMenuItems.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/text/TextStyleCommands.h"
 #include "platform/contacts/ContactsStore.h"
 
 #include <QAction>
@@ -139,12 +140,9 @@ NoteTextMenuContent::State MainWindowTextCommands::currentState() const
     state.clipboardText = QApplication::clipboard()->text();
     const NoteTextPaste& paste = m_window.previewPane()->editing().styles().lastPaste();
     state.lastPasteInPlace = paste.lastPasteRange().has_value();
-    const QTextCharFormat format = text.currentCharFormat();
-    const QStringList families = format.fontFamilies().toStringList();
-    state.selectionFont
-        = families.isEmpty() || families.first().isEmpty() ? text.document()->defaultFont().family() : families.first();
-    state.selectionSize
-        = format.fontPointSize() > 0 ? format.fontPointSize() : text.document()->defaultFont().pointSizeF();
+    const QTextCharFormat format = TextStyleCommands::effectiveFormat(text);
+    state.selectionFont = format.fontFamilies().toStringList().value(0);
+    state.selectionSize = format.fontPointSize();
     for (const QAction* item : fontItems()) {
         state.fontNames << item->text();
     }
