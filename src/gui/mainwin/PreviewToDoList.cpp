@@ -18,6 +18,7 @@
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewToDoDelegate.h"
+#include "gui/text/NoteTextFont.h"
 #include "gui/windows/ControlEventFilter.h"
 
 #include <QApplication>
@@ -36,18 +37,6 @@
 #include <algorithm>
 
 namespace {
-
-// The note text's default font, which the list and the details text take.
-QFont noteFont(QFont font, const App& app)
-{
-    if (!app.DefaultNoteFont.isEmpty()) {
-        font.setFamily(app.DefaultNoteFont);
-    }
-    if (app.DefaultNoteFontSize > 0) {
-        font.setPointSize(app.DefaultNoteFontSize);
-    }
-    return font;
-}
 
 QTextCharFormat plainFormat()
 {
@@ -171,7 +160,7 @@ void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note)
 void PreviewToDoList::setRows(const QList<QStringList>& rows)
 {
     QTreeView* list = m_controls.ToDoListBox;
-    list->setFont(noteFont(list->font(), m_app));
+    list->setFont(noteTextFont(list->font(), m_app));
     m_rows->setRows(rows);
 }
 
@@ -250,7 +239,7 @@ void PreviewToDoList::showDetailsOfSelection()
     }
     const QStringList lines = PreviewToDoDetails::lines(m_rows->rowCells(selected.first()));
     QTextEdit* field = m_controls.ToDoDisplayField;
-    field->setFont(noteFont(field->font(), m_app));
+    field->setFont(noteTextFont(field->font(), m_app));
     clearDetails();
     QTextCursor cursor(field->document());
     QTextCharFormat bold = plainFormat();
