@@ -18,6 +18,7 @@
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewToDoDelegate.h"
+#include "gui/notewin_base/ToDoSortPopup.h"
 #include "gui/text/NoteTextFont.h"
 #include "gui/windows/ControlEventFilter.h"
 
@@ -122,11 +123,7 @@ void PreviewToDoList::setUpSortPopup()
 {
     QComboBox* popup = m_controls.SortPopup;
     popup->clear();
-    for (const ToDoSortOrder order : ToDoSortOrders::all()) {
-        popup->addItem(ToDoSortOrders::caption(order), QVariant::fromValue(int(order)));
-    }
-    popup->insertSeparator(2);
-    popup->setCurrentIndex(0);
+    ToDoSortPopup::fill(*popup);
     connect(popup, &QComboBox::currentIndexChanged, this, &PreviewToDoList::SortPopup_Change);
 }
 
@@ -175,8 +172,7 @@ void PreviewToDoList::resetSortOrder()
 
 ToDoSortOrder PreviewToDoList::sortOrder() const
 {
-    const QVariant order = m_controls.SortPopup->currentData();
-    return order.isValid() ? static_cast<ToDoSortOrder>(order.toInt()) : ToDoSortOrders::all().first();
+    return ToDoSortPopup::orderOf(*m_controls.SortPopup);
 }
 
 void PreviewToDoList::SortPopup_Change()

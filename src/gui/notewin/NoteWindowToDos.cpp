@@ -16,6 +16,7 @@
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
 #include "gui/notewin_base/ToDoPopUps.h"
+#include "gui/notewin_base/ToDoSortPopup.h"
 #include "gui/notewin/ToDoRowDelegate.h"
 #include "gui/text/NoteTextFont.h"
 #include "gui/ui/controls/DateEditField.h"
@@ -103,11 +104,7 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_list->setAcceptDrops(true);
     m_list->viewport()->installEventFilter(this);
 
-    for (const ToDoSortOrder order : ToDoSortOrders::all()) {
-        m_sort->addItem(ToDoSortOrders::caption(order), int(order));
-    }
-    m_sort->insertSeparator(2);
-    m_sort->setCurrentIndex(0);
+    ToDoSortPopup::fill(*m_sort);
     m_filterPopup->addItems({ ToDoListFiller::settingOf(ToDoListFilter::ShowAll),
                               ToDoListFiller::settingOf(ToDoListFilter::HideCompleted) });
     m_openOnly->setChecked(ToDoListFiller::showsOpenOnly(window.application().DefaultToDoShow));
@@ -186,7 +183,7 @@ QList<QStringList> NoteWindowToDos::rows() const
 
 ToDoSortOrder NoteWindowToDos::sortOrder() const
 {
-    return ToDoSortOrder(m_sort->currentData().toInt());
+    return ToDoSortPopup::orderOf(*m_sort);
 }
 
 void NoteWindowToDos::SortToDos()
