@@ -1,4 +1,4 @@
-#include "core/notewin/NoteTextMenuContent.h"
+#include "core/notewin_base/NoteTextMenuContent.h"
 
 #include <QTest>
 
@@ -38,16 +38,54 @@ QStringList flat(const QList<Entry>& entries)
     return items;
 }
 
+const QString s_noteText = QStringLiteral("Call Ann about www.example.org, ann@example.org");
+
 NoteTextMenuContent::State baseState()
 {
     NoteTextMenuContent::State state;
-    state.noteText = QStringLiteral("Call Ann about www.example.org, ann@example.org");
+    state.host = NoteTextMenuContent::Host::NoteWindow;
+    state.hasText = true;
+    state.addressBookName = QString();
     state.defaultAttachOption = QStringLiteral("Alias");
     state.status = 0;
     return state;
 }
 
+using Items = QList<std::pair<QString, NoteTextCommand>>;
+
+// Every item but the separators, in order, with the command it runs;
+// submenu items as "Item>Sub".
+Items commandsOf(const QList<Entry>& entries, const QString& prefix = QString())
+{
+    Items items;
+    for (const Entry& entry : entries) {
+        if (entry.isSeparator()) {
+            continue;
+        }
+        items.append({ prefix + entry.text, entry.choice.command });
+        items.append(commandsOf(entry.submenu, prefix + entry.text + QLatin1Char('>')));
+    }
+    return items;
+}
+
+// Everything either window can show: a selected address, text on the
+// clipboard, the last paste in place, the directory on, a name for an entry.
+NoteTextMenuContent::State fullState(NoteTextMenuContent::Host host)
+{
+    NoteTextMenuContent::State state = baseState();
+    state.host = host;
+    state.selectedText = QStringLiteral("ann@example.org");
+    state.clipboardText = QStringLiteral("pasted");
+    state.lastPasteInPlace = true;
+    state.tesselVersion = true;
+    state.addressBookName = QStringLiteral("Ann");
+    state.fontNames = QStringList { QStringLiteral("Courier") };
+    return state;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(NoteTextMenuContent::State)
 
 // The items of the note text's contextual menu for the window's state.
 class TestNoteTextMenuContent : public QObject
@@ -60,6 +98,8 @@ private Q_SLOTS:
     void items();
     void attachLabel_data();
     void attachLabel();
+    void eachHostsItems_data();
+    void eachHostsItems();
 };
 
 void TestNoteTextMenuContent::wholeMenu()
@@ -67,7 +107,7 @@ void TestNoteTextMenuContent::wholeMenu()
     NoteTextMenuContent::State state = baseState();
     state.selectedText = QStringLiteral("ann@example.org");
     state.clipboardText = QStringLiteral("pasted");
-    state.lastPasteText = QStringLiteral("ANN");
+    state.lastPasteInPlace = NoteTextMenuContent::lastPasteFound(s_noteText, QStringLiteral("ANN"));
     state.isNoteDirty = true;
     state.hasCurrentNote = true;
     state.status = 1;
@@ -95,7 +135,7 @@ void TestNoteTextMenuContent::items_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
 
-    const QString note = baseState().noteText;
+    const QString note = s_noteText;
     // clang-format off
     QTest::newRow("no selection, empty clipboard: begins with a separator")
         << "" << note << "" << false << true
@@ -134,9 +174,9 @@ void TestNoteTextMenuContent::items()
 
     NoteTextMenuContent::State state = baseState();
     state.selectedText = selection;
-    state.noteText = note;
+    state.hasText = !note.isEmpty();
     state.clipboardText = clipboard;
-    state.lastPasteText = QStringLiteral("not in the note");
+    state.lastPasteInPlace = NoteTextMenuContent::lastPasteFound(note, QStringLiteral("not in the note"));
     state.isNoteDirty = dirty;
     state.hasCurrentNote = current;
     const QList<Entry> menu = NoteTextMenuContent::build(state);
@@ -186,9 +226,105 @@ void TestNoteTextMenuContent::attachLabel()
     const auto attach
         = std::find_if(menu.cbegin(), menu.cend(), [&label](const Entry& entry) { return entry.text == label; });
     QVERIFY(attach != menu.cend());
-    QCOMPARE(attach->command,
+    QCOMPARE(attach->choice.command,
              label.contains(QLatin1String("Copy")) ? NoteTextCommand::AttachCopy : NoteTextCommand::AttachAlias);
-    QVERIFY(NoteTextMenuContent::isLaterFeature(attach->command));
+    QVERIFY(NoteTextMenuContent::isLaterFeature(attach->choice.command));
+}
+
+void TestNoteTextMenuContent::eachHostsItems_data()
+{
+    QTest::addColumn<NoteTextMenuContent::State>("state");
+    QTest::addColumn<Items>("expected");
+
+    using C = NoteTextCommand;
+    using Host = NoteTextMenuContent::Host;
+    // Both menus end alike.
+    const Items shared {
+        { "Open Selection in Web Browser", C::OpenInBrowser },
+        { "E-Mail Note Text", C::EMailNoteText },
+        { "E-Mail Selected Text", C::EMailSelectedText },
+        { "E-Mail to ann@example.org", C::None },
+        { "E-Mail to ann@example.org>New Blank E-Mail...", C::NewBlankEMail },
+        { "E-Mail to ann@example.org>New E-Mail with Note Text...", C::NewEMailWithNoteText },
+        { "E-Mail to ann@example.org>New E-Mail with Selected Text...", C::NewEMailWithSelectedText },
+        { "Print this Note", C::Print },
+        { "Lookup in Vexadir", C::LookupVexadir },
+        { "Look in Address Book...", C::LookInAddressBook },
+        { "Create new Address Book entry for Ann", C::CreateAddressEntry },
+    };
+
+    QTest::newRow("note window")
+        << fullState(Host::NoteWindow)
+        << Items {
+               { "Cut", C::Cut },
+               { "Copy", C::Copy },
+               { "Paste", C::Paste },
+               { "Set Last Paste to Default Style", C::SetLastPasteStyle },
+               { "Insert Time/Date Stamp", C::InsertStamp },
+               { "Insert Bullet Point", C::InsertBullet },
+               { "Create To-Do Item", C::CreateToDo },
+               { "Attach a Copy...", C::AttachCopy },
+               { "Attach new Excel File...", C::AttachNewSpreadsheet },
+               { "Attach new Word File...", C::AttachNewWordDocument },
+               { "Check Spelling...", C::CheckSpelling },
+               { "Save Note...", C::SaveNote },
+               { "Save as New Note", C::SaveAsNew },
+               { "Update Existing Note", C::UpdateExisting },
+               { "Change Status to", C::None },
+               { "Change Status to>Open", C::StatusOpen },
+               { "Change Status to>Closed", C::StatusClosed },
+               { "Change Status to>Other", C::StatusOther },
+           } + shared;
+
+    Items sizes;
+    for (const int points : NoteTextWords::sizes()) {
+        sizes.append({ QStringLiteral("Text Formats>Size>") + QString::number(points), C::Size });
+    }
+    const Items formats = Items {
+        { "Text Formats", C::None },
+        { "Text Formats>Set Last Paste to Default Style", C::SetLastPasteStyle },
+        { "Text Formats>Plain", C::Plain },
+        { "Text Formats>Bold", C::Bold },
+        { "Text Formats>Underline", C::Underline },
+        { "Text Formats>Italic", C::Italic },
+        { "Text Formats>Font", C::None },
+        { "Text Formats>Font>Courier", C::Font },
+        { "Text Formats>Size", C::None },
+    } + sizes
+        + Items {
+              { "Text Formats>Color", C::Color },
+              { "Text Formats>Bigger", C::Bigger },
+              { "Text Formats>Smaller", C::Smaller },
+              { "Text Formats>Set Selection to Default Style", C::SetSelectionStyle },
+              { "Text Formats>Insert Bullet", C::InsertBullet },
+              { "Text Formats>Insert Return-Bullet", C::InsertReturnBullet },
+              { "Text Formats>Insert Date/Time Stamp", C::InsertStamp },
+              { "Text Formats>Insert Return-Date/Time Stamp", C::InsertReturnStamp },
+          };
+    QTest::newRow("preview") << fullState(Host::Preview)
+                             << Items { { "Cut", C::Cut }, { "Copy", C::Copy }, { "Paste", C::Paste } } + formats
+            + Items {
+                  { "Insert Time/Date Stamp", C::InsertStamp },
+                  { "Insert Bullet Point", C::InsertBullet },
+                  { "Attach File...", C::AttachFile },
+                  { "Attach new Excel File...", C::AttachNewSpreadsheet },
+                  { "Attach new Word File...", C::AttachNewWordDocument },
+              } + shared;
+
+    // A text that may not change offers nothing that would change it.
+    NoteTextMenuContent::State readOnly = fullState(Host::Preview);
+    readOnly.readOnly = true;
+    QTest::newRow("read-only preview") << readOnly
+                                       << Items { { "Cut", C::Cut }, { "Copy", C::Copy }, { "Paste", C::Paste } }
+            + shared;
+}
+
+// Which items each window shows, in order, and the command each runs.
+void TestNoteTextMenuContent::eachHostsItems()
+{
+    QFETCH(NoteTextMenuContent::State, state);
+    QFETCH(Items, expected);
+    QCOMPARE(commandsOf(NoteTextMenuContent::build(state)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestNoteTextMenuContent)

@@ -1,10 +1,10 @@
-#include "core/preview/PreviewTextMenuContent.h"
+#include "core/notewin_base/NoteTextMenuContent.h"
 
 #include <QTest>
 
 namespace {
 
-using Entry = PreviewTextMenuContent::Entry;
+using Entry = NoteTextMenuContent::Entry;
 
 // "Text" enabled, "(Text)" disabled, "[Text]" checked, "-" a separator;
 // submenus follow their item inside braces.
@@ -28,9 +28,9 @@ QString describe(const QList<Entry>& entries)
 }
 
 // The state of an editable note with text, nothing selected and an empty clipboard.
-PreviewTextMenuContent::State editable()
+NoteTextMenuContent::State editable()
 {
-    PreviewTextMenuContent::State state;
+    NoteTextMenuContent::State state;
     state.hasText = true;
     state.selectionFont = QStringLiteral("Helvetica");
     state.selectionSize = 12;
@@ -68,10 +68,10 @@ const QString s_noAddress = QStringLiteral(" | (E-Mail to <no valid address high
 
 } // namespace
 
-Q_DECLARE_METATYPE(PreviewTextMenuContent::State)
+Q_DECLARE_METATYPE(NoteTextMenuContent::State)
 
 // The items of the preview's note-text menu for the state of the text.
-class TestPreviewTextMenuContent : public QObject
+class TestNoteTextMenuContent : public QObject
 {
     Q_OBJECT
 
@@ -85,12 +85,12 @@ private Q_SLOTS:
     void words();
 };
 
-void TestPreviewTextMenuContent::wholeMenu_data()
+void TestNoteTextMenuContent::wholeMenu_data()
 {
-    QTest::addColumn<PreviewTextMenuContent::State>("state");
+    QTest::addColumn<NoteTextMenuContent::State>("state");
     QTest::addColumn<QString>("expected");
 
-    PreviewTextMenuContent::State state = editable();
+    NoteTextMenuContent::State state = editable();
     QTest::newRow("editable, no selection, empty clipboard") << state
                                                              << QStringLiteral("(Cut) | (Copy) | (Paste)") + s_editItems
             + QStringLiteral(" | (Open Selection in Web Browser) | - | E-Mail Note Text | (E-Mail Selected Text)")
@@ -148,14 +148,14 @@ void TestPreviewTextMenuContent::wholeMenu_data()
             + QStringLiteral(" | Look in Address Book... | (No Address Book data detected for new entry)");
 }
 
-void TestPreviewTextMenuContent::wholeMenu()
+void TestNoteTextMenuContent::wholeMenu()
 {
-    QFETCH(PreviewTextMenuContent::State, state);
+    QFETCH(NoteTextMenuContent::State, state);
     QFETCH(QString, expected);
-    QCOMPARE(describe(PreviewTextMenuContent::build(state)), expected);
+    QCOMPARE(describe(NoteTextMenuContent::build(state)), expected);
 }
 
-void TestPreviewTextMenuContent::webItem_data()
+void TestNoteTextMenuContent::webItem_data()
 {
     QTest::addColumn<QString>("selection");
     QTest::addColumn<bool>("enabled");
@@ -168,48 +168,47 @@ void TestPreviewTextMenuContent::webItem_data()
     QTest::newRow("nothing") << "" << false;
 }
 
-void TestPreviewTextMenuContent::webItem()
+void TestNoteTextMenuContent::webItem()
 {
     QFETCH(QString, selection);
     QFETCH(bool, enabled);
-    PreviewTextMenuContent::State state = editable();
+    NoteTextMenuContent::State state = editable();
     state.selectedText = selection;
-    QCOMPARE(find(PreviewTextMenuContent::build(state), QStringLiteral("Open Selection in Web Browser"))->enabled,
+    QCOMPARE(find(NoteTextMenuContent::build(state), QStringLiteral("Open Selection in Web Browser"))->enabled,
              enabled);
 }
 
-void TestPreviewTextMenuContent::commandsOfTheItems()
+void TestNoteTextMenuContent::commandsOfTheItems()
 {
-    PreviewTextMenuContent::State state = editable();
+    NoteTextMenuContent::State state = editable();
     state.selectedText = QStringLiteral("Ann");
     state.selectionSize = 15;
-    const QList<Entry> menu = PreviewTextMenuContent::build(state);
+    const QList<Entry> menu = NoteTextMenuContent::build(state);
     // 15 points is no size of the list: none is checked.
     QVERIFY(!describe(menu).contains(QLatin1Char('[') + QString::number(12)));
-    QCOMPARE(find(menu, QStringLiteral("16"))->choice, (PreviewTextChoice { PreviewTextCommand::Size, 16 }));
-    QCOMPARE(find(menu, QStringLiteral("Courier"))->choice.command, PreviewTextCommand::Font);
+    QCOMPARE(find(menu, QStringLiteral("16"))->choice, (NoteTextChoice { NoteTextCommand::Size, 16 }));
+    QCOMPARE(find(menu, QStringLiteral("Courier"))->choice.command, NoteTextCommand::Font);
     // The top level's bullet puts it before the selection; so does the
     // submenu's "Insert Bullet", as the Text menu's item of that caption does.
-    QCOMPARE(find(menu, QStringLiteral("Insert Bullet Point"))->choice.command, PreviewTextCommand::InsertBulletPoint);
-    QCOMPARE(find(menu, QStringLiteral("Insert Bullet"))->choice.command, PreviewTextCommand::InsertBulletPoint);
-    QCOMPARE(find(menu, QStringLiteral("Insert Return-Bullet"))->choice.command,
-             PreviewTextCommand::InsertReturnBullet);
-    QCOMPARE(find(menu, QStringLiteral("Insert Date/Time Stamp"))->choice.command, PreviewTextCommand::InsertStamp);
-    QCOMPARE(find(menu, QStringLiteral("Attach File..."))->choice.command, PreviewTextCommand::AttachFile);
+    QCOMPARE(find(menu, QStringLiteral("Insert Bullet Point"))->choice.command, NoteTextCommand::InsertBullet);
+    QCOMPARE(find(menu, QStringLiteral("Insert Bullet"))->choice.command, NoteTextCommand::InsertBullet);
+    QCOMPARE(find(menu, QStringLiteral("Insert Return-Bullet"))->choice.command, NoteTextCommand::InsertReturnBullet);
+    QCOMPARE(find(menu, QStringLiteral("Insert Date/Time Stamp"))->choice.command, NoteTextCommand::InsertStamp);
+    QCOMPARE(find(menu, QStringLiteral("Attach File..."))->choice.command, NoteTextCommand::AttachFile);
 }
 
-void TestPreviewTextMenuContent::words_data()
+void TestNoteTextMenuContent::words_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("points");
 
-    using C = PreviewTextCommand;
+    using C = NoteTextCommand;
     QTest::newRow("Bold") << "Bold" << int(C::Bold) << 0;
     QTest::newRow("bold in small letters") << "bold" << int(C::Bold) << 0;
     QTest::newRow("BOLD in capitals") << "BOLD" << int(C::Bold) << 0;
     QTest::newRow("the stamp by either name") << "insert date/time stamp" << int(C::InsertStamp) << 0;
-    QTest::newRow("the Text menu's bullet word") << "Insert Bullet Point" << int(C::InsertBulletPoint) << 0;
+    QTest::newRow("the Text menu's bullet word") << "Insert Bullet Point" << int(C::InsertBullet) << 0;
     QTest::newRow("the Return-bullet word") << "Insert Bullet" << int(C::InsertReturnBullet) << 0;
     QTest::newRow("a size") << "12" << int(C::Size) << 12;
     QTest::newRow("no size of the list") << "15" << int(C::None) << 0;
@@ -222,15 +221,15 @@ void TestPreviewTextMenuContent::words_data()
     QTest::newRow("empty") << "" << int(C::None) << 0;
 }
 
-void TestPreviewTextMenuContent::words()
+void TestNoteTextMenuContent::words()
 {
     QFETCH(QString, word);
     QFETCH(int, command);
     QFETCH(int, points);
-    const PreviewTextChoice choice = PreviewTextWords::parse(word);
+    const NoteTextChoice choice = NoteTextWords::parse(word);
     QCOMPARE(int(choice.command), command);
     QCOMPARE(choice.points, points);
 }
 
-QTEST_GUILESS_MAIN(TestPreviewTextMenuContent)
+QTEST_GUILESS_MAIN(TestNoteTextMenuContent)
 #include "tst_previewtextmenucontent.moc"

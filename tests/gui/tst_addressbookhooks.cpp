@@ -222,8 +222,8 @@ void TestAddressBookHooks::previewTextLooksUpTheSelection()
     SpellCheckEditField* notes = s.main->controls().theNotes;
     notes->setPlainText(QStringLiteral("Call Jane about the plans"));
     selectWords(notes, QStringLiteral("Jane"));
-    QVERIFY(s.main->textCommands().isAvailable(PreviewTextCommand::LookInAddressBook));
-    s.main->textCommands().HandleCMForNotes(PreviewTextCommand::LookInAddressBook);
+    QVERIFY(s.main->textCommands().isAvailable(NoteTextCommand::LookInAddressBook));
+    s.main->textCommands().HandleCMForNotes(NoteTextCommand::LookInAddressBook);
     QVERIFY(s.book()->isVisible());
     QCOMPARE(s.book()->searchField()->GetSearchText(), QStringLiteral("Jane"));
     QTRY_COMPARE(s.book()->rows().contactCount(), 1);

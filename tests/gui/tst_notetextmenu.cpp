@@ -1,5 +1,6 @@
 #include "core/app/AppSettings.h"
 #include "gui/notewin/NoteStyleMenu.h"
+#include "gui/text/StyledTextActions.h"
 #include "gui/notewin/NoteTextMenu.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "support/ScriptedDialogs.h"
@@ -350,13 +351,13 @@ void TestNoteTextMenu::textColor()
     ScriptedDialogs dialogs;
 
     dialogs.answer(ScriptedDialogs::Kind::Color, std::nullopt);
-    QVERIFY(!NoteStyleMenu::TextColor(notes, dialogs));
+    QVERIFY(!StyledTextActions::chooseColor(notes, dialogs));
     QCOMPARE(notes.toHtml(), before);
     QCOMPARE(dialogs.asked.last().message, QStringLiteral("Select a Text Color"));
     QCOMPARE(dialogs.colorsOffered.last(), QColor(Qt::black));
 
     dialogs.answerColor(QColor(200, 0, 0));
-    QVERIFY(NoteStyleMenu::TextColor(notes, dialogs));
+    QVERIFY(StyledTextActions::chooseColor(notes, dialogs));
     QCOMPARE(notes.currentCharFormat().foreground().color(), QColor(200, 0, 0));
     QTextCursor after(notes.document());
     after.setPosition(5);

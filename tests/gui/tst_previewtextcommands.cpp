@@ -14,7 +14,7 @@
 
 namespace {
 
-using C = PreviewTextCommand;
+using C = NoteTextCommand;
 
 const QDateTime s_now(QDate(2008, 3, 7), QTime(14, 5, 9));
 const QLocale s_locale(QLocale::English, QLocale::UnitedStates);
@@ -139,7 +139,7 @@ QAction* actionNamed(const QMenu& menu, const QString& text)
 
 } // namespace
 
-class TestPreviewTextCommands : public QObject
+class TestNoteTextCommands : public QObject
 {
     Q_OBJECT
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
     void lookInAddressBookNeedsTheWindow();
 };
 
-void TestPreviewTextCommands::stampInTheTextMenu()
+void TestNoteTextCommands::stampInTheTextMenu()
 {
     Preview f;
     QVERIFY(f.showWithSelection(QStringLiteral("abc and more"), 0, 3));
@@ -189,7 +189,7 @@ void TestPreviewTextCommands::stampInTheTextMenu()
     QCOMPARE(steps->children.back().Label, QStringLiteral("Insert Time/Date Stamp"));
 }
 
-void TestPreviewTextCommands::bullets_data()
+void TestNoteTextCommands::bullets_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("expected");
@@ -203,7 +203,7 @@ void TestPreviewTextCommands::bullets_data()
         << "TextInsertReturnDateTimeStamp" << QStringLiteral("one \n") + stamp() + QStringLiteral("\n three");
 }
 
-void TestPreviewTextCommands::bullets()
+void TestNoteTextCommands::bullets()
 {
     QFETCH(QString, item);
     QFETCH(QString, expected);
@@ -214,7 +214,7 @@ void TestPreviewTextCommands::bullets()
     QVERIFY(f.dirty());
 }
 
-void TestPreviewTextCommands::styleUndoSteps_data()
+void TestNoteTextCommands::styleUndoSteps_data()
 {
     QTest::addColumn<QString>("item"); // a Text menu item, or a size word of the text's menu
     QTest::addColumn<QString>("step"); // empty: no step of its own
@@ -235,7 +235,7 @@ void TestPreviewTextCommands::styleUndoSteps_data()
 
 // Each style item names its undo step after the style; a size takes none,
 // and still marks the note edited.
-void TestPreviewTextCommands::styleUndoSteps()
+void TestNoteTextCommands::styleUndoSteps()
 {
     QFETCH(QString, item);
     QFETCH(QString, step);
@@ -261,7 +261,7 @@ void TestPreviewTextCommands::styleUndoSteps()
     QVERIFY(f.dirty());
 }
 
-void TestPreviewTextCommands::styleWordsIgnoreCase_data()
+void TestNoteTextCommands::styleWordsIgnoreCase_data()
 {
     QTest::addColumn<QString>("word");
     QTest::newRow("Bold") << "Bold";
@@ -269,7 +269,7 @@ void TestPreviewTextCommands::styleWordsIgnoreCase_data()
     QTest::newRow("BOLD") << "BOLD";
 }
 
-void TestPreviewTextCommands::styleWordsIgnoreCase()
+void TestNoteTextCommands::styleWordsIgnoreCase()
 {
     QFETCH(QString, word);
     Preview f;
@@ -286,10 +286,10 @@ void TestPreviewTextCommands::styleWordsIgnoreCase()
     QCOMPARE(f.notes()->toHtml(), before);
 }
 
-void TestPreviewTextCommands::readOnlyTextStaysAsItWas_data()
+void TestNoteTextCommands::readOnlyTextStaysAsItWas_data()
 {
     QTest::addColumn<int>("command");
-    QTest::newRow("bullet point") << int(C::InsertBulletPoint);
+    QTest::newRow("bullet point") << int(C::InsertBullet);
     QTest::newRow("return and bullet") << int(C::InsertReturnBullet);
     QTest::newRow("stamp") << int(C::InsertStamp);
     QTest::newRow("return and stamp") << int(C::InsertReturnStamp);
@@ -299,7 +299,7 @@ void TestPreviewTextCommands::readOnlyTextStaysAsItWas_data()
     QTest::newRow("cut") << int(C::Cut);
 }
 
-void TestPreviewTextCommands::readOnlyTextStaysAsItWas()
+void TestNoteTextCommands::readOnlyTextStaysAsItWas()
 {
     QFETCH(int, command);
     Preview f;
@@ -309,14 +309,14 @@ void TestPreviewTextCommands::readOnlyTextStaysAsItWas()
     // As when the note opens in a window of its own.
     f.notes()->setReadOnly(true);
     const QString before = f.notes()->toHtml();
-    f.text().HandleCMForNotes(PreviewTextCommand(command));
+    f.text().HandleCMForNotes(NoteTextCommand(command));
     QCOMPARE(f.notes()->toHtml(), before);
     // The edits made before are still to be saved.
     QVERIFY(f.dirty() && f.shown().KeyDownByUser);
     QVERIFY(f.dialogs->asked.isEmpty());
 }
 
-void TestPreviewTextCommands::readOnlyMenuOffersNoCut()
+void TestNoteTextCommands::readOnlyMenuOffersNoCut()
 {
     Preview f;
     QVERIFY(f.showWithSelection(QStringLiteral("one two"), 0, 3));
@@ -330,7 +330,7 @@ void TestPreviewTextCommands::readOnlyMenuOffersNoCut()
     QVERIFY(items.contains(QStringLiteral("Print this Note")));
 }
 
-void TestPreviewTextCommands::rightClickShowsTheNotesMenu()
+void TestNoteTextCommands::rightClickShowsTheNotesMenu()
 {
     Preview f;
     QVERIFY(f.showWithSelection(QStringLiteral("one two"), 4, 3));
@@ -353,7 +353,7 @@ void TestPreviewTextCommands::rightClickShowsTheNotesMenu()
     QVERIFY(f.dirty());
 }
 
-void TestPreviewTextCommands::fontItemsAreTheApplications()
+void TestNoteTextCommands::fontItemsAreTheApplications()
 {
     Preview f;
     f.app.BuildFontMenu();
@@ -370,7 +370,7 @@ void TestPreviewTextCommands::fontItemsAreTheApplications()
     }
 }
 
-void TestPreviewTextCommands::webAndMailOpenOnlySafeAddresses_data()
+void TestNoteTextCommands::webAndMailOpenOnlySafeAddresses_data()
 {
     QTest::addColumn<QString>("selection");
     QTest::addColumn<int>("command");
@@ -385,14 +385,14 @@ void TestPreviewTextCommands::webAndMailOpenOnlySafeAddresses_data()
         << "mailto:ann@example.org?subject=Work-Plans&body=ann%40example.org";
 }
 
-void TestPreviewTextCommands::webAndMailOpenOnlySafeAddresses()
+void TestNoteTextCommands::webAndMailOpenOnlySafeAddresses()
 {
     QFETCH(QString, selection);
     QFETCH(int, command);
     QFETCH(QString, url);
     Preview f;
     QVERIFY(f.showWithSelection(QStringLiteral("see ") + selection, 4, int(selection.size())));
-    f.text().HandleCMForNotes(PreviewTextCommand(command));
+    f.text().HandleCMForNotes(NoteTextCommand(command));
     QCOMPARE(f.lastUrl(), url);
     if (command == int(C::NewBlankEMail)) {
         // The address is the whole selection; the mail has no fields.
@@ -400,7 +400,7 @@ void TestPreviewTextCommands::webAndMailOpenOnlySafeAddresses()
     }
 }
 
-void TestPreviewTextCommands::attachFileAsksForTheFile()
+void TestNoteTextCommands::attachFileAsksForTheFile()
 {
     Preview f;
     QVERIFY(f.showWithSelection(QStringLiteral("one two"), 0, 0));
@@ -411,7 +411,7 @@ void TestPreviewTextCommands::attachFileAsksForTheFile()
     QVERIFY(f.dialogs->allAnswersUsed());
 }
 
-void TestPreviewTextCommands::addressBookEntry()
+void TestNoteTextCommands::addressBookEntry()
 {
     Preview f;
     QVERIFY(f.showWithSelection(QStringLiteral("John Smith 555-123-4567 (cell)"), 0, 30));
@@ -432,7 +432,7 @@ void TestPreviewTextCommands::addressBookEntry()
     QVERIFY(!f.dirty());
 }
 
-void TestPreviewTextCommands::addressBookEntryRefused()
+void TestNoteTextCommands::addressBookEntryRefused()
 {
     Preview f;
     f.app.setContactsStore(std::make_unique<RefusingContactsStore>());
@@ -444,7 +444,7 @@ void TestPreviewTextCommands::addressBookEntryRefused()
     QCOMPARE(f.dialogs->notices.first().explanation, QStringLiteral("The contacts folder is read-only."));
 }
 
-void TestPreviewTextCommands::lookInAddressBookNeedsTheWindow()
+void TestNoteTextCommands::lookInAddressBookNeedsTheWindow()
 {
     Preview f;
     QVERIFY(f.showWithSelection(QStringLiteral("Ann Bee"), 0, 3));
@@ -459,5 +459,5 @@ void TestPreviewTextCommands::lookInAddressBookNeedsTheWindow()
     QCOMPARE(looked, QStringList { QStringLiteral("Ann") });
 }
 
-QTEST_MAIN(TestPreviewTextCommands)
+QTEST_MAIN(TestNoteTextCommands)
 #include "tst_previewtextcommands.moc"

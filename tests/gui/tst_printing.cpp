@@ -341,13 +341,13 @@ void TestPrinting::menuItemsAnswered()
     QVERIFY(f.main->answersMenuCommand(MenuCommand::FilePageSetup));
     // The preview's "Print this Note" asks for the options of the selected notes too.
     f.selectRows({ 0 });
-    QVERIFY(f.main->textCommands().isAvailable(PreviewTextCommand::Print));
+    QVERIFY(f.main->textCommands().isAvailable(NoteTextCommand::Print));
     bool asked = false;
     f.print->options([&asked](PrintOptions&) {
         asked = true;
         return false;
     });
-    f.main->textCommands().HandleCMForNotes(PreviewTextCommand::Print);
+    f.main->textCommands().HandleCMForNotes(NoteTextCommand::Print);
     QVERIFY(asked);
     QVERIFY(f.print->allAnswersUsed());
 }

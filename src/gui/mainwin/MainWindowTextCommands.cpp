@@ -11,9 +11,10 @@
 #include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/PreviewUndo.h"
 #include "gui/menus/FontMenuItem.h"
-#include "gui/menus/MenuText.h"
 #include "gui/notewin_base/NoteTextCommands.h"
+#include "gui/notewin_base/NoteTextMenuItems.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/text/TextStyleCommands.h"
 #include "platform/contacts/ContactsStore.h"
 
 #include <QAction>
@@ -21,7 +22,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 
 MainWindowTextCommands::MainWindowTextCommands(MainWindow& window, App& app)
@@ -59,12 +59,12 @@ NoteTextCommands MainWindowTextCommands::commands() const
 
 bool MainWindowTextCommands::handles(MenuCommand command) const
 {
-    return choiceOfItem(command).command != PreviewTextCommand::None;
+    return choiceOfItem(command).command != NoteTextCommand::None;
 }
 
-PreviewTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
+NoteTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
 {
-    using C = PreviewTextCommand;
+    using C = NoteTextCommand;
     switch (command) {
     case MenuCommand::TextUseDefaultFormatforLastPaste:
         return { C::SetLastPasteStyle, 0 };
@@ -87,7 +87,7 @@ PreviewTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
     // "Insert Bullet" puts the bullet before the selection; the Return-items
     // put a Return in place of the selection first.
     case MenuCommand::TextStylesInsertBullet:
-        return { C::InsertBulletPoint, 0 };
+        return { C::InsertBullet, 0 };
     case MenuCommand::TextInsertReturnBullet:
         return { C::InsertReturnBullet, 0 };
     case MenuCommand::TextDateTimeStamp:
@@ -128,23 +128,21 @@ QList<QAction*> MainWindowTextCommands::fontItems() const
     return items;
 }
 
-PreviewTextMenuContent::State MainWindowTextCommands::currentState() const
+NoteTextMenuContent::State MainWindowTextCommands::currentState() const
 {
     const SpellCheckEditField& text = notes();
     const NoteTextCommands shared = commands();
-    PreviewTextMenuContent::State state;
+    NoteTextMenuContent::State state;
+    state.host = NoteTextMenuContent::Host::Preview;
     state.readOnly = text.isReadOnly();
     state.selectedText = shared.selectedText();
     state.hasText = !text.document()->isEmpty();
     state.clipboardText = QApplication::clipboard()->text();
     const NoteTextPaste& paste = m_window.previewPane()->editing().styles().lastPaste();
     state.lastPasteInPlace = paste.lastPasteRange().has_value();
-    const QTextCharFormat format = text.currentCharFormat();
-    const QStringList families = format.fontFamilies().toStringList();
-    state.selectionFont
-        = families.isEmpty() || families.first().isEmpty() ? text.document()->defaultFont().family() : families.first();
-    state.selectionSize
-        = format.fontPointSize() > 0 ? format.fontPointSize() : text.document()->defaultFont().pointSizeF();
+    const QTextCharFormat format = TextStyleCommands::effectiveFormat(text);
+    state.selectionFont = format.fontFamilies().toStringList().value(0);
+    state.selectionSize = format.fontPointSize();
     for (const QAction* item : fontItems()) {
         state.fontNames << item->text();
     }
@@ -152,13 +150,13 @@ PreviewTextMenuContent::State MainWindowTextCommands::currentState() const
     return state;
 }
 
-bool MainWindowTextCommands::isAvailable(PreviewTextCommand command) const
+bool MainWindowTextCommands::isAvailable(NoteTextCommand command) const
 {
     switch (command) {
-    case PreviewTextCommand::LookInAddressBook:
+    case NoteTextCommand::LookInAddressBook:
         return bool(m_hooks.lookInAddressBook);
     // The staff directory has no host to ask.
-    case PreviewTextCommand::LookupVexadir:
+    case NoteTextCommand::LookupVexadir:
         return false;
     default:
         return m_window.previewPane() != nullptr;
@@ -171,59 +169,28 @@ QMenu* MainWindowTextCommands::BuildCMForNotes() const
     menu->setObjectName(QStringLiteral("PreviewTextMenu"));
     // The menu may begin with a separator; it is shown, not folded away.
     menu->setSeparatorsCollapsible(false);
-    fill(*menu, PreviewTextMenuContent::build(currentState()));
+    const int fonts = NoteTextMenuItems::fill(
+        *menu,
+        NoteTextMenuContent::build(currentState()),
+        [this](NoteTextCommand command) { return isAvailable(command); },
+        fontItems());
+    if (fonts > 0 && m_app.FontMenu) {
+        m_app.FontMenu->menuAction()->setEnabled(true);
+    }
     return menu;
 }
 
-void MainWindowTextCommands::fill(QMenu& menu, const QList<PreviewTextMenuContent::Entry>& entries) const
+NoteTextChoice MainWindowTextCommands::choiceOf(const QAction* action)
 {
-    const QList<QAction*> fonts = fontItems();
-    int font = 0;
-    for (const PreviewTextMenuContent::Entry& entry : entries) {
-        if (entry.isSeparator()) {
-            menu.addSeparator();
-            continue;
-        }
-        if (entry.choice.command == PreviewTextCommand::Font && font < fonts.size()) {
-            // The application's own font items: chosen, each applies itself,
-            // and their marks are the menu bar's too.
-            auto* item = static_cast<FontMenuItem*>(fonts.at(font++));
-            item->setChecked(entry.checked);
-            item->setEnabled(item->canApply());
-            menu.addAction(item);
-            continue;
-        }
-        QAction* action = nullptr;
-        if (entry.isSubmenu) {
-            QMenu* sub = menu.addMenu(MenuText::asTyped(entry.text));
-            sub->setSeparatorsCollapsible(false);
-            fill(*sub, entry.submenu);
-            action = sub->menuAction();
-        } else {
-            action = menu.addAction(MenuText::asTyped(entry.text));
-            action->setData(QVariant::fromValue(entry.choice));
-            action->setCheckable(entry.checked);
-            action->setChecked(entry.checked);
-        }
-        action->setEnabled(entry.enabled && isAvailable(entry.choice.command));
-    }
-    if (font > 0 && m_app.FontMenu) {
-        m_app.FontMenu->menuAction()->setEnabled(true);
-    }
-}
-
-PreviewTextChoice MainWindowTextCommands::choiceOf(const QAction* action)
-{
-    const QVariant data = action ? action->data() : QVariant();
-    return data.canConvert<PreviewTextChoice>() ? data.value<PreviewTextChoice>() : PreviewTextChoice();
+    return NoteTextMenuItems::choiceOf(action);
 }
 
 void MainWindowTextCommands::theNotes_ContextMenu(const QPoint& viewportPos)
 {
     const std::unique_ptr<QMenu> menu(BuildCMForNotes());
     const QPoint at = notes().viewport()->mapToGlobal(viewportPos);
-    const PreviewTextChoice chosen = choiceOf(menuExec ? menuExec(*menu, at) : menu->exec(at));
-    if (chosen.command != PreviewTextCommand::None) {
+    const NoteTextChoice chosen = choiceOf(menuExec ? menuExec(*menu, at) : menu->exec(at));
+    if (chosen.command != NoteTextCommand::None) {
         HandleCMForNotes(chosen);
     }
 }
@@ -235,14 +202,17 @@ void MainWindowTextCommands::record(const QString& label)
     m_window.previewPane()->editing().undoSteps().NewUndoEntry(label);
 }
 
-void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
+void MainWindowTextCommands::HandleCMForNotes(NoteTextChoice choice)
 {
-    using C = PreviewTextCommand;
+    using C = NoteTextCommand;
     if (choice.command == C::None || !isAvailable(choice.command)) {
         return;
     }
     PreviewTextStyles& styles = m_window.previewPane()->editing().styles();
     NoteTextCommands text = commands();
+    if (text.runWebOrMail(choice.command, m_window.categoryText(), m_window.titleText())) {
+        return;
+    }
     const bool editable = !notes().isReadOnly();
     switch (choice.command) {
     case C::Cut:
@@ -290,7 +260,7 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
     case C::SetSelectionStyle:
         styles.SetSelectionToDefaultStyle();
         break;
-    case C::InsertBulletPoint:
+    case C::InsertBullet:
     case C::InsertReturnBullet:
     case C::InsertStamp:
     case C::InsertReturnStamp:
@@ -311,24 +281,6 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
                                             : MenuCommand::CreateAttachmentNewWordfile);
         }
         break;
-    case C::OpenInBrowser:
-        text.OpenSelectionInWebBrowser();
-        break;
-    case C::EMailNoteText:
-        text.EMailNote(QString(), m_window.categoryText(), m_window.titleText(), text.noteText());
-        break;
-    case C::EMailSelectedText:
-        text.EMailNote(QString(), m_window.categoryText(), m_window.titleText(), text.selectedText());
-        break;
-    case C::NewBlankEMail:
-        text.NewBlankEMail();
-        break;
-    case C::NewEMailWithNoteText:
-        text.EMailNote(text.selectedText(), m_window.categoryText(), m_window.titleText(), text.noteText());
-        break;
-    case C::NewEMailWithSelectedText:
-        text.EMailNote(text.selectedText(), m_window.categoryText(), m_window.titleText(), text.selectedText());
-        break;
     case C::LookInAddressBook:
         m_hooks.lookInAddressBook(text.selectedText());
         break;
@@ -339,10 +291,9 @@ void MainWindowTextCommands::HandleCMForNotes(PreviewTextChoice choice)
         // The notes selected in the details table, after the print options.
         m_window.PrintNote(std::nullopt);
         break;
-    // Unavailable above, or items that apply themselves (the fonts).
-    case C::LookupVexadir:
-    case C::Font:
-    case C::None:
+    // Unavailable above, items that apply themselves (the fonts), and the
+    // note window's own.
+    default:
         break;
     }
 }
@@ -356,13 +307,9 @@ bool MainWindowTextCommands::insert(bool stamp, bool returnFirst)
     record(stamp ? QStringLiteral("Insert Time/Date Stamp") : QStringLiteral("Insert Bullet"));
     TextInsertSettings settings = m_insertSettings ? m_insertSettings() : TextInsertSettings::from(m_app);
     if (returnFirst) {
-        QTextCursor cursor = text.textCursor();
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        cursor.insertBlock();
-        cursor.endEditBlock();
-        text.setTextCursor(cursor);
-    } else if (stamp) {
+        return InsertReturnThen(text, stamp, settings);
+    }
+    if (stamp) {
         // The stamp goes before the selection and its Return ends the stamp's
         // line, as after a typed Return, but with no empty line before it.
         settings.defaultStampAction.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/preview/PreviewTextMenuContent.h"
+#include "core/notewin_base/NoteTextMenuContent.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 #include "gui/text/TextInserts.h"
 
@@ -45,22 +45,22 @@ public:
 
     // The Text menu's items, and the command each sends.
     bool handles(MenuCommand command) const override;
-    static PreviewTextChoice choiceOfItem(MenuCommand command);
+    static NoteTextChoice choiceOfItem(MenuCommand command);
     bool answers(MenuCommand command) const override;
     bool run(MenuCommand command) override;
 
     // The text's state as the contextual menu reads it.
-    PreviewTextMenuContent::State currentState() const;
+    NoteTextMenuContent::State currentState() const;
     // The contextual menu as it would open now; the caller owns it.
     QMenu* BuildCMForNotes() const;
     // The command an action of that menu holds; None for any other action.
-    static PreviewTextChoice choiceOf(const QAction* action);
-    void HandleCMForNotes(PreviewTextChoice choice);
-    void HandleCMForNotes(PreviewTextCommand command) { HandleCMForNotes(PreviewTextChoice { command, 0 }); }
+    static NoteTextChoice choiceOf(const QAction* action);
+    void HandleCMForNotes(NoteTextChoice choice);
+    void HandleCMForNotes(NoteTextCommand command) { HandleCMForNotes(NoteTextChoice { command, 0 }); }
     // A command word, matched ignoring case ("bold" is "Bold").
-    void HandleCMForNotes(const QString& word) { HandleCMForNotes(PreviewTextWords::parse(word)); }
+    void HandleCMForNotes(const QString& word) { HandleCMForNotes(NoteTextWords::parse(word)); }
     // Whether a command has what it needs here (its feature, its hook).
-    bool isAvailable(PreviewTextCommand command) const;
+    bool isAvailable(NoteTextCommand command) const;
 
     // The right-click on the text: the menu at a point of its viewport, and the chosen item.
     void theNotes_ContextMenu(const QPoint& viewportPos);
@@ -69,7 +69,6 @@ public:
     std::function<QAction*(QMenu& menu, const QPoint& globalAt)> menuExec;
 
 private:
-    void fill(QMenu& menu, const QList<PreviewTextMenuContent::Entry>& entries) const;
     // A bullet or the stamp, after a Return in place of the selection when
     // returnFirst; false when the text may not be edited.
     bool insert(bool stamp, bool returnFirst);

@@ -9,6 +9,7 @@
 #include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/PreviewUndo.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/text/NoteTextFont.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/windows/ControlEventFilter.h"
 #include "gui/windows/WindowRegistry.h"
@@ -90,14 +91,7 @@ void PreviewTextEditing::textReplaced()
 void PreviewTextEditing::Open()
 {
     SpellCheckEditField* notes = m_controls.theNotes;
-    QFont font = notes->font();
-    if (!m_app.DefaultNoteFont.isEmpty()) {
-        font.setFamily(m_app.DefaultNoteFont);
-    }
-    if (m_app.DefaultNoteFontSize > 0) {
-        font.setPointSize(m_app.DefaultNoteFontSize);
-    }
-    notes->setFont(font);
+    notes->setFont(noteTextFont(notes->font(), m_app));
 }
 
 bool PreviewTextEditing::isDirty() const

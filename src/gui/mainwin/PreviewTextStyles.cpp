@@ -1,6 +1,5 @@
 #include "gui/mainwin/PreviewTextStyles.h"
 
-#include "core/app/DialogSeam.h"
 #include "core/text/StyledTextCombine.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
@@ -49,13 +48,7 @@ void PreviewTextStyles::TextColor()
         return;
     }
     m_undo.NewUndoEntry(QStringLiteral("Text Color"));
-    ColorRequest request;
-    request.prompt = QObject::tr("Select a Text Color");
-    const QTextCharFormat current = notes().currentCharFormat();
-    request.initial = current.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : current.foreground().color();
-    if (const std::optional<QColor> chosen = m_app.dialogs().chooseColor(request)) {
-        changed(TextStyleCommands::applyColor(notes(), *chosen));
-    }
+    changed(chooseColor(notes(), m_app.dialogs()));
 }
 
 void PreviewTextStyles::CombineStyledText(const QTextEdit& sourceField, QTextEdit& targetField)

@@ -18,6 +18,8 @@
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewToDoDelegate.h"
+#include "gui/notewin_base/ToDoSortPopup.h"
+#include "gui/text/NoteTextFont.h"
 #include "gui/windows/ControlEventFilter.h"
 
 #include <QApplication>
@@ -36,18 +38,6 @@
 #include <algorithm>
 
 namespace {
-
-// The note text's default font, which the list and the details text take.
-QFont noteFont(QFont font, const App& app)
-{
-    if (!app.DefaultNoteFont.isEmpty()) {
-        font.setFamily(app.DefaultNoteFont);
-    }
-    if (app.DefaultNoteFontSize > 0) {
-        font.setPointSize(app.DefaultNoteFontSize);
-    }
-    return font;
-}
 
 QTextCharFormat plainFormat()
 {
@@ -133,11 +123,7 @@ void PreviewToDoList::setUpSortPopup()
 {
     QComboBox* popup = m_controls.SortPopup;
     popup->clear();
-    for (const ToDoSortOrder order : ToDoSortOrders::all()) {
-        popup->addItem(ToDoSortOrders::caption(order), QVariant::fromValue(int(order)));
-    }
-    popup->insertSeparator(2);
-    popup->setCurrentIndex(0);
+    ToDoSortPopup::fill(*popup);
     connect(popup, &QComboBox::currentIndexChanged, this, &PreviewToDoList::SortPopup_Change);
 }
 
@@ -171,7 +157,7 @@ void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note)
 void PreviewToDoList::setRows(const QList<QStringList>& rows)
 {
     QTreeView* list = m_controls.ToDoListBox;
-    list->setFont(noteFont(list->font(), m_app));
+    list->setFont(noteTextFont(list->font(), m_app));
     m_rows->setRows(rows);
 }
 
@@ -186,8 +172,7 @@ void PreviewToDoList::resetSortOrder()
 
 ToDoSortOrder PreviewToDoList::sortOrder() const
 {
-    const QVariant order = m_controls.SortPopup->currentData();
-    return order.isValid() ? static_cast<ToDoSortOrder>(order.toInt()) : ToDoSortOrders::all().first();
+    return ToDoSortPopup::orderOf(*m_controls.SortPopup);
 }
 
 void PreviewToDoList::SortPopup_Change()
@@ -250,7 +235,7 @@ void PreviewToDoList::showDetailsOfSelection()
     }
     const QStringList lines = PreviewToDoDetails::lines(m_rows->rowCells(selected.first()));
     QTextEdit* field = m_controls.ToDoDisplayField;
-    field->setFont(noteFont(field->font(), m_app));
+    field->setFont(noteTextFont(field->font(), m_app));
     clearDetails();
     QTextCursor cursor(field->document());
     QTextCharFormat bold = plainFormat();

@@ -24,11 +24,6 @@ void PreviewUndo::reseed()
     m_recorder.record(*m_window.controls().theNotes, QString());
 }
 
-void PreviewUndo::recordStep(const QString& label)
-{
-    m_recorder.record(*m_window.controls().theNotes, label);
-}
-
 void PreviewUndo::keyRules(const QKeyEvent& key)
 {
     m_recorder.keyRules(key, *m_window.controls().theNotes, m_window.state().TriggerUndo, u".?");
@@ -36,21 +31,12 @@ void PreviewUndo::keyRules(const QKeyEvent& key)
 
 void PreviewUndo::textChanged()
 {
-    QString& pending = m_window.state().TriggerUndo;
-    if (pending.isEmpty()) {
-        return;
-    }
-    const QString label = pending;
-    pending.clear();
-    recordStep(label);
+    m_recorder.recordPending(*m_window.controls().theNotes, m_window.state().TriggerUndo);
 }
 
 void PreviewUndo::NewUndoEntry(const QString& label)
 {
-    QString& pending = m_window.state().TriggerUndo;
-    pending = label;
-    recordStep(label);
-    pending.clear();
+    m_recorder.recordCommand(*m_window.controls().theNotes, m_window.state().TriggerUndo, label);
 }
 
 bool PreviewUndo::undo()

@@ -40,8 +40,6 @@ public:
     const UndoHistory& history() const { return m_history; }
 
 private:
-    void recordStep(const QString& label);
-
     MainWindow& m_window;
     UndoHistory m_history;
     UndoRecorder m_recorder;

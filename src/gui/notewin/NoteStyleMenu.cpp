@@ -1,6 +1,5 @@
 #include "gui/notewin/NoteStyleMenu.h"
 
-#include "core/app/DialogSeam.h"
 #include "gui/text/StyledTextActions.h"
 #include "gui/text/TextStyleCommands.h"
 
@@ -86,14 +85,4 @@ void NoteStyleMenu::apply(const QAction& chosen, StyledTextActions& styles)
     } else if (pick.metaType() == QMetaType::fromType<int>()) {
         styles.HandleCMForSize(pick.toInt());
     }
-}
-
-bool NoteStyleMenu::TextColor(QTextEdit& notes, DialogSeam& dialogs)
-{
-    ColorRequest request;
-    request.prompt = tr("Select a Text Color");
-    const QTextCharFormat current = notes.currentCharFormat();
-    request.initial = current.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : current.foreground().color();
-    const std::optional<QColor> chosen = dialogs.chooseColor(request);
-    return chosen && TextStyleCommands::applyColor(notes, *chosen);
 }

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QList>
 
-class DialogSeam;
 class QAction;
 class StyledTextActions;
 class QMenu;
@@ -27,8 +26,4 @@ public:
     static QMenu* BuildCMForStyles(const QTextEdit& notes, QMenu* base = nullptr);
     // Applies the pop-up's chosen item, a style or a size.
     static void apply(const QAction& chosen, StyledTextActions& styles);
-
-    // Asks for a colour, "Select a Text Color", starting from the
-    // selection's; true when one was chosen and the text took it.
-    static bool TextColor(QTextEdit& notes, DialogSeam& dialogs);
 };

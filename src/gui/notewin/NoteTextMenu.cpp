@@ -1,7 +1,7 @@
 #include "gui/notewin/NoteTextMenu.h"
 
 #include "core/app/AppSettings.h"
-#include "gui/menus/MenuText.h"
+#include "gui/notewin_base/NoteTextMenuItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,11 +29,14 @@ NoteTextCommands NoteTextMenu::commands() const
 NoteTextMenuContent::State NoteTextMenu::currentState() const
 {
     NoteTextMenuContent::State state;
+    state.host = NoteTextMenuContent::Host::NoteWindow;
     const NoteTextCommands text = commands();
     state.selectedText = text.selectedText();
-    state.noteText = text.noteText();
+    const QString noteText = text.noteText();
+    state.hasText = !noteText.isEmpty();
     state.clipboardText = QApplication::clipboard()->text();
-    state.lastPasteText = m_hooks.lastPasteText ? m_hooks.lastPasteText() : QString();
+    state.lastPasteInPlace
+        = m_hooks.lastPasteText && NoteTextMenuContent::lastPasteFound(noteText, m_hooks.lastPasteText());
     state.isNoteDirty = m_hooks.isNoteDirty && m_hooks.isNoteDirty();
     state.hasCurrentNote = m_hooks.hasCurrentNote && m_hooks.hasCurrentNote();
     state.status = m_hooks.selectedStatus ? m_hooks.selectedStatus() : -1;
@@ -41,9 +44,10 @@ NoteTextMenuContent::State NoteTextMenu::currentState() const
     state.optionKeyDown = m_hooks.optionKeyDown ? m_hooks.optionKeyDown()
                                                 : QApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
     state.tesselVersion = m_settings.kTesselVersion;
-    if (!state.selectedText.isEmpty() && m_hooks.addressBookName) {
-        state.addressBookName = m_hooks.addressBookName(state.selectedText);
-    }
+    // Without its hook the window finds no name for an entry.
+    state.addressBookName = !state.selectedText.isEmpty() && m_hooks.addressBookName
+        ? m_hooks.addressBookName(state.selectedText)
+        : QString();
     return state;
 }
 
@@ -53,37 +57,11 @@ QMenu* NoteTextMenu::BuildCMForNotes(QMenu* base) const
     QMenu* menu = base ? base : new QMenu();
     // The menu may begin with a separator; it is shown, not folded away.
     menu->setSeparatorsCollapsible(false);
-    fill(menu, NoteTextMenuContent::build(currentState()));
+    NoteTextMenuItems::fill(*menu, NoteTextMenuContent::build(currentState()), [this](NoteTextCommand command) {
+        return !NoteTextMenuContent::isLaterFeature(command) || m_hooks.laterCommands.contains(command);
+    });
     QApplication::restoreOverrideCursor();
     return menu;
-}
-
-void NoteTextMenu::fill(QMenu* menu, const QList<NoteTextMenuContent::Entry>& entries) const
-{
-    for (const NoteTextMenuContent::Entry& entry : entries) {
-        if (entry.isSeparator()) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = nullptr;
-        if (!entry.submenu.isEmpty()) {
-            QMenu* sub = menu->addMenu(entry.text);
-            fill(sub, entry.submenu);
-            action = sub->menuAction();
-        } else {
-            action = menu->addAction(entry.text);
-        }
-        // A "&" in a selected address must not turn into a shortcut mark.
-        action->setText(MenuText::asTyped(entry.text));
-        action->setData(QVariant::fromValue(entry.command));
-        action->setCheckable(entry.checked);
-        action->setChecked(entry.checked);
-        bool enabled = entry.enabled;
-        if (NoteTextMenuContent::isLaterFeature(entry.command)) {
-            enabled = enabled && m_hooks.laterCommands.contains(entry.command);
-        }
-        action->setEnabled(enabled);
-    }
 }
 
 void NoteTextMenu::popUp(const QPoint& globalAt)
@@ -98,8 +76,7 @@ void NoteTextMenu::popUp(const QPoint& globalAt)
 
 NoteTextCommand NoteTextMenu::commandOf(const QAction* action)
 {
-    const QVariant data = action ? action->data() : QVariant();
-    return data.canConvert<NoteTextCommand>() ? data.value<NoteTextCommand>() : NoteTextCommand::None;
+    return NoteTextMenuItems::choiceOf(action).command;
 }
 
 bool NoteTextMenu::runLater(NoteTextCommand command)
@@ -123,6 +100,9 @@ void NoteTextMenu::HandleCMForNotes(NoteTextCommand command)
     const QString category = m_hooks.category ? m_hooks.category() : QString();
     const QString title = m_hooks.title ? m_hooks.title() : QString();
     NoteTextCommands text = commands();
+    if (text.runWebOrMail(command, category, title)) {
+        return;
+    }
     switch (command) {
     case Command::Cut:
         text.Cut();
@@ -150,24 +130,6 @@ void NoteTextMenu::HandleCMForNotes(NoteTextCommand command)
         if (m_hooks.setStatus) {
             m_hooks.setStatus(command == Command::StatusOpen ? 0 : command == Command::StatusClosed ? 1 : 2);
         }
-        break;
-    case Command::OpenInBrowser:
-        text.OpenSelectionInWebBrowser();
-        break;
-    case Command::EMailNoteText:
-        text.EMailNote(QString(), category, title, text.noteText());
-        break;
-    case Command::EMailSelectedText:
-        text.EMailNote(QString(), category, title, text.selectedText());
-        break;
-    case Command::NewBlankEMail:
-        text.NewBlankEMail();
-        break;
-    case Command::NewEMailWithNoteText:
-        text.EMailNote(text.selectedText(), category, title, text.noteText());
-        break;
-    case Command::NewEMailWithSelectedText:
-        text.EMailNote(text.selectedText(), category, title, text.selectedText());
         break;
     case Command::LookupVexadir:
         if (m_settings.kTesselVersion && !text.selectedText().isEmpty()) {

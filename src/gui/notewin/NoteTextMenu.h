@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/notewin/NoteTextMenuContent.h"
+#include "core/notewin_base/NoteTextMenuContent.h"
 #include "gui/notewin_base/NoteTextCommands.h"
 
 #include <QMap>
@@ -56,7 +56,7 @@ public:
     NoteTextMenuContent::State currentState() const;
 
     // Appends the items to base, or to a new menu when base is null. Each
-    // action carries its NoteTextCommand as data.
+    // action carries its choice as data (NoteTextMenuItems).
     QMenu* BuildCMForNotes(QMenu* base = nullptr) const;
     void HandleCMForNotes(NoteTextCommand command);
     // The command an action of the menu holds; None for any other action.
@@ -68,7 +68,6 @@ public:
     bool EMailNote(const QString& address, const QString& category, const QString& title, const QString& body);
 
 private:
-    void fill(QMenu* menu, const QList<NoteTextMenuContent::Entry>& entries) const;
     bool runLater(NoteTextCommand command);
     // The clipboard, web and mail commands, which the preview shares.
     NoteTextCommands commands() const;

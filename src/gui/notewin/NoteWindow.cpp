@@ -31,6 +31,7 @@
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin/NoteWindowStyles.h"
 #include "gui/notewin/NoteWindowUndo.h"
+#include "gui/text/NoteTextFont.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/WebAddressStyling.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -217,13 +218,7 @@ void NoteWindow::Event_Open(const OpenState& open)
     m_state.LastAttListBoxHeight = 100;
     m_controls.theKeyword->addItems(open.keywordList);
     m_controls.theKeyword->setEditText(QString());
-    QFont font = m_controls.theNotes->font();
-    if (!app().DefaultNoteFont.isEmpty()) {
-        font.setFamily(app().DefaultNoteFont);
-    }
-    if (app().DefaultNoteFontSize > 0) {
-        font.setPointSize(app().DefaultNoteFontSize);
-    }
+    const QFont font = noteTextFont(m_controls.theNotes->font(), app());
     m_controls.theNotes->setFont(font);
     m_controls.theNotes->document()->setDefaultFont(font);
     const NoteWindowStartState::ToolbarHeader state

@@ -92,27 +92,13 @@ int NoteWindowStyles::defaultFontSize() const
     return m_window.application().DefaultNoteFontSize;
 }
 
-QTextCharFormat NoteWindowStyles::effectiveFormat(const QTextEdit& field)
-{
-    QTextCharFormat format = field.currentCharFormat();
-    const QFont base = field.document()->defaultFont();
-    const QStringList families = format.fontFamilies().toStringList();
-    if (families.isEmpty() || families.first().isEmpty()) {
-        format.setFontFamilies(QStringList { base.family() });
-    }
-    if (format.fontPointSize() <= 0) {
-        format.setFontPointSize(base.pointSizeF());
-    }
-    return format;
-}
-
 void NoteWindowStyles::SetFontSizeStyle()
 {
     QLabel* label = m_window.controls().currentFontSizeStyle;
     if (!label) {
         return;
     }
-    const QTextCharFormat format = effectiveFormat(notes());
+    const QTextCharFormat format = TextStyleCommands::effectiveFormat(notes());
     const QString text = TextStyleCommands::labelText(format);
     if (label->text() != text) {
         label->setText(text);

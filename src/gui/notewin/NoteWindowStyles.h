@@ -14,7 +14,6 @@ class NoteWindowUndo;
 class QAction;
 class QMenu;
 class QMimeData;
-class QTextCharFormat;
 class QTextEdit;
 
 // The font, size, style and paste commands on a note window's text: the
@@ -51,10 +50,6 @@ public:
     bool answersMenuCommand(MenuCommand command) const override;
     bool handleMenuCommand(MenuCommand command) override;
     void enableMenuItems(MenuBar1& bar) override;
-
-    // The selection's format with what it leaves unset taken from the text's
-    // default font, as the text draws it.
-    static QTextCharFormat effectiveFormat(const QTextEdit& field);
 
 protected:
     void newUndoEntry(const QString& label) override;

@@ -8,7 +8,7 @@
 #include "gui/contacts/NewContactEntry.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
-#include "gui/notewin/NoteStyleMenu.h"
+#include "gui/text/StyledTextActions.h"
 #include "gui/notewin/NoteTextMenu.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
@@ -271,7 +271,7 @@ void NoteWindowTextTools::TextColor()
         return;
     }
     undoStep(QStringLiteral("Text Color"));
-    if (NoteStyleMenu::TextColor(notes(), m_window.application().dialogs())) {
+    if (StyledTextActions::chooseColor(notes(), m_window.application().dialogs())) {
         // A colour leaves the plain text as it was; it is still the user's edit.
         m_window.editing().touch(QStringLiteral("theNotes"), false);
         m_window.editing().SetDirtyNote(DirtyComparison::MarkDirty, QStringLiteral("theNotes"), QString());
@@ -292,13 +292,7 @@ bool NoteWindowTextTools::insertReturnThen(bool stamp)
         return false;
     }
     undoStep(stamp ? QStringLiteral("Insert Time/Date") : QStringLiteral("Insert Bullet"));
-    QTextCursor cursor = notes().textCursor();
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    cursor.insertBlock();
-    cursor.endEditBlock();
-    notes().setTextCursor(cursor);
-    return stamp ? InsertTimeDateStamp(notes(), true, insertSettings()) : InsertBullet(notes(), insertSettings());
+    return InsertReturnThen(notes(), stamp, insertSettings());
 }
 
 bool NoteWindowTextTools::TB_Action(const QString& key)

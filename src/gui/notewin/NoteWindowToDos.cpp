@@ -16,7 +16,9 @@
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
 #include "gui/notewin_base/ToDoPopUps.h"
+#include "gui/notewin_base/ToDoSortPopup.h"
 #include "gui/notewin/ToDoRowDelegate.h"
+#include "gui/text/NoteTextFont.h"
 #include "gui/ui/controls/DateEditField.h"
 #include "gui/ui/resources/InterfacePictures.h"
 #include "core/todos/CalendarExchange.h"
@@ -102,24 +104,13 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_list->setAcceptDrops(true);
     m_list->viewport()->installEventFilter(this);
 
-    for (const ToDoSortOrder order : ToDoSortOrders::all()) {
-        m_sort->addItem(ToDoSortOrders::caption(order), int(order));
-    }
-    m_sort->insertSeparator(2);
-    m_sort->setCurrentIndex(0);
+    ToDoSortPopup::fill(*m_sort);
     m_filterPopup->addItems({ ToDoListFiller::settingOf(ToDoListFilter::ShowAll),
                               ToDoListFiller::settingOf(ToDoListFilter::HideCompleted) });
     m_openOnly->setChecked(ToDoListFiller::showsOpenOnly(window.application().DefaultToDoShow));
     m_text->setAcceptRichText(false);
     const App& app = window.application();
-    QFont textFont = m_text->font();
-    if (!app.DefaultNoteFont.isEmpty()) {
-        textFont.setFamily(app.DefaultNoteFont);
-    }
-    if (app.DefaultNoteFontSize > 0) {
-        textFont.setPointSize(app.DefaultNoteFontSize);
-    }
-    m_text->setFont(textFont);
+    m_text->setFont(noteTextFont(m_text->font(), app));
     if (const WindowThemeObject* theme = WindowThemeObject::GetTheme(app, QString())) {
         QPalette palette = m_text->palette();
         palette.setColor(QPalette::Base, theme->ToDoStringBackColor);
@@ -169,14 +160,7 @@ bool NoteWindowToDos::fill(NoteItem& note)
     // Every to-do gets a row; the filter only hides the done ones.
     const ToDoListFiller::Fill filled = ToDoListFiller::fill(note, ToDoListFilter::ShowAll, app.toDoCalendarCheck());
     m_model->setRows(filled.rows);
-    QFont font = m_list->font();
-    if (!app.DefaultNoteFont.isEmpty()) {
-        font.setFamily(app.DefaultNoteFont);
-    }
-    if (app.DefaultNoteFontSize > 0) {
-        font.setPointSize(app.DefaultNoteFontSize);
-    }
-    m_list->setFont(font);
+    m_list->setFont(noteTextFont(m_list->font(), app));
     m_proxy->applyFilter(ToDoListFiller::filterOfSetting(app.DefaultToDoShow) == ToDoListFilter::HideCompleted);
     m_sort->setCurrentIndex(0);
     SortToDos();
@@ -199,7 +183,7 @@ QList<QStringList> NoteWindowToDos::rows() const
 
 ToDoSortOrder NoteWindowToDos::sortOrder() const
 {
-    return ToDoSortOrder(m_sort->currentData().toInt());
+    return ToDoSortPopup::orderOf(*m_sort);
 }
 
 void NoteWindowToDos::SortToDos()

@@ -114,10 +114,7 @@ void NoteWindowUndo::recordBox(const QComboBox& box, const QString& label)
 
 void NoteWindowUndo::NewUndoEntry(const QString& label)
 {
-    QString& pending = m_window.state().TriggerUndo;
-    pending = label;
-    recordText(label);
-    pending.clear();
+    m_recorder.recordCommand(*m_window.controls().theNotes, m_window.state().TriggerUndo, label);
 }
 
 void NoteWindowUndo::keyRules(const QKeyEvent& key)
@@ -127,13 +124,7 @@ void NoteWindowUndo::keyRules(const QKeyEvent& key)
 
 void NoteWindowUndo::textChanged()
 {
-    QString& pending = m_window.state().TriggerUndo;
-    if (pending.isEmpty()) {
-        return;
-    }
-    const QString label = pending;
-    pending.clear();
-    recordText(label);
+    m_recorder.recordPending(*m_window.controls().theNotes, m_window.state().TriggerUndo);
 }
 
 void NoteWindowUndo::boxTextChanged(QComboBox* box)

@@ -75,3 +75,29 @@ bool NoteTextCommands::EMailNote(const QString& address,
 {
     return openUrl(DesktopServices::mailtoUrl(address, NoteWindowText::mailSubject(category, title), body));
 }
+
+bool NoteTextCommands::runWebOrMail(NoteTextCommand command, const QString& category, const QString& title)
+{
+    switch (command) {
+    case NoteTextCommand::OpenInBrowser:
+        OpenSelectionInWebBrowser();
+        return true;
+    case NoteTextCommand::EMailNoteText:
+        EMailNote(QString(), category, title, noteText());
+        return true;
+    case NoteTextCommand::EMailSelectedText:
+        EMailNote(QString(), category, title, selectedText());
+        return true;
+    case NoteTextCommand::NewBlankEMail:
+        NewBlankEMail();
+        return true;
+    case NoteTextCommand::NewEMailWithNoteText:
+        EMailNote(selectedText(), category, title, noteText());
+        return true;
+    case NoteTextCommand::NewEMailWithSelectedText:
+        EMailNote(selectedText(), category, title, selectedText());
+        return true;
+    default:
+        return false;
+    }
+}

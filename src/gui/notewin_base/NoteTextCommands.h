@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/notewin_base/NoteTextCommand.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,6 +41,10 @@ public:
     bool NewBlankEMail();
     // Opens a mail message: subject "category-title", every part percent-encoded.
     bool EMailNote(const QString& address, const QString& category, const QString& title, const QString& body);
+    // The web and mail items of the text's menu, which every window runs
+    // alike, the mail's subject naming the note's category and title. False,
+    // and nothing run, for any other command.
+    bool runWebOrMail(NoteTextCommand command, const QString& category, const QString& title);
 
 private:
     bool openUrl(const QUrl& url);

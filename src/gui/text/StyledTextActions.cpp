@@ -1,5 +1,7 @@
 #include "gui/text/StyledTextActions.h"
 
+#include "core/app/DialogSeam.h"
+
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -105,4 +107,14 @@ void StyledTextActions::PasteActionForAll(const QMimeData* source)
     }
     newUndoEntry(QStringLiteral("Pasting"));
     changed(m_paste.paste(*source));
+}
+
+bool StyledTextActions::chooseColor(QTextEdit& notes, DialogSeam& dialogs)
+{
+    ColorRequest request;
+    request.prompt = tr("Select a Text Color");
+    const QTextCharFormat current = notes.currentCharFormat();
+    request.initial = current.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : current.foreground().color();
+    const std::optional<QColor> chosen = dialogs.chooseColor(request);
+    return chosen && TextStyleCommands::applyColor(notes, *chosen);
 }

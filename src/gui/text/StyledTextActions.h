@@ -3,8 +3,10 @@
 #include "gui/text/NoteTextPaste.h"
 #include "gui/text/TextStyleCommands.h"
 
+#include <QCoreApplication>
 #include <QString>
 
+class DialogSeam;
 class QMimeData;
 class QTextEdit;
 
@@ -14,6 +16,8 @@ class QTextEdit;
 // on a read-only text, so a note that may not be edited never changes.
 class StyledTextActions
 {
+    Q_DECLARE_TR_FUNCTIONS(StyledTextActions)
+
 public:
     explicit StyledTextActions(QTextEdit& notes);
     virtual ~StyledTextActions() = default;
@@ -36,6 +40,10 @@ public:
     void SetLastPasteToDefaultStyle();
     // "Set Selection to Default Style".
     void SetSelectionToDefaultStyle();
+    // "Color": asks for a colour, "Select a Text Color", starting from the
+    // selection's; true when one was chosen and the text took it. The caller
+    // takes the undo step first.
+    static bool chooseColor(QTextEdit& notes, DialogSeam& dialogs);
 
     // Every paste into the note text: only what a style run holds goes in.
     void PasteActionForAll(const QMimeData* source);

@@ -124,3 +124,17 @@ bool InsertTimeDateStamp(QTextEdit& field, bool afterReturn, const TextInsertSet
     field.setCurrentCharFormat(plain);
     return true;
 }
+
+bool InsertReturnThen(QTextEdit& field, bool stamp, const TextInsertSettings& settings)
+{
+    if (field.isReadOnly()) {
+        return false;
+    }
+    QTextCursor cursor = field.textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertBlock();
+    cursor.endEditBlock();
+    field.setTextCursor(cursor);
+    return stamp ? InsertTimeDateStamp(field, true, settings) : InsertBullet(field, settings);
+}

@@ -39,3 +39,7 @@ bool InsertBullet(QTextEdit& field, const TextInsertSettings& settings);
 // the caret waits on the empty line between. Typing after the stamp is black
 // and plain. A read-only field is left alone (false).
 bool InsertTimeDateStamp(QTextEdit& field, bool afterReturn, const TextInsertSettings& settings);
+
+// A Return in place of the selection, then a bullet or (stamp) a stamp after
+// it, as Alt+Return and the Text menu's Return-items put them.
+bool InsertReturnThen(QTextEdit& field, bool stamp, const TextInsertSettings& settings);

@@ -22,6 +22,20 @@ QString selectionState(const QTextEdit& field)
 
 } // namespace
 
+QTextCharFormat TextStyleCommands::effectiveFormat(const QTextEdit& field)
+{
+    QTextCharFormat format = field.currentCharFormat();
+    const QFont base = field.document()->defaultFont();
+    const QStringList families = format.fontFamilies().toStringList();
+    if (families.isEmpty() || families.first().isEmpty()) {
+        format.setFontFamilies(QStringList { base.family() });
+    }
+    if (format.fontPointSize() <= 0) {
+        format.setFontPointSize(base.pointSizeF());
+    }
+    return format;
+}
+
 TextStyleCommands::Styles TextStyleCommands::selectionStyles(const QTextEdit& field)
 {
     const QTextCharFormat format = field.currentCharFormat();

@@ -32,6 +32,9 @@ public:
     static Styles stylesInLabel(const QString& label);
     // "Helvetica 12 Bold Underline", "Times 10.5 Plain".
     static QString labelText(const QTextCharFormat& format);
+    // The selection's format with what it leaves unset taken from the text's
+    // default font, as the text draws it.
+    static QTextCharFormat effectiveFormat(const QTextEdit& field);
 
     static bool applyFont(QTextEdit& field, const QString& fontName);
     // Bold, italic and underline toggle against the current states; Plain

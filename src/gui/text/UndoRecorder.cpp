@@ -70,6 +70,23 @@ void UndoRecorder::record(const QTextEdit& field, const QString& label, const QS
     m_history.HandleUndo(UndoHistory::Record, field.objectName(), snapshot(field, label, styleString));
 }
 
+void UndoRecorder::recordPending(const QTextEdit& field, QString& pending)
+{
+    if (pending.isEmpty()) {
+        return;
+    }
+    const QString label = pending;
+    pending.clear();
+    record(field, label);
+}
+
+void UndoRecorder::recordCommand(const QTextEdit& field, QString& pending, const QString& label)
+{
+    pending = label;
+    record(field, label);
+    pending.clear();
+}
+
 std::optional<uObject> UndoRecorder::undo(const QTextEdit& field, const QString& label)
 {
     const uObject current = snapshot(field, label);

@@ -55,6 +55,11 @@ public:
     // "Typing"; Enter and Ctrl keys change nothing. pending holds the label
     // the next text change records.
     void keyRules(const QKeyEvent& key, const QTextEdit& field, QString& pending, QStringView marks);
+    // At each change of the text: records the pending label, if any, and clears it.
+    void recordPending(const QTextEdit& field, QString& pending);
+    // A command's step, taken before the command changes the text; its label
+    // is the pending one while the step is taken.
+    void recordCommand(const QTextEdit& field, QString& pending, const QString& label);
     Defaults defaults() const;
 
 private:

@@ -1,4 +1,4 @@
-#include "core/preview/PreviewTextCommand.h"
+#include "core/notewin_base/NoteTextCommand.h"
 
 #include <QList>
 
@@ -7,10 +7,10 @@ namespace {
 struct Word
 {
     const char* text;
-    PreviewTextCommand command;
+    NoteTextCommand command;
 };
 
-using C = PreviewTextCommand;
+using C = NoteTextCommand;
 
 // clang-format off
 constexpr Word s_words[] = {
@@ -20,7 +20,7 @@ constexpr Word s_words[] = {
     { "Insert Time/Date Stamp", C::InsertStamp },
     { "Insert Date/Time Stamp", C::InsertStamp },
     { "Insert Return-Date/Time Stamp", C::InsertReturnStamp },
-    { "Insert Bullet Point", C::InsertBulletPoint },
+    { "Insert Bullet Point", C::InsertBullet },
     { "Insert Bullet", C::InsertReturnBullet },
     { "Insert Return-Bullet", C::InsertReturnBullet },
     { "Plain", C::Plain },
@@ -50,13 +50,13 @@ constexpr Word s_words[] = {
 
 } // namespace
 
-const QList<int>& PreviewTextWords::sizes()
+const QList<int>& NoteTextWords::sizes()
 {
     static const QList<int> list { 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 26, 30, 36 };
     return list;
 }
 
-PreviewTextChoice PreviewTextWords::parse(const QString& word)
+NoteTextChoice NoteTextWords::parse(const QString& word)
 {
     if (word.startsWith(QLatin1String("Create new Address Book entry for "), Qt::CaseInsensitive)) {
         return { C::CreateAddressEntry, 0 };
