@@ -2,29 +2,11 @@
 
 #include "core/app/WindowThemeObject.h"
 
-namespace {
-
-// The name's start decides, as for the browser lists, so a user's theme
-// named "Built-in ..." paints as a built-in one.
-bool paintsAsBuiltIn(const QString& themeName)
-{
-    return themeName.startsWith(QLatin1String("built-in"), Qt::CaseInsensitive);
-}
-
-} // namespace
-
 PreviewToDoLook PreviewToDoLook::forCell(const WindowThemeObject& theme, const Row& row)
 {
     PreviewToDoLook look;
     if (row.selected) {
-        look.bold = row.listHasFocus;
-        if (paintsAsBuiltIn(theme.Name)) {
-            look.gradient = true;
-            look.focusedGradient = row.listHasFocus;
-            look.text = QColor(Qt::white);
-        } else {
-            look.fill = row.listHasFocus ? theme.WindowHiliteColorInFocus : theme.WindowHiliteColorNotInFocus;
-        }
+        static_cast<ThemedRowLook&>(look) = selected(theme, row.listHasFocus);
         return look;
     }
     if (row.searchHit) {
