@@ -1,8 +1,8 @@
 #include "gui/browser/ThemedRowDelegate.h"
 
 #include "core/app/AppSettings.h"
-#include "core/app/WindowThemeObject.h"
 #include "core/app/ThemedRowLook.h"
+#include "core/app/WindowThemeObject.h"
 
 #include <QApplication>
 #include <QPainter>
