@@ -44,28 +44,27 @@ void ABook::new_btn_Action()
 
 void ABook::copy_btn_Action()
 {
-    if (m_rows->isCopyable(selectedRow())) {
-        CopyInfo();
-        return;
-    }
-    NoticeRequest notice;
-    notice.title = tr("Nothing to Copy");
-    notice.message = tr("Try selecting a name or row before clicking the copy button.");
-    notice.icon = DialogIcon::Stop;
-    m_services.dialogs().showNotice(notice);
+    actOnSelected(m_rows->isCopyable(selectedRow()),
+                  &ABook::CopyInfo,
+                  tr("Nothing to Copy"),
+                  tr("Try selecting a name or row before clicking the copy button."));
 }
 
 void ABook::email_btn_Action()
 {
-    if (m_rows->isEMailRow(selectedRow())) {
-        emailSelected();
+    actOnSelected(m_rows->isEMailRow(selectedRow()),
+                  &ABook::emailSelected,
+                  tr("No E-Mail Selected"),
+                  tr("Try selecting an e-mail address before pressing the e-mail button"));
+}
+
+void ABook::actOnSelected(bool fits, void (ABook::*act)(), const QString& title, const QString& message)
+{
+    if (fits) {
+        (this->*act)();
         return;
     }
-    NoticeRequest notice;
-    notice.title = tr("No E-Mail Selected");
-    notice.message = tr("Try selecting an e-mail address before pressing the e-mail button");
-    notice.icon = DialogIcon::Stop;
-    m_services.dialogs().showNotice(notice);
+    notify(DialogIcon::Stop, message, QString(), title);
 }
 
 void ABook::emailSelected()
@@ -74,7 +73,7 @@ void ABook::emailSelected()
     const QString address = m_rows->value(selectedRow());
     QString error;
     if (!m_services.desktop().openUrl(DesktopServices::mailtoUrl(address), &error)) {
-        report(tr("The e-mail to \"%1\" could not be started.").arg(address), error);
+        notify(DialogIcon::Caution, tr("The e-mail to \"%1\" could not be started.").arg(address), error);
     }
 }
 
@@ -86,7 +85,7 @@ void ABook::abListBox_DoubleClick()
     }
     QString error;
     if (!m_services.contacts.showContact(m_rows->contactId(row), &error)) {
-        report(tr("The contact could not be shown."), error);
+        notify(DialogIcon::Caution, tr("The contact could not be shown."), error);
     }
 }
 
