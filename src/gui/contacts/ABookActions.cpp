@@ -18,6 +18,27 @@
 #include <QLineEdit>
 #include <QMenu>
 
+namespace {
+
+// The Edit commands besides Copy: the search field's while it has the focus,
+// and never the main window's while this window is in front.
+bool isTextEdit(MenuCommand command)
+{
+    switch (command) {
+    case MenuCommand::EditUndo:
+    case MenuCommand::EditRedo:
+    case MenuCommand::EditCut:
+    case MenuCommand::EditPaste:
+    case MenuCommand::EditClear:
+    case MenuCommand::EditSelectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QModelIndex ABook::selectedRow() const
 {
     const QModelIndexList selected = m_list->selectionModel()->selectedRows(ContactListModel::NameColumn);
@@ -137,19 +158,10 @@ bool ABook::fieldTakesEdit(MenuCommand command) const
     if (QApplication::focusWidget() != m_field->field()) {
         return false;
     }
-    switch (command) {
-    case MenuCommand::EditCopy:
+    if (command == MenuCommand::EditCopy) {
         return m_field->field()->hasSelectedText();
-    case MenuCommand::EditUndo:
-    case MenuCommand::EditRedo:
-    case MenuCommand::EditCut:
-    case MenuCommand::EditPaste:
-    case MenuCommand::EditClear:
-    case MenuCommand::EditSelectAll:
-        return true;
-    default:
-        return false;
     }
+    return isTextEdit(command);
 }
 
 bool ABook::answersMenuCommand(MenuCommand command) const
@@ -157,20 +169,11 @@ bool ABook::answersMenuCommand(MenuCommand command) const
     if (fieldTakesEdit(command)) {
         return false; // the menu bar gives it to the focused field
     }
-    switch (command) {
-    case MenuCommand::EditCopy:
-    case MenuCommand::FileClose:
+    if (command == MenuCommand::EditCopy || command == MenuCommand::FileClose) {
         return true;
-    // Editing stays with this window: the main window's note is not in front.
-    case MenuCommand::EditUndo:
-    case MenuCommand::EditRedo:
-    case MenuCommand::EditCut:
-    case MenuCommand::EditPaste:
-    case MenuCommand::EditClear:
-    case MenuCommand::EditSelectAll:
-        return false;
-    default:
-        break;
+    }
+    if (isTextEdit(command)) {
+        return false; // editing stays with this window: the main window's note is not in front
     }
     MenuCommandTarget* main = m_services.menuTarget ? m_services.menuTarget() : nullptr;
     return main && main->answersMenuCommand(command);
