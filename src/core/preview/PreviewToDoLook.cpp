@@ -1,6 +1,7 @@
 #include "core/preview/PreviewToDoLook.h"
 
 #include "core/app/WindowThemeObject.h"
+#include "core/ui/controls/SearchString.h"
 
 PreviewToDoLook PreviewToDoLook::forCell(const WindowThemeObject& theme, const Row& row)
 {
@@ -21,23 +22,10 @@ PreviewToDoLook PreviewToDoLook::forCell(const WindowThemeObject& theme, const R
 
 QStringList PreviewToDoLook::searchTerms(const QStringList& parsed)
 {
-    QStringList terms = parsed;
-    if (!terms.isEmpty() && terms.last().contains(QLatin1String("kind:"), Qt::CaseInsensitive)) {
-        const QString scope = terms.takeLast();
-        if (scope.compare(QLatin1String("kind:todos"), Qt::CaseInsensitive) != 0) {
-            return {};
-        }
-    }
-    terms.removeAll(QString());
-    return terms;
+    return SearchString::markedTerms(parsed, { QStringLiteral("kind:todos") });
 }
 
 bool PreviewToDoLook::matches(const QStringList& terms, const QString& toDoText)
 {
-    for (const QString& term : terms) {
-        if (!term.isEmpty() && toDoText.contains(term, Qt::CaseInsensitive)) {
-            return true;
-        }
-    }
-    return false;
+    return SearchString::holdsTerm(terms, toDoText);
 }
