@@ -83,8 +83,7 @@ PreviewDisplayBuilder::Result PreviewDisplayBuilder::build(const NoteItem& note,
 {
     NoteItem opened;
     SecurityFailure why = SecurityFailure::None;
-    const bool sealed = note.isEncoded || (note.Encryption && fields == Fields::AsRead);
-    if (!EncryptedFields::openedCopy(note, sealed, context.cipher, &opened, &why)) {
+    if (!EncryptedFields::openedCopy(note, fields == Fields::AsRead, context.cipher, &opened, &why)) {
         return failed(why == SecurityFailure::NoPassword ? Failure::Locked : Failure::NotOpened, why);
     }
 
