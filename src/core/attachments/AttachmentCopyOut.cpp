@@ -5,6 +5,7 @@
 #include "core/attachments/AttachmentRules.h"
 #include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
+#include "core/ui/RowSelection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,14 +20,8 @@ AttachmentCopyOut::Result AttachmentCopyOut::copyOut(FileOps& ops,
                                                      const QString& docsPath,
                                                      const QString& folder)
 {
-    QList<int> order = selected;
-    std::sort(order.begin(), order.end());
-    order.erase(std::unique(order.begin(), order.end()), order.end());
     Result result;
-    for (const int index : order) {
-        if (index < 0 || index >= rows.size()) {
-            continue;
-        }
+    for (const int index : RowSelection::inOrder(selected, rows.size())) {
         const QStringList& row = rows.at(index);
         if (AttachmentRules::rowKind(row) == AttachmentRules::RowKind::Reference) {
             continue;

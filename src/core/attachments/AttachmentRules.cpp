@@ -5,6 +5,7 @@
 #include "core/attachments/AttachmentColumns.h"
 #include "core/attachments/AttachmentReference.h"
 #include "core/attachments/AttachmentStorer.h"
+#include "core/ui/RowSelection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,14 +113,8 @@ AttachmentRules::RowKind AttachmentRules::rowKind(const QStringList& row)
 
 AttachmentRules::RemovalPlan AttachmentRules::removalPlan(const QList<QStringList>& rows, const QList<int>& selected)
 {
-    QList<int> sorted = selected;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     RemovalPlan plan;
-    for (const int index : sorted) {
-        if (index < 0 || index >= rows.size()) {
-            continue;
-        }
+    for (const int index : RowSelection::inOrder(selected, rows.size())) {
         (rowKind(rows.at(index)) == RowKind::StoredCopy ? plan.stored : plan.quiet).append(index);
     }
     return plan;

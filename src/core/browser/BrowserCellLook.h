@@ -1,16 +1,14 @@
 #pragma once
 
+#include "core/app/ThemedRowLook.h"
 #include "core/browser/BrowserList.h"
-
-#include <QColor>
-#include <QString>
 
 struct WindowThemeObject;
 
-// How a cell of a browser list is painted under a colour theme: its
-// background (a solid colour, or for a selected row under a built-in theme a
-// gradient of 17 colours from the top pixel row down) and its text.
-struct BrowserCellLook
+// How a cell of a browser list is painted under a colour theme: a selected
+// row as every themed list paints one, another in its list's colour, the flag
+// colour or white.
+struct BrowserCellLook : ThemedRowLook
 {
     // What the painter knows of the cell's row.
     struct Row
@@ -24,16 +22,5 @@ struct BrowserCellLook
         bool toDoView = false;
     };
 
-    bool gradient = false;
-    QColor fill; // used when gradient is false
-    bool focusedGradient = false;
-    QColor text = Qt::black;
-    bool bold = false;
-
     static BrowserCellLook forCell(BrowserList list, const WindowThemeObject& theme, const Row& row);
-
-    // A theme whose name starts with "built-in", in any letter case.
-    static bool isBuiltInThemeName(const QString& name);
-    // Colour of pixel row y of a selected cell (the last colour from row 16 down).
-    static QColor gradientColor(int pixelRow, bool focused);
 };

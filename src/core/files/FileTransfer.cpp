@@ -104,7 +104,7 @@ void FileTransfer::discard(const QString& path)
     }
 }
 
-FileErrorCode FileTransfer::copyVerified(const QString& from, const QString& to)
+FileErrorCode FileTransfer::begin(const QString& from, const QString& to)
 {
     reset();
     if (!isThere(from)) {
@@ -112,6 +112,14 @@ FileErrorCode FileTransfer::copyVerified(const QString& from, const QString& to)
     }
     if (isThere(to)) {
         return fail(FileErrorCode::InUse);
+    }
+    return FileErrorCode::None;
+}
+
+FileErrorCode FileTransfer::copyVerified(const QString& from, const QString& to)
+{
+    if (const FileErrorCode refused = begin(from, to); refused != FileErrorCode::None) {
+        return refused;
     }
     if (!QFileInfo(folderOf(to)).isDir()) {
         return fail(FileErrorCode::DestinationMissing);
@@ -134,12 +142,8 @@ FileErrorCode FileTransfer::copyVerified(const QString& from, const QString& to)
 
 FileErrorCode FileTransfer::moveVerified(const QString& from, const QString& to)
 {
-    reset();
-    if (!isThere(from)) {
-        return fail(FileErrorCode::NotFound);
-    }
-    if (isThere(to)) {
-        return fail(FileErrorCode::InUse);
+    if (const FileErrorCode refused = begin(from, to); refused != FileErrorCode::None) {
+        return refused;
     }
     const int renamed = m_ops.rename(from, to);
     if (renamed == 0) {

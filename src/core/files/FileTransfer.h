@@ -60,6 +60,9 @@ private:
     FileErrorCode fail(FileErrorCode code);
     FileErrorCode failWith(int systemError);
     void reset();
+    // A new copy or move: its source is there and its target free; the
+    // failure already recorded when not.
+    FileErrorCode begin(const QString& from, const QString& to);
     // Takes away what a failed step left, without touching the failure already recorded.
     void discard(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "core/app/FilePaths.h"
 #include "core/history/BookmarksFile.h"
 #include "core/storage/NoteStore.h"
+#include "core/ui/RowSelection.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,12 +81,9 @@ bool BookmarkList::add(BookmarkObject bookmark, QString* error)
 
 bool BookmarkList::removeAt(QList<int> positions, QString* error)
 {
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    positions = RowSelection::inOrder(positions, m_bookmarks.size());
     for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-        if (*it >= 0 && *it < m_bookmarks.size()) {
-            m_bookmarks.removeAt(*it);
-        }
+        m_bookmarks.removeAt(*it);
     }
     return save(error);
 }

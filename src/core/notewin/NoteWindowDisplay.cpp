@@ -46,8 +46,7 @@ NoteWindowDisplayBuilder::build(const NoteItem& note, Fields fields, const Conte
     // The key is checked first, and only a copy is opened.
     NoteItem opened;
     SecurityFailure why = SecurityFailure::None;
-    const bool sealed = note.isEncoded || (note.Encryption && fields == Fields::AsRead);
-    if (!EncryptedFields::openedCopy(note, sealed, context.cipher, &opened, &why)) {
+    if (!EncryptedFields::openedCopy(note, fields == Fields::AsRead, context.cipher, &opened, &why)) {
         return failed(why == SecurityFailure::NoPassword ? Failure::Locked : Failure::NotOpened, why);
     }
 

@@ -44,17 +44,6 @@ QString PreviewAttachmentList::nameFromNames(const QString& names, qsizetype cou
     return QString();
 }
 
-QString PreviewAttachmentList::labelText(qsizetype count)
-{
-    if (count <= 0) {
-        return tr("Attachments");
-    }
-    if (count == 1) {
-        return tr("%1 Attachment").arg(count);
-    }
-    return tr("%1 Attachments").arg(count);
-}
-
 QString PreviewAttachmentList::newNoteLabel()
 {
     return tr("Attachment");
@@ -106,6 +95,6 @@ PreviewAttachmentList::build(const NoteItem& note, const QString& docsPath, cons
         result.anyMissing = result.anyMissing || !found;
         result.rows.append(row);
     }
-    result.label = labelText(count);
+    result.label = AttachmentRules::countLabel(count);
     return result;
 }

@@ -38,8 +38,6 @@ public:
     // empty when none does.
     static QString nameFromNames(const QString& names, qsizetype count, qsizetype index);
 
-    // "Attachments" for none, "1 Attachment", "3 Attachments".
-    static QString labelText(qsizetype count);
     // The label of a new note's empty list.
     static QString newNoteLabel();
 };

@@ -1,5 +1,6 @@
 #include "core/preview/PreviewDisplayBuilder.h"
 
+#include "core/attachments/AttachmentRules.h"
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/preview/PreviewAttachmentList.h"
@@ -62,7 +63,7 @@ QString PreviewDisplayBuilder::toDoLabel(const QList<ToDoObject>& toDos)
 PreviewDisplayRecord PreviewDisplayBuilder::noNote()
 {
     PreviewDisplayRecord record;
-    record.attachmentLabel = PreviewAttachmentList::labelText(0);
+    record.attachmentLabel = AttachmentRules::countLabel(0);
     record.attachmentLabelColor = QColor(Qt::black);
     return record;
 }
@@ -83,8 +84,7 @@ PreviewDisplayBuilder::Result PreviewDisplayBuilder::build(const NoteItem& note,
 {
     NoteItem opened;
     SecurityFailure why = SecurityFailure::None;
-    const bool sealed = note.isEncoded || (note.Encryption && fields == Fields::AsRead);
-    if (!EncryptedFields::openedCopy(note, sealed, context.cipher, &opened, &why)) {
+    if (!EncryptedFields::openedCopy(note, fields == Fields::AsRead, context.cipher, &opened, &why)) {
         return failed(why == SecurityFailure::NoPassword ? Failure::Locked : Failure::NotOpened, why);
     }
 

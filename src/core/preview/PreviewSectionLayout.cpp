@@ -42,6 +42,24 @@ int atLeastZero(int value)
     return std::max(0, value);
 }
 
+// A section's header row at the given top: its triangle, then its label.
+QRect disclosureAt(int top)
+{
+    return QRect(s_triangleLeft, top, PreviewSectionLayout::TriangleSize, PreviewSectionLayout::TriangleSize);
+}
+
+QRect labelAt(int top)
+{
+    return QRect(s_labelLeft, top, s_labelWidth, PreviewSectionLayout::HeaderHeight);
+}
+
+// What a section of that top and height shows under its header row, across the pane.
+QRect underHeader(int top, int height, int width)
+{
+    const int header = PreviewSectionLayout::HeaderHeight;
+    return QRect(0, top + header, width, atLeastZero(height - header));
+}
+
 } // namespace
 
 void PreviewSectionLayout::HandlePreviewPaneControls(
@@ -210,42 +228,42 @@ QRect PreviewSectionLayout::KnobCanvasToDoElements() const
 
 QRect PreviewSectionLayout::AttDisclosure() const
 {
-    return QRect(s_triangleLeft, m_attTop, TriangleSize, TriangleSize);
+    return disclosureAt(m_attTop);
 }
 
 QRect PreviewSectionLayout::AttLabelBlack() const
 {
-    return QRect(s_labelLeft, m_attTop, s_labelWidth, HeaderHeight);
+    return labelAt(m_attTop);
 }
 
 QRect PreviewSectionLayout::AttListBox() const
 {
-    return QRect(0, m_attTop + HeaderHeight, m_width, atLeastZero(m_attHeight - HeaderHeight));
+    return underHeader(m_attTop, m_attHeight, m_width);
 }
 
 QRect PreviewSectionLayout::NotesDisclosure() const
 {
-    return QRect(s_triangleLeft, m_notesTop, TriangleSize, TriangleSize);
+    return disclosureAt(m_notesTop);
 }
 
 QRect PreviewSectionLayout::NotesLabelBlack() const
 {
-    return QRect(s_labelLeft, m_notesTop, s_labelWidth, HeaderHeight);
+    return labelAt(m_notesTop);
 }
 
 QRect PreviewSectionLayout::theNotes() const
 {
-    return QRect(0, m_notesTop + HeaderHeight, m_width, atLeastZero(m_notesHeight - HeaderHeight));
+    return underHeader(m_notesTop, m_notesHeight, m_width);
 }
 
 QRect PreviewSectionLayout::ToDoDisclosure() const
 {
-    return QRect(s_triangleLeft, m_todoTop, TriangleSize, TriangleSize);
+    return disclosureAt(m_todoTop);
 }
 
 QRect PreviewSectionLayout::ToDoLabelBlack() const
 {
-    return QRect(s_labelLeft, m_todoTop + s_toDoLabelDrop, s_labelWidth, HeaderHeight);
+    return labelAt(m_todoTop + s_toDoLabelDrop);
 }
 
 int PreviewSectionLayout::toDoViewLeft() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "core/app/ThemedRowLook.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,7 @@ struct WindowThemeObject;
 // selection gradient with white text; else a search match in the search
 // colour; else the to-do table's colour, every odd row white when the theme
 // alternates. A selected row's text is bold while the list has the focus.
-struct PreviewToDoLook
+struct PreviewToDoLook : ThemedRowLook
 {
     struct Row
     {
@@ -20,12 +21,6 @@ struct PreviewToDoLook
         bool listHasFocus = false;
         bool searchHit = false;
     };
-
-    bool gradient = false; // the selection gradient, top pixel row down
-    bool focusedGradient = false;
-    QColor fill; // used when gradient is false
-    QColor text = Qt::black;
-    bool bold = false;
 
     static PreviewToDoLook forCell(const WindowThemeObject& theme, const Row& row);
 

@@ -150,10 +150,10 @@ bool EncryptedFields::CreateSearchString(const NoteItem& note,
 }
 
 bool EncryptedFields::openedCopy(
-    const NoteItem& note, bool sealed, const NoteCipher* cipher, NoteItem* opened, SecurityFailure* failure)
+    const NoteItem& note, bool asRead, const NoteCipher* cipher, NoteItem* opened, SecurityFailure* failure)
 {
     *opened = note;
-    if (!sealed) {
+    if (!note.isEncoded && !(note.Encryption && asRead)) {
         return true;
     }
     if (!cipher || !cipher->isUnlocked()) {

@@ -22,11 +22,12 @@ public:
     // when AttachmentNames is not empty and the file's version is 152 or
     // above; older files stored them plain. Clears isEncoded on success.
     static bool DecodeEncryptedFields(NoteItem& note, const NoteCipher& cipher, SecurityError* error);
-    // A copy of note to show, its fields opened when sealed: the key is
+    // A copy of note to show, its fields opened when sealed: still encoded,
+    // or encrypted and read straight from the note file (asRead). The key is
     // checked first (NoPassword without one), and the caller's record is
     // never touched. False with the reason when it cannot be opened.
     static bool
-    openedCopy(const NoteItem& note, bool sealed, const NoteCipher* cipher, NoteItem* opened, SecurityFailure* failure);
+    openedCopy(const NoteItem& note, bool asRead, const NoteCipher* cipher, NoteItem* opened, SecurityFailure* failure);
 
     // Plain fields to sealed text, for the writer. Sets isEncoded on success.
     static bool EncodeEncryptedFields(NoteItem& note, const NoteCipher& cipher, SecurityError* error);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/app/WindowThemeObject.h"
+#include "gui/browser/ThemedRowDelegate.h"
 
 #include <QColor>
 #include <QStringList>
-#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -17,7 +17,7 @@ struct AppSettings;
 // flag colour, rows whose name holds a term of the window's search in the
 // search colour. Selected rows are bold only while the list has the focus;
 // attachments found missing when the note was shown read red.
-class AttachmentRowDelegate : public QStyledItemDelegate
+class AttachmentRowDelegate : public ThemedRowDelegate
 {
     Q_OBJECT
 
@@ -28,8 +28,6 @@ public:
 
     // The fill of an unselected row, existing or not.
     static QColor rowColor(const WindowThemeObject& theme, int row, bool flagged);
-    // Paints a selected row's background.
-    static void paintSelected(QPainter* painter, const QRect& rect, const WindowThemeObject& theme, bool focused);
     // The theme in use now.
     const WindowThemeObject& theme() const;
 

@@ -1,8 +1,8 @@
 #include "gui/browser/ThemedRowDelegate.h"
 
 #include "core/app/AppSettings.h"
+#include "core/app/ThemedRowLook.h"
 #include "core/app/WindowThemeObject.h"
-#include "core/browser/BrowserCellLook.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -23,7 +23,7 @@ void ThemedRowDelegate::paintFill(
     }
     for (int y = 0; y < rect.height(); ++y) {
         painter->fillRect(QRect(rect.left(), rect.top() + y, rect.width(), 1),
-                          BrowserCellLook::gradientColor(y, focusedGradient));
+                          ThemedRowLook::gradientColor(y, focusedGradient));
     }
 }
 

@@ -184,10 +184,12 @@ void ABook::searchFinished(const ContactSearch::Result& result)
         m_list->expand(m_rows->contactIndex(0));
     }
     if (!result.error.isEmpty()) {
-        report(tr("The contacts could not be searched."), result.error);
+        notify(DialogIcon::Caution, tr("The contacts could not be searched."), result.error);
     }
     if (!result.unreadable.isEmpty()) {
-        report(tr("Some contact files were left out of the search."), result.unreadable.join(QLatin1Char('\n')));
+        notify(DialogIcon::Caution,
+               tr("Some contact files were left out of the search."),
+               result.unreadable.join(QLatin1Char('\n')));
     }
 }
 
@@ -246,11 +248,12 @@ void ABook::beep()
     }
 }
 
-void ABook::report(const QString& message, const QString& explanation)
+void ABook::notify(DialogIcon icon, const QString& message, const QString& explanation, const QString& title)
 {
     NoticeRequest notice;
+    notice.title = title;
     notice.message = message;
     notice.explanation = explanation;
-    notice.icon = DialogIcon::Caution;
+    notice.icon = icon;
     m_services.dialogs().showNotice(notice);
 }

@@ -15,6 +15,7 @@ class ContactsStore;
 class DesktopServices;
 class DialogSeam;
 class OvalSearchField;
+enum class DialogIcon;
 class ProgressWheel;
 class QMenu;
 class QModelIndex;
@@ -113,9 +114,14 @@ private:
     void OvalSearchField1_ConstructorEvent();
     void abListBox_ContextMenu(const QPoint& at);
     void emailSelected();
+    // A button's act on the selected row when the row fits it; otherwise a
+    // stop notice says what to select.
+    void actOnSelected(bool fits, void (ABook::*act)(), const QString& title, const QString& message);
     void rememberPlace();
     void beep();
-    void report(const QString& message, const QString& explanation = QString());
+    // A notice over this window: a caution about what failed, with the
+    // system's reason, or a button's stop with its own title.
+    void notify(DialogIcon icon, const QString& message, const QString& explanation, const QString& title = QString());
     // An edit command the search field takes while it has the focus.
     bool fieldTakesEdit(MenuCommand command) const;
 

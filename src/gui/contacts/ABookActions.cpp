@@ -18,6 +18,27 @@
 #include <QLineEdit>
 #include <QMenu>
 
+namespace {
+
+// The Edit commands besides Copy: the search field's while it has the focus,
+// and never the main window's while this window is in front.
+bool isTextEdit(MenuCommand command)
+{
+    switch (command) {
+    case MenuCommand::EditUndo:
+    case MenuCommand::EditRedo:
+    case MenuCommand::EditCut:
+    case MenuCommand::EditPaste:
+    case MenuCommand::EditClear:
+    case MenuCommand::EditSelectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QModelIndex ABook::selectedRow() const
 {
     const QModelIndexList selected = m_list->selectionModel()->selectedRows(ContactListModel::NameColumn);
@@ -44,28 +65,27 @@ void ABook::new_btn_Action()
 
 void ABook::copy_btn_Action()
 {
-    if (m_rows->isCopyable(selectedRow())) {
-        CopyInfo();
-        return;
-    }
-    NoticeRequest notice;
-    notice.title = tr("Nothing to Copy");
-    notice.message = tr("Try selecting a name or row before clicking the copy button.");
-    notice.icon = DialogIcon::Stop;
-    m_services.dialogs().showNotice(notice);
+    actOnSelected(m_rows->isCopyable(selectedRow()),
+                  &ABook::CopyInfo,
+                  tr("Nothing to Copy"),
+                  tr("Try selecting a name or row before clicking the copy button."));
 }
 
 void ABook::email_btn_Action()
 {
-    if (m_rows->isEMailRow(selectedRow())) {
-        emailSelected();
+    actOnSelected(m_rows->isEMailRow(selectedRow()),
+                  &ABook::emailSelected,
+                  tr("No E-Mail Selected"),
+                  tr("Try selecting an e-mail address before pressing the e-mail button"));
+}
+
+void ABook::actOnSelected(bool fits, void (ABook::*act)(), const QString& title, const QString& message)
+{
+    if (fits) {
+        (this->*act)();
         return;
     }
-    NoticeRequest notice;
-    notice.title = tr("No E-Mail Selected");
-    notice.message = tr("Try selecting an e-mail address before pressing the e-mail button");
-    notice.icon = DialogIcon::Stop;
-    m_services.dialogs().showNotice(notice);
+    notify(DialogIcon::Stop, message, QString(), title);
 }
 
 void ABook::emailSelected()
@@ -74,7 +94,7 @@ void ABook::emailSelected()
     const QString address = m_rows->value(selectedRow());
     QString error;
     if (!m_services.desktop().openUrl(DesktopServices::mailtoUrl(address), &error)) {
-        report(tr("The e-mail to \"%1\" could not be started.").arg(address), error);
+        notify(DialogIcon::Caution, tr("The e-mail to \"%1\" could not be started.").arg(address), error);
     }
 }
 
@@ -86,7 +106,7 @@ void ABook::abListBox_DoubleClick()
     }
     QString error;
     if (!m_services.contacts.showContact(m_rows->contactId(row), &error)) {
-        report(tr("The contact could not be shown."), error);
+        notify(DialogIcon::Caution, tr("The contact could not be shown."), error);
     }
 }
 
@@ -138,19 +158,10 @@ bool ABook::fieldTakesEdit(MenuCommand command) const
     if (QApplication::focusWidget() != m_field->field()) {
         return false;
     }
-    switch (command) {
-    case MenuCommand::EditCopy:
+    if (command == MenuCommand::EditCopy) {
         return m_field->field()->hasSelectedText();
-    case MenuCommand::EditUndo:
-    case MenuCommand::EditRedo:
-    case MenuCommand::EditCut:
-    case MenuCommand::EditPaste:
-    case MenuCommand::EditClear:
-    case MenuCommand::EditSelectAll:
-        return true;
-    default:
-        return false;
     }
+    return isTextEdit(command);
 }
 
 bool ABook::answersMenuCommand(MenuCommand command) const
@@ -158,20 +169,11 @@ bool ABook::answersMenuCommand(MenuCommand command) const
     if (fieldTakesEdit(command)) {
         return false; // the menu bar gives it to the focused field
     }
-    switch (command) {
-    case MenuCommand::EditCopy:
-    case MenuCommand::FileClose:
+    if (command == MenuCommand::EditCopy || command == MenuCommand::FileClose) {
         return true;
-    // Editing stays with this window: the main window's note is not in front.
-    case MenuCommand::EditUndo:
-    case MenuCommand::EditRedo:
-    case MenuCommand::EditCut:
-    case MenuCommand::EditPaste:
-    case MenuCommand::EditClear:
-    case MenuCommand::EditSelectAll:
-        return false;
-    default:
-        break;
+    }
+    if (isTextEdit(command)) {
+        return false; // editing stays with this window: the main window's note is not in front
     }
     MenuCommandTarget* main = m_services.menuTarget ? m_services.menuTarget() : nullptr;
     return main && main->answersMenuCommand(command);

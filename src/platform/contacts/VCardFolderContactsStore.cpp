@@ -66,33 +66,42 @@ bool isCardName(const QString& name)
     return name.endsWith(QLatin1String(".vcf")) || name.endsWith(QLatin1String(".VCF"));
 }
 
+// Calls visit(fd, entry) for each entry directly in folder but the hidden
+// ones, "." and "..", with the folder's descriptor for fstatat; nothing when
+// the folder cannot be read.
+template <typename Visit> void forEachVisible(const QString& folder, Visit visit)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        return;
+    }
+    const int fd = ::dirfd(dir);
+    while (const dirent* item = ::readdir(dir)) {
+        if (!isHiddenOrDot(item->d_name)) {
+            visit(fd, *item);
+        }
+    }
+    ::closedir(dir);
+}
+
 // The cards directly in one folder, by name. Each search looks at every
 // file's stamp, so the folder is read once and each file looked up by name
 // in it, not by its whole path; links are not followed, hidden files left out.
 QList<Entry> listFolder(const QString& folder, const QString& prefix)
 {
     QList<Entry> entries;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) {
-        return entries;
-    }
-    const int fd = ::dirfd(dir);
-    while (const dirent* item = ::readdir(dir)) {
-        if (isHiddenOrDot(item->d_name)) {
-            continue;
-        }
-        const QString name = QFile::decodeName(item->d_name);
+    forEachVisible(folder, [&](int fd, const dirent& item) {
+        const QString name = QFile::decodeName(item.d_name);
         if (!isCardName(name)) {
-            continue;
+            return;
         }
         struct stat info;
-        if (::fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
-            continue;
+        if (::fstatat(fd, item.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+            return;
         }
         entries.append({ prefix + name,
                          { qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, qint64(info.st_size) } });
-    }
-    ::closedir(dir);
+    });
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
     return entries;
 }
@@ -101,25 +110,16 @@ QList<Entry> listFolder(const QString& folder, const QString& prefix)
 QStringList subfolders(const QString& root)
 {
     QStringList folders;
-    DIR* dir = ::opendir(QFile::encodeName(root).constData());
-    if (!dir) {
-        return folders;
-    }
-    const int fd = ::dirfd(dir);
-    while (const dirent* item = ::readdir(dir)) {
-        if (isHiddenOrDot(item->d_name)) {
-            continue;
-        }
-        bool folder = item->d_type == DT_DIR;
-        if (item->d_type == DT_UNKNOWN) {
+    forEachVisible(root, [&folders](int fd, const dirent& item) {
+        bool folder = item.d_type == DT_DIR;
+        if (item.d_type == DT_UNKNOWN) {
             struct stat info;
-            folder = ::fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+            folder = ::fstatat(fd, item.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
         }
         if (folder) {
-            folders.append(QFile::decodeName(item->d_name));
+            folders.append(QFile::decodeName(item.d_name));
         }
-    }
-    ::closedir(dir);
+    });
     std::sort(folders.begin(), folders.end());
     return folders;
 }

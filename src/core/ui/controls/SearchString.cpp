@@ -94,3 +94,26 @@ QString SearchString::applyExactPhrase(const QString& text)
     }
     return (QLatin1Char('"') + rest.left(scopeAt) + QLatin1Char('"') + rest.mid(scopeAt)).trimmed();
 }
+
+QStringList SearchString::markedTerms(const QStringList& parsed, const QStringList& scopeWords)
+{
+    QStringList terms = parsed;
+    if (!terms.isEmpty() && terms.last().contains(kKind, Qt::CaseInsensitive)) {
+        const QString scope = terms.takeLast();
+        if (!scopeWords.contains(scope, Qt::CaseInsensitive)) {
+            return {};
+        }
+    }
+    terms.removeAll(QString());
+    return terms;
+}
+
+bool SearchString::holdsTerm(const QStringList& terms, const QString& text)
+{
+    for (const QString& term : terms) {
+        if (!term.isEmpty() && text.contains(term, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}

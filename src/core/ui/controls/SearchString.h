@@ -30,4 +30,12 @@ public:
     static bool isScopeWord(const QString& word);
     // The scope a recognised scope word names, lower-cased ("kind:Title:x" -> "title").
     static QString scopeOf(const QString& word);
+
+    // The terms a list marks in its rows, from the parsed search (terms, then
+    // the scope word when there is one), while the search looks in what the
+    // list shows: no scope word, or one of scopeWords whole, letter case
+    // ignored. Empty terms are no terms: a scope word alone marks nothing.
+    static QStringList markedTerms(const QStringList& parsed, const QStringList& scopeWords);
+    // The text holds one of the terms, letter case ignored.
+    static bool holdsTerm(const QStringList& terms, const QString& text);
 };
