@@ -356,7 +356,7 @@ public:
             QStringLiteral("index file: %1 MiB").arg(m_indexBytes / 1048576.0, 0, 'f', 1),
             ratio(held * 1024.0, double(m_indexBytes)) + QStringLiteral(" resident, ")
                 + ratio(double(m_heapHeld), double(m_indexBytes)) + QStringLiteral(" allocated"),
-            QStringLiteral("≤ 2.5×"));
+            QStringLiteral("≤ 1.0× resident, ≤ 0.8× allocated"));
     }
 
     // What the browser keeps beside the index: its plain lists of the Open
