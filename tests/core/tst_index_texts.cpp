@@ -221,7 +221,9 @@ private Q_SLOTS:
             alone.foldSearchText();
             QCOMPARE(records.at(i)->foldedText, alone.foldedText);
             QCOMPARE(records.at(i)->foldedPairs, alone.foldedPairs);
-            QCOMPARE(records.at(i)->foldedText.constData(), records.at(sharing.at(i))->foldedText.constData());
+            // As addresses: QCOMPARE reads two char pointers as texts.
+            const void* block = records.at(i)->foldedText.constData();
+            QCOMPARE(block, static_cast<const void*>(records.at(sharing.at(i))->foldedText.constData()));
             if (sharing.at(i) == i) {
                 for (int j = 0; j < i; ++j) {
                     QVERIFY(records.at(i)->foldedText.constData() != records.at(j)->foldedText.constData());
