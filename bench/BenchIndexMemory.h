@@ -196,15 +196,15 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
     };
     walk(arrays.dList(), arrays.sList());
     walk(index.eDItems(), index.eSItems());
-    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.sctIndex());
+    tally.list("arrays: the sort keys (status and two folded names)", arrays.sctIndex());
     for (const IndexKey& key : arrays.sctIndex()) {
         tally.text("arrays: folded category and title of the keys", key.category);
         tally.text("arrays: folded category and title of the keys", key.title);
     }
-    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.statusList());
-    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.dList());
-    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.sList());
-    tally.strings("arrays: keys, statuses, entry and record pointers, paths", arrays.pathsList());
+    tally.list("arrays: statuses", arrays.statusList());
+    tally.list("arrays: entry and record pointers", arrays.dList());
+    tally.list("arrays: entry and record pointers", arrays.sList());
+    tally.strings("arrays: paths (the entries' own texts)", arrays.pathsList());
     tally.strings("hidden entries' paths, keyword list", index.ePaths());
     tally.strings("hidden entries' paths, keyword list", index.keywordList());
     tally.add("the rest: path lookup, folded-name and keyword hashes, families", allocated - tally.total());
