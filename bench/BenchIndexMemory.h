@@ -103,9 +103,33 @@ inline void walkToDos(Tally& tally, const std::shared_ptr<IndexToDoLists>& toDos
     tally.list("to-do lists: the lists", toDos->ToDoLastModDates);
 }
 
+// Whether the builder made the entry and its record in one block.
+inline bool inOneBlock(const dObject& d, const ssObject& s)
+{
+    static const std::ptrdiff_t apart = [] {
+        const IndexEntryBlock probe(IndexToDoLists::sharedEmpty());
+        return reinterpret_cast<const char*>(&probe.record) - reinterpret_cast<const char*>(&probe.entry);
+    }();
+    return reinterpret_cast<const char*>(&s) - reinterpret_cast<const char*>(&d) == apart;
+}
+
+// The objects themselves: one block for both, or one each.
+inline void walkObjects(Tally& tally, const dObject& d, const ssObject& s)
+{
+    if (inOneBlock(d, s)) {
+        tally.shared("entry and search record (`IndexEntryBlock`): the objects, byte-pair mask inline",
+                     &d,
+                     sizeof(IndexEntryBlock));
+        return;
+    }
+    tally.shared(
+        "entry and search record (`IndexEntryBlock`): the objects, byte-pair mask inline", &d, sizeof(dObject));
+    tally.shared(
+        "entry and search record (`IndexEntryBlock`): the objects, byte-pair mask inline", &s, sizeof(ssObject));
+}
+
 inline void walkEntry(Tally& tally, const dObject& d)
 {
-    tally.shared("entry (dObject): the object", &d, sizeof(dObject));
     tally.text("entry: category, title", d.cName);
     tally.text("entry: category, title", d.tName);
     tally.text("entry: display name", d.DisplayName);
@@ -139,23 +163,9 @@ inline void walkEntry(Tally& tally, const dObject& d)
     }
 }
 
-// What SearchText keeps beside its folded bytes to give the text back as
-// written: its packed case changes, or the written text itself (which it
-// shows no pointer to) when that is smaller.
-inline qint64 caseChangeBytes(const SearchText& text)
-{
-    if (!text.caseChanges().isEmpty()) {
-        return qint64(malloc_usable_size(const_cast<QByteArray&>(text.caseChanges()).data_ptr().d_ptr())) + 8;
-    }
-    const QString written = text.toString();
-    return written == QString::fromUtf8(text.folded()) ? 0 : Tally::chunk(16 + 2 * size_t(written.size() + 1));
-}
-
 inline void walkRecord(Tally& tally, const ssObject& s)
 {
-    tally.shared("search record (ssObject): the object, byte-pair mask inline", &s, sizeof(ssObject));
-    tally.text("search record: folded note text", s.SearchString.folded());
-    tally.add("search record: the note text's case changes", caseChangeBytes(s.SearchString));
+    tally.text("search record: folded note text and its case changes (one block)", s.SearchString.bytes());
     tally.text("search record: category, title", s.cName);
     tally.text("search record: category, title", s.tName);
     tally.text("search record: path", s.Path);
@@ -173,27 +183,28 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
     Tally tally;
     const IndexingArrays& arrays = index.arrays();
     const qint64 notes = std::max<qint64>(1, arrays.size() + index.eDItems().size());
-    for (const dObjectPtr& d : arrays.dList()) {
-        walkEntry(tally, *d);
-    }
-    for (const dObjectPtr& d : index.eDItems()) {
-        walkEntry(tally, *d);
-    }
-    for (const ssObjectPtr& s : arrays.sList()) {
-        walkRecord(tally, *s);
-    }
-    for (const ssObjectPtr& s : index.eSItems()) {
-        walkRecord(tally, *s);
-    }
-    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.sctIndex());
+    const auto walk = [&](const QList<dObjectPtr>& entries, const QList<ssObjectPtr>& records) {
+        for (qsizetype i = 0; i < entries.size() && i < records.size(); ++i) {
+            walkObjects(tally, *entries.at(i), *records.at(i));
+        }
+        for (const dObjectPtr& d : entries) {
+            walkEntry(tally, *d);
+        }
+        for (const ssObjectPtr& s : records) {
+            walkRecord(tally, *s);
+        }
+    };
+    walk(arrays.dList(), arrays.sList());
+    walk(index.eDItems(), index.eSItems());
+    tally.list("arrays: the sort keys (status and two folded names)", arrays.sctIndex());
     for (const IndexKey& key : arrays.sctIndex()) {
         tally.text("arrays: folded category and title of the keys", key.category);
         tally.text("arrays: folded category and title of the keys", key.title);
     }
-    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.statusList());
-    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.dList());
-    tally.list("arrays: keys, statuses, entry and record pointers, paths", arrays.sList());
-    tally.strings("arrays: keys, statuses, entry and record pointers, paths", arrays.pathsList());
+    tally.list("arrays: statuses", arrays.statusList());
+    tally.list("arrays: entry and record pointers", arrays.dList());
+    tally.list("arrays: entry and record pointers", arrays.sList());
+    tally.strings("arrays: paths (the entries' own texts)", arrays.pathsList());
     tally.strings("hidden entries' paths, keyword list", index.ePaths());
     tally.strings("hidden entries' paths, keyword list", index.keywordList());
     tally.add("the rest: path lookup, folded-name and keyword hashes, families", allocated - tally.total());
@@ -205,8 +216,9 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
             << QString::number(100.0 * double(bytes) / double(std::max<qint64>(1, allocated)), 'f', 1) << " % |\n";
     }
     out << "| **allocated in all** | **" << perNote(allocated) << "** | 100 % |\n";
-    out << "| (sizes: `dObject` " << sizeof(dObject) << ", `ssObject` " << sizeof(ssObject) << ", of it `SearchText` "
-        << sizeof(SearchText) << " with its byte-pair mask " << sizeof(BytePairMask) << ") |  |  |\n";
+    out << "| (sizes: `IndexEntryBlock` " << sizeof(IndexEntryBlock) << ", of it `dObject` " << sizeof(dObject)
+        << " and `ssObject` " << sizeof(ssObject) << ", of that `SearchText` " << sizeof(SearchText)
+        << " with its byte-pair mask " << sizeof(BytePairMask) << ") |  |  |\n";
     out << "| the index file | " << perNote(fileBytes) << " |  |\n";
 }
 

@@ -15,6 +15,7 @@
 #include "core/files/FileOps.h"
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
+#include "core/browser/BrowserListCache.h"
 #include "core/loading/IndexLoadReader.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexQuery.h"
@@ -264,6 +265,7 @@ public:
         {
             QTextStream parts(&m_memoryParts);
             BenchIndexMemory::report(parts, *m_index, m_heapHeld, m_indexBytes);
+            browserLists(parts, notes);
         }
         const double catMs = toolMs(m_references, QStringLiteral("cat"), { m_indexPath });
         const double xmllintMs = toolMs(m_references,
@@ -354,7 +356,37 @@ public:
             QStringLiteral("index file: %1 MiB").arg(m_indexBytes / 1048576.0, 0, 'f', 1),
             ratio(held * 1024.0, double(m_indexBytes)) + QStringLiteral(" resident, ")
                 + ratio(double(m_heapHeld), double(m_indexBytes)) + QStringLiteral(" allocated"),
-            QStringLiteral("≤ 2.5×"));
+            QStringLiteral("≤ 1.0× resident, ≤ 0.8× allocated"));
+    }
+
+    // What the browser keeps beside the index: its plain lists of the Open
+    // status, as a start leaves them, then of every status and of all three,
+    // each with the date order of both directions, as moving the slider and
+    // flipping the date heading leave them.
+    void browserLists(QTextStream& out, int notes) const
+    {
+        const auto perNote
+            = [&](qint64 bytes) { return QString::number(double(bytes) / double(std::max(1, notes)), 'f', 0); };
+        constexpr int modificationDate = 1; // a details date column other than the creation date's
+        const auto keep = [&](BrowserListCache& cache, int status) {
+            const IndexQryResult plain = cache.plainQuery(*m_index, status);
+            cache.categories(*m_index, status, true);
+            for (const int direction : { -1, 1 }) {
+                cache.dateOrder(plain.dItemList, modificationDate, direction);
+            }
+        };
+        malloc_trim(0);
+        const qint64 before = qint64(heapInUse());
+        BrowserListCache cache;
+        keep(cache, 0);
+        const qint64 open = qint64(heapInUse()) - before;
+        for (const int status : { 1, 2, 3 }) {
+            keep(cache, status);
+        }
+        const qint64 all = qint64(heapInUse()) - before;
+        out << "| the browser's kept lists: the Open status with its date orders | " << perNote(open) << " |  |\n";
+        out << "| the browser's kept lists: every status and all three, with their date orders | " << perNote(all)
+            << " |  |\n";
     }
 
     // Answers the milliseconds from the start until the rebuild finished.

@@ -93,6 +93,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -503,8 +504,33 @@ public:
               << names.median() << " ms (" << all.cNames.size() << " + " << all.tNames.size()
               << " names); details model with its date sort " << details.median() << " ms (" << all.dItemList.size()
               << " rows)\n";
+        detailsMemory(all.dItemList);
         m_pane->PopulateInitialState(true);
         settle();
+    }
+
+    // What the details table keeps for its rows, filled at All on the date
+    // key, then with the path and ID look-ups a selection builds (the first
+    // two path look-ups of a fill scan the rows instead).
+    void detailsMemory(const QList<dObjectPtr>& entries)
+    {
+        const auto inUse = [] {
+            malloc_trim(0);
+            const struct mallinfo2 info = mallinfo2();
+            return qint64(info.uordblks + info.hblkhd);
+        };
+        const qint64 before = inUse();
+        DetailsTableModel model;
+        model.fill(entries, -1, DetailsColumn::DateKey);
+        const qint64 filled = inUse();
+        for (int i = 0; i < 3 && !entries.isEmpty(); ++i) {
+            model.rowOfPath(entries.first()->Path);
+        }
+        const qint64 looked = inUse();
+        const double rows = double(std::max<qsizetype>(1, entries.size()));
+        err() << "details table memory (" << entries.size() << " rows): the rows "
+              << QString::number(double(filled - before) / rows, 'f', 0) << " bytes a row; the path and ID look-ups "
+              << QString::number(double(looked - filled) / rows, 'f', 0) << " bytes a row more\n";
     }
 
     void browser()

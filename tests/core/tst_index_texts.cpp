@@ -174,6 +174,63 @@ private Q_SLOTS:
             QCOMPARE(arrays.pathCount(entry.Path), 1);
         }
     }
+
+    // Records filed with names that fold alike hold one block of folded
+    // names, whether filed in a batch or one at a time; a record whose
+    // keyword sets it apart keeps its own, and each reads as it was folded.
+    void filedRecordsShareTheirFoldedNames_data()
+    {
+        QTest::addColumn<QStringList>("keywords");
+        QTest::addColumn<QList<int>>("sharing"); // per record, the first record of its block
+
+        QTest::newRow("alike") << QStringList { "", "", "" } << QList<int> { 0, 0, 0 };
+        QTest::newRow("a keyword apart") << QStringList { "", "Home", "" } << QList<int> { 0, 1, 0 };
+        QTest::newRow("equal keywords") << QStringList { "Home", "Home", "" } << QList<int> { 0, 0, 2 };
+    }
+    void filedRecordsShareTheirFoldedNames()
+    {
+        QFETCH(QStringList, keywords);
+        QFETCH(QList<int>, sharing);
+        IndexingArrays arrays;
+        QList<IndexingArrays::Item> items;
+        QList<ssObjectPtr> records;
+        for (int i = 0; i < keywords.size(); ++i) {
+            auto entry = std::make_shared<dObject>(IndexToDoLists::sharedEmpty());
+            entry->cName = QStringLiteral("Work");
+            entry->tName = QStringLiteral("Plans");
+            entry->Path = QStringLiteral("Work:Plans %1.Quillmo").arg(i);
+            auto record = std::make_shared<ssObject>(IndexToDoLists::sharedEmpty());
+            record->cName = entry->cName;
+            record->tName = entry->tName;
+            record->Keyword = keywords.at(i);
+            record->Path = entry->Path;
+            record->foldSearchText();
+            records.append(record);
+            if (i == keywords.size() - 1) {
+                arrays.insert(entry, record); // one at a time, after the batch
+            } else {
+                items.append({ entry, record });
+            }
+        }
+        arrays.insertMany(items);
+        for (int i = 0; i < records.size(); ++i) {
+            ssObject alone;
+            alone.cName = QStringLiteral("Work");
+            alone.tName = QStringLiteral("Plans");
+            alone.Keyword = keywords.at(i);
+            alone.foldSearchText();
+            QCOMPARE(records.at(i)->foldedText, alone.foldedText);
+            QCOMPARE(records.at(i)->foldedPairs, alone.foldedPairs);
+            // As addresses: QCOMPARE reads two char pointers as texts.
+            const void* block = records.at(i)->foldedText.constData();
+            QCOMPARE(block, static_cast<const void*>(records.at(sharing.at(i))->foldedText.constData()));
+            if (sharing.at(i) == i) {
+                for (int j = 0; j < i; ++j) {
+                    QVERIFY(records.at(i)->foldedText.constData() != records.at(j)->foldedText.constData());
+                }
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIndexTexts)

@@ -92,8 +92,9 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     const bool unlocked = cipher && cipher->isUnlocked();
     const QString encrypted = flagText(note.Encryption);
     auto toDoLists = note.ToDos.isEmpty() ? IndexToDoLists::sharedEmpty() : std::make_shared<IndexToDoLists>();
-    auto entry = std::make_shared<dObject>(toDoLists);
-    auto record = std::make_shared<ssObject>(toDoLists);
+    const auto block = std::make_shared<IndexEntryBlock>(toDoLists);
+    const dObjectPtr entry(block, &block->entry);
+    const ssObjectPtr record(block, &block->record);
 
     entry->cName = note.Category;
     entry->tName = note.Title;

@@ -8,6 +8,20 @@
 class IndexCipher;
 class NoteItem;
 
+// A note's entry and its search record in one block: they are made, filed,
+// hidden, shown and let go of together, so one allocation serves both.
+struct IndexEntryBlock
+{
+    explicit IndexEntryBlock(const std::shared_ptr<IndexToDoLists>& lists)
+        : entry(lists)
+        , record(lists)
+    {
+    }
+
+    dObject entry;
+    ssObject record;
+};
+
 // Turns one note record into its index entry and search record. Pure work on
 // copies: nothing of the index is touched, so a loader may build on a worker.
 class IndexEntryBuilder

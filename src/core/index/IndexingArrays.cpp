@@ -4,6 +4,8 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -62,13 +64,16 @@ IndexKey IndexingArrays::storedKey(dObject& entry, ssObject& record)
     if (record.tName == entry.tName) {
         record.tName = entry.tName;
     }
+    // Most notes of a category and title have no attachments or keyword,
+    // so their folded names read alike.
+    m_sharedTexts.share(record.foldedText);
     // The lists are the entry's own, or the shared empty ones (no loop).
     if (IndexToDoLists* toDos = entry.toDos.get()) {
         for (qsizetype i = 0; i < toDos->toDoPriorities.size(); ++i) {
-            m_toDoTexts.share(toDos->toDoPriorities[i]);
+            m_sharedTexts.share(toDos->toDoPriorities[i]);
         }
         for (qsizetype i = 0; i < toDos->toDoDueDates.size(); ++i) {
-            m_toDoTexts.share(toDos->toDoDueDates[i]);
+            m_sharedTexts.share(toDos->toDoDueDates[i]);
         }
     }
     return key;
@@ -81,17 +86,33 @@ size_t pathHash(const QString& path)
     return qHash(path.toCaseFolded());
 }
 
+using PathSlot = std::pair<size_t, const dObject*>;
+
+bool hashBefore(const PathSlot& a, const PathSlot& b)
+{
+    return a.first < b.first;
+}
+
+// Equal hashes in the order of their entries' addresses: one place for each.
+bool slotBefore(const PathSlot& a, const PathSlot& b)
+{
+    return a.first != b.first ? a.first < b.first : std::less<const dObject*>()(a.second, b.second);
+}
+
 } // namespace
 
 void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
 {
-    m_byPath.insert(pathHash(path), entry.get());
+    const PathSlot slot { pathHash(path), entry.get() };
+    m_byPath.insert(std::upper_bound(m_byPath.cbegin(), m_byPath.cend(), slot, slotBefore) - m_byPath.cbegin(), slot);
 }
 
 template <typename Visit> void IndexingArrays::forEachWithPath(const QString& folded, Visit visit) const
 {
-    for (auto [it, end] = m_byPath.equal_range(qHash(folded)); it != end; ++it) {
-        const int position = positionOf(it.value());
+    const auto [from, to]
+        = std::equal_range(m_byPath.cbegin(), m_byPath.cend(), PathSlot { qHash(folded), nullptr }, hashBefore);
+    for (auto it = from; it != to; ++it) {
+        const int position = positionOf(it->second);
         // Another path of the same hash is passed by.
         if (position >= 0 && m_paths.at(position).toCaseFolded() == folded) {
             visit(position);
@@ -193,10 +214,16 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         }
     }
     rebuildFrom(keys, d, s, true);
-    m_byPath.reserve(withRoom(m_d.size()));
+    QList<PathSlot> fresh(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
-        m_byPath.insert(folded.at(i), items.at(i).first.get());
+        fresh[i] = { folded.at(i), items.at(i).first.get() };
     }
+    std::sort(fresh.begin(), fresh.end(), slotBefore);
+    QList<PathSlot> merged;
+    merged.reserve(withRoom(m_byPath.size() + fresh.size()));
+    std::merge(
+        m_byPath.cbegin(), m_byPath.cend(), fresh.cbegin(), fresh.cend(), std::back_inserter(merged), slotBefore);
+    m_byPath = std::move(merged);
 }
 
 void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
@@ -221,13 +248,16 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
     m_byPath.clear();
     m_byPath.reserve(withRoom(d.size()));
     for (const dObjectPtr& entry : d) {
-        hashInsert(entry, entry->Path);
+        m_byPath.append({ pathHash(entry->Path), entry.get() });
     }
+    std::sort(m_byPath.begin(), m_byPath.end(), slotBefore);
 }
 
 void IndexingArrays::removeAt(int position)
 {
-    m_byPath.remove(pathHash(m_paths.at(position)), m_d.at(position).get());
+    const PathSlot slot { pathHash(m_paths.at(position)), m_d.at(position).get() };
+    const auto [from, to] = std::equal_range(m_byPath.cbegin(), m_byPath.cend(), slot, slotBefore);
+    m_byPath.remove(from - m_byPath.cbegin(), to - from);
     m_keys.removeAt(position);
     m_status.removeAt(position);
     m_d.removeAt(position);
@@ -270,7 +300,7 @@ void IndexingArrays::clear()
     m_paths.clear();
     m_byPath.clear();
     m_foldedNames.clear();
-    m_toDoTexts.clear();
+    m_sharedTexts.clear();
 }
 
 void IndexingArrays::sortByKey()

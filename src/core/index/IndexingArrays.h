@@ -76,7 +76,7 @@ private:
     // The key of an entry to store, its folded names shared with every
     // other entry of the same category or title; the entry's and its
     // record's names become the pool's instance of each, and so do its
-    // to-dos' priorities and due days.
+    // to-dos' priorities and due days, and its record's folded names.
     IndexKey storedKey(dObject& entry, ssObject& record);
     QString pooledName(QString& name);
     void hashInsert(const dObjectPtr& entry, const QString& path);
@@ -88,11 +88,13 @@ private:
     QList<dObjectPtr> m_d;
     QList<ssObjectPtr> m_s;
     QStringList m_paths;
-    // The hash of the case-folded path: a look-up compares the paths of the
-    // few entries under it, so no folded copy of every path is kept.
-    QMultiHash<size_t, const dObject*> m_byPath;
+    // (hash of the case-folded path, entry), sorted: a look-up compares the
+    // paths of the few entries under its hash, so no folded copy of every
+    // path is kept, and the pairs take 16 bytes an entry where a hash's
+    // nodes took about 50.
+    QList<std::pair<size_t, const dObject*>> m_byPath;
     // Category and title names, each held once: name -> its case-folded form.
     QHash<QString, QString> m_foldedNames;
-    TextPool m_toDoTexts; // the to-dos' priorities and due days
+    TextPool m_sharedTexts; // the to-dos' priorities and due days, the records' folded names
     qsizetype m_rowsMerged = 0;
 };

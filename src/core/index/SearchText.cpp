@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <cstring>
+
 namespace {
 
 char* putNumber(char* out, quint32 n)
@@ -38,17 +40,19 @@ char32_t capitalOf(char32_t folded)
 
 void SearchText::assign(QStringView text)
 {
-    m_folded = FoldedText::fold(text);
-    m_pairs = BytePairMask::of(m_folded);
-    m_cased.clear();
-    m_written.clear();
     // Gathered per thread and copied at their size, as the folded text is.
     // Changes past two bytes a unit are not kept (the written text is), and
     // one change takes at most eight bytes (a number of five, a letter of
-    // three): that is all the room they need.
+    // three): that is all the room they need after the folded text.
     thread_local QByteArray room;
-    room.resize(text.size() * 2 + 8);
-    char* const first = room.data();
+    room.resize(0);
+    FoldedText::append(room, text);
+    const qsizetype foldedSize = room.size();
+    m_pairs = BytePairMask::of(room);
+    m_foldedSize = qint32(foldedSize);
+    m_writtenKept = false;
+    room.resize(foldedSize + text.size() * 2 + 8);
+    char* const first = room.data() + foldedSize;
     const char* const limit = first + text.size() * 2;
     char* out = first;
     qint32 at = 0;
@@ -84,26 +88,38 @@ void SearchText::assign(QStringView text)
     // The written text takes two bytes a unit.
     const qsizetype packed = out - first;
     if (packed > text.size() * 2) {
-        m_written = text.toString();
-    } else if (packed > 0) {
-        m_cased = QByteArray(first, packed);
+        m_writtenKept = true;
+        m_bytes = QByteArray(writtenAt() + text.size() * 2, Qt::Uninitialized);
+        std::memcpy(m_bytes.data(), room.constData(), std::size_t(foldedSize));
+        std::memcpy(m_bytes.data() + writtenAt(), text.utf16(), std::size_t(text.size()) * 2);
+    } else if (foldedSize + packed > 0) {
+        m_bytes = QByteArray(room.constData(), foldedSize + packed);
+    } else {
+        m_bytes = QByteArray();
     }
 }
 
 QString SearchText::toString() const
 {
-    if (!m_written.isNull() || m_folded.isEmpty()) {
-        return m_written;
+    if (m_writtenKept) {
+        const qsizetype units = (m_bytes.size() - writtenAt()) / 2;
+        QString text(units, Qt::Uninitialized);
+        std::memcpy(text.data(), m_bytes.constData() + writtenAt(), std::size_t(units) * 2);
+        return text;
     }
+    if (m_foldedSize == 0) {
+        return {};
+    }
+    const QByteArrayView changesHeld = caseChanges();
     // A folded letter never takes more UTF-16 units than bytes; the room for
     // two more per change covers a written letter outside the basic plane
     // (a change takes at least one byte).
-    QString text(m_folded.size() + 2 * m_cased.size(), Qt::Uninitialized);
+    QString text(m_foldedSize + 2 * changesHeld.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const auto* p = reinterpret_cast<const uchar*>(m_folded.constData());
-    const auto* const end = p + m_folded.size();
-    const auto* changes = reinterpret_cast<const uchar*>(m_cased.constData());
-    const auto* const changesEnd = changes + m_cased.size();
+    const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData());
+    const auto* const end = p + m_foldedSize;
+    const auto* changes = reinterpret_cast<const uchar*>(changesHeld.data());
+    const auto* const changesEnd = changes + changesHeld.size();
     qint32 at = 0;
     // The position of the next change and its number, -1 when none is left.
     qint64 changeAt = -1;

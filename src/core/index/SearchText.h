@@ -3,6 +3,7 @@
 #include "core/index/BytePairMask.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -34,30 +35,42 @@ public:
     operator QString() const { return toString(); } // NOLINT: read where a QString was read
 
     // The folded text, as FoldedText::fold gives it.
-    const QByteArray& folded() const { return m_folded; }
-    bool isEmpty() const { return m_folded.isEmpty(); }
+    QByteArrayView folded() const { return QByteArrayView(m_bytes.constData(), m_foldedSize); }
+    bool isEmpty() const { return m_foldedSize == 0; }
     // The byte pairs of the folded text, which a search reads before the text.
     const BytePairMask& pairs() const { return m_pairs; }
 
     friend bool operator==(const SearchText& a, const SearchText& b)
     {
-        return a.m_folded == b.m_folded && a.m_cased == b.m_cased && a.m_written == b.m_written;
+        return a.m_foldedSize == b.m_foldedSize && a.m_writtenKept == b.m_writtenKept && a.m_bytes == b.m_bytes;
     }
     friend bool operator==(const SearchText& a, const QString& b) { return a.toString() == b; }
 
     // The packed case changes (empty when there are none or the written
     // form is kept), for a test of their form.
-    const QByteArray& caseChanges() const { return m_cased; }
+    QByteArrayView caseChanges() const
+    {
+        return m_writtenKept ? QByteArrayView() : QByteArrayView(m_bytes).sliced(m_foldedSize);
+    }
+    // The one block that holds the folded text and what gives the text as
+    // written, for a count of its room.
+    const QByteArray& bytes() const { return m_bytes; }
 
 private:
-    QByteArray m_folded;
-    BytePairMask m_pairs; // made with m_folded, of it
-    // Per change, in code point order: a number, gap * 2 + (1 when the
-    // written letter follows), gap being the code points since the change
-    // before; then the written letter, when it follows. Numbers take seven
-    // bits a byte, the high bit set on every byte but the last.
-    QByteArray m_cased;
-    QString m_written; // set only when the changes would take more room than the text
+    // Where the written text's UTF-16 units start in m_bytes, when kept.
+    qsizetype writtenAt() const { return (m_foldedSize + 1) & ~qsizetype(1); }
+
+    // One block: the folded text, then either the case changes or (when
+    // they would take more room than the text) the written text's UTF-16
+    // units, from the next even place. Per change, in code point order: a
+    // number, gap * 2 + (1 when the written letter follows), gap being the
+    // code points since the change before; then the written letter, when it
+    // follows. Numbers take seven bits a byte, the high bit set on every
+    // byte but the last.
+    QByteArray m_bytes;
+    BytePairMask m_pairs; // made with the folded text, of it
+    qint32 m_foldedSize = 0;
+    bool m_writtenKept = false;
 };
 
 QDebug operator<<(QDebug debug, const SearchText& text);

@@ -1,14 +1,28 @@
 #include "core/index/TextPool.h"
 
-void TextPool::share(QString& text)
+namespace {
+
+template <typename Text> void shareIn(QSet<Text>& pool, Text& text)
 {
     if (text.isEmpty()) {
         return;
     }
-    const auto it = m_texts.constFind(text);
-    if (it == m_texts.cend()) {
-        m_texts.insert(text);
+    const auto it = pool.constFind(text);
+    if (it == pool.cend()) {
+        pool.insert(text);
     } else {
         text = *it;
     }
+}
+
+} // namespace
+
+void TextPool::share(QString& text)
+{
+    shareIn(m_texts, text);
+}
+
+void TextPool::share(QByteArray& bytes)
+{
+    shareIn(m_bytes, bytes);
 }

@@ -1,20 +1,29 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
-// Short texts that many entries hold alike (a to-do's priority, a due day),
-// each kept once: a text handed to share() keeps its value and takes the
-// block of the first equal text shared, so a hundred thousand to-dos due on
-// a few hundred days hold a few hundred strings. Empty texts are left as
-// they are, a null text never becoming an empty one or the other way round.
+// Short texts that many entries hold alike (a to-do's priority, a due day,
+// the folded names of a category and title), each kept once: a text handed
+// to share() keeps its value and takes the block of the first equal text
+// shared, so a hundred thousand to-dos due on a few hundred days hold a few
+// hundred strings. Empty texts are left as they are, a null text never
+// becoming an empty one or the other way round.
 class TextPool
 {
 public:
     void share(QString& text);
-    qsizetype size() const { return m_texts.size(); }
-    void clear() { m_texts.clear(); }
+    void share(QByteArray& bytes);
+    // The texts and byte strings held.
+    qsizetype size() const { return m_texts.size() + m_bytes.size(); }
+    void clear()
+    {
+        m_texts.clear();
+        m_bytes.clear();
+    }
 
 private:
     QSet<QString> m_texts;
+    QSet<QByteArray> m_bytes;
 };

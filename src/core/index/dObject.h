@@ -22,20 +22,23 @@ public:
     {
     }
 
+    // Numbers and flags first, texts after: no padding between them, since
+    // a hundred thousand entries pay for every byte.
     int ID = 0; // serial number given when indexed, not a position
-    int cID = 0;
-    int tID = 0;
+    int Status = 0; // 0 Open, 1 Closed, 2 Other
+    bool Flag = false;
+    bool toDoStatus = false;
+    bool hasAttachments = false;
+    double toDoLastModDate = 0.0;
     QString Encrypted; // "true" or "false"
     QString CreationDateNum;
     QString cName;
     QString DisplayName;
-    int Status = 0; // 0 Open, 1 Closed, 2 Other
     QString tName;
     QString ModDateNum;
     QString eState;
     QString Path;
     QString eMethod;
-    bool Flag = false;
     QString Keyword;
     QString toDoState; // "", "1" some open, "2" all done
 
@@ -43,12 +46,9 @@ public:
     std::shared_ptr<IndexToDoLists> toDos = std::make_shared<IndexToDoLists>();
 
     QString toDoDisplayName;
-    bool toDoStatus = false;
-    bool hasAttachments = false;
     QString toDoPriority;
     QString toDoDueDate;
     QString toDoExternalUID;
-    double toDoLastModDate = 0.0;
 
     // Set only while an encrypted note's entry is shown in the clear.
     std::shared_ptr<const SealedTexts> sealed;

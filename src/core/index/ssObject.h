@@ -22,28 +22,26 @@ public:
     {
     }
 
-    int cID = 0;
-    int tID = 0;
+    // Numbers and flags first, texts after: no padding between them.
+    int ID = 0;
     int dID = 0;
+    int Status = 0;
+    int noteLen = 0; // leading characters (code points) of SearchString that are the note's words
+    bool Flag = false;
+    bool hasAttachments = false;
     // The byte pairs of foldedText (BytePairMask's short form), made with it.
     quint64 foldedPairs = 0;
     QString Encrypted;
     QString eState;
     SearchText SearchString; // without its "[n]" prefix
-    int ID = 0;
-    int Status = 0;
     QString Path;
-    int dListID = 0;
     QString cName;
     QString tName;
     QString eMethod;
-    bool Flag = false;
     QString attNames;
     QString Keyword;
     QString toDoState;
     std::shared_ptr<IndexToDoLists> toDos = std::make_shared<IndexToDoLists>(); // the entry's own lists
-    bool hasAttachments = false;
-    int noteLen = 0; // leading characters (code points) of SearchString that are the note's words
 
     // The other fields an unscoped search looks at (cName, tName, attNames,
     // Keyword), case-folded and joined by NUL, which no field holds; the

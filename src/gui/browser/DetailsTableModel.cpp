@@ -201,8 +201,8 @@ bool DetailsTableModel::updateInPlace(const QList<dObjectPtr>& entries, int sort
 void DetailsTableModel::forgetLookups()
 {
     m_keyMapsBuilt = false;
-    m_entryOfPath.clear();
-    m_entryOfId.clear();
+    m_entryOfPath = {}; // its room too
+    m_entryOfId = {};
     m_pathLookups = 0;
 }
 
@@ -413,13 +413,30 @@ void DetailsTableModel::buildKeyMaps() const
     if (m_keyMapsBuilt) {
         return;
     }
-    m_entryOfPath.reserve(m_entries.size());
-    m_entryOfId.reserve(m_entries.size());
+    m_entryOfPath.resize(std::size_t(m_entries.size()));
+    m_entryOfId.resize(std::size_t(m_entries.size()));
     for (int entry = 0; entry < m_entries.size(); ++entry) {
-        m_entryOfPath.insert(m_entries.at(entry)->Path.toCaseFolded(), entry);
-        m_entryOfId.insert(m_entries.at(entry)->ID, entry);
+        m_entryOfPath[std::size_t(entry)] = { qHash(m_entries.at(entry)->Path.toCaseFolded()), entry };
+        m_entryOfId[std::size_t(entry)] = { m_entries.at(entry)->ID, entry };
     }
+    std::sort(m_entryOfPath.begin(), m_entryOfPath.end());
+    std::sort(m_entryOfId.begin(), m_entryOfId.end());
     m_keyMapsBuilt = true;
+}
+
+template <typename Key, typename Match>
+int DetailsTableModel::firstRowOf(const std::vector<std::pair<Key, int>>& map, Key key, Match match) const
+{
+    int best = -1;
+    const auto byKey = [](const std::pair<Key, int>& a, const std::pair<Key, int>& b) { return a.first < b.first; };
+    const auto [from, to] = std::equal_range(map.cbegin(), map.cend(), std::pair<Key, int> { key, 0 }, byKey);
+    for (auto it = from; it != to; ++it) {
+        if (match(it->second)) {
+            const int row = m_rowOfEntry.at(std::size_t(it->second));
+            best = best < 0 ? row : std::min(best, row);
+        }
+    }
+    return best;
 }
 
 int DetailsTableModel::scanForPath(const QString& path) const
@@ -448,25 +465,16 @@ int DetailsTableModel::rowOfPath(const QString& path) const
         return scanForPath(path);
     }
     buildKeyMaps();
-    int best = -1;
-    const QList<int> entries = m_entryOfPath.values(path.toCaseFolded());
-    for (int entry : entries) {
-        const int row = m_rowOfEntry.at(std::size_t(entry));
-        best = best < 0 ? row : std::min(best, row);
-    }
-    return best;
+    const QString folded = path.toCaseFolded();
+    // Another path of the same hash is passed by.
+    return firstRowOf(
+        m_entryOfPath, qHash(folded), [&](int entry) { return m_entries.at(entry)->Path.toCaseFolded() == folded; });
 }
 
 int DetailsTableModel::rowOfId(int id) const
 {
     buildKeyMaps();
-    int best = -1;
-    const QList<int> entries = m_entryOfId.values(id);
-    for (int entry : entries) {
-        const int row = m_rowOfEntry.at(std::size_t(entry));
-        best = best < 0 ? row : std::min(best, row);
-    }
-    return best;
+    return firstRowOf(m_entryOfId, id, [](int) { return true; });
 }
 
 int DetailsTableModel::rowOfId(const QString& idText) const

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class BrowserListCache;
@@ -115,6 +116,10 @@ private:
     void buildKeyMaps() const;
     int scanForPath(const QString& path) const;
     int insertionRow(const std::vector<int>& order, int entry) const;
+    // The first row of the entries the sorted key map holds under key, of
+    // those that match passes; -1 when none.
+    template <typename Key, typename Match>
+    int firstRowOf(const std::vector<std::pair<Key, int>>& map, Key key, Match match) const;
     void updateHeadings();
     // After the rows' entries changed: the lookups by key and path start again.
     void forgetLookups();
@@ -138,8 +143,11 @@ private:
 
     // Built on the first look-up after a fill.
     mutable bool m_keyMapsBuilt = false;
-    mutable QMultiHash<QString, int> m_entryOfPath; // case-folded path
-    mutable QMultiHash<int, int> m_entryOfId;
+    // (hash of the case-folded path, entry) and (ID, entry), sorted: a
+    // look-up compares the paths of the few entries under its hash, so no
+    // folded copy of every path is kept.
+    mutable std::vector<std::pair<size_t, int>> m_entryOfPath;
+    mutable std::vector<std::pair<int, int>> m_entryOfId;
     // Path look-ups since the last fill: the first ones scan the rows, as
     // a save's refresh asks for one path only.
     mutable int m_pathLookups = 0;
