@@ -264,10 +264,13 @@ NoteFileReader::Hooks BrowserRowCommands::readerHooks()
         return index && index->GetPathIndex(storedPath) >= 0;
     };
     hooks.deleteNote = [this](const QString& storedPath) { deleteNotes({ storedPath }); };
-    hooks.isSilent = [this] {
-        const MainWindow& window = m_pane.window();
-        return m_pane.state().isIndexLoadingQuitting
-            || (window.CurrentProgressBarWindow && window.CurrentProgressBarWindow->isVisible());
-    };
+    hooks.isSilent = [this] { return readingIsSilent(); };
     return hooks;
+}
+
+bool BrowserRowCommands::readingIsSilent() const
+{
+    const MainWindow& window = m_pane.window();
+    return m_pane.state().isIndexLoadingQuitting
+        || (window.CurrentProgressBarWindow && window.CurrentProgressBarWindow->isVisible());
 }

@@ -100,7 +100,6 @@ void MainWindow::joinParts(App& app)
     previewHooks.stripStatus = [strip = m_controls.TopControls] { return strip->GetStatus(); };
     previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
-    previewHooks.readerHooks = [this] { return m_loading->withIndexRebuild(m_browserPane->readerHooks()); };
     previewHooks.writeBack = [this](const NoteItem& rebuilt) { m_loading->writeBackWhenAllowed(rebuilt); };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can

@@ -6,8 +6,7 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/PreviewSink.h"
-#include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/NoteSaver.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
@@ -43,14 +42,15 @@ void NoteFileOpener::OpenThisFile(const QString& path)
     if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return;
     }
-    NoteFileReader reader(m_app.QuillmarDocsPath,
-                          m_app.dialogs(),
-                          m_window.loading().withIndexRebuild(m_window.browserPane()->readerHooks()));
-    const QString nativePath = reader.adjustedPath(path);
-    std::optional<NoteItem> read = reader.MakeNoteItemFromXML(path, false);
+    NoteRead::Mode mode;
+    mode.place = NoteRead::Place::Anywhere;
+    mode.offersRebuild = true;
+    const NoteRead::Outcome outcome = m_window.browserPane()->readNote(path, mode);
+    const std::optional<NoteItem>& read = outcome.note;
     if (!read) {
         return; // the reader has said why
     }
+    const QString& nativePath = outcome.nativePath;
     // A record read from its file holds every protected field in its stored
     // form. It is opened as a whole up front: a note that does not open
     // (locked, another password, a damaged field) is neither filed nor shown.
@@ -120,15 +120,12 @@ bool NoteFileOpener::isOwnFile(const NoteItem& note, const QString& nativePath) 
 
 std::optional<NoteItem> NoteFileOpener::fileAsNewNote(NoteItem plain)
 {
-    // The path the file records belongs to another file (or to none): the new
-    // note must not update, exclude or borrow anything of the note filed there.
+    NoteBook* book = m_window.loading().noteBook();
+    if (!book) {
+        return std::nullopt;
+    }
     const qint32 saveCtr = plain.SaveCtr;
-    plain.Path.clear();
-    NoteSaver saver(*m_window.loading().store(), m_app.dialogs(), &m_app.noteCipher(), m_window.loading().thisIndex());
-    NoteSaver::Request request;
-    request.sourceNote = std::move(plain);
-    request.previousSaveCtr = saveCtr;
-    return saver.SaveNote(request);
+    return book->fileAsNewNote(std::move(plain), saveCtr);
 }
 
 void NoteFileOpener::showInBrowser(const QString& storedPath, const NoteItem& plain)
