@@ -14,7 +14,7 @@
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
-#include "gui/mainwin/CalendarNoteDeletion.h"
+#include "core/deletion/CalendarNoteDeletion.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEventFilter.h"

@@ -10,7 +10,7 @@
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
-#include "gui/mainwin/CalendarNoteDeletion.h"
+#include "core/deletion/CalendarNoteDeletion.h"
 #include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindowAddressBook.h"
 #include "gui/mainwin/MainWindowAttachmentCommands.h"
