@@ -2,7 +2,7 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notefile/NoteFileParser.h"
-#include "core/rebuild/RebuildView.h"
+#include "support/RebuildFixture.h"
 #include "support/SaveFixture.h"
 
 #include <QFile>
@@ -10,21 +10,12 @@
 
 namespace {
 
-// The rebuild's view: no rebuild runs in these tests.
-class SilentRebuildView : public RebuildView
-{
-public:
-    void showRebuildProgress(std::shared_ptr<CancelToken>) override { }
-    void UpdateProgressBar(const QString&, const QString&, int, int) override { }
-    void PopulateInitialState() override { }
-};
-
 // A note book over the save fixture's store, index and cipher, with the
 // index's loading and rebuild need set by the test.
 struct BookFixture
 {
     SaveFixture fx { SaveFixture::Cipher::Unlocked, SaveFixture::Index::WithCipher };
-    SilentRebuildView view;
+    RebuildFixture::RecordingView view; // no rebuild runs here
     IndexUpkeep upkeep { fx.store, fx.dialogs, view };
     AppSettings settings;
     bool loading = false;

@@ -54,9 +54,11 @@ Outcome readFile(const QString& docsPath,
     // The reader tells the user of a path that names no note file.
     outcome.note = reader.MakeNoteItemFromXML(asked, mode.quiet);
     if (outcome.note) {
-        outcome.result = !rebuilt         ? Result::Read
-            : outcome.note->SaveImmediate ? Result::RebuiltUnsaved
-                                          : Result::Rebuilt;
+        if (!rebuilt) {
+            outcome.result = Result::Read;
+        } else {
+            outcome.result = outcome.note->SaveImmediate ? Result::RebuiltUnsaved : Result::Rebuilt;
+        }
         outcome.locked = outcome.note->Encryption && !(cipher && cipher->isUnlocked());
     } else if (outcome.nativePath.isEmpty() && stored) {
         outcome.result = Result::Refused;
