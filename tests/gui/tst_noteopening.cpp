@@ -132,6 +132,7 @@ private Q_SLOTS:
     void aRecoveredCopyOpensAfterTheLoad();
     void anEncryptedFileOpensWhileUnlocked();
     void anEmptyIndexedFileIsRebuiltFromTheIndex();
+    void anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand();
 };
 
 void TestNoteOpening::anUnindexedOutsideFileIsFiledAndLeftAlone()
@@ -408,6 +409,32 @@ void TestNoteOpening::anEmptyIndexedFileIsRebuiltFromTheIndex()
     QCOMPARE(s.shownPath(), filed);
     QCOMPARE(s.selectedPath(), filed);
     QCOMPARE(s.main->controls().theNotes->toPlainText(), QStringLiteral("First line"));
+}
+
+// "Delete" for an indexed note whose empty file is opened: the read only
+// says so, and the browser's delete command asks and deletes that note.
+void TestNoteOpening::anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand()
+{
+    Started s;
+    QVERIFY(s.openWindowAndWait());
+    s.app().Event_OpenDocument(s.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
+    QCOMPARE(s.index().pathsList().size(), 1);
+    const QString filed = s.index().pathsList().first();
+    TestFiles::write(s.nativeOf(filed), QByteArray());
+    s.browseElsewhere();
+    s.scratch.dialogs->answerChoice(Answer::Delete);
+    s.scratch.dialogs->answerChoice(Answer::Yes);
+
+    s.app().Event_OpenDocument(s.nativeOf(filed));
+
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    QCOMPARE(s.scratch.dialogs->asked.size(), 2);
+    QVERIFY(s.scratch.dialogs->asked.first().message.startsWith(QStringLiteral("The file you selected is empty.")));
+    QCOMPARE(s.scratch.dialogs->asked.at(1).message,
+             QStringLiteral("Are you sure you want to delete the current note?"));
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QVERIFY(!QFileInfo::exists(s.nativeOf(filed)));
+    QVERIFY(s.index().pathsList().isEmpty());
 }
 
 QTEST_MAIN(TestNoteOpening)
