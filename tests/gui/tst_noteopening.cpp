@@ -114,6 +114,19 @@ struct Started : MainWindowStart
         main->browser().SetTableState(state);
         main->preview().clearToNoNote();
     }
+    // A note filed from outside, its file then found empty, the browser away
+    // from it: its stored path, or empty when it was not filed.
+    QString filedNoteFoundEmpty()
+    {
+        app().Event_OpenDocument(outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
+        if (index().pathsList().size() != 1) {
+            return {};
+        }
+        const QString filed = index().pathsList().first();
+        TestFiles::write(nativeOf(filed), QByteArray());
+        browseElsewhere();
+        return filed;
+    }
 };
 
 } // namespace
@@ -389,11 +402,8 @@ void TestNoteOpening::anEmptyIndexedFileIsRebuiltFromTheIndex()
 {
     Started s;
     QVERIFY(s.openWindowAndWait());
-    s.app().Event_OpenDocument(s.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
-    QCOMPARE(s.index().pathsList().size(), 1);
-    const QString filed = s.index().pathsList().first();
-    TestFiles::write(s.nativeOf(filed), QByteArray());
-    s.browseElsewhere();
+    const QString filed = s.filedNoteFoundEmpty();
+    QVERIFY(!filed.isEmpty());
     s.scratch.dialogs->answerChoice(Answer::Rebuild);
 
     s.app().Event_OpenDocument(s.nativeOf(filed));
@@ -417,11 +427,8 @@ void TestNoteOpening::anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand()
 {
     Started s;
     QVERIFY(s.openWindowAndWait());
-    s.app().Event_OpenDocument(s.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
-    QCOMPARE(s.index().pathsList().size(), 1);
-    const QString filed = s.index().pathsList().first();
-    TestFiles::write(s.nativeOf(filed), QByteArray());
-    s.browseElsewhere();
+    const QString filed = s.filedNoteFoundEmpty();
+    QVERIFY(!filed.isEmpty());
     s.scratch.dialogs->answerChoice(Answer::Delete);
     s.scratch.dialogs->answerChoice(Answer::Yes);
 
