@@ -72,9 +72,12 @@ public:
     void holdWriteBack(const NoteItem& rebuilt);
     // Writes the held notes if the index takes saves now; the notes written.
     QList<NoteRead::WrittenBack> writeHeldBacks();
-    // A document opened from outside the folder's index, filed as a new note:
-    // the note as filed, or none when the save failed (the user was told).
-    std::optional<NoteItem> fileAsNewNote(NoteItem plain, qint32 previousSaveCtr);
+    // A document opened from outside the folder's index, its protected fields
+    // open, filed as a new note: the note as filed, or none when the save
+    // failed (the user was told). ownPlace: the document's stored path when it
+    // lies at its own place in the documents folder; filed elsewhere, it would
+    // be the note's double, and goes.
+    std::optional<NoteItem> fileAsNewNote(NoteItem plain, const QString& ownPlace);
 
 private:
     Parts m_parts;

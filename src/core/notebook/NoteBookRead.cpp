@@ -7,6 +7,7 @@
 #include "core/notewin_base/IndexNoteRebuild.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/security/NoteCipher.h"
+#include "core/storage/NoteStore.h"
 
 #include <QFileInfo>
 
@@ -153,14 +154,23 @@ QList<NoteRead::WrittenBack> NoteBook::writeHeldBacks()
     return written;
 }
 
-std::optional<NoteItem> NoteBook::fileAsNewNote(NoteItem plain, qint32 previousSaveCtr)
+std::optional<NoteItem> NoteBook::fileAsNewNote(NoteItem plain, const QString& ownPlace)
 {
     // The path the file records belongs to another file (or to none): the new
     // note must not update, exclude or borrow anything of the note filed there.
+    const qint32 saveCtr = plain.SaveCtr;
     plain.Path.clear();
     NoteSaver saver(store(), dialogs(), cipher(), index());
     NoteSaver::Request request;
     request.sourceNote = std::move(plain);
-    request.previousSaveCtr = previousSaveCtr;
-    return saver.SaveNote(request);
+    request.previousSaveCtr = saveCtr;
+    std::optional<NoteItem> filed = saver.SaveNote(request);
+    // A file at its own place that the index does not list (a recovered copy
+    // put back, a file copied in by hand): left there, the next index rebuild
+    // would list the note twice.
+    if (filed && !ownPlace.isEmpty() && filed->Path.compare(ownPlace, Qt::CaseInsensitive) != 0) {
+        QString why;
+        store().deleteNote(ownPlace, &why);
+    }
+    return filed;
 }

@@ -10,7 +10,6 @@
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
-#include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
@@ -68,15 +67,11 @@ void NoteFileOpener::OpenThisFile(const QString& path)
         showInBrowser(read->Path, plain);
         return;
     }
-    if (const std::optional<NoteItem> filed = fileAsNewNote(std::move(plain))) {
-        // A file at its own place in the documents folder that the index does
-        // not list (a recovered copy put back, a file copied in by hand) is
-        // now the filed note's double: left there, the next index rebuild
-        // would list the note twice.
-        if (ownFile && filed->Path.compare(read->Path, Qt::CaseInsensitive) != 0) {
-            QString why;
-            m_window.loading().store()->deleteNote(read->Path, &why);
-        }
+    NoteBook* book = m_window.loading().noteBook();
+    if (!book) {
+        return;
+    }
+    if (const std::optional<NoteItem> filed = book->fileAsNewNote(std::move(plain), ownFile ? read->Path : QString())) {
         // The note as filed, read back: its category and title are those above.
         NoteItem shown = *filed;
         SecurityError error;
@@ -116,16 +111,6 @@ bool NoteFileOpener::isOwnFile(const NoteItem& note, const QString& nativePath) 
     // The same file, however the path was spelt (links, "." parts).
     const QString opened = QFileInfo(nativePath).canonicalFilePath();
     return !opened.isEmpty() && opened == QFileInfo(ownFile).canonicalFilePath();
-}
-
-std::optional<NoteItem> NoteFileOpener::fileAsNewNote(NoteItem plain)
-{
-    NoteBook* book = m_window.loading().noteBook();
-    if (!book) {
-        return std::nullopt;
-    }
-    const qint32 saveCtr = plain.SaveCtr;
-    return book->fileAsNewNote(std::move(plain), saveCtr);
 }
 
 void NoteFileOpener::showInBrowser(const QString& storedPath, const NoteItem& plain)
