@@ -2,10 +2,13 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/notefile/NoteFileWriter.h"
 #include "support/RebuildFixture.h"
 #include "support/SaveFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -103,6 +106,8 @@ private Q_SLOTS:
     void readGivesAPlainOutcome();
     void heldWriteBackWaitsForTheIndex_data();
     void heldWriteBackWaitsForTheIndex();
+    void openedDocumentIsFiledAsNew_data();
+    void openedDocumentIsFiledAsNew();
 };
 
 void TestNoteBookRead::readGivesAPlainOutcome_data()
@@ -302,6 +307,51 @@ void TestNoteBookRead::heldWriteBackWaitsForTheIndex()
         // Written once: nothing is held any more.
         QVERIFY(f.book->writeHeldBacks().isEmpty());
     }
+    QVERIFY(f.fx.dialogs.notices.isEmpty());
+}
+
+void TestNoteBookRead::openedDocumentIsFiledAsNew_data()
+{
+    QTest::addColumn<bool>("atOwnPlace");
+    QTest::newRow("document from outside the folder") << false;
+    QTest::newRow("unlisted file at its own place") << true;
+}
+
+// File > Open of a note the index does not list: read from anywhere, filed as
+// a new note; a file at its own place in the documents folder would be the
+// filed note's double and goes, one from outside is left alone.
+void TestNoteBookRead::openedDocumentIsFiledAsNew()
+{
+    QFETCH(bool, atOwnPlace);
+
+    BookFixture f;
+    NoteItem source;
+    source.Category = QStringLiteral("Work");
+    source.Title = QStringLiteral("Plans");
+    source.Note = QStringLiteral("Opened from a file");
+    source.Kind = QStringLiteral("Quillmar");
+    const QString ownPlace = QStringLiteral(":Work:Plans:Copied in by hand.Quillmo");
+    source.Path = ownPlace;
+    const QString document = atOwnPlace ? f.fx.native(ownPlace) : f.fx.home + QStringLiteral("/Outside.Quillmo");
+    QVERIFY(QDir().mkpath(QFileInfo(document).absolutePath()));
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(NoteFileWriter::document(source, {})) > 0);
+    file.close();
+
+    NoteRead::Mode mode;
+    mode.place = NoteRead::Place::Anywhere;
+    const NoteRead::Outcome read = f.book->read(document, mode);
+    QCOMPARE(read.result, NoteRead::Result::Read);
+    QCOMPARE(read.nativePath, document);
+
+    const std::optional<NoteItem> filed = f.book->fileAsNewNote(*read.note, atOwnPlace ? read.note->Path : QString());
+
+    QVERIFY(filed);
+    QVERIFY(filed->Path != ownPlace);
+    QVERIFY(f.fx.index.GetPathIndex(filed->Path) >= 0);
+    QVERIFY(QFile::exists(f.fx.native(filed->Path)));
+    QCOMPARE(QFile::exists(document), !atOwnPlace);
     QVERIFY(f.fx.dialogs.notices.isEmpty());
 }
 
