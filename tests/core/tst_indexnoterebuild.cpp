@@ -50,7 +50,7 @@ private:
         return saved->Path;
     }
 
-    // The reader as the main window sets it up.
+    // The reader with the Rebuild answer written back, as the note book sets it up.
     NoteFileReader reader()
     {
         NoteFileReader::Hooks hooks;

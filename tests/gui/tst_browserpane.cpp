@@ -285,10 +285,9 @@ void TestBrowserPane::readerDeletesAnEmptyNoteThroughTheBrowser()
     BrowserPaneFixture::write(f.native(":A:BD:apple.Quillmo"), QByteArray());
     QVERIFY(!f.pane()->MakeNoteItemFromXML(":A:BD:apple.Quillmo", true));
     f.main->state().isIndexLoadingQuitting = true;
-    QVERIFY(f.pane()->readerHooks().isSilent());
-    QVERIFY(f.pane()->readerHooks().isListedInIndex(":A:BD:apple.Quillmo"));
-    QVERIFY(!f.pane()->readerHooks().isListedInIndex(banana));
+    QVERIFY(!f.pane()->MakeNoteItemFromXML(":A:BD:apple.Quillmo", false));
     QCOMPARE(f.dialogs->asked.size(), 2);
+    QVERIFY(f.dialogs->notices.isEmpty());
 }
 
 void TestBrowserPane::flushThatDoesNotProceedPutsTheSelectionBack_data()

@@ -1,6 +1,6 @@
 #include "core/notefile/NoteFileWriter.h"
 #include "gui/mainwin/BrowserRowCommands.h"
-#include "gui/mainwin/CalendarNoteDeletion.h"
+#include "core/deletion/CalendarNoteDeletion.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/FakeCalendarStore.h"
 #include "platform/calendar/VdirCalendarStore.h"

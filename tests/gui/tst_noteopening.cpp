@@ -114,6 +114,19 @@ struct Started : MainWindowStart
         main->browser().SetTableState(state);
         main->preview().clearToNoNote();
     }
+    // A note filed from outside, its file then found empty, the browser away
+    // from it: its stored path, or empty when it was not filed.
+    QString filedNoteFoundEmpty()
+    {
+        app().Event_OpenDocument(outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
+        if (index().pathsList().size() != 1) {
+            return {};
+        }
+        const QString filed = index().pathsList().first();
+        TestFiles::write(nativeOf(filed), QByteArray());
+        browseElsewhere();
+        return filed;
+    }
 };
 
 } // namespace
@@ -132,6 +145,7 @@ private Q_SLOTS:
     void aRecoveredCopyOpensAfterTheLoad();
     void anEncryptedFileOpensWhileUnlocked();
     void anEmptyIndexedFileIsRebuiltFromTheIndex();
+    void anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand();
 };
 
 void TestNoteOpening::anUnindexedOutsideFileIsFiledAndLeftAlone()
@@ -388,11 +402,8 @@ void TestNoteOpening::anEmptyIndexedFileIsRebuiltFromTheIndex()
 {
     Started s;
     QVERIFY(s.openWindowAndWait());
-    s.app().Event_OpenDocument(s.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")));
-    QCOMPARE(s.index().pathsList().size(), 1);
-    const QString filed = s.index().pathsList().first();
-    TestFiles::write(s.nativeOf(filed), QByteArray());
-    s.browseElsewhere();
+    const QString filed = s.filedNoteFoundEmpty();
+    QVERIFY(!filed.isEmpty());
     s.scratch.dialogs->answerChoice(Answer::Rebuild);
 
     s.app().Event_OpenDocument(s.nativeOf(filed));
@@ -408,6 +419,29 @@ void TestNoteOpening::anEmptyIndexedFileIsRebuiltFromTheIndex()
     QCOMPARE(s.shownPath(), filed);
     QCOMPARE(s.selectedPath(), filed);
     QCOMPARE(s.main->controls().theNotes->toPlainText(), QStringLiteral("First line"));
+}
+
+// "Delete" for an indexed note whose empty file is opened: the read only
+// says so, and the browser's delete command asks and deletes that note.
+void TestNoteOpening::anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand()
+{
+    Started s;
+    QVERIFY(s.openWindowAndWait());
+    const QString filed = s.filedNoteFoundEmpty();
+    QVERIFY(!filed.isEmpty());
+    s.scratch.dialogs->answerChoice(Answer::Delete);
+    s.scratch.dialogs->answerChoice(Answer::Yes);
+
+    s.app().Event_OpenDocument(s.nativeOf(filed));
+
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    QCOMPARE(s.scratch.dialogs->asked.size(), 2);
+    QVERIFY(s.scratch.dialogs->asked.first().message.startsWith(QStringLiteral("The file you selected is empty.")));
+    QCOMPARE(s.scratch.dialogs->asked.at(1).message,
+             QStringLiteral("Are you sure you want to delete the current note?"));
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QVERIFY(!QFileInfo::exists(s.nativeOf(filed)));
+    QVERIFY(s.index().pathsList().isEmpty());
 }
 
 QTEST_MAIN(TestNoteOpening)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/notebook/NoteRead.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CalendarExchange;
 class DialogSeam;
@@ -51,6 +55,35 @@ public:
     DialogSeam& dialogs() const { return m_parts.dialogs(); }
     CalendarExchange* calendar() const { return m_parts.calendar ? m_parts.calendar() : nullptr; }
 
+    // Reading
+    // The note file at path, read as mode says; whatever went wrong has been told.
+    NoteRead::Outcome read(const QString& path, const NoteRead::Mode& mode);
+    // A file read without a notes folder's book (none is open yet, or the file
+    // is only looked at, as a dropped attachment is): as it stands, listed as
+    // index says, never rebuilt.
+    static NoteRead::Outcome readAsItStands(const QString& docsPath,
+                                            DialogSeam& dialogs,
+                                            const NoteCipher* cipher,
+                                            const IndexObject* index,
+                                            const QString& path,
+                                            const NoteRead::Mode& mode);
+    // A note read as RebuiltUnsaved and shown: written over its file once the
+    // index takes saves (writeHeldBacks), unless the file got content meanwhile.
+    void holdWriteBack(const NoteItem& rebuilt);
+    // Writes the held notes if the index takes saves now; the notes written.
+    QList<NoteRead::WrittenBack> writeHeldBacks();
+    // A document opened from outside the folder's index, its protected fields
+    // open, filed as a new note: the note as filed, or none when the save
+    // failed (the user was told). ownPlace: the document's stored path when it
+    // lies at its own place in the documents folder; filed elsewhere, it would
+    // be the note's double, and goes.
+    std::optional<NoteItem> fileAsNewNote(NoteItem plain, const QString& ownPlace);
+
 private:
     Parts m_parts;
+    // Reading
+    std::optional<NoteItem> rebuildFromIndex(const QString& storedPath);
+    std::optional<NoteItem> writeBack(const NoteItem& rebuilt);
+    bool takesSaves() const;
+    QList<NoteItem> m_writeBacks; // rebuilt notes shown while the index could take no save
 };

@@ -9,7 +9,7 @@
 #include "core/attachments/AttachmentStorer.h"
 #include "core/attachments/AttachmentUsers.h"
 #include "core/model/NoteItem.h"
-#include "core/notefile/NoteFileReader.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"
@@ -155,11 +155,14 @@ void AttachmentOperations::AttachFile(const QString& file, bool alias, bool move
     if (item.isNoteDocument && item.isRegularFile) {
         // Only the encryption flag is wanted: a note that cannot be read is
         // reported once, below, as not attached.
-        NoteFileReader::Hooks quiet;
-        quiet.isSilent = [] { return true; };
-        NoteFileReader reader(m_app.QuillmarDocsPath, m_app.dialogs(), quiet);
-        if (const std::optional<NoteItem> note = reader.MakeNoteItemFromXML(item.path, true)) {
-            item.noteEncrypted = note->Encryption;
+        NoteRead::Mode mode;
+        mode.place = NoteRead::Place::Anywhere;
+        mode.quiet = true;
+        mode.silent = true;
+        const NoteRead::Outcome read = NoteBook::readAsItStands(
+            m_app.QuillmarDocsPath, m_app.dialogs(), &m_app.noteCipher(), nullptr, item.path, mode);
+        if (read.note) {
+            item.noteEncrypted = read.note->Encryption;
         }
     }
     AttachmentListModel* rows = list->attachments();

@@ -10,6 +10,7 @@
 #include "core/index/IndexObject.h"
 #include "core/index/IndexQuery.h"
 #include "core/mainwin/MainWindowState.h"
+#include "core/notebook/NoteBook.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
@@ -25,6 +26,7 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
+#include "gui/mainwin/MainWindowLoading.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -501,9 +503,24 @@ bool BrowserPane::showReadNote(NoteItem note)
 
 std::optional<NoteItem> BrowserPane::MakeNoteItemFromXML(const QString& storedPath, bool quiet)
 {
-    const QString stored = storedPath.startsWith(QLatin1Char(':')) ? storedPath : QLatin1Char(':') + storedPath;
-    NoteFileReader reader(m_app.QuillmarDocsPath, m_app.dialogs(), readerHooks());
-    return reader.MakeNoteItemFromXML(stored, quiet);
+    NoteRead::Mode mode;
+    mode.quiet = quiet;
+    return readNote(storedPath, mode).note;
+}
+
+NoteRead::Outcome BrowserPane::readNote(const QString& path, NoteRead::Mode mode)
+{
+    mode.silent = mode.silent || m_rows->readingIsSilent();
+    mode.offersDelete = true;
+    NoteBook* book = m_window.loading().noteBook();
+    NoteRead::Outcome read = book
+        ? book->read(path, mode)
+        : NoteBook::readAsItStands(
+            m_app.QuillmarDocsPath, m_app.dialogs(), &m_app.noteCipher(), thisIndex(), path, mode);
+    if (read.result == NoteRead::Result::DeleteAsked) {
+        m_rows->deleteNotes({ read.storedPath });
+    }
+    return read;
 }
 
 NoteFileReader::Hooks BrowserPane::readerHooks()

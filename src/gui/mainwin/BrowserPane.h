@@ -3,6 +3,7 @@
 #include "core/browser/BrowserStrip.h"
 #include "core/index/IndexQryResult.h"
 #include "core/mainwin/ShownNotes.h"
+#include "core/notebook/NoteRead.h"
 #include "core/notefile/NoteFileReader.h"
 
 #include <QObject>
@@ -129,10 +130,15 @@ public:
     // Row height of a list by name (letter case ignored); 0 for another name.
     int GetRowHeight(const QString& listName) const;
 
-    // The note file at a stored path, read with the browser's reader hooks;
-    // failures have been reported unless quiet.
+    // The note file at a stored path, read through the note book; failures
+    // have been reported unless quiet.
     std::optional<NoteItem> MakeNoteItemFromXML(const QString& storedPath, bool quiet);
-    // The hooks that tie a NoteFileReader to the index and this browser.
+    // A note file read through the folder's note book as mode says, silent
+    // while this window keeps quiet; the empty file's "Delete" answer runs the
+    // browser's delete command on it once the read is over.
+    NoteRead::Outcome readNote(const QString& path, NoteRead::Mode mode);
+    // The hooks that tie a NoteFileReader to the index and this browser, for
+    // the readers that do not go through the note book yet.
     NoteFileReader::Hooks readerHooks();
 
     // The pieces, for the helpers and the tests.

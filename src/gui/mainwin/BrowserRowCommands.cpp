@@ -14,7 +14,7 @@
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
-#include "gui/mainwin/CalendarNoteDeletion.h"
+#include "core/deletion/CalendarNoteDeletion.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEventFilter.h"
@@ -264,10 +264,13 @@ NoteFileReader::Hooks BrowserRowCommands::readerHooks()
         return index && index->GetPathIndex(storedPath) >= 0;
     };
     hooks.deleteNote = [this](const QString& storedPath) { deleteNotes({ storedPath }); };
-    hooks.isSilent = [this] {
-        const MainWindow& window = m_pane.window();
-        return m_pane.state().isIndexLoadingQuitting
-            || (window.CurrentProgressBarWindow && window.CurrentProgressBarWindow->isVisible());
-    };
+    hooks.isSilent = [this] { return readingIsSilent(); };
     return hooks;
+}
+
+bool BrowserRowCommands::readingIsSilent() const
+{
+    const MainWindow& window = m_pane.window();
+    return m_pane.state().isIndexLoadingQuitting
+        || (window.CurrentProgressBarWindow && window.CurrentProgressBarWindow->isVisible());
 }

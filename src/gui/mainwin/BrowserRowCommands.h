@@ -36,6 +36,10 @@ public:
     // The Delete command on these notes; the lists follow a deletion.
     bool deleteNotes(const QStringList& paths);
 
+    // Readers tell nothing now: the program is quitting during an index load,
+    // or a progress window is showing.
+    bool readingIsSilent() const;
+    // For the readers that do not go through the note book yet.
     NoteFileReader::Hooks readerHooks();
 
     static QString missingNoteMessage();

@@ -10,7 +10,7 @@
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
-#include "gui/mainwin/CalendarNoteDeletion.h"
+#include "core/deletion/CalendarNoteDeletion.h"
 #include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindowAddressBook.h"
 #include "gui/mainwin/MainWindowAttachmentCommands.h"
@@ -100,7 +100,6 @@ void MainWindow::joinParts(App& app)
     previewHooks.stripStatus = [strip = m_controls.TopControls] { return strip->GetStatus(); };
     previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
-    previewHooks.readerHooks = [this] { return m_loading->withIndexRebuild(m_browserPane->readerHooks()); };
     previewHooks.writeBack = [this](const NoteItem& rebuilt) { m_loading->writeBackWhenAllowed(rebuilt); };
     previewHooks.noteDeletion = [this]() -> NoteDeletion* {
         // A deletion over the index in use, made for each use: the index can

@@ -1,6 +1,5 @@
 #include "gui/mainwin/MainWindowLoading.h"
 
-#include "core/app/PathResolver.h"
 #include "core/app/ScopedFlag.h"
 #include "core/browser/BrowserListPriming.h"
 #include "core/index/IndexObject.h"
@@ -8,8 +7,6 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/notebook/NoteBook.h"
-#include "core/notewin_base/IndexNoteRebuild.h"
-#include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/RebuildResave.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/security/NoteCipher.h"
@@ -30,7 +27,6 @@
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -128,11 +124,10 @@ bool MainWindowLoading::switchFolder(const QString& homePath, const std::functio
     // The lists show the old index until they are filled again.
     const std::shared_ptr<IndexObject> shown = m_upkeep ? m_upkeep->sharedIndex() : nullptr;
     m_loader.reset();
+    // Rebuilt notes of the old folder, held by its book, are not written into the new one.
     m_noteBook.reset();
     m_upkeep.reset();
     m_resaver.reset();
-    // Rebuilt notes of the old folder are not written into the new one.
-    m_writeBacks.clear();
     // Every save made in the old folder reaches its index file before its
     // store goes. A write that fails again was told by the writer; the
     // folder's next rebuild enters those notes from their files.
@@ -209,64 +204,23 @@ void MainWindowLoading::stopRebuild()
     }
 }
 
-NoteFileReader::Hooks MainWindowLoading::withIndexRebuild(NoteFileReader::Hooks hooks)
-{
-    hooks.RebuildNoteItemFromIndex = [this](const QString& storedPath) { return rebuildFromIndex(storedPath); };
-    return hooks;
-}
-
-std::optional<NoteItem> MainWindowLoading::rebuildFromIndex(const QString& storedPath)
-{
-    IndexObject* index = thisIndex();
-    if (!index || !store()) {
-        return std::nullopt;
-    }
-    std::optional<NoteItem> rebuilt = IndexNoteRebuild::RebuildNoteItemFromIndex(*index, storedPath);
-    if (!rebuilt || isLoading() || isRebuilding()) {
-        return rebuilt;
-    }
-    return writeBack(*rebuilt);
-}
-
-std::optional<NoteItem> MainWindowLoading::writeBack(const NoteItem& rebuilt)
-{
-    IndexObject* index = thisIndex();
-    NoteStore* store = this->store();
-    if (!index || !store) {
-        return std::nullopt;
-    }
-    NoteSaver saver(*store, m_app.dialogs(), &m_app.noteCipher(), index);
-    return IndexNoteRebuild::writeBack(
-        saver, index, &m_app.noteCipher(), rebuilt, m_app.QuillmarDocsPath, m_app.dialogs());
-}
-
 void MainWindowLoading::writeBackWhenAllowed(const NoteItem& rebuilt)
 {
-    m_writeBacks.removeIf([&](const NoteItem& held) { return held.Path == rebuilt.Path; });
-    m_writeBacks.append(rebuilt);
+    if (!m_noteBook) {
+        return;
+    }
+    m_noteBook->holdWriteBack(rebuilt);
     // Never inside the display that asked: the pane may show the note again.
     QMetaObject::invokeMethod(this, &MainWindowLoading::writePendingBacks, Qt::QueuedConnection);
 }
 
 void MainWindowLoading::writePendingBacks()
 {
-    if (m_writeBacks.isEmpty() || isLoading() || isRebuilding() || m_needsRebuild || !store()) {
+    if (!m_noteBook) {
         return;
     }
-    const QList<NoteItem> held = std::exchange(m_writeBacks, {});
-    for (const NoteItem& rebuilt : held) {
-        // A file given content meanwhile (a note window wrote it) is the note now.
-        QString native;
-        if (!resolveStoredPath(m_app.QuillmarDocsPath, rebuilt.Path, &native, nullptr)) {
-            continue;
-        }
-        const QFileInfo file(native);
-        if (file.exists() && file.size() > 0) {
-            continue;
-        }
-        if (const std::optional<NoteItem> written = writeBack(rebuilt)) {
-            Q_EMIT noteWrittenBack(rebuilt.Path, *written);
-        }
+    for (const NoteRead::WrittenBack& back : m_noteBook->writeHeldBacks()) {
+        Q_EMIT noteWrittenBack(back.storedPath, back.written);
     }
 }
 

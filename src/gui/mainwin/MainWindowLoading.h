@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/loading/IndexLoaderView.h"
+#include "core/model/NoteItem.h"
 #include "core/rebuild/RebuildView.h"
-#include "core/notefile/NoteFileReader.h"
 
 #include <QObject>
 
@@ -57,14 +57,10 @@ public:
     // Asks a running rebuild to stop; rebuildFinished follows once it has.
     void stopRebuild();
 
-    // The reader's hooks with the "Rebuild" answer for an empty note file:
-    // the note comes back from its index entry and is written over the file.
-    // While the index loads or is rebuilt nothing is written: the record
-    // comes back marked SaveImmediate for the window that shows it.
-    NoteFileReader::Hooks withIndexRebuild(NoteFileReader::Hooks hooks);
-    // A shown record marked SaveImmediate: written over its note's file as
-    // soon as no load or rebuild runs (and the index takes saves), unless the
-    // file has been given content meanwhile. noteWrittenBack tells each one.
+    // A shown record marked SaveImmediate: the note book writes it over its
+    // note's file as soon as no load or rebuild runs (and the index takes
+    // saves), unless the file has been given content meanwhile.
+    // noteWrittenBack tells each one.
     void writeBackWhenAllowed(const NoteItem& rebuilt);
 
     // IndexLoaderView
@@ -98,8 +94,6 @@ Q_SIGNALS:
 
 private:
     void makeUpkeep(NoteStore& store);
-    std::optional<NoteItem> rebuildFromIndex(const QString& storedPath);
-    std::optional<NoteItem> writeBack(const NoteItem& rebuilt);
     void writePendingBacks();
 
     MainWindow& m_window;
@@ -110,6 +104,4 @@ private:
     std::unique_ptr<NoteBook> m_noteBook; // on m_upkeep
     std::unique_ptr<IndexLoader> m_loader;
     bool m_needsRebuild = false;
-    // Rebuilt notes shown while the index could take no save.
-    QList<NoteItem> m_writeBacks;
 };

@@ -6,12 +6,10 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/PreviewSink.h"
-#include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/NoteSaver.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
-#include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
@@ -43,14 +41,15 @@ void NoteFileOpener::OpenThisFile(const QString& path)
     if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return;
     }
-    NoteFileReader reader(m_app.QuillmarDocsPath,
-                          m_app.dialogs(),
-                          m_window.loading().withIndexRebuild(m_window.browserPane()->readerHooks()));
-    const QString nativePath = reader.adjustedPath(path);
-    std::optional<NoteItem> read = reader.MakeNoteItemFromXML(path, false);
+    NoteRead::Mode mode;
+    mode.place = NoteRead::Place::Anywhere;
+    mode.offersRebuild = true;
+    const NoteRead::Outcome outcome = m_window.browserPane()->readNote(path, mode);
+    const std::optional<NoteItem>& read = outcome.note;
     if (!read) {
         return; // the reader has said why
     }
+    const QString& nativePath = outcome.nativePath;
     // A record read from its file holds every protected field in its stored
     // form. It is opened as a whole up front: a note that does not open
     // (locked, another password, a damaged field) is neither filed nor shown.
@@ -68,15 +67,11 @@ void NoteFileOpener::OpenThisFile(const QString& path)
         showInBrowser(read->Path, plain);
         return;
     }
-    if (const std::optional<NoteItem> filed = fileAsNewNote(std::move(plain))) {
-        // A file at its own place in the documents folder that the index does
-        // not list (a recovered copy put back, a file copied in by hand) is
-        // now the filed note's double: left there, the next index rebuild
-        // would list the note twice.
-        if (ownFile && filed->Path.compare(read->Path, Qt::CaseInsensitive) != 0) {
-            QString why;
-            m_window.loading().store()->deleteNote(read->Path, &why);
-        }
+    NoteBook* book = m_window.loading().noteBook();
+    if (!book) {
+        return;
+    }
+    if (const std::optional<NoteItem> filed = book->fileAsNewNote(std::move(plain), ownFile ? read->Path : QString())) {
         // The note as filed, read back: its category and title are those above.
         NoteItem shown = *filed;
         SecurityError error;
@@ -116,19 +111,6 @@ bool NoteFileOpener::isOwnFile(const NoteItem& note, const QString& nativePath) 
     // The same file, however the path was spelt (links, "." parts).
     const QString opened = QFileInfo(nativePath).canonicalFilePath();
     return !opened.isEmpty() && opened == QFileInfo(ownFile).canonicalFilePath();
-}
-
-std::optional<NoteItem> NoteFileOpener::fileAsNewNote(NoteItem plain)
-{
-    // The path the file records belongs to another file (or to none): the new
-    // note must not update, exclude or borrow anything of the note filed there.
-    const qint32 saveCtr = plain.SaveCtr;
-    plain.Path.clear();
-    NoteSaver saver(*m_window.loading().store(), m_app.dialogs(), &m_app.noteCipher(), m_window.loading().thisIndex());
-    NoteSaver::Request request;
-    request.sourceNote = std::move(plain);
-    request.previousSaveCtr = saveCtr;
-    return saver.SaveNote(request);
 }
 
 void NoteFileOpener::showInBrowser(const QString& storedPath, const NoteItem& plain)

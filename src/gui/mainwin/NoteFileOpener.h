@@ -35,7 +35,6 @@ private:
     bool isIndexed(const QString& storedPath) const;
     // Whether nativePath is the file at the place the note's path names.
     bool isOwnFile(const NoteItem& note, const QString& nativePath) const;
-    std::optional<NoteItem> fileAsNewNote(NoteItem plain);
     // plain: the note with its protected fields open, as the preview takes it.
     void showInBrowser(const QString& storedPath, const NoteItem& plain);
 

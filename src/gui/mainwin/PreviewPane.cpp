@@ -2,7 +2,7 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/deletion/DeleteNotesCommand.h"
-#include "core/notefile/NoteFileReader.h"
+#include "core/notebook/NoteRead.h"
 #include "core/notewin/NoteWindowDisplay.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/preview/PreviewDisplayRecord.h"
@@ -10,6 +10,7 @@
 #include "gui/mainwin/PreviewSaving.h"
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
+#include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/PreviewHeader.h"
 #include "gui/mainwin/PreviewKnobs.h"
@@ -214,9 +215,9 @@ bool PreviewPane::rereadShownNote()
 
 std::optional<NoteItem> PreviewPane::readNote(const QString& storedPath) const
 {
-    NoteFileReader reader(
-        m_app.QuillmarDocsPath, m_app.dialogs(), m_hooks.readerHooks ? m_hooks.readerHooks() : NoteFileReader::Hooks());
-    return reader.MakeNoteItemFromXML(storedPath);
+    NoteRead::Mode mode;
+    mode.offersRebuild = true;
+    return m_window.browserPane()->readNote(storedPath, mode).note;
 }
 
 bool PreviewPane::ClearPreviewPane()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
-#include "core/notefile/NoteFileReader.h"
 #include "core/preview/PreviewDisplayBuilder.h"
 
 #include <QDateTime>
@@ -52,8 +51,6 @@ public:
         std::function<QString()> searchText;
         // The deletion behind "Delete" in the problem dialog.
         std::function<NoteDeletion*()> noteDeletion;
-        // What the note reader does with an empty file's "Delete" and "Rebuild".
-        std::function<NoteFileReader::Hooks()> readerHooks;
         // A note shown as rebuilt from its index entry (SaveImmediate), to be
         // written over its empty file once the index allows.
         std::function<void(const NoteItem& rebuilt)> writeBack;
@@ -86,7 +83,8 @@ public:
     // its selection back) or the note could not be shown (the pane is empty).
     bool ShowNote(const NoteItem& note, PreviewDisplayBuilder::Fields fields = PreviewDisplayBuilder::Fields::AsRead);
     // Reads the note at a stored path and shows it; a file that cannot be read
-    // leaves the pane empty (the reader has told the user why).
+    // leaves the pane empty (the reader has told the user why). An empty file
+    // the index lists may be rebuilt from its index entry.
     bool showNoteAt(const QString& storedPath);
     // Shows the shown note again as its file holds it, dropping the edits
     // without a question. False when the file cannot be read (the pane is

@@ -1,4 +1,4 @@
-#include "gui/mainwin/CalendarNoteDeletion.h"
+#include "core/deletion/CalendarNoteDeletion.h"
 
 #include "core/notefile/NoteFileParser.h"
 #include "core/todos/CalendarExchange.h"
