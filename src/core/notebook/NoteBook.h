@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/notebook/NoteEdit.h"
+
 #include <QString>
 
 #include <functional>
@@ -50,6 +52,18 @@ public:
     const NoteCipher* cipher() const { return m_parts.cipher; }
     DialogSeam& dialogs() const { return m_parts.dialogs(); }
     CalendarExchange* calendar() const { return m_parts.calendar ? m_parts.calendar() : nullptr; }
+
+    // Editing
+    // Reads the note at storedPath, applies the change, writes it, lets its
+    // changed to-dos follow in their calendars and writes back what the
+    // calendar answered; the index follows each write.
+    NoteEdit::Outcome edit(const QString& storedPath, const NoteEdit::Change& change);
+    // The to-do at position of a note the window has just saved follows in
+    // its calendar; the window writes the note again when relinked says so.
+    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, int position);
+    // An opened note saved again as a new note of its own; its to-dos lose
+    // their calendar links, which belong to the source.
+    NoteEdit::Outcome duplicate(NoteItem opened);
 
 private:
     Parts m_parts;

@@ -3,6 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/QuickToDo.h"
 #include "core/notewin_base/SaveInteraction.h"
@@ -20,15 +21,14 @@
 #include "gui/mainwin/ExpressToDoWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
-#include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/ScreenPlacement.h"
 #include "core/todos/CalendarExchange.h"
-#include "core/todos/CalendarFollow.h"
 
 #include <QAction>
 #include <QCursor>
@@ -247,28 +247,26 @@ bool MainWindowQuickToDo::save()
 void MainWindowQuickToDo::sendToCalendar(int position)
 {
     std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem;
-    if (!saved) {
+    NoteBook* book = m_window.loading().noteBook();
+    if (!saved || !book) {
         return;
     }
     QList<ToDoObject> toDos = saved->ToDos;
-    const CalendarFollow::Outcome sent
-        = CalendarFollow::send(m_app.calendarExchange(), toDos, CalendarExchange::kindOf(saved->Encryption), position);
-    if (!sent.failed.isEmpty()) {
-        NoticeRequest notice;
-        notice.message = sent.failed.constFirst().reason;
-        notice.icon = DialogIcon::Caution;
-        m_app.dialogs().showNotice(notice);
+    const NoteEdit::CalendarStep sent = book->sendToCalendar(toDos, saved->Encryption, position);
+    if (sent.notice) {
+        m_app.dialogs().showNotice(*sent.notice);
         return;
     }
-    if (sent.relinked.isEmpty()) {
+    if (!sent.relinked) {
         return;
     }
     // The calendar's answer (a new identifier) goes to the file at once, or
-    // the next send would make a second copy.
+    // the next send would make a second copy. The shown note's own save
+    // writes it, as it wrote the to-do.
     saved->ToDos = toDos;
     if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
         NoticeRequest notice;
-        notice.message = MainWindowToDos::calendarIdNotSavedMessage();
+        notice.message = NoteEdit::Messages::calendarIdNotSaved();
         notice.icon = DialogIcon::Caution;
         m_app.dialogs().showNotice(notice);
         keepUnsaved();

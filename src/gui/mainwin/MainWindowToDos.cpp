@@ -3,12 +3,9 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
-#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
-#include "core/notewin_base/NoteSaver.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/ToDoListCell.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
-#include "core/notewin_base/ToDoTick.h"
 #include "core/todos/ToDoDue.h"
 #include "core/todos/ToDoPriority.h"
 #include "gui/app/App.h"
@@ -24,8 +21,6 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/menus/MenuBar1.h"
-#include "core/todos/CalendarExchange.h"
-#include "core/todos/CalendarFollow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,30 +45,6 @@ bool samePath(const QString& a, const QString& b)
 
 } // namespace
 
-// The saver, the reader and the services of one command, over the window's
-// store and index as they are when it starts.
-struct MainWindowToDos::Run
-{
-    Run(MainWindow& window, App& app)
-        : reader(app.QuillmarDocsPath,
-                 app.dialogs(),
-                 window.browserPane() ? window.browserPane()->readerHooks() : NoteFileReader::Hooks())
-    {
-        NoteStore* store = window.loading().store();
-        if (!store) {
-            return;
-        }
-        window.saving().watchIndexWriter(*store);
-        saver = std::make_unique<NoteSaver>(*store, app.dialogs(), &app.noteCipher(), window.loading().thisIndex());
-        saver->setIndexRebuilding(window.state().isIndexRebuilding);
-    }
-
-    ToDoNoteEdit::Services services(App& app) { return { reader, *saver, &app.noteCipher(), app.QuillmarDocsPath }; }
-
-    NoteFileReader reader;
-    std::unique_ptr<NoteSaver> saver;
-};
-
 MainWindowToDos::MainWindowToDos(MainWindow& window, App& app)
     : m_window(window)
     , m_app(app)
@@ -96,6 +67,15 @@ MainWindowToDos::MainWindowToDos(MainWindow& window, App& app)
 }
 
 MainWindowToDos::~MainWindowToDos() = default;
+
+NoteBook* MainWindowToDos::book() const
+{
+    NoteBook* book = m_window.loading().noteBook();
+    if (book) {
+        m_window.saving().watchIndexWriter(book->store());
+    }
+    return book;
+}
 
 QString MainWindowToDos::loadingTickMessage()
 {
@@ -136,8 +116,7 @@ QString MainWindowToDos::deleteExplanation()
 
 QString MainWindowToDos::calendarIdNotSavedMessage()
 {
-    return tr("The to-do was sent to the calendar, but the note could not keep the calendar's answer.  The next "
-              "save of the note sends the to-do again.");
+    return NoteEdit::Messages::calendarIdNotSaved();
 }
 
 void MainWindowToDos::notify(const QString& message, const QString& explanation, DialogIcon icon) const
@@ -183,12 +162,15 @@ bool MainWindowToDos::settlePreview(QString& path) const
     return true;
 }
 
-void MainWindowToDos::report(const ToDoNoteEdit::Outcome& outcome) const
+void MainWindowToDos::report(const NoteEdit::Outcome& outcome) const
 {
-    if (!outcome.message.isEmpty()) {
-        QApplication::beep();
-        notify(outcome.message, outcome.explanation);
+    if (!outcome.notice) {
+        return;
     }
+    if (outcome.beep) {
+        QApplication::beep();
+    }
+    m_app.dialogs().showNotice(*outcome.notice);
 }
 
 bool MainWindowToDos::tickFromPreviewRow(const QStringList& rowCells, bool done)
@@ -249,64 +231,30 @@ bool MainWindowToDos::tick(
     if (refusedForRebuild() || !settlePreview(path)) {
         return false;
     }
-    Run run(m_window, m_app);
-    if (!run.saver) {
+    NoteBook* notes = book();
+    if (!notes) {
         return false;
     }
-    const ToDoTick::Request request { text, done, due, link };
-    int position = -1;
-    ToDoObject before;
-    ToDoNoteEdit::Outcome outcome;
+    NoteEdit::Outcome outcome;
     {
         const WaitPointer wait;
-        outcome = ToDoNoteEdit::apply(run.services(m_app), path, [&](NoteItem& note) {
-            const int found = ToDoTick::find(note.ToDos, request);
-            if (found >= 0) {
-                before = note.ToDos.at(found);
-            }
-            position = ToDoTick::apply(note, request, QDate::currentDate());
-            return position >= 0;
-        });
+        outcome = notes->edit(path, NoteEdit::Tick { { text, done, due, link }, QDate::currentDate() });
     }
+    report(outcome);
     if (!outcome.isSaved()) {
-        report(outcome);
         // A stale list shows the note's to-dos as its file holds them again.
-        if (outcome.result == ToDoNoteEdit::Result::Unchanged && outcome.read
+        if (outcome.result == NoteEdit::Result::Unchanged && outcome.read
             && samePath(m_window.controls().previewPanePath->text(), path)) {
             showOpened(*outcome.read);
         }
         return false;
     }
-    NoteItem saved = *outcome.saved;
-    sendToCalendar(saved, position, *run.saver);
-    if (position < saved.ToDos.size()) {
-        tickViewRow(path, before, saved.ToDos.at(position));
+    const NoteItem& saved = *outcome.saved;
+    if (outcome.position < saved.ToDos.size()) {
+        tickViewRow(path, outcome.before, saved.ToDos.at(outcome.position));
     }
     showSaved(saved, path);
     return true;
-}
-
-void MainWindowToDos::sendToCalendar(NoteItem& saved, int position, NoteSaver& saver) const
-{
-    QList<ToDoObject> toDos = saved.ToDos;
-    const CalendarFollow::Outcome sent
-        = CalendarFollow::send(m_app.calendarExchange(), toDos, CalendarExchange::kindOf(saved.Encryption), position);
-    if (!sent.failed.isEmpty()) {
-        notify(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
-        return;
-    }
-    if (sent.relinked.isEmpty()) {
-        return;
-    }
-    // The calendar's answer (a new identifier, or a link it no longer knows)
-    // goes to the file at once, or the next send would make a second copy.
-    NoteItem again = saved;
-    again.ToDos = toDos;
-    if (const std::optional<NoteItem> resaved = ToDoNoteEdit::saveQuietly(saver, again)) {
-        saved = *resaved;
-        return;
-    }
-    notify(calendarIdNotSavedMessage(), saver.errorString(), DialogIcon::Caution);
 }
 
 void MainWindowToDos::showSaved(const NoteItem& saved, const QString& path)
@@ -480,29 +428,25 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
             path = shownNow;
         }
     }
-    Run run(m_window, m_app);
-    if (!run.saver) {
+    NoteBook* notes = book();
+    if (!notes) {
         return false;
     }
     bool removedAny = false;
     // One save per note, whatever number of its to-dos go.
     for (const QString& path : std::as_const(paths)) {
-        QList<ToDoRemoval::Row> noteRows;
+        NoteEdit::RemoveToDos removal;
         for (const RemovalRow& row : std::as_const(rows)) {
             if (samePath(row.path, path)) {
-                noteRows.append(row.row);
+                removal.rows.append(row.row);
             }
         }
-        ToDoRemoval::Outcome removal;
-        ToDoNoteEdit::Outcome outcome;
+        NoteEdit::Outcome outcome;
         {
             const WaitPointer wait;
-            outcome = ToDoNoteEdit::apply(run.services(m_app), path, [&](NoteItem& note) {
-                removal = ToDoRemoval::apply(note, noteRows);
-                return !removal.removed.isEmpty();
-            });
+            outcome = notes->edit(path, removal);
         }
-        if (outcome.result == ToDoNoteEdit::Result::Unchanged) {
+        if (outcome.result == NoteEdit::Result::Unchanged) {
             continue;
         }
         if (!outcome.isSaved()) {
@@ -511,21 +455,10 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
             break;
         }
         removedAny = true;
-        for (const ToDoObject& gone : std::as_const(removal.removed)) {
+        for (const ToDoObject& gone : std::as_const(outcome.removed)) {
             removeViewRow(path, gone);
         }
-        removeFromCalendar(removal.removed);
         showSaved(*outcome.saved, path);
     }
     return removedAny;
-}
-
-void MainWindowToDos::removeFromCalendar(const QList<ToDoObject>& removed)
-{
-    CalendarExchange& exchange = m_app.calendarExchange();
-    const QStringList uids = CalendarExchange::linkedUids(removed);
-    // A failed deletion is reported by the application's one listener.
-    if (exchange.isOn() && !uids.isEmpty()) {
-        exchange.iCal_Remove(uids);
-    }
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/app/DialogSeam.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
-#include "core/notewin_base/ToDoRemoval.h"
+#include "core/notebook/NoteEdit.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QList>
@@ -12,8 +11,8 @@
 class App;
 class MainWindow;
 class MenuBar1;
+class NoteBook;
 class NoteItem;
-class NoteSaver;
 struct ToDoObject;
 
 // Ticking and removing to-dos from the main window, without the note being
@@ -71,7 +70,8 @@ public:
     static QString calendarIdNotSavedMessage();
 
 private:
-    struct Run;
+    // The folder's book, its index writer watched; null while no store is open.
+    NoteBook* book() const;
 
     // One selected row to remove, as its note and its to-do show it.
     struct RemovalRow
@@ -81,7 +81,7 @@ private:
     };
 
     void notify(const QString& message, const QString& explanation = {}, DialogIcon icon = DialogIcon::Stop) const;
-    void report(const ToDoNoteEdit::Outcome& outcome) const;
+    void report(const NoteEdit::Outcome& outcome) const;
     bool refusedWhileLoading(const QString& message) const;
     bool refusedForRebuild() const;
     bool askToDelete(int rows) const;
@@ -90,7 +90,6 @@ private:
     // overwrites the other; false when the user kept them. path follows the
     // shown note when that save filed it elsewhere.
     bool settlePreview(QString& path) const;
-    void sendToCalendar(NoteItem& saved, int position, NoteSaver& saver) const;
     // Shows a record read back and opened (an encrypted one decoded) in the preview.
     void showOpened(const NoteItem& note) const;
     // What the browser and the preview show of a note after it was saved.
@@ -101,7 +100,6 @@ private:
     void removeViewRow(const QString& path, const ToDoObject& removed);
     // A preview box the user ticked; turned back unless the tick was saved.
     void tickFromPreview(const QStringList& rowCells, bool done);
-    void removeFromCalendar(const QList<ToDoObject>& removed);
 
     MainWindow& m_window;
     App& m_app;
