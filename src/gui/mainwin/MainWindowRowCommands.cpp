@@ -391,9 +391,9 @@ bool MainWindowRowCommands::run(Command command, List list)
         m_window.quickToDo().HandleExpressToDo(*m_window.shownNote()->CurrentNoteItem, List::Preview, false);
         return true;
     case Command::Delete: {
-        QList<QStringList> rows;
+        QList<ToDoRow> rows;
         for (const int row : GetSelectedRowNumbers(box)) {
-            rows.append(previewRowCells(row));
+            rows.append(ToDoRow::ofListCells(previewRowCells(row)));
         }
         return m_window.toDos().removeFromPreviewRows(rows);
     }

@@ -5,7 +5,7 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notebook/NoteBook.h"
-#include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoDue.h"
 #include "core/todos/ToDoPriority.h"
 #include "gui/app/App.h"
@@ -173,52 +173,54 @@ void MainWindowToDos::report(const NoteEdit::Outcome& outcome) const
     m_app.dialogs().showNotice(*outcome.notice);
 }
 
-bool MainWindowToDos::tickFromPreviewRow(const QStringList& rowCells, bool done)
+bool MainWindowToDos::tickFromPreviewRow(const ToDoRow& row, bool done)
 {
-    using namespace ToDoListCell;
-    QString path = cell(rowCells, Path);
-    if (path.isEmpty()) {
-        path = m_window.controls().previewPanePath->text();
-    }
-    return tick(path, cell(rowCells, Text), done, cell(rowCells, DueDate), cell(rowCells, Link));
+    return tickRow(row, done) == TickEnd::Saved;
 }
 
-void MainWindowToDos::tickFromPreview(const QStringList& rowCells, bool done)
+MainWindowToDos::TickEnd MainWindowToDos::tickRow(const ToDoRow& row, bool done)
 {
-    if (tickFromPreviewRow(rowCells, done)) {
-        return; // the saved note was shown again, its list refilled
+    const QString path = row.notePath.isEmpty() ? m_window.controls().previewPanePath->text() : row.notePath;
+    return tickNote(path, { row.toDo.todoText, done, row.toDo.dueDate, row.toDo.iCalUID });
+}
+
+void MainWindowToDos::tickFromPreview(const ToDoRow& ticked, bool done)
+{
+    // Saved, the note was shown again; found stale, its list was refilled
+    // from the file: either way the boxes show what the file holds.
+    if (tickRow(ticked, done) != TickEnd::Refused) {
+        return;
     }
-    // Refused or not saved: the box goes back to what the note holds. The row
-    // is found again by its to-do, the list having stayed as it was.
+    // Refused or not saved: the box goes back to what the note holds. The
+    // list stayed as it was, so the row is the one of the to-do's place.
     ToDoListModel* rows = m_window.previewPane()->toDos().rows();
     for (int row = 0; row < rows->rowCount(); ++row) {
-        const QStringList cells = rows->rowCells(row);
-        if (cells.value(ToDoListCell::Position) == rowCells.value(ToDoListCell::Position)
-            && cells.value(ToDoListCell::Text) == rowCells.value(ToDoListCell::Text)) {
+        if (ToDoRow::ofListCells(rows->rowCells(row)).position == ticked.position) {
             rows->setDone(row, !done);
             return;
         }
     }
 }
 
-bool MainWindowToDos::tickFromViewRow(const QStringList& cells, bool done)
+bool MainWindowToDos::tickFromViewRow(const ToDoRow& row, bool done)
 {
-    return tick(cells.value(DetailsColumn::ToDoPath),
-                cells.value(DetailsColumn::DueDateOrText),
-                done,
-                cells.value(DetailsColumn::DueKey),
-                cells.value(DetailsColumn::ToDoLink));
+    return tickRow(row, done) == TickEnd::Saved;
 }
 
 bool MainWindowToDos::tick(
     const QString& notePath, const QString& text, bool done, const QString& due, const QString& link)
 {
+    return tickNote(notePath, { text, done, due, link }) == TickEnd::Saved;
+}
+
+MainWindowToDos::TickEnd MainWindowToDos::tickNote(const QString& notePath, const ToDoTick::Request& request)
+{
     if (refusedWhileLoading(loadingTickMessage())) {
-        return false;
+        return TickEnd::Refused;
     }
     QString path = storedPathOf(notePath);
     if (path.isEmpty()) {
-        return false;
+        return TickEnd::Refused;
     }
     if (m_app.CheckForThisNoteWindow(path)) {
         NoticeRequest notice;
@@ -226,19 +228,19 @@ bool MainWindowToDos::tick(
         notice.message = openNoteTickMessage();
         notice.icon = DialogIcon::Stop;
         m_app.dialogs().showNotice(notice);
-        return false;
+        return TickEnd::Refused;
     }
     if (refusedForRebuild() || !settlePreview(path)) {
-        return false;
+        return TickEnd::Refused;
     }
     NoteBook* notes = book();
     if (!notes) {
-        return false;
+        return TickEnd::Refused;
     }
     NoteEdit::Outcome outcome;
     {
         const WaitPointer wait;
-        outcome = notes->edit(path, NoteEdit::Tick { { text, done, due, link }, QDate::currentDate() });
+        outcome = notes->edit(path, NoteEdit::Tick { request, QDate::currentDate() });
     }
     report(outcome);
     if (!outcome.isSaved()) {
@@ -246,15 +248,16 @@ bool MainWindowToDos::tick(
         if (outcome.result == NoteEdit::Result::Unchanged && outcome.read
             && samePath(m_window.controls().previewPanePath->text(), path)) {
             showOpened(*outcome.read);
+            return TickEnd::ShownAgain;
         }
-        return false;
+        return TickEnd::Refused;
     }
     const NoteItem& saved = *outcome.saved;
     if (outcome.position < saved.ToDos.size()) {
         tickViewRow(path, outcome.before, saved.ToDos.at(outcome.position));
     }
     showSaved(saved, path);
-    return true;
+    return TickEnd::Saved;
 }
 
 void MainWindowToDos::showSaved(const NoteItem& saved, const QString& path)
@@ -365,17 +368,14 @@ bool MainWindowToDos::deleteSelectedToDos()
     return removeRows(rows);
 }
 
-bool MainWindowToDos::removeFromPreviewRows(const QList<QStringList>& rowCells)
+bool MainWindowToDos::removeFromPreviewRows(const QList<ToDoRow>& previewRows)
 {
-    using namespace ToDoListCell;
     QList<RemovalRow> rows;
-    for (const QStringList& cells : rowCells) {
-        QString path = cell(cells, Path);
-        if (path.isEmpty()) {
-            path = m_window.controls().previewPanePath->text();
-        }
+    for (const ToDoRow& row : previewRows) {
+        const QString path = row.notePath.isEmpty() ? m_window.controls().previewPanePath->text() : row.notePath;
         if (!path.isEmpty()) {
-            rows.append({ storedPathOf(path), { cell(cells, Priority), cell(cells, Text), cell(cells, DueDate) } });
+            rows.append({ storedPathOf(path),
+                          { ToDoPriority::bulletsOf(row.toDo.priority), row.toDo.todoText, row.toDo.dueDate } });
         }
     }
     return removeRows(rows);

@@ -2,6 +2,7 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/notebook/NoteEdit.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QList>
@@ -34,18 +35,18 @@ public:
     // its calendar link. True only when the note was saved; then the preview
     // shows the saved note again and the details table follows.
     bool tick(const QString& notePath, const QString& text, bool done, const QString& due, const QString& link);
-    // A row of the preview's to-do list (ToDoListCell cells), ticked or not.
-    bool tickFromPreviewRow(const QStringList& rowCells, bool done);
-    // A to-do row of the details table's to-do view (DetailsColumn cells).
-    bool tickFromViewRow(const QStringList& cells, bool done);
+    // A to-do of the preview's to-do list, ticked or not.
+    bool tickFromPreviewRow(const ToDoRow& row, bool done);
+    // A to-do of the details table's to-do view.
+    bool tickFromViewRow(const ToDoRow& row, bool done);
 
     // Edit > Delete... while the to-do view shows: the selected to-dos, after
     // the user's word. True when any was removed.
     bool mayDeleteSelected() const;
     bool deleteSelectedToDos();
-    // The preview's to-do list's selected rows (ToDoListCell cells), after
-    // the same question. True when any was removed.
-    bool removeFromPreviewRows(const QList<QStringList>& rows);
+    // The preview's to-do list's selected to-dos, after the same question.
+    // True when any was removed.
+    bool removeFromPreviewRows(const QList<ToDoRow>& rows);
 
     bool handles(MenuCommand command) const override { return command == MenuCommand::EditDeleteNote; }
     bool answers(MenuCommand) const override { return mayDeleteSelected(); }
@@ -70,8 +71,19 @@ public:
     static QString calendarIdNotSavedMessage();
 
 private:
+    // How a tick ended: saved; refused or not saved, the lists as they
+    // were; or found stale, the preview shown again as the file holds it.
+    enum class TickEnd
+    {
+        Saved,
+        Refused,
+        ShownAgain,
+    };
+
     // The folder's book, its index writer watched; null while no store is open.
     NoteBook* book() const;
+    TickEnd tickRow(const ToDoRow& row, bool done);
+    TickEnd tickNote(const QString& notePath, const ToDoTick::Request& request);
 
     // One selected row to remove, as its note and its to-do show it.
     struct RemovalRow
@@ -98,8 +110,8 @@ private:
     int viewRowOf(const QString& path, const ToDoObject& toDo) const;
     void tickViewRow(const QString& path, const ToDoObject& before, const ToDoObject& after);
     void removeViewRow(const QString& path, const ToDoObject& removed);
-    // A preview box the user ticked; turned back unless the tick was saved.
-    void tickFromPreview(const QStringList& rowCells, bool done);
+    // A preview box the user ticked; turned back when the tick was refused.
+    void tickFromPreview(const ToDoRow& row, bool done);
 
     MainWindow& m_window;
     App& m_app;
