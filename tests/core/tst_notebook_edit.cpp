@@ -2,15 +2,13 @@
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/notebook/NoteBook.h"
-#include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/BulkNoteChange.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/ToDoNoteEdit.h"
-#include "core/security/EncryptedFields.h"
-#include "core/security/SecurityError.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/FakeCalendarStore.h"
 #include "support/FaultyFileOps.h"
+#include "support/OpenedNoteFile.h"
 #include "support/IndexTestNotes.h"
 #include "support/RebuildFixture.h"
 #include "support/SaveFixture.h"
@@ -91,18 +89,7 @@ struct Book
     QByteArray bytes(const NoteItem& note) { return fx.read(fx.native(note.Path)); }
 
     // The note as its file holds it, opened when encrypted.
-    std::optional<NoteItem> fileNote(const NoteItem& note)
-    {
-        NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes(note));
-        if (parsed.item && parsed.item->Encryption) {
-            parsed.item->isEncoded = true;
-            SecurityError error;
-            if (!EncryptedFields::DecodeEncryptedFields(*parsed.item, fx.cipher, &error)) {
-                return std::nullopt;
-            }
-        }
-        return parsed.item;
-    }
+    std::optional<NoteItem> fileNote(const NoteItem& note) { return openedNoteFile(bytes(note), fx.cipher); }
 
     dObjectPtr entry(const NoteItem& note) const
     {

@@ -164,26 +164,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     });
     outcome.read = std::move(edited.read);
     outcome.saved = std::move(edited.saved);
-    switch (edited.result) {
-    case ToDoNoteEdit::Result::Saved:
-        outcome.result = Result::Saved;
-        break;
-    case ToDoNoteEdit::Result::Unchanged:
-        outcome.result = Result::Unchanged;
-        break;
-    case ToDoNoteEdit::Result::NotRead:
-        outcome.result = Result::NotRead;
-        break;
-    case ToDoNoteEdit::Result::Locked:
-        outcome.result = Result::Locked;
-        break;
-    case ToDoNoteEdit::Result::NotOpened:
-        outcome.result = Result::NotOpened;
-        break;
-    case ToDoNoteEdit::Result::SaveFailed:
-        outcome.result = Result::SaveFailed;
-        break;
-    }
+    outcome.result = edited.result;
     if (!outcome.isSaved()) {
         if (!edited.message.isEmpty()) {
             outcome.beep = true;

@@ -3,6 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/BulkChanges.h"
+#include "core/notewin_base/ToDoNoteEdit.h"
 #include "core/notewin_base/ToDoRemoval.h"
 #include "core/notewin_base/ToDoTick.h"
 #include "core/todos/ToDoObject.h"
@@ -81,15 +82,9 @@ using Change = std::
 // reason rather than a notice.
 bool isQuiet(const Change& change);
 
-enum class Result
-{
-    Saved,
-    Unchanged, // the change found nothing to do; nothing was written
-    NotRead, // missing, empty or damaged file
-    Locked, // encrypted, and the notes are locked
-    NotOpened, // encrypted, and its fields did not open
-    SaveFailed, // the file is as it was
-};
+// Saved, Unchanged (nothing was written), NotRead, Locked, NotOpened or
+// SaveFailed (the file is as it was); a bulk step passed over is SaveFailed.
+using Result = ToDoNoteEdit::Result;
 
 struct Outcome
 {
