@@ -355,30 +355,29 @@ bool MainWindowToDos::deleteSelectedToDos()
         return false;
     }
     const ToDoViewModel& model = *m_window.browserPane()->toDoModel();
-    QList<RemovalRow> rows;
+    QList<ToDoRow> rows;
     for (const int row : GetSelectedRowNumbers(m_window.browserPane()->detailsTable())) {
-        const QString path = model.cellText(row, DetailsColumn::ToDoPath);
-        if (!path.isEmpty()) {
-            rows.append({ storedPathOf(path),
-                          { model.cellText(row, DetailsColumn::Priority),
-                            model.cellText(row, DetailsColumn::DueDateOrText),
-                            model.cellText(row, DetailsColumn::DueKey) } });
-        }
+        rows.append(model.toDoRow(row));
     }
-    return removeRows(rows);
+    return removeRows(removalRows(rows, QString()));
 }
 
-bool MainWindowToDos::removeFromPreviewRows(const QList<ToDoRow>& previewRows)
+QList<MainWindowToDos::RemovalRow> MainWindowToDos::removalRows(const QList<ToDoRow>& toDos, const QString& listedNote)
 {
     QList<RemovalRow> rows;
-    for (const ToDoRow& row : previewRows) {
-        const QString path = row.notePath.isEmpty() ? m_window.controls().previewPanePath->text() : row.notePath;
+    for (const ToDoRow& row : toDos) {
+        const QString path = row.notePath.isEmpty() ? listedNote : row.notePath;
         if (!path.isEmpty()) {
             rows.append({ storedPathOf(path),
                           { ToDoPriority::bulletsOf(row.toDo.priority), row.toDo.todoText, row.toDo.dueDate } });
         }
     }
-    return removeRows(rows);
+    return rows;
+}
+
+bool MainWindowToDos::removeFromPreviewRows(const QList<ToDoRow>& previewRows)
+{
+    return removeRows(removalRows(previewRows, m_window.controls().previewPanePath->text()));
 }
 
 bool MainWindowToDos::askToDelete(int rows) const

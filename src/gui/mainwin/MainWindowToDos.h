@@ -92,6 +92,9 @@ private:
         ToDoRemoval::Row row;
     };
 
+    // The rows of these to-dos, a to-do without its note's path being one
+    // of listedNote (the note the list shows).
+    static QList<RemovalRow> removalRows(const QList<ToDoRow>& toDos, const QString& listedNote);
     void notify(const QString& message, const QString& explanation = {}, DialogIcon icon = DialogIcon::Stop) const;
     void report(const NoteEdit::Outcome& outcome) const;
     bool refusedWhileLoading(const QString& message) const;
