@@ -117,20 +117,20 @@ MainWindowRowCommands::Taken MainWindowRowCommands::taken(List list) const
         if (!browser || !m_window.state().ToDoFlag) {
             return result;
         }
-        const DetailsRows& rows = browser->detailsRows();
+        const ToDoViewModel& rows = *browser->toDoModel();
         for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
-            add(rows.cellText(row, DetailsColumn::ToDoPath),
-                rows.cellText(row, DetailsColumn::DueDateOrText),
-                rows.cellText(row, DetailsColumn::DueKey),
+            const ToDoRow toDo = rows.toDoRow(row);
+            add(toDo.notePath,
+                toDo.toDo.todoText,
+                toDo.toDo.dueDate,
                 rows.cellText(row, DetailsColumn::ToDoEncrypted) == QLatin1String("true"));
         }
     } else {
         const ShownNoteState& shown = *m_window.shownNote();
         const bool encrypted = shown.CurrentNoteItem && shown.CurrentNoteItem->Encryption;
         for (const int row : GetSelectedRowNumbers(m_window.controls().ToDoListBox)) {
-            using namespace ToDoListCell;
-            const QStringList cells = previewRowCells(row);
-            add(cell(cells, Path), cell(cells, Text), ToDoDue::keyOf(cell(cells, DueDate)), encrypted);
+            const ToDoRow toDo = ToDoRow::ofListCells(previewRowCells(row));
+            add(toDo.notePath, toDo.toDo.todoText, ToDoDue::keyOf(toDo.toDo.dueDate), encrypted);
         }
     }
     std::sort(result.paths.begin(), result.paths.end());
