@@ -181,7 +181,7 @@ public:
         const QStringList paths = window()->loading().thisIndex()->pathsList().mid(0, notes);
         if (!runJob(bulk.startJob(
                 paths,
-                [](const QString&) { return [](NoteItem& note) { note.Keyword = QStringLiteral("Bench"); }; },
+                [](const QString&) { return NoteEdit::SetKeyword { QStringLiteral("Bench") }; },
                 [](const BulkJob::Outcome&) {}))) {
             check(false, QStringLiteral("the keyword was given"));
             return;

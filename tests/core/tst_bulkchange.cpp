@@ -9,6 +9,7 @@
 #include "core/security/SecurityError.h"
 #include "support/FakeNoteWindow.h"
 #include "support/FaultyFileOps.h"
+#include "support/OpenedNoteFile.h"
 #include "support/IndexAgreement.h"
 #include "support/SaveFixture.h"
 
@@ -78,15 +79,7 @@ struct RenameFolder
     // The note as its file at the stored path holds it, opened when encrypted.
     std::optional<NoteItem> fileNote(const QString& storedPath)
     {
-        NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(fx.read(fx.native(storedPath)));
-        if (parsed.item && parsed.item->Encryption) {
-            parsed.item->isEncoded = true;
-            SecurityError error;
-            if (!EncryptedFields::DecodeEncryptedFields(*parsed.item, fx.cipher, &error)) {
-                return std::nullopt;
-            }
-        }
-        return parsed.item;
+        return openedNoteFile(fx.read(fx.native(storedPath)), fx.cipher);
     }
 
     // The in-memory entry of the note with this text, found by display name.

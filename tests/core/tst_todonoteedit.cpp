@@ -6,6 +6,7 @@
 #include "core/security/SecurityError.h"
 #include "support/FakeNoteWindow.h"
 #include "support/FaultyFileOps.h"
+#include "support/OpenedNoteFile.h"
 #include "support/SaveFixture.h"
 
 #include <QTest>
@@ -47,18 +48,7 @@ struct Folder
     QByteArray bytes() { return fx.read(fx.native(saved.Path)); }
 
     // The note as its file holds it, opened when encrypted.
-    std::optional<NoteItem> fileNote()
-    {
-        NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes());
-        if (parsed.item && parsed.item->Encryption) {
-            parsed.item->isEncoded = true;
-            SecurityError error;
-            if (!EncryptedFields::DecodeEncryptedFields(*parsed.item, fx.cipher, &error)) {
-                return std::nullopt;
-            }
-        }
-        return parsed.item;
-    }
+    std::optional<NoteItem> fileNote() { return openedNoteFile(bytes(), fx.cipher); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SecurityError.h"
@@ -161,16 +162,9 @@ struct Started : ToDoNotesStart
     }
 };
 
-QStringList previewRow(const QString& path, const ToDoObject& toDo)
+ToDoRow previewRow(const QString& path, const ToDoObject& toDo)
 {
-    QStringList cells(ToDoListCell::kCount);
-    cells[ToDoListCell::Text] = toDo.todoText;
-    cells[ToDoListCell::Done] = toDo.status ? QStringLiteral("true") : QStringLiteral("false");
-    cells[ToDoListCell::Priority] = QStringLiteral("\u2022");
-    cells[ToDoListCell::DueDate] = toDo.dueDate;
-    cells[ToDoListCell::Link] = toDo.iCalUID;
-    cells[ToDoListCell::Path] = path;
-    return cells;
+    return ToDoRow { toDo, path };
 }
 
 } // namespace

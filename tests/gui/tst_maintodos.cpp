@@ -4,6 +4,7 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "core/notewin_base/ToDoNoteEdit.h"
 #include "core/notewin_base/ToDoTick.h"
 #include "core/todos/ToDoDue.h"
@@ -55,17 +56,10 @@ NoteItem noteWith(const QString& title, const QList<ToDoObject>& toDos)
     return note;
 }
 
-// A preview to-do list row (ToDoListCell cells) for a to-do of the note at path.
-QStringList previewRow(const QString& path, const ToDoObject& toDo)
+// A to-do of the preview's to-do list, of the note at path.
+ToDoRow previewRow(const QString& path, const ToDoObject& toDo)
 {
-    QStringList cells(ToDoListCell::kCount);
-    cells[ToDoListCell::Text] = toDo.todoText;
-    cells[ToDoListCell::Done] = toDo.status ? QStringLiteral("true") : QStringLiteral("false");
-    cells[ToDoListCell::Priority] = QStringLiteral("\u2022"); // "Low", as toDo() makes them
-    cells[ToDoListCell::DueDate] = toDo.dueDate;
-    cells[ToDoListCell::Link] = toDo.iCalUID;
-    cells[ToDoListCell::Path] = path;
-    return cells;
+    return ToDoRow { toDo, path };
 }
 
 struct Started : ToDoNotesStart
@@ -123,6 +117,7 @@ private Q_SLOTS:
     void viewTickRefused();
     void previewTickBringsTheMarkUpToDate();
     void previewBoxesTickOrTurnBack();
+    void staleBoxShowsTheFileAgain();
     void tickKeepsThePreviewsEdits_data();
     void tickKeepsThePreviewsEdits();
     void deleteFromTheView_data();
@@ -268,6 +263,25 @@ void TestMainToDos::previewBoxesTickOrTurnBack()
     QTRY_COMPARE(shown(QStringLiteral("pay")), QStringLiteral("false"));
     s.main->state().isIndexLoading = false;
     QCOMPARE(s.storedTexts(QStringLiteral("Alpha")), QStringList({ "call done", "pay" }));
+}
+
+void TestMainToDos::staleBoxShowsTheFileAgain()
+{
+    Started s;
+    QVERIFY(s.start({ noteWith(QStringLiteral("Alpha"), { toDo("call", false) }) }));
+    BrowserClicks::clickRow(s.details(), 0);
+    ToDoListModel* rows = s.main->previewPane()->toDos().rows();
+    const qint32 saves = s.stored(QStringLiteral("Alpha"))->SaveCtr;
+    // The list has gone stale: it shows the to-do done, the file holds it open.
+    rows->setDone(0, true);
+    rows->setData(rows->index(0, ToDoListCell::Check), Qt::Unchecked, Qt::CheckStateRole);
+    // The queued tick is handled: nothing to change, the list shows the file
+    // again, and its box is not turned back to the stale state.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(s.stored(QStringLiteral("Alpha"))->SaveCtr, saves);
+    QCOMPARE(rows->rowCount(), 1);
+    QCOMPARE(rows->cell(0, ToDoListCell::Done), QStringLiteral("false"));
+    QVERIFY(s.dialogs->notices.isEmpty());
 }
 
 void TestMainToDos::tickKeepsThePreviewsEdits_data()

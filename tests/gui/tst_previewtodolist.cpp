@@ -371,20 +371,20 @@ void TestPreviewToDoList::connectedTickIsAsked()
 {
     Fixture f(s_showAll);
     QVERIFY(f.show(threeToDos()));
-    QList<QStringList> asked;
+    QList<ToDoRow> asked;
     QList<bool> states;
     QObject receiver;
-    QObject::connect(
-        &f.pane->toDos(), &PreviewToDoList::toDoTicked, &receiver, [&](const QStringList& cells, bool done) {
-            asked << cells;
-            states << done;
-        });
+    QObject::connect(&f.pane->toDos(), &PreviewToDoList::toDoTicked, &receiver, [&](const ToDoRow& row, bool done) {
+        asked << row;
+        states << done;
+    });
     const int rake = f.texts().indexOf(QStringLiteral("Rake"));
     QVERIFY(f.tick(rake, true));
     QCOMPARE(states, QList<bool>({ true }));
-    QCOMPARE(ToDoListCell::cell(asked.value(0), ToDoListCell::Text), QStringLiteral("Rake"));
-    QCOMPARE(ToDoListCell::cell(asked.value(0), ToDoListCell::Done), QStringLiteral("true"));
-    QCOMPARE(ToDoListCell::cell(asked.value(0), ToDoListCell::Position), QStringLiteral("2"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().toDo.todoText, QStringLiteral("Rake"));
+    QVERIFY(asked.first().toDo.status);
+    QCOMPARE(asked.first().position, 2);
     // The receiver decides; the box shows the tick meanwhile.
     QCOMPARE(f.rows()->cell(rake, ToDoListCell::Done), QStringLiteral("true"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notebook/NoteEdit.h"
 #include "core/notebook/NoteRead.h"
 
 #include <QList>
@@ -78,6 +79,18 @@ public:
     // lies at its own place in the documents folder; filed elsewhere, it would
     // be the note's double, and goes.
     std::optional<NoteItem> fileAsNewNote(NoteItem plain, const QString& ownPlace);
+
+    // Editing
+    // Reads the note at storedPath, applies the change, writes it, lets its
+    // changed to-dos follow in their calendars and writes back what the
+    // calendar answered; the index follows each write.
+    NoteEdit::Outcome edit(const QString& storedPath, const NoteEdit::Change& change);
+    // The to-do at position of a note the window has just saved follows in
+    // its calendar; the window writes the note again when relinked says so.
+    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, int position);
+    // An opened note saved again as a new note of its own; its to-dos lose
+    // their calendar links, which belong to the source.
+    NoteEdit::Outcome duplicate(NoteItem opened);
 
 private:
     Parts m_parts;

@@ -353,8 +353,26 @@ bool ToDoViewModel::setData(const QModelIndex& index, const QVariant& value, int
     }
     // Nothing changes here: the note is saved first, and only a saved tick
     // turns the box (setToDoDone).
-    Q_EMIT toDoTicked(rowCells(index.row()), done);
+    ToDoRow ticked = toDoRow(index.row());
+    ticked.toDo.status = done;
+    Q_EMIT toDoTicked(ticked, done);
     return false;
+}
+
+ToDoRow ToDoViewModel::toDoRow(int row) const
+{
+    ToDoRow toDo;
+    const dObjectPtr entry = entryAt(row);
+    if (!entry) {
+        return toDo;
+    }
+    toDo.toDo.todoText = cellText(row, DetailsColumn::DueDateOrText);
+    toDo.toDo.status = ToDoViewCells::isChecked(*entry);
+    toDo.toDo.priority = entry->toDoPriority;
+    toDo.toDo.dueDate = cellText(row, DetailsColumn::DueKey);
+    toDo.toDo.iCalUID = cellText(row, DetailsColumn::ToDoLink);
+    toDo.notePath = cellText(row, DetailsColumn::ToDoPath);
+    return toDo;
 }
 
 QStringList ToDoViewModel::rowCells(int row) const

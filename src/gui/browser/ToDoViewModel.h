@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/browser/hdObject.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoSortOrder.h"
 
 #include "gui/browser/DetailsRows.h"
@@ -75,6 +76,9 @@ public:
 
     // Every cell of a row, 0 to 16.
     QStringList rowCells(int row) const;
+    // The to-do of a to-do row as the view shows it: its due text is the
+    // row's due key.
+    ToDoRow toDoRow(int row) const;
     // A to-do row after its tick was saved: its box and its calendar link.
     void setToDoDone(int row, bool done, const QString& link);
     // Takes a to-do row away, and its group's folder row with it when the
@@ -82,8 +86,9 @@ public:
     void removeToDoRow(int row);
 
 Q_SIGNALS:
-    // The user ticked (done) or unticked a to-do's box; cells are its row's.
-    void toDoTicked(const QStringList& cells, bool done);
+    // The user ticked (done) or unticked a to-do's box; row is its to-do,
+    // the new state in it, and its note.
+    void toDoTicked(const ToDoRow& row, bool done);
     // Dragged to-do rows were dropped in front of the row at insertionRow
     // (the row count: after the last row).
     void toDosDropped(int insertionRow);

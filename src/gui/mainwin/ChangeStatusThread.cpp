@@ -1,6 +1,5 @@
 #include "gui/mainwin/ChangeStatusThread.h"
 
-#include "core/notewin_base/BulkChanges.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/ui/dialogs/CancelProgress.h"
@@ -28,7 +27,7 @@ bool ChangeStatusThread::Run()
 {
     BulkJob* job = m_bulk.startJob(
         pathList,
-        [change = BulkChanges::setStatus(item)](const QString&) { return change; },
+        [change = NoteEdit::SetStatus { item }](const QString&) { return change; },
         [this](const BulkJob::Outcome&) {
             if (m_progress) {
                 m_progress->close();

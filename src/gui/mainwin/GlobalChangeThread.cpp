@@ -1,7 +1,6 @@
 #include "gui/mainwin/GlobalChangeThread.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/RenameTargets.h"
 #include "core/index/IndexObject.h"
 #include "gui/app/App.h"
@@ -46,7 +45,7 @@ bool GlobalChangeThread::Run()
     }
     BulkJob* job = m_bulk.startJob(
         paths,
-        [change = BulkChanges::rename(newCat, newTitle, allTitles)](const QString&) { return change; },
+        [change = NoteEdit::Rename { newCat, newTitle, allTitles }](const QString&) { return change; },
         [this](const BulkJob::Outcome&) {
             endProgress();
             if (BrowserPane* browser = m_window.browserPane()) {

@@ -3,9 +3,8 @@
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/history/KeywordRemoval.h"
-#include "core/notewin_base/BulkChanges.h"
 #include "core/index/IndexObject.h"
-#include "core/notewin_base/NoteSaver.h"
+#include "core/notebook/NoteBook.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
@@ -170,7 +169,7 @@ void MainWindowBulk::ToggleFlags()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     BulkJob* job = startJob(
         paths,
-        [wanted](const QString& path) { return BulkChanges::setFlag(wanted.value(path)); },
+        [wanted](const QString& path) { return NoteEdit::SetFlag { wanted.value(path) }; },
         [this](const BulkJob::Outcome&) {
             QGuiApplication::restoreOverrideCursor();
             refreshBrowser();
@@ -185,7 +184,7 @@ bool MainWindowBulk::SetFlag(const QString& path, bool flag)
 {
     return startJob(
                { path },
-               [flag](const QString&) { return BulkChanges::setFlag(flag); },
+               [flag](const QString&) { return NoteEdit::SetFlag { flag }; },
                [this](const BulkJob::Outcome&) {
                    refreshBrowser();
                    reshowPreview();
@@ -204,7 +203,7 @@ BulkJob* MainWindowBulk::RemoveKeywords(const QStringList& keywords)
     return startJob(
         removal.paths,
         [keywordOf = removal.keywordOf](const QString& path) {
-            return BulkChanges::removeKeyword(keywordOf.value(path));
+            return NoteEdit::RemoveKeyword { keywordOf.value(path) };
         },
         [this, encryptedHidden](const BulkJob::Outcome&) {
             refreshBrowser();
@@ -235,15 +234,27 @@ BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor,
         return nullptr;
     }
     MainWindowLoading& loading = m_window.loading();
-    m_saver = std::make_unique<NoteSaver>(*loading.store(), m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
     m_heldWriter = &loading.store()->indexWriter();
     m_heldWriter->setPaused(true);
     m_moved.clear();
-    BulkNoteChange::Services services { *m_saver, &m_app.noteCipher(), m_app.QuillmarDocsPath, {} };
-    services.isOpenInNoteWindow
-        = [app = &m_app](const QString& path) { return app->CheckForThisNoteWindow(path) != nullptr; };
-    auto step = [this, services, changeFor = std::move(changeFor)](const QString& path) {
-        BulkNoteChange::Outcome outcome = BulkNoteChange::apply(services, path, changeFor(path));
+    // Each note is one edit of the book; a note a window holds is left
+    // alone, so the window's edits and the file cannot part.
+    auto step = [this, changeFor = std::move(changeFor)](const QString& path) {
+        BulkNoteChange::Outcome outcome;
+        NoteBook* book = m_window.loading().noteBook();
+        if (m_app.CheckForThisNoteWindow(path)) {
+            outcome.why = BulkNoteChange::openInWindowReason();
+            return outcome;
+        }
+        if (!book) {
+            outcome.why = BulkNoteChange::unreadableReason();
+            return outcome;
+        }
+        NoteEdit::Outcome edited = book->edit(path, changeFor(path));
+        outcome.changed = edited.isSaved();
+        outcome.why = edited.why;
+        outcome.displayName = edited.displayName;
+        outcome.saved = std::move(edited.saved);
         if (outcome.saved && outcome.saved->Path != path) {
             m_moved.insert(path, outcome.saved->Path);
         }
@@ -264,7 +275,6 @@ void MainWindowBulk::finishJob()
     const std::unique_ptr<BulkJob> job = std::move(m_job);
     const std::unique_ptr<QObject> runner = std::move(m_runner);
     const BulkJob::Outcome outcome = job->outcome();
-    m_saver.reset();
     if (m_heldWriter) {
         std::exchange(m_heldWriter, nullptr)->setPaused(false);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notebook/NoteEdit.h"
 #include "core/notewin_base/BulkJob.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 
@@ -15,7 +16,6 @@ class App;
 class DetailsRows;
 class MainWindow;
 class IndexWriter;
-class NoteSaver;
 class NoteStore;
 
 // The main window's commands that change many notes: Category/Title Change,
@@ -47,7 +47,7 @@ public:
     BulkJob* RemoveKeywords(const QStringList& keywords);
     static QString encryptedKeptKeywordMessage();
 
-    using ChangeFor = std::function<BulkNoteChange::Change(const QString& storedPath)>;
+    using ChangeFor = std::function<NoteEdit::Change(const QString& storedPath)>;
     using WhenDone = std::function<void(const BulkJob::Outcome&)>;
     // Starts a job over these notes once the preview's edits are settled;
     // null when it cannot start (a job runs, no index, the user kept edits).
@@ -83,7 +83,6 @@ private:
 
     MainWindow& m_window;
     App& m_app;
-    std::unique_ptr<NoteSaver> m_saver;
     // Held still while a job runs, so the whole batch reaches the index file
     // in one write at its end.
     IndexWriter* m_heldWriter = nullptr; // the store's, paused while the job runs

@@ -1,8 +1,7 @@
 #include "gui/mainwin/MainWindowDuplicate.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/NoteSaver.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/ToDoNoteEdit.h"
 #include "core/security/EncryptedFields.h"
@@ -55,11 +54,19 @@ void MainWindowDuplicate::notify(const QString& message, const QString& explanat
 
 std::optional<NoteItem> MainWindowDuplicate::readNote(const QString& path) const
 {
-    NoteFileReader reader(m_app.QuillmarDocsPath,
-                          m_app.dialogs(),
-                          m_window.browserPane() ? m_window.browserPane()->readerHooks() : NoteFileReader::Hooks());
     // The reader reports a note it cannot read.
-    std::optional<NoteItem> note = reader.MakeNoteItemFromXML(path, false);
+    std::optional<NoteItem> note;
+    if (BrowserPane* browser = m_window.browserPane()) {
+        note = browser->MakeNoteItemFromXML(path, false);
+    } else {
+        note = NoteBook::readAsItStands(m_app.QuillmarDocsPath,
+                                        m_app.dialogs(),
+                                        &m_app.noteCipher(),
+                                        m_window.loading().thisIndex(),
+                                        path,
+                                        NoteRead::Mode())
+                   .note;
+    }
     if (!note || !note->Encryption) {
         return note;
     }
@@ -89,9 +96,11 @@ bool MainWindowDuplicate::run(MenuCommand command)
     if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return false;
     }
-    NoteStore* store = m_window.loading().store();
-    m_window.saving().watchIndexWriter(*store);
-    NoteSaver saver(*store, m_app.dialogs(), &m_app.noteCipher(), m_window.loading().thisIndex());
+    NoteBook* book = m_window.loading().noteBook();
+    if (!book) {
+        return false;
+    }
+    m_window.saving().watchIndexWriter(book->store());
     std::optional<NoteItem> last;
     for (const QString& path : paths) {
         std::optional<NoteItem> note = readNote(m_window.bulk().pathAfterJob(path));
@@ -117,19 +126,10 @@ bool MainWindowDuplicate::run(MenuCommand command)
                 note->AttachmentNames.clear();
             }
         }
-        // A calendar knows each to-do by one note; the copy's are its own.
-        for (ToDoObject& toDo : note->ToDos) {
-            toDo.iCalUID.clear();
-        }
         const WaitPointer wait;
-        NoteSaver::Request request;
-        request.sourceNote = *note;
-        request.updateExisting = false;
-        request.previousSaveCtr = 0;
-        // The copy stays a new note: its stored copies are listed, not taken
-        // from the source's folder.
-        if (std::optional<NoteItem> saved = saver.SaveNote(request)) {
-            last = std::move(saved);
+        NoteEdit::Outcome copied = book->duplicate(std::move(*note));
+        if (copied.saved) {
+            last = std::move(copied.saved);
         }
     }
     if (last) {

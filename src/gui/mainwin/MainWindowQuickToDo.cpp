@@ -3,10 +3,10 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/QuickToDo.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoTick.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
@@ -15,20 +15,20 @@
 #include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsRows.h"
 #include "gui/browser/ToDoListModel.h"
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/ExpressToDoWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
-#include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/ScreenPlacement.h"
 #include "core/todos/CalendarExchange.h"
-#include "core/todos/CalendarFollow.h"
 
 #include <QAction>
 #include <QCursor>
@@ -86,7 +86,7 @@ bool MainWindowQuickToDo::run(MenuCommand command)
     return true;
 }
 
-std::optional<MainWindowQuickToDo::Row> MainWindowQuickToDo::selectedRow(List list) const
+std::optional<ToDoRow> MainWindowQuickToDo::selectedRow(List list) const
 {
     if (list == List::Details) {
         BrowserPane* browser = m_window.browserPane();
@@ -94,36 +94,34 @@ std::optional<MainWindowQuickToDo::Row> MainWindowQuickToDo::selectedRow(List li
         if (selected.isEmpty()) {
             return std::nullopt;
         }
-        const DetailsRows& rows = browser->detailsRows();
         const int at = selected.first();
         if (m_window.state().ToDoFlag) {
-            return Row { rows.cellText(at, DetailsColumn::DueDateOrText),
-                         rows.cellText(at, DetailsColumn::DueKey),
-                         rows.cellText(at, DetailsColumn::ToDoPath) };
+            return browser->toDoModel()->toDoRow(at);
         }
-        return Row { QString(), QString(), rows.cellText(at, DetailsColumn::Path) };
+        ToDoRow note;
+        note.notePath = browser->detailsRows().cellText(at, DetailsColumn::Path);
+        return note;
     }
     PreviewPane* preview = m_window.previewPane();
     const QList<int> selected = preview ? GetSelectedRowNumbers(m_window.controls().ToDoListBox) : QList<int>();
     if (selected.isEmpty()) {
         return std::nullopt;
     }
-    using namespace ToDoListCell;
-    const QStringList cells = preview->toDos().rows()->rowCells(selected.first());
-    const QString path = cell(cells, Path);
-    return Row { cell(cells, Text),
-                 cell(cells, DueDate),
-                 path.isEmpty() ? m_window.shownNote()->CurrentFilePath : path };
+    ToDoRow row = ToDoRow::ofListCells(preview->toDos().rows()->rowCells(selected.first()));
+    if (row.notePath.isEmpty()) {
+        row.notePath = m_window.shownNote()->CurrentFilePath;
+    }
+    return row;
 }
 
 void MainWindowQuickToDo::EditMainWindowToDo(List list)
 {
-    const std::optional<Row> row = selectedRow(list);
+    const std::optional<ToDoRow> row = selectedRow(list);
     BrowserPane* browser = m_window.browserPane();
-    if (!row || row->path.isEmpty() || !browser) {
+    if (!row || row->notePath.isEmpty() || !browser) {
         return;
     }
-    std::optional<NoteItem> note = browser->MakeNoteItemFromXML(row->path, true);
+    std::optional<NoteItem> note = browser->MakeNoteItemFromXML(row->notePath, true);
     if (!note) {
         return;
     }
@@ -138,14 +136,14 @@ void MainWindowQuickToDo::EditMainWindowToDo(List list)
             return;
         }
     }
-    note->Path = storedPathOf(row->path);
+    note->Path = storedPathOf(row->notePath);
     HandleExpressToDo(*note, list, true);
 }
 
 void MainWindowQuickToDo::HandleExpressToDo(const NoteItem& note, List list, bool edit, int left, int top)
 {
     // Only an edit needs the chosen row: a new to-do goes into the note.
-    const std::optional<Row> row = selectedRow(list);
+    const std::optional<ToDoRow> row = selectedRow(list);
     if (m_shown || (edit && !row)) {
         return;
     }
@@ -158,7 +156,7 @@ void MainWindowQuickToDo::HandleExpressToDo(const NoteItem& note, List list, boo
         return;
     }
     if (edit) {
-        pending.position = QuickToDo::find(note.ToDos, row->text, row->due);
+        pending.position = QuickToDo::find(note.ToDos, row->toDo.todoText, row->toDo.dueDate);
         if (pending.position < 0) {
             return;
         }
@@ -168,7 +166,7 @@ void MainWindowQuickToDo::HandleExpressToDo(const NoteItem& note, List list, boo
     m_shown->setHeading(note.Category + QStringLiteral(" : ") + note.Title + QLatin1Char('\n') + note.DisplayName);
     place(*m_shown, left, top);
     if (pending.edited && (m_window.state().ToDoFlag || list == List::Preview)) {
-        m_shown->fill(*pending.edited, QuickToDo::dayOf(row->due));
+        m_shown->fill(*pending.edited, QuickToDo::dayOf(row->toDo.dueDate));
     }
     connect(m_shown, &QDialog::finished, this, [this, pending] { windowFinished(pending); });
     m_shown->open();
@@ -247,28 +245,26 @@ bool MainWindowQuickToDo::save()
 void MainWindowQuickToDo::sendToCalendar(int position)
 {
     std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem;
-    if (!saved) {
+    NoteBook* book = m_window.loading().noteBook();
+    if (!saved || !book) {
         return;
     }
     QList<ToDoObject> toDos = saved->ToDos;
-    const CalendarFollow::Outcome sent
-        = CalendarFollow::send(m_app.calendarExchange(), toDos, CalendarExchange::kindOf(saved->Encryption), position);
-    if (!sent.failed.isEmpty()) {
-        NoticeRequest notice;
-        notice.message = sent.failed.constFirst().reason;
-        notice.icon = DialogIcon::Caution;
-        m_app.dialogs().showNotice(notice);
+    const NoteEdit::CalendarStep sent = book->sendToCalendar(toDos, saved->Encryption, position);
+    if (sent.notice) {
+        m_app.dialogs().showNotice(*sent.notice);
         return;
     }
-    if (sent.relinked.isEmpty()) {
+    if (!sent.relinked) {
         return;
     }
     // The calendar's answer (a new identifier) goes to the file at once, or
-    // the next send would make a second copy.
+    // the next send would make a second copy. The shown note's own save
+    // writes it, as it wrote the to-do.
     saved->ToDos = toDos;
     if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
         NoticeRequest notice;
-        notice.message = MainWindowToDos::calendarIdNotSavedMessage();
+        notice.message = NoteEdit::Messages::calendarIdNotSaved();
         notice.icon = DialogIcon::Caution;
         m_app.dialogs().showNotice(notice);
         keepUnsaved();

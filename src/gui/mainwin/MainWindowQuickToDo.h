@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/NoteItem.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoObject.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 
@@ -71,14 +72,9 @@ private:
         int position = -1; // its place in the note read
     };
 
-    // The selected row's cells: text, due text and note path.
-    struct Row
-    {
-        QString text;
-        QString due;
-        QString path;
-    };
-    std::optional<Row> selectedRow(List list) const;
+    // The to-do of the list's selected row (in the notes view, only its
+    // note's path), its due text as the row holds it.
+    std::optional<ToDoRow> selectedRow(List list) const;
     void place(ExpressToDoWindow& shown, int left, int top) const;
     void windowFinished(const Pending& pending);
     // The shown note saved in update mode; kept unsaved when the save did not happen.

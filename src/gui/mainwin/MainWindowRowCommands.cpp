@@ -117,20 +117,20 @@ MainWindowRowCommands::Taken MainWindowRowCommands::taken(List list) const
         if (!browser || !m_window.state().ToDoFlag) {
             return result;
         }
-        const DetailsRows& rows = browser->detailsRows();
+        const ToDoViewModel& rows = *browser->toDoModel();
         for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
-            add(rows.cellText(row, DetailsColumn::ToDoPath),
-                rows.cellText(row, DetailsColumn::DueDateOrText),
-                rows.cellText(row, DetailsColumn::DueKey),
+            const ToDoRow toDo = rows.toDoRow(row);
+            add(toDo.notePath,
+                toDo.toDo.todoText,
+                toDo.toDo.dueDate,
                 rows.cellText(row, DetailsColumn::ToDoEncrypted) == QLatin1String("true"));
         }
     } else {
         const ShownNoteState& shown = *m_window.shownNote();
         const bool encrypted = shown.CurrentNoteItem && shown.CurrentNoteItem->Encryption;
         for (const int row : GetSelectedRowNumbers(m_window.controls().ToDoListBox)) {
-            using namespace ToDoListCell;
-            const QStringList cells = previewRowCells(row);
-            add(cell(cells, Path), cell(cells, Text), ToDoDue::keyOf(cell(cells, DueDate)), encrypted);
+            const ToDoRow toDo = ToDoRow::ofListCells(previewRowCells(row));
+            add(toDo.notePath, toDo.toDo.todoText, ToDoDue::keyOf(toDo.toDo.dueDate), encrypted);
         }
     }
     std::sort(result.paths.begin(), result.paths.end());
@@ -209,17 +209,20 @@ bool MainWindowRowCommands::refused(const Taken& rows) const
 }
 
 bool MainWindowRowCommands::start(const Taken& rows,
-                                  std::function<BulkNoteChange::Change(const QList<BulkChanges::ToDoRow>&)> change)
+                                  std::function<NoteEdit::Change(const QList<BulkChanges::ToDoRow>&)> change)
 {
     // One change per note, so a note with several selected to-dos is saved once.
-    QHash<QString, BulkNoteChange::Change> changes;
+    QHash<QString, NoteEdit::Change> changes;
     for (auto it = rows.rows.cbegin(); it != rows.rows.cend(); ++it) {
         changes.insert(it.key(), change(it.value()));
     }
     MainWindowBulk& bulk = m_window.bulk();
     return bulk.startJob(
                rows.paths,
-               [changes](const QString& path) { return changes.value(path.toCaseFolded()); },
+               [changes](const QString& path) {
+                   // Every path is one of the rows' notes; none stands for a change of no to-do.
+                   return changes.value(path.toCaseFolded(), NoteEdit::SetToDoDue {});
+               },
                [&bulk](const BulkJob::Outcome&) {
                    bulk.refreshBrowser();
                    bulk.reshowPreview();
@@ -234,7 +237,7 @@ bool MainWindowRowCommands::setPriority(List list, const QString& word)
         return false;
     }
     return start(rows, [word](const QList<BulkChanges::ToDoRow>& noteRows) {
-        return BulkChanges::setToDoPriority(noteRows, word);
+        return NoteEdit::SetToDoPriority { noteRows, word };
     });
 }
 
@@ -244,8 +247,9 @@ bool MainWindowRowCommands::setDueDate(List list, const std::optional<QDate>& da
     if (rows.paths.isEmpty() || refused(rows)) {
         return false;
     }
-    return start(rows,
-                 [day](const QList<BulkChanges::ToDoRow>& noteRows) { return BulkChanges::setToDoDue(noteRows, day); });
+    return start(rows, [day](const QList<BulkChanges::ToDoRow>& noteRows) {
+        return NoteEdit::SetToDoDue { noteRows, day };
+    });
 }
 
 bool MainWindowRowCommands::askDueDate(List list)
@@ -300,7 +304,7 @@ void MainWindowRowCommands::askDueDateFrom(const Taken& rows, int first)
             return;
         }
         start(rest, [day = chosen->date()](const QList<BulkChanges::ToDoRow>& noteRows) {
-            return BulkChanges::setToDoDue(noteRows, day);
+            return NoteEdit::SetToDoDue { noteRows, day };
         });
     });
     dialog->open();
@@ -387,9 +391,9 @@ bool MainWindowRowCommands::run(Command command, List list)
         m_window.quickToDo().HandleExpressToDo(*m_window.shownNote()->CurrentNoteItem, List::Preview, false);
         return true;
     case Command::Delete: {
-        QList<QStringList> rows;
+        QList<ToDoRow> rows;
         for (const int row : GetSelectedRowNumbers(box)) {
-            rows.append(previewRowCells(row));
+            rows.append(ToDoRow::ofListCells(previewRowCells(row)));
         }
         return m_window.toDos().removeFromPreviewRows(rows);
     }

@@ -2,6 +2,7 @@
 
 #include "core/browser/DetailsMenuContent.h"
 #include "core/browser/ToDoDropTarget.h"
+#include "core/notebook/NoteEdit.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
 
@@ -88,7 +89,7 @@ private:
     void askDueDateFrom(const Taken& rows, int first);
     // Open in a note window, or encrypted while locked: said, and true.
     bool refused(const Taken& rows) const;
-    bool start(const Taken& rows, std::function<BulkNoteChange::Change(const QList<BulkChanges::ToDoRow>&)> change);
+    bool start(const Taken& rows, std::function<NoteEdit::Change(const QList<BulkChanges::ToDoRow>&)> change);
     QStringList previewRowCells(int row) const;
     void connectToDoView();
     // The details table's rows as a drop reads them.

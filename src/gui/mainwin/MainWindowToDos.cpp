@@ -3,12 +3,9 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
-#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
-#include "core/notewin_base/NoteSaver.h"
-#include "core/notewin_base/ToDoListCell.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
-#include "core/notewin_base/ToDoTick.h"
+#include "core/notebook/NoteBook.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoDue.h"
 #include "core/todos/ToDoPriority.h"
 #include "gui/app/App.h"
@@ -24,8 +21,6 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/menus/MenuBar1.h"
-#include "core/todos/CalendarExchange.h"
-#include "core/todos/CalendarFollow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,30 +45,6 @@ bool samePath(const QString& a, const QString& b)
 
 } // namespace
 
-// The saver, the reader and the services of one command, over the window's
-// store and index as they are when it starts.
-struct MainWindowToDos::Run
-{
-    Run(MainWindow& window, App& app)
-        : reader(app.QuillmarDocsPath,
-                 app.dialogs(),
-                 window.browserPane() ? window.browserPane()->readerHooks() : NoteFileReader::Hooks())
-    {
-        NoteStore* store = window.loading().store();
-        if (!store) {
-            return;
-        }
-        window.saving().watchIndexWriter(*store);
-        saver = std::make_unique<NoteSaver>(*store, app.dialogs(), &app.noteCipher(), window.loading().thisIndex());
-        saver->setIndexRebuilding(window.state().isIndexRebuilding);
-    }
-
-    ToDoNoteEdit::Services services(App& app) { return { reader, *saver, &app.noteCipher(), app.QuillmarDocsPath }; }
-
-    NoteFileReader reader;
-    std::unique_ptr<NoteSaver> saver;
-};
-
 MainWindowToDos::MainWindowToDos(MainWindow& window, App& app)
     : m_window(window)
     , m_app(app)
@@ -96,6 +67,15 @@ MainWindowToDos::MainWindowToDos(MainWindow& window, App& app)
 }
 
 MainWindowToDos::~MainWindowToDos() = default;
+
+NoteBook* MainWindowToDos::book() const
+{
+    NoteBook* book = m_window.loading().noteBook();
+    if (book) {
+        m_window.saving().watchIndexWriter(book->store());
+    }
+    return book;
+}
 
 QString MainWindowToDos::loadingTickMessage()
 {
@@ -136,8 +116,7 @@ QString MainWindowToDos::deleteExplanation()
 
 QString MainWindowToDos::calendarIdNotSavedMessage()
 {
-    return tr("The to-do was sent to the calendar, but the note could not keep the calendar's answer.  The next "
-              "save of the note sends the to-do again.");
+    return NoteEdit::Messages::calendarIdNotSaved();
 }
 
 void MainWindowToDos::notify(const QString& message, const QString& explanation, DialogIcon icon) const
@@ -183,60 +162,65 @@ bool MainWindowToDos::settlePreview(QString& path) const
     return true;
 }
 
-void MainWindowToDos::report(const ToDoNoteEdit::Outcome& outcome) const
+void MainWindowToDos::report(const NoteEdit::Outcome& outcome) const
 {
-    if (!outcome.message.isEmpty()) {
+    if (!outcome.notice) {
+        return;
+    }
+    if (outcome.beep) {
         QApplication::beep();
-        notify(outcome.message, outcome.explanation);
     }
+    m_app.dialogs().showNotice(*outcome.notice);
 }
 
-bool MainWindowToDos::tickFromPreviewRow(const QStringList& rowCells, bool done)
+bool MainWindowToDos::tickFromPreviewRow(const ToDoRow& row, bool done)
 {
-    using namespace ToDoListCell;
-    QString path = cell(rowCells, Path);
-    if (path.isEmpty()) {
-        path = m_window.controls().previewPanePath->text();
-    }
-    return tick(path, cell(rowCells, Text), done, cell(rowCells, DueDate), cell(rowCells, Link));
+    return tickRow(row, done) == TickEnd::Saved;
 }
 
-void MainWindowToDos::tickFromPreview(const QStringList& rowCells, bool done)
+MainWindowToDos::TickEnd MainWindowToDos::tickRow(const ToDoRow& row, bool done)
 {
-    if (tickFromPreviewRow(rowCells, done)) {
-        return; // the saved note was shown again, its list refilled
+    const QString path = row.notePath.isEmpty() ? m_window.controls().previewPanePath->text() : row.notePath;
+    return tickNote(path, { row.toDo.todoText, done, row.toDo.dueDate, row.toDo.iCalUID });
+}
+
+void MainWindowToDos::tickFromPreview(const ToDoRow& ticked, bool done)
+{
+    // Saved, the note was shown again; found stale, its list was refilled
+    // from the file: either way the boxes show what the file holds.
+    if (tickRow(ticked, done) != TickEnd::Refused) {
+        return;
     }
-    // Refused or not saved: the box goes back to what the note holds. The row
-    // is found again by its to-do, the list having stayed as it was.
+    // Refused or not saved: the box goes back to what the note holds. The
+    // list stayed as it was, so the row is the one of the to-do's place.
     ToDoListModel* rows = m_window.previewPane()->toDos().rows();
     for (int row = 0; row < rows->rowCount(); ++row) {
-        const QStringList cells = rows->rowCells(row);
-        if (cells.value(ToDoListCell::Position) == rowCells.value(ToDoListCell::Position)
-            && cells.value(ToDoListCell::Text) == rowCells.value(ToDoListCell::Text)) {
+        if (ToDoRow::ofListCells(rows->rowCells(row)).position == ticked.position) {
             rows->setDone(row, !done);
             return;
         }
     }
 }
 
-bool MainWindowToDos::tickFromViewRow(const QStringList& cells, bool done)
+bool MainWindowToDos::tickFromViewRow(const ToDoRow& row, bool done)
 {
-    return tick(cells.value(DetailsColumn::ToDoPath),
-                cells.value(DetailsColumn::DueDateOrText),
-                done,
-                cells.value(DetailsColumn::DueKey),
-                cells.value(DetailsColumn::ToDoLink));
+    return tickRow(row, done) == TickEnd::Saved;
 }
 
 bool MainWindowToDos::tick(
     const QString& notePath, const QString& text, bool done, const QString& due, const QString& link)
 {
+    return tickNote(notePath, { text, done, due, link }) == TickEnd::Saved;
+}
+
+MainWindowToDos::TickEnd MainWindowToDos::tickNote(const QString& notePath, const ToDoTick::Request& request)
+{
     if (refusedWhileLoading(loadingTickMessage())) {
-        return false;
+        return TickEnd::Refused;
     }
     QString path = storedPathOf(notePath);
     if (path.isEmpty()) {
-        return false;
+        return TickEnd::Refused;
     }
     if (m_app.CheckForThisNoteWindow(path)) {
         NoticeRequest notice;
@@ -244,69 +228,36 @@ bool MainWindowToDos::tick(
         notice.message = openNoteTickMessage();
         notice.icon = DialogIcon::Stop;
         m_app.dialogs().showNotice(notice);
-        return false;
+        return TickEnd::Refused;
     }
     if (refusedForRebuild() || !settlePreview(path)) {
-        return false;
+        return TickEnd::Refused;
     }
-    Run run(m_window, m_app);
-    if (!run.saver) {
-        return false;
+    NoteBook* notes = book();
+    if (!notes) {
+        return TickEnd::Refused;
     }
-    const ToDoTick::Request request { text, done, due, link };
-    int position = -1;
-    ToDoObject before;
-    ToDoNoteEdit::Outcome outcome;
+    NoteEdit::Outcome outcome;
     {
         const WaitPointer wait;
-        outcome = ToDoNoteEdit::apply(run.services(m_app), path, [&](NoteItem& note) {
-            const int found = ToDoTick::find(note.ToDos, request);
-            if (found >= 0) {
-                before = note.ToDos.at(found);
-            }
-            position = ToDoTick::apply(note, request, QDate::currentDate());
-            return position >= 0;
-        });
+        outcome = notes->edit(path, NoteEdit::Tick { request, QDate::currentDate() });
     }
+    report(outcome);
     if (!outcome.isSaved()) {
-        report(outcome);
         // A stale list shows the note's to-dos as its file holds them again.
-        if (outcome.result == ToDoNoteEdit::Result::Unchanged && outcome.read
+        if (outcome.result == NoteEdit::Result::Unchanged && outcome.read
             && samePath(m_window.controls().previewPanePath->text(), path)) {
             showOpened(*outcome.read);
+            return TickEnd::ShownAgain;
         }
-        return false;
+        return TickEnd::Refused;
     }
-    NoteItem saved = *outcome.saved;
-    sendToCalendar(saved, position, *run.saver);
-    if (position < saved.ToDos.size()) {
-        tickViewRow(path, before, saved.ToDos.at(position));
+    const NoteItem& saved = *outcome.saved;
+    if (outcome.position < saved.ToDos.size()) {
+        tickViewRow(path, outcome.before, saved.ToDos.at(outcome.position));
     }
     showSaved(saved, path);
-    return true;
-}
-
-void MainWindowToDos::sendToCalendar(NoteItem& saved, int position, NoteSaver& saver) const
-{
-    QList<ToDoObject> toDos = saved.ToDos;
-    const CalendarFollow::Outcome sent
-        = CalendarFollow::send(m_app.calendarExchange(), toDos, CalendarExchange::kindOf(saved.Encryption), position);
-    if (!sent.failed.isEmpty()) {
-        notify(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
-        return;
-    }
-    if (sent.relinked.isEmpty()) {
-        return;
-    }
-    // The calendar's answer (a new identifier, or a link it no longer knows)
-    // goes to the file at once, or the next send would make a second copy.
-    NoteItem again = saved;
-    again.ToDos = toDos;
-    if (const std::optional<NoteItem> resaved = ToDoNoteEdit::saveQuietly(saver, again)) {
-        saved = *resaved;
-        return;
-    }
-    notify(calendarIdNotSavedMessage(), saver.errorString(), DialogIcon::Caution);
+    return TickEnd::Saved;
 }
 
 void MainWindowToDos::showSaved(const NoteItem& saved, const QString& path)
@@ -404,33 +355,29 @@ bool MainWindowToDos::deleteSelectedToDos()
         return false;
     }
     const ToDoViewModel& model = *m_window.browserPane()->toDoModel();
-    QList<RemovalRow> rows;
+    QList<ToDoRow> rows;
     for (const int row : GetSelectedRowNumbers(m_window.browserPane()->detailsTable())) {
-        const QString path = model.cellText(row, DetailsColumn::ToDoPath);
-        if (!path.isEmpty()) {
-            rows.append({ storedPathOf(path),
-                          { model.cellText(row, DetailsColumn::Priority),
-                            model.cellText(row, DetailsColumn::DueDateOrText),
-                            model.cellText(row, DetailsColumn::DueKey) } });
-        }
+        rows.append(model.toDoRow(row));
     }
-    return removeRows(rows);
+    return removeRows(removalRows(rows, QString()));
 }
 
-bool MainWindowToDos::removeFromPreviewRows(const QList<QStringList>& rowCells)
+QList<MainWindowToDos::RemovalRow> MainWindowToDos::removalRows(const QList<ToDoRow>& toDos, const QString& listedNote)
 {
-    using namespace ToDoListCell;
     QList<RemovalRow> rows;
-    for (const QStringList& cells : rowCells) {
-        QString path = cell(cells, Path);
-        if (path.isEmpty()) {
-            path = m_window.controls().previewPanePath->text();
-        }
+    for (const ToDoRow& row : toDos) {
+        const QString path = row.notePath.isEmpty() ? listedNote : row.notePath;
         if (!path.isEmpty()) {
-            rows.append({ storedPathOf(path), { cell(cells, Priority), cell(cells, Text), cell(cells, DueDate) } });
+            rows.append({ storedPathOf(path),
+                          { ToDoPriority::bulletsOf(row.toDo.priority), row.toDo.todoText, row.toDo.dueDate } });
         }
     }
-    return removeRows(rows);
+    return rows;
+}
+
+bool MainWindowToDos::removeFromPreviewRows(const QList<ToDoRow>& previewRows)
+{
+    return removeRows(removalRows(previewRows, m_window.controls().previewPanePath->text()));
 }
 
 bool MainWindowToDos::askToDelete(int rows) const
@@ -480,29 +427,25 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
             path = shownNow;
         }
     }
-    Run run(m_window, m_app);
-    if (!run.saver) {
+    NoteBook* notes = book();
+    if (!notes) {
         return false;
     }
     bool removedAny = false;
     // One save per note, whatever number of its to-dos go.
     for (const QString& path : std::as_const(paths)) {
-        QList<ToDoRemoval::Row> noteRows;
+        NoteEdit::RemoveToDos removal;
         for (const RemovalRow& row : std::as_const(rows)) {
             if (samePath(row.path, path)) {
-                noteRows.append(row.row);
+                removal.rows.append(row.row);
             }
         }
-        ToDoRemoval::Outcome removal;
-        ToDoNoteEdit::Outcome outcome;
+        NoteEdit::Outcome outcome;
         {
             const WaitPointer wait;
-            outcome = ToDoNoteEdit::apply(run.services(m_app), path, [&](NoteItem& note) {
-                removal = ToDoRemoval::apply(note, noteRows);
-                return !removal.removed.isEmpty();
-            });
+            outcome = notes->edit(path, removal);
         }
-        if (outcome.result == ToDoNoteEdit::Result::Unchanged) {
+        if (outcome.result == NoteEdit::Result::Unchanged) {
             continue;
         }
         if (!outcome.isSaved()) {
@@ -511,21 +454,10 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
             break;
         }
         removedAny = true;
-        for (const ToDoObject& gone : std::as_const(removal.removed)) {
+        for (const ToDoObject& gone : std::as_const(outcome.removed)) {
             removeViewRow(path, gone);
         }
-        removeFromCalendar(removal.removed);
         showSaved(*outcome.saved, path);
     }
     return removedAny;
-}
-
-void MainWindowToDos::removeFromCalendar(const QList<ToDoObject>& removed)
-{
-    CalendarExchange& exchange = m_app.calendarExchange();
-    const QStringList uids = CalendarExchange::linkedUids(removed);
-    // A failed deletion is reported by the application's one listener.
-    if (exchange.isOn() && !uids.isEmpty()) {
-        exchange.iCal_Remove(uids);
-    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/app/DialogSeam.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
-#include "core/notewin_base/ToDoRemoval.h"
+#include "core/notebook/NoteEdit.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QList>
@@ -12,8 +12,8 @@
 class App;
 class MainWindow;
 class MenuBar1;
+class NoteBook;
 class NoteItem;
-class NoteSaver;
 struct ToDoObject;
 
 // Ticking and removing to-dos from the main window, without the note being
@@ -35,18 +35,18 @@ public:
     // its calendar link. True only when the note was saved; then the preview
     // shows the saved note again and the details table follows.
     bool tick(const QString& notePath, const QString& text, bool done, const QString& due, const QString& link);
-    // A row of the preview's to-do list (ToDoListCell cells), ticked or not.
-    bool tickFromPreviewRow(const QStringList& rowCells, bool done);
-    // A to-do row of the details table's to-do view (DetailsColumn cells).
-    bool tickFromViewRow(const QStringList& cells, bool done);
+    // A to-do of the preview's to-do list, ticked or not.
+    bool tickFromPreviewRow(const ToDoRow& row, bool done);
+    // A to-do of the details table's to-do view.
+    bool tickFromViewRow(const ToDoRow& row, bool done);
 
     // Edit > Delete... while the to-do view shows: the selected to-dos, after
     // the user's word. True when any was removed.
     bool mayDeleteSelected() const;
     bool deleteSelectedToDos();
-    // The preview's to-do list's selected rows (ToDoListCell cells), after
-    // the same question. True when any was removed.
-    bool removeFromPreviewRows(const QList<QStringList>& rows);
+    // The preview's to-do list's selected to-dos, after the same question.
+    // True when any was removed.
+    bool removeFromPreviewRows(const QList<ToDoRow>& rows);
 
     bool handles(MenuCommand command) const override { return command == MenuCommand::EditDeleteNote; }
     bool answers(MenuCommand) const override { return mayDeleteSelected(); }
@@ -71,7 +71,19 @@ public:
     static QString calendarIdNotSavedMessage();
 
 private:
-    struct Run;
+    // How a tick ended: saved; refused or not saved, the lists as they
+    // were; or found stale, the preview shown again as the file holds it.
+    enum class TickEnd
+    {
+        Saved,
+        Refused,
+        ShownAgain,
+    };
+
+    // The folder's book, its index writer watched; null while no store is open.
+    NoteBook* book() const;
+    TickEnd tickRow(const ToDoRow& row, bool done);
+    TickEnd tickNote(const QString& notePath, const ToDoTick::Request& request);
 
     // One selected row to remove, as its note and its to-do show it.
     struct RemovalRow
@@ -80,8 +92,11 @@ private:
         ToDoRemoval::Row row;
     };
 
+    // The rows of these to-dos, a to-do without its note's path being one
+    // of listedNote (the note the list shows).
+    static QList<RemovalRow> removalRows(const QList<ToDoRow>& toDos, const QString& listedNote);
     void notify(const QString& message, const QString& explanation = {}, DialogIcon icon = DialogIcon::Stop) const;
-    void report(const ToDoNoteEdit::Outcome& outcome) const;
+    void report(const NoteEdit::Outcome& outcome) const;
     bool refusedWhileLoading(const QString& message) const;
     bool refusedForRebuild() const;
     bool askToDelete(int rows) const;
@@ -90,7 +105,6 @@ private:
     // overwrites the other; false when the user kept them. path follows the
     // shown note when that save filed it elsewhere.
     bool settlePreview(QString& path) const;
-    void sendToCalendar(NoteItem& saved, int position, NoteSaver& saver) const;
     // Shows a record read back and opened (an encrypted one decoded) in the preview.
     void showOpened(const NoteItem& note) const;
     // What the browser and the preview show of a note after it was saved.
@@ -99,9 +113,8 @@ private:
     int viewRowOf(const QString& path, const ToDoObject& toDo) const;
     void tickViewRow(const QString& path, const ToDoObject& before, const ToDoObject& after);
     void removeViewRow(const QString& path, const ToDoObject& removed);
-    // A preview box the user ticked; turned back unless the tick was saved.
-    void tickFromPreview(const QStringList& rowCells, bool done);
-    void removeFromCalendar(const QList<ToDoObject>& removed);
+    // A preview box the user ticked; turned back when the tick was refused.
+    void tickFromPreview(const ToDoRow& row, bool done);
 
     MainWindow& m_window;
     App& m_app;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoSortOrder.h"
 
 #include <QObject>
@@ -43,11 +44,11 @@ public:
     ToDoListModel* rows() const { return m_rows; }
 
 Q_SIGNALS:
-    // The user ticked or cleared a to-do's box; rowCells are its row's cells,
-    // the new state already in them. The receiver saves the note and shows it
-    // again, or turns the box back. With no receiver the box is turned back
-    // at once, since nothing would save the tick.
-    void toDoTicked(const QStringList& rowCells, bool done);
+    // The user ticked or cleared a to-do's box; row is its to-do, the new
+    // state already in it. The receiver saves the note and shows it again,
+    // or turns the box back. With no receiver the box is turned back at
+    // once, since nothing would save the tick.
+    void toDoTicked(const ToDoRow& row, bool done);
     // A right-click on the list with rows selected: its contextual menu is wanted.
     void contextMenuRequested();
 

@@ -1,0 +1,204 @@
+#include "core/notebook/NoteBook.h"
+
+#include "core/index/IndexObject.h"
+#include "core/notefile/NoteFileReader.h"
+#include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/CalendarFollow.h"
+
+#include <memory>
+
+namespace NoteEdit {
+
+bool isQuiet(const Change& change)
+{
+    return !std::holds_alternative<Tick>(change) && !std::holds_alternative<RemoveToDos>(change);
+}
+
+QString Messages::calendarIdNotSaved()
+{
+    return tr("The to-do was sent to the calendar, but the note could not keep the calendar's answer.  The next "
+              "save of the note sends the to-do again.");
+}
+
+} // namespace NoteEdit
+
+namespace {
+
+using namespace NoteEdit;
+
+// A writer over the book's store and index as they are when the edit starts.
+std::unique_ptr<NoteSaver> saverOf(const NoteBook& book)
+{
+    auto saver = std::make_unique<NoteSaver>(book.store(), book.dialogs(), book.cipher(), book.index());
+    saver->setIndexRebuilding(book.isIndexRebuilding());
+    return saver;
+}
+
+NoticeRequest noticeOf(const QString& message, const QString& explanation, DialogIcon icon)
+{
+    NoticeRequest notice;
+    notice.message = message;
+    notice.explanation = explanation;
+    notice.icon = icon;
+    return notice;
+}
+
+// The bulk rule each quiet change stands for.
+BulkNoteChange::Change bulkChangeOf(const Change& change)
+{
+    struct Of
+    {
+        BulkNoteChange::Change operator()(const SetStatus& c) const { return BulkChanges::setStatus(c.word); }
+        BulkNoteChange::Change operator()(const SetFlag& c) const { return BulkChanges::setFlag(c.flag); }
+        BulkNoteChange::Change operator()(const Rename& c) const
+        {
+            return BulkChanges::rename(c.category, c.title, c.allTitles);
+        }
+        BulkNoteChange::Change operator()(const SetKeyword& c) const
+        {
+            return [keyword = c.keyword](NoteItem& note) { note.Keyword = keyword; };
+        }
+        BulkNoteChange::Change operator()(const RemoveKeyword& c) const
+        {
+            return BulkChanges::removeKeyword(c.keyword);
+        }
+        BulkNoteChange::Change operator()(const SetToDoPriority& c) const
+        {
+            return BulkChanges::setToDoPriority(c.rows, c.word);
+        }
+        BulkNoteChange::Change operator()(const SetToDoDue& c) const { return BulkChanges::setToDoDue(c.rows, c.day); }
+        BulkNoteChange::Change operator()(const Tick&) const { return {}; }
+        BulkNoteChange::Change operator()(const RemoveToDos&) const { return {}; }
+    };
+    return std::visit(Of {}, change);
+}
+
+Outcome quietEdit(NoteBook& book, const QString& storedPath, const Change& change)
+{
+    const std::unique_ptr<NoteSaver> saver = saverOf(book);
+    const BulkNoteChange::Services services { *saver, book.cipher(), book.docsPath(), {} };
+    BulkNoteChange::Outcome changed = BulkNoteChange::apply(services, storedPath, bulkChangeOf(change));
+    Outcome outcome;
+    outcome.result = changed.changed ? Result::Saved : Result::SaveFailed;
+    outcome.why = changed.why;
+    outcome.displayName = changed.displayName;
+    outcome.saved = std::move(changed.saved);
+    return outcome;
+}
+
+// The to-do at only (every to-do without it) of a note just written follows
+// in its calendar; the calendar's answer (a new uid, or a link it no longer
+// knows) is written to the file at once, or the next send would make a
+// second copy.
+void followInCalendar(NoteBook& book, NoteSaver& saver, Outcome& outcome, std::optional<int> only)
+{
+    NoteItem& saved = *outcome.saved;
+    QList<ToDoObject> toDos = saved.ToDos;
+    const CalendarStep step = book.sendToCalendar(toDos, saved.Encryption, only.value_or(-1));
+    if (step.notice) {
+        outcome.notice = step.notice;
+        return;
+    }
+    if (!step.relinked) {
+        return;
+    }
+    NoteItem again = saved;
+    again.ToDos = toDos;
+    if (const std::optional<NoteItem> resaved = ToDoNoteEdit::saveQuietly(saver, again)) {
+        saved = *resaved;
+        return;
+    }
+    outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver.errorString(), DialogIcon::Caution);
+}
+
+} // namespace
+
+NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, int position)
+{
+    CalendarStep step;
+    CalendarExchange* exchange = calendar();
+    if (!exchange) {
+        return step;
+    }
+    const CalendarFollow::Outcome sent = CalendarFollow::send(
+        *exchange, toDos, CalendarExchange::kindOf(encrypted), position < 0 ? std::nullopt : std::optional(position));
+    if (!sent.failed.isEmpty()) {
+        step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
+        return step;
+    }
+    step.relinked = !sent.relinked.isEmpty();
+    return step;
+}
+
+NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Change& change)
+{
+    if (isQuiet(change)) {
+        return quietEdit(*this, storedPath, change);
+    }
+    const std::unique_ptr<NoteSaver> saver = saverOf(*this);
+    NoteFileReader::Hooks hooks;
+    hooks.isListedInIndex = [this](const QString& path) {
+        const IndexObject* listing = index();
+        return listing && listing->GetPathIndex(path) >= 0;
+    };
+    NoteFileReader reader(docsPath(), dialogs(), hooks);
+    const ToDoNoteEdit::Services services { reader, *saver, cipher(), docsPath() };
+
+    Outcome outcome;
+    const Tick* tick = std::get_if<Tick>(&change);
+    const RemoveToDos* removal = std::get_if<RemoveToDos>(&change);
+    ToDoNoteEdit::Outcome edited = ToDoNoteEdit::apply(services, storedPath, [&](NoteItem& note) {
+        if (tick) {
+            const int found = ToDoTick::find(note.ToDos, tick->row);
+            if (found >= 0) {
+                outcome.before = note.ToDos.at(found);
+            }
+            outcome.position = ToDoTick::apply(note, tick->row, tick->today);
+            return outcome.position >= 0;
+        }
+        outcome.removed = ToDoRemoval::apply(note, removal->rows).removed;
+        return !outcome.removed.isEmpty();
+    });
+    outcome.read = std::move(edited.read);
+    outcome.saved = std::move(edited.saved);
+    outcome.result = edited.result;
+    if (!outcome.isSaved()) {
+        if (!edited.message.isEmpty()) {
+            outcome.beep = true;
+            outcome.notice = noticeOf(edited.message, edited.explanation, DialogIcon::Stop);
+        }
+        return outcome;
+    }
+    if (tick) {
+        followInCalendar(*this, *saver, outcome, outcome.position);
+    } else if (CalendarExchange* exchange = calendar()) {
+        // A failed deletion is reported by the application's one listener.
+        const QStringList uids = CalendarExchange::linkedUids(outcome.removed);
+        if (exchange->isOn() && !uids.isEmpty()) {
+            exchange->iCal_Remove(uids);
+        }
+    }
+    return outcome;
+}
+
+NoteEdit::Outcome NoteBook::duplicate(NoteItem opened)
+{
+    // A calendar knows each to-do by one note; the copy's are its own.
+    for (ToDoObject& toDo : opened.ToDos) {
+        toDo.iCalUID.clear();
+    }
+    const std::unique_ptr<NoteSaver> saver = saverOf(*this);
+    NoteSaver::Request request;
+    request.sourceNote = std::move(opened);
+    request.updateExisting = false;
+    request.previousSaveCtr = 0;
+    Outcome outcome;
+    // The copy stays a new note: its stored copies are listed, not taken
+    // from the source's folder. The saver reports its own failure.
+    outcome.saved = saver->SaveNote(request);
+    outcome.result = outcome.saved ? Result::Saved : Result::SaveFailed;
+    return outcome;
+}

@@ -1,0 +1,351 @@
+#include "core/app/AppSettings.h"
+#include "core/index/IndexObject.h"
+#include "core/loading/IndexUpkeep.h"
+#include "core/notebook/NoteBook.h"
+#include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/FakeCalendarStore.h"
+#include "support/FaultyFileOps.h"
+#include "support/OpenedNoteFile.h"
+#include "support/IndexTestNotes.h"
+#include "support/RebuildFixture.h"
+#include "support/SaveFixture.h"
+
+#include <QTest>
+
+#include <memory>
+
+// A change to a note that no window holds, through the note book's one
+// door: read, changed, written, its to-dos followed in their calendars (the
+// calendar's answer written back), the index brought along, and one plain
+// outcome back.
+class TestNoteBookEdit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tick_data();
+    void tick();
+    void changes_data();
+    void changes();
+    void quickToDoCalendarStep_data();
+    void quickToDoCalendarStep();
+};
+
+namespace {
+
+const QString s_readOnly = QStringLiteral("The calendar folder is read-only.");
+
+struct Book
+{
+    SaveFixture fx { SaveFixture::Cipher::Unlocked, SaveFixture::Index::WithCipher };
+    RebuildFixture::RecordingView view;
+    IndexUpkeep upkeep { fx.store, fx.dialogs, view };
+    AppSettings settings;
+    FakeCalendarStore calendarStore;
+    CalendarExchange exchange { calendarStore, settings };
+    NoteBook book { NoteBook::Parts {
+        fx.store,
+        upkeep,
+        settings,
+        &fx.cipher,
+        [this]() -> DialogSeam& { return fx.dialogs; },
+        [this] { return &exchange; },
+        [] { return false; },
+        [] { return false; },
+    } };
+
+    Book()
+    {
+        settings.QuillmarDocsPath = fx.docs;
+        settings.DefaultToDoSyncStatus = true;
+        settings.DefaultToDoAppName = QStringLiteral("iCal");
+        upkeep.LoadIndexGlobal(std::make_shared<IndexObject>(&fx.cipher));
+        CalendarToDo known;
+        known.uid = QStringLiteral("u1");
+        known.calendarName = QStringLiteral("Home");
+        known.text = QStringLiteral("call");
+        calendarStore.toDos.insert(known.uid, known);
+    }
+
+    // A Work note with the to-dos, saved as new into the book's index.
+    NoteItem add(QList<ToDoObject> toDos, bool encrypted = false)
+    {
+        NoteItem note = IndexTestNotes::workNoteWith(QStringLiteral("Plans"), toDos);
+        note.Encryption = encrypted;
+        NoteSaver saver(fx.store, fx.dialogs, &fx.cipher, upkeep.thisIndex());
+        NoteSaver::Request request;
+        request.sourceNote = note;
+        const std::optional<NoteItem> saved = saver.SaveNote(request);
+        if (!saved) {
+            qFatal("the note was not saved: %s", qPrintable(saver.errorString()));
+        }
+        fx.settleIndexWrites();
+        return *saved;
+    }
+
+    QByteArray bytes(const NoteItem& note) { return fx.read(fx.native(note.Path)); }
+
+    // The note as its file holds it, opened when encrypted.
+    std::optional<NoteItem> fileNote(const NoteItem& note) { return openedNoteFile(bytes(note), fx.cipher); }
+
+    dObjectPtr entry(const NoteItem& note) const
+    {
+        const IndexObject* index = upkeep.thisIndex();
+        const int at = index->GetPathIndex(note.Path);
+        return at >= 0 ? index->dList().value(at) : dObjectPtr();
+    }
+};
+
+ToDoObject linkedToDo(const QString& link)
+{
+    ToDoObject toDo = IndexTestNotes::toDo(QStringLiteral("call"), false);
+    toDo.iCalUID = link;
+    return toDo;
+}
+
+} // namespace
+
+void TestNoteBookEdit::tick_data()
+{
+    QTest::addColumn<QString>("link"); // the to-do's calendar link, which the row carries
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("fileLink"); // the link the file holds after the one call
+    QTest::addColumn<QString>("notice"); // what the outcome tells the window
+    QTest::addColumn<int>("calendarSaves");
+
+    using R = NoteEdit::Result;
+    const QString marker = CalendarExchange::newLink(QStringLiteral("Home"));
+    const QString notKept = NoteEdit::Messages::calendarIdNotSaved();
+    // clang-format off
+    QTest::newRow("linked to-do: its calendar copy is ticked")
+        << "u1" << "" << int(R::Saved) << "u1" << "" << 1;
+    QTest::newRow("new to the calendar: the marker becomes the calendar's uid")
+        << marker << "" << int(R::Saved) << "fake-1" << "" << 1;
+    QTest::newRow("a link the calendar lost is dropped from the file")
+        << "gone" << "" << int(R::Saved) << "" << "" << 1;
+    QTest::newRow("unlinked to-do: nothing sent")
+        << "" << "" << int(R::Saved) << "" << "" << 0;
+    QTest::newRow("the send fails: the note is saved, the notice says why")
+        << marker << "send fails" << int(R::Saved) << marker << s_readOnly << 1;
+    QTest::newRow("the calendar's answer cannot be written back: said")
+        << marker << "answer not kept" << int(R::Saved) << marker << notKept << 1;
+    QTest::newRow("encrypted note: ticked, its to-do withheld from the calendar")
+        << marker << "encrypted" << int(R::Saved) << marker << "" << 0;
+    QTest::newRow("the write fails: nothing is sent")
+        << marker << "write fails" << int(R::SaveFailed) << marker << "" << 0;
+    QTest::newRow("locked: nothing changed, said")
+        << "u1" << "locked" << int(R::Locked) << "u1" << ToDoNoteEdit::lockedMessage() << 0;
+    QTest::newRow("no to-do matches the row: nothing written")
+        << "u1" << "no match" << int(R::Unchanged) << "u1" << "" << 0;
+    // clang-format on
+}
+
+void TestNoteBookEdit::tick()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, situation);
+    QFETCH(int, result);
+    QFETCH(QString, fileLink);
+    QFETCH(QString, notice);
+    QFETCH(int, calendarSaves);
+
+    Book b;
+    const bool encrypted = situation == QLatin1String("encrypted") || situation == QLatin1String("locked");
+    const NoteItem note = b.add({ linkedToDo(link) }, encrypted);
+    const QByteArray before = b.bytes(note);
+    if (situation == QLatin1String("locked")) {
+        b.fx.cipher.lock();
+    }
+    if (situation == QLatin1String("send fails")) {
+        b.calendarStore.failSaves = s_readOnly;
+    }
+    const QString text = situation == QLatin1String("no match") ? QStringLiteral("write") : QStringLiteral("CALL");
+    NoteEdit::Outcome outcome;
+    {
+        FaultyFileOps ops(b.fx.files);
+        const QString folder = b.fx.docs + QLatin1Char('/');
+        auto noteRenames = std::make_shared<int>(0);
+        if (situation == QLatin1String("write fails")) {
+            b.fx.failNoteWrites(ops);
+        } else if (situation == QLatin1String("answer not kept")) {
+            // The tick's own write goes in; the second, with the calendar's uid, fails.
+            ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
+                    && ++*noteRenames == 2;
+            };
+        }
+        outcome = b.book.edit(note.Path, NoteEdit::Tick { { text, true, QString(), link }, QDate(2026, 5, 4) });
+    }
+    b.fx.settleIndexWrites();
+    QCOMPARE(int(outcome.result), result);
+    QCOMPARE(outcome.notice ? outcome.notice->message : QString(), notice);
+    QCOMPARE(b.calendarStore.saves, calendarSaves);
+
+    if (!outcome.isSaved()) {
+        QVERIFY(!outcome.saved);
+        QCOMPARE(b.bytes(note), before);
+        // A failed write is the saver's to say, and it said it.
+        QCOMPARE(b.fx.dialogs.notices.isEmpty(), situation != QLatin1String("write fails"));
+        return;
+    }
+    QVERIFY(outcome.notice.has_value() == !notice.isEmpty());
+    if (outcome.notice) {
+        QCOMPARE(outcome.notice->icon, DialogIcon::Caution);
+        QVERIFY(!outcome.beep);
+    }
+    QCOMPARE(outcome.position, 0);
+    QCOMPARE(outcome.before.status, false);
+    const std::optional<NoteItem> stored = b.fileNote(note);
+    QVERIFY(stored);
+    QCOMPARE(stored->ToDos.size(), 1);
+    QVERIFY(stored->ToDos.first().status);
+    QCOMPARE(stored->ToDos.first().completedDate, QStringLiteral("5/4/2026"));
+    QCOMPARE(stored->ToDos.first().iCalUID, fileLink);
+    // The outcome's record is what the file holds, the calendar's answer included.
+    QCOMPARE(outcome.saved->ToDos.first().iCalUID, fileLink);
+    QCOMPARE(outcome.saved->SaveCtr, stored->SaveCtr);
+    if (link == QLatin1String("u1")) {
+        QCOMPARE(b.calendarStore.toDos.value(QStringLiteral("u1")).completed, QDate(2026, 5, 4));
+    }
+    // The index follows the note: no open to-do is left.
+    QVERIFY(b.entry(*outcome.saved));
+    QCOMPARE(b.entry(*outcome.saved)->toDoState, QStringLiteral("2"));
+}
+
+void TestNoteBookEdit::changes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("why");
+
+    // clang-format off
+    QTest::newRow("status")                       << "status"   << false << false << true  << "";
+    QTest::newRow("flag")                         << "flag"     << false << false << true  << "";
+    QTest::newRow("due date")                     << "due"      << false << false << true  << "";
+    QTest::newRow("priority")                     << "priority" << false << false << true  << "";
+    QTest::newRow("keyword removal")              << "keyword"  << false << false << true  << "";
+    QTest::newRow("to-do removal")                << "removal"  << false << false << true  << "";
+    QTest::newRow("encrypted note, unlocked")     << "status"   << true  << false << true  << "";
+    QTest::newRow("encrypted note, locked: why")  << "flag"     << true  << true  << false << BulkNoteChange::lockedReason();
+    QTest::newRow("locked removal: said")         << "removal"  << true  << true  << false << "";
+    // clang-format on
+}
+
+void TestNoteBookEdit::changes()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, encrypted);
+    QFETCH(bool, locked);
+    QFETCH(bool, saved);
+    QFETCH(QString, why);
+
+    Book b;
+    QList<ToDoObject> toDos { linkedToDo(QStringLiteral("u1")), IndexTestNotes::toDo(QStringLiteral("pay"), false) };
+    const NoteItem note = b.add(toDos, encrypted);
+    if (kind == QLatin1String("keyword")) {
+        QVERIFY(b.book.edit(note.Path, NoteEdit::SetKeyword { QStringLiteral("Work") }).isSaved());
+    }
+    const QByteArray before = b.bytes(note);
+    if (locked) {
+        b.fx.cipher.lock();
+    }
+    const BulkChanges::ToDoRow payRow { QStringLiteral("pay"), QString() };
+    const ToDoRemoval::Row callRow { QStringLiteral("•"), QStringLiteral("call"), QString() };
+    const QHash<QString, NoteEdit::Change> changes {
+        { QStringLiteral("status"), NoteEdit::SetStatus { QStringLiteral("Closed") } },
+        { QStringLiteral("flag"), NoteEdit::SetFlag { true } },
+        { QStringLiteral("due"), NoteEdit::SetToDoDue { { payRow }, QDate(2026, 6, 1) } },
+        { QStringLiteral("priority"), NoteEdit::SetToDoPriority { { payRow }, QStringLiteral("high") } },
+        { QStringLiteral("keyword"), NoteEdit::RemoveKeyword { QStringLiteral("work") } },
+        { QStringLiteral("removal"), NoteEdit::RemoveToDos { { callRow } } },
+    };
+    const NoteEdit::Outcome outcome = b.book.edit(note.Path, changes.value(kind));
+    b.fx.settleIndexWrites();
+    QCOMPARE(outcome.isSaved(), saved);
+    QCOMPARE(outcome.why, why);
+    if (!saved) {
+        QCOMPARE(b.bytes(note), before);
+        if (kind == QLatin1String("removal")) {
+            QVERIFY(outcome.notice);
+            QCOMPARE(outcome.notice->message, ToDoNoteEdit::lockedMessage());
+            QVERIFY(outcome.beep);
+        } else {
+            // A bulk step says nothing itself: its job names the note once at the end.
+            QVERIFY(!outcome.notice);
+        }
+        QVERIFY(b.fx.dialogs.notices.isEmpty());
+        return;
+    }
+    const std::optional<NoteItem> stored = b.fileNote(note);
+    QVERIFY(stored);
+    const dObjectPtr entry = b.entry(*outcome.saved);
+    QVERIFY(entry);
+    if (kind == QLatin1String("status")) {
+        QCOMPARE(stored->Status, 1);
+        QCOMPARE(entry->Status, 1);
+    } else if (kind == QLatin1String("flag")) {
+        QVERIFY(stored->Flag);
+        QVERIFY(entry->Flag);
+    } else if (kind == QLatin1String("due")) {
+        QCOMPARE(stored->ToDos.at(1).dueDate, QStringLiteral("6/1/2026"));
+        QCOMPARE(stored->ToDos.at(0).dueDate, QString());
+    } else if (kind == QLatin1String("priority")) {
+        QCOMPARE(stored->ToDos.at(1).priority, QStringLiteral("High"));
+        QCOMPARE(stored->ToDos.at(0).priority, QStringLiteral("Low"));
+    } else if (kind == QLatin1String("keyword")) {
+        QCOMPARE(stored->Keyword, QString());
+        QCOMPARE(entry->Keyword, QString());
+    } else if (kind == QLatin1String("removal")) {
+        QCOMPARE(stored->ToDos.size(), 1);
+        QCOMPARE(stored->ToDos.first().todoText, QStringLiteral("pay"));
+        QCOMPARE(outcome.removed.size(), 1);
+        // The removed to-do's calendar copy went with it.
+        QCOMPARE(b.calendarStore.deleted, QStringList { QStringLiteral("u1") });
+    }
+    // Only a removal reaches the calendar; the bulk changes leave it alone.
+    QCOMPARE(b.calendarStore.saves, 0);
+    QCOMPARE(b.calendarStore.deleted.isEmpty(), kind != QLatin1String("removal"));
+}
+
+void TestNoteBookEdit::quickToDoCalendarStep_data()
+{
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<QString>("failSaves");
+    QTest::addColumn<bool>("relinked");
+    QTest::addColumn<QString>("notice");
+
+    // clang-format off
+    QTest::newRow("new to the calendar: a uid to write back") << false << QString() << true  << QString();
+    QTest::newRow("the send fails: said, nothing to write")   << false << s_readOnly << false << s_readOnly;
+    QTest::newRow("encrypted note: withheld")                 << true  << QString() << false << QString();
+    // clang-format on
+}
+
+// The quick to-do writes through the shown note's own save; the calendar
+// step after it is the book's, by the same rule.
+void TestNoteBookEdit::quickToDoCalendarStep()
+{
+    QFETCH(bool, encrypted);
+    QFETCH(QString, failSaves);
+    QFETCH(bool, relinked);
+    QFETCH(QString, notice);
+
+    Book b;
+    b.calendarStore.failSaves = failSaves;
+    const QString marker = CalendarExchange::newLink(QStringLiteral("Work"));
+    QList<ToDoObject> toDos { IndexTestNotes::toDo(QStringLiteral("pay"), false), linkedToDo(marker) };
+    const NoteEdit::CalendarStep step = b.book.sendToCalendar(toDos, encrypted, 1);
+    QCOMPARE(step.relinked, relinked);
+    QCOMPARE(step.notice ? step.notice->message : QString(), notice);
+    QCOMPARE(toDos.at(1).iCalUID, relinked ? QStringLiteral("fake-1") : marker);
+    QCOMPARE(b.calendarStore.saves, encrypted ? 0 : 1);
+}
+
+QTEST_GUILESS_MAIN(TestNoteBookEdit)
+#include "tst_notebook_edit.moc"
