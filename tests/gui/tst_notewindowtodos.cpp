@@ -1,6 +1,5 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/SaveRefresh.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/security/EncryptedFields.h"
@@ -20,6 +19,7 @@
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/FakeCalendarStore.h"
 #include "support/BrowserPaneFixture.h"
+#include "support/NoteBookFixture.h"
 #include "support/SaveFixture.h"
 #include "support/ToDoPaneFixture.h"
 
@@ -121,6 +121,7 @@ private:
 
     std::unique_ptr<BrowserPaneFixture> m_f;
     std::unique_ptr<SaveFixture> m_save;
+    std::unique_ptr<NoteBookFixture> m_book;
     FakeCalendarStore* m_store = nullptr;
 };
 
@@ -157,13 +158,17 @@ NoteWindow* TestNoteWindowToDos::open(const NoteItem& note)
 
 NoteWindow* TestNoteWindowToDos::openSaving(const NoteItem& note)
 {
+    m_book.reset();
     m_save = std::make_unique<SaveFixture>();
     BrowserPaneFixture::write(m_save->native(note.Path), NoteFileWriter::document(note, {}));
+    m_book = std::make_unique<NoteBookFixture>(*m_save);
+    m_book->calendar = &m_f->app.calendarExchange();
     NoteWindow::Services services;
-    services.save = [this](const NoteFields& fields, int mode) {
-        SaveBrowserState browser;
-        browser.unlocked = true;
-        return SaveInteraction(m_save->saver, m_save->dialogs).SaveNote_Interaction(mode, fields, browser);
+    services.noteBook = [this] { return m_book->book.get(); };
+    services.saveContext = [] {
+        SaveContext context;
+        context.browser.unlocked = true;
+        return context;
     };
     auto* window = new NoteWindow(m_f->app, services);
     window->Event_Open({});

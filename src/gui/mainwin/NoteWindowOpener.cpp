@@ -2,9 +2,9 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/index/IndexObject.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin/NoteWindowDisplay.h"
 #include "core/notewin/NoteWindowStartState.h"
-#include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
@@ -45,19 +45,12 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
     // each service then does nothing.
     const QPointer<NoteWindowOpener> self(this);
     NoteWindow::Services services;
-    services.saveRecord = [self](const NoteItem& note) -> std::optional<NoteItem> {
-        NoteStore* store = self ? self->m_window.loading().store() : nullptr;
-        if (!store) {
-            return std::nullopt;
+    services.noteBook = [self]() -> NoteBook* { return self ? self->m_window.loading().noteBook() : nullptr; };
+    services.saveContext = [self] { return self ? self->m_window.saving().saveContext() : SaveContext(); };
+    services.showSave = [self](const SaveOutcome& outcome, bool& killChangeEvent) {
+        if (self) {
+            self->m_window.saving().refreshAfter(outcome, killChangeEvent);
         }
-        MainWindow& main = self->m_window;
-        NoteSaver writer(*store, self->m_app.dialogs(), &self->m_app.noteCipher(), main.loading().thisIndex());
-        writer.setIndexRebuilding(main.state().isIndexRebuilding);
-        NoteSaver::Request request;
-        request.sourceNote = note;
-        request.updateExisting = true;
-        request.previousSaveCtr = note.SaveCtr;
-        return writer.SaveNote(request);
     };
     services.readNote = [self](const QString& path) -> std::optional<NoteItem> {
         BrowserPane* browser = self ? self->m_window.browserPane() : nullptr;
@@ -93,18 +86,6 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
             self->m_last = window;
         }
     };
-    services.save = [self](const NoteFields& fields, int mode) {
-        if (!self) {
-            SaveOutcome refused;
-            refused.result = SaveOutcome::Result::Refused;
-            return refused;
-        }
-        return self->m_window.saving().save(fields, mode);
-    };
-    services.refreshAfterSave = [self](const SaveOutcome& outcome, bool& killChangeEvent) {
-        return self ? self->m_window.saving().refreshAfter(outcome, killChangeEvent) : SaveRefresh::Result();
-    };
-    services.isIndexLoading = [self] { return self && self->m_window.state().isIndexLoading; };
     services.newNoteContext = [self] {
         NewNoteProposal::Input input;
         if (!self) {
@@ -123,10 +104,6 @@ NoteWindow::Services NoteWindowOpener::servicesFor()
         const NoteItem* current = self->m_window.CurrentNoteItem();
         input.previewEncrypted = current && current->Encryption;
         return input;
-    };
-    services.family = [self](int kind, const QString& name) {
-        IndexObject* index = self ? self->m_window.loading().thisIndex() : nullptr;
-        return index ? index->GetFamily(kind, name) : QStringList();
     };
     services.createWindow = [self]() -> NoteWindow* { return self ? self->createWindow() : nullptr; };
     services.takeUntitledNumber = [self] { return self ? self->m_untitledCounter++ : 0; };

@@ -9,6 +9,8 @@
 #include "core/notewin_base/NameFilter.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteWindowText.h"
+#include "core/index/IndexObject.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"
 #include "core/text/StyleRunString.h"
@@ -258,10 +260,11 @@ bool NoteWindow::ShowNote(const NoteItem& note)
     if (m_services.previewStatus) {
         m_services.previewStatus(m_state.shown.CurrentFilePath, shown.display->status);
     }
-    if (shown.display->saveImmediate && m_services.saveRecord) {
+    NoteBook* book = noteBook();
+    if (shown.display->saveImmediate && book) {
         // The note was rebuilt from its index entry: written back once, and
         // the window shows what the file holds now.
-        if (const std::optional<NoteItem> saved = m_services.saveRecord(shown.display->note)) {
+        if (const std::optional<NoteItem> saved = book->saveRecord(shown.display->note)) {
             const NoteWindowDisplayBuilder::Result reread
                 = NoteWindowDisplayBuilder::build(*saved, NoteWindowDisplayBuilder::Fields::Opened, displayContext());
             if (reread.ok()) {
@@ -586,13 +589,13 @@ void NoteWindow::PrintNote()
 void NoteWindow::PopulateInitialState()
 {
     ScopedFlag guard(KillChangeEvent);
-    if (!m_services.family) {
+    std::optional<QStringList> categories = indexNames(3, QString());
+    std::optional<QStringList> titles = indexNames(4, QString());
+    if (!categories || !titles) {
         return;
     }
-    QStringList categories = m_services.family(3, QString());
-    PopulateComboBox(*m_controls.theCategory, categories, true, false);
-    QStringList titles = m_services.family(4, QString());
-    PopulateComboBox(*m_controls.theTitle, titles, true, false);
+    PopulateComboBox(*m_controls.theCategory, *categories, true, false);
+    PopulateComboBox(*m_controls.theTitle, *titles, true, false);
     // Every title now: the title box takes its category's again when it gets the focus.
     m_state.LastTitleCat.clear();
 }
@@ -629,7 +632,7 @@ void NoteWindow::connectAttachments()
         m_editing->SetDirtyNote(mode, QStringLiteral("Attachment"), QString());
     };
     section.save = [this] { return saveNote(SaveInteraction::UpdateExisting); };
-    section.isIndexLoading = [this] { return m_services.isIndexLoading && m_services.isIndexLoading(); };
+    section.isIndexLoading = [this] { return isIndexLoading(); };
     section.openNote = [this](const QString& path) { app().Event_OpenDocument(path); };
     section.beep = [] { QApplication::beep(); };
     setAttachmentSection(std::move(section));
@@ -896,7 +899,7 @@ void NoteWindow::TB_Action(const QString& key)
         // Attach, the text's buttons and the styles are answered by their own parts.
         return;
     }
-    if (m_services.isIndexLoading && m_services.isIndexLoading()) {
+    if (isIndexLoading()) {
         NoticeRequest notice;
         notice.message = NoteWindowClosing::loadingSaveMessage();
         notice.icon = DialogIcon::Caution;
@@ -929,6 +932,22 @@ bool NoteWindow::saveNote(int mode)
         m_editing->SetDirtyNote(DirtyComparison::MarkDirty, QStringLiteral("FileUpdateExistingNote"), QString());
     }
     return saved;
+}
+
+std::optional<QStringList> NoteWindow::indexNames(int kind, const QString& name) const
+{
+    const NoteBook* book = noteBook();
+    if (!book) {
+        return std::nullopt;
+    }
+    const IndexObject* index = book->index();
+    return index ? index->GetFamily(kind, name) : QStringList();
+}
+
+bool NoteWindow::isIndexLoading() const
+{
+    const NoteBook* book = noteBook();
+    return book && book->isIndexLoading();
 }
 
 void NoteWindow::ManageCurrentGlobals(int mode, const NoteItem* note)

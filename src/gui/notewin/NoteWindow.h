@@ -2,9 +2,9 @@
 
 #include "core/notewin/NewNoteProposal.h"
 #include "core/notewin/NoteWindowDisplay.h"
+#include "core/notebook/NoteSave.h"
 #include "core/notewin_base/NoteFields.h"
 #include "core/notewin_base/SaveOutcome.h"
-#include "core/notewin_base/SaveRefresh.h"
 #include "gui/menus/MenuCommandTarget.h"
 #include "gui/notewin/NoteWindowControls.h"
 #include "gui/notewin/NoteWindowState.h"
@@ -18,6 +18,7 @@
 #include <optional>
 
 class App;
+class NoteBook;
 class NoteWinToolBar;
 class NoteWindowClosing;
 class NoteWindowDivider;
@@ -48,8 +49,16 @@ public:
     // does nothing (and a save or read that cannot run gives no record).
     struct Services
     {
-        // A record-based save of the note; the record read back, none when it failed.
-        std::function<std::optional<NoteItem>(const NoteItem& note)> saveRecord;
+        // The notes folder's note book, through which the window saves; null
+        // while no folder is open. Asked at each call, never kept: a folder
+        // switch makes a new book, and the window may outlive the main window
+        // while the program quits.
+        std::function<NoteBook*()> noteBook;
+        // The main window's browser as a save takes it, read when the save begins.
+        std::function<SaveContext()> saveContext;
+        // The main window's browser shows the save (or only its bottom bar, for
+        // an outcome that is no save), under the window's change guard.
+        std::function<void(const SaveOutcome& outcome, bool& killChangeEvent)> showSave;
         // The note at a stored path read again from its file (after an unlock).
         std::function<std::optional<NoteItem>(const QString& storedPath)> readNote;
         // Deletes exactly this note, as the Delete command does.
@@ -58,15 +67,8 @@ public:
         std::function<void(const QString& storedPath, int status)> previewStatus;
         // The window was activated by the user (not while it sets itself up).
         std::function<void(NoteWindow* window)> activated;
-        // The save command on a window's fields (modes of SaveInteraction), and
-        // the main window's refresh after it, under the window's change guard.
-        std::function<SaveOutcome(const NoteFields& fields, int mode)> save;
-        std::function<SaveRefresh::Result(const SaveOutcome& outcome, bool& killChangeEvent)> refreshAfterSave;
-        std::function<bool()> isIndexLoading;
         // What the main window shows, for a new note's proposals (the caller's own fields left empty).
         std::function<NewNoteProposal::Input()> newNoteContext;
-        // The index's names: GetFamily (1 the titles of a category, 3 all categories, 4 all titles).
-        std::function<QStringList(int kind, const QString& name)> family;
         // A new, hidden note window, opened as every note window opens.
         std::function<NoteWindow*()> createWindow;
         // The number of the next untitled window (CurrentNoteWindowCtr, raised by each call).
@@ -168,6 +170,12 @@ public:
     // Runs the window's saves and applies their outcomes.
     NoteWindowSaveView& saveView() const;
     const Services& services() const { return m_services; }
+    // The note book of the notes folder now open; null while none is.
+    NoteBook* noteBook() const { return m_services.noteBook ? m_services.noteBook() : nullptr; }
+    bool isIndexLoading() const;
+    // The index's names: GetFamily (1 the titles of a category, 3 all
+    // categories, 4 all titles); none without a note book.
+    std::optional<QStringList> indexNames(int kind, const QString& name) const;
     App& application() const { return app(); }
 
     // Header, toolbar and arrangement.

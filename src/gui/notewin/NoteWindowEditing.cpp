@@ -268,14 +268,14 @@ void NoteWindowEditing::theTitle_GotFocus()
 {
     NoteWindowState& state = m_window.state();
     const QString category = m_c.theCategory->currentText();
-    if (!category.isEmpty() && state.LastCat.compare(state.LastTitleCat, Qt::CaseInsensitive) != 0
-        && m_window.services().family) {
-        QStringList titles = m_window.services().family(1, category);
+    const bool refill = !category.isEmpty() && state.LastCat.compare(state.LastTitleCat, Qt::CaseInsensitive) != 0;
+    std::optional<QStringList> titles = refill ? m_window.indexNames(1, category) : std::nullopt;
+    if (titles) {
         {
             // A refill is not an edit.
             const bool kill = m_window.KillChangeEvent;
             m_window.KillChangeEvent = true;
-            NoteWindow::PopulateComboBox(*m_c.theTitle, titles, false, false);
+            NoteWindow::PopulateComboBox(*m_c.theTitle, *titles, false, false);
             m_window.KillChangeEvent = kill;
         }
         m_c.theTitle->lineEdit()->selectAll();

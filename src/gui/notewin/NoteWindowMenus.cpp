@@ -301,7 +301,7 @@ void NoteWindowMenus::_FileNew_Action()
 
 void NoteWindowMenus::_FileSaveAsNewNote_Action()
 {
-    if (!m_window.services().save) {
+    if (!m_window.noteBook()) {
         return;
     }
     const QPointer<NoteWindow> window(&m_window);
