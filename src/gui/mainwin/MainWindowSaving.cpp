@@ -17,6 +17,7 @@
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/SaveRefresh.h"
+#include "gui/notewin_base/BookSave.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/WebAddressStyling.h"
 
@@ -77,17 +78,9 @@ SaveOutcome MainWindowSaving::saveNote(int mode, const NoteFields& fields, bool 
         refreshAfter(refused, m_window.KillChangeEvent);
         return refused;
     }
-    // The book says why a save waits for the rebuild; the beep goes first.
-    if (book->savesWaitForRebuild()) {
-        QApplication::beep();
-    }
     SaveContext context = saveContext();
     context.dropAttachments = dropAttachments;
-    SaveOutcome outcome;
-    {
-        const WaitPointer wait;
-        outcome = book->save(fields, mode, context).save;
-    }
+    const SaveOutcome outcome = saveThroughBook(*book, fields, mode, context).save;
     applySave(outcome);
     return outcome;
 }

@@ -4,12 +4,11 @@
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/NameFilter.h"
 #include "gui/app/App.h"
-#include "gui/app/WaitPointer.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/notewin_base/BookSave.h"
 #include "gui/notewin/NoteWindowToDoSave.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 
@@ -39,15 +38,7 @@ SaveOutcome NoteWindowSaveView::save(int mode)
     // A copy saved as a new note leaves the calendars to the note it copies.
     const bool copy = mode == SaveInteraction::SaveAsNewFromMenu;
     const SaveContext context = services.saveContext ? services.saveContext() : SaveContext();
-    // The book says why a save waits for the rebuild; the beep goes first.
-    if (book->savesWaitForRebuild()) {
-        QApplication::beep();
-    }
-    NoteSaveOutcome outcome;
-    {
-        const WaitPointer wait;
-        outcome = book->save(fields(), mode, context);
-    }
+    const NoteSaveOutcome outcome = saveThroughBook(*book, fields(), mode, context);
     apply(outcome.save);
     if (outcome.save.isSaved() && !copy) {
         toDos.takeLinks(outcome.calendar);
