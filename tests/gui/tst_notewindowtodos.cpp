@@ -21,6 +21,7 @@
 #include "support/BrowserPaneFixture.h"
 #include "support/NoteBookFixture.h"
 #include "support/SaveFixture.h"
+#include "support/StandInNoteWindowHost.h"
 #include "support/ToDoPaneFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<BrowserPaneFixture> m_f;
     std::unique_ptr<SaveFixture> m_save;
     std::unique_ptr<NoteBookFixture> m_book;
+    std::unique_ptr<StandInNoteWindowHost> m_host;
     FakeCalendarStore* m_store = nullptr;
 };
 
@@ -163,14 +165,10 @@ NoteWindow* TestNoteWindowToDos::openSaving(const NoteItem& note)
     BrowserPaneFixture::write(m_save->native(note.Path), NoteFileWriter::document(note, {}));
     m_book = std::make_unique<NoteBookFixture>(*m_save);
     m_book->calendar = &m_f->app.calendarExchange();
-    NoteWindow::Services services;
-    services.noteBook = [this] { return m_book->book.get(); };
-    services.saveContext = [] {
-        SaveContext context;
-        context.browser.unlocked = true;
-        return context;
-    };
-    auto* window = new NoteWindow(m_f->app, services);
+    m_host = std::make_unique<StandInNoteWindowHost>();
+    m_host->book = m_book->book.get();
+    m_host->context.browser.unlocked = true;
+    auto* window = new NoteWindow(m_f->app, m_host.get());
     window->Event_Open({});
     if (!window->ShowNote(note)) {
         return nullptr;

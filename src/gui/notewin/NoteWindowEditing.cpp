@@ -330,14 +330,14 @@ void NoteWindowEditing::theEncryption_Action(bool checked)
             m_c.theEncryption->setChecked(false);
             m_window.KillChangeEvent = kill;
         }
-        const std::function<bool(std::function<void(bool)>)>& unlock = m_window.services().requestUnlock;
-        if (m_awaitingUnlock || !unlock) {
+        NoteWindowHost* host = m_window.host();
+        if (m_awaitingUnlock || !host) {
             return;
         }
         m_awaitingUnlock = true;
         m_c.theEncryption->setEnabled(false);
         const QPointer<NoteWindowEditing> self(this);
-        const bool started = unlock([self](bool unlocked) {
+        const bool started = host->requestUnlock([self](bool unlocked) {
             if (self) {
                 self->unlockFinished(unlocked);
             }

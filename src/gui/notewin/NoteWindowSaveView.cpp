@@ -26,7 +26,6 @@ NoteFields NoteWindowSaveView::fields() const
 
 SaveOutcome NoteWindowSaveView::save(int mode)
 {
-    const NoteWindow::Services& services = m_window.services();
     NoteBook* book = m_window.noteBook();
     if (!book) {
         SaveOutcome refused;
@@ -37,7 +36,8 @@ SaveOutcome NoteWindowSaveView::save(int mode)
     toDos.PreSaveAction();
     // A copy saved as a new note leaves the calendars to the note it copies.
     const bool copy = mode == SaveInteraction::SaveAsNewFromMenu;
-    const SaveContext context = services.saveContext ? services.saveContext() : SaveContext();
+    NoteWindowHost* host = m_window.host();
+    const SaveContext context = host ? host->saveContext() : SaveContext();
     const NoteSaveOutcome outcome = saveThroughBook(*book, fields(), mode, context);
     apply(outcome.save);
     if (outcome.save.isSaved() && !copy) {
@@ -52,7 +52,6 @@ SaveOutcome NoteWindowSaveView::save(int mode)
 
 void NoteWindowSaveView::apply(const SaveOutcome& outcome)
 {
-    const NoteWindow::Services& services = m_window.services();
     if (outcome.isSaved()) {
         if (outcome.unflag) {
             ScopedFlag guard(m_window.KillChangeEvent);
@@ -65,8 +64,8 @@ void NoteWindowSaveView::apply(const SaveOutcome& outcome)
             m_window.ManageCurrentGlobals(1, &*outcome.saved);
         }
     }
-    if (services.showSave) {
-        services.showSave(outcome, m_window.KillChangeEvent);
+    if (NoteWindowHost* host = m_window.host()) {
+        host->showSave(outcome, m_window.KillChangeEvent);
     }
     // A duplicate opens in a window of its own (the File menu's command);
     // this window goes on showing its note. A note that left the filter is
