@@ -2,7 +2,6 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/notebook/NoteBook.h"
-#include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/storage/IndexWriter.h"
@@ -27,6 +26,17 @@
 #include <QLabel>
 #include <QTextDocument>
 #include <QTreeView>
+
+namespace {
+
+// The dirty pair down, and nothing else: the note's edited field names stay.
+void putDownDirtyPair(ShownNoteState& shown)
+{
+    shown.isNoteDirty = false;
+    shown.KeyDownByUser = false;
+}
+
+} // namespace
 
 MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
     : m_window(window)
@@ -171,23 +181,23 @@ PreviewSink::FlushResult MainWindowSaving::carryOut(const FlushOutcome& flushed)
     case Step::Finish:
         break;
     case Step::Forget:
-        MainWindowNoteSaver::clearDirtyPair(shown);
+        putDownDirtyPair(shown);
         break;
     case Step::Discard:
         dropPaneEdits();
-        MainWindowNoteSaver::clearDirtyPair(shown);
+        putDownDirtyPair(shown);
         break;
     case Step::TakeIntoNote:
         shown.CurrentNoteItem = flushed.record;
         shown.CurrentFilePath = flushed.record->Path;
-        MainWindowNoteSaver::clearDirtyPair(shown);
+        putDownDirtyPair(shown);
         break;
     case Step::Save:
         // The dirty pair goes down before the refresh shows the note again,
         // so that the preview does not ask about the same edits; a save that
         // did not complete leaves it up.
         if (flushed.save->isSaved()) {
-            MainWindowNoteSaver::clearDirtyPair(shown);
+            putDownDirtyPair(shown);
         }
         applySave(*flushed.save);
         break;
