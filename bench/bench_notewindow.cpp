@@ -30,7 +30,10 @@
 #include "core/app/WindowThemeObject.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexLoadReader.h"
+#include "core/loading/IndexUpkeep.h"
 #include "core/model/NoteItem.h"
+#include "core/notebook/NoteBook.h"
+#include "core/rebuild/RebuildView.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/IndexFileName.h"
 #include "core/ui/CancelToken.h"
@@ -46,6 +49,7 @@
 #include "gui/browser/ToDoListModel.h"
 #include "core/todos/ToDoSortOrder.h"
 #include "platform/desktop/FakeDesktopServices.h"
+#include "support/StandInNoteWindowHost.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/CalendarSheet.h"
 #include "gui/ui/controls/DateEditField.h"
@@ -119,6 +123,15 @@ NoteItem bigNote(const QString& docs)
     return note;
 }
 
+// The benchmark never rebuilds the index.
+class NoRebuild : public RebuildView
+{
+public:
+    void showRebuildProgress(std::shared_ptr<CancelToken>) override { }
+    void UpdateProgressBar(const QString&, const QString&, int, int) override { }
+    void PopulateInitialState() override { }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,8 +176,15 @@ int main(int argc, char** argv)
     app.QuillmarDocsPath = scratch.filePath(QStringLiteral("Quillmar Documents"));
     const NoteItem note = bigNote(app.QuillmarDocsPath);
 
-    NoteWindow::Services services;
-    services.family = [&index](int kind, const QString& name) { return index.GetFamily(kind, name); };
+    // The window reads the index's names through the note book, as it does
+    // when the main window opens it.
+    NoRebuild view;
+    IndexUpkeep upkeep(app.noteStore(), app.dialogs(), view);
+    upkeep.LoadIndexGlobal(std::shared_ptr<IndexObject>(std::shared_ptr<IndexObject>(), &index));
+    NoteBook book(
+        { app.noteStore(), upkeep, app, &cipher, [&app]() -> DialogSeam& { return app.dialogs(); }, {}, {}, {} });
+    StandInNoteWindowHost windowHost;
+    windowHost.book = &book;
 
     bool failed = false;
     QList<double> openMs;
@@ -172,7 +192,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     for (int run = 0; run < runs; ++run) {
         clock.start();
-        auto* window = new NoteWindow(app, services);
+        auto* window = new NoteWindow(app, &windowHost);
         NoteWindow::OpenState open;
         open.keywordList = index.keywordList();
         window->Event_Open(open);
@@ -195,7 +215,7 @@ int main(int argc, char** argv)
     while (large.Note.size() < 200000) {
         large.Note += note.Note;
     }
-    auto* window = new NoteWindow(app, services);
+    auto* window = new NoteWindow(app, &windowHost);
     NoteWindow::OpenState open;
     window->Event_Open(open);
     failed = failed || !window->ShowNote(large);
@@ -261,7 +281,7 @@ int main(int argc, char** argv)
         failed = failed || menu->actions().size() < 20;
     }
     // The calendar sheet over a note window, and typing into a date field.
-    auto* host = new NoteWindow(app, services);
+    auto* host = new NoteWindow(app, &windowHost);
     NoteWindow::OpenState hostOpen;
     host->Event_Open(hostOpen);
     host->show();
@@ -313,7 +333,7 @@ int main(int argc, char** argv)
         item.dueDate = i % 5 == 0 ? QString() : QStringLiteral("%1/%2/2009").arg(i % 12 + 1).arg(i % 28 + 1);
         busy.ToDos.append(item);
     }
-    auto* pane = new NoteWindow(app, services);
+    auto* pane = new NoteWindow(app, &windowHost);
     NoteWindow::OpenState paneOpen;
     pane->Event_Open(paneOpen);
     failed = failed || !pane->ShowNote(busy);

@@ -1,6 +1,5 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/SaveRefresh.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/security/EncryptedFields.h"
@@ -20,7 +19,9 @@
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/FakeCalendarStore.h"
 #include "support/BrowserPaneFixture.h"
+#include "support/NoteBookFixture.h"
 #include "support/SaveFixture.h"
+#include "support/StandInNoteWindowHost.h"
 #include "support/ToDoPaneFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -121,6 +122,8 @@ private:
 
     std::unique_ptr<BrowserPaneFixture> m_f;
     std::unique_ptr<SaveFixture> m_save;
+    std::unique_ptr<NoteBookFixture> m_book;
+    std::unique_ptr<StandInNoteWindowHost> m_host;
     FakeCalendarStore* m_store = nullptr;
 };
 
@@ -157,15 +160,15 @@ NoteWindow* TestNoteWindowToDos::open(const NoteItem& note)
 
 NoteWindow* TestNoteWindowToDos::openSaving(const NoteItem& note)
 {
+    m_book.reset();
     m_save = std::make_unique<SaveFixture>();
     BrowserPaneFixture::write(m_save->native(note.Path), NoteFileWriter::document(note, {}));
-    NoteWindow::Services services;
-    services.save = [this](const NoteFields& fields, int mode) {
-        SaveBrowserState browser;
-        browser.unlocked = true;
-        return SaveInteraction(m_save->saver, m_save->dialogs).SaveNote_Interaction(mode, fields, browser);
-    };
-    auto* window = new NoteWindow(m_f->app, services);
+    m_book = std::make_unique<NoteBookFixture>(*m_save);
+    m_book->calendar = &m_f->app.calendarExchange();
+    m_host = std::make_unique<StandInNoteWindowHost>();
+    m_host->book = m_book->book.get();
+    m_host->context.browser.unlocked = true;
+    auto* window = new NoteWindow(m_f->app, m_host.get());
     window->Event_Open({});
     if (!window->ShowNote(note)) {
         return nullptr;

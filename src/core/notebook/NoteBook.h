@@ -2,7 +2,9 @@
 
 #include "core/notebook/NoteEdit.h"
 #include "core/notebook/NoteRead.h"
+#include "core/notebook/NoteSave.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -56,6 +58,27 @@ public:
     DialogSeam& dialogs() const { return m_parts.dialogs(); }
     CalendarExchange* calendar() const { return m_parts.calendar ? m_parts.calendar() : nullptr; }
 
+    // Saving
+    // A window's save (modes of SaveInteraction): asks when the mode says,
+    // writes the note, sends a note window's linked to-dos to their calendars
+    // and writes the links they got, and brings the index's keyword list up
+    // to date; the outcome says what the window and the browser show.
+    NoteSaveOutcome save(const NoteFields& fields, int mode, const SaveContext& context);
+    // The preview's pending edits saved, taken into its current note or
+    // dropped, as the mode says (MainWindowNoteSaver); fields are read only
+    // when hasEditsToSave(preview).
+    FlushOutcome
+    flush(PreviewSink::FlushMode mode, const FlushState& preview, const NoteFields& fields, const SaveContext& context);
+    static bool hasEditsToSave(const FlushState& preview) { return MainWindowNoteSaver::hasEditsToSave(preview); }
+    // Saves are refused until the index has been rebuilt (the window beeps).
+    bool savesWaitForRebuild() const { return indexNeedsRebuild() && !isIndexLoading(); }
+    // A record-based update of a note a window shows (the calendar changed
+    // its to-dos); the record read back, none when it failed.
+    std::optional<NoteItem> saveRecord(const NoteItem& note);
+    // Saves and flushes date their notes by this clock (the system's when unset).
+    void setSaveClock(std::function<QDateTime()> clock) { m_saveClock = std::move(clock); }
+    QDateTime saveTime() const { return m_saveClock ? m_saveClock() : QDateTime::currentDateTime(); }
+
     // Reading
     // The note file at path, read as mode says; whatever went wrong has been told.
     NoteRead::Outcome read(const QString& path, const NoteRead::Mode& mode);
@@ -94,6 +117,7 @@ public:
 
 private:
     Parts m_parts;
+    std::function<QDateTime()> m_saveClock; // Saving
     // Reading
     std::optional<NoteItem> rebuildFromIndex(const QString& storedPath);
     std::optional<NoteItem> writeBack(const NoteItem& rebuilt);

@@ -2,7 +2,6 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/notewin_base/NoteSaver.h"
-#include "core/notewin_base/SaveRefresh.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ SaveOutcome SaveInteraction::SaveNote_Interaction(int mode,
         return outcome;
     }
 
-    SaveRefreshPlan& plan = outcome.refresh;
+    BrowserChange& plan = outcome.refresh;
     plan.fromMainWindow = fields.fromMainWindow();
     const std::optional<NoteItem>& windowNote = fields.current;
     // The path the note is stored at: the window's, else the note's own. The

@@ -8,7 +8,6 @@
 
 class DialogSeam;
 class NoteSaver;
-struct SaveBrowserState;
 
 // The one command through which a window saves the note it shows: it refuses
 // when saving is not allowed, decides between updating the note's file and

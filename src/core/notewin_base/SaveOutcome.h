@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/dObject.h"
 #include "core/model/NoteItem.h"
 
 #include <QList>
@@ -8,9 +9,12 @@
 
 #include <optional>
 
-// What the browser showed when a save began: the refresh after the save puts
-// the lists back from it.
-struct SaveRefreshPlan
+// What the main window's browser is to show of a save, whichever window
+// saved: the lists as they stood when the save began, and where the saved note
+// is now. The main window applies it (SaveRefresh): a row replaced in place, a
+// refill under the browser's filters, or, when the note left the status
+// filter, a refill without it; then the saved note's path selected.
+struct BrowserChange
 {
     bool fromMainWindow = false;
     // The note's category and title as the preview showed them.
@@ -24,6 +28,39 @@ struct SaveRefreshPlan
     // is refilled without it and the preview emptied.
     bool statusLeftFilter = false;
     bool saveAsNewFromMenu = false;
+    // The saved note's index entry, whose path is the row to select; null
+    // when the index does not list it (a failed entry, a rebuild): the
+    // preview's note is selected instead.
+    dObjectPtr savedEntry;
+    // The saved note's category and title as written, for a browser that
+    // follows a note the index does not list.
+    QString savedCategory;
+    QString savedTitle;
+    // The note kept its place in the lists (or the browser does not follow
+    // it): its row alone may change, unless the search field decides.
+    bool mayReplaceRow = false;
+
+    // The browser showed the note's own category and title: it follows the
+    // note to where the save filed it.
+    bool followsNote() const
+    {
+        return selectedCategory.compare(previewCategory, Qt::CaseInsensitive) == 0
+            && selectedTitle.compare(previewTitle, Qt::CaseInsensitive) == 0;
+    }
+};
+
+// What the save reads of the main window's browser before it runs, as a value
+// the window fills.
+struct SaveBrowserState
+{
+    bool indexLoading = false;
+    bool unlocked = false;
+    int status = 0; // 0 Open, 1 Closed, 2 Other, 3 All
+    bool toDoFilter = false;
+    QString selectedCategory;
+    QString selectedTitle;
+    int sortColumn = -1; // DetailsTable's sorted column; -1 when none
+    int sortDirection = 0;
 };
 
 // What a save tells the window that asked for it. Only Saved is a save: every
@@ -62,8 +99,12 @@ struct SaveOutcome
     std::optional<NoteItem> saved;
     QList<QStringList> attachmentRows;
     bool allAttachmentsStored = false;
-    // - the main window's browser is refreshed (SaveRefresh).
-    SaveRefreshPlan refresh;
+    // - the main window's browser shows the change (SaveRefresh);
+    BrowserChange refresh;
+    // - the window takes the saved note as read back, plain, once the lists
+    //   show it; none when the note left the filter or did not read back (the
+    //   reader told the user), and the window keeps the record written.
+    std::optional<NoteItem> readBack;
 
     bool isSaved() const { return result == Result::Saved; }
 };

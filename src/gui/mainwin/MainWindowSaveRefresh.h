@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mainwin/SaveRefreshView.h"
+#include "gui/mainwin/SaveRefreshView.h"
 
 class MainWindow;
 class QTreeView;

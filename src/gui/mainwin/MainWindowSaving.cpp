@@ -1,11 +1,8 @@
 #include "gui/mainwin/MainWindowSaving.h"
 
 #include "core/app/ScopedFlag.h"
-#include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/MainWindowNoteSaver.h"
-#include "core/notewin_base/NoteSaver.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/SaveRefresh.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
@@ -18,6 +15,8 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/mainwin/SaveRefresh.h"
+#include "gui/notewin_base/BookSave.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/WebAddressStyling.h"
 
@@ -28,6 +27,17 @@
 #include <QTextDocument>
 #include <QTreeView>
 
+namespace {
+
+// The dirty pair down, and nothing else: the note's edited field names stay.
+void putDownDirtyPair(ShownNoteState& shown)
+{
+    shown.isNoteDirty = false;
+    shown.KeyDownByUser = false;
+}
+
+} // namespace
+
 MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
     : m_window(window)
     , m_app(app)
@@ -37,18 +47,21 @@ MainWindowSaving::MainWindowSaving(MainWindow& window, App& app)
 
 PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mode)
 {
-    BrowserPane* browser = m_window.browserPane();
-    NoteFileReader reader(
-        m_app.QuillmarDocsPath, m_app.dialogs(), browser ? browser->readerHooks() : NoteFileReader::Hooks());
-    MainWindowNoteSaver saver(m_app.dialogs(), &m_app.noteCipher(), reader);
-    const MainWindowNoteSaver::PreviewState state = previewState();
+    NoteBook* book = bookForSave();
+    const FlushState state = previewState();
     NoteFields fields;
-    if (MainWindowNoteSaver::hasEditsToSave(state)) {
+    if (NoteBook::hasEditsToSave(state)) {
         // Styling only: the plain text stays, so the note is not marked edited.
         ::FormatURLs(WebAddressMode::Format, *m_window.controls().theNotes);
         fields = previewFields();
     }
-    const PreviewSink::FlushResult result = carryOut(saver.flush(mode, state, fields, QDateTime::currentDateTime()));
+    PreviewSink::FlushResult result = PreviewSink::FlushResult::NothingToSave;
+    if (book) {
+        result = carryOut(book->flush(mode, state, fields, saveContext()));
+    } else if (NoteBook::hasEditsToSave(state)) {
+        // No notes folder is open: nothing can be written, and the edits stay.
+        result = PreviewSink::FlushResult::Failed;
+    }
     // The bar's Save button and the menus follow a dirty state the saver cleared.
     if (PreviewPane* preview = m_window.previewPane(); preview && !m_window.shownNote()->isNoteDirty) {
         preview->editing().markClean();
@@ -68,7 +81,22 @@ SaveOutcome MainWindowSaving::saveNote(int mode, bool dropAttachments)
 
 SaveOutcome MainWindowSaving::saveNote(int mode, const NoteFields& fields, bool dropAttachments)
 {
-    const SaveOutcome outcome = save(fields, mode, dropAttachments);
+    NoteBook* book = bookForSave();
+    if (!book) {
+        SaveOutcome refused;
+        refused.result = SaveOutcome::Result::Refused;
+        refreshAfter(refused, m_window.KillChangeEvent);
+        return refused;
+    }
+    SaveContext context = saveContext();
+    context.dropAttachments = dropAttachments;
+    const SaveOutcome outcome = saveThroughBook(*book, fields, mode, context).save;
+    applySave(outcome);
+    return outcome;
+}
+
+void MainWindowSaving::applySave(const SaveOutcome& outcome)
+{
     if (outcome.isSaved()) {
         if (outcome.unflag) {
             m_window.controls().theFlaggedCanvas->setHidden(true);
@@ -85,49 +113,31 @@ SaveOutcome MainWindowSaving::saveNote(int mode, const NoteFields& fields, bool 
         takeSavedNote(*outcome.saved);
     }
     refreshAfter(outcome, m_window.KillChangeEvent);
-    return outcome;
 }
 
-SaveOutcome MainWindowSaving::save(const NoteFields& fields, int mode, bool dropAttachments)
+NoteBook* MainWindowSaving::bookForSave()
 {
-    SaveOutcome refused;
-    refused.result = SaveOutcome::Result::Refused;
     MainWindowLoading& loading = m_window.loading();
-    NoteStore* store = loading.store();
-    if (!store) {
-        return refused;
+    NoteBook* book = loading.noteBook();
+    if (!book || !loading.store()) {
+        return nullptr;
     }
-    if (loading.indexNeedsRebuild() && !m_window.state().isIndexLoading) {
-        QApplication::beep();
-        NoticeRequest notice;
-        notice.message = MainWindowNoteSaver::rebuildMessage();
-        notice.icon = DialogIcon::Caution;
-        m_app.dialogs().showNotice(notice);
-        refused.current = fields.current;
-        return refused;
-    }
-    watchIndexWriter(*store);
-    const WaitPointer wait;
-    NoteSaver writer(*store, m_app.dialogs(), &m_app.noteCipher(), loading.thisIndex());
-    writer.setIndexRebuilding(m_window.state().isIndexRebuilding);
-    return SaveInteraction(writer, m_app.dialogs())
-        .SaveNote_Interaction(mode, fields, SaveBrowserState::of(m_refresh), dropAttachments);
+    watchIndexWriter(*loading.store());
+    return book;
 }
 
-SaveRefresh::Result MainWindowSaving::refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent)
+SaveContext MainWindowSaving::saveContext() const
 {
-    SaveRefresh::Result result;
+    return SaveRefresh::contextOf(m_refresh);
+}
+
+void MainWindowSaving::refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent)
+{
     if (outcome.isSaved()) {
         const WaitPointer wait;
-        SaveRefresh refresh({ m_refresh,
-                              m_window.loading().thisIndex(),
-                              m_app.dialogs(),
-                              &m_app.noteCipher(),
-                              m_app.QuillmarDocsPath });
-        result = refresh.apply(outcome.refresh, *outcome.saved, killChangeEvent);
+        SaveRefresh(m_refresh).apply(outcome, killChangeEvent);
     }
     m_window.controls().BottomBar->update();
-    return result;
 }
 
 NoteFields MainWindowSaving::previewFields() const
@@ -154,56 +164,45 @@ void MainWindowSaving::watchIndexWriter(NoteStore& store)
     });
 }
 
-MainWindowNoteSaver::PreviewState MainWindowSaving::previewState() const
+FlushState MainWindowSaving::previewState() const
 {
-    MainWindowNoteSaver::PreviewState state;
+    FlushState state;
     state.shown = *m_window.shownNote();
     state.panePath = m_window.controls().previewPanePath->text();
-    state.indexLoading = m_window.state().isIndexLoading;
-    state.indexNeedsRebuild = m_window.loading().indexNeedsRebuild();
     state.openInNoteWindow = !state.panePath.isEmpty() && m_app.CheckForThisNoteWindow(state.panePath) != nullptr;
     return state;
 }
 
-PreviewSink::FlushResult MainWindowSaving::carryOut(const MainWindowNoteSaver::Plan& plan)
+PreviewSink::FlushResult MainWindowSaving::carryOut(const FlushOutcome& flushed)
 {
-    using Step = MainWindowNoteSaver::Plan::Step;
+    using Step = FlushOutcome::Step;
     ShownNoteState& shown = *m_window.shownNote();
-    switch (plan.step) {
+    switch (flushed.step) {
     case Step::Finish:
-        return plan.result;
+        break;
     case Step::Forget:
-        MainWindowNoteSaver::clearDirtyPair(shown);
-        return PreviewSink::FlushResult::NothingToSave;
+        putDownDirtyPair(shown);
+        break;
     case Step::Discard:
         dropPaneEdits();
-        MainWindowNoteSaver::clearDirtyPair(shown);
-        return PreviewSink::FlushResult::Discarded;
+        putDownDirtyPair(shown);
+        break;
     case Step::TakeIntoNote:
-        shown.CurrentNoteItem = plan.record;
-        shown.CurrentFilePath = plan.record->Path;
-        MainWindowNoteSaver::clearDirtyPair(shown);
-        return PreviewSink::FlushResult::Saved;
+        shown.CurrentNoteItem = flushed.record;
+        shown.CurrentFilePath = flushed.record->Path;
+        putDownDirtyPair(shown);
+        break;
     case Step::Save:
+        // The dirty pair goes down before the refresh shows the note again,
+        // so that the preview does not ask about the same edits; a save that
+        // did not complete leaves it up.
+        if (flushed.save->isSaved()) {
+            putDownDirtyPair(shown);
+        }
+        applySave(*flushed.save);
         break;
     }
-    return saveFlushed(plan.saveMode, plan.fields);
-}
-
-// The dirty pair is down while the save runs, so that the preview shown again
-// by its refresh does not ask about the same edits; a save that does not
-// complete puts the pair back.
-PreviewSink::FlushResult MainWindowSaving::saveFlushed(int mode, const NoteFields& fields)
-{
-    const ShownNoteState before = *m_window.shownNote();
-    MainWindowNoteSaver::clearDirtyPair(*m_window.shownNote());
-    if (saveNote(mode, fields).isSaved()) {
-        return PreviewSink::FlushResult::Saved;
-    }
-    ShownNoteState& after = *m_window.shownNote();
-    after.isNoteDirty = before.isNoteDirty;
-    after.KeyDownByUser = before.KeyDownByUser;
-    return PreviewSink::FlushResult::Failed;
+    return flushed.result;
 }
 
 // After "Don't Save": the preview shows the current note's text and style runs

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
-#include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notebook/NoteSave.h"
 #include "core/notewin_base/NoteFields.h"
-#include "core/notewin_base/SaveOutcome.h"
-#include "core/notewin_base/SaveRefresh.h"
 #include "gui/mainwin/MainWindowSaveRefresh.h"
 #include "gui/mainwin/PreviewSaving.h"
 
@@ -13,15 +11,15 @@
 class App;
 class IndexWriter;
 class MainWindow;
+class NoteBook;
 class NoteStore;
 
 // Saving the note the main window's preview shows: the flush that runs
-// before the note is replaced or left and behind the Save commands, which
-// carries out the preview saver's plan, and the save command itself, which
-// reads the preview's fields once, runs the save and applies its outcome,
-// refreshing the browser. Note windows run
-// their saves through save() and refreshAfter() too. Everything runs on the
-// GUI thread and returns when the save is done.
+// before the note is replaced or left and behind the Save commands, and the
+// save command itself. Each reads the preview's fields once, calls the note
+// book once and applies its outcome, refreshing the browser. Note windows
+// show their saves in the browser through refreshAfter() too. Everything
+// runs on the GUI thread and returns when the save is done.
 class MainWindowSaving final : public PreviewSaving
 {
 public:
@@ -34,10 +32,11 @@ public:
     // outcome applied to the preview and the browser.
     SaveOutcome saveNote(int mode, bool dropAttachments = false);
     SaveOutcome saveNote(int mode, const NoteFields& fields, bool dropAttachments = false);
-    // The save of any window's fields, and the browser's refresh after it; the
-    // window applies the rest of the outcome itself.
-    SaveOutcome save(const NoteFields& fields, int mode, bool dropAttachments = false);
-    SaveRefresh::Result refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent);
+    // The browser as a save of any window takes it, read now.
+    SaveContext saveContext() const;
+    // The browser's refresh after any window's save, under that window's
+    // change guard; nothing but the bottom bar for an outcome that is no save.
+    void refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent);
     // The preview's fields as a save takes them.
     NoteFields previewFields() const;
     // The main window's browser as the save command and new notes read it.
@@ -49,9 +48,11 @@ public:
     void watchIndexWriter(NoteStore& store);
 
 private:
-    MainWindowNoteSaver::PreviewState previewState() const;
-    PreviewSink::FlushResult carryOut(const MainWindowNoteSaver::Plan& plan);
-    PreviewSink::FlushResult saveFlushed(int mode, const NoteFields& fields);
+    // The note book, ready for a save: null while no store is open.
+    NoteBook* bookForSave();
+    FlushState previewState() const;
+    PreviewSink::FlushResult carryOut(const FlushOutcome& flushed);
+    void applySave(const SaveOutcome& outcome);
     void dropPaneEdits();
     void takeSavedNote(const NoteItem& saved);
 

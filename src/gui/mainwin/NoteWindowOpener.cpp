@@ -2,9 +2,9 @@
 
 #include "core/app/ScopedFlag.h"
 #include "core/index/IndexObject.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin/NoteWindowDisplay.h"
 #include "core/notewin/NoteWindowStartState.h"
-#include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
@@ -31,7 +31,7 @@
 #include <QTreeView>
 
 NoteWindowOpener::NoteWindowOpener(MainWindow& window, App& app)
-    : QObject(&window)
+    : NoteWindowHost(&window)
     , m_window(window)
     , m_app(app)
 {
@@ -39,146 +39,134 @@ NoteWindowOpener::NoteWindowOpener(MainWindow& window, App& app)
 
 NoteWindowOpener::~NoteWindowOpener() = default;
 
-NoteWindow::Services NoteWindowOpener::servicesFor()
+NoteBook* NoteWindowOpener::noteBook()
 {
-    // A note window may outlive the main window while the program quits:
-    // each service then does nothing.
-    const QPointer<NoteWindowOpener> self(this);
-    NoteWindow::Services services;
-    services.saveRecord = [self](const NoteItem& note) -> std::optional<NoteItem> {
-        NoteStore* store = self ? self->m_window.loading().store() : nullptr;
-        if (!store) {
-            return std::nullopt;
-        }
-        MainWindow& main = self->m_window;
-        NoteSaver writer(*store, self->m_app.dialogs(), &self->m_app.noteCipher(), main.loading().thisIndex());
-        writer.setIndexRebuilding(main.state().isIndexRebuilding);
-        NoteSaver::Request request;
-        request.sourceNote = note;
-        request.updateExisting = true;
-        request.previousSaveCtr = note.SaveCtr;
-        return writer.SaveNote(request);
-    };
-    services.readNote = [self](const QString& path) -> std::optional<NoteItem> {
-        BrowserPane* browser = self ? self->m_window.browserPane() : nullptr;
-        return browser ? browser->MakeNoteItemFromXML(path, true) : std::nullopt;
-    };
-    services.deleteNote = [self](const QString& path) {
-        if (self) {
-            self->deleteShownNote(path);
-        }
-    };
-    services.previewStatus = [self](const QString& path, int status) {
-        if (!self) {
-            return;
-        }
-        // Only while the preview shows this very note.
-        const MainWindowControls& c = self->m_window.controls();
-        if (path.isEmpty() || c.previewPanePath->text().compare(path, Qt::CaseInsensitive) != 0) {
-            return;
-        }
-        QButtonGroup* group = c.theStatus0->group();
-        if (group) {
-            group->setExclusive(false);
-        }
-        c.theStatus0->setChecked(status == 0);
-        c.theStatus1->setChecked(status == 1);
-        c.theStatus2->setChecked(status == 2);
-        if (group) {
-            group->setExclusive(true);
-        }
-    };
-    services.activated = [self](NoteWindow* window) {
-        if (self && !self->m_window.state().OpeningNotes) {
-            self->m_last = window;
-        }
-    };
-    services.save = [self](const NoteFields& fields, int mode) {
-        if (!self) {
-            SaveOutcome refused;
-            refused.result = SaveOutcome::Result::Refused;
-            return refused;
-        }
-        return self->m_window.saving().save(fields, mode);
-    };
-    services.refreshAfterSave = [self](const SaveOutcome& outcome, bool& killChangeEvent) {
-        return self ? self->m_window.saving().refreshAfter(outcome, killChangeEvent) : SaveRefresh::Result();
-    };
-    services.isIndexLoading = [self] { return self && self->m_window.state().isIndexLoading; };
-    services.newNoteContext = [self] {
-        NewNoteProposal::Input input;
-        if (!self) {
-            return input;
-        }
-        const SaveRefreshView& browser = self->m_window.saving().browserView();
-        input.selectedCategory = browser.selectedText(SaveRefreshView::List::Category);
-        input.selectedTitle = browser.selectedText(SaveRefreshView::List::Title);
-        input.filterStatus = browser.GetStatus();
-        const MainWindowControls& c = self->m_window.controls();
-        // The preview stands in only while it shows a note.
-        if (!c.previewPanePath->text().isEmpty()) {
-            input.previewCategory = c.theCategoryDisplay->text();
-            input.previewTitle = c.theTitleDisplay->text();
-        }
-        const NoteItem* current = self->m_window.CurrentNoteItem();
-        input.previewEncrypted = current && current->Encryption;
-        return input;
-    };
-    services.family = [self](int kind, const QString& name) {
-        IndexObject* index = self ? self->m_window.loading().thisIndex() : nullptr;
-        return index ? index->GetFamily(kind, name) : QStringList();
-    };
-    services.createWindow = [self]() -> NoteWindow* { return self ? self->createWindow() : nullptr; };
-    services.takeUntitledNumber = [self] { return self ? self->m_untitledCounter++ : 0; };
-    services.defaultToolbarHeaderState
-        = [self] { return self ? self->m_app.DefaultNoteWindowToolbarHeaderState : QStringLiteral("1,1"); };
-    services.sizeChanged = [self](const QString& size) {
-        if (self) {
-            self->m_window.state().CurrentNoteWindowSize = size;
-        }
-    };
-    services.unlockRefusal = [self] {
-        return self && self->m_window.state().isIndexLoading ? MainWindowLock::loadingMessage() : QString();
-    };
-    services.editNote = [self](const NoteItem& note) {
-        if (self) {
-            self->EditNote(note, QString(), false);
-        }
-    };
-    services.toDoShowingChanged = [self](bool shown) {
-        if (self) {
-            self->m_window.state().ToDoShowing = shown;
-        }
-    };
-    services.openPreferences = [self] {
-        if (self) {
-            self->m_window.preferences()._EditPreferences_Action();
-        }
-    };
-    services.toolbarHeaderStateChosen = [self](const QString& state) {
-        if (self) {
-            self->m_window.state().NoteWindowToolbarHeaderState = state;
-        }
-    };
-    services.printNote = [self](const NoteItem& note, const QString& pageSetup) {
-        if (self) {
-            self->m_window.PrintNote(note, pageSetup);
-        }
-    };
-    services.requestUnlock = [self](std::function<void(bool)> done) {
-        if (!self || self->m_window.lock().isToggling()) {
-            return false;
-        }
-        MainWindowLock& lock = self->m_window.lock();
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(&lock, &MainWindowLock::lockToggleFinished, &lock, [connection, done](bool unlocked) {
-            QObject::disconnect(*connection);
-            done(unlocked);
-        });
-        lock.requestToggle(MainWindowLock::Road::NoteWindow);
-        return true;
-    };
-    return services;
+    return m_window.loading().noteBook();
+}
+
+SaveContext NoteWindowOpener::saveContext()
+{
+    return m_window.saving().saveContext();
+}
+
+void NoteWindowOpener::showSave(const SaveOutcome& outcome, bool& killChangeEvent)
+{
+    m_window.saving().refreshAfter(outcome, killChangeEvent);
+}
+
+std::optional<NoteItem> NoteWindowOpener::readNote(const QString& storedPath)
+{
+    BrowserPane* browser = m_window.browserPane();
+    return browser ? browser->MakeNoteItemFromXML(storedPath, true) : std::nullopt;
+}
+
+void NoteWindowOpener::deleteNote(const QString& storedPath)
+{
+    deleteShownNote(storedPath);
+}
+
+void NoteWindowOpener::previewStatus(const QString& storedPath, int status)
+{
+    // Only while the preview shows this very note.
+    const MainWindowControls& c = m_window.controls();
+    if (storedPath.isEmpty() || c.previewPanePath->text().compare(storedPath, Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    QButtonGroup* group = c.theStatus0->group();
+    if (group) {
+        group->setExclusive(false);
+    }
+    c.theStatus0->setChecked(status == 0);
+    c.theStatus1->setChecked(status == 1);
+    c.theStatus2->setChecked(status == 2);
+    if (group) {
+        group->setExclusive(true);
+    }
+}
+
+void NoteWindowOpener::activated(NoteWindow* window)
+{
+    if (!m_window.state().OpeningNotes) {
+        m_last = window;
+    }
+}
+
+NewNoteProposal::Input NoteWindowOpener::newNoteContext()
+{
+    NewNoteProposal::Input input;
+    const SaveRefreshView& browser = m_window.saving().browserView();
+    input.selectedCategory = browser.selectedText(SaveRefreshView::List::Category);
+    input.selectedTitle = browser.selectedText(SaveRefreshView::List::Title);
+    input.filterStatus = browser.GetStatus();
+    const MainWindowControls& c = m_window.controls();
+    // The preview stands in only while it shows a note.
+    if (!c.previewPanePath->text().isEmpty()) {
+        input.previewCategory = c.theCategoryDisplay->text();
+        input.previewTitle = c.theTitleDisplay->text();
+    }
+    const NoteItem* current = m_window.CurrentNoteItem();
+    input.previewEncrypted = current && current->Encryption;
+    return input;
+}
+
+int NoteWindowOpener::takeUntitledNumber()
+{
+    return m_untitledCounter++;
+}
+
+QString NoteWindowOpener::defaultToolbarHeaderState()
+{
+    return m_app.DefaultNoteWindowToolbarHeaderState;
+}
+
+void NoteWindowOpener::sizeChanged(const QString& size)
+{
+    m_window.state().CurrentNoteWindowSize = size;
+}
+
+bool NoteWindowOpener::requestUnlock(std::function<void(bool unlocked)> done)
+{
+    MainWindowLock& lock = m_window.lock();
+    if (lock.isToggling()) {
+        return false;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(&lock, &MainWindowLock::lockToggleFinished, &lock, [connection, done](bool unlocked) {
+        QObject::disconnect(*connection);
+        done(unlocked);
+    });
+    lock.requestToggle(MainWindowLock::Road::NoteWindow);
+    return true;
+}
+
+QString NoteWindowOpener::unlockRefusal()
+{
+    return m_window.state().isIndexLoading ? MainWindowLock::loadingMessage() : QString();
+}
+
+void NoteWindowOpener::editNote(const NoteItem& note)
+{
+    EditNote(note, QString(), false);
+}
+
+void NoteWindowOpener::toolbarHeaderStateChosen(const QString& state)
+{
+    m_window.state().NoteWindowToolbarHeaderState = state;
+}
+
+void NoteWindowOpener::toDoShowingChanged(bool shown)
+{
+    m_window.state().ToDoShowing = shown;
+}
+
+void NoteWindowOpener::openPreferences()
+{
+    m_window.preferences()._EditPreferences_Action();
+}
+
+void NoteWindowOpener::printNote(const NoteItem& note, const QString& pageSetup)
+{
+    m_window.PrintNote(note, pageSetup);
 }
 
 NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDoText, bool previewSaved)
@@ -227,7 +215,7 @@ NoteWindow* NoteWindowOpener::createWindow()
 {
     const MainWindowState& state = m_window.state();
     IndexObject* index = m_window.loading().thisIndex();
-    auto* window = new NoteWindow(m_app, servicesFor());
+    auto* window = new NoteWindow(m_app, this);
     window->installEventFilter(this);
     // The index names other notes once the encrypted ones are locked or
     // unlocked and filed again: the lists follow it.

@@ -12,8 +12,8 @@ class NoteItem;
 // The main window's commands that open stored notes in note windows: one
 // window per note (an open note's window is brought forward), placed in a
 // cascade 20 pixels right of and below the last one, and the Save a Copy as
-// New Note command.
-class NoteWindowOpener : public QObject
+// New Note command; and what those windows ask of the main window.
+class NoteWindowOpener : public NoteWindowHost
 {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ public:
     // the preview is left as it is.
     NoteWindow* NewNote_Preface();
     // A new, hidden note window, opened but showing nothing yet.
-    NoteWindow* createWindow();
+    NoteWindow* createWindow() override;
 
     // The number of new-note windows opened in this run.
     int CurrentNoteWindowCtr() const { return m_untitledCounter; }
@@ -43,7 +43,24 @@ public:
     NoteWindow* LastNoteWindow() const { return m_last; }
 
     // What a note window asks of the main window.
-    NoteWindow::Services servicesFor();
+    NoteBook* noteBook() override;
+    SaveContext saveContext() override;
+    void showSave(const SaveOutcome& outcome, bool& killChangeEvent) override;
+    std::optional<NoteItem> readNote(const QString& storedPath) override;
+    void deleteNote(const QString& storedPath) override;
+    void previewStatus(const QString& storedPath, int status) override;
+    void activated(NoteWindow* window) override;
+    NewNoteProposal::Input newNoteContext() override;
+    int takeUntitledNumber() override;
+    QString defaultToolbarHeaderState() override;
+    void sizeChanged(const QString& size) override;
+    bool requestUnlock(std::function<void(bool unlocked)> done) override;
+    QString unlockRefusal() override;
+    void editNote(const NoteItem& note) override;
+    void toolbarHeaderStateChosen(const QString& state) override;
+    void toDoShowingChanged(bool shown) override;
+    void openPreferences() override;
+    void printNote(const NoteItem& note, const QString& pageSetup) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,8 @@
 #include "core/notewin_base/NameFilter.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteWindowText.h"
+#include "core/index/IndexObject.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/NoteCipher.h"
 #include "core/text/StyleRunString.h"
@@ -91,9 +93,9 @@ void selectStatus(const NoteWindowControls& c, int status)
 
 } // namespace
 
-NoteWindow::NoteWindow(App& app, Services services, QWidget* parent)
+NoteWindow::NoteWindow(App& app, NoteWindowHost* host, QWidget* parent)
     : QuillmarWindow_SuperClass(app, parent)
-    , m_services(std::move(services))
+    , m_host(host)
 {
     setObjectName(QStringLiteral("NoteWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -250,13 +252,14 @@ bool NoteWindow::ShowNote(const NoteItem& note)
         return false;
     }
     bool calendarChanged = apply(*shown.display);
-    if (m_services.previewStatus) {
-        m_services.previewStatus(m_state.shown.CurrentFilePath, shown.display->status);
+    if (NoteWindowHost* h = host()) {
+        h->previewStatus(m_state.shown.CurrentFilePath, shown.display->status);
     }
-    if (shown.display->saveImmediate && m_services.saveRecord) {
+    NoteBook* book = noteBook();
+    if (shown.display->saveImmediate && book) {
         // The note was rebuilt from its index entry: written back once, and
         // the window shows what the file holds now.
-        if (const std::optional<NoteItem> saved = m_services.saveRecord(shown.display->note)) {
+        if (const std::optional<NoteItem> saved = book->saveRecord(shown.display->note)) {
             const NoteWindowDisplayBuilder::Result reread
                 = NoteWindowDisplayBuilder::build(*saved, NoteWindowDisplayBuilder::Fields::Opened, displayContext());
             if (reread.ok()) {
@@ -277,7 +280,7 @@ void NoteWindow::failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Fai
     // Nothing half-filled stays on screen: the window goes first, then the
     // user is told. What the answer needs is taken before the window goes.
     App& application = app();
-    const std::function<void(const QString&)> deleteNote = m_services.deleteNote;
+    const QPointer<NoteWindowHost> deleter = m_host;
     const QString path = note.Path;
     close();
     if (failure == NoteWindowDisplayBuilder::Failure::Locked) {
@@ -291,9 +294,9 @@ void NoteWindow::failShowing(const NoteItem& note, NoteWindowDisplayBuilder::Fai
     question.buttons = { { Answer::Delete, tr("Delete") }, { Answer::Ignore, tr("Ignore") } };
     question.cancelButton = Answer::Ignore;
     question.icon = DialogIcon::Stop;
-    if (application.dialogs().choose(question) == Answer::Delete && deleteNote) {
+    if (application.dialogs().choose(question) == Answer::Delete && deleter) {
         // Exactly this note, whatever else is selected.
-        deleteNote(path);
+        deleter->deleteNote(path);
     }
 }
 
@@ -417,10 +420,11 @@ bool NoteWindow::prepareForLock(bool unattended)
 
 void NoteWindow::unlockNotes()
 {
-    if (!m_state.emptiedByLock || !app().noteCipher().isUnlocked() || !m_services.readNote) {
+    NoteWindowHost* h = host();
+    if (!m_state.emptiedByLock || !app().noteCipher().isUnlocked() || !h) {
         return;
     }
-    const std::optional<NoteItem> note = m_services.readNote(m_state.shown.CurrentFilePath);
+    const std::optional<NoteItem> note = h->readNote(m_state.shown.CurrentFilePath);
     if (!note) {
         return;
     }
@@ -559,7 +563,7 @@ void NoteWindow::ToggleFlag()
 
 void NoteWindow::PrintNote()
 {
-    if (!m_services.printNote) {
+    if (!host()) {
         return;
     }
     // The note as saved, or as the window shows it when it has unsaved edits or no file.
@@ -575,19 +579,21 @@ void NoteWindow::PrintNote()
                                              shown.CurrentNoteItem ? shown.CurrentNoteItem->SaveCtr : 0,
                                              QDateTime::currentDateTime());
     }
-    m_services.printNote(note, m_state.PageSetup);
+    if (NoteWindowHost* h = host()) {
+        h->printNote(note, m_state.PageSetup);
+    }
 }
 
 void NoteWindow::PopulateInitialState()
 {
     ScopedFlag guard(KillChangeEvent);
-    if (!m_services.family) {
+    std::optional<QStringList> categories = indexNames(3, QString());
+    std::optional<QStringList> titles = indexNames(4, QString());
+    if (!categories || !titles) {
         return;
     }
-    QStringList categories = m_services.family(3, QString());
-    PopulateComboBox(*m_controls.theCategory, categories, true, false);
-    QStringList titles = m_services.family(4, QString());
-    PopulateComboBox(*m_controls.theTitle, titles, true, false);
+    PopulateComboBox(*m_controls.theCategory, *categories, true, false);
+    PopulateComboBox(*m_controls.theTitle, *titles, true, false);
     // Every title now: the title box takes its category's again when it gets the focus.
     m_state.LastTitleCat.clear();
 }
@@ -624,7 +630,7 @@ void NoteWindow::connectAttachments()
         m_editing->SetDirtyNote(mode, QStringLiteral("Attachment"), QString());
     };
     section.save = [this] { return saveNote(SaveInteraction::UpdateExisting); };
-    section.isIndexLoading = [this] { return m_services.isIndexLoading && m_services.isIndexLoading(); };
+    section.isIndexLoading = [this] { return isIndexLoading(); };
     section.openNote = [this](const QString& path) { app().Event_OpenDocument(path); };
     section.beep = [] { QApplication::beep(); };
     setAttachmentSection(std::move(section));
@@ -759,8 +765,8 @@ void NoteWindow::changeEvent(QEvent* event)
 void NoteWindow::Event_Activate()
 {
     app().RefreshWindowMenu(KillChangeEvent ? 2 : 1);
-    if (!KillChangeEvent && m_services.activated) {
-        m_services.activated(this);
+    if (NoteWindowHost* h = host(); h && !KillChangeEvent) {
+        h->activated(this);
     }
     const WindowThemeObject* theme = WindowThemeObject::GetTheme(static_cast<const AppSettings&>(app()), QString());
     if (theme) {
@@ -775,11 +781,11 @@ void NoteWindow::Resized()
     const NoteWindowControls& c = m_controls;
     // A hidden content area gets the size its opening gave it when it shows:
     // that is no resize of the user's.
-    if (!KillChangeEvent && m_services.sizeChanged && centralWidget()->isVisible()) {
+    if (NoteWindowHost* h = host(); h && !KillChangeEvent && centralWidget()->isVisible()) {
         // The next window opens without the to-do pane's width.
         const QSize content = contentSize();
         const int width = c.SepBar->isHidden() ? content.width() : c.SepBar->x();
-        m_services.sizeChanged(QStringLiteral("%1|%2").arg(width).arg(content.height()));
+        h->sizeChanged(QStringLiteral("%1|%2").arg(width).arg(content.height()));
     }
     ArrangeWindowItems();
     if (!c.KnobCanvas->isHidden()) {
@@ -815,8 +821,8 @@ void NoteWindow::keyPressEvent(QKeyEvent* event)
 void NoteWindow::NewNote(NoteWindow* target, const QString& category, const QString& title, int status)
 {
     NoteWindow* window = target;
-    if (!window && m_services.createWindow) {
-        window = m_services.createWindow();
+    if (NoteWindowHost* h = host(); !window && h) {
+        window = h->createWindow();
     }
     if (window) {
         window->prepareNewNote(category, title, status);
@@ -826,9 +832,10 @@ void NoteWindow::NewNote(NoteWindow* target, const QString& category, const QStr
 void NoteWindow::prepareNewNote(const QString& category, const QString& title, int status)
 {
     const NoteWindowControls& c = m_controls;
-    setWindowTitle(NewNoteProposal::untitledTitle(m_services.takeUntitledNumber ? m_services.takeUntitledNumber() : 0));
+    NoteWindowHost* h = host();
+    setWindowTitle(NewNoteProposal::untitledTitle(h ? h->takeUntitledNumber() : 0));
     PopulateInitialState();
-    NewNoteProposal::Input input = m_services.newNoteContext ? m_services.newNoteContext() : NewNoteProposal::Input();
+    NewNoteProposal::Input input = h ? h->newNoteContext() : NewNoteProposal::Input();
     input.category = category;
     input.title = title;
     input.status = status;
@@ -854,8 +861,7 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
     m_editing->SetDirtyNote(DirtyComparison::Check, QStringLiteral("theCategory"), proposal.category);
     UpdateHeaderInfo();
     app().windowRegistry().bringToFront(this);
-    const QString defaults
-        = m_services.defaultToolbarHeaderState ? m_services.defaultToolbarHeaderState() : QStringLiteral("1,1");
+    const QString defaults = host() ? host()->defaultToolbarHeaderState() : QStringLiteral("1,1");
     if (defaults.section(QLatin1Char(','), 1, 1) != QLatin1String("1")) {
         ToggleNoteHeader(1);
     } else {
@@ -891,7 +897,7 @@ void NoteWindow::TB_Action(const QString& key)
         // Attach, the text's buttons and the styles are answered by their own parts.
         return;
     }
-    if (m_services.isIndexLoading && m_services.isIndexLoading()) {
+    if (isIndexLoading()) {
         NoticeRequest notice;
         notice.message = NoteWindowClosing::loadingSaveMessage();
         notice.icon = DialogIcon::Caution;
@@ -924,6 +930,28 @@ bool NoteWindow::saveNote(int mode)
         m_editing->SetDirtyNote(DirtyComparison::MarkDirty, QStringLiteral("FileUpdateExistingNote"), QString());
     }
     return saved;
+}
+
+std::optional<QStringList> NoteWindow::indexNames(int kind, const QString& name) const
+{
+    const NoteBook* book = noteBook();
+    if (!book) {
+        return std::nullopt;
+    }
+    const IndexObject* index = book->index();
+    return index ? index->GetFamily(kind, name) : QStringList();
+}
+
+NoteBook* NoteWindow::noteBook() const
+{
+    NoteWindowHost* h = host();
+    return h ? h->noteBook() : nullptr;
+}
+
+bool NoteWindow::isIndexLoading() const
+{
+    const NoteBook* book = noteBook();
+    return book && book->isIndexLoading();
 }
 
 void NoteWindow::ManageCurrentGlobals(int mode, const NoteItem* note)

@@ -2,15 +2,17 @@
 
 #include "core/notewin/NewNoteProposal.h"
 #include "core/notewin/NoteWindowDisplay.h"
+#include "core/notebook/NoteSave.h"
 #include "core/notewin_base/NoteFields.h"
 #include "core/notewin_base/SaveOutcome.h"
-#include "core/notewin_base/SaveRefresh.h"
 #include "gui/menus/MenuCommandTarget.h"
 #include "gui/notewin/NoteWindowControls.h"
+#include "gui/notewin/NoteWindowHost.h"
 #include "gui/notewin/NoteWindowState.h"
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 #include "gui/security/LockableWindow.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -18,6 +20,7 @@
 #include <optional>
 
 class App;
+class NoteBook;
 class NoteWinToolBar;
 class NoteWindowClosing;
 class NoteWindowDivider;
@@ -44,54 +47,6 @@ class NoteWindow : public QuillmarWindow_SuperClass, public MenuCommandTarget, p
     Q_OBJECT
 
 public:
-    // What the window asks of the rest of the program. A hook left empty
-    // does nothing (and a save or read that cannot run gives no record).
-    struct Services
-    {
-        // A record-based save of the note; the record read back, none when it failed.
-        std::function<std::optional<NoteItem>(const NoteItem& note)> saveRecord;
-        // The note at a stored path read again from its file (after an unlock).
-        std::function<std::optional<NoteItem>(const QString& storedPath)> readNote;
-        // Deletes exactly this note, as the Delete command does.
-        std::function<void(const QString& storedPath)> deleteNote;
-        // The preview's status buttons take a status while the preview shows this note.
-        std::function<void(const QString& storedPath, int status)> previewStatus;
-        // The window was activated by the user (not while it sets itself up).
-        std::function<void(NoteWindow* window)> activated;
-        // The save command on a window's fields (modes of SaveInteraction), and
-        // the main window's refresh after it, under the window's change guard.
-        std::function<SaveOutcome(const NoteFields& fields, int mode)> save;
-        std::function<SaveRefresh::Result(const SaveOutcome& outcome, bool& killChangeEvent)> refreshAfterSave;
-        std::function<bool()> isIndexLoading;
-        // What the main window shows, for a new note's proposals (the caller's own fields left empty).
-        std::function<NewNoteProposal::Input()> newNoteContext;
-        // The index's names: GetFamily (1 the titles of a category, 3 all categories, 4 all titles).
-        std::function<QStringList(int kind, const QString& name)> family;
-        // A new, hidden note window, opened as every note window opens.
-        std::function<NoteWindow*()> createWindow;
-        // The number of the next untitled window (CurrentNoteWindowCtr, raised by each call).
-        std::function<int()> takeUntitledNumber;
-        // The user's default "toolbar,header" state for note windows.
-        std::function<QString()> defaultToolbarHeaderState;
-        // The window's size for the next note window ("w|h").
-        std::function<void(const QString& size)> sizeChanged;
-        // Unlocks the notes through the main window's lock; done gets the
-        // state reached, once, later. False when no unlock could start.
-        std::function<bool(std::function<void(bool unlocked)> done)> requestUnlock;
-        // Why the notes cannot be unlocked now; empty when they can.
-        std::function<QString()> unlockRefusal;
-        // Opens a note in a window of its own, as the browser does.
-        std::function<void(const NoteItem& note)> editNote;
-        // The "toolbar,header" state the user set as the note windows' style.
-        std::function<void(const QString& state)> toolbarHeaderStateChosen;
-        // The window showed (true) or hid its to-do pane: later windows open alike.
-        std::function<void(bool shown)> toDoShowingChanged;
-        // Opens another preferences window, as the main window's command does.
-        std::function<void()> openPreferences;
-        // The print command on this note (plain text) with the window's page setup (empty: the main window's).
-        std::function<void(const NoteItem& note, const QString& pageSetup)> printNote;
-    };
-
     // The main window's texts a new note window opens with.
     struct OpenState
     {
@@ -100,7 +55,8 @@ public:
         QStringList keywordList; // the index's keywords, for theKeyword's list
     };
 
-    NoteWindow(App& app, Services services, QWidget* parent = nullptr);
+    // host: what the window asks of the rest of the program; null for none.
+    NoteWindow(App& app, NoteWindowHost* host, QWidget* parent = nullptr);
     ~NoteWindow() override;
 
     Kind listedKind() const override { return Kind::Note; }
@@ -167,7 +123,14 @@ public:
     NoteWindowMenus& menus() const { return *m_menus; }
     // Runs the window's saves and applies their outcomes.
     NoteWindowSaveView& saveView() const;
-    const Services& services() const { return m_services; }
+    // Null without a host, or once it has gone.
+    NoteWindowHost* host() const { return m_host.data(); }
+    // The note book of the notes folder now open; null while none is.
+    NoteBook* noteBook() const;
+    bool isIndexLoading() const;
+    // The index's names: GetFamily (1 the titles of a category, 3 all
+    // categories, 4 all titles); none without a note book.
+    std::optional<QStringList> indexNames(int kind, const QString& name) const;
     App& application() const { return app(); }
 
     // Header, toolbar and arrangement.
@@ -233,7 +196,7 @@ private:
 
     NoteWindowState m_state;
     NoteWindowControls m_controls;
-    Services m_services;
+    QPointer<NoteWindowHost> m_host;
     std::unique_ptr<NoteWindowSaveView> m_saveView;
     std::unique_ptr<NoteWindowClosing> m_closing;
     NoteWindowEditing* m_editing = nullptr; // children of the window

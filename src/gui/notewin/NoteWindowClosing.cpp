@@ -72,7 +72,7 @@ bool NoteWindowClosing::Event_CancelClose()
 int NoteWindowClosing::ShowSaveChangesDialog()
 {
     DialogSeam& dialogs = m_window.application().dialogs();
-    if (m_window.services().isIndexLoading && m_window.services().isIndexLoading()) {
+    if (m_window.isIndexLoading()) {
         return NoteWindowServices::IndexLoadingDialog(dialogs);
     }
     ChoiceRequest question;

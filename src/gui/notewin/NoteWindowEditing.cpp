@@ -268,14 +268,14 @@ void NoteWindowEditing::theTitle_GotFocus()
 {
     NoteWindowState& state = m_window.state();
     const QString category = m_c.theCategory->currentText();
-    if (!category.isEmpty() && state.LastCat.compare(state.LastTitleCat, Qt::CaseInsensitive) != 0
-        && m_window.services().family) {
-        QStringList titles = m_window.services().family(1, category);
+    const bool refill = !category.isEmpty() && state.LastCat.compare(state.LastTitleCat, Qt::CaseInsensitive) != 0;
+    std::optional<QStringList> titles = refill ? m_window.indexNames(1, category) : std::nullopt;
+    if (titles) {
         {
             // A refill is not an edit.
             const bool kill = m_window.KillChangeEvent;
             m_window.KillChangeEvent = true;
-            NoteWindow::PopulateComboBox(*m_c.theTitle, titles, false, false);
+            NoteWindow::PopulateComboBox(*m_c.theTitle, *titles, false, false);
             m_window.KillChangeEvent = kill;
         }
         m_c.theTitle->lineEdit()->selectAll();
@@ -330,14 +330,14 @@ void NoteWindowEditing::theEncryption_Action(bool checked)
             m_c.theEncryption->setChecked(false);
             m_window.KillChangeEvent = kill;
         }
-        const std::function<bool(std::function<void(bool)>)>& unlock = m_window.services().requestUnlock;
-        if (m_awaitingUnlock || !unlock) {
+        NoteWindowHost* host = m_window.host();
+        if (m_awaitingUnlock || !host) {
             return;
         }
         m_awaitingUnlock = true;
         m_c.theEncryption->setEnabled(false);
         const QPointer<NoteWindowEditing> self(this);
-        const bool started = unlock([self](bool unlocked) {
+        const bool started = host->requestUnlock([self](bool unlocked) {
             if (self) {
                 self->unlockFinished(unlocked);
             }

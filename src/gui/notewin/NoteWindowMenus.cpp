@@ -117,7 +117,7 @@ bool NoteWindowMenus::answersOwn(MenuCommand command) const
         return true;
     // Answered once the main window hands the window its opener.
     case MenuCommand::EditPreferences:
-        return bool(m_window.services().openPreferences);
+        return m_window.host() != nullptr;
     // The find field works once a find drives it.
     case MenuCommand::EditFind:
     case MenuCommand::EditFindAgain:
@@ -209,7 +209,9 @@ bool NoteWindowMenus::runOwn(MenuCommand command)
         m_window.TB_Action(QStringLiteral("todo"));
         break;
     case MenuCommand::EditPreferences:
-        m_window.services().openPreferences();
+        if (NoteWindowHost* host = m_window.host()) {
+            host->openPreferences();
+        }
         break;
     default:
         break;
@@ -301,7 +303,7 @@ void NoteWindowMenus::_FileNew_Action()
 
 void NoteWindowMenus::_FileSaveAsNewNote_Action()
 {
-    if (!m_window.services().save) {
+    if (!m_window.noteBook()) {
         return;
     }
     const QPointer<NoteWindow> window(&m_window);
@@ -314,16 +316,15 @@ void NoteWindowMenus::_FileSaveAsNewNote_Action()
         m_window.editing().SetDirtyNote(DirtyComparison::Clear, QStringLiteral("FileSaveAsNewNote"), QString());
     }
     // A refused or cancelled save holds no copy, and nothing opens.
-    const NoteWindow::Services& services = m_window.services();
-    if (result.duplicate && services.editNote) {
-        services.editNote(*result.duplicate);
+    if (NoteWindowHost* host = m_window.host(); host && result.duplicate) {
+        host->editNote(*result.duplicate);
     }
 }
 
 void NoteWindowMenus::_FileUnlockNotes_Action()
 {
-    const NoteWindow::Services& services = m_window.services();
-    const QString refused = services.unlockRefusal ? services.unlockRefusal() : QString();
+    NoteWindowHost* host = m_window.host();
+    const QString refused = host ? host->unlockRefusal() : QString();
     if (!refused.isEmpty()) {
         m_beep();
         NoticeRequest refusal;
@@ -334,8 +335,8 @@ void NoteWindowMenus::_FileUnlockNotes_Action()
     }
     // The main window's lock sets its padlock to the state wanted and toggles;
     // the outcome comes later, and every window follows the cipher.
-    if (services.requestUnlock) {
-        services.requestUnlock([](bool) {});
+    if (host) {
+        host->requestUnlock([](bool) {});
     }
 }
 
@@ -380,9 +381,8 @@ void NoteWindowMenus::_ViewSetWindowStyle_Action()
     const NoteWindowControls& c = m_window.controls();
     const QString look = toolbarHeaderState(!c.NoteWinToolBar1->isHidden(), !c.theCategory->isHidden());
     m_window.application().DefaultNoteWindowToolbarHeaderState = look;
-    const NoteWindow::Services& services = m_window.services();
-    if (services.toolbarHeaderStateChosen) {
-        services.toolbarHeaderStateChosen(look);
+    if (NoteWindowHost* host = m_window.host()) {
+        host->toolbarHeaderStateChosen(look);
     }
 }
 

@@ -11,7 +11,7 @@ NoteWindowPrint::NoteWindowPrint(NoteWindow& window)
 
 bool NoteWindowPrint::answersMenuCommand(MenuCommand command) const
 {
-    return command == MenuCommand::FilePrint && bool(m_window.services().printNote);
+    return command == MenuCommand::FilePrint && m_window.host() != nullptr;
 }
 
 bool NoteWindowPrint::handleMenuCommand(MenuCommand command)

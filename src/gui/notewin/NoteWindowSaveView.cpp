@@ -1,10 +1,12 @@
 #include "gui/notewin/NoteWindowSaveView.h"
 
 #include "core/app/ScopedFlag.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/NameFilter.h"
 #include "gui/app/App.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/notewin_base/BookSave.h"
 #include "gui/notewin/NoteWindowToDoSave.h"
 
 #include <QCheckBox>
@@ -24,8 +26,8 @@ NoteFields NoteWindowSaveView::fields() const
 
 SaveOutcome NoteWindowSaveView::save(int mode)
 {
-    const NoteWindow::Services& services = m_window.services();
-    if (!services.save) {
+    NoteBook* book = m_window.noteBook();
+    if (!book) {
         SaveOutcome refused;
         refused.result = SaveOutcome::Result::Refused;
         return refused;
@@ -34,52 +36,45 @@ SaveOutcome NoteWindowSaveView::save(int mode)
     toDos.PreSaveAction();
     // A copy saved as a new note leaves the calendars to the note it copies.
     const bool copy = mode == SaveInteraction::SaveAsNewFromMenu;
-    const SaveOutcome outcome = services.save(fields(), mode);
-    apply(outcome);
-    SaveOutcome answer = outcome;
-    if (outcome.isSaved() && !copy && toDos.ProcessAllICalToDos(outcome.saved->Encryption)) {
-        // The calendar's uids go to the file at once, or the next send would
-        // make a second copy.
-        const SaveOutcome again = services.save(fields(), SaveInteraction::UpdateExisting);
-        apply(again);
-        if (!again.isSaved()) {
-            // The window stays changed, so its next save writes the uids.
-            answer = again;
-        }
+    NoteWindowHost* host = m_window.host();
+    const SaveContext context = host ? host->saveContext() : SaveContext();
+    const NoteSaveOutcome outcome = saveThroughBook(*book, fields(), mode, context);
+    apply(outcome.save);
+    if (outcome.save.isSaved() && !copy) {
+        toDos.takeLinks(outcome.calendar);
     }
-    toDos.afterSave(outcome, !copy);
-    return answer;
+    if (outcome.links) {
+        apply(*outcome.links);
+    }
+    toDos.afterSave(outcome.save, !copy);
+    return outcome.answer();
 }
 
 void NoteWindowSaveView::apply(const SaveOutcome& outcome)
 {
-    const NoteWindow::Services& services = m_window.services();
-    if (!outcome.isSaved()) {
-        if (services.refreshAfterSave) {
-            services.refreshAfterSave(outcome, m_window.KillChangeEvent);
+    if (outcome.isSaved()) {
+        if (outcome.unflag) {
+            ScopedFlag guard(m_window.KillChangeEvent);
+            m_window.controls().theFlagged->setChecked(false);
         }
-        return;
+        if (outcome.windowTakesSaved) {
+            m_window.state().shown.CurrentFilePath = outcome.saved->Path;
+            // The rows as stored: copies filed, marks cleared.
+            m_window.setAttachmentRows(outcome.attachmentRows);
+            m_window.ManageCurrentGlobals(1, &*outcome.saved);
+        }
     }
-    if (outcome.unflag) {
-        ScopedFlag guard(m_window.KillChangeEvent);
-        m_window.controls().theFlagged->setChecked(false);
+    if (NoteWindowHost* host = m_window.host()) {
+        host->showSave(outcome, m_window.KillChangeEvent);
     }
-    if (outcome.windowTakesSaved) {
-        m_window.state().shown.CurrentFilePath = outcome.saved->Path;
-        // The rows as stored: copies filed, marks cleared.
-        m_window.setAttachmentRows(outcome.attachmentRows);
-        m_window.ManageCurrentGlobals(1, &*outcome.saved);
-    }
-    const SaveRefresh::Result refreshed = services.refreshAfterSave
-        ? services.refreshAfterSave(outcome, m_window.KillChangeEvent)
-        : SaveRefresh::Result();
     // A duplicate opens in a window of its own (the File menu's command);
-    // this window goes on showing its note.
-    if (!refreshed.refilled || !outcome.windowTakesSaved) {
+    // this window goes on showing its note. A note that left the filter is
+    // shown nowhere else: the window keeps the record written.
+    if (!outcome.isSaved() || !outcome.windowTakesSaved || outcome.refresh.statusLeftFilter) {
         return;
     }
-    if (refreshed.readBack) {
-        m_window.ManageCurrentGlobals(1, &*refreshed.readBack);
+    if (outcome.readBack) {
+        m_window.ManageCurrentGlobals(1, &*outcome.readBack);
     }
     showTitleOf(*outcome.saved);
 }

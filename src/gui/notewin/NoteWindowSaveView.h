@@ -6,14 +6,15 @@
 class NoteWindow;
 
 // A note window's saves: its fields read once, the save run through the
-// window's services, and the outcome applied to the window (the saved record,
-// the title it is shown under).
+// notes folder's note book, and the outcome applied to the window (the saved
+// record, the to-dos' calendar links, the title it is shown under) and shown
+// in the main window's browser.
 class NoteWindowSaveView final
 {
 public:
     explicit NoteWindowSaveView(NoteWindow& window);
 
-    // A save in a mode of SaveInteraction; a window without the save service
+    // A save in a mode of SaveInteraction; a window without a note book
     // writes nothing.
     SaveOutcome save(int mode);
     NoteFields fields() const;

@@ -53,9 +53,8 @@ void NoteWindowToDos::ToggleToDo()
 
 void NoteWindowToDos::show()
 {
-    const NoteWindow::Services& services = m_window.services();
-    if (services.toDoShowingChanged) {
-        services.toDoShowingChanged(true);
+    if (NoteWindowHost* host = m_window.host()) {
+        host->toDoShowingChanged(true);
     }
     QWidget* content = m_window.centralWidget();
     const QSize before = m_window.contentSize();
@@ -91,9 +90,8 @@ void NoteWindowToDos::show()
 void NoteWindowToDos::hide()
 {
     ArrangeToDoItems(-1, 0);
-    const NoteWindow::Services& services = m_window.services();
-    if (services.toDoShowingChanged) {
-        services.toDoShowingChanged(false);
+    if (NoteWindowHost* host = m_window.host()) {
+        host->toDoShowingChanged(false);
     }
     QWidget* content = m_window.centralWidget();
     const QSize size = m_window.contentSize();

@@ -1,6 +1,7 @@
 #include "gui/notewin/NoteWindowToDoSave.h"
 
 #include "core/app/DialogSeam.h"
+#include "core/notebook/NoteSave.h"
 #include "core/notewin_base/SaveOutcome.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "gui/app/App.h"
@@ -8,7 +9,6 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "core/todos/CalendarExchange.h"
-#include "core/todos/CalendarFollow.h"
 
 NoteWindowToDoSave::NoteWindowToDoSave(NoteWindow& window, NoteWindowToDos& toDos)
     : QObject(&window)
@@ -29,37 +29,20 @@ void NoteWindowToDoSave::PreSaveAction()
     m_toDos.UpdateParent();
 }
 
-bool NoteWindowToDoSave::ProcessAllICalToDos(bool encrypted)
+void NoteWindowToDoSave::takeLinks(const CalendarReport& report)
 {
     ToDoListModel& model = *m_toDos.model();
-    QList<ToDoObject> toDos;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const QStringList cells = model.rowCells(row);
-        ToDoObject toDo;
-        toDo.todoText = ToDoListCell::cell(cells, ToDoListCell::Text);
-        toDo.status = ToDoListCell::isDone(cells);
-        toDo.priority = ToDoListCell::cell(cells, ToDoListCell::Priority);
-        toDo.dueDate = ToDoListCell::cell(cells, ToDoListCell::DueDate);
-        toDo.iCalUID = ToDoListCell::cell(cells, ToDoListCell::Link);
-        toDo.iCalCalName = ToDoListCell::cell(cells, ToDoListCell::CalendarName);
-        // The day the user ticked it, not the day of the save.
-        toDo.completedDate = ToDoListCell::cell(cells, ToDoListCell::Completed);
-        toDos.append(toDo);
+    for (const CalendarReport::Sent& sent : report.sent) {
+        model.setCell(sent.row, ToDoListCell::Link, sent.link);
+        model.setCell(sent.row, ToDoListCell::Changed, QString());
     }
-    const CalendarFollow::Outcome sent
-        = CalendarFollow::send(m_window.application().calendarExchange(), toDos, CalendarExchange::kindOf(encrypted));
-    for (const int row : sent.sent) {
-        model.setCell(row, ToDoListCell::Link, toDos.at(row).iCalUID);
-        model.setCell(row, ToDoListCell::Changed, QString());
-    }
-    for (const CalendarFollow::Failure& failure : sent.failed) {
+    if (report.hasFailures()) {
         if (m_failed.isEmpty()) {
-            m_reason = failure.reason;
+            m_reason = report.reason;
         }
-        m_failed.append(toDos.at(failure.position).todoText);
+        m_failed.append(report.unsent);
     }
     m_toDos.UpdateParent();
-    return !sent.relinked.isEmpty();
 }
 
 void NoteWindowToDoSave::afterSave(const SaveOutcome& outcome, bool deleteRemoved)
@@ -107,32 +90,16 @@ void NoteWindowToDoSave::removalFinished(const QStringList& removed, const QStri
     }
 }
 
-QString NoteWindowToDoSave::failureMessage(const QStringList& texts, const QString& reason)
-{
-    QStringList quoted;
-    for (const QString& text : texts) {
-        quoted.append(QStringLiteral("\u201C%1\u201D").arg(text));
-    }
-    QString message = texts.size() == 1
-        ? tr("The to-do %1 could not be sent to its calendar. The note keeps it and sends it again when it is next "
-             "saved.")
-              .arg(quoted.constFirst())
-        : tr("These to-dos could not be sent to their calendars: %1. The note keeps them and sends them again when it "
-             "is next saved.")
-              .arg(quoted.join(QStringLiteral(", ")));
-    if (!reason.isEmpty()) {
-        message += QLatin1Char(' ') + reason;
-    }
-    return message;
-}
-
 void NoteWindowToDoSave::reportFailures()
 {
     if (m_failed.isEmpty()) {
         return;
     }
+    CalendarReport failed;
+    failed.unsent = m_failed;
+    failed.reason = m_reason;
     NoticeRequest notice;
-    notice.message = failureMessage(m_failed, m_reason);
+    notice.message = failed.failureMessage();
     notice.icon = DialogIcon::Caution;
     m_failed.clear();
     m_reason.clear();

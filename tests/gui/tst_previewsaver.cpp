@@ -1,12 +1,11 @@
 #include "core/index/IndexObject.h"
 #include "core/notefile/NoteFileParser.h"
-#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
-#include "core/notewin_base/SaveRefresh.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/security/EncryptedFields.h"
-#include "support/FakeNoteWindow.h"
+#include "support/FakeRefreshView.h"
+#include "support/NoteBookFixture.h"
 #include "support/SaveFixture.h"
 #include "support/TestFiles.h"
 
@@ -18,107 +17,74 @@ Q_DECLARE_METATYPE(FlushResult)
 using FlushMode = PreviewSink::FlushMode;
 Q_DECLARE_METATYPE(FlushMode)
 
-namespace {
-
-const QDateTime s_now(QDate(2026, 5, 4), QTime(10, 20, 30));
-
-} // namespace
-
-// The main window's side of a flush, as MainWindowSaving carries out the
-// preview saver's plan: the preview is the fake window's text, the browser a
-// FakeRefreshView, and the save command the real one over a temporary notes
+// The main window's side of a flush, as MainWindowSaving applies the note
+// book's outcome: the preview is the fake window's text, the browser a
+// FakeRefreshView, and the note book the real one over a temporary notes
 // folder.
 class FakePreview
 {
 public:
-    using Plan = MainWindowNoteSaver::Plan;
-    using Step = Plan::Step;
+    using Step = FlushOutcome::Step;
 
-    FakePreview(FakeInteractionWindow& window,
-                FakeRefreshView& browser,
-                NoteSaver& writer,
-                SaveRefresh::Services services)
+    FakePreview(FakeInteractionWindow& window, FakeRefreshView& browser, NoteBookFixture& book)
         : m_window(window)
         , m_browser(browser)
-        , m_writer(writer)
-        , m_services(std::move(services))
-        , m_reader(m_services.docsPath, m_services.dialogs)
+        , m_book(book)
     {
     }
 
-    bool needsRebuild = false;
     QStringList openInNoteWindows;
     bool force = false;
-    QList<int> modes; // of each save command run
+    QList<int> modes; // of each save the flush ran
 
-    MainWindowNoteSaver saver(DialogSeam& dialogs, const NoteCipher* cipher)
+    FlushState state() const
     {
-        return MainWindowNoteSaver(dialogs, cipher, m_reader);
-    }
-
-    MainWindowNoteSaver::PreviewState state() const
-    {
-        MainWindowNoteSaver::PreviewState state;
+        FlushState state;
         state.shown = m_window.shown;
         state.panePath = m_browser.shownPath;
-        state.indexLoading = m_browser.loading;
-        state.indexNeedsRebuild = needsRebuild;
         state.openInNoteWindow = openInNoteWindows.contains(state.panePath);
         state.force = force;
         return state;
     }
 
-    FlushResult flush(MainWindowNoteSaver& saver, FlushMode mode)
+    FlushResult flush(FlushMode mode)
     {
-        const MainWindowNoteSaver::PreviewState preview = state();
-        const NoteFields fields = MainWindowNoteSaver::hasEditsToSave(preview) ? m_window.windowFields() : NoteFields();
-        const Plan plan = saver.flush(mode, preview, fields, s_now);
-        switch (plan.step) {
+        const FlushState preview = state();
+        const NoteFields fields = NoteBook::hasEditsToSave(preview) ? m_window.windowFields() : NoteFields();
+        m_book.indexLoading = m_browser.loading;
+        m_browser.guard = &m_window.KillChangeEvent;
+        const FlushOutcome flushed = m_book.book->flush(mode, preview, fields, SaveRefresh::contextOf(m_browser));
+        switch (flushed.step) {
         case Step::Finish:
-            return plan.result;
+            break;
         case Step::Forget:
             MainWindowNoteSaver::clearDirtyPair(m_window.shown);
-            return FlushResult::NothingToSave;
+            break;
         case Step::Discard: {
             const NoteItem* current = m_window.currentNote();
             m_window.text = current ? current->Note : QString();
             MainWindowNoteSaver::clearDirtyPair(m_window.shown);
-            return FlushResult::Discarded;
-        }
-        case Step::TakeIntoNote:
-            m_window.takeSavedNote(*plan.record);
-            MainWindowNoteSaver::clearDirtyPair(m_window.shown);
-            return FlushResult::Saved;
-        case Step::Save:
             break;
         }
-        return save(plan.saveMode, plan.fields);
+        case Step::TakeIntoNote:
+            m_window.takeSavedNote(*flushed.record);
+            MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+            break;
+        case Step::Save:
+            modes << flushed.saveMode;
+            if (flushed.save->isSaved()) {
+                MainWindowNoteSaver::clearDirtyPair(m_window.shown);
+            }
+            applySave(m_window, *flushed.save, m_browser);
+            break;
+        }
+        return flushed.result;
     }
 
 private:
-    FlushResult save(int mode, const NoteFields& fields)
-    {
-        modes << mode;
-        const ShownNoteState before = m_window.shown;
-        MainWindowNoteSaver::clearDirtyPair(m_window.shown);
-        m_browser.guard = &m_window.KillChangeEvent;
-        const SaveOutcome outcome = SaveInteraction(m_writer, m_services.dialogs)
-                                        .SaveNote_Interaction(mode, fields, SaveBrowserState::of(m_browser));
-        SaveRefresh refresh(m_services);
-        m_window.apply(outcome, refresh, m_browser);
-        if (outcome.isSaved()) {
-            return FlushResult::Saved;
-        }
-        m_window.shown.isNoteDirty = before.isNoteDirty;
-        m_window.shown.KeyDownByUser = before.KeyDownByUser;
-        return FlushResult::Failed;
-    }
-
     FakeInteractionWindow& m_window;
     FakeRefreshView& m_browser;
-    NoteSaver& m_writer;
-    SaveRefresh::Services m_services;
-    NoteFileReader m_reader;
+    NoteBookFixture& m_book;
 };
 
 class TestPreviewSaver : public QObject
@@ -133,6 +99,7 @@ private:
     NoteSaver* m_writer = nullptr;
     std::unique_ptr<FakeRefreshView> m_browser;
     std::unique_ptr<FakeInteractionWindow> m_window;
+    std::unique_ptr<NoteBookFixture> m_book;
     std::unique_ptr<FakePreview> m_view;
 
     QString native(const QString& stored) const
@@ -165,9 +132,8 @@ private:
 
     FlushResult flush(FlushMode mode, bool force = false)
     {
-        MainWindowNoteSaver saver = m_view->saver(*m_dialogs, &m_fx->cipher);
         m_view->force = force;
-        return m_view->flush(saver, mode);
+        return m_view->flush(mode);
     }
 
 private Q_SLOTS:
@@ -181,8 +147,8 @@ private Q_SLOTS:
         m_browser = std::make_unique<FakeRefreshView>();
         m_window = std::make_unique<FakeInteractionWindow>(NoteFields::Window::Main);
         m_browser->main = &m_window->shown;
-        SaveRefresh::Services services { *m_browser, m_index, *m_dialogs, &m_fx->cipher, m_docs };
-        m_view = std::make_unique<FakePreview>(*m_window, *m_browser, *m_writer, services);
+        m_book = std::make_unique<NoteBookFixture>(*m_fx);
+        m_view = std::make_unique<FakePreview>(*m_window, *m_browser, *m_book);
     }
 
     void cleanup() { QVERIFY(m_dialogs->allAnswersUsed()); }
@@ -246,7 +212,7 @@ private Q_SLOTS:
         m_window->shown.KeyDownByUser = byUser;
         const QString file = native(note.Path);
         m_browser->loading = condition == QLatin1String("loading");
-        m_view->needsRebuild = condition == QLatin1String("rebuild");
+        m_book->needsRebuild = condition == QLatin1String("rebuild");
         FaultyFileOps ops(m_fx->files);
         if (condition == QLatin1String("write fails")) {
             m_fx->failNoteWrites(ops);
@@ -339,15 +305,15 @@ private Q_SLOTS:
 
         const NoteItem note = showEditedNote();
         m_browser->loading = condition == QLatin1String("loading");
-        m_view->needsRebuild = condition == QLatin1String("rebuild");
+        m_book->needsRebuild = condition == QLatin1String("rebuild");
         if (condition == QLatin1String("note window")) {
             m_view->openInNoteWindows = { note.Path };
         }
         if (condition == QLatin1String("file gone")) {
             QVERIFY(QFile::remove(native(note.Path)));
         }
-        MainWindowNoteSaver s = m_view->saver(dialogs, &m_fx->cipher);
-        QCOMPARE(m_view->flush(s, FlushMode::AskFirst), FlushResult::Cancelled);
+        m_book->dialogs = &dialogs;
+        QCOMPARE(m_view->flush(FlushMode::AskFirst), FlushResult::Cancelled);
         QCOMPARE(dialogs.questions.size(), 1);
         const ChoiceRequest& asked = dialogs.questions.first();
         QCOMPARE(asked.message, message);

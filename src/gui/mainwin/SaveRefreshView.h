@@ -7,8 +7,8 @@
 
 class NoteItem;
 
-// What the save command needs of the main window's browser to show what a
-// save did, whichever window saved. SetTableState and Search are those of
+// What the main window's browser shows of a save (SaveRefresh), whichever
+// window saved, and what a save reads of it before it runs. SetTableState and Search are those of
 // BrowserRestore: both keep the main window's own change handlers quiet
 // while they refill the lists.
 class SaveRefreshView : public BrowserRestore

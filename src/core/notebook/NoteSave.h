@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/mainwin/PreviewSink.h"
+#include "core/notewin_base/MainWindowNoteSaver.h"
+#include "core/notewin_base/SaveOutcome.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the window that saves knows and the save needs, a plain value the
+// window fills: how its browser stood, and what it leaves out. Whether the
+// index is loading is the note book's own.
+struct SaveContext
+{
+    SaveBrowserState browser;
+    // The main window writes the note without attachments (a duplicate whose
+    // attachments the user declined).
+    bool dropAttachments = false;
+};
+
+// What the calendars made of a note window's to-dos once its note was
+// written: the window shows the links and tells the user of the failures.
+struct CalendarReport
+{
+    Q_DECLARE_TR_FUNCTIONS(CalendarReport)
+
+public:
+    struct Sent
+    {
+        int row = -1; // in the window's to-do rows
+        QString link; // the calendar's uid, or empty when the link was dropped
+    };
+
+    QList<Sent> sent;
+    // The texts of the to-dos not delivered (each keeps its link), and why
+    // the first was not.
+    QStringList unsent;
+    QString reason;
+
+    bool hasFailures() const { return !unsent.isEmpty(); }
+    // Tells which to-dos wait for the next save.
+    QString failureMessage() const;
+};
+
+// What a window's save did, for the window to apply in order: the save, the
+// calendar's links, and the second write that keeps a new link in the file.
+struct NoteSaveOutcome
+{
+    SaveOutcome save;
+    CalendarReport calendar;
+    // Written when the calendar gave a to-do a new link (or dropped one), so
+    // that the next send does not make a second copy; none otherwise.
+    std::optional<SaveOutcome> links;
+
+    // What the save answers: the second write's outcome when it failed (the
+    // window stays changed, so its next save writes the links), else the save's.
+    const SaveOutcome& answer() const { return links && !links->isSaved() ? *links : save; }
+};
+
+// The preview's side of a flush, read once from the main window.
+using FlushState = MainWindowNoteSaver::PreviewState;
+
+// What a flush did, for the main window to apply.
+struct FlushOutcome
+{
+    enum class Step
+    {
+        Finish, // nothing to apply: result says how the flush ended
+        Forget, // no note is shown: the dirty pair goes down, nothing was saved
+        Discard, // the user dropped the edits: the preview shows the current note again, clean
+        TakeIntoNote, // record becomes the current note and path, unwritten
+        Save, // save says how the save went; the dirty pair goes down only when it did
+    };
+
+    Step step = Step::Finish;
+    PreviewSink::FlushResult result = PreviewSink::FlushResult::NothingToSave;
+    std::optional<NoteItem> record; // for TakeIntoNote
+    std::optional<SaveOutcome> save; // for Save
+    int saveMode = 0; // for Save: the mode it ran in (SaveInteraction's)
+};
