@@ -72,6 +72,11 @@ public:
     static bool hasEditsToSave(const FlushState& preview) { return MainWindowNoteSaver::hasEditsToSave(preview); }
     // Saves are refused until the index has been rebuilt (the window beeps).
     bool savesWaitForRebuild() const { return indexNeedsRebuild() && !isIndexLoading(); }
+    // What a window says of a save refused until the rebuild.
+    static QString rebuildMessage() { return MainWindowNoteSaver::rebuildMessage(); }
+    // The edited field that says the shown note's to-dos hold changes its
+    // file has not (a quick to-do whose save did not happen).
+    static QString toDosFieldName() { return MainWindowNoteSaver::toDosFieldName(); }
     // A record-based update of a note a window shows (the calendar changed
     // its to-dos); the record read back, none when it failed.
     std::optional<NoteItem> saveRecord(const NoteItem& note);

@@ -523,11 +523,6 @@ NoteRead::Outcome BrowserPane::readNote(const QString& path, NoteRead::Mode mode
     return read;
 }
 
-NoteFileReader::Hooks BrowserPane::readerHooks()
-{
-    return m_rows->readerHooks();
-}
-
 void BrowserPane::PopulateInitialState(bool resetSelection)
 {
     if (!m_strip->GetText().isEmpty()) {

@@ -4,7 +4,6 @@
 #include "core/index/IndexQryResult.h"
 #include "core/mainwin/ShownNotes.h"
 #include "core/notebook/NoteRead.h"
-#include "core/notefile/NoteFileReader.h"
 
 #include <QObject>
 #include <QStringList>
@@ -137,9 +136,6 @@ public:
     // while this window keeps quiet; the empty file's "Delete" answer runs the
     // browser's delete command on it once the read is over.
     NoteRead::Outcome readNote(const QString& path, NoteRead::Mode mode);
-    // The hooks that tie a NoteFileReader to the index and this browser, for
-    // the readers that do not go through the note book yet.
-    NoteFileReader::Hooks readerHooks();
 
     // The pieces, for the helpers and the tests.
     QTreeView* view(List list) const;

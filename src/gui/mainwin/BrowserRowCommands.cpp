@@ -256,18 +256,6 @@ void BrowserRowCommands::refillAfterDeletion()
     browser.SetTableState(target);
 }
 
-NoteFileReader::Hooks BrowserRowCommands::readerHooks()
-{
-    NoteFileReader::Hooks hooks;
-    hooks.isListedInIndex = [this](const QString& storedPath) {
-        const IndexObject* index = m_pane.thisIndex();
-        return index && index->GetPathIndex(storedPath) >= 0;
-    };
-    hooks.deleteNote = [this](const QString& storedPath) { deleteNotes({ storedPath }); };
-    hooks.isSilent = [this] { return readingIsSilent(); };
-    return hooks;
-}
-
 bool BrowserRowCommands::readingIsSilent() const
 {
     const MainWindow& window = m_pane.window();

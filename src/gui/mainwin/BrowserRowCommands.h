@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/notefile/NoteFileReader.h"
+#include "core/model/NoteItem.h"
 
 #include <QObject>
 #include <QStringList>
+
+#include <optional>
 
 class BrowserPane;
 class ControlEventFilter;
@@ -39,8 +41,6 @@ public:
     // Readers tell nothing now: the program is quitting during an index load,
     // or a progress window is showing.
     bool readingIsSilent() const;
-    // For the readers that do not go through the note book yet.
-    NoteFileReader::Hooks readerHooks();
 
     static QString missingNoteMessage();
 

@@ -4,7 +4,6 @@
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/notebook/NoteBook.h"
-#include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/QuickToDo.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/ToDoTick.h"
@@ -278,7 +277,7 @@ void MainWindowQuickToDo::keepUnsaved()
     if (!preview || !current) {
         return;
     }
-    preview->editing().markFieldEdited(MainWindowNoteSaver::toDosFieldName());
+    preview->editing().markFieldEdited(NoteBook::toDosFieldName());
     preview->toDos().PopulateToDoListBoxForMainWindow(*current);
 }
 

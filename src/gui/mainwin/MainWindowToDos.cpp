@@ -3,7 +3,6 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/ScopedFlag.h"
 #include "core/browser/DetailsColumn.h"
-#include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoDue.h"
@@ -144,7 +143,7 @@ bool MainWindowToDos::refusedForRebuild() const
         return false;
     }
     QApplication::beep();
-    notify(MainWindowNoteSaver::rebuildMessage(), QString(), DialogIcon::Caution);
+    notify(NoteBook::rebuildMessage(), QString(), DialogIcon::Caution);
     return true;
 }
 
