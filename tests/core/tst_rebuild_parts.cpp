@@ -211,6 +211,11 @@ private Q_SLOTS:
         QTest::newRow("surrogate pair") << QStringLiteral("smile \U0001F600 now") << false;
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x") << false;
         QTest::newRow("not a character") << QString(QChar(0xFFFE)) + QStringLiteral("x") << false;
+        // Quoted-printable lines longer than 76 characters end in soft breaks.
+        QTest::newRow("long text with soft breaks")
+            << QStringLiteral("Quarterly \"plans\" = <costs> & more; ").repeated(12) << true;
+        QTest::newRow("three-byte characters") << QStringLiteral("€ 中文 ☃ ‰").repeated(9) << true;
+        QTest::newRow("last character blank") << QStringLiteral("ends in a blank ") << true;
     }
 
     void entryIsTheChunksText()
