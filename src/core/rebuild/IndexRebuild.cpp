@@ -11,6 +11,7 @@
 #include "core/rebuild/RebuildView.h"
 #include "core/rebuild/ReleasedPoolThread.h"
 #include "core/rebuild/ZeroSizeFiles.h"
+#include "core/security/IndexCipher.h"
 #include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
 
@@ -144,16 +145,21 @@ void IndexRebuild::scanned()
     const QString docsPath = m_settings.docsPath;
     const std::shared_ptr<CancelToken> token = m_token;
     const bool resaveAll = m_settings.ForceNoteResave;
+    const IndexCipher* const cipher = m_cipher;
     m_reads.clear();
     m_reads.resize(m_scan.noteFiles.size());
     for (qsizetype i = 0; i < m_reads.size(); ++i) {
         m_reads[i].filePath = m_scan.noteFiles.at(i);
     }
-    // In place: the results are never copied out of a result store.
-    m_readWatcher.setFuture(QtConcurrent::map(m_reads, [docsPath, token, resaveAll](RebuildNoteFiles::Read& one) {
-        one = RebuildNoteFiles::read(
-            one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
-    }));
+    // In place: the results are never copied out of a result store. Each
+    // note's in-memory entry is built here too, so that what is left for
+    // this thread is filing them.
+    m_readWatcher.setFuture(
+        QtConcurrent::map(m_reads, [docsPath, token, resaveAll, cipher](RebuildNoteFiles::Read& one) {
+            one = RebuildNoteFiles::read(
+                one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
+            RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
+        }));
 }
 
 void IndexRebuild::read()
@@ -162,35 +168,37 @@ void IndexRebuild::read()
     m_index->Initialize();
     QList<RebuildNoteFiles::Read> results = std::move(m_reads);
     m_reads = {};
-    m_notes.reserve(results.size());
+    m_built.reserve(results.size());
     m_entries.reserve(results.size());
     const int lastPosition = int(results.size()) - 1;
     for (int i = 0; i <= lastPosition && !m_token->isCanceled(); ++i) {
         applyNote(results[i], i, lastPosition);
     }
-    results = {};
+    // The note records are no longer needed: their entries are built.
+    releaseInBackground(results);
     if (m_token->isCanceled()) {
         m_index.reset();
         releaseInBackground(m_entries);
-        releaseInBackground(m_notes);
+        releaseInBackground(m_built);
         showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
                       "it up to date."));
         end(false);
         return;
     }
-    // The index is built on other cores while this thread joins and writes
-    // the file: neither needs the other.
+    // Numbered as IndexNotes numbers a batch: from the first serial on.
+    m_index->reserveSerials(int(m_built.size()));
+    // The entries are filed on another core while this thread joins and
+    // writes the file: neither needs the other.
     IndexObject* index = m_index.get();
-    const QList<NoteItem>& notes = m_notes;
-    QFuture<void> indexed = QtConcurrent::run([index, &notes] {
-        const ReleasedPoolThread waiting; // the index is built in the pool too
-        QStringList errors;
-        index->IndexNotes(notes, &errors);
+    const QList<IndexEntryBuilder::Built>& built = m_built;
+    QFuture<void> indexed = QtConcurrent::run([index, &built] {
+        const ReleasedPoolThread waiting; // the filing may use the pool too
+        index->FileBuiltEntries(built);
     });
     const bool written = writeIndex();
     releaseInBackground(m_entries);
     indexed.waitForFinished();
-    releaseInBackground(m_notes);
+    releaseInBackground(m_built);
     if (!written) {
         m_index.reset();
         end(false);
@@ -202,7 +210,7 @@ void IndexRebuild::read()
 
 bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition)
 {
-    if (result.note && (result.note->Version <= RebuildNoteFiles::kLastEarlyVersion || m_settings.ForceNoteResave)) {
+    if (result.note && RebuildNoteFiles::toBeResaved(*result.note, m_settings.ForceNoteResave)) {
         resave(result);
     }
     if (!result.note) {
@@ -218,12 +226,19 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
     }
     m_attachmentPaths += note.AttachmentPaths;
     m_entries.append(std::move(result.entry));
-    m_notes.append(std::move(note));
+    const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    if (!result.built.entry || result.builtUnlocked != unlocked) {
+        // Written again here, or the notes were locked or unlocked meanwhile.
+        result.built = {};
+        IndexEntryBuilder::build(note, 0, m_cipher, &result.built, nullptr);
+    }
+    IndexEntryBuilder::renumber(result.built, int(m_built.size()));
+    m_built.append(std::move(result.built));
     // Shown for the first note, the last, and every so many between: a
     // hundred thousand updates of the bar cost more than the notes.
     if (position == 0 || position == lastPosition || position % kProgressStep == 0) {
         m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
-                                 tr("%1 notes found so far").arg(notesFoundText(int(m_notes.size()))),
+                                 tr("%1 notes found so far").arg(notesFoundText(int(m_built.size()))),
                                  position,
                                  lastPosition * 2);
     }
@@ -263,7 +278,7 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
 bool IndexRebuild::writeIndex()
 {
     m_view.UpdateProgressBar(
-        tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_notes.size()))), 0, 0);
+        tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_built.size()))), 0, 0);
     // Written as the entries lie: joined first, a large index would be a
     // second copy in memory.
     const QList<QByteArray> parts = IndexFileCombiner::entryParts(m_entries, IndexFileWriter::currentVersion());

@@ -125,7 +125,7 @@ private:
     QFuture<QList<OrphanAttachments::Candidate>> m_candidates;
 
     std::unique_ptr<IndexObject> m_index;
-    QList<NoteItem> m_notes;
+    QList<IndexEntryBuilder::Built> m_built; // numbered in order
     QList<QByteArray> m_entries;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;

@@ -6,6 +6,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileScanner.h"
 #include "core/rebuild/ReleasedPoolThread.h"
+#include "core/security/IndexCipher.h"
 #include "core/storage/TemporaryPart.h"
 #include "core/text/DisplayNameText.h"
 #include "core/ui/CancelToken.h"
@@ -224,6 +225,25 @@ RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
         result.leftovers += part.leftovers;
     }
     return result;
+}
+
+bool RebuildNoteFiles::toBeResaved(const NoteItem& note, bool resaveAll)
+{
+    return resaveAll || note.Version <= kLastEarlyVersion;
+}
+
+void RebuildNoteFiles::buildEntry(Read& read, const IndexCipher* cipher, bool resaveAll)
+{
+    if (!read.note || toBeResaved(*read.note, resaveAll)) {
+        return;
+    }
+    const auto unlocked = [cipher] { return cipher && cipher->isUnlocked(); };
+    const bool before = unlocked();
+    // A failure to decrypt leaves the entry hidden, as filing it later would.
+    IndexEntryBuilder::build(*read.note, 0, cipher, &read.built, nullptr);
+    if (unlocked() == before) {
+        read.builtUnlocked = before;
+    }
 }
 
 QByteArray RebuildNoteFiles::prepareForIndex(NoteItem& note)

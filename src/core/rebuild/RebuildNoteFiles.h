@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexEntryBuilder.h"
 #include "core/model/NoteItem.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <optional>
 
 class CancelToken;
+class IndexCipher;
 
 // The rebuild's work on worker threads: finding the note files of the
 // documents folder and reading each one. Pure work on copies: nothing here
@@ -31,6 +33,10 @@ public:
         std::optional<NoteItem> note; // none: the file could not be read as a note
         QByteArray entry; // the note's index entry (IndexFileWriter::entryBytes)
         bool canceled = false; // not read because the rebuild was cancelled
+        // The note's in-memory entry, when buildEntry made it (numbered 0),
+        // and whether the notes were unlocked all the while it was built.
+        IndexEntryBuilder::Built built;
+        std::optional<bool> builtUnlocked;
     };
 
     // Lists the documents folder and sorts its files. Hidden files, symbolic
@@ -58,6 +64,14 @@ public:
                      const CancelToken* token,
                      Detail detail = Detail::Whole,
                      bool resaveAll = false);
+
+    // Whether the rebuild writes the note again before indexing it.
+    static bool toBeResaved(const NoteItem& note, bool resaveAll);
+
+    // Builds the in-memory entry of a note read, beside its file's entry, so
+    // that workers do it while they read; a note to be written again is left
+    // unbuilt (it is read again once written).
+    static void buildEntry(Read& read, const IndexCipher* cipher, bool resaveAll);
 
     // Brings a record to the form the index stores and gives its entry.
     static QByteArray prepareForIndex(NoteItem& note);
