@@ -159,6 +159,10 @@ void IndexRebuild::scanned()
             one = RebuildNoteFiles::read(
                 one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
             RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
+            if (one.built.entry) {
+                // Freed where it was made, its memory is the next note's.
+                RebuildNoteFiles::letGoOfNote(one);
+            }
         }));
 }
 
@@ -174,7 +178,6 @@ void IndexRebuild::read()
     for (int i = 0; i <= lastPosition && !m_token->isCanceled(); ++i) {
         applyNote(results[i], i, lastPosition);
     }
-    // The note records are no longer needed: their entries are built.
     releaseInBackground(results);
     if (m_token->isCanceled()) {
         m_index.reset();
@@ -210,28 +213,36 @@ void IndexRebuild::read()
 
 bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition)
 {
+    const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    if (result.built.entry && result.builtUnlocked != unlocked) {
+        // The notes were locked or unlocked while the workers built: the
+        // note is read again here and built as they now are.
+        result = RebuildNoteFiles::read(result.filePath,
+                                        m_settings.docsPath,
+                                        nullptr,
+                                        RebuildNoteFiles::Detail::ForIndex,
+                                        m_settings.ForceNoteResave);
+    }
     if (result.note && RebuildNoteFiles::toBeResaved(*result.note, m_settings.ForceNoteResave)) {
         resave(result);
     }
-    if (!result.note) {
+    if (!result.note && !result.built.entry) {
         m_unreadable.append(result.filePath);
         // Its attachments are not known, so they are never taken for orphans.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
         return false;
     }
-    NoteItem& note = *result.note;
-    if (note.Encryption && !note.AttachmentNames.isEmpty()) {
+    if (!result.built.entry) {
+        // Written again here.
+        IndexEntryBuilder::build(*result.note, 0, m_cipher, &result.built, nullptr);
+        RebuildNoteFiles::letGoOfNote(result);
+    }
+    if (result.sealedAttachmentNames) {
         // Sealed attachment paths cannot be compared with the files.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
     }
-    m_attachmentPaths += note.AttachmentPaths;
+    m_attachmentPaths += result.attachmentPaths;
     m_entries.append(std::move(result.entry));
-    const bool unlocked = m_cipher && m_cipher->isUnlocked();
-    if (!result.built.entry || result.builtUnlocked != unlocked) {
-        // Written again here, or the notes were locked or unlocked meanwhile.
-        result.built = {};
-        IndexEntryBuilder::build(note, 0, m_cipher, &result.built, nullptr);
-    }
     IndexEntryBuilder::renumber(result.built, int(m_built.size()));
     m_built.append(std::move(result.built));
     // Shown for the first note, the last, and every so many between: a

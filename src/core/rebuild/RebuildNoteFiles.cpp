@@ -246,6 +246,16 @@ void RebuildNoteFiles::buildEntry(Read& read, const IndexCipher* cipher, bool re
     }
 }
 
+void RebuildNoteFiles::letGoOfNote(Read& read)
+{
+    if (!read.note) {
+        return;
+    }
+    read.attachmentPaths = std::move(read.note->AttachmentPaths);
+    read.sealedAttachmentNames = read.note->Encryption && !read.note->AttachmentNames.isEmpty();
+    read.note.reset();
+}
+
 QByteArray RebuildNoteFiles::prepareForIndex(NoteItem& note)
 {
     note.DisplayName = DisplayNameText::flattened(note.DisplayName);

@@ -37,6 +37,10 @@ public:
         // and whether the notes were unlocked all the while it was built.
         IndexEntryBuilder::Built built;
         std::optional<bool> builtUnlocked;
+        // What the rebuild's housekeeping needs of the note once its record
+        // is let go of (letGoOfNote).
+        QStringList attachmentPaths;
+        bool sealedAttachmentNames = false; // encrypted, with attachments
     };
 
     // Lists the documents folder and sorts its files. Hidden files, symbolic
@@ -72,6 +76,10 @@ public:
     // that workers do it while they read; a note to be written again is left
     // unbuilt (it is read again once written).
     static void buildEntry(Read& read, const IndexCipher* cipher, bool resaveAll);
+
+    // Keeps of a note whose entries are made what the housekeeping needs (its
+    // attachments), and lets go of the record.
+    static void letGoOfNote(Read& read);
 
     // Brings a record to the form the index stores and gives its entry.
     static QByteArray prepareForIndex(NoteItem& note);
