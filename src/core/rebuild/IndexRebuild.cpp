@@ -66,15 +66,13 @@ IndexRebuild::IndexRebuild(Settings settings,
     , m_cipher(cipher)
     , m_token(std::make_shared<CancelToken>())
 {
-    connect(&m_scanWatcher, &QFutureWatcher<RebuildNoteFiles::Scan>::finished, this, &IndexRebuild::scanned);
-    connect(&m_readWatcher, &QFutureWatcher<void>::finished, this, &IndexRebuild::read);
+    connect(&m_scanWatcher, &QFutureWatcher<void>::finished, this, &IndexRebuild::scanned);
 }
 
 IndexRebuild::~IndexRebuild()
 {
     m_token->cancel();
     m_scanWatcher.waitForFinished();
-    m_readWatcher.waitForFinished();
     m_candidates.waitForFinished();
 }
 
@@ -125,7 +123,25 @@ void IndexRebuild::start()
     }
     m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
     const QString docsPath = m_settings.docsPath;
-    m_scanWatcher.setFuture(QtConcurrent::run([docsPath] { return RebuildNoteFiles::scan(docsPath); }));
+    const std::shared_ptr<CancelToken> token = m_token;
+    const bool resaveAll = m_settings.ForceNoteResave;
+    const IndexCipher* const cipher = m_cipher;
+    // Each note file is read as soon as its folder is listed, in place: the
+    // results are never copied out of a result store. Each note's in-memory
+    // entry is built there too, so that what is left for this thread is
+    // filing them.
+    RebuildNoteFiles::Found* const found = &m_found;
+    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, found] {
+        *found = RebuildNoteFiles::scanAndRead(docsPath, [&](RebuildNoteFiles::Read& one) {
+            one = RebuildNoteFiles::read(
+                one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
+            RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
+            if (one.built.entry) {
+                // Freed where it was made, its memory is the next note's.
+                RebuildNoteFiles::letGoOfNote(one);
+            }
+        });
+    }));
     // Only reads: whether anything found there is an orphan is judged after the
     // index is written.
     m_candidates.waitForFinished();
@@ -138,45 +154,31 @@ void IndexRebuild::start()
 
 void IndexRebuild::scanned()
 {
-    m_scan = m_scanWatcher.result();
+    RebuildNoteFiles::Found found = std::move(m_found);
+    m_found = {};
+    m_scan = std::move(found.scan);
     for (const QString& leftover : std::as_const(m_scan.leftovers)) {
         m_store.removeFile(leftover, nullptr);
     }
-    const QString docsPath = m_settings.docsPath;
-    const std::shared_ptr<CancelToken> token = m_token;
-    const bool resaveAll = m_settings.ForceNoteResave;
-    const IndexCipher* const cipher = m_cipher;
-    m_reads.clear();
-    m_reads.resize(m_scan.noteFiles.size());
-    for (qsizetype i = 0; i < m_reads.size(); ++i) {
-        m_reads[i].filePath = m_scan.noteFiles.at(i);
-    }
-    // In place: the results are never copied out of a result store. Each
-    // note's in-memory entry is built here too, so that what is left for
-    // this thread is filing them.
-    m_readWatcher.setFuture(
-        QtConcurrent::map(m_reads, [docsPath, token, resaveAll, cipher](RebuildNoteFiles::Read& one) {
-            one = RebuildNoteFiles::read(
-                one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
-            RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
-            if (one.built.entry) {
-                // Freed where it was made, its memory is the next note's.
-                RebuildNoteFiles::letGoOfNote(one);
-            }
-        }));
+    read(std::move(found.reads));
 }
 
-void IndexRebuild::read()
+void IndexRebuild::read(QList<QList<RebuildNoteFiles::Read>> results)
 {
     m_index = std::make_unique<IndexObject>(m_cipher);
     m_index->Initialize();
-    QList<RebuildNoteFiles::Read> results = std::move(m_reads);
-    m_reads = {};
-    m_built.reserve(results.size());
-    m_entries.reserve(results.size());
-    const int lastPosition = int(results.size()) - 1;
-    for (int i = 0; i <= lastPosition && !m_token->isCanceled(); ++i) {
-        applyNote(results[i], i, lastPosition);
+    qsizetype count = 0;
+    for (const QList<RebuildNoteFiles::Read>& part : std::as_const(results)) {
+        count += part.size();
+    }
+    m_built.reserve(count);
+    m_entries.reserve(count);
+    const int lastPosition = int(count) - 1;
+    int position = 0;
+    for (QList<RebuildNoteFiles::Read>& part : results) {
+        for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
+            applyNote(part[i], position++, lastPosition);
+        }
     }
     releaseInBackground(results);
     if (m_token->isCanceled()) {

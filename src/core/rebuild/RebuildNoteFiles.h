@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class CancelToken;
@@ -48,6 +49,19 @@ public:
     // named "Attachments" (attached copies, not notes) are left out; the
     // temporary files of interrupted writes are removed.
     static Scan scan(const QString& docsPath);
+
+    struct Found
+    {
+        Scan scan;
+        // One Read per note file of the scan, in its order, in parts: the
+        // concatenated parts are the scan's noteFiles.
+        QList<QList<Read>> reads;
+    };
+
+    // scan, with each note file found given to readOne (a Read holding only
+    // its filePath) on a worker as soon as its folder is listed, so that the
+    // reading does not wait for the whole listing.
+    static Found scanAndRead(const QString& docsPath, const std::function<void(Read&)>& readOne);
 
     // Notes of this version and earlier are written again in the current format.
     static constexpr int kLastEarlyVersion = 55;
