@@ -7,8 +7,9 @@
 // installed. Prints one Markdown table. Results are checked against the facts
 // the generator recorded; any mismatch ends with exit code 1.
 //
-//   bench_index <home folder> [--no-references] [--only=load|query|rebuild|save]
-// (--only times one step, for a profiler; it still loads the index first.)
+//   bench_index <home folder> [--no-references] [--only=load|query|rebuild|save|rebuildwork]
+// (--only times one step, for a profiler; it still loads the index first,
+// but for rebuildwork: the rebuild's work per note file, step by step.)
 #include "BenchCorpus.h"
 #include "BenchIndexMemory.h"
 #include "SilentDialogs.h"
@@ -232,6 +233,10 @@ public:
     void run()
     {
         const int notes = fact("notes");
+        if (m_only == QLatin1String("rebuildwork")) {
+            rebuildWork(); // needs no loaded index
+            return;
+        }
         if (!m_only.isEmpty()) {
             m_index = load();
             if (runs("load")) {
@@ -245,9 +250,6 @@ public:
             }
             if (runs("rebuild")) {
                 err() << "rebuild: " << rebuild(notes) << " ms\n";
-            }
-            if (runs("rebuildwork")) {
-                rebuildWork();
             }
             if (runs("save")) {
                 const double saveMs = saveOnce();
