@@ -283,7 +283,7 @@ public:
             ms(loadMs) + QStringLiteral(", %1 MB/s").arg(m_indexBytes / 1e3 / loadMs, 0, 'f', 0),
             QStringLiteral("`xmllint --stream`: ") + ms(xmllintMs),
             ratio(loadMs, xmllintMs),
-            QStringLiteral("≤ 2×"));
+            QStringLiteral("≤ 1.0×"));
         row(QStringLiteral("Reading the index file"),
             QStringLiteral("—"),
             QStringLiteral("`cat`: ") + ms(catMs),
@@ -338,7 +338,7 @@ public:
             ms(rebuildMs),
             QStringLiteral("`rg -c ''`: ") + ms(readAllMs),
             ratio(rebuildMs, readAllMs),
-            QStringLiteral("≤ 6×"));
+            QStringLiteral("≤ 3×"));
 
         const QString copyPath = m_home + QStringLiteral("/index-copy.xml");
         const double cpMs = toolMs(m_references, QStringLiteral("cp"), { m_indexPath, copyPath });
