@@ -235,7 +235,7 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
         return false;
     }
     if (!result.built.entry) {
-        // Written again here.
+        // Written again, or read again, here.
         IndexEntryBuilder::build(*result.note, 0, m_cipher, &result.built, nullptr);
         RebuildNoteFiles::letGoOfNote(result);
     }

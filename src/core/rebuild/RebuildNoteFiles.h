@@ -31,7 +31,9 @@ public:
     struct Read
     {
         QString filePath;
-        std::optional<NoteItem> note; // none: the file could not be read as a note
+        // None: the file could not be read as a note, or (built.entry set)
+        // the record was let go of once its entries were made.
+        std::optional<NoteItem> note;
         QByteArray entry; // the note's index entry (IndexFileWriter::entryBytes)
         bool canceled = false; // not read because the rebuild was cancelled
         // The note's in-memory entry, when buildEntry made it (numbered 0),
