@@ -7,8 +7,9 @@
 // installed. Prints one Markdown table. Results are checked against the facts
 // the generator recorded; any mismatch ends with exit code 1.
 //
-//   bench_index <home folder> [--no-references] [--only=load|query|rebuild|save]
-// (--only times one step, for a profiler; it still loads the index first.)
+//   bench_index <home folder> [--no-references] [--only=load|query|rebuild|save|rebuildwork]
+// (--only times one step, for a profiler; it still loads the index first,
+// but for rebuildwork: the rebuild's work per note file, step by step.)
 #include "BenchCorpus.h"
 #include "BenchIndexMemory.h"
 #include "SilentDialogs.h"
@@ -17,11 +18,15 @@
 #include "core/app/FilePaths.h"
 #include "core/browser/BrowserListCache.h"
 #include "core/loading/IndexLoadReader.h"
+#include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexQuery.h"
 #include "core/rebuild/IndexRebuild.h"
 #include "core/rebuild/RebuildView.h"
 #include "core/notefile/NoteFileReader.h"
+#include "core/notefile/NoteFileScanner.h"
+#include "core/notefile/RebuildPathRepair.h"
+#include "core/rebuild/RebuildNoteFiles.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SaltFile.h"
@@ -43,6 +48,7 @@
 #include <algorithm>
 #include <functional>
 #include <malloc.h>
+#include <time.h>
 
 namespace {
 
@@ -228,6 +234,10 @@ public:
     void run()
     {
         const int notes = fact("notes");
+        if (m_only == QLatin1String("rebuildwork")) {
+            rebuildWork(); // needs no loaded index
+            return;
+        }
         if (!m_only.isEmpty()) {
             m_index = load();
             if (runs("load")) {
@@ -275,7 +285,7 @@ public:
             ms(loadMs) + QStringLiteral(", %1 MB/s").arg(m_indexBytes / 1e3 / loadMs, 0, 'f', 0),
             QStringLiteral("`xmllint --stream`: ") + ms(xmllintMs),
             ratio(loadMs, xmllintMs),
-            QStringLiteral("≤ 2×"));
+            QStringLiteral("≤ 1.0×"));
         row(QStringLiteral("Reading the index file"),
             QStringLiteral("—"),
             QStringLiteral("`cat`: ") + ms(catMs),
@@ -325,11 +335,12 @@ public:
         }
         std::sort(rebuilds.begin(), rebuilds.end());
         const double rebuildMs = rebuilds.at(rebuilds.size() / 2);
+        rebuildWork();
         row(QStringLiteral("Rebuild from the note files"),
             ms(rebuildMs),
             QStringLiteral("`rg -c ''`: ") + ms(readAllMs),
             ratio(rebuildMs, readAllMs),
-            QStringLiteral("≤ 6×"));
+            QStringLiteral("≤ 3×"));
 
         const QString copyPath = m_home + QStringLiteral("/index-copy.xml");
         const double cpMs = toolMs(m_references, QStringLiteral("cp"), { m_indexPath, copyPath });
@@ -425,6 +436,70 @@ public:
         check(replaced && index && index->GetCount() + 1 == notes && rebuild.unreadableFiles().isEmpty(),
               QStringLiteral("rebuild: ") + m_dialogs.notices.join(u' '));
         return took;
+    }
+
+    // The rebuild's work on each note file, step by step, on one core over
+    // every tenth file: what the workers share out, beside the read alone.
+    // Timed in the thread's processor time, which other programs' load
+    // does not stretch; the best of three rounds.
+    void rebuildWork()
+    {
+        const QStringList files = RebuildNoteFiles::scan(m_docs).noteFiles;
+        const auto cpuNs = [] {
+            timespec now {};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+        };
+        double readNs = 0;
+        double parseNs = 0;
+        double entryNs = 0;
+        double buildNs = 0;
+        qsizetype count = 0;
+        qint64 entryBytes = 0;
+        for (int round = 0; round < 3; ++round) {
+            QList<QByteArray> bytes;
+            QList<NoteItem> notes;
+            QList<IndexEntryBuilder::Built> built;
+            entryBytes = 0;
+            double at = cpuNs();
+            for (qsizetype i = 0; i < files.size(); i += 10) {
+                QFile file(files.at(i));
+                if (file.open(QIODevice::ReadOnly)) {
+                    bytes.append(file.readAll());
+                }
+            }
+            const double read = cpuNs() - at;
+            at = cpuNs();
+            for (const QByteArray& one : std::as_const(bytes)) {
+                if (std::optional<NoteItem> note = NoteFileScanner::scan(one, NoteFileParser::Fields::IndexOnly)) {
+                    RebuildPathRepair::MakeRelative(*note, m_docs);
+                    notes.append(std::move(*note));
+                }
+            }
+            const double parse = cpuNs() - at;
+            at = cpuNs();
+            for (NoteItem& note : notes) {
+                entryBytes += RebuildNoteFiles::prepareForIndex(note).size();
+            }
+            const double entry = cpuNs() - at;
+            at = cpuNs();
+            built.resize(notes.size());
+            for (qsizetype i = 0; i < notes.size(); ++i) {
+                IndexEntryBuilder::build(notes.at(i), int(i), &m_cipher, &built[i], nullptr);
+            }
+            const double build = cpuNs() - at;
+            check(notes.size() == bytes.size(),
+                  QStringLiteral("rebuild work: %1 of %2 parsed").arg(notes.size()).arg(bytes.size()));
+            count = std::max<qsizetype>(1, bytes.size());
+            readNs = round == 0 ? read : std::min(readNs, read);
+            parseNs = round == 0 ? parse : std::min(parseNs, parse);
+            entryNs = round == 0 ? entry : std::min(entryNs, entry);
+            buildNs = round == 0 ? build : std::min(buildNs, build);
+        }
+        const auto us = [count](double ns) { return QString::number(ns / double(count) / 1e3, 'f', 1); };
+        err() << "rebuild work per note file, one core's processor time (" << count << " files, " << entryBytes / 1024
+              << " KiB of index entries): read " << us(readNs) << " µs; parse " << us(parseNs)
+              << " µs; index-file entry " << us(entryNs) << " µs; in-memory entry " << us(buildNs) << " µs\n";
     }
 
     static QByteArray fileBytes(const QString& path)

@@ -84,6 +84,24 @@ void TestNoteFileScanner::sameAsParser_data()
     QTest::newRow("no blanks at all") << QByteArray(kDeclaration.trimmed() + "<Quillmar><Quillmo><Title>x</Title>"
                                                     "</Quillmo></Quillmar>") << true;
 
+    // Long texts are passed eight bytes at a time: what stops a text may
+    // stand at any byte of such a run.
+    QTest::newRow("long plain texts") << noteFile(
+        "<Title>A title long enough for several runs</Title><Note>" + QByteArray("0123456789abcdef").repeated(9)
+        + "</Note><SearchString>[20]" + QByteArray("words and more words ").repeated(5) + "</SearchString>") << true;
+    QTest::newRow("references deep in long texts") << noteFile(
+        "<Title>twelve bytes&amp;then &lt;more&gt;</Title><Note>seventeen bytes.. &quot;q&quot; "
+        "caf\xc3\xa9 after nineteen\tand a tab</Note>") << true;
+    QTest::newRow("greater-than deep in a long text") << noteFile("<Note>fifteen bytes. ]]> here</Note>")
+                                                      << false;
+
+    QTest::newRow("control byte deep in a long note") << noteFile("<Note>thirteen byte\x02s and more</Note>")
+                                                      << false;
+    QTest::newRow("CR deep in a long title") << noteFile("<Title>a longer title\rwith a CR</Title>") << false;
+    QTest::newRow("unknown entity deep in a long note") << noteFile("<Note>a long note with &nbsp; in it</Note>")
+                                                        << false;
+    QTest::newRow("broken UTF-8 deep in a long note") << noteFile("<Note>a long note, then \xc3( broken</Note>")
+                                                      << false;
     QTest::newRow("comment") << noteFile("<!-- c --><Title>x</Title>") << false;
     QTest::newRow("comment in the note") << noteFile("<Note>x<!-- c -->y</Note>") << false;
     QTest::newRow("CDATA") << noteFile("<Title><![CDATA[<b>]]></Title>") << false;

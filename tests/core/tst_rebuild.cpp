@@ -4,6 +4,7 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/security/IndexCipher.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "support/FaultyFileOps.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using RebuildFixture::noteFile;
 
@@ -51,6 +53,37 @@ IndexObject* useOldIndex(Rig& rig)
     rig.upkeep.LoadIndexGlobal(std::move(old));
     return oldIndex;
 }
+
+// Unlocked or not as asked, on the GUI thread and on the workers apart:
+// notes locked or unlocked while the workers read them.
+class ThreadCipher : public IndexCipher
+{
+public:
+    ThreadCipher(bool onWorkers, bool onGuiThread)
+        : m_onWorkers(onWorkers)
+        , m_onGuiThread(onGuiThread)
+    {
+    }
+    bool isUnlocked() const override
+    {
+        return QThread::currentThread() == QCoreApplication::instance()->thread() ? m_onGuiThread : m_onWorkers;
+    }
+    bool decryptField(const QString& stored, QString* plain, QString* error) const override
+    {
+        if (!isUnlocked() || !stored.startsWith(QLatin1String("enc:"))) {
+            if (error) {
+                *error = QStringLiteral("no key");
+            }
+            return false;
+        }
+        *plain = stored.mid(4);
+        return true;
+    }
+
+private:
+    bool m_onWorkers;
+    bool m_onGuiThread;
+};
 
 class TestRebuild : public QObject
 {
@@ -575,6 +608,45 @@ private Q_SLOTS:
         QCOMPARE(rig.dialogs.notices.size(), 1);
         QCOMPARE(rig.dialogs.notices.first().message,
                  QStringLiteral("Your Quillmar folder cannot be located.  Indexing cannot continute."));
+    }
+
+    // The workers build the entries as they read; what is filed follows
+    // whether the notes are unlocked when the rebuild files them.
+    void lockChangedDuringTheReadFollowsTheLock_data()
+    {
+        QTest::addColumn<bool>("onWorkers");
+        QTest::addColumn<bool>("onGuiThread");
+        QTest::newRow("unlocked all along") << true << true;
+        QTest::newRow("locked all along") << false << false;
+        QTest::newRow("locked while read") << true << false;
+        QTest::newRow("unlocked while read") << false << true;
+    }
+    void lockChangedDuringTheReadFollowsTheLock()
+    {
+        QFETCH(bool, onWorkers);
+        QFETCH(bool, onGuiThread);
+        TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
+        // Every protected field sealed, its search text too.
+        TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
+                         noteFile("enc:Private", "enc:Secret", ":Encrypted Notes:Secret.Quillmo", "2.0.0", {}, true)
+                             .replace("[4]text enc:Secret", "[4]enc:text Secret"));
+        ThreadCipher cipher(onWorkers, onGuiThread);
+        Rig rig(m_docs, m_home);
+        rig.upkeep.setCipher(&cipher);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
+        QVERIFY(rebuild(rig.upkeep));
+        const IndexObject* rebuilt = rig.upkeep.thisIndex();
+        QVERIFY(rebuilt);
+        const QStringList shown = onGuiThread
+            ? QStringList { ":Encrypted Notes:Secret.Quillmo", ":Work:Plans:Plan.Quillmo" }
+            : QStringList { ":Work:Plans:Plan.Quillmo" };
+        QCOMPARE(rebuilt->pathsList(), shown);
+        QCOMPARE(rebuilt->eDItems().size(), onGuiThread ? 0 : 1);
+        if (onGuiThread) {
+            QCOMPARE(rebuilt->dList().first()->cName, QStringLiteral("Private"));
+        }
+        // Numbered in order, as filing them one by one numbers them.
+        QCOMPARE(rebuilt->SerialNumber(), 1);
     }
 
     void noNotesWritesAnEmptyIndex()

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
 using RebuildFixture::noteFile;
 
 class TestRebuildParts : public QObject
@@ -211,6 +213,11 @@ private Q_SLOTS:
         QTest::newRow("surrogate pair") << QStringLiteral("smile \U0001F600 now") << false;
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x") << false;
         QTest::newRow("not a character") << QString(QChar(0xFFFE)) + QStringLiteral("x") << false;
+        // Quoted-printable lines longer than 76 characters end in soft breaks.
+        QTest::newRow("long text with soft breaks")
+            << QStringLiteral("Quarterly \"plans\" = <costs> & more; ").repeated(12) << true;
+        QTest::newRow("three-byte characters") << QStringLiteral("€ 中文 ☃ ‰").repeated(9) << true;
+        QTest::newRow("last character blank") << QStringLiteral("ends in a blank ") << true;
     }
 
     void entryIsTheChunksText()
@@ -246,6 +253,42 @@ private Q_SLOTS:
         const qsizetype to = chunk.lastIndexOf(QLatin1String("</QuillmarIndex>"));
         QCOMPARE(QString::fromUtf8(IndexFileWriter::entryBytes(note)), chunk.mid(from, to - from));
         QCOMPARE(IndexFileWriter::entryBytes(note), chunk.mid(from, to - from).toUtf8());
+    }
+
+    // Reading as the folders are listed, a large folder's notes on every
+    // core: each note file is read once, and the reads come in the scan's order.
+    void scanAndReadReadsEachNoteInListingOrder_data()
+    {
+        QTest::addColumn<int>("inLargeFolder");
+        QTest::newRow("small folders only") << 3;
+        QTest::newRow("a folder read on every core") << 300;
+    }
+    void scanAndReadReadsEachNoteInListingOrder()
+    {
+        QFETCH(int, inLargeFolder);
+        for (int i = 0; i < inLargeFolder; ++i) {
+            TestFiles::write(doc(QStringLiteral("B/Many/n%1.Quillmo").arg(i, 3, 10, QLatin1Char('0'))), "x");
+        }
+        TestFiles::write(doc("A/T/a.Quillmo"), "x");
+        TestFiles::write(doc("A/T/b.Quillmo"), "x");
+        TestFiles::write(doc("A/T/empty.Quillmo"), "");
+        TestFiles::write(doc("C/c.Quillmo"), "x");
+        std::atomic<int> reads = 0;
+        const RebuildNoteFiles::Found found = RebuildNoteFiles::scanAndRead(m_docs, [&](RebuildNoteFiles::Read& one) {
+            ++reads;
+            one.entry = one.filePath.toUtf8();
+        });
+        QCOMPARE(found.scan.noteFiles, RebuildNoteFiles::scan(m_docs).noteFiles);
+        QCOMPARE(found.scan.emptyFiles, QStringList { doc("A/T/empty.Quillmo") });
+        QStringList readPaths;
+        for (const QList<RebuildNoteFiles::Read>& part : found.reads) {
+            for (const RebuildNoteFiles::Read& one : part) {
+                QCOMPARE(QString::fromUtf8(one.entry), one.filePath);
+                readPaths.append(one.filePath);
+            }
+        }
+        QCOMPARE(readPaths, found.scan.noteFiles);
+        QCOMPARE(reads.load(), inLargeFolder + 3);
     }
 
     void scanListsNotesInFolderOrder()

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(ToDoSortOrder)
 
 namespace {
@@ -220,6 +222,65 @@ private Q_SLOTS:
         QCOMPARE(groups.at(2).index, QStringLiteral("No Due Date"));
         QCOMPARE(texts(groups.at(0).dItems), QStringList { "earlier" });
         QTEST(texts(groups.at(1).dItems), "texts");
+    }
+
+    // A group of tens of thousands of to-dos is keyed and sorted in pieces
+    // that are then merged: the order is the one a single stable sort by the
+    // key gives, ties in the group's order, in the order's direction.
+    void largeGroupSortsAsOneSort_data()
+    {
+        QTest::addColumn<ToDoSortOrder>("order");
+        for (const ToDoSortOrder order : ToDoSortOrders::all()) {
+            QTest::newRow(qPrintable(ToDoSortOrders::caption(order))) << order;
+        }
+    }
+    void largeGroupSortsAsOneSort()
+    {
+        QFETCH(ToDoSortOrder, order);
+        const auto due = QStringLiteral("10/25/2026");
+        // Texts that tie, differ only in case, share more than sixteen
+        // leading characters, hold letters past Latin-1 or are empty.
+        const QStringList words { QStringLiteral("Call the bank about the loan"),
+                                  QStringLiteral("call the bank about the LEASE"),
+                                  QStringLiteral("Ærø ferry"),
+                                  QStringLiteral("ærø"),
+                                  QStringLiteral("Őrség walk"),
+                                  QStringLiteral("中文 lesson"),
+                                  QStringLiteral("a"),
+                                  QString(),
+                                  QStringLiteral("zebra"),
+                                  QStringLiteral("Zebra crossing"),
+                                  QStringLiteral("ű a"),
+                                  QStringLiteral("ő b") };
+        const QStringList priorities {
+            QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low"), QString()
+        };
+        QList<dObjectPtr> entries;
+        for (int i = 0; i < 20000; ++i) {
+            const QString text = words.at((i * 7) % words.size()) + (i % 3 == 0 ? QString::number(i % 50) : QString());
+            entries.append(entry(text, due, i % 5 == 0, priorities.at((i / 3) % priorities.size())));
+        }
+        QList<hdObject> groups = ToDoViewGroups::build(entries, QDate(2026, 10, 25));
+        QCOMPARE(groups.size(), 1);
+        QList<std::pair<QString, dObjectPtr>> keyed;
+        for (const dObjectPtr& e : groups.at(0).dItems) {
+            const QString key = ToDoViewSort::keyOf(*e, groups.at(0).dueKey, order);
+            keyed.append({ order == ToDoSortOrder::TextOnly ? key.toCaseFolded() : key, e });
+        }
+        const bool ascending = ToDoSortOrders::direction(order) == Qt::AscendingOrder;
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            return ascending ? a.first < b.first : b.first < a.first;
+        });
+        QList<dObjectPtr> expected;
+        for (const auto& one : std::as_const(keyed)) {
+            expected.append(one.second);
+        }
+        ToDoViewSort::sort(groups, order);
+        QCOMPARE(groups.at(0).dItems.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QVERIFY2(groups.at(0).dItems.at(i) == expected.at(i),
+                     qPrintable(QStringLiteral("row %1: %2").arg(i).arg(groups.at(0).dItems.at(i)->toDoDisplayName)));
+        }
     }
 };
 

@@ -87,6 +87,13 @@ bool IndexEntryBuilder::splitLengthPrefix(const QString& text, int* noteLen, QSt
     return true;
 }
 
+void IndexEntryBuilder::renumber(Built& built, int serial)
+{
+    built.entry->ID = serial;
+    built.record->ID = serial;
+    built.record->dID = serial;
+}
+
 bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error)
 {
     const bool unlocked = cipher && cipher->isUnlocked();

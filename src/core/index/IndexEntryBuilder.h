@@ -42,6 +42,9 @@ public:
     // Returns false, with the entry still built but hidden, when an encrypted
     // note's field cannot be decrypted.
     static bool build(const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error);
+    // Gives a built entry and its record another serial, as if built with it:
+    // for entries built before their place among the others is known.
+    static void renumber(Built& built, int serial);
 
     // Splits "[n]words" into n and the words; false (text unchanged) when the
     // prefix is not "[", decimal digits and "]" at the very start.

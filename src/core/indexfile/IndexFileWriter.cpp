@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QXmlStreamWriter>
 
+#include <cstring>
+
 namespace {
 
 // The messages of this file, under its class's translation context.
@@ -43,60 +45,156 @@ QString saveFailedMessage(const QString& path, const QString& detail)
         .arg(path, detail);
 }
 
-// Whether the stream writer would put the text out unchanged but for the
-// four escaped characters: nothing to clean, no carriage return, no pair.
+// Whether writeXmlTextElement would put the text out unchanged but for the
+// references appendXmlElementText writes too: nothing to clean, no pair.
+// (A carriage return, which every quoted-printable soft break holds, goes
+// as "&#13;" either way.)
 bool plainXmlText(QStringView text)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x20 ? (u != u'\t' && u != u'\n') : (u >= 0xD800 && (u < 0xE000 || u > 0xFFFD))) {
+        if (u < 0x20 ? (u != u'\t' && u != u'\n' && u != u'\r') : (u >= 0xD800 && (u < 0xE000 || u > 0xFFFD))) {
             return false;
         }
     }
     return true;
 }
 
-// An entry written directly, byte for byte as the stream writer indents and
-// escapes it, for the rebuild's hundred thousand entries. Any text that the
-// stream writer would clean or split makes it give up (ok() turns false).
+// Writes at out the reference appendXmlElementText puts for an ASCII
+// character, or the character, and gives the end.
+char* escapedAscii(char* out, char c)
+{
+    const auto put = [out](const char* reference, int length) {
+        std::memcpy(out, reference, size_t(length));
+        return out + length;
+    };
+    switch (c) {
+    case '&':
+        return put("&amp;", 5);
+    case '<':
+        return put("&lt;", 4);
+    case '>':
+        return put("&gt;", 4);
+    case '"':
+        return put("&quot;", 6);
+    case '\r':
+        return put("&#13;", 5);
+    default:
+        *out = c;
+        return out + 1;
+    }
+}
+
+// The longest a character's reference is.
+constexpr qsizetype kLongestReference = 6;
+
+// An entry written directly as UTF-8, byte for byte as the stream writer
+// indents and escapes it, for the rebuild's hundred thousand entries. Any
+// text that the stream writer would clean or split makes it give up (ok()
+// turns false).
 class DirectEntry
 {
 public:
-    DirectEntry() { m_text.reserve(2048); }
+    DirectEntry() { m_bytes.resize(0); }
 
-    void element(QLatin1String name, const QString& text, int depth = 2)
+    void element(QLatin1String name, QStringView text, int depth = 2)
     {
         if (!m_ok || !plainXmlText(text)) {
             m_ok = false;
             return;
         }
-        newLine(depth);
-        m_text += u'<';
-        m_text += name;
-        m_text += u'>';
-        appendXmlElementText(m_text, text);
-        m_text += QLatin1String("</");
-        m_text += name;
-        m_text += u'>';
+        startTag(name, depth);
+        // Without surrogates (plainXmlText), a unit is at most three bytes.
+        char* out = room(text.size() * kLongestReference);
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x80) {
+                out = escapedAscii(out, char(u));
+            } else if (u < 0x800) {
+                *out++ = char(0xC0 | (u >> 6));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                *out++ = char(0xE0 | (u >> 12));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            }
+        }
+        filledTo(out);
+        endTag(name);
+    }
+    // The text quoted-printable encoded: ASCII, always plain.
+    void encodedElement(QLatin1String name, const QString& text)
+    {
+        if (!m_ok) {
+            return;
+        }
+        startTag(name, 2);
+        if (!text.isEmpty()) {
+            const QByteArray encoded = QuotedPrintable::encode(text.toUtf8());
+            char* out = room(encoded.size() * kLongestReference);
+            for (const char c : encoded) {
+                out = escapedAscii(out, c);
+            }
+            filledTo(out);
+        }
+        endTag(name);
     }
     void tag(QLatin1String tag, int depth)
     {
         newLine(depth);
-        m_text += tag;
+        put(room(tag.size()), tag);
     }
     bool ok() const { return m_ok; }
-    QByteArray bytes() const { return m_text.toUtf8(); }
+    // A block exactly as long as the entry: a rebuild keeps a hundred
+    // thousand of them until the file is written.
+    QByteArray bytes() const { return QByteArray(m_bytes.constData(), m_bytes.size()); }
 
 private:
+    // Room for most bytes at the end, written through the pointer given;
+    // filledTo then cuts the bytes where the writing stopped.
+    char* room(qsizetype most)
+    {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + most);
+        return m_bytes.data() + at;
+    }
+    void filledTo(const char* end) { m_bytes.resize(end - m_bytes.constData()); }
+    char* put(char* out, QLatin1String text)
+    {
+        std::memcpy(out, text.data(), size_t(text.size()));
+        return out + text.size();
+    }
     void newLine(int depth)
     {
-        m_text += u'\n';
-        for (int i = 0; i < depth; ++i) {
-            m_text += QLatin1String("    ");
-        }
+        char* out = room(1 + 4 * depth);
+        *out++ = '\n';
+        std::memset(out, ' ', size_t(4 * depth));
+    }
+    void startTag(QLatin1String name, int depth)
+    {
+        newLine(depth);
+        char* out = room(name.size() + 2);
+        *out++ = '<';
+        out = put(out, name);
+        *out = '>';
+    }
+    void endTag(QLatin1String name)
+    {
+        char* out = room(name.size() + 3);
+        *out++ = '<';
+        *out++ = '/';
+        out = put(out, name);
+        *out = '>';
     }
 
-    QString m_text;
+    // The entry as it grows, kept per thread so that no entry grows its own block.
+    static QByteArray& threadRoom()
+    {
+        thread_local QByteArray bytes;
+        return bytes;
+    }
+
+    QByteArray& m_bytes = threadRoom();
     bool m_ok = true;
 };
 
@@ -182,11 +280,10 @@ QString IndexFileWriter::chunk(const NoteItem& note)
 
 QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
 {
-    using QuotedPrintable::encodeText;
     DirectEntry direct;
     direct.tag(QLatin1String("<Quillmo>"), 1);
-    direct.element(QLatin1String("Category"), encodeText(note.Category));
-    direct.element(QLatin1String("Title"), encodeText(note.Title));
+    direct.encodedElement(QLatin1String("Category"), note.Category);
+    direct.encodedElement(QLatin1String("Title"), note.Title);
     direct.element(QLatin1String("Flag"), flagText(note.Flag));
     direct.element(QLatin1String("Status"), QString::number(note.Status));
     direct.element(QLatin1String("CreationDateNum"), note.CreationDateNum);
@@ -194,17 +291,17 @@ QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
     direct.element(QLatin1String("ModDateNum"), note.ModDateNum);
     direct.element(QLatin1String("DisplayMDate"), note.DisplayMDate);
     direct.element(QLatin1String("SaveCtr"), QString::number(note.SaveCtr));
-    direct.element(QLatin1String("DisplayName"), encodeText(DisplayNameText::flattened(note.DisplayName)));
+    direct.encodedElement(QLatin1String("DisplayName"), DisplayNameText::flattened(note.DisplayName));
     direct.element(QLatin1String("Encryption"), flagText(note.Encryption));
     direct.element(QLatin1String("Path"), escapePath(note.Path));
     direct.element(QLatin1String("Encryption_Method"), note.eMethod);
-    direct.element(QLatin1String("SearchString"), encodeText(note.SearchString));
-    direct.element(QLatin1String("Keyword"), encodeText(note.Keyword));
-    direct.element(QLatin1String("AttachmentNames"), encodeText(note.AttachmentNames));
+    direct.encodedElement(QLatin1String("SearchString"), note.SearchString);
+    direct.encodedElement(QLatin1String("Keyword"), note.Keyword);
+    direct.encodedElement(QLatin1String("AttachmentNames"), note.AttachmentNames);
     if (!note.ToDos.isEmpty()) {
         direct.tag(QLatin1String("<ToDoItems>"), 2);
         for (const ToDoObject& toDo : note.ToDos) {
-            direct.element(QLatin1String("ToDoStatus"), toDo.status ? QStringLiteral("1") : QStringLiteral("0"), 3);
+            direct.element(QLatin1String("ToDoStatus"), toDo.status ? u"1" : u"0", 3);
             direct.element(QLatin1String("ToDoString"), toDo.todoText, 3);
             direct.element(QLatin1String("ToDoPriority"), toDo.priority, 3);
             direct.element(QLatin1String("ToDoDueDate"), toDo.dueDate, 3);

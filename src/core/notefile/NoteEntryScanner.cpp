@@ -287,18 +287,39 @@ private:
         return true;
     }
 
-    // The element's text up to its end tag, decoded into m_text. False on
-    // anything a plain text element does not hold.
-    bool readText(QByteArrayView name)
+    // Whether none of the eight bytes is a control byte, a byte of 0x80 or
+    // more, "<", "&" or ">": the run a text's characters mostly come in.
+    static bool plainEight(const char* at)
+    {
+        constexpr quint64 ones = 0x0101010101010101ULL;
+        constexpr quint64 highs = 0x8080808080808080ULL;
+        quint64 x = 0;
+        std::memcpy(&x, at, sizeof x);
+        const auto hasZero = [](quint64 v) { return (v - ones) & ~v & highs; };
+        const quint64 below = (x - ones * 0x20) & ~x & highs; // a byte under 0x20 (when none is 0x80 or more)
+        return ((x & highs) | below | hasZero(x ^ (ones * '<')) | hasZero(x ^ (ones * '&')) | hasZero(x ^ (ones * '>')))
+            == 0;
+    }
+
+    // The element's text up to its end tag, decoded into m_text (when keep;
+    // otherwise only read through). False on anything a plain text element
+    // does not hold.
+    bool readText(QByteArrayView name, bool keep = true)
     {
         m_text.resize(0);
         while (true) {
             const char* run = m_at;
+            // Eight bytes at a time while they are plain, then byte by byte.
+            while (m_end - m_at >= 8 && plainEight(m_at)) {
+                m_at += 8;
+            }
             while (m_at < m_end && static_cast<unsigned char>(*m_at) >= 0x20 && *m_at != '<' && *m_at != '&'
                    && *m_at != '>' && static_cast<unsigned char>(*m_at) < 0x80) {
                 ++m_at;
             }
-            m_text.append(run, m_at - run);
+            if (keep) {
+                m_text.append(run, m_at - run);
+            }
             if (m_at >= m_end) {
                 return false;
             }
@@ -434,13 +455,13 @@ private:
     }
 
     // An element's text, or an empty one for "<name/>".
-    bool readElementText(QByteArrayView name, bool selfClosing)
+    bool readElementText(QByteArrayView name, bool selfClosing, bool keep = true)
     {
         if (selfClosing) {
             m_text.resize(0);
             return true;
         }
-        return readText(name);
+        return readText(name, keep);
     }
 
     bool readField()
@@ -459,10 +480,11 @@ private:
         }
         // A field the index leaves out is still read through, so that the
         // file is as plain as the parser would find it, but not decoded.
-        if (!readElementText(name, selfClosing)) {
+        const bool keep = known && (m_options.fields != NoteFileParser::Fields::IndexOnly || indexKeeps(*known));
+        if (!readElementText(name, selfClosing, keep)) {
             return false;
         }
-        if (!known || (m_options.fields == NoteFileParser::Fields::IndexOnly && !indexKeeps(*known))) {
+        if (!keep) {
             return true;
         }
         const bool has = !m_text.isEmpty();

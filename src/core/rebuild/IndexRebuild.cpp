@@ -11,6 +11,7 @@
 #include "core/rebuild/RebuildView.h"
 #include "core/rebuild/ReleasedPoolThread.h"
 #include "core/rebuild/ZeroSizeFiles.h"
+#include "core/security/IndexCipher.h"
 #include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
 
@@ -65,15 +66,13 @@ IndexRebuild::IndexRebuild(Settings settings,
     , m_cipher(cipher)
     , m_token(std::make_shared<CancelToken>())
 {
-    connect(&m_scanWatcher, &QFutureWatcher<RebuildNoteFiles::Scan>::finished, this, &IndexRebuild::scanned);
-    connect(&m_readWatcher, &QFutureWatcher<void>::finished, this, &IndexRebuild::read);
+    connect(&m_scanWatcher, &QFutureWatcher<void>::finished, this, &IndexRebuild::scanned);
 }
 
 IndexRebuild::~IndexRebuild()
 {
     m_token->cancel();
     m_scanWatcher.waitForFinished();
-    m_readWatcher.waitForFinished();
     m_candidates.waitForFinished();
 }
 
@@ -124,7 +123,25 @@ void IndexRebuild::start()
     }
     m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
     const QString docsPath = m_settings.docsPath;
-    m_scanWatcher.setFuture(QtConcurrent::run([docsPath] { return RebuildNoteFiles::scan(docsPath); }));
+    const std::shared_ptr<CancelToken> token = m_token;
+    const bool resaveAll = m_settings.ForceNoteResave;
+    const IndexCipher* const cipher = m_cipher;
+    // Each note file is read as soon as its folder is listed, in place: the
+    // results are never copied out of a result store. Each note's in-memory
+    // entry is built there too, so that what is left for this thread is
+    // filing them.
+    RebuildNoteFiles::Found* const found = &m_found;
+    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, found] {
+        *found = RebuildNoteFiles::scanAndRead(docsPath, [&](RebuildNoteFiles::Read& one) {
+            one = RebuildNoteFiles::read(
+                one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
+            RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
+            if (one.built.entry) {
+                // Freed where it was made, its memory is the next note's.
+                RebuildNoteFiles::letGoOfNote(one);
+            }
+        });
+    }));
     // Only reads: whether anything found there is an orphan is judged after the
     // index is written.
     m_candidates.waitForFinished();
@@ -137,60 +154,56 @@ void IndexRebuild::start()
 
 void IndexRebuild::scanned()
 {
-    m_scan = m_scanWatcher.result();
+    RebuildNoteFiles::Found found = std::move(m_found);
+    m_found = {};
+    m_scan = std::move(found.scan);
     for (const QString& leftover : std::as_const(m_scan.leftovers)) {
         m_store.removeFile(leftover, nullptr);
     }
-    const QString docsPath = m_settings.docsPath;
-    const std::shared_ptr<CancelToken> token = m_token;
-    const bool resaveAll = m_settings.ForceNoteResave;
-    m_reads.clear();
-    m_reads.resize(m_scan.noteFiles.size());
-    for (qsizetype i = 0; i < m_reads.size(); ++i) {
-        m_reads[i].filePath = m_scan.noteFiles.at(i);
-    }
-    // In place: the results are never copied out of a result store.
-    m_readWatcher.setFuture(QtConcurrent::map(m_reads, [docsPath, token, resaveAll](RebuildNoteFiles::Read& one) {
-        one = RebuildNoteFiles::read(
-            one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
-    }));
+    read(std::move(found.reads));
 }
 
-void IndexRebuild::read()
+void IndexRebuild::read(QList<QList<RebuildNoteFiles::Read>> results)
 {
     m_index = std::make_unique<IndexObject>(m_cipher);
     m_index->Initialize();
-    QList<RebuildNoteFiles::Read> results = std::move(m_reads);
-    m_reads = {};
-    m_notes.reserve(results.size());
-    m_entries.reserve(results.size());
-    const int lastPosition = int(results.size()) - 1;
-    for (int i = 0; i <= lastPosition && !m_token->isCanceled(); ++i) {
-        applyNote(results[i], i, lastPosition);
+    qsizetype count = 0;
+    for (const QList<RebuildNoteFiles::Read>& part : std::as_const(results)) {
+        count += part.size();
     }
-    results = {};
+    m_built.reserve(count);
+    m_entries.reserve(count);
+    const int lastPosition = int(count) - 1;
+    int position = 0;
+    for (QList<RebuildNoteFiles::Read>& part : results) {
+        for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
+            applyNote(part[i], position++, lastPosition);
+        }
+    }
+    releaseInBackground(results);
     if (m_token->isCanceled()) {
         m_index.reset();
         releaseInBackground(m_entries);
-        releaseInBackground(m_notes);
+        releaseInBackground(m_built);
         showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
                       "it up to date."));
         end(false);
         return;
     }
-    // The index is built on other cores while this thread joins and writes
-    // the file: neither needs the other.
+    // Numbered as IndexNotes numbers a batch: from the first serial on.
+    m_index->reserveSerials(int(m_built.size()));
+    // The entries are filed on another core while this thread joins and
+    // writes the file: neither needs the other.
     IndexObject* index = m_index.get();
-    const QList<NoteItem>& notes = m_notes;
-    QFuture<void> indexed = QtConcurrent::run([index, &notes] {
-        const ReleasedPoolThread waiting; // the index is built in the pool too
-        QStringList errors;
-        index->IndexNotes(notes, &errors);
+    const QList<IndexEntryBuilder::Built>& built = m_built;
+    QFuture<void> indexed = QtConcurrent::run([index, &built] {
+        const ReleasedPoolThread waiting; // the filing may use the pool too
+        index->FileBuiltEntries(built);
     });
     const bool written = writeIndex();
     releaseInBackground(m_entries);
     indexed.waitForFinished();
-    releaseInBackground(m_notes);
+    releaseInBackground(m_built);
     if (!written) {
         m_index.reset();
         end(false);
@@ -202,28 +215,43 @@ void IndexRebuild::read()
 
 bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition)
 {
-    if (result.note && (result.note->Version <= RebuildNoteFiles::kLastEarlyVersion || m_settings.ForceNoteResave)) {
+    const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    if (result.built.entry && result.builtUnlocked != unlocked) {
+        // The notes were locked or unlocked while the workers built: the
+        // note is read again here and built as they now are.
+        result = RebuildNoteFiles::read(result.filePath,
+                                        m_settings.docsPath,
+                                        nullptr,
+                                        RebuildNoteFiles::Detail::ForIndex,
+                                        m_settings.ForceNoteResave);
+    }
+    if (result.note && RebuildNoteFiles::toBeResaved(*result.note, m_settings.ForceNoteResave)) {
         resave(result);
     }
-    if (!result.note) {
+    if (!result.note && !result.built.entry) {
         m_unreadable.append(result.filePath);
         // Its attachments are not known, so they are never taken for orphans.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
         return false;
     }
-    NoteItem& note = *result.note;
-    if (note.Encryption && !note.AttachmentNames.isEmpty()) {
+    if (!result.built.entry) {
+        // Written again, or read again, here.
+        IndexEntryBuilder::build(*result.note, 0, m_cipher, &result.built, nullptr);
+        RebuildNoteFiles::letGoOfNote(result);
+    }
+    if (result.sealedAttachmentNames) {
         // Sealed attachment paths cannot be compared with the files.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
     }
-    m_attachmentPaths += note.AttachmentPaths;
+    m_attachmentPaths += result.attachmentPaths;
     m_entries.append(std::move(result.entry));
-    m_notes.append(std::move(note));
+    IndexEntryBuilder::renumber(result.built, int(m_built.size()));
+    m_built.append(std::move(result.built));
     // Shown for the first note, the last, and every so many between: a
     // hundred thousand updates of the bar cost more than the notes.
     if (position == 0 || position == lastPosition || position % kProgressStep == 0) {
         m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
-                                 tr("%1 notes found so far").arg(notesFoundText(int(m_notes.size()))),
+                                 tr("%1 notes found so far").arg(notesFoundText(int(m_built.size()))),
                                  position,
                                  lastPosition * 2);
     }
@@ -263,7 +291,7 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
 bool IndexRebuild::writeIndex()
 {
     m_view.UpdateProgressBar(
-        tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_notes.size()))), 0, 0);
+        tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_built.size()))), 0, 0);
     // Written as the entries lie: joined first, a large index would be a
     // second copy in memory.
     const QList<QByteArray> parts = IndexFileCombiner::entryParts(m_entries, IndexFileWriter::currentVersion());

@@ -91,7 +91,7 @@ Q_SIGNALS:
 
 private:
     void scanned();
-    void read();
+    void read(QList<QList<RebuildNoteFiles::Read>> results);
     bool applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition);
     // Writes an early (or, when asked, any) note again in the current format
     // and puts what its file then holds in result.
@@ -114,18 +114,17 @@ private:
     std::shared_ptr<CancelToken> m_token;
     bool m_running = false;
 
-    QFutureWatcher<RebuildNoteFiles::Scan> m_scanWatcher;
-    QFutureWatcher<void> m_readWatcher;
+    QFutureWatcher<void> m_scanWatcher;
+    // Filled in place by the workers: never copied out of a result store.
+    RebuildNoteFiles::Found m_found;
     RebuildNoteFiles::Scan m_scan;
-    // One per note file, in listing order, filled in place by the workers.
-    QList<RebuildNoteFiles::Read> m_reads;
     // Walks the attachment folders while the notes are read; its listing is
     // then used on the GUI thread for the empty folders.
     std::unique_ptr<RebuildFolderHousekeeping> m_housekeeping;
     QFuture<QList<OrphanAttachments::Candidate>> m_candidates;
 
     std::unique_ptr<IndexObject> m_index;
-    QList<NoteItem> m_notes;
+    QList<IndexEntryBuilder::Built> m_built; // numbered in order
     QList<QByteArray> m_entries;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;

@@ -6,6 +6,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileScanner.h"
 #include "core/rebuild/ReleasedPoolThread.h"
+#include "core/security/IndexCipher.h"
 #include "core/storage/TemporaryPart.h"
 #include "core/text/DisplayNameText.h"
 #include "core/ui/CancelToken.h"
@@ -194,9 +195,20 @@ std::optional<NoteItem> parsedNote(const QByteArray& bytes, NoteFileParser::Fiel
 
 } // namespace
 
-RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
+namespace {
+
+// A folder holding more note files than this has them read on every core;
+// a smaller one is read by the worker that listed it.
+constexpr qsizetype kReadTogether = 256;
+
+// Lists the documents folder, each item on a core of its own, and reads
+// each item's note files with readOne (when given) on the core that listed
+// them; reads gets one list per item, each in its item's listing order.
+RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
+                                  const std::function<void(RebuildNoteFiles::Read&)>& readOne,
+                                  QList<QList<RebuildNoteFiles::Read>>* reads)
 {
-    Scan result;
+    RebuildNoteFiles::Scan result;
     if (docsPath.isEmpty() || !QFileInfo(docsPath).isDir()) {
         return result;
     }
@@ -211,19 +223,87 @@ RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
             items.append(top);
         }
     }
-    QList<Scan> parts(items.size());
+    QList<RebuildNoteFiles::Scan> parts(items.size());
+    QList<QList<RebuildNoteFiles::Read>> partReads(readOne ? items.size() : 0);
     QList<qsizetype> positions(items.size());
     std::iota(positions.begin(), positions.end(), 0);
     {
         const ReleasedPoolThread waiting; // the scan itself runs in the pool
-        QtConcurrent::blockingMap(positions, [&items, &parts](qsizetype i) { collect(items.at(i), &parts[i]); });
+        QtConcurrent::blockingMap(positions, [&](qsizetype i) {
+            collect(items.at(i), &parts[i]);
+            if (!readOne) {
+                return;
+            }
+            // Read while other items are still listed.
+            QList<RebuildNoteFiles::Read>& here = partReads[i];
+            here.resize(parts.at(i).noteFiles.size());
+            for (qsizetype j = 0; j < here.size(); ++j) {
+                here[j].filePath = parts.at(i).noteFiles.at(j);
+            }
+            if (here.size() > kReadTogether) {
+                // One large folder is no one core's alone.
+                const ReleasedPoolThread reading;
+                QtConcurrent::blockingMap(here, readOne);
+            } else {
+                for (RebuildNoteFiles::Read& one : here) {
+                    readOne(one);
+                }
+            }
+        });
     }
-    for (const Scan& part : parts) {
+    for (const RebuildNoteFiles::Scan& part : parts) {
         result.noteFiles += part.noteFiles;
         result.emptyFiles += part.emptyFiles;
         result.leftovers += part.leftovers;
     }
+    if (reads) {
+        *reads = std::move(partReads);
+    }
     return result;
+}
+
+} // namespace
+
+RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
+{
+    return scanFolder(docsPath, {}, nullptr);
+}
+
+RebuildNoteFiles::Found RebuildNoteFiles::scanAndRead(const QString& docsPath,
+                                                      const std::function<void(Read&)>& readOne)
+{
+    Found found;
+    found.scan = scanFolder(docsPath, readOne, &found.reads);
+    return found;
+}
+
+bool RebuildNoteFiles::toBeResaved(const NoteItem& note, bool resaveAll)
+{
+    return resaveAll || note.Version <= kLastEarlyVersion;
+}
+
+void RebuildNoteFiles::buildEntry(Read& read, const IndexCipher* cipher, bool resaveAll)
+{
+    if (!read.note || toBeResaved(*read.note, resaveAll)) {
+        return;
+    }
+    const auto unlocked = [cipher] { return cipher && cipher->isUnlocked(); };
+    const bool before = unlocked();
+    // A failure to decrypt leaves the entry hidden, as filing it later would.
+    IndexEntryBuilder::build(*read.note, 0, cipher, &read.built, nullptr);
+    if (unlocked() == before) {
+        read.builtUnlocked = before;
+    }
+}
+
+void RebuildNoteFiles::letGoOfNote(Read& read)
+{
+    if (!read.note) {
+        return;
+    }
+    read.attachmentPaths = std::move(read.note->AttachmentPaths);
+    read.sealedAttachmentNames = read.note->Encryption && !read.note->AttachmentNames.isEmpty();
+    read.note.reset();
 }
 
 QByteArray RebuildNoteFiles::prepareForIndex(NoteItem& note)
