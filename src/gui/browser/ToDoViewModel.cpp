@@ -399,15 +399,6 @@ int ToDoViewModel::rowOfToDo(const QString& notePath, int position) const
     return -1;
 }
 
-QStringList ToDoViewModel::rowCells(int row) const
-{
-    QStringList cells;
-    for (int column = 0; column < DetailsColumn::kCellCount; ++column) {
-        cells.append(cellText(row, column));
-    }
-    return cells;
-}
-
 void ToDoViewModel::setToDoDone(int row, bool done, const QString& link)
 {
     const dObjectPtr entry = entryAt(row);

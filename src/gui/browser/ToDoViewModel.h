@@ -74,8 +74,6 @@ public:
     bool
     dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
 
-    // Every cell of a row, 0 to 16.
-    QStringList rowCells(int row) const;
     // The to-do of a to-do row as the view shows it: its due text is the
     // row's due key.
     ToDoRow toDoRow(int row) const;
