@@ -200,18 +200,19 @@ void TestToDoTickRemoval::removalTakesTheRows_data()
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QList<int>>("removedRows");
+    QTest::addColumn<QList<int>>("places"); // in the note as it was read
 
     // clang-format off
     QTest::newRow("last open one, done ones stay") << QStringList { "A|0|", "B|1|" } << QStringList { "-|A|" }
-        << QStringList { "B" } << "2" << QList<int> { 0 };
+        << QStringList { "B" } << "2" << QList<int> { 0 } << QList<int> { 0 };
     QTest::newRow("every to-do")                   << QStringList { "A|0|", "B|1|" } << QStringList { "-|b|", "-|a|" }
-        << QStringList {} << "" << QList<int> { 0, 1 };
+        << QStringList {} << "" << QList<int> { 0, 1 } << QList<int> { 1, 0 };
     QTest::newRow("two rows alike take two")       << QStringList { "A|0|", "A|0|", "B|1|" } << QStringList { "-|a|", "-|A|" }
-        << QStringList { "B" } << "2" << QList<int> { 0, 1 };
+        << QStringList { "B" } << "2" << QList<int> { 0, 1 } << QList<int> { 0, 1 };
     QTest::newRow("a row that finds none")         << QStringList { "A|0|", "B|0|" } << QStringList { "-|Z|", "-|B|" }
-        << QStringList { "A" } << "1" << QList<int> { 1 };
+        << QStringList { "A" } << "1" << QList<int> { 1 } << QList<int> { 1 };
     QTest::newRow("none found: state kept")        << QStringList { "A|0|" } << QStringList { "-|Z|" }
-        << QStringList { "A" } << "kept" << QList<int> {};
+        << QStringList { "A" } << "kept" << QList<int> {} << QList<int> {};
     // clang-format on
 }
 
@@ -222,6 +223,7 @@ void TestToDoTickRemoval::removalTakesTheRows()
     QFETCH(QStringList, left);
     QFETCH(QString, state);
     QFETCH(QList<int>, removedRows);
+    QFETCH(QList<int>, places);
 
     NoteItem note;
     note.ToDos = toDosOf(toDos);
@@ -231,6 +233,7 @@ void TestToDoTickRemoval::removalTakesTheRows()
     QCOMPARE(note.ToDoState, state);
     QCOMPARE(outcome.removedRows, removedRows);
     QCOMPARE(outcome.removed.size(), removedRows.size());
+    QCOMPARE(outcome.removedPositions, places);
 }
 
 void TestToDoTickRemoval::groupRowRule_data()

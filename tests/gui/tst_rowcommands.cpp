@@ -67,7 +67,14 @@ struct Started : MainWindowStart
     QTemporaryDir outside;
     ScriptedDialogs* dialogs = nullptr;
 
-    bool start()
+    bool start() { return start(standardNotes()); }
+    static QList<NoteItem> standardNotes()
+    {
+        return { noteWith(QStringLiteral("Alpha"),
+                          { toDo("a", false), toDo("b", false), toDo("c", false, "5/10/2024") }),
+                 noteWith(QStringLiteral("Beta"), { toDo("d", false) }) };
+    }
+    bool start(const QList<NoteItem>& notes)
     {
         if (!openWindow()) {
             return false;
@@ -76,10 +83,6 @@ struct Started : MainWindowStart
         if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
             return false;
         }
-        const QList<NoteItem> notes {
-            noteWith(QStringLiteral("Alpha"), { toDo("a", false), toDo("b", false), toDo("c", false, "5/10/2024") }),
-            noteWith(QStringLiteral("Beta"), { toDo("d", false) }),
-        };
         for (const NoteItem& note : notes) {
             const QString path = outside.filePath(note.Title + QStringLiteral(".Quillmo"));
             TestFiles::write(path, NoteFileWriter::document(note, {}));
@@ -238,6 +241,7 @@ class TestRowCommands : public QObject
 
 private Q_SLOTS:
     void priorityFromTheViewsMenu();
+    void jobKeepsTheSelectedToDoNotOneAlike();
     void dueDateAsksOnce();
     void dueDateCancelAsksForTheNext();
     void dueDateAsksInTheTablesOrder();
@@ -278,6 +282,33 @@ void TestRowCommands::priorityFromTheViewsMenu()
              QStringLiteral("\u2022\u2022\u2022"));
     QCOMPARE(s.selectedTexts(), QStringList({ "c", "a", "b" }));
     QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+// Two to-dos of a note read alike in the view; the selection after a job
+// stays on the one that was selected, by its place in the note.
+void TestRowCommands::jobKeepsTheSelectedToDoNotOneAlike()
+{
+    Started s;
+    QVERIFY(s.start({ noteWith(QStringLiteral("Alpha"), { toDo("a", false), toDo("a", false, "5/10/2024") }) }));
+    s.showToDoView();
+    // The dated one lists first; the undated one, first in the note, is chosen.
+    const QStringList texts = BrowserClicks::rowsOf(s.details(), DetailsColumn::DueDateOrText);
+    const int undated = int(texts.lastIndexOf(QStringLiteral("a")));
+    QVERIFY(undated > texts.indexOf(QStringLiteral("a")));
+    BrowserClicks::clickRow(s.details(), undated);
+    auto* rowMenu = s.main->findChild<DetailsContextMenu*>();
+    QVERIFY(rowMenu);
+    MenuChoice choice { QStringLiteral("High"), {} };
+    rowMenu->menuExec = std::ref(choice);
+    QVERIFY(rowMenu->HandleCMMenuItems(QStringLiteral("DetailsTable")));
+    QVERIFY(s.jobEnds());
+    QCOMPARE(s.storedToDos(QStringLiteral("Alpha")), QStringList({ "a||High", "a|5/10/2024|Low" }));
+    const QList<int> selected = GetSelectedRowNumbers(s.details());
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(s.details()->model()->index(selected.first(), DetailsColumn::Priority).data().toString(),
+             QStringLiteral("\u2022\u2022\u2022"));
+    QCOMPARE(s.details()->model()->index(selected.first(), DetailsColumn::DueKey).data().toString(),
+             QStringLiteral("9999-01-01"));
 }
 
 // One question for three to-dos of two notes; each note written once.

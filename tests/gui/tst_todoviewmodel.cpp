@@ -48,6 +48,7 @@ private Q_SLOTS:
     void expandAndCollapseAll();
     void cellsOfBothKindsOfRow();
     void sortingKeepsGroupsInDateOrder();
+    void toDosAreFoundByTheirNoteAndPlace();
 };
 
 void TestToDoViewModel::fillLaysOutGroupsAndToDos()
@@ -161,6 +162,51 @@ void TestToDoViewModel::sortingKeepsGroupsInDateOrder()
     QCOMPARE(selected.row(), 2);
     QCOMPARE(selected.column(), int(DetailsColumn::Priority));
     QCOMPARE(model.sortOrder(), ToDoSortOrder::PriorityOnly);
+}
+
+void TestToDoViewModel::toDosAreFoundByTheirNoteAndPlace()
+{
+    // Three to-dos alike in text and day: two of note A, one of note B.
+    const auto of = [](const QString& path, int position, const QString& priority) {
+        dObjectPtr entry = toDoEntry("call", "3/10/2026", false, priority);
+        entry->Path = path;
+        entry->toDoPosition = position;
+        return entry;
+    };
+    const QString a = QStringLiteral(":Work:A.Quillmo");
+    const QString b = QStringLiteral(":Work:B.Quillmo");
+    const QList<dObjectPtr> built = { of(a, 0, "Low"), of(b, 0, "Medium"), of(a, 1, "High") };
+    ToDoViewModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.fill(ToDoViewGroups::build(built, kToday), {});
+    const auto rowOf = [&](const dObjectPtr& entry) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const dObjectPtr shown = model.entryAt(row);
+            if (shown && shown->toDoPriority == entry->toDoPriority) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    // Re-sorted, each row is found by its note and place, never by its text.
+    model.sortToDos(ToDoSortOrder::PriorityOnly);
+    QCOMPARE(model.rowOfToDo(QStringLiteral("work:a.quillmo"), 1), rowOf(built.at(2)));
+    QCOMPARE(model.rowOfToDo(a, 0), rowOf(built.at(0)));
+    QCOMPARE(model.rowOfToDo(b, 0), rowOf(built.at(1)));
+    QCOMPARE(model.rowOfToDo(b, 1), -1);
+    const ToDoRow row = model.toDoRow(rowOf(built.at(2)));
+    QCOMPARE(row.notePath, a);
+    QCOMPARE(row.position, 1);
+
+    // A's first to-do leaves the note: its row goes, and A's second takes its place.
+    model.removeToDos(a, { 0 });
+    QCOMPARE(rowOf(built.at(0)), -1);
+    QCOMPARE(model.rowOfToDo(a, 0), rowOf(built.at(2)));
+    QCOMPARE(model.rowOfToDo(a, 1), -1);
+    QCOMPARE(model.rowOfToDo(b, 0), rowOf(built.at(1)));
+    QCOMPARE(model.toDoRowCount(), 2);
+    // The index's entries are read, never changed.
+    QCOMPARE(built.at(2)->toDoPosition, 1);
 }
 
 QTEST_MAIN(TestToDoViewModel)

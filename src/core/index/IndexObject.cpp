@@ -451,6 +451,7 @@ QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, 
             row->toDoDueDate = toDos.toDoDueDates.value(j);
             row->toDoExternalUID = toDos.toDoExternalUIDs.value(j);
             row->toDoLastModDate = toDos.ToDoLastModDates.value(j);
+            row->toDoPosition = j;
             rows.append(row);
         }
     }

@@ -29,6 +29,9 @@ public:
     bool Flag = false;
     bool toDoStatus = false;
     bool hasAttachments = false;
+    // A to-do row's place among its note's to-dos; -1 on a note's entry.
+    // It fills what would be padding before the double.
+    int toDoPosition = -1;
     double toDoLastModDate = 0.0;
     QString Encrypted; // "true" or "false"
     QString CreationDateNum;

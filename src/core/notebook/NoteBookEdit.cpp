@@ -159,7 +159,9 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             outcome.position = ToDoTick::apply(note, tick->row, tick->today);
             return outcome.position >= 0;
         }
-        outcome.removed = ToDoRemoval::apply(note, removal->rows).removed;
+        ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
+        outcome.removed = std::move(removed.removed);
+        outcome.removedPositions = std::move(removed.removedPositions);
         return !outcome.removed.isEmpty();
     });
     outcome.read = std::move(edited.read);

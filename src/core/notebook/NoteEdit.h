@@ -103,8 +103,10 @@ struct Outcome
     // A tick: the to-do's place, and the to-do as the note held it before.
     int position = -1;
     ToDoObject before;
-    // A removal: the to-dos that went, as the note held them.
+    // A removal: the to-dos that went, as the note held them, and their
+    // places in it.
     QList<ToDoObject> removed;
+    QList<int> removedPositions;
 
     bool isSaved() const { return result == Result::Saved; }
 };

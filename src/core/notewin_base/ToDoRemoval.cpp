@@ -5,6 +5,8 @@
 #include "core/todos/ToDoDue.h"
 #include "core/todos/ToDoPriority.h"
 
+#include <numeric>
+
 namespace ToDoRemoval {
 
 int rankOfBullets(const QString& bullets)
@@ -50,6 +52,9 @@ int find(const QList<ToDoObject>& toDos, const Row& row)
 Outcome apply(NoteItem& note, const QList<Row>& rows)
 {
     Outcome outcome;
+    // The place each to-do left has in the note as read.
+    QList<int> places(note.ToDos.size());
+    std::iota(places.begin(), places.end(), 0);
     for (int r = 0; r < rows.size(); ++r) {
         const int position = find(note.ToDos, rows.at(r));
         if (position < 0) {
@@ -57,6 +62,7 @@ Outcome apply(NoteItem& note, const QList<Row>& rows)
         }
         outcome.removedRows.append(r);
         outcome.removed.append(note.ToDos.takeAt(position));
+        outcome.removedPositions.append(places.takeAt(position));
     }
     if (!outcome.removed.isEmpty()) {
         note.ToDoState = ToDoTick::stateOf(note.ToDos);

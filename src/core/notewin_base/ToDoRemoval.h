@@ -45,6 +45,7 @@ struct Outcome
 {
     QList<int> removedRows; // the rows whose to-do went, in the given order
     QList<ToDoObject> removed; // their to-dos, as the note held them
+    QList<int> removedPositions; // their places in the note as it was read
 };
 
 // Takes out of the note the to-do each row shows, row by row, so that two

@@ -13,6 +13,11 @@ QString ToDoListModel::cell(int row, int column) const
     return ToDoListCell::cell(rowCells(row), column);
 }
 
+ToDoRow ToDoListModel::toDoRow(int row) const
+{
+    return ToDoRow::ofListCells(rowCells(row));
+}
+
 void ToDoListModel::setCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= ToDoListCell::kCount) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoSortOrder.h"
 #include "gui/browser/StringRowModel.h"
 
@@ -16,6 +17,9 @@ public:
     explicit ToDoListModel(QObject* parent = nullptr);
 
     QString cell(int row, int column) const;
+    // The to-do a row shows; its note's path is empty where the list shows
+    // one note's to-dos.
+    ToDoRow toDoRow(int row) const;
 
     void setCell(int row, int column, const QString& text);
     // The done state set by code: no doneToggled.

@@ -34,6 +34,15 @@ QPixmap disclosure(bool expanded)
     return picture;
 }
 
+// Rows hold stored paths, which begin with ":".
+bool isNote(const dObject& entry, const QString& notePath)
+{
+    const auto stored = [](const QString& path) {
+        return path.isEmpty() || path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path;
+    };
+    return stored(entry.Path).compare(stored(notePath), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 ToDoViewModel::ToDoViewModel(QObject* parent)
@@ -372,16 +381,22 @@ ToDoRow ToDoViewModel::toDoRow(int row) const
     toDo.toDo.dueDate = cellText(row, DetailsColumn::DueKey);
     toDo.toDo.iCalUID = cellText(row, DetailsColumn::ToDoLink);
     toDo.notePath = cellText(row, DetailsColumn::ToDoPath);
+    toDo.position = entry->toDoPosition;
     return toDo;
 }
 
-QStringList ToDoViewModel::rowCells(int row) const
+int ToDoViewModel::rowOfToDo(const QString& notePath, int position) const
 {
-    QStringList cells;
-    for (int column = 0; column < DetailsColumn::kCellCount; ++column) {
-        cells.append(cellText(row, column));
+    if (position < 0) {
+        return -1;
     }
-    return cells;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const dObjectPtr entry = entryAt(row);
+        if (entry && entry->toDoPosition == position && isNote(*entry, notePath)) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 void ToDoViewModel::setToDoDone(int row, bool done, const QString& link)
@@ -419,4 +434,32 @@ void ToDoViewModel::removeToDoRow(int row)
     }
     layOut();
     endRemoveRows();
+}
+
+void ToDoViewModel::removeToDos(const QString& notePath, const QList<int>& positions)
+{
+    for (const int position : positions) {
+        const int row = rowOfToDo(notePath, position);
+        if (row >= 0) {
+            removeToDoRow(row);
+        }
+    }
+    // The note's later to-dos moved up; a row folded away of one that went
+    // names no place any more.
+    for (hdObject& group : m_groups) {
+        for (dObjectPtr& entry : group.dItems) {
+            if (entry->toDoPosition < 0 || !isNote(*entry, notePath)) {
+                continue;
+            }
+            const int was = entry->toDoPosition;
+            const int now = positions.contains(was) ? -1
+                                                    : was
+                    - int(std::count_if(positions.cbegin(), positions.cend(), [was](int gone) { return gone < was; }));
+            if (now != was) {
+                // The entries are the index's to read, never to change.
+                entry = entry->Copy();
+                entry->toDoPosition = now;
+            }
+        }
+    }
 }

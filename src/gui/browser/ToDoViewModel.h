@@ -74,16 +74,20 @@ public:
     bool
     dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
 
-    // Every cell of a row, 0 to 16.
-    QStringList rowCells(int row) const;
     // The to-do of a to-do row as the view shows it: its due text is the
     // row's due key.
     ToDoRow toDoRow(int row) const;
+    // The shown row of a note's to-do by its place among the note's to-dos,
+    // the stored paths compared with letter case ignored; -1 when none.
+    int rowOfToDo(const QString& notePath, int position) const;
     // A to-do row after its tick was saved: its box and its calendar link.
     void setToDoDone(int row, bool done, const QString& link);
     // Takes a to-do row away, and its group's folder row with it when the
     // group is left without to-dos.
     void removeToDoRow(int row);
+    // The note's to-dos at these places (as the note held them) left it:
+    // their shown rows go, and the note's other rows take their new places.
+    void removeToDos(const QString& notePath, const QList<int>& positions);
 
 Q_SIGNALS:
     // The user ticked (done) or unticked a to-do's box; row is its to-do,

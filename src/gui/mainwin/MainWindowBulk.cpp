@@ -1,7 +1,6 @@
 #include "gui/mainwin/MainWindowBulk.h"
 
 #include "core/app/ScopedFlag.h"
-#include "core/browser/DetailsColumn.h"
 #include "core/history/KeywordRemoval.h"
 #include "core/index/IndexObject.h"
 #include "core/notebook/NoteBook.h"
@@ -10,6 +9,7 @@
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/ChangeStatusThread.h"
 #include "gui/mainwin/GlobalChangeThread.h"
@@ -22,6 +22,8 @@
 #include <QGuiApplication>
 #include <QSet>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -308,7 +310,7 @@ void MainWindowBulk::refreshBrowser()
     }
     MainWindowSaveRefresh view(m_window);
     const QStringList selected = selectedPaths();
-    const QList<QPair<QString, QString>> selectedToDos = this->selectedToDos();
+    const QList<ToDoRow> selectedToDos = this->selectedToDos();
     {
         ScopedFlag kill(m_window.KillChangeEvent);
         view.refillAsShown();
@@ -321,8 +323,7 @@ void MainWindowBulk::refreshBrowser()
     if (details && details->selectionModel()) {
         ScopedFlag kill(m_window.KillChangeEvent);
         details->selectionModel()->clearSelection();
-        const DetailsRows& rows = browser->detailsRows();
-        for (const int row : rowsAfterJob(rows, selectedToDos)) {
+        for (const int row : rowsAfterJob(*browser->toDoModel(), selectedToDos)) {
             details->selectionModel()->select(details->model()->index(row, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
@@ -338,43 +339,35 @@ void MainWindowBulk::refreshBrowser()
     }
 }
 
-QList<QPair<QString, QString>> MainWindowBulk::selectedToDos() const
+QList<ToDoRow> MainWindowBulk::selectedToDos() const
 {
-    QList<QPair<QString, QString>> toDos;
+    QList<ToDoRow> toDos;
     BrowserPane* browser = m_window.browserPane();
-    if (!browser || !browser->strip().GetToDoState()) {
+    if (!browser || !browser->strip().GetToDoState()
+        || &browser->detailsRows() != static_cast<const DetailsRows*>(browser->toDoModel())) {
         return toDos;
     }
-    const DetailsRows& rows = browser->detailsRows();
     for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
-        const QString path = rows.cellText(row, DetailsColumn::ToDoPath);
-        if (!path.isEmpty()) {
-            toDos.append({ path, rows.cellText(row, DetailsColumn::DueDateOrText) });
+        ToDoRow toDo = browser->toDoModel()->toDoRow(row);
+        if (!toDo.notePath.isEmpty()) {
+            toDos.append(std::move(toDo));
         }
     }
     return toDos;
 }
 
-// A changed to-do keeps its note and text; its due date may have moved it
-// to another group.
-QList<int> MainWindowBulk::rowsAfterJob(const DetailsRows& rows, const QList<QPair<QString, QString>>& toDos) const
+// A changed to-do keeps its note and its place there; its due date may have
+// moved it to another group.
+QList<int> MainWindowBulk::rowsAfterJob(const ToDoViewModel& rows, const QList<ToDoRow>& toDos) const
 {
     QList<int> found;
-    if (toDos.isEmpty()) {
-        return found;
-    }
-    QList<QPair<QString, QString>> wanted;
-    for (const auto& toDo : toDos) {
-        wanted.append({ pathAfterJob(toDo.first), toDo.second });
-    }
-    for (int row = 0; row < rows.rowTotal() && !wanted.isEmpty(); ++row) {
-        const int at = wanted.indexOf(QPair<QString, QString> { rows.cellText(row, DetailsColumn::ToDoPath),
-                                                                rows.cellText(row, DetailsColumn::DueDateOrText) });
-        if (at >= 0) {
+    for (const ToDoRow& toDo : toDos) {
+        const int row = rows.rowOfToDo(pathAfterJob(toDo.notePath), toDo.position);
+        if (row >= 0 && !found.contains(row)) {
             found.append(row);
-            wanted.removeAt(at);
         }
     }
+    std::sort(found.begin(), found.end());
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/notebook/NoteEdit.h"
 #include "core/notewin_base/BulkJob.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,10 @@
 #include <memory>
 
 class App;
-class DetailsRows;
 class MainWindow;
 class IndexWriter;
 class NoteStore;
+class ToDoViewModel;
 
 // The main window's commands that change many notes: Category/Title Change,
 // Change Status To Open/Closed/Other and Toggle Flag(s). They share one job
@@ -77,9 +78,9 @@ Q_SIGNALS:
 private:
     void finishJob();
     bool canStart() const;
-    // The to-do view's selected to-dos by note and text, which a job keeps.
-    QList<QPair<QString, QString>> selectedToDos() const;
-    QList<int> rowsAfterJob(const DetailsRows& rows, const QList<QPair<QString, QString>>& toDos) const;
+    // The to-do view's selected to-dos, which a job keeps in their notes and places.
+    QList<ToDoRow> selectedToDos() const;
+    QList<int> rowsAfterJob(const ToDoViewModel& rows, const QList<ToDoRow>& toDos) const;
 
     MainWindow& m_window;
     App& m_app;

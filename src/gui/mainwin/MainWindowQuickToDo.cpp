@@ -106,7 +106,7 @@ std::optional<ToDoRow> MainWindowQuickToDo::selectedRow(List list) const
     if (selected.isEmpty()) {
         return std::nullopt;
     }
-    ToDoRow row = ToDoRow::ofListCells(preview->toDos().rows()->rowCells(selected.first()));
+    ToDoRow row = preview->toDos().rows()->toDoRow(selected.first());
     if (row.notePath.isEmpty()) {
         row.notePath = m_window.shownNote()->CurrentFilePath;
     }

@@ -4,9 +4,9 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/browser/ToDoDropTarget.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/ToDoListCell.h"
 #include "core/security/NoteCipher.h"
 #include "core/todos/ToDoDue.h"
+#include "core/todos/ToDoPriority.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsRows.h"
@@ -129,7 +129,7 @@ MainWindowRowCommands::Taken MainWindowRowCommands::taken(List list) const
         const ShownNoteState& shown = *m_window.shownNote();
         const bool encrypted = shown.CurrentNoteItem && shown.CurrentNoteItem->Encryption;
         for (const int row : GetSelectedRowNumbers(m_window.controls().ToDoListBox)) {
-            const ToDoRow toDo = ToDoRow::ofListCells(previewRowCells(row));
+            const ToDoRow toDo = previewRow(row);
             add(toDo.notePath, toDo.toDo.todoText, ToDoDue::keyOf(toDo.toDo.dueDate), encrypted);
         }
     }
@@ -155,24 +155,24 @@ bool MainWindowRowCommands::takesAny(List list) const
         return false;
     }
     for (const int row : GetSelectedRowNumbers(m_window.controls().ToDoListBox)) {
-        if (!storedPathOf(ToDoListCell::cell(previewRowCells(row), ToDoListCell::Path)).isEmpty()) {
+        if (!storedPathOf(previewRow(row).notePath).isEmpty()) {
             return true;
         }
     }
     return false;
 }
 
-QStringList MainWindowRowCommands::previewRowCells(int row) const
+ToDoRow MainWindowRowCommands::previewRow(int row) const
 {
     PreviewPane* preview = m_window.previewPane();
     if (!preview) {
         return {};
     }
-    QStringList cells = preview->toDos().rows()->rowCells(row);
-    if (ToDoListCell::cell(cells, ToDoListCell::Path).isEmpty() && cells.size() > ToDoListCell::Path) {
-        cells[ToDoListCell::Path] = m_window.controls().previewPanePath->text();
+    ToDoRow toDo = preview->toDos().rows()->toDoRow(row);
+    if (toDo.notePath.isEmpty()) {
+        toDo.notePath = m_window.controls().previewPanePath->text();
     }
-    return cells;
+    return toDo;
 }
 
 bool MainWindowRowCommands::refused(const Taken& rows) const
@@ -383,8 +383,7 @@ bool MainWindowRowCommands::run(Command command, List list)
         return true;
     case Command::EditNote: {
         const int current = box->currentIndex().isValid() ? box->currentIndex().row() : -1;
-        m_window.noteWindows().EditNote_Preface(
-            current >= 0 ? ToDoListCell::cell(previewRowCells(current), ToDoListCell::Text) : QString());
+        m_window.noteWindows().EditNote_Preface(current >= 0 ? previewRow(current).toDo.todoText : QString());
         return true;
     }
     case Command::NewToDo:
@@ -393,7 +392,7 @@ bool MainWindowRowCommands::run(Command command, List list)
     case Command::Delete: {
         QList<ToDoRow> rows;
         for (const int row : GetSelectedRowNumbers(box)) {
-            rows.append(ToDoRow::ofListCells(previewRowCells(row)));
+            rows.append(previewRow(row));
         }
         return m_window.toDos().removeFromPreviewRows(rows);
     }
@@ -422,11 +421,10 @@ DetailsMenuContent::Click MainWindowRowCommands::previewClick() const
     QTreeView* box = m_window.controls().ToDoListBox;
     c.selectedRows = int(GetSelectedRowNumbers(box).size());
     if (box->currentIndex().isValid()) {
-        using namespace ToDoListCell;
-        const QStringList cells = previewRowCells(box->currentIndex().row());
-        c.rowPath = cell(cells, Path);
-        c.toDoText = cell(cells, Text);
-        c.priorityCell = cell(cells, Priority);
+        const ToDoRow current = previewRow(box->currentIndex().row());
+        c.rowPath = current.notePath;
+        c.toDoText = current.toDo.todoText;
+        c.priorityCell = ToDoPriority::bulletsOf(current.toDo.priority);
     }
     c.noteOpenElsewhere = !c.rowPath.isEmpty() && m_app.CheckForThisNoteWindow(c.rowPath);
     return c;

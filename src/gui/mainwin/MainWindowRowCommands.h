@@ -4,6 +4,7 @@
 #include "core/browser/ToDoDropTarget.h"
 #include "core/notebook/NoteEdit.h"
 #include "core/notewin_base/BulkChanges.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
 
 #include <QDate>
@@ -90,7 +91,8 @@ private:
     // Open in a note window, or encrypted while locked: said, and true.
     bool refused(const Taken& rows) const;
     bool start(const Taken& rows, std::function<NoteEdit::Change(const QList<BulkChanges::ToDoRow>&)> change);
-    QStringList previewRowCells(int row) const;
+    // A row of the preview's to-do list, its note's path the shown note's.
+    ToDoRow previewRow(int row) const;
     void connectToDoView();
     // The details table's rows as a drop reads them.
     QList<ToDoDropTarget::Row> dropRows() const;

@@ -2,10 +2,8 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/app/ScopedFlag.h"
-#include "core/browser/DetailsColumn.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/ToDoRow.h"
-#include "core/todos/ToDoDue.h"
 #include "core/todos/ToDoPriority.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
@@ -194,7 +192,7 @@ void MainWindowToDos::tickFromPreview(const ToDoRow& ticked, bool done)
     // list stayed as it was, so the row is the one of the to-do's place.
     ToDoListModel* rows = m_window.previewPane()->toDos().rows();
     for (int row = 0; row < rows->rowCount(); ++row) {
-        if (ToDoRow::ofListCells(rows->rowCells(row)).position == ticked.position) {
+        if (rows->toDoRow(row).position == ticked.position) {
             rows->setDone(row, !done);
             return;
         }
@@ -253,7 +251,7 @@ MainWindowToDos::TickEnd MainWindowToDos::tickNote(const QString& notePath, cons
     }
     const NoteItem& saved = *outcome.saved;
     if (outcome.position < saved.ToDos.size()) {
-        tickViewRow(path, outcome.before, saved.ToDos.at(outcome.position));
+        tickViewRow(path, outcome.position, saved.ToDos.at(outcome.position));
     }
     showSaved(saved, path);
     return TickEnd::Saved;
@@ -281,45 +279,32 @@ void MainWindowToDos::showOpened(const NoteItem& note) const
     }
 }
 
-int MainWindowToDos::viewRowOf(const QString& path, const ToDoObject& toDo) const
+int MainWindowToDos::viewRowOf(const QString& path, int position) const
 {
     BrowserPane* browser = m_window.browserPane();
     if (!browser || !m_window.state().ToDoFlag) {
         return -1;
     }
-    const ToDoViewModel& rows = *browser->toDoModel();
-    const QString bullets = ToDoPriority::bulletsOf(toDo.priority);
-    const QString dueKey = ToDoDue::keyOf(toDo.dueDate);
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        if (rows.isGroupRow(row) || !samePath(rows.cellText(row, DetailsColumn::ToDoPath), path)) {
-            continue;
-        }
-        const bool checked = rows.index(row, DetailsColumn::Done).data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        if (checked == toDo.status && rows.cellText(row, DetailsColumn::DueDateOrText) == toDo.todoText
-            && rows.cellText(row, DetailsColumn::Priority) == bullets
-            && rows.cellText(row, DetailsColumn::DueKey) == dueKey) {
-            return row;
-        }
-    }
-    return -1;
+    return browser->toDoModel()->rowOfToDo(path, position);
 }
 
-void MainWindowToDos::tickViewRow(const QString& path, const ToDoObject& before, const ToDoObject& after)
+void MainWindowToDos::tickViewRow(const QString& path, int position, const ToDoObject& after)
 {
-    const int row = viewRowOf(path, before);
+    const int row = viewRowOf(path, position);
     if (row >= 0) {
         m_window.browserPane()->toDoModel()->setToDoDone(row, after.status, after.iCalUID);
     }
 }
 
-void MainWindowToDos::removeViewRow(const QString& path, const ToDoObject& removed)
+void MainWindowToDos::removeViewRows(const QString& path, const QList<int>& positions)
 {
-    const int row = viewRowOf(path, removed);
-    if (row >= 0) {
-        // The selection that goes with the row shows no other note meanwhile.
-        ScopedFlag kill(m_window.KillChangeEvent);
-        m_window.browserPane()->toDoModel()->removeToDoRow(row);
+    BrowserPane* browser = m_window.browserPane();
+    if (!browser || !m_window.state().ToDoFlag) {
+        return;
     }
+    // The selection that goes with the rows shows no other note meanwhile.
+    ScopedFlag kill(m_window.KillChangeEvent);
+    browser->toDoModel()->removeToDos(path, positions);
 }
 
 bool MainWindowToDos::mayDeleteSelected() const
@@ -329,7 +314,7 @@ bool MainWindowToDos::mayDeleteSelected() const
         return false;
     }
     for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
-        if (!browser->toDoModel()->cellText(row, DetailsColumn::ToDoPath).isEmpty()) {
+        if (!browser->toDoModel()->toDoRow(row).notePath.isEmpty()) {
             return true;
         }
     }
@@ -453,9 +438,7 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
             break;
         }
         removedAny = true;
-        for (const ToDoObject& gone : std::as_const(outcome.removed)) {
-            removeViewRow(path, gone);
-        }
+        removeViewRows(path, outcome.removedPositions);
         showSaved(*outcome.saved, path);
     }
     return removedAny;

@@ -109,10 +109,10 @@ private:
     void showOpened(const NoteItem& note) const;
     // What the browser and the preview show of a note after it was saved.
     void showSaved(const NoteItem& saved, const QString& path);
-    // The to-do view's row of a to-do as the note held it; -1 when none.
-    int viewRowOf(const QString& path, const ToDoObject& toDo) const;
-    void tickViewRow(const QString& path, const ToDoObject& before, const ToDoObject& after);
-    void removeViewRow(const QString& path, const ToDoObject& removed);
+    // The to-do view's row of the note's to-do at position; -1 when none.
+    int viewRowOf(const QString& path, int position) const;
+    void tickViewRow(const QString& path, int position, const ToDoObject& after);
+    void removeViewRows(const QString& path, const QList<int>& positions);
     // A preview box the user ticked; turned back when the tick was refused.
     void tickFromPreview(const ToDoRow& row, bool done);
 

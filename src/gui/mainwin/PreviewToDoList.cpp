@@ -294,7 +294,7 @@ bool PreviewToDoList::ToDoListBox_MouseDown(QEvent* event)
 void PreviewToDoList::doneToggled(int row, bool done)
 {
     // The main window's to-do service saves it, or turns the box back.
-    Q_EMIT toDoTicked(ToDoRow::ofListCells(m_rows->rowCells(row)), done);
+    Q_EMIT toDoTicked(m_rows->toDoRow(row), done);
 }
 
 void PreviewToDoList::paintEmptyRows()
