@@ -208,6 +208,14 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         outcome.links
             = write(*this, linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
     }
+    // The removed rows' calendar copies go once the note no longer holds them.
+    QList<ToDoObject> removed;
+    for (const QString& link : fields.removedToDoLinks) {
+        ToDoObject toDo;
+        toDo.iCalUID = link;
+        removed.append(toDo);
+    }
+    report.removal = CalendarFollow::remove(*exchange, removed);
     return outcome;
 }
 
