@@ -41,9 +41,10 @@ private:
     std::unique_ptr<CalendarExchange> m_exchange;
 
     // A stored note; with a link, holding one to-do of that link.
-    NoteItem storedNote(const QString& text, const std::optional<QString>& link = std::nullopt)
+    NoteItem storedNote(const QString& text, const std::optional<QString>& link = std::nullopt, bool encrypted = false)
     {
         FakeNoteWindow w = FakeNoteWindow::make(QStringLiteral("Work"), QStringLiteral("Plans"), text);
+        w.encrypted = encrypted;
         if (link) {
             w.rows = { toDoRow(*link) };
         }
@@ -81,6 +82,7 @@ private:
         fields.current = note;
         fields.text = QStringLiteral("Agenda\redited");
         fields.status = note.Status;
+        fields.encrypted = note.Encryption;
         fields.category = note.Category;
         fields.title = note.Title;
         fields.createdText = note.CreationDateNum;
@@ -222,6 +224,79 @@ private Q_SLOTS:
         QCOMPARE(outcome.save.refresh.savedEntry->Path, outcome.save.saved->Path);
         QVERIFY(outcome.save.readBack);
         QCOMPARE(outcome.save.readBack->Note, QStringLiteral("Agenda\redited"));
+    }
+
+    void removedRowsLeaveTheCalendar_data()
+    {
+        QTest::addColumn<QString>("removedLink"); // the link of the row the user removed
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<bool>("writeFails");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("fromMainWindow");
+        QTest::addColumn<bool>("exchangeOn");
+        QTest::addColumn<bool>("jobRunning"); // another deletion runs when the save starts
+        QTest::addColumn<QStringList>("deleted"); // from the calendar, after the one call
+
+        const QString marker = CalendarExchange::newLink(QStringLiteral("Home"));
+        const int update = SaveInteraction::UpdateExisting;
+        const int copy = SaveInteraction::SaveAsNewFromMenu;
+        const QStringList u1 { QStringLiteral("u1") };
+        // clang-format off
+        QTest::newRow("linked row: deleted once the note is written")
+            << "u1" << false << false << update << false << true << false << u1;
+        QTest::newRow("linked row of an encrypted note: deleted too")
+            << "u1" << true << false << update << false << true << false << u1;
+        QTest::newRow("behind a running deletion: deleted after it")
+            << "u1" << false << false << update << false << true << true << u1;
+        QTest::newRow("failed write: nothing deleted")
+            << "u1" << false << true << update << false << true << false << QStringList {};
+        QTest::newRow("copy as a new note: the note copied keeps its calendar")
+            << "u1" << false << false << copy << false << true << false << QStringList {};
+        QTest::newRow("the preview's save: nothing deleted")
+            << "u1" << false << false << update << true << true << false << QStringList {};
+        QTest::newRow("exchange off: nothing deleted")
+            << "u1" << false << false << update << false << false << false << QStringList {};
+        QTest::newRow("a marker names no calendar copy")
+            << marker << false << false << update << false << true << false << QStringList {};
+        // clang-format on
+    }
+
+    void removedRowsLeaveTheCalendar()
+    {
+        QFETCH(QString, removedLink);
+        QFETCH(bool, encrypted);
+        QFETCH(bool, writeFails);
+        QFETCH(int, mode);
+        QFETCH(bool, fromMainWindow);
+        QFETCH(bool, exchangeOn);
+        QFETCH(bool, jobRunning);
+        QFETCH(QStringList, deleted);
+
+        const NoteItem note = storedNote(QStringLiteral("Agenda"), removedLink, encrypted);
+        QCOMPARE(note.Encryption, encrypted);
+        // The window's list no longer shows the removed row.
+        NoteFields fields = noteWindowFields(note, QString());
+        fields.removedToDoLinks = { removedLink };
+        if (fromMainWindow) {
+            fields.window = NoteFields::Window::Main;
+        }
+        m_calendarSettings.DefaultToDoSyncStatus = exchangeOn;
+        if (jobRunning) {
+            m_exchange->iCal_Remove({ QStringLiteral("other") });
+        }
+        FaultyFileOps ops(m_fx->files);
+        if (writeFails) {
+            m_fx->failNoteWrites(ops);
+        }
+        const NoteSaveOutcome outcome = m_book->book->save(fields, mode, unlocked());
+
+        QCOMPARE(outcome.save.isSaved(), !writeFails);
+        QCOMPARE(outcome.calendar.removal.uids, deleted);
+        QCOMPARE(outcome.calendar.removal.behindRunningJob, jobRunning && !deleted.isEmpty());
+        QTRY_VERIFY(!m_exchange->isRemoving());
+        m_calendars->deleted.removeAll(QStringLiteral("other"));
+        QCOMPARE(m_calendars->deleted, deleted);
+        QCOMPARE(m_calendars->toDos.contains(QStringLiteral("u1")), deleted.isEmpty());
     }
 
     // A save while the index must be rebuilt writes nothing and says why.

@@ -61,8 +61,9 @@ public:
     // Saving
     // A window's save (modes of SaveInteraction): asks when the mode says,
     // writes the note, sends a note window's linked to-dos to their calendars
-    // and writes the links they got, and brings the index's keyword list up
-    // to date; the outcome says what the window and the browser show.
+    // and writes the links they got, starts deleting the calendar copies of
+    // its removed rows, and brings the index's keyword list up to date; the
+    // outcome says what the window and the browser show.
     NoteSaveOutcome save(const NoteFields& fields, int mode, const SaveContext& context);
     // The preview's pending edits saved, taken into its current note or
     // dropped, as the mode says (MainWindowNoteSaver); fields are read only

@@ -177,11 +177,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     if (tick) {
         followInCalendar(*this, *saver, outcome, outcome.position);
     } else if (CalendarExchange* exchange = calendar()) {
-        // A failed deletion is reported by the application's one listener.
-        const QStringList uids = CalendarExchange::linkedUids(outcome.removed);
-        if (exchange->isOn() && !uids.isEmpty()) {
-            exchange->iCal_Remove(uids);
-        }
+        CalendarFollow::remove(*exchange, outcome.removed);
     }
     return outcome;
 }

@@ -1,7 +1,6 @@
 #include "core/app/DialogSeam.h"
 #include "core/index/IndexObject.h"
 #include "core/notebook/NoteBook.h"
-#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/SaveScrambling.h"
@@ -31,25 +30,15 @@ struct BookWriter
     NoteSaver writer;
 };
 
-// The shown note's file read for a flush, quietly, as the preview reads it:
-// the reader knows whether the index lists the note.
-NoteFileReader quietReader(const NoteBook& book)
-{
-    NoteFileReader::Hooks hooks;
-    hooks.isListedInIndex = [&book](const QString& storedPath) {
-        const IndexObject* index = book.index();
-        return index && index->GetPathIndex(storedPath) >= 0;
-    };
-    return NoteFileReader(book.docsPath(), book.dialogs(), hooks);
-}
-
 // The saved note as a window holds it: read back from its file, an encrypted
 // note's fields opened (a window never holds sealed fields: a later save would
 // seal them a second time). None when it did not read back; the reader has
 // told the user.
-std::optional<NoteItem> readBack(const NoteBook& book, const QString& storedPath)
+std::optional<NoteItem> readBack(NoteBook& book, const QString& storedPath)
 {
-    std::optional<NoteItem> note = NoteFileReader(book.docsPath(), book.dialogs()).MakeNoteItemFromXML(storedPath);
+    NoteRead::Mode mode;
+    mode.place = NoteRead::Place::Anywhere; // the path as the save gave it
+    std::optional<NoteItem> note = book.read(storedPath, mode).note;
     QString why;
     if (note && !SaveScrambling::plainForCaller(*note, book.cipher(), &why)) {
         return std::nullopt;
@@ -77,7 +66,7 @@ void locate(const NoteBook& book, const NoteItem& written, BrowserChange& change
             || (sameText(change.selectedCategory, entry->cName) && sameText(change.selectedTitle, entry->tName)));
 }
 
-SaveOutcome write(const NoteBook& book, const NoteFields& fields, int mode, const SaveContext& context)
+SaveOutcome write(NoteBook& book, const NoteFields& fields, int mode, const SaveContext& context)
 {
     BookWriter run(book);
     SaveBrowserState browser = context.browser;
@@ -208,6 +197,14 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         outcome.links
             = write(*this, linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
     }
+    // The removed rows' calendar copies go once the note no longer holds them.
+    QList<ToDoObject> removed;
+    for (const QString& link : fields.removedToDoLinks) {
+        ToDoObject toDo;
+        toDo.iCalUID = link;
+        removed.append(toDo);
+    }
+    report.removal = CalendarFollow::remove(*exchange, removed);
     return outcome;
 }
 
@@ -219,8 +216,13 @@ FlushOutcome NoteBook::flush(PreviewSink::FlushMode mode,
     FlushState state = preview;
     state.indexLoading = isIndexLoading();
     state.indexNeedsRebuild = indexNeedsRebuild();
-    NoteFileReader reader = quietReader(*this);
-    MainWindowNoteSaver saver(dialogs(), cipher(), reader);
+    // The shown note's file read as the preview reads it.
+    MainWindowNoteSaver saver(dialogs(), cipher(), [this](const QString& path) {
+        NoteRead::Mode quietly;
+        quietly.place = NoteRead::Place::Anywhere;
+        quietly.quiet = true;
+        return read(path, quietly).note;
+    });
     MainWindowNoteSaver::Plan plan = saver.flush(mode, state, fields, saveTime());
 
     using Step = MainWindowNoteSaver::Plan::Step;

@@ -3,6 +3,7 @@
 #include "core/mainwin/PreviewSink.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/SaveOutcome.h"
+#include "core/todos/CalendarFollow.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -23,7 +24,8 @@ struct SaveContext
 };
 
 // What the calendars made of a note window's to-dos once its note was
-// written: the window shows the links and tells the user of the failures.
+// written: the window shows the links and tells the user of the failures,
+// and follows the deletion of the removed rows' calendar copies.
 struct CalendarReport
 {
     Q_DECLARE_TR_FUNCTIONS(CalendarReport)
@@ -40,6 +42,8 @@ public:
     // the first was not.
     QStringList unsent;
     QString reason;
+    // The deletion started for the calendar copies of the removed rows.
+    CalendarFollow::Removal removal;
 
     bool hasFailures() const { return !unsent.isEmpty(); }
     // Tells which to-dos wait for the next save.

@@ -1,7 +1,6 @@
 #include "core/notewin_base/MainWindowNoteSaver.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteFields.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteWindowServices.h"
@@ -9,10 +8,10 @@
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 
-MainWindowNoteSaver::MainWindowNoteSaver(DialogSeam& dialogs, const NoteCipher* cipher, NoteFileReader& reader)
+MainWindowNoteSaver::MainWindowNoteSaver(DialogSeam& dialogs, const NoteCipher* cipher, QuietRead readQuietly)
     : m_dialogs(dialogs)
     , m_cipher(cipher)
-    , m_reader(reader)
+    , m_readQuietly(std::move(readQuietly))
 {
 }
 
@@ -142,7 +141,7 @@ MainWindowNoteSaver::Decision MainWindowNoteSaver::decideForShownNote(const Prev
     if (preview.openInNoteWindow) {
         return blocked(noteWindowMessage());
     }
-    std::optional<NoteItem> stored = m_reader.MakeNoteItemFromXML(preview.panePath, true);
+    std::optional<NoteItem> stored = m_readQuietly(preview.panePath);
     if (!stored) {
         return fileGone();
     }

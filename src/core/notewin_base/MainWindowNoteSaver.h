@@ -9,11 +9,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DialogSeam;
 class NoteCipher;
-class NoteFileReader;
 
 // Decides what happens to the edits pending in the main window's preview
 // before the preview shows another note, when its text closes or when the
@@ -71,8 +71,10 @@ public:
     };
 
     // cipher opens an encrypted note's stored record; null: none can be
-    // opened. reader reads the shown note's file quietly.
-    MainWindowNoteSaver(DialogSeam& dialogs, const NoteCipher* cipher, NoteFileReader& reader);
+    // opened. readQuietly reads the shown note's file at its path, without a
+    // question or a message for a missing or empty file.
+    using QuietRead = std::function<std::optional<NoteItem>(const QString& path)>;
+    MainWindowNoteSaver(DialogSeam& dialogs, const NoteCipher* cipher, QuietRead readQuietly);
 
     // The preview holds edits a flush may save: only then does the window
     // read its fields for flush().
@@ -134,6 +136,6 @@ private:
 
     DialogSeam& m_dialogs;
     const NoteCipher* m_cipher;
-    NoteFileReader& m_reader;
+    QuietRead m_readQuietly;
     FlushMode m_mode = FlushMode::AskFirst;
 };

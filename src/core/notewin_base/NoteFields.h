@@ -41,6 +41,9 @@ struct NoteFields
     // them: 2 text, 3 done ("true"), 5 priority bullets, 6 due date, 7
     // calendar id, 12 completion date.
     QList<QStringList> toDoRows;
+    // The links of to-do rows the user removed whose calendar copies go once
+    // the note is written (a note window's; none from the preview).
+    QStringList removedToDoLinks;
     // The rows of the attachment list, cells by AttachmentColumns; the
     // window-based save stores these, not the shown note's lists.
     QList<QStringList> attachmentRows;

@@ -32,3 +32,17 @@ CalendarFollow::Outcome CalendarFollow::send(CalendarExchange& exchange,
     }
     return outcome;
 }
+
+CalendarFollow::Removal CalendarFollow::remove(CalendarExchange& exchange, const QList<ToDoObject>& removed)
+{
+    Removal removal;
+    if (!exchange.isOn()) {
+        return removal;
+    }
+    removal.uids = CalendarExchange::linkedUids(removed);
+    if (!removal.uids.isEmpty()) {
+        removal.behindRunningJob = exchange.isRemoving();
+        exchange.iCal_Remove(removal.uids);
+    }
+    return removal;
+}

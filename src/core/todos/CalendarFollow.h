@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -11,6 +12,7 @@
 // written: each linked to-do, and each marked for a calendar, is sent there.
 // The to-dos take the links the calendar answers; the caller writes the note
 // again only when relinked names some, so the file keeps the calendar's uid.
+// The calendar copies of to-dos taken out of the note go the same way.
 class CalendarFollow
 {
 public:
@@ -33,10 +35,21 @@ public:
         QList<int> withheld;
     };
 
+    // The deletion started for removed to-dos.
+    struct Removal
+    {
+        QStringList uids; // each linked uid once; none while the exchange is off
+        // Behind a running deletion job: these are reported by the job after it.
+        bool behindRunningJob = false;
+    };
+
     // Sends the to-do at only, or every to-do without it. Unlinked to-dos,
     // and all of them while the exchange is off, are left alone.
     static Outcome send(CalendarExchange& exchange,
                         QList<ToDoObject>& toDos,
                         CalendarExchange::NoteKind note,
                         std::optional<int> only = std::nullopt);
+    // Starts deleting the calendar copies of the removed to-dos, once their
+    // note is written; a failed deletion is reported by the exchange's listener.
+    static Removal remove(CalendarExchange& exchange, const QList<ToDoObject>& removed);
 };

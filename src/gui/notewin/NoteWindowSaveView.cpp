@@ -38,7 +38,9 @@ SaveOutcome NoteWindowSaveView::save(int mode)
     const bool copy = mode == SaveInteraction::SaveAsNewFromMenu;
     NoteWindowHost* host = m_window.host();
     const SaveContext context = host ? host->saveContext() : SaveContext();
-    const NoteSaveOutcome outcome = saveThroughBook(*book, fields(), mode, context);
+    NoteFields saved = fields();
+    saved.removedToDoLinks = toDos.linksToRemove();
+    const NoteSaveOutcome outcome = saveThroughBook(*book, saved, mode, context);
     apply(outcome.save);
     if (outcome.save.isSaved() && !copy) {
         toDos.takeLinks(outcome.calendar);
@@ -46,7 +48,7 @@ SaveOutcome NoteWindowSaveView::save(int mode)
     if (outcome.links) {
         apply(*outcome.links);
     }
-    toDos.afterSave(outcome.save, !copy);
+    toDos.afterSave(outcome.calendar);
     return outcome.answer();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/notebook/NoteSave.h"
-#include "core/notewin_base/SaveOutcome.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "gui/app/App.h"
 #include "gui/browser/ToDoListModel.h"
@@ -45,15 +44,7 @@ void NoteWindowToDoSave::takeLinks(const CalendarReport& report)
     m_toDos.UpdateParent();
 }
 
-void NoteWindowToDoSave::afterSave(const SaveOutcome& outcome, bool deleteRemoved)
-{
-    if (outcome.isSaved() && deleteRemoved) {
-        RemoveICalToDos();
-    }
-    reportFailures();
-}
-
-void NoteWindowToDoSave::RemoveICalToDos()
+QStringList NoteWindowToDoSave::linksToRemove() const
 {
     QStringList fresh;
     for (const QString& uid : std::as_const(m_toDos.deletionQueue())) {
@@ -65,13 +56,17 @@ void NoteWindowToDoSave::RemoveICalToDos()
             fresh.append(uid);
         }
     }
-    if (fresh.isEmpty()) {
-        return;
+    return fresh;
+}
+
+void NoteWindowToDoSave::afterSave(const CalendarReport& report)
+{
+    const CalendarFollow::Removal& removal = report.removal;
+    if (!removal.uids.isEmpty()) {
+        // Behind a running job these wait for the next one, which reports second.
+        m_batches.append({ removal.uids, removal.behindRunningJob ? 2 : 1 });
     }
-    CalendarExchange& exchange = m_window.application().calendarExchange();
-    // Behind a running job these wait for the next one, which reports second.
-    m_batches.append({ fresh, exchange.isRemoving() ? 2 : 1 });
-    exchange.iCal_Remove(fresh);
+    reportFailures();
 }
 
 void NoteWindowToDoSave::removalFinished(const QStringList& removed, const QString& error)

@@ -7,12 +7,12 @@
 class NoteWindow;
 class NoteWindowToDos;
 struct CalendarReport;
-struct SaveOutcome;
 
 // What a note window's save does with its to-dos: before the save the blank
 // rows go and the rows become the note's to-dos; once the note book has
 // written the note and sent the linked rows to their calendars, the rows take
-// the links they got, and the calendar to-dos of removed rows are deleted. A
+// the links they got, and the deletion of removed rows' calendar to-dos the
+// book started is followed until the calendar reports it. A
 // calendar that cannot be reached never stops the save: the rows keep their
 // links, and the user is told afterwards which to-dos wait for the next save.
 class NoteWindowToDoSave : public QObject
@@ -28,10 +28,12 @@ public:
     // Once the note is written: the rows the calendars hold take the links
     // they answered; those not delivered are told after the save.
     void takeLinks(const CalendarReport& report);
-    // After the save: deletions once the note is written, then the failures.
-    void afterSave(const SaveOutcome& outcome, bool deleteRemoved);
-    // Hands the uids waiting for deletion that no job has yet to the calendar.
-    void RemoveICalToDos();
+    // The links of removed rows for the save to delete: those waiting that
+    // no running deletion holds.
+    QStringList linksToRemove() const;
+    // After the save: the deletion the note book started is followed, then
+    // the failures are told.
+    void afterSave(const CalendarReport& report);
 
 private:
     struct Batch
