@@ -140,6 +140,7 @@ private Q_SLOTS:
             QVERIFY(a.sharesWith(flag) && b.sharesWith(flag));
         }
         QCOMPARE(flag.toString(), QStringLiteral("false"));
+        QVERIFY(IndexText::lasting("false").sharesWith(flag));
         QVERIFY(flag == "false" && flag == QLatin1StringView("false") && flag != "true");
     }
 };

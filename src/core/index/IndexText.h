@@ -34,7 +34,8 @@ public:
     }
     static IndexText fromUtf8(QByteArrayView utf8);
     // A text that lives as long as the program and is shared without counting,
-    // for the few values every entry holds alike ("true", "false").
+    // for the few values every entry holds alike ("true", "false"): equal
+    // values give one block. It takes a lock, so keep it in a static.
     static IndexText lasting(QByteArrayView utf8);
 
     IndexText(const IndexText& other) noexcept
