@@ -201,7 +201,6 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
     tally.list("arrays: statuses", arrays.statusList());
     tally.list("arrays: entry and record pointers", arrays.dList());
     tally.list("arrays: entry and record pointers", arrays.sList());
-    tally.strings("arrays: paths (the entries' own texts)", arrays.pathsList());
     tally.strings("hidden entries' paths, keyword list", index.ePaths());
     tally.strings("hidden entries' paths, keyword list", index.keywordList());
     tally.add("the rest: path lookup, folded-name and keyword hashes, families", allocated - tally.total());

@@ -126,7 +126,7 @@ template <typename Visit> void IndexingArrays::forEachWithPath(const QString& fo
     for (auto it = from; it != to; ++it) {
         const int position = positionOf(it->second);
         // Another path of the same hash is passed by.
-        if (position >= 0 && m_paths.at(position).toCaseFolded() == folded) {
+        if (position >= 0 && m_d.at(position)->Path.toCaseFolded() == folded) {
             visit(position);
         }
     }
@@ -140,7 +140,6 @@ int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)
     m_status.insert(place, entry->Status);
     m_d.insert(place, entry);
     m_s.insert(place, record);
-    m_paths.insert(place, entry->Path);
     hashInsert(entry, entry->Path);
     return place;
 }
@@ -249,12 +248,9 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
     m_d = d;
     m_s = s;
     m_status.clear();
-    m_paths.clear();
     m_status.reserve(withRoom(d.size()));
-    m_paths.reserve(withRoom(d.size()));
     for (const dObjectPtr& entry : d) {
         m_status.append(entry->Status);
-        m_paths.append(entry->Path);
     }
     if (keepLookup) {
         return;
@@ -269,14 +265,13 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
 
 void IndexingArrays::removeAt(int position)
 {
-    const PathSlot slot { pathHash(m_paths.at(position)), m_d.at(position).get() };
+    const PathSlot slot { pathHash(m_d.at(position)->Path), m_d.at(position).get() };
     const auto [from, to] = std::equal_range(m_byPath.cbegin(), m_byPath.cend(), slot, slotBefore);
     m_byPath.remove(from - m_byPath.cbegin(), to - from);
     m_keys.removeAt(position);
     m_status.removeAt(position);
     m_d.removeAt(position);
     m_s.removeAt(position);
-    m_paths.removeAt(position);
 }
 
 void IndexingArrays::removeMany(QList<int> positions)
@@ -311,7 +306,6 @@ void IndexingArrays::clear()
     m_status.clear();
     m_d.clear();
     m_s.clear();
-    m_paths.clear();
     m_byPath.clear();
     m_names.clear();
     m_sharedTexts.clear();
@@ -334,6 +328,16 @@ void IndexingArrays::sortByKey()
         s.append(m_s.at(i));
     }
     rebuildFrom(keys, d, s);
+}
+
+QStringList IndexingArrays::pathsList() const
+{
+    QStringList paths;
+    paths.reserve(m_d.size());
+    for (const dObjectPtr& entry : m_d) {
+        paths.append(entry->Path);
+    }
+    return paths;
 }
 
 int IndexingArrays::positionOf(const dObject* entry) const

@@ -31,7 +31,9 @@ public:
     const QList<int>& statusList() const { return m_status; }
     const QList<dObjectPtr>& dList() const { return m_d; }
     const QList<ssObjectPtr>& sList() const { return m_s; }
-    const QStringList& pathsList() const { return m_paths; }
+    // The shown entries' paths, in order: made when asked, as the entries
+    // hold them (an entry's path stays as it was filed).
+    QStringList pathsList() const;
 
     // The case-folded names the keys rank.
     const IndexKeyNames& keyNames() const { return m_names; }
@@ -92,7 +94,6 @@ private:
     QList<int> m_status;
     QList<dObjectPtr> m_d;
     QList<ssObjectPtr> m_s;
-    QStringList m_paths;
     // (hash of the case-folded path, entry), sorted: a look-up compares the
     // paths of the few entries under its hash, so no folded copy of every
     // path is kept, and the pairs take 16 bytes an entry where a hash's
