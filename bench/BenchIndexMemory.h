@@ -196,15 +196,11 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
     };
     walk(arrays.dList(), arrays.sList());
     walk(index.eDItems(), index.eSItems());
-    tally.list("arrays: the sort keys (status and two folded names)", arrays.sctIndex());
-    for (const IndexKey& key : arrays.sctIndex()) {
-        tally.text("arrays: folded category and title of the keys", key.category);
-        tally.text("arrays: folded category and title of the keys", key.title);
-    }
+    tally.list("arrays: the sort keys (status and the ranks of two folded names)", arrays.sctIndex());
+    tally.strings("arrays: folded category and title of the keys", arrays.keyNames().folded());
     tally.list("arrays: statuses", arrays.statusList());
     tally.list("arrays: entry and record pointers", arrays.dList());
     tally.list("arrays: entry and record pointers", arrays.sList());
-    tally.strings("arrays: paths (the entries' own texts)", arrays.pathsList());
     tally.strings("hidden entries' paths, keyword list", index.ePaths());
     tally.strings("hidden entries' paths, keyword list", index.keywordList());
     tally.add("the rest: path lookup, folded-name and keyword hashes, families", allocated - tally.total());
