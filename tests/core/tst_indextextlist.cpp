@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 // The index's compact lists: they read, compare, join and search as the
 // QStringList or QList they replace, a copy is a list of its own, and an
 // item appended from the list itself survives the list's growth.
@@ -99,6 +101,54 @@ private Q_SLOTS:
         for (const double date : dates) {
             QCOMPARE(date, 3860481600.0);
         }
+    }
+
+    // A list of empty items keeps no block until an item is written; then it
+    // reads as before.
+    void emptyItemsKeepNoBlock_data()
+    {
+        QTest::addColumn<int>("empties");
+        QTest::addColumn<int>("written"); // the item given a text, -1 for none
+
+        QTest::newRow("none") << 0 << -1;
+        QTest::newRow("one empty") << 1 << -1;
+        QTest::newRow("several empty") << 7 << -1;
+        QTest::newRow("the most counted") << 64 << -1;
+        QTest::newRow("one more than counted") << 65 << -1;
+        QTest::newRow("the first written") << 5 << 0;
+        QTest::newRow("the last written") << 5 << 4;
+    }
+    void emptyItemsKeepNoBlock()
+    {
+        QFETCH(int, empties);
+        QFETCH(int, written);
+
+        QStringList expected(empties, QString());
+        IndexTextList list;
+        list.reserve(empties);
+        for (int i = 0; i < empties; ++i) {
+            list.append(QString());
+        }
+        QCOMPARE(list.heapBlock() != nullptr, empties > 64);
+        QCOMPARE(list, expected);
+        const IndexTextList copy = list;
+        QCOMPARE(copy, expected);
+        if (written >= 0) {
+            list[written] = QStringLiteral("due");
+            expected[written] = QStringLiteral("due");
+            QVERIFY(list.heapBlock() != nullptr);
+        }
+        QCOMPARE(list, expected);
+        QCOMPARE(copy, QStringList(empties, QString()));
+        list.append(QStringLiteral("last"));
+        expected.append(QStringLiteral("last"));
+        QCOMPARE(list, expected);
+        QCOMPARE(list.join(QLatin1Char('|')), expected.join(QLatin1Char('|')));
+
+        IndexList<double> zeros = { 0.0, 0.0 };
+        IndexList<double> signedZeros = { 0.0, -0.0 }; // kept as written
+        QVERIFY(zeros.heapBlock() == nullptr && signedZeros.heapBlock() != nullptr);
+        QVERIFY(std::signbit(signedZeros.at(1)) && !std::signbit(zeros.at(1)));
     }
 
     // The done marks and dates: lists of numbers the same way.
