@@ -70,6 +70,15 @@ public:
             text(part, one);
         }
     }
+    // The index's own lists and texts show their blocks.
+    template <typename T> void list(const char* part, const IndexList<T>& list) { block(part, list.heapBlock()); }
+    void strings(const char* part, const IndexTextList& list)
+    {
+        this->list(part, list);
+        for (const IndexText& one : list) {
+            block(part, one.heapBlock());
+        }
+    }
 
     // A block of size bytes as glibc's chunks round it.
     static qint64 chunk(size_t size) { return std::max<qint64>(32, qint64((size + 8 + 15) & ~size_t(15))); }

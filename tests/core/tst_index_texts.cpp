@@ -126,6 +126,26 @@ private Q_SLOTS:
         }
     }
 
+    // Index texts (a to-do's priority and due day) are held once the same way.
+    void poolHoldsEqualIndexTextsOnce_data() { poolHoldsEqualTextsOnce_data(); }
+    void poolHoldsEqualIndexTextsOnce()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, held);
+        QList<IndexText> copies(texts.cbegin(), texts.cend()); // a block each
+        TextPool pool;
+        for (IndexText& copy : copies) {
+            pool.share(copy);
+        }
+        QCOMPARE(pool.size(), qsizetype(held));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(copies.at(i), texts.at(i));
+            for (qsizetype j = 0; j < i; ++j) {
+                QCOMPARE(copies.at(i).sharesWith(copies.at(j)), texts.at(i) == texts.at(j));
+            }
+        }
+    }
+
     // Entries filed with equal names, to-do priorities and due days hold one
     // block of each, their records' names too; the texts read the same.
     void filedEntriesShareTheirNames()

@@ -56,6 +56,8 @@ private Q_SLOTS:
         const IndexText copy = fromText;
         QVERIFY(copy.sharesWith(fromText));
         QCOMPARE(copy.constData(), fromText.constData());
+        QCOMPARE(fromText.heapBlock() != nullptr, inABlock);
+        QCOMPARE(copy.heapBlock(), fromText.heapBlock());
     }
 
     // Equality and order against QString::compare on the same two texts, in

@@ -147,13 +147,15 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         toDos.toDoDueDates.reserve(count);
         toDos.toDoStrings.reserve(count);
     }
+    // Each text is made the entry's own UTF-8 block; the arrays share the
+    // priorities and due days among entries when they file this one.
     for (const ToDoObject& toDo : note.ToDos) {
         toDos.toDoStatuses.append(toDo.status);
-        toDos.toDoExternalUIDs.append(own(toDo.iCalUID));
+        toDos.toDoExternalUIDs.append(toDo.iCalUID);
         toDos.ToDoLastModDates.append(toDo.lastModDate);
-        toDos.toDoPriorities.append(own(toDo.priority));
-        toDos.toDoDueDates.append(own(toDo.dueDate));
-        toDos.toDoStrings.append(own(toDo.todoText));
+        toDos.toDoPriorities.append(toDo.priority);
+        toDos.toDoDueDates.append(toDo.dueDate);
+        toDos.toDoStrings.append(toDo.todoText);
         anyOpen = anyOpen || !toDo.status;
     }
     if (!note.ToDos.isEmpty()) {
@@ -187,7 +189,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         sealed->SearchString = record->SearchString.toString();
 
         QString cName, tName, displayName, keyword, attNames, searchWords;
-        QStringList toDoTexts;
+        IndexTextList toDoTexts;
         QString why;
         bool ok = open(*cipher, sealed->cName, &cName, &why) && open(*cipher, sealed->tName, &tName, &why)
             && open(*cipher, sealed->DisplayName, &displayName, &why) && open(*cipher, sealed->Keyword, &keyword, &why)
@@ -214,7 +216,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         entry->DisplayName = displayName;
         entry->Keyword = keyword;
         if (!toDoTexts.isEmpty()) { // never into the shared empty lists
-            toDos.toDoStrings = toDoTexts;
+            toDos.toDoStrings = std::move(toDoTexts);
         }
         record->attNames = attNames;
         if (!hasPrefix) {

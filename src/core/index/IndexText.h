@@ -93,6 +93,9 @@ public:
     // empty or packed): the same for every copy, which tests of sharing
     // compare, and what a loop may prefetch.
     const char* constData() const { return isBlock() ? block()->data : nullptr; }
+    // The heap block itself (null when empty or packed), for a count of the
+    // room the texts take.
+    const void* heapBlock() const { return isBlock() ? block() : nullptr; }
     // Copies of one text share one block; equal texts made apart do not.
     bool sharesWith(const IndexText& other) const { return m_bits == other.m_bits; }
 

@@ -62,11 +62,12 @@ std::pair<quint32, quint32> IndexingArrays::shareTexts(dObject& entry, ssObject&
     m_sharedTexts.share(record.foldedText);
     // The lists are the entry's own, or the shared empty ones (no loop).
     if (IndexToDoLists* toDos = entry.toDos.get()) {
-        for (qsizetype i = 0; i < toDos->toDoPriorities.size(); ++i) {
-            m_sharedTexts.share(toDos->toDoPriorities[i]);
-        }
-        for (qsizetype i = 0; i < toDos->toDoDueDates.size(); ++i) {
-            m_sharedTexts.share(toDos->toDoDueDates[i]);
+        for (IndexTextList* texts : { &toDos->toDoPriorities, &toDos->toDoDueDates }) {
+            for (qsizetype i = 0; i < texts->size(); ++i) {
+                if (!texts->at(i).isEmpty()) { // a list of empty ones keeps no block (see IndexList)
+                    m_sharedTexts.share((*texts)[i]);
+                }
+            }
         }
     }
     return names;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/index/IndexTextList.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,6 @@ struct SealedTexts
     CompactText DisplayName;
     CompactText toDoDisplayName;
     CompactText Keyword;
-    QStringList toDoStrings;
+    IndexTextList toDoStrings;
     CompactText SearchString; // the search record's text, without its length prefix
 };

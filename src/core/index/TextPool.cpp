@@ -26,3 +26,8 @@ void TextPool::share(QByteArray& bytes)
 {
     shareIn(m_bytes, bytes);
 }
+
+void TextPool::share(IndexText& text)
+{
+    shareIn(m_indexTexts, text);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/index/IndexText.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -15,15 +17,18 @@ class TextPool
 public:
     void share(QString& text);
     void share(QByteArray& bytes);
+    void share(IndexText& text);
     // The texts and byte strings held.
-    qsizetype size() const { return m_texts.size() + m_bytes.size(); }
+    qsizetype size() const { return m_texts.size() + m_bytes.size() + m_indexTexts.size(); }
     void clear()
     {
         m_texts.clear();
         m_bytes.clear();
+        m_indexTexts.clear();
     }
 
 private:
     QSet<QString> m_texts;
     QSet<QByteArray> m_bytes;
+    QSet<IndexText> m_indexTexts;
 };
