@@ -36,6 +36,16 @@ quint32 IndexKeyNames::add(QString& name)
     return it.value();
 }
 
+std::optional<quint32> IndexKeyNames::idOf(QString& name) const
+{
+    const auto it = m_idOfName.constFind(name);
+    if (it == m_idOfName.cend()) {
+        return std::nullopt;
+    }
+    name = it.key();
+    return it.value();
+}
+
 QList<quint32> IndexKeyNames::rank()
 {
     const qsizetype ranked = m_byRank.size();

@@ -40,6 +40,9 @@ public:
     // Adds name (unranked, when its folded form is new) and gives its id;
     // name becomes the pool's instance of its text.
     quint32 add(QString& name);
+    // The id of a name added before, name becoming the pool's instance: a
+    // const read, for many threads at once. None when it was not added.
+    std::optional<quint32> idOf(QString& name) const;
     // Ranks the names added since the last call. The new rank of each
     // earlier rank, or nothing when none moved.
     QList<quint32> rank();

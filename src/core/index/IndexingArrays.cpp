@@ -13,6 +13,8 @@ namespace {
 
 // Batches of at least this many entries fold their paths on every core.
 constexpr qsizetype kParallelFold = 512;
+// Fewer entries than this a piece are shared on one core.
+constexpr qsizetype kParallelShare = 2048;
 
 // Arrays built whole keep room for the saves that follow: the first insert
 // after a load of 100,000 notes then moves only the entries after its place,
@@ -73,11 +75,97 @@ std::pair<quint32, quint32> IndexingArrays::shareTexts(dObject& entry, ssObject&
     return names;
 }
 
+void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<quint32, quint32>>* names)
+{
+    // Sharing looks up every text of every entry, which on one core was the
+    // longest step of a load. Each piece finds the first of each value among
+    // its entries (on every core); those are added here, piece after piece,
+    // so every pooled text is the first of its value, as one entry after
+    // another would make it; then each entry takes its pooled texts (on every
+    // core again, only reading the pools).
+    const qsizetype count = items.size();
+    const int pieces = int(std::clamp<qsizetype>(
+        qsizetype(QThreadPool::globalInstance()->maxThreadCount()), 1, count / kParallelShare + 1));
+    struct Firsts
+    {
+        QList<QString*> names;
+        QList<QByteArray*> folded;
+        QList<IndexText*> toDoTexts;
+    };
+    QList<Firsts> firsts(pieces);
+    QList<int> pieceNumbers(pieces);
+    std::iota(pieceNumbers.begin(), pieceNumbers.end(), 0);
+    const auto eachIn = [&](int piece, auto visit) {
+        for (qsizetype i = count * piece / pieces; i < count * (piece + 1) / pieces; ++i) {
+            visit(i, *items.at(i).first, *items.at(i).second);
+        }
+    };
+    const auto eachToDoText = [](dObject& entry, auto visit) {
+        if (IndexToDoLists* toDos = entry.toDos.get()) {
+            for (IndexTextList* texts : { &toDos->toDoPriorities, &toDos->toDoDueDates }) {
+                for (qsizetype j = 0; j < texts->size(); ++j) {
+                    if (!texts->at(j).isEmpty()) { // a list of empty ones keeps no block (see IndexList)
+                        visit((*texts)[j]);
+                    }
+                }
+            }
+        }
+    };
+    QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
+        QSet<QString> seenNames;
+        QSet<QByteArray> seenFolded;
+        QSet<IndexText> seenTexts;
+        Firsts& mine = firsts[piece];
+        const auto first = [](auto& seen, auto& text, auto& list) {
+            if (!seen.contains(text)) {
+                seen.insert(text);
+                list.append(&text);
+            }
+        };
+        eachIn(piece, [&](qsizetype, dObject& entry, ssObject& record) {
+            first(seenNames, entry.cName, mine.names);
+            first(seenNames, entry.tName, mine.names);
+            if (!record.foldedText.isEmpty()) {
+                first(seenFolded, record.foldedText, mine.folded);
+            }
+            eachToDoText(entry, [&](IndexText& text) { first(seenTexts, text, mine.toDoTexts); });
+        });
+    });
+    for (const Firsts& piece : std::as_const(firsts)) {
+        for (QString* name : piece.names) {
+            m_names.add(*name);
+        }
+        for (QByteArray* folded : piece.folded) {
+            m_sharedTexts.share(*folded);
+        }
+        for (IndexText* text : piece.toDoTexts) {
+            m_sharedTexts.share(*text);
+        }
+    }
+    QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
+        eachIn(piece, [&](qsizetype i, dObject& entry, ssObject& record) {
+            (*names)[i] = { m_names.idOf(entry.cName).value_or(0), m_names.idOf(entry.tName).value_or(0) };
+            if (record.cName == entry.cName) {
+                record.cName = entry.cName;
+            }
+            if (record.tName == entry.tName) {
+                record.tName = entry.tName;
+            }
+            m_sharedTexts.takeHeld(record.foldedText);
+            eachToDoText(entry, [&](IndexText& text) { m_sharedTexts.takeHeld(text); });
+        });
+    });
+}
+
 QList<IndexKey> IndexingArrays::storedKeys(const QList<Item>& items)
 {
     QList<std::pair<quint32, quint32>> names(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        names[i] = shareTexts(*items.at(i).first, *items.at(i).second);
+    if (items.size() >= kParallelShare) {
+        shareInParallel(items, &names);
+    } else {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            names[i] = shareTexts(*items.at(i).first, *items.at(i).second);
+        }
     }
     if (const QList<quint32> moved = m_names.rank(); !moved.isEmpty()) {
         for (IndexKey& key : m_keys) {

@@ -84,6 +84,8 @@ private:
     // keys already stored take the ranks that new names moved.
     QList<IndexKey> storedKeys(const QList<Item>& items);
     std::pair<quint32, quint32> shareTexts(dObject& entry, ssObject& record);
+    // What shareTexts does for each entry, the same texts pooled, on every core.
+    void shareInParallel(const QList<Item>& items, QList<std::pair<quint32, quint32>>* names);
     // The key of an entry as its names stand, when they are the names added.
     std::optional<IndexKey> keyOf(const dObject& entry) const;
     void hashInsert(const dObjectPtr& entry, const QString& path);
