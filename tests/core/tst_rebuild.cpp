@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 using RebuildFixture::noteFile;
 
 // What one rebuild runs against: the note store, scripted dialogs, a
@@ -66,7 +68,14 @@ public:
     }
     bool isUnlocked() const override
     {
-        return QThread::currentThread() == QCoreApplication::instance()->thread() ? m_onGuiThread : m_onWorkers;
+        return QThread::currentThread() == QCoreApplication::instance()->thread() ? m_onGuiThread.load()
+                                                                                  : m_onWorkers.load();
+    }
+    // Locks or unlocks the notes everywhere.
+    void setUnlocked(bool unlocked)
+    {
+        m_onWorkers = unlocked;
+        m_onGuiThread = unlocked;
     }
     bool decryptField(const QString& stored, QString* plain, QString* error) const override
     {
@@ -81,8 +90,8 @@ public:
     }
 
 private:
-    bool m_onWorkers;
-    bool m_onGuiThread;
+    std::atomic<bool> m_onWorkers;
+    std::atomic<bool> m_onGuiThread;
 };
 
 class TestRebuild : public QObject
@@ -647,6 +656,43 @@ private Q_SLOTS:
         }
         // Numbered in order, as filing them one by one numbers them.
         QCOMPARE(rebuilt->SerialNumber(), 1);
+    }
+
+    // The notes are locked or unlocked once the rebuild has taken entries
+    // built the other way: the new index follows the lock as it then is.
+    void lockChangedAfterTheEntriesWereTakenFollowsTheLock_data()
+    {
+        QTest::addColumn<bool>("unlockedBefore");
+        QTest::newRow("locked meanwhile") << true;
+        QTest::newRow("unlocked meanwhile") << false;
+    }
+    void lockChangedAfterTheEntriesWereTakenFollowsTheLock()
+    {
+        QFETCH(bool, unlockedBefore);
+        TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
+        TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
+                         noteFile("enc:Private", "enc:Secret", ":Encrypted Notes:Secret.Quillmo", "2.0.0", {}, true)
+                             .replace("[4]text enc:Secret", "[4]enc:text Secret"));
+        ThreadCipher cipher(unlockedBefore, unlockedBefore);
+        Rig rig(m_docs, m_home);
+        rig.upkeep.setCipher(&cipher);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
+        rig.view.onUpdate = [&](const QString& message) {
+            if (message == QLatin1String("Identifying Quillmar files...")) {
+                cipher.setUnlocked(!unlockedBefore);
+            }
+        };
+        QVERIFY(rebuild(rig.upkeep));
+        const IndexObject* rebuilt = rig.upkeep.thisIndex();
+        QVERIFY(rebuilt);
+        const QStringList shown = unlockedBefore
+            ? QStringList { ":Work:Plans:Plan.Quillmo" }
+            : QStringList { ":Encrypted Notes:Secret.Quillmo", ":Work:Plans:Plan.Quillmo" };
+        QCOMPARE(rebuilt->pathsList(), shown);
+        QCOMPARE(rebuilt->eDItems().size(), unlockedBefore ? 1 : 0);
+        if (!unlockedBefore) {
+            QCOMPARE(rebuilt->dList().first()->cName, QStringLiteral("Private"));
+        }
     }
 
     void noNotesWritesAnEmptyIndex()
