@@ -251,10 +251,8 @@ void IndexRebuild::handOver(bool last)
         m_entries.append(m_taken == 0 ? IndexFileWriter::document({}, IndexFileWriter::currentVersion())
                                       : IndexFileCombiner::entriesEnd(m_taken));
     }
-    if (!m_entries.isEmpty()) {
-        m_stream->append(std::move(m_entries));
-        m_entries = {};
-    }
+    m_stream->append(m_entries);
+    m_entries.clear();
     // The bulk insert walks every entry filed before: a batch goes when
     // enough wait and the filing is idle, so there are few of them.
     if (m_built.isEmpty() || (!last && (m_built.size() < kFilingBatch || m_filingQueued > 0))) {

@@ -25,15 +25,7 @@ IndexFileStream::~IndexFileStream()
     }
 }
 
-void IndexFileStream::append(QList<QByteArray> parts)
-{
-    m_thread.start([this, parts = std::move(parts)]() mutable {
-        take(parts);
-        parts = {}; // let go here, not on the thread that made them wait
-    });
-}
-
-void IndexFileStream::take(const QList<QByteArray>& parts)
+void IndexFileStream::append(const QList<QByteArray>& parts)
 {
     for (const QByteArray& part : parts) {
         qsizetype at = 0;
@@ -47,7 +39,8 @@ void IndexFileStream::take(const QList<QByteArray>& parts)
             block.append(part.constData() + at, count);
             at += count;
             if (block.size() == m_blockBytes) {
-                writeBlock(block);
+                // Shared, never copied: a full block does not change again.
+                m_thread.start([this, full = block] { writeBlock(full); });
             }
         }
     }
