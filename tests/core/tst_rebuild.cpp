@@ -620,20 +620,26 @@ private Q_SLOTS:
     }
 
     // The workers build the entries as they read; what is filed follows
-    // whether the notes are unlocked when the rebuild files them.
+    // whether the notes are unlocked when the rebuild files them, also when
+    // that changes after it has taken some.
     void lockChangedDuringTheReadFollowsTheLock_data()
     {
         QTest::addColumn<bool>("onWorkers");
         QTest::addColumn<bool>("onGuiThread");
-        QTest::newRow("unlocked all along") << true << true;
-        QTest::newRow("locked all along") << false << false;
-        QTest::newRow("locked while read") << true << false;
-        QTest::newRow("unlocked while read") << false << true;
+        QTest::addColumn<int>("onceTaken"); // 1 unlocked, 0 locked everywhere once the notes are taken; -1 as it was
+        QTest::newRow("unlocked all along") << true << true << -1;
+        QTest::newRow("locked all along") << false << false << -1;
+        QTest::newRow("locked while read") << true << false << -1;
+        QTest::newRow("unlocked while read") << false << true << -1;
+        // Once the rebuild has taken entries built the other way.
+        QTest::newRow("locked once taken") << true << true << 0;
+        QTest::newRow("unlocked once taken") << false << false << 1;
     }
     void lockChangedDuringTheReadFollowsTheLock()
     {
         QFETCH(bool, onWorkers);
         QFETCH(bool, onGuiThread);
+        QFETCH(int, onceTaken);
         TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
         // Every protected field sealed, its search text too.
         TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
@@ -643,6 +649,14 @@ private Q_SLOTS:
         Rig rig(m_docs, m_home);
         rig.upkeep.setCipher(&cipher);
         rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
+        rig.view.onUpdate = [&](const QString& message) {
+            if (onceTaken >= 0 && message == QLatin1String("Identifying Quillmar files...")) {
+                cipher.setUnlocked(onceTaken == 1);
+            }
+        };
+        if (onceTaken >= 0) {
+            onGuiThread = onceTaken == 1;
+        }
         QVERIFY(rebuild(rig.upkeep));
         const IndexObject* rebuilt = rig.upkeep.thisIndex();
         QVERIFY(rebuilt);
@@ -656,43 +670,6 @@ private Q_SLOTS:
         }
         // Numbered in order, as filing them one by one numbers them.
         QCOMPARE(rebuilt->SerialNumber(), 1);
-    }
-
-    // The notes are locked or unlocked once the rebuild has taken entries
-    // built the other way: the new index follows the lock as it then is.
-    void lockChangedAfterTheEntriesWereTakenFollowsTheLock_data()
-    {
-        QTest::addColumn<bool>("unlockedBefore");
-        QTest::newRow("locked meanwhile") << true;
-        QTest::newRow("unlocked meanwhile") << false;
-    }
-    void lockChangedAfterTheEntriesWereTakenFollowsTheLock()
-    {
-        QFETCH(bool, unlockedBefore);
-        TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
-        TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
-                         noteFile("enc:Private", "enc:Secret", ":Encrypted Notes:Secret.Quillmo", "2.0.0", {}, true)
-                             .replace("[4]text enc:Secret", "[4]enc:text Secret"));
-        ThreadCipher cipher(unlockedBefore, unlockedBefore);
-        Rig rig(m_docs, m_home);
-        rig.upkeep.setCipher(&cipher);
-        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
-        rig.view.onUpdate = [&](const QString& message) {
-            if (message == QLatin1String("Identifying Quillmar files...")) {
-                cipher.setUnlocked(!unlockedBefore);
-            }
-        };
-        QVERIFY(rebuild(rig.upkeep));
-        const IndexObject* rebuilt = rig.upkeep.thisIndex();
-        QVERIFY(rebuilt);
-        const QStringList shown = unlockedBefore
-            ? QStringList { ":Work:Plans:Plan.Quillmo" }
-            : QStringList { ":Encrypted Notes:Secret.Quillmo", ":Work:Plans:Plan.Quillmo" };
-        QCOMPARE(rebuilt->pathsList(), shown);
-        QCOMPARE(rebuilt->eDItems().size(), unlockedBefore ? 1 : 0);
-        if (!unlockedBefore) {
-            QCOMPARE(rebuilt->dList().first()->cName, QStringLiteral("Private"));
-        }
     }
 
     void noNotesWritesAnEmptyIndex()
