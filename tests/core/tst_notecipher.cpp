@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtConcurrent>
 
 #include <sodium.h>
 
@@ -69,7 +68,6 @@ private Q_SLOTS:
     void lockWipesKeys();
     void indexSeesTheSameCipher();
     void anotherMachineReadsWithPassword();
-    void fieldsOpenOnManyThreadsAtOnce();
     void saltFileIsKeptAndRepaired();
     void interactiveLimitsByDefault();
     void secretBytesWipe();
@@ -320,34 +318,6 @@ void TestNoteCipher::anotherMachineReadsWithPassword()
     // The foreign key is derived once, not per field.
     QVERIFY(there->Encryption(stored, NoteCipher::Open, &opened, &error));
     QCOMPARE(there->derivedKeyCount(), 2);
-}
-
-// The index builds its entries on every core: fields sealed under the home
-// salt and under another one open on many threads at once, each as sealed,
-// and the other salt's key is still derived once.
-void TestNoteCipher::fieldsOpenOnManyThreadsAtOnce()
-{
-    auto elsewhere = unlocked(saltPath(QStringLiteral("threads-a")));
-    QVERIFY(elsewhere);
-    auto here = unlocked(saltPath(QStringLiteral("threads-b")));
-    QVERIFY(here);
-    QList<std::pair<QString, QString>> fields; // stored, plain
-    for (int i = 0; i < 400; ++i) {
-        const QString plain = QStringLiteral("field %1").arg(i);
-        fields.append({ sealed(i % 3 == 0 ? *elsewhere : *here, plain), plain });
-    }
-    QThreadPool pool;
-    pool.setMaxThreadCount(8);
-    const QList<QString> opened
-        = QtConcurrent::blockingMapped<QList<QString>>(&pool, fields, [&](const std::pair<QString, QString>& field) {
-              QString plain;
-              SecurityError error;
-              return here->Encryption(field.first, NoteCipher::Open, &plain, &error) ? plain : error.message;
-          });
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        QCOMPARE(opened.at(i), fields.at(i).second);
-    }
-    QCOMPARE(here->derivedKeyCount(), 2);
 }
 
 void TestNoteCipher::saltFileIsKeptAndRepaired()

@@ -4,8 +4,7 @@
 #include "core/text/CodePoints.h"
 
 #include <QCoreApplication>
-#include <QReadLocker>
-#include <QWriteLocker>
+#include <QMutexLocker>
 
 #include <cstring>
 #include <sodium.h>
@@ -39,7 +38,7 @@ NoteCipher::NoteCipher(QObject* parent)
 
 NoteCipher::~NoteCipher()
 {
-    QWriteLocker locker(&m_lock);
+    QMutexLocker locker(&m_mutex);
     m_keys.clear();
     m_password.reset();
 }
@@ -68,7 +67,7 @@ bool NoteCipher::unlock(const QString& password, SecurityError* error)
         return setSecurityError(error, SecurityFailure::NoPassword);
     }
     const bool wasUnlocked = isUnlocked();
-    QWriteLocker locker(&m_lock);
+    QMutexLocker locker(&m_mutex);
     m_keys.clear();
     m_password.reset();
 
@@ -121,7 +120,7 @@ bool NoteCipher::unlock(const QString& password, SecurityError* error)
 
 void NoteCipher::lock()
 {
-    QWriteLocker locker(&m_lock);
+    QMutexLocker locker(&m_mutex);
     const bool wasUnlocked = m_password != nullptr;
     for (auto& entry : m_keys) {
         entry.second->wipe();
@@ -139,13 +138,13 @@ void NoteCipher::lock()
 
 bool NoteCipher::isUnlocked() const
 {
-    QReadLocker locker(&m_lock);
+    QMutexLocker locker(&m_mutex);
     return m_password != nullptr;
 }
 
 int NoteCipher::derivedKeyCount() const
 {
-    QReadLocker locker(&m_lock);
+    QMutexLocker locker(&m_mutex);
     return static_cast<int>(m_keys.size());
 }
 
@@ -195,39 +194,6 @@ const SecretBytes* NoteCipher::keyFor(const KdfParams& kdf, const QByteArray& sa
     return m_keys.emplace(id, std::move(key)).first->second.get();
 }
 
-const SecretBytes* NoteCipher::derivedKey(const KdfParams& kdf, const QByteArray& salt) const
-{
-    if (!m_password) {
-        return nullptr;
-    }
-    const auto found = m_keys.find(cacheKey(kdf, salt));
-    return found != m_keys.end() ? found->second.get() : nullptr;
-}
-
-const SecretBytes* NoteCipher::keyWhileReading(QReadLocker& reading,
-                                               const KdfParams& kdf,
-                                               const QByteArray& salt,
-                                               SecurityError* error) const
-{
-    if (const SecretBytes* key = derivedKey(kdf, salt)) {
-        return key;
-    }
-    reading.unlock();
-    QWriteLocker writing(&m_lock);
-    const bool derived = keyFor(kdf, salt, error) != nullptr;
-    writing.unlock();
-    reading.relock();
-    if (!derived) {
-        return nullptr;
-    }
-    // Locked again in between: the key is gone with the password.
-    const SecretBytes* key = derivedKey(kdf, salt);
-    if (!key) {
-        setSecurityError(error, SecurityFailure::NoPassword);
-    }
-    return key;
-}
-
 QByteArray NoteCipher::keyCheck(const SecretBytes& key)
 {
     static const QByteArray label = QByteArrayLiteral("Quillmar key check");
@@ -243,8 +209,8 @@ QByteArray NoteCipher::keyCheck(const SecretBytes& key)
 
 bool NoteCipher::seal(const QString& text, QString* result, SecurityError* error) const
 {
-    QReadLocker reading(&m_lock);
-    const SecretBytes* key = keyWhileReading(reading, m_salt.kdf, m_salt.salt, error);
+    QMutexLocker locker(&m_mutex);
+    const SecretBytes* key = keyFor(m_salt.kdf, m_salt.salt, error);
     if (!key) {
         return false;
     }
@@ -284,8 +250,8 @@ bool NoteCipher::open(const QString& text, QString* result, SecurityError* error
     if (!SealedField::parse(text, &field, error)) {
         return false;
     }
-    QReadLocker reading(&m_lock);
-    const SecretBytes* key = keyWhileReading(reading, field.kdf, field.salt, error);
+    QMutexLocker locker(&m_mutex);
+    const SecretBytes* key = keyFor(field.kdf, field.salt, error);
     if (!key) {
         return false;
     }

@@ -5,7 +5,7 @@
 #include "core/security/SealedField.h"
 #include "core/security/SecurityError.h"
 
-#include <QReadWriteLock>
+#include <QMutex>
 #include <QObject>
 
 #include <functional>
@@ -64,21 +64,14 @@ Q_SIGNALS:
 private:
     bool seal(const QString& text, QString* result, SecurityError* error) const;
     bool open(const QString& text, QString* result, SecurityError* error) const;
-    // Caller holds m_lock for writing: a key not derived yet is added.
+    // Caller holds m_mutex.
     const SecretBytes* keyFor(const KdfParams& kdf, const QByteArray& salt, SecurityError* error) const;
-    // A key already derived, or none; the caller holds m_lock, for reading at least.
-    const SecretBytes* derivedKey(const KdfParams& kdf, const QByteArray& salt) const;
-    // With reading held: the key, derived first (the lock taken for writing
-    // meanwhile) when it is not yet, so that fields sealed under keys already
-    // derived are opened on many threads at once.
-    const SecretBytes*
-    keyWhileReading(QReadLocker& reading, const KdfParams& kdf, const QByteArray& salt, SecurityError* error) const;
     static QByteArray keyCheck(const SecretBytes& key);
 
     std::function<QString()> m_saltFileLocator;
     KdfParams m_newSaltLimits;
 
-    mutable QReadWriteLock m_lock;
+    mutable QMutex m_mutex;
     std::unique_ptr<SecretBytes> m_password;
     SaltRecord m_salt;
     mutable std::map<QByteArray, std::unique_ptr<SecretBytes>> m_keys;
