@@ -156,9 +156,13 @@ void IndexRebuild::start()
         }
     };
     const auto partRead = [this](qsizetype part, QList<RebuildNoteFiles::Read>& reads) {
+        // Taken out whole: a copy left here would share the Reads, and the
+        // taking would copy each of them as it changes them.
+        QList<RebuildNoteFiles::Read> taken;
+        taken.swap(reads);
         {
             const QMutexLocker locked(&m_readLock);
-            m_readParts.insert(part, std::move(reads));
+            m_readParts.insert(part, taken);
         }
         if (!m_nudged.exchange(true)) {
             QMetaObject::invokeMethod(this, &IndexRebuild::takeReadParts, Qt::QueuedConnection);
