@@ -84,9 +84,14 @@ void IndexObject::countKeyword(const QString& keyword, int delta)
     m_keywordsTouched.insert(folded);
 }
 
-void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch)
+void IndexObject::fileShown(const dObjectPtr& entry,
+                            const ssObjectPtr& record,
+                            QList<IndexingArrays::Item>* batch,
+                            bool countNames)
 {
-    m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
+    if (countNames) {
+        m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
+    }
     if (batch) {
         batch->append({ entry, record });
     } else {
@@ -163,13 +168,31 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
     ++m_changes;
     QList<IndexingArrays::Item> batch;
     batch.reserve(built.size());
+    // Each category and title pair is counted once with its number of
+    // entries, in the order the pairs first come: the families come out as
+    // counting entry after entry makes them, at a fraction of the lookups.
+    using Name = decltype(dObject::cName);
+    QHash<std::pair<Name, Name>, qsizetype> pairAt;
+    QList<std::pair<std::pair<Name, Name>, int>> pairs;
     for (const IndexEntryBuilder::Built& one : built) {
         if (one.shown) {
-            fileShown(one.entry, one.record, &batch);
+            const dObject& entry = *one.entry;
+            std::pair<Name, Name> names { entry.cName, entry.tName };
+            const auto at = pairAt.constFind(names);
+            if (at != pairAt.cend()) {
+                ++pairs[*at].second;
+            } else {
+                pairAt.insert(names, pairs.size());
+                pairs.append({ std::move(names), 1 });
+            }
+            fileShown(one.entry, one.record, &batch, false);
         } else {
             m_eDItems.append(one.entry);
             m_eSItems.append(one.record);
         }
+    }
+    for (const auto& [names, count] : std::as_const(pairs)) {
+        m_families.CountPairs(names.first, names.second, count);
     }
     m_arrays.insertMany(batch);
 }

@@ -19,6 +19,8 @@ public:
     static constexpr int CountPair = 1; // one more note under the pair
     static constexpr int UncountPair = -1; // one note fewer
     void ManageNameLists(int mode, const QString& category, const QString& title);
+    // As count calls of ManageNameLists(CountPair, category, title).
+    void CountPairs(const QString& category, const QString& title, int count);
 
     // Kinds of GetFamily; any other kind gives an empty list.
     static constexpr int TitlesOfCategory = 1;
@@ -45,7 +47,8 @@ private:
         Side& operator=(Side&&) noexcept = default;
         ~Side() = default;
 
-        void change(int mode, const QString& parent, const QString& child);
+        // count applies to CountPair only: as many pairs counted at once.
+        void change(int mode, const QString& parent, const QString& child, int count = 1);
         const ListFamily* find(const QString& parent) const;
         QList<ListFamily> families() const;
         QStringList parents() const;
