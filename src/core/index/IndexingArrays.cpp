@@ -300,20 +300,30 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     keys.reserve(withRoom(rows.size()));
     d.reserve(withRoom(rows.size()));
     s.reserve(withRoom(rows.size()));
-    for (const Row& row : rows) {
+    for (Row& row : rows) {
         keys.append(row.key);
-        d.append(row.d);
-        s.append(row.s);
+        d.append(std::move(row.d));
+        s.append(std::move(row.s));
     }
     // Folding many paths for the lookup is spread over the cores.
-    const auto foldPath = [](const Item& item) { return pathHash(item.first->Path); };
-    QList<size_t> folded;
-    if (items.size() >= kParallelFold) {
-        folded = QtConcurrent::blockingMapped<QList<size_t>>(items, foldPath);
-    } else {
-        for (const Item& item : items) {
-            folded.append(foldPath(item));
+    // Each piece fills its own slots: a mapped reduce would gather the
+    // hashes one at a time under a lock.
+    QList<size_t> folded(items.size());
+    const auto foldPaths = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            folded[i] = pathHash(items.at(i).first->Path);
         }
+    };
+    if (items.size() >= kParallelFold) {
+        const qsizetype pieces = std::min<qsizetype>(items.size() / kParallelFold + 1,
+                                                     qsizetype(QThreadPool::globalInstance()->maxThreadCount()) * 4);
+        QList<qsizetype> pieceNumbers(pieces);
+        std::iota(pieceNumbers.begin(), pieceNumbers.end(), 0);
+        QtConcurrent::blockingMap(pieceNumbers, [&](qsizetype piece) {
+            foldPaths(items.size() * piece / pieces, items.size() * (piece + 1) / pieces);
+        });
+    } else {
+        foldPaths(0, items.size());
     }
     rebuildFrom(keys, d, s, true);
     QList<PathSlot> fresh(items.size());
