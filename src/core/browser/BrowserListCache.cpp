@@ -38,10 +38,9 @@ bool sameKey(const IndexKey& a, const IndexKey& b)
     return a.status == b.status && sameName(a.category, b.category) && sameName(a.title, b.title);
 }
 
-bool markedEncrypted(const QString& encrypted)
+bool markedEncrypted(const IndexText& encrypted)
 {
-    // Only a four-letter text can read "true"; the others need not be read.
-    return encrypted.size() == 4 && encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return encrypted.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

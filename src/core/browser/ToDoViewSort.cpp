@@ -32,7 +32,7 @@ quint64 numericKey(ToDoSortOrder order, const dObject& entry, quint64 due)
 {
     static constexpr quint64 s_priorityDigit[] = { 9, 3, 2, 1 }; // by rank: none, low, medium, high
     const quint64 status = entry.toDoStatus ? 1 : 0;
-    const quint64 priority = s_priorityDigit[ToDoPriority::rankOf(entry.toDoPriority)];
+    const quint64 priority = s_priorityDigit[ToDoPriority::rankOfText(entry.toDoPriority)];
     switch (order) {
     case ToDoSortOrder::StatusPriorityDue:
         return status * 1'000'000'000 + priority * 100'000'000 + due;
@@ -86,6 +86,23 @@ void appendFolded(QString& packed, const QString& text)
             return;
         }
         out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+}
+
+// The same for a to-do row's own text: ASCII is folded from its bytes.
+void appendFolded(QString& packed, const IndexText& text)
+{
+    if (!text.isAscii()) {
+        appendFolded(packed, text.toString());
+        return;
+    }
+    const IndexText::Utf8 bytes = text.utf8();
+    const QByteArrayView view = bytes.view();
+    const qsizetype at = packed.size();
+    packed.resize(at + view.size());
+    char16_t* out = reinterpret_cast<char16_t*>(packed.data()) + at;
+    for (const char c : view) {
+        *out++ = char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     }
 }
 

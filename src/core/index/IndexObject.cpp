@@ -287,10 +287,10 @@ void IndexObject::RebuildKeywordList()
     m_keywordUses.clear();
     m_keywordsTouched.clear();
     for (const dObjectPtr& entry : m_arrays.dList()) {
-        const QString& keyword = entry->Keyword;
-        if (keyword.isEmpty()) {
+        if (entry->Keyword.isEmpty()) {
             continue;
         }
+        const QString keyword = entry->Keyword;
         const QString folded = keyword.toCaseFolded();
         QHash<QString, int>& forms = m_keywordUses[folded];
         ++forms[keyword];
@@ -328,7 +328,7 @@ void IndexObject::UpdateKeywordList()
         QString form = uses->constBegin().key();
         if (uses->size() > 1) {
             for (const dObjectPtr& entry : m_arrays.dList()) {
-                if (uses->contains(entry->Keyword)) {
+                if (!entry->Keyword.isEmpty() && uses->contains(entry->Keyword)) {
                     form = entry->Keyword;
                     break;
                 }
@@ -356,9 +356,9 @@ bool IndexObject::ToggleCryption(int direction, QString* error)
 namespace {
 
 // Encrypted unless marked "false" in any letter case; an empty mark counts as encrypted.
-bool markedEncrypted(const QString& mark)
+bool markedEncrypted(const IndexText& mark)
 {
-    return mark.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    return mark.compare(QLatin1StringView("false"), Qt::CaseInsensitive) != 0;
 }
 
 bool cryptText(const IndexObject::FieldCrypt& crypt, const QString& text, int mode, QString* result, QString* why)
@@ -501,7 +501,7 @@ SealedTexts textsOf(const dObject& entry, const ssObject& record)
              .toDoDisplayName = entry.toDoDisplayName,
              .Keyword = entry.Keyword,
              .toDoStrings = entry.toDoStrings(),
-             .SearchString = record.SearchString.toString() };
+             .SearchString = IndexText(record.SearchString.toString()) };
 }
 
 // Showing and hiding swap the same texts of an entry and its search record:

@@ -43,7 +43,7 @@ public:
     const QList<int>& statusList() const { return m_arrays.statusList(); }
     const QList<dObjectPtr>& dList() const { return m_arrays.dList(); }
     const QList<ssObjectPtr>& sList() const { return m_arrays.sList(); }
-    const QStringList& pathsList() const { return m_arrays.pathsList(); }
+    QStringList pathsList() const { return m_arrays.pathsList(); }
     const IndexingArrays& arrays() const { return m_arrays; }
 
     QList<ListFamily> cFamilies() const { return m_families.cFamilies(); }

@@ -43,7 +43,7 @@ int IndexingArrays::insertionPlace(const IndexKey& key) const
     return place;
 }
 
-QString IndexingArrays::pooledName(QString& name)
+QString IndexingArrays::pooledName(IndexText& name)
 {
     auto it = m_foldedNames.constFind(name);
     if (it == m_foldedNames.cend()) {
@@ -86,6 +86,23 @@ size_t pathHash(const QString& path)
     return qHash(path.toCaseFolded());
 }
 
+// The same hash, an ASCII path folded into a buffer of the thread's own.
+size_t pathHash(const IndexText& path)
+{
+    if (!path.isAscii()) {
+        return pathHash(path.toString());
+    }
+    const IndexText::Utf8 bytes = path.utf8();
+    const QByteArrayView view = bytes.view();
+    thread_local QList<char16_t> room;
+    room.resize(view.size());
+    char16_t* out = room.data();
+    for (const char c : view) {
+        *out++ = char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return qHash(QStringView(room.constData(), room.size()));
+}
+
 using PathSlot = std::pair<size_t, const dObject*>;
 
 bool hashBefore(const PathSlot& a, const PathSlot& b)
@@ -101,7 +118,7 @@ bool slotBefore(const PathSlot& a, const PathSlot& b)
 
 } // namespace
 
-void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
+void IndexingArrays::hashInsert(const dObjectPtr& entry, const IndexText& path)
 {
     const PathSlot slot { pathHash(path), entry.get() };
     m_byPath.insert(std::upper_bound(m_byPath.cbegin(), m_byPath.cend(), slot, slotBefore) - m_byPath.cbegin(), slot);
@@ -118,6 +135,16 @@ template <typename Visit> void IndexingArrays::forEachWithPath(const QString& fo
             visit(position);
         }
     }
+}
+
+QStringList IndexingArrays::pathsList() const
+{
+    QStringList paths;
+    paths.reserve(m_paths.size());
+    for (const IndexText& path : m_paths) {
+        paths.append(path);
+    }
+    return paths;
 }
 
 int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)

@@ -30,7 +30,8 @@ public:
     const QList<int>& statusList() const { return m_status; }
     const QList<dObjectPtr>& dList() const { return m_d; }
     const QList<ssObjectPtr>& sList() const { return m_s; }
-    const QStringList& pathsList() const { return m_paths; }
+    // The entries' paths in position order, made on each call.
+    QStringList pathsList() const;
 
     static IndexKey keyOf(const dObject& entry);
 
@@ -78,8 +79,8 @@ private:
     // record's names become the pool's instance of each, and so do its
     // to-dos' priorities and due days, and its record's folded names.
     IndexKey storedKey(dObject& entry, ssObject& record);
-    QString pooledName(QString& name);
-    void hashInsert(const dObjectPtr& entry, const QString& path);
+    QString pooledName(IndexText& name);
+    void hashInsert(const dObjectPtr& entry, const IndexText& path);
     // The shown entries whose path, as placed, folds to folded.
     template <typename Visit> void forEachWithPath(const QString& folded, Visit visit) const;
 
@@ -87,14 +88,14 @@ private:
     QList<int> m_status;
     QList<dObjectPtr> m_d;
     QList<ssObjectPtr> m_s;
-    QStringList m_paths;
+    QList<IndexText> m_paths; // the entries' own texts
     // (hash of the case-folded path, entry), sorted: a look-up compares the
     // paths of the few entries under its hash, so no folded copy of every
     // path is kept, and the pairs take 16 bytes an entry where a hash's
     // nodes took about 50.
     QList<std::pair<size_t, const dObject*>> m_byPath;
     // Category and title names, each held once: name -> its case-folded form.
-    QHash<QString, QString> m_foldedNames;
+    QHash<IndexText, QString> m_foldedNames;
     TextPool m_sharedTexts; // the to-dos' priorities and due days, the records' folded names
     qsizetype m_rowsMerged = 0;
 };
