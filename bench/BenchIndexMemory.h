@@ -206,8 +206,14 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
     tally.list("arrays: statuses", arrays.statusList());
     tally.list("arrays: entry and record pointers", arrays.dList());
     tally.list("arrays: entry and record pointers", arrays.sList());
-    tally.strings("arrays: paths (the entries' own texts)", arrays.pathsList());
-    tally.strings("hidden entries' paths, keyword list", index.ePaths());
+    tally.list("arrays: paths (the entries' own texts)", arrays.paths());
+    for (const IndexText& path : arrays.paths()) {
+        tally.text("arrays: paths (the entries' own texts)", path);
+    }
+    tally.list("hidden entries' paths, keyword list", index.ePathTexts());
+    for (const IndexText& path : index.ePathTexts()) {
+        tally.text("hidden entries' paths, keyword list", path);
+    }
     tally.strings("hidden entries' paths, keyword list", index.keywordList());
     tally.add("the rest: path lookup, folded-name and keyword hashes, families", allocated - tally.total());
 

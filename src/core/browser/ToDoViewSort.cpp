@@ -71,41 +71,6 @@ void headsOf(QStringView text, quint64* first, quint64* next)
     *next = qFromBigEndian<quint64>(bytes + 8);
 }
 
-// Appends text case-folded, as QString::toCaseFolded folds it: plain ASCII
-// is folded here without a string of its own, anything else by Qt.
-void appendFolded(QString& packed, const QString& text)
-{
-    const qsizetype at = packed.size();
-    packed.resize(at + text.size());
-    char16_t* out = reinterpret_cast<char16_t*>(packed.data()) + at;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c >= 0x80) {
-            packed.resize(at);
-            packed.append(text.toCaseFolded());
-            return;
-        }
-        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
-}
-
-// The same for a to-do row's own text: ASCII is folded from its bytes.
-void appendFolded(QString& packed, const IndexText& text)
-{
-    if (!text.isAscii()) {
-        appendFolded(packed, text.toString());
-        return;
-    }
-    const IndexText::Utf8 bytes = text.utf8();
-    const QByteArrayView view = bytes.view();
-    const qsizetype at = packed.size();
-    packed.resize(at + view.size());
-    char16_t* out = reinterpret_cast<char16_t*>(packed.data()) + at;
-    for (const char c : view) {
-        *out++ = char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    }
-}
-
 // How many rows ahead the reading of entries is asked for.
 constexpr qsizetype kAhead = 8;
 
@@ -207,7 +172,7 @@ void ToDoViewSort::sort(QList<hdObject>& groups, ToDoSortOrder order)
             const dObject& entry = *rows.at(i);
             if (byText) {
                 const qsizetype from = packed.size();
-                appendFolded(packed, entry.toDoDisplayName);
+                entry.toDoDisplayName.appendCaseFolded(&packed);
                 const QStringView folded = QStringView(packed).sliced(from);
                 out[i] = { 0, 0, nullptr, quint32(folded.size()), int(i) };
                 headsOf(folded, &out[i].number, &out[i].next);

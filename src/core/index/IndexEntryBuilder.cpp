@@ -30,11 +30,22 @@ const IndexText& flagText(bool value)
     return value ? yes : no;
 }
 
+const IndexText& lastingOne()
+{
+    static const IndexText one = IndexText::lasting("1");
+    return one;
+}
+
+// A note without a method of its own reads "1" (see the note readers).
+IndexText methodText(const QString& method)
+{
+    return method == QLatin1StringView("1") ? lastingOne() : IndexText(method);
+}
+
 const IndexText& toDoStateText(bool anyOpen)
 {
-    static const IndexText open = IndexText::lasting("1");
     static const IndexText done = IndexText::lasting("2");
-    return anyOpen ? open : done;
+    return anyOpen ? lastingOne() : done;
 }
 
 // Decrypts one stored field; an empty field stays empty.
@@ -145,7 +156,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     entry->ModDateNum = note.ModDateNum;
     entry->Encrypted = encrypted;
     entry->eState = encrypted;
-    entry->eMethod = note.eMethod;
+    entry->eMethod = methodText(note.eMethod);
     entry->Status = note.Status;
     entry->hasAttachments = !note.AttachmentNames.isEmpty();
 

@@ -592,8 +592,8 @@ bool IndexObject::hideShown(QString* error)
     // counts no longer hold.
     m_keywordsStale = true;
     QList<int> positions;
-    QStringList kept;
-    for (const QString& path : std::as_const(m_ePaths)) {
+    QList<IndexText> kept;
+    for (const IndexText& path : std::as_const(m_ePaths)) {
         const int position = m_arrays.pathIndex(path);
         if (position < 0 || positions.contains(position)) {
             continue; // no longer shown (or listed twice): nothing to hide
@@ -616,7 +616,7 @@ bool IndexObject::hideShown(QString* error)
     if (!kept.isEmpty()) {
         if (error) {
             *error = tr("These encrypted notes have no stored form to hide and stay shown:\n%1")
-                         .arg(kept.join(QLatin1Char('\n')));
+                         .arg(QStringList(kept.cbegin(), kept.cend()).join(QLatin1Char('\n')));
         }
         return false;
     }

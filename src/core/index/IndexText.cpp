@@ -218,17 +218,25 @@ bool IndexText::dateNumber(qint64* number) const
 
 QString IndexText::toCaseFolded() const
 {
+    QString folded;
+    appendCaseFolded(&folded);
+    return folded;
+}
+
+void IndexText::appendCaseFolded(QString* out) const
+{
     if (!isAscii()) {
-        return toString().toCaseFolded();
+        out->append(toString().toCaseFolded());
+        return;
     }
     const Utf8 bytes = utf8();
     const QByteArrayView view = bytes.view();
-    QString folded(view.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    const qsizetype at = out->size();
+    out->resize(at + view.size());
+    char16_t* units = reinterpret_cast<char16_t*>(out->data()) + at;
     for (const char c : view) {
-        *out++ = char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        *units++ = char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
     }
-    return folded;
 }
 
 bool IndexText::startsWith(QStringView text, Qt::CaseSensitivity cs) const

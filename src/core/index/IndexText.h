@@ -129,6 +129,9 @@ public:
     // Convenience where a QString's own call was used; each makes the QString.
     // An ASCII text is folded from its bytes, with no QString between.
     QString toCaseFolded() const;
+    // Appends the text case-folded to *out, as toCaseFolded() gives it: a
+    // loop that folds every entry's text keeps one QString for them all.
+    void appendCaseFolded(QString* out) const;
     QString toLower() const { return isAscii() ? toCaseFolded() : toString().toLower(); }
     QString toUpper() const { return toString().toUpper(); }
     QString left(qsizetype n) const { return toString().left(n); }

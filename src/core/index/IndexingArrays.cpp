@@ -86,21 +86,13 @@ size_t pathHash(const QString& path)
     return qHash(path.toCaseFolded());
 }
 
-// The same hash, an ASCII path folded into a buffer of the thread's own.
+// The same hash, the path folded into a room of the thread's own.
 size_t pathHash(const IndexText& path)
 {
-    if (!path.isAscii()) {
-        return pathHash(path.toString());
-    }
-    const IndexText::Utf8 bytes = path.utf8();
-    const QByteArrayView view = bytes.view();
-    thread_local QList<char16_t> room;
-    room.resize(view.size());
-    char16_t* out = room.data();
-    for (const char c : view) {
-        *out++ = char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    }
-    return qHash(QStringView(room.constData(), room.size()));
+    thread_local QString room;
+    room.resize(0);
+    path.appendCaseFolded(&room);
+    return qHash(room);
 }
 
 using PathSlot = std::pair<size_t, const dObject*>;

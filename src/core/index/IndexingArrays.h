@@ -32,6 +32,8 @@ public:
     const QList<ssObjectPtr>& sList() const { return m_s; }
     // The entries' paths in position order, made on each call.
     QStringList pathsList() const;
+    // The same as the entries hold them.
+    const QList<IndexText>& paths() const { return m_paths; }
 
     static IndexKey keyOf(const dObject& entry);
 
