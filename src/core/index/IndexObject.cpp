@@ -437,6 +437,19 @@ QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, 
     const bool openOnly = code.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
     const bool doneOnly = code.compare(QLatin1String("2"), Qt::CaseInsensitive) == 0;
     QList<dObjectPtr> rows;
+    // Priorities and due days are pooled (one block for each text): each
+    // block is made into a row's text once, and the rows share it.
+    QHash<std::pair<const QChar*, qsizetype>, IndexText> pooled;
+    const auto shared = [&pooled](const QString& text) {
+        if (text.isEmpty()) {
+            return IndexText();
+        }
+        auto it = pooled.constFind({ text.constData(), text.size() });
+        if (it == pooled.cend()) {
+            it = pooled.insert({ text.constData(), text.size() }, IndexText(text));
+        }
+        return *it;
+    };
     for (const dObjectPtr& entry : entries) {
         const IndexToDoLists& toDos = *entry->toDos;
         for (int j = 0; j < toDos.count(); ++j) {
@@ -447,8 +460,8 @@ QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, 
             dObjectPtr row = entry->Copy();
             row->toDoDisplayName = toDos.toDoStrings.value(j);
             row->toDoStatus = done;
-            row->toDoPriority = toDos.toDoPriorities.value(j);
-            row->toDoDueDate = toDos.toDoDueDates.value(j);
+            row->toDoPriority = shared(toDos.toDoPriorities.value(j));
+            row->toDoDueDate = shared(toDos.toDoDueDates.value(j));
             row->toDoExternalUID = toDos.toDoExternalUIDs.value(j);
             row->toDoLastModDate = toDos.ToDoLastModDates.value(j);
             row->toDoPosition = j;
