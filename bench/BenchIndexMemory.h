@@ -72,6 +72,15 @@ public:
             text(part, one);
         }
     }
+    // The index's own lists and texts show their blocks.
+    template <typename T> void list(const char* part, const IndexList<T>& list) { block(part, list.heapBlock()); }
+    void strings(const char* part, const IndexTextList& list)
+    {
+        this->list(part, list);
+        for (const IndexText& one : list) {
+            block(part, one.heapBlock());
+        }
+    }
 
     // A block of size bytes as glibc's chunks round it.
     static qint64 chunk(size_t size) { return std::max<qint64>(32, qint64((size + 8 + 15) & ~size_t(15))); }
@@ -198,18 +207,11 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
     };
     walk(arrays.dList(), arrays.sList());
     walk(index.eDItems(), index.eSItems());
-    tally.list("arrays: the sort keys (status and two folded names)", arrays.sctIndex());
-    for (const IndexKey& key : arrays.sctIndex()) {
-        tally.text("arrays: folded category and title of the keys", key.category);
-        tally.text("arrays: folded category and title of the keys", key.title);
-    }
+    tally.list("arrays: the sort keys (status and the ranks of two folded names)", arrays.sctIndex());
+    tally.strings("arrays: folded category and title of the keys", arrays.keyNames().folded());
     tally.list("arrays: statuses", arrays.statusList());
     tally.list("arrays: entry and record pointers", arrays.dList());
     tally.list("arrays: entry and record pointers", arrays.sList());
-    tally.list("arrays: paths (the entries' own texts)", arrays.paths());
-    for (const IndexText& path : arrays.paths()) {
-        tally.text("arrays: paths (the entries' own texts)", path);
-    }
     tally.list("hidden entries' paths, keyword list", index.ePathTexts());
     for (const IndexText& path : index.ePathTexts()) {
         tally.text("hidden entries' paths, keyword list", path);

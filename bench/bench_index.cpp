@@ -216,10 +216,17 @@ public:
         auto index = std::make_unique<IndexObject>(&m_cipher);
         index->Initialize();
         QStringList errors;
+        // As the program's loader files them: every batch built, then one
+        // sorted insert for them all (each insert walks the entries present).
+        QList<IndexEntryBuilder::Built> built;
         for (const QList<NoteItem>& batch : outcome.batches) {
-            index->IndexNotes(batch, &errors);
+            built.append(index->BuildEntries(batch, &errors));
         }
-        err() << "load steps: read and parse " << readMs << " ms; build the index " << timer.elapsed() << " ms\n";
+        const qint64 buildMs = timer.restart();
+        index->FileBuiltEntries(built);
+        const qint64 fileMs = timer.restart();
+        err() << "load steps: read and parse " << readMs << " ms; build the entries " << buildMs << " ms; file them "
+              << fileMs << " ms\n";
         check(!outcome.rebuildNeeded && errors.isEmpty(), QStringLiteral("index load: ") + errors.join(u' '));
         return index;
     }

@@ -4,6 +4,7 @@
 #include "core/index/SearchText.h"
 #include "core/index/TextPool.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 // The compact forms in which the index keeps its texts: what goes in comes
@@ -126,6 +127,26 @@ private Q_SLOTS:
         }
     }
 
+    // Index texts (a to-do's priority and due day) are held once the same way.
+    void poolHoldsEqualIndexTextsOnce_data() { poolHoldsEqualTextsOnce_data(); }
+    void poolHoldsEqualIndexTextsOnce()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, held);
+        QList<IndexText> copies(texts.cbegin(), texts.cend()); // a block each
+        TextPool pool;
+        for (IndexText& copy : copies) {
+            pool.share(copy);
+        }
+        QCOMPARE(pool.size(), qsizetype(held));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(copies.at(i), texts.at(i));
+            for (qsizetype j = 0; j < i; ++j) {
+                QCOMPARE(copies.at(i).sharesWith(copies.at(j)), texts.at(i) == texts.at(j));
+            }
+        }
+    }
+
     // Entries filed with equal names, to-do priorities and due days hold one
     // block of each, their records' names too; the texts read the same.
     void filedEntriesShareTheirNames()
@@ -227,6 +248,96 @@ private Q_SLOTS:
             if (sharing.at(i) == i) {
                 for (int j = 0; j < i; ++j) {
                     QVERIFY(records.at(i)->foldedText.constData() != records.at(j)->foldedText.constData());
+                }
+            }
+        }
+    }
+
+    // A batch large enough to be shared on every core pools as one entry
+    // after another would: the same order, equal texts in one block each,
+    // and that block the first entry's of its value.
+    void largeBatchSharesAsOneAtATime()
+    {
+        const QStringList names { "Work", "work", "Home", "Plans", "Ideas", "" };
+        const QStringList priorities { "High", "Medium", "-" };
+        const QStringList days { "12/4/2016", "1/1/2017", "" };
+        const QStringList keywords { "", "", "Home", "Urgent" };
+        QRandomGenerator random(7);
+        QList<IndexingArrays::Item> items;
+        QList<IndexingArrays::Item> copies;
+        for (int i = 0; i < 6000; ++i) {
+            auto toDos = std::make_shared<IndexToDoLists>();
+            const int count = random.bounded(3);
+            for (int j = 0; j < count; ++j) {
+                toDos->toDoStrings.append(QStringLiteral("to-do %1").arg(j));
+                toDos->toDoStatuses.append(false);
+                toDos->toDoExternalUIDs.append(QString());
+                toDos->toDoPriorities.append(QString(priorities.at(random.bounded(priorities.size()))));
+                toDos->toDoDueDates.append(QString(days.at(random.bounded(days.size()))));
+                toDos->ToDoLastModDates.append(0.0);
+            }
+            const auto make = [&](const std::shared_ptr<IndexToDoLists>& lists,
+                                  const QString& c,
+                                  const QString& t,
+                                  const QString& keyword) {
+                auto entry = std::make_shared<dObject>(lists);
+                entry->Status = i % 3;
+                entry->cName = QString(c.constData(), c.size()); // a block of its own
+                entry->tName = QString(t.constData(), t.size());
+                entry->Path = QStringLiteral("Work:Plans %1.Quillmo").arg(i);
+                auto record = std::make_shared<ssObject>(lists);
+                record->cName = entry->cName;
+                record->tName = entry->tName;
+                record->Keyword = keyword;
+                record->Path = entry->Path;
+                record->foldSearchText();
+                return IndexingArrays::Item { entry, record };
+            };
+            const QString c = names.at(random.bounded(names.size()));
+            const QString t = names.at(random.bounded(names.size()));
+            const QString keyword = keywords.at(random.bounded(keywords.size()));
+            items.append(make(toDos, c, t, keyword));
+            copies.append(make(std::make_shared<IndexToDoLists>(*toDos), c, t, keyword));
+        }
+        // The block each value had first, before filing pools them.
+        QHash<QString, const void*> firstName;
+        QHash<QByteArray, const void*> firstFolded;
+        QHash<QString, const void*> firstToDoText;
+        const auto keepFirst = [](auto& firsts, const auto& value, const void* block) {
+            if (!firsts.contains(value)) {
+                firsts.insert(value, block);
+            }
+        };
+        for (const auto& [entry, record] : std::as_const(items)) {
+            keepFirst(firstName, entry->cName, entry->cName.constData());
+            keepFirst(firstName, entry->tName, entry->tName.constData());
+            keepFirst(firstFolded, record->foldedText, record->foldedText.constData());
+            for (const IndexTextList* texts : { &entry->toDos->toDoPriorities, &entry->toDos->toDoDueDates }) {
+                for (const IndexText& text : *texts) {
+                    keepFirst(firstToDoText, text.toString(), text.constData());
+                }
+            }
+        }
+
+        IndexingArrays batch;
+        batch.insertMany(items);
+        IndexingArrays oneByOne;
+        for (const auto& [entry, record] : std::as_const(copies)) {
+            oneByOne.insert(entry, record);
+        }
+        QCOMPARE(batch.pathsList(), oneByOne.pathsList());
+        for (int i = 0; i < batch.size(); ++i) {
+            const dObject& entry = *batch.dList().at(i);
+            const ssObject& record = *batch.sList().at(i);
+            QCOMPARE(entry.cName, oneByOne.dList().at(i)->cName);
+            QCOMPARE(record.foldedText, oneByOne.sList().at(i)->foldedText);
+            QCOMPARE(static_cast<const void*>(entry.cName.constData()), firstName.value(entry.cName));
+            QCOMPARE(static_cast<const void*>(entry.tName.constData()), firstName.value(entry.tName));
+            QCOMPARE(static_cast<const void*>(record.cName.constData()), firstName.value(entry.cName));
+            QCOMPARE(static_cast<const void*>(record.foldedText.constData()), firstFolded.value(record.foldedText));
+            for (const IndexTextList* texts : { &entry.toDos->toDoPriorities, &entry.toDos->toDoDueDates }) {
+                for (const IndexText& text : *texts) {
+                    QCOMPARE(static_cast<const void*>(text.constData()), firstToDoText.value(text.toString()));
                 }
             }
         }

@@ -56,6 +56,8 @@ private Q_SLOTS:
         const IndexText copy = fromText;
         QVERIFY(copy.sharesWith(fromText));
         QCOMPARE(copy.constData(), fromText.constData());
+        QCOMPARE(fromText.heapBlock() != nullptr, inABlock);
+        QCOMPARE(copy.heapBlock(), fromText.heapBlock());
     }
 
     // Equality and order against QString::compare on the same two texts, in
@@ -154,16 +156,6 @@ private Q_SLOTS:
         QCOMPARE(other, QStringLiteral("kept as it is"));
     }
 
-    // A QString and an index text in one conditional read as a QString.
-    void conditionalReadsAsQString()
-    {
-        const IndexText held(QStringLiteral("Work:Plans.Quillmo"));
-        for (const bool pick : { true, false }) {
-            const QString read = pick ? held : QString();
-            QCOMPARE(read, pick ? QStringLiteral("Work:Plans.Quillmo") : QString());
-        }
-    }
-
     // Packed dates sort as their texts do, so a date order needs no text.
     void datesSortAsTheirTexts()
     {
@@ -215,6 +207,7 @@ private Q_SLOTS:
             QVERIFY(a.sharesWith(flag) && b.sharesWith(flag));
         }
         QCOMPARE(flag.toString(), QStringLiteral("false"));
+        QVERIFY(IndexText::lasting("false").sharesWith(flag));
         QVERIFY(flag == "false" && flag == QLatin1StringView("false") && flag != "true");
     }
 };

@@ -4,6 +4,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "support/RebuildFixture.h"
+#include "support/FaultyFileOps.h"
 #include "support/SaveFixture.h"
 
 #include <QDir>
@@ -313,8 +314,10 @@ void TestNoteBookRead::heldWriteBackWaitsForTheIndex()
 void TestNoteBookRead::openedDocumentIsFiledAsNew_data()
 {
     QTest::addColumn<bool>("atOwnPlace");
-    QTest::newRow("document from outside the folder") << false;
-    QTest::newRow("unlisted file at its own place") << true;
+    QTest::addColumn<bool>("removalFails");
+    QTest::newRow("document from outside the folder") << false << false;
+    QTest::newRow("unlisted file at its own place") << true << false;
+    QTest::newRow("its own place cannot be removed") << true << true;
 }
 
 // File > Open of a note the index does not list: read from anywhere, filed as
@@ -323,6 +326,7 @@ void TestNoteBookRead::openedDocumentIsFiledAsNew_data()
 void TestNoteBookRead::openedDocumentIsFiledAsNew()
 {
     QFETCH(bool, atOwnPlace);
+    QFETCH(bool, removalFails);
 
     BookFixture f;
     NoteItem source;
@@ -345,14 +349,24 @@ void TestNoteBookRead::openedDocumentIsFiledAsNew()
     QCOMPARE(read.result, NoteRead::Result::Read);
     QCOMPARE(read.nativePath, document);
 
+    FaultyFileOps ops(f.fx.files);
+    if (removalFails) {
+        ops.failIf = [document](FaultyFileOps::Op op, const QString& path) {
+            return op == FaultyFileOps::Op::Remove && path == document;
+        };
+    }
     const std::optional<NoteItem> filed = f.book->fileAsNewNote(*read.note, atOwnPlace ? read.note->Path : QString());
 
     QVERIFY(filed);
     QVERIFY(filed->Path != ownPlace);
     QVERIFY(f.fx.index.GetPathIndex(filed->Path) >= 0);
     QVERIFY(QFile::exists(f.fx.native(filed->Path)));
-    QCOMPARE(QFile::exists(document), !atOwnPlace);
-    QVERIFY(f.fx.dialogs.notices.isEmpty());
+    QCOMPARE(QFile::exists(document), !atOwnPlace || removalFails);
+    // A double left behind is told, naming its file.
+    QCOMPARE(f.fx.dialogs.notices.size(), removalFails ? 1 : 0);
+    if (removalFails) {
+        QVERIFY(f.fx.dialogs.notices.first().message.contains(ownPlace));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNoteBookRead)

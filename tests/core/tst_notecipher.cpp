@@ -8,6 +8,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <numeric>
 
 #include <sodium.h>
 
@@ -66,6 +70,7 @@ private Q_SLOTS:
     void wrongPasswordIsRefused();
     void lockedCipherRefusesAndKeepsResult();
     void lockWipesKeys();
+    void fieldsOpenOnManyThreadsWhileLocking();
     void indexSeesTheSameCipher();
     void anotherMachineReadsWithPassword();
     void saltFileIsKeptAndRepaired();
@@ -298,6 +303,44 @@ void TestNoteCipher::lockWipesKeys()
     QCOMPARE(changed.size(), 2);
     QVERIFY(cipher->Encryption(stored, NoteCipher::Open, &opened, &error));
     QCOMPARE(opened, QStringLiteral("kept"));
+}
+
+// The index's workers open fields side by side while the user may lock the
+// notes: each field opens whole or is refused for want of the password, and
+// no worker reads a key the lock has wiped.
+void TestNoteCipher::fieldsOpenOnManyThreadsWhileLocking()
+{
+    auto cipher = unlocked(saltPath());
+    QVERIFY(cipher);
+    QStringList plain;
+    QStringList stored;
+    for (int i = 0; i < 64; ++i) {
+        plain.append(QStringLiteral("field %1 ").arg(i).repeated(i + 1));
+        stored.append(sealed(*cipher, plain.last()));
+    }
+    std::atomic<int> opened = 0;
+    std::atomic<int> wrong = 0;
+    QList<int> rounds(400);
+    std::iota(rounds.begin(), rounds.end(), 0);
+    QFuture<void> openers = QtConcurrent::map(rounds, [&](int round) {
+        const int i = round % int(stored.size());
+        QString result;
+        SecurityError error;
+        if (cipher->Encryption(stored.at(i), NoteCipher::Open, &result, &error)) {
+            opened += result == plain.at(i) ? 1 : 0;
+            wrong += result == plain.at(i) ? 0 : 1;
+        } else if (error.failure != SecurityFailure::NoPassword) {
+            ++wrong;
+        }
+    });
+    SecurityError error;
+    for (int i = 0; i < 5; ++i) {
+        cipher->lock();
+        QVERIFY(cipher->unlock(s_password, &error));
+    }
+    openers.waitForFinished();
+    QCOMPARE(wrong.load(), 0);
+    QVERIFY(opened.load() > 0);
 }
 
 void TestNoteCipher::anotherMachineReadsWithPassword()

@@ -218,6 +218,14 @@ private Q_SLOTS:
             << QStringLiteral("Quarterly \"plans\" = <costs> & more; ").repeated(12) << true;
         QTest::newRow("three-byte characters") << QStringLiteral("€ 中文 ☃ ‰").repeated(9) << true;
         QTest::newRow("last character blank") << QStringLiteral("ends in a blank ") << true;
+        // Plain runs are copied whole: where a run meets the line's end.
+        QTest::newRow("one full line") << QString(76, u'a') << false;
+        QTest::newRow("one past a full line") << QString(77, u'a') << false;
+        QTest::newRow("an escape where the line fills")
+            << QString(74, u'a') + QStringLiteral("é") + QString(80, u'b') << false;
+        QTest::newRow("a blank ending a full line") << QString(75, u'a') + QLatin1Char(' ') << false;
+        QTest::newRow("references across a soft break")
+            << QString(73, u'a') + QStringLiteral("&&<<>>\"\"=") + QString(5, u'c') << false;
     }
 
     void entryIsTheChunksText()

@@ -26,18 +26,6 @@ void releaseLater(QList<dObjectPtr>&& entries)
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.clear(); });
 }
 
-// The index shares one folded text between the keys of a name, so most
-// comparisons end at the pointers.
-bool sameName(const QString& a, const QString& b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
-bool sameKey(const IndexKey& a, const IndexKey& b)
-{
-    return a.status == b.status && sameName(a.category, b.category) && sameName(a.title, b.title);
-}
-
 bool markedEncrypted(const IndexText& encrypted)
 {
     return encrypted.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
@@ -159,7 +147,7 @@ void BrowserListCache::rebuild(const IndexObject& index)
         const dObjectPtr& entry = entries.at(i);
         m_pointers[std::size_t(i)] = entry.get();
         m_encrypted[std::size_t(i)] = markedEncrypted(entry->Encrypted);
-        if (i == 0 || !sameKey(keys.at(i), keys.at(i - 1))) {
+        if (i == 0 || keys.at(i) != keys.at(i - 1)) {
             m_runStarts.push_back(i);
         }
         const int status = m_statuses[std::size_t(i)];

@@ -171,13 +171,15 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         toDos.toDoDueDates.reserve(count);
         toDos.toDoStrings.reserve(count);
     }
+    // Each text is made the entry's own UTF-8 block; the arrays share the
+    // priorities and due days among entries when they file this one.
     for (const ToDoObject& toDo : note.ToDos) {
         toDos.toDoStatuses.append(toDo.status);
-        toDos.toDoExternalUIDs.append(own(toDo.iCalUID));
+        toDos.toDoExternalUIDs.append(IndexText(toDo.iCalUID));
         toDos.ToDoLastModDates.append(toDo.lastModDate);
-        toDos.toDoPriorities.append(own(toDo.priority));
-        toDos.toDoDueDates.append(own(toDo.dueDate));
-        toDos.toDoStrings.append(own(toDo.todoText));
+        toDos.toDoPriorities.append(IndexText(toDo.priority));
+        toDos.toDoDueDates.append(IndexText(toDo.dueDate));
+        toDos.toDoStrings.append(IndexText(toDo.todoText));
         anyOpen = anyOpen || !toDo.status;
     }
     if (!note.ToDos.isEmpty()) {
@@ -213,7 +215,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         QString cName, tName, keyword, searchWords;
         displayName.clear();
         attNames.clear();
-        QStringList toDoTexts;
+        IndexTextList toDoTexts;
         QString why;
         bool ok = open(*cipher, sealed->cName, &cName, &why) && open(*cipher, sealed->tName, &tName, &why)
             && open(*cipher, sealed->DisplayName, &displayName, &why) && open(*cipher, sealed->Keyword, &keyword, &why)
@@ -226,7 +228,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         for (qsizetype i = 0; ok && i < sealed->toDoStrings.size(); ++i) {
             QString plain;
             ok = open(*cipher, sealed->toDoStrings.at(i), &plain, &why);
-            toDoTexts.append(plain);
+            toDoTexts.append(IndexText(plain));
         }
         if (!ok) {
             if (error) {
@@ -240,7 +242,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         entry->tName = tName;
         entry->Keyword = keyword;
         if (!toDoTexts.isEmpty()) { // never into the shared empty lists
-            toDos.toDoStrings = toDoTexts;
+            toDos.toDoStrings = std::move(toDoTexts);
         }
         record->attNames = attNames;
         if (!hasPrefix) {

@@ -84,9 +84,14 @@ void IndexObject::countKeyword(const QString& keyword, int delta)
     m_keywordsTouched.insert(folded);
 }
 
-void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch)
+void IndexObject::fileShown(const dObjectPtr& entry,
+                            const ssObjectPtr& record,
+                            QList<IndexingArrays::Item>* batch,
+                            bool countNames)
 {
-    m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
+    if (countNames) {
+        m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
+    }
     if (batch) {
         batch->append({ entry, record });
     } else {
@@ -163,13 +168,31 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
     ++m_changes;
     QList<IndexingArrays::Item> batch;
     batch.reserve(built.size());
+    // Each category and title pair is counted once with its number of
+    // entries, in the order the pairs first come: the families come out as
+    // counting entry after entry makes them, at a fraction of the lookups.
+    using Name = decltype(dObject::cName);
+    QHash<std::pair<Name, Name>, qsizetype> pairAt;
+    QList<std::pair<std::pair<Name, Name>, int>> pairs;
     for (const IndexEntryBuilder::Built& one : built) {
         if (one.shown) {
-            fileShown(one.entry, one.record, &batch);
+            const dObject& entry = *one.entry;
+            std::pair<Name, Name> names { entry.cName, entry.tName };
+            const auto at = pairAt.constFind(names);
+            if (at != pairAt.cend()) {
+                ++pairs[*at].second;
+            } else {
+                pairAt.insert(names, pairs.size());
+                pairs.append({ std::move(names), 1 });
+            }
+            fileShown(one.entry, one.record, &batch, false);
         } else {
             m_eDItems.append(one.entry);
             m_eSItems.append(one.record);
         }
+    }
+    for (const auto& [names, count] : std::as_const(pairs)) {
+        m_families.CountPairs(names.first, names.second, count);
     }
     m_arrays.insertMany(batch);
 }
@@ -437,19 +460,6 @@ QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, 
     const bool openOnly = code.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
     const bool doneOnly = code.compare(QLatin1String("2"), Qt::CaseInsensitive) == 0;
     QList<dObjectPtr> rows;
-    // Priorities and due days are pooled (one block for each text): each
-    // block is made into a row's text once, and the rows share it.
-    QHash<std::pair<const QChar*, qsizetype>, IndexText> pooled;
-    const auto shared = [&pooled](const QString& text) {
-        if (text.isEmpty()) {
-            return IndexText();
-        }
-        auto it = pooled.constFind({ text.constData(), text.size() });
-        if (it == pooled.cend()) {
-            it = pooled.insert({ text.constData(), text.size() }, IndexText(text));
-        }
-        return *it;
-    };
     for (const dObjectPtr& entry : entries) {
         const IndexToDoLists& toDos = *entry->toDos;
         for (int j = 0; j < toDos.count(); ++j) {
@@ -460,8 +470,8 @@ QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, 
             dObjectPtr row = entry->Copy();
             row->toDoDisplayName = toDos.toDoStrings.value(j);
             row->toDoStatus = done;
-            row->toDoPriority = shared(toDos.toDoPriorities.value(j));
-            row->toDoDueDate = shared(toDos.toDoDueDates.value(j));
+            row->toDoPriority = toDos.toDoPriorities.value(j);
+            row->toDoDueDate = toDos.toDoDueDates.value(j);
             row->toDoExternalUID = toDos.toDoExternalUIDs.value(j);
             row->toDoLastModDate = toDos.ToDoLastModDates.value(j);
             row->toDoPosition = j;
@@ -574,7 +584,7 @@ bool IndexObject::showHidden(QString* error)
         for (qsizetype j = 0; ok && j < sealed->toDoStrings.size(); ++j) {
             QString text;
             ok = openField(*m_cipher, sealed->toDoStrings.at(j), &text, &why);
-            plain.toDoStrings.append(text);
+            plain.toDoStrings.append(IndexText(text));
         }
         if (!ok) {
             stillHidden.append(entry);

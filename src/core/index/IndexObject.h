@@ -143,7 +143,11 @@ public:
     static QString ConvertHTML(const QString& name);
 
 private:
-    void fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch);
+    // countNames false: the caller counts the entry's names in the families.
+    void fileShown(const dObjectPtr& entry,
+                   const ssObjectPtr& record,
+                   QList<IndexingArrays::Item>* batch,
+                   bool countNames = true);
     void addKeyword(const QString& keyword);
     void countKeyword(const QString& keyword, int delta);
     void removeEPath(const QString& path);

@@ -182,7 +182,7 @@ QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>
             if (i + kAhead / 2 < end) {
                 const BytePairMask* pairs = &records.at(candidates.at(i + kAhead / 2))->SearchString.pairs();
                 __builtin_prefetch(pairs);
-                __builtin_prefetch(reinterpret_cast<const char*>(pairs) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(pairs) + sizeof(BytePairMask) - 1);
             }
             if (keep(candidates.at(i))) {
                 part.append(candidates.at(i));

@@ -1,7 +1,8 @@
 #include "core/index/IndexText.h"
 
 #include <QDebug>
-#include <QHashFunctions>
+#include <QHash>
+#include <QMutex>
 
 #include <cstddef>
 #include <cstdlib>
@@ -147,10 +148,22 @@ IndexText IndexText::fromUtf8(QByteArrayView utf8)
 
 IndexText IndexText::lasting(QByteArrayView utf8)
 {
-    IndexText made = fromUtf8(utf8);
+    // One block for each value, kept here for the program's life (so it stays
+    // reachable, not leaked).
+    static QMutex guard;
+    static auto* const held = new QHash<QByteArray, std::uintptr_t>; // never destroyed, like its blocks
+    const QMutexLocker lock(&guard);
+    const QByteArray key = utf8.toByteArray();
+    IndexText made;
+    if (const auto found = held->constFind(key); found != held->cend()) {
+        made.m_bits = *found;
+        return made;
+    }
+    made = fromUtf8(utf8);
     if (made.isBlock()) {
         made.block()->count.store(-1, std::memory_order_relaxed);
     }
+    held->insert(key, made.m_bits);
     return made;
 }
 

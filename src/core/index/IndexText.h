@@ -22,9 +22,7 @@ class IndexText
 {
 public:
     IndexText() noexcept = default;
-    // Explicit, so that "entry ? entry->Path : QString()" has one reading
-    // (a QString); a QString is assigned as before.
-    explicit IndexText(const QString& text)
+    IndexText(const QString& text) // NOLINT: stands where a QString stood
         : IndexText(QStringView(text))
     {
     }
@@ -36,7 +34,8 @@ public:
     }
     static IndexText fromUtf8(QByteArrayView utf8);
     // A text that lives as long as the program and is shared without counting,
-    // for the few values every entry holds alike ("true", "false").
+    // for the few values every entry holds alike ("true", "false"): equal
+    // values give one block. It takes a lock, so keep it in a static.
     static IndexText lasting(QByteArrayView utf8);
 
     IndexText(const IndexText& other) noexcept

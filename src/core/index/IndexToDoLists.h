@@ -1,21 +1,21 @@
 #pragma once
 
-#include <QList>
-#include <QStringList>
+#include "core/index/IndexTextList.h"
 
 #include <memory>
 
-// A note's to-dos as six parallel lists, element j of each belonging to to-do j.
+// A note's to-dos as six parallel lists, element j of each belonging to to-do j,
+// each list eight bytes and one block (see IndexList), the texts UTF-8.
 // An entry, its search record and every to-do row copied from it share one
 // instance, so a change to a to-do text is seen through all of them.
 struct IndexToDoLists
 {
-    QStringList toDoStrings;
-    QList<bool> toDoStatuses; // true when done
-    QStringList toDoExternalUIDs;
-    QStringList toDoPriorities;
-    QStringList toDoDueDates;
-    QList<double> ToDoLastModDates;
+    IndexTextList toDoStrings;
+    IndexList<bool> toDoStatuses; // true when done
+    IndexTextList toDoExternalUIDs;
+    IndexTextList toDoPriorities; // shared among entries (the arrays' pool)
+    IndexTextList toDoDueDates; // shared among entries (the arrays' pool)
+    IndexList<double> ToDoLastModDates;
 
     int count() const { return toDoStatuses.size(); }
 

@@ -13,6 +13,8 @@ namespace {
 
 // Batches of at least this many entries fold their paths on every core.
 constexpr qsizetype kParallelFold = 512;
+// Fewer entries than this a piece are shared on one core.
+constexpr qsizetype kParallelShare = 2048;
 
 // Arrays built whole keep room for the saves that follow: the first insert
 // after a load of 100,000 notes then moves only the entries after its place,
@@ -25,9 +27,14 @@ qsizetype withRoom(qsizetype size)
 
 } // namespace
 
-IndexKey IndexingArrays::keyOf(const dObject& entry)
+std::optional<IndexKey> IndexingArrays::keyOf(const dObject& entry) const
 {
-    return IndexKey::make(entry.Status, entry.cName, entry.tName);
+    const std::optional<quint32> category = m_names.rankOfName(entry.cName);
+    const std::optional<quint32> title = m_names.rankOfName(entry.tName);
+    if (!category || !title) {
+        return std::nullopt;
+    }
+    return IndexKey { entry.Status, *category, *title };
 }
 
 int IndexingArrays::insertionPlace(const IndexKey& key) const
@@ -43,21 +50,9 @@ int IndexingArrays::insertionPlace(const IndexKey& key) const
     return place;
 }
 
-QString IndexingArrays::pooledName(IndexText& name)
+std::pair<quint32, quint32> IndexingArrays::shareTexts(dObject& entry, ssObject& record)
 {
-    auto it = m_foldedNames.constFind(name);
-    if (it == m_foldedNames.cend()) {
-        it = m_foldedNames.insert(name, name.toCaseFolded());
-    }
-    // Equal text, one block for every entry of the name (and no hold on
-    // whatever block the entry was read into).
-    name = it.key();
-    return it.value();
-}
-
-IndexKey IndexingArrays::storedKey(dObject& entry, ssObject& record)
-{
-    IndexKey key { entry.Status, pooledName(entry.cName), pooledName(entry.tName) };
+    const std::pair<quint32, quint32> names { m_names.add(entry.cName), m_names.add(entry.tName) };
     if (record.cName == entry.cName) {
         record.cName = entry.cName;
     }
@@ -69,14 +64,120 @@ IndexKey IndexingArrays::storedKey(dObject& entry, ssObject& record)
     m_sharedTexts.share(record.foldedText);
     // The lists are the entry's own, or the shared empty ones (no loop).
     if (IndexToDoLists* toDos = entry.toDos.get()) {
-        for (qsizetype i = 0; i < toDos->toDoPriorities.size(); ++i) {
-            m_sharedTexts.share(toDos->toDoPriorities[i]);
-        }
-        for (qsizetype i = 0; i < toDos->toDoDueDates.size(); ++i) {
-            m_sharedTexts.share(toDos->toDoDueDates[i]);
+        for (IndexTextList* texts : { &toDos->toDoPriorities, &toDos->toDoDueDates }) {
+            for (qsizetype i = 0; i < texts->size(); ++i) {
+                if (!texts->at(i).isEmpty()) { // a list of empty ones keeps no block (see IndexList)
+                    m_sharedTexts.share((*texts)[i]);
+                }
+            }
         }
     }
-    return key;
+    return names;
+}
+
+void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<quint32, quint32>>* names)
+{
+    // Sharing looks up every text of every entry, which on one core was the
+    // longest step of a load. Each piece finds the first of each value among
+    // its entries (on every core); those are added here, piece after piece,
+    // so every pooled text is the first of its value, as one entry after
+    // another would make it; then each entry takes its pooled texts (on every
+    // core again, only reading the pools).
+    const qsizetype count = items.size();
+    const int pieces = int(std::clamp<qsizetype>(
+        qsizetype(QThreadPool::globalInstance()->maxThreadCount()), 1, count / kParallelShare + 1));
+    struct Firsts
+    {
+        QList<IndexText*> names;
+        QList<QByteArray*> folded;
+        QList<IndexText*> toDoTexts;
+    };
+    QList<Firsts> firsts(pieces);
+    QList<int> pieceNumbers(pieces);
+    std::iota(pieceNumbers.begin(), pieceNumbers.end(), 0);
+    const auto eachIn = [&](int piece, auto visit) {
+        for (qsizetype i = count * piece / pieces; i < count * (piece + 1) / pieces; ++i) {
+            visit(i, *items.at(i).first, *items.at(i).second);
+        }
+    };
+    const auto eachToDoText = [](dObject& entry, auto visit) {
+        if (IndexToDoLists* toDos = entry.toDos.get()) {
+            for (IndexTextList* texts : { &toDos->toDoPriorities, &toDos->toDoDueDates }) {
+                for (qsizetype j = 0; j < texts->size(); ++j) {
+                    if (!texts->at(j).isEmpty()) { // a list of empty ones keeps no block (see IndexList)
+                        visit((*texts)[j]);
+                    }
+                }
+            }
+        }
+    };
+    QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
+        QSet<IndexText> seenNames;
+        QSet<QByteArray> seenFolded;
+        QSet<IndexText> seenTexts;
+        Firsts& mine = firsts[piece];
+        const auto first = [](auto& seen, auto& text, auto& list) {
+            if (!seen.contains(text)) {
+                seen.insert(text);
+                list.append(&text);
+            }
+        };
+        eachIn(piece, [&](qsizetype, dObject& entry, ssObject& record) {
+            first(seenNames, entry.cName, mine.names);
+            first(seenNames, entry.tName, mine.names);
+            if (!record.foldedText.isEmpty()) {
+                first(seenFolded, record.foldedText, mine.folded);
+            }
+            eachToDoText(entry, [&](IndexText& text) { first(seenTexts, text, mine.toDoTexts); });
+        });
+    });
+    for (const Firsts& piece : std::as_const(firsts)) {
+        for (IndexText* name : piece.names) {
+            m_names.add(*name);
+        }
+        for (QByteArray* folded : piece.folded) {
+            m_sharedTexts.share(*folded);
+        }
+        for (IndexText* text : piece.toDoTexts) {
+            m_sharedTexts.share(*text);
+        }
+    }
+    QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
+        eachIn(piece, [&](qsizetype i, dObject& entry, ssObject& record) {
+            (*names)[i] = { m_names.idOf(entry.cName).value_or(0), m_names.idOf(entry.tName).value_or(0) };
+            if (record.cName == entry.cName) {
+                record.cName = entry.cName;
+            }
+            if (record.tName == entry.tName) {
+                record.tName = entry.tName;
+            }
+            m_sharedTexts.takeHeld(record.foldedText);
+            eachToDoText(entry, [&](IndexText& text) { m_sharedTexts.takeHeld(text); });
+        });
+    });
+}
+
+QList<IndexKey> IndexingArrays::storedKeys(const QList<Item>& items)
+{
+    QList<std::pair<quint32, quint32>> names(items.size());
+    if (items.size() >= kParallelShare) {
+        shareInParallel(items, &names);
+    } else {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            names[i] = shareTexts(*items.at(i).first, *items.at(i).second);
+        }
+    }
+    if (const QList<quint32> moved = m_names.rank(); !moved.isEmpty()) {
+        for (IndexKey& key : m_keys) {
+            key.category = moved.at(key.category);
+            key.title = moved.at(key.title);
+        }
+    }
+    QList<IndexKey> keys(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        keys[i] = { items.at(i).first->Status, m_names.rankOf(names.at(i).first), m_names.rankOf(names.at(i).second) };
+    }
+    return keys;
 }
 
 namespace {
@@ -123,31 +224,20 @@ template <typename Visit> void IndexingArrays::forEachWithPath(const QString& fo
     for (auto it = from; it != to; ++it) {
         const int position = positionOf(it->second);
         // Another path of the same hash is passed by.
-        if (position >= 0 && m_paths.at(position).toCaseFolded() == folded) {
+        if (position >= 0 && m_d.at(position)->Path.toCaseFolded() == folded) {
             visit(position);
         }
     }
 }
 
-QStringList IndexingArrays::pathsList() const
-{
-    QStringList paths;
-    paths.reserve(m_paths.size());
-    for (const IndexText& path : m_paths) {
-        paths.append(path);
-    }
-    return paths;
-}
-
 int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)
 {
-    const IndexKey key = storedKey(*entry, *record);
+    const IndexKey key = storedKeys({ Item { entry, record } }).first();
     const int place = insertionPlace(key);
     m_keys.insert(place, key);
     m_status.insert(place, entry->Status);
     m_d.insert(place, entry);
     m_s.insert(place, record);
-    m_paths.insert(place, entry->Path);
     hashInsert(entry, entry->Path);
     return place;
 }
@@ -176,6 +266,8 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     QHash<int, int> groupSize;
     QHash<int, IndexKey> loneKey; // key of a group's first entry
     int highestStatus = std::numeric_limits<int>::min();
+    // First, as it may move the ranks the stored keys hold.
+    const QList<IndexKey> keysAdded = storedKeys(items);
     for (int i = 0; i < size(); ++i) {
         present.append(Row { m_keys.at(i), 1, i, m_d.at(i), m_s.at(i) });
         if (groupSize[m_status.at(i)]++ == 0) {
@@ -185,7 +277,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const auto& [entry, record] = items.at(i);
-        const IndexKey key = storedKey(*entry, *record);
+        const IndexKey& key = keysAdded.at(i);
         int& count = groupSize[key.status];
         const bool afterLone = count == 1 && highestStatus <= key.status && loneKey.value(key.status) == key;
         if (count++ == 0) {
@@ -254,12 +346,9 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
     m_d = d;
     m_s = s;
     m_status.clear();
-    m_paths.clear();
     m_status.reserve(withRoom(d.size()));
-    m_paths.reserve(withRoom(d.size()));
     for (const dObjectPtr& entry : d) {
         m_status.append(entry->Status);
-        m_paths.append(entry->Path);
     }
     if (keepLookup) {
         return;
@@ -274,14 +363,13 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
 
 void IndexingArrays::removeAt(int position)
 {
-    const PathSlot slot { pathHash(m_paths.at(position)), m_d.at(position).get() };
+    const PathSlot slot { pathHash(m_d.at(position)->Path), m_d.at(position).get() };
     const auto [from, to] = std::equal_range(m_byPath.cbegin(), m_byPath.cend(), slot, slotBefore);
     m_byPath.remove(from - m_byPath.cbegin(), to - from);
     m_keys.removeAt(position);
     m_status.removeAt(position);
     m_d.removeAt(position);
     m_s.removeAt(position);
-    m_paths.removeAt(position);
 }
 
 void IndexingArrays::removeMany(QList<int> positions)
@@ -316,9 +404,8 @@ void IndexingArrays::clear()
     m_status.clear();
     m_d.clear();
     m_s.clear();
-    m_paths.clear();
     m_byPath.clear();
-    m_foldedNames.clear();
+    m_names.clear();
     m_sharedTexts.clear();
 }
 
@@ -341,17 +428,28 @@ void IndexingArrays::sortByKey()
     rebuildFrom(keys, d, s);
 }
 
+QStringList IndexingArrays::pathsList() const
+{
+    QStringList paths;
+    paths.reserve(m_d.size());
+    for (const dObjectPtr& entry : m_d) {
+        paths.append(entry->Path);
+    }
+    return paths;
+}
+
 int IndexingArrays::positionOf(const dObject* entry) const
 {
     if (!entry) {
         return -1;
     }
-    const IndexKey key = keyOf(*entry);
-    const auto [from, to] = std::equal_range(m_keys.cbegin(), m_keys.cend(), key);
-    for (auto it = from; it != to; ++it) {
-        const int position = int(it - m_keys.cbegin());
-        if (m_d.at(position).get() == entry) {
-            return position;
+    if (const std::optional<IndexKey> key = keyOf(*entry)) {
+        const auto [from, to] = std::equal_range(m_keys.cbegin(), m_keys.cend(), *key);
+        for (auto it = from; it != to; ++it) {
+            const int position = int(it - m_keys.cbegin());
+            if (m_d.at(position).get() == entry) {
+                return position;
+            }
         }
     }
     // The entry's names changed after it was placed; find it the slow way.
@@ -406,14 +504,24 @@ std::pair<int, int> IndexingArrays::statusRange(int status) const
 
 std::pair<int, int> IndexingArrays::categoryRange(int status, const QString& category) const
 {
-    return rangeWhere(m_keys, IndexKey::make(status, category, {}), [](const IndexKey& a, const IndexKey& b) {
+    // A name no key holds has no entries.
+    const std::optional<quint32> rank = m_names.rankOfFolded(category.toCaseFolded());
+    if (!rank) {
+        return { -1, -1 };
+    }
+    return rangeWhere(m_keys, IndexKey { status, *rank, 0 }, [](const IndexKey& a, const IndexKey& b) {
         return IndexKey::compareCategory(a, b) < 0;
     });
 }
 
 std::pair<int, int> IndexingArrays::keyRange(int status, const QString& category, const QString& title) const
 {
-    return rangeWhere(m_keys, IndexKey::make(status, category, title), [](const IndexKey& a, const IndexKey& b) {
+    const std::optional<quint32> categoryRank = m_names.rankOfFolded(category.toCaseFolded());
+    const std::optional<quint32> titleRank = m_names.rankOfFolded(title.toCaseFolded());
+    if (!categoryRank || !titleRank) {
+        return { -1, -1 };
+    }
+    return rangeWhere(m_keys, IndexKey { status, *categoryRank, *titleRank }, [](const IndexKey& a, const IndexKey& b) {
         return IndexKey::compare(a, b) < 0;
     });
 }

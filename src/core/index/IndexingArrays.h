@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 // The shown entries of the index in parallel arrays, ordered by the tuple key
@@ -30,12 +31,12 @@ public:
     const QList<int>& statusList() const { return m_status; }
     const QList<dObjectPtr>& dList() const { return m_d; }
     const QList<ssObjectPtr>& sList() const { return m_s; }
-    // The entries' paths in position order, made on each call.
+    // The shown entries' paths, in order: made when asked, as the entries
+    // hold them (an entry's path stays as it was filed).
     QStringList pathsList() const;
-    // The same as the entries hold them.
-    const QList<IndexText>& paths() const { return m_paths; }
 
-    static IndexKey keyOf(const dObject& entry);
+    // The case-folded names the keys rank.
+    const IndexKeyNames& keyNames() const { return m_names; }
 
     // Where insert() would put an entry with this key.
     int insertionPlace(const IndexKey& key) const;
@@ -76,12 +77,17 @@ private:
                      const QList<dObjectPtr>& d,
                      const QList<ssObjectPtr>& s,
                      bool keepLookup = false);
-    // The key of an entry to store, its folded names shared with every
-    // other entry of the same category or title; the entry's and its
-    // record's names become the pool's instance of each, and so do its
-    // to-dos' priorities and due days, and its record's folded names.
-    IndexKey storedKey(dObject& entry, ssObject& record);
-    QString pooledName(IndexText& name);
+    // The keys of entries to store, their folded names shared with every
+    // other entry of the same category or title; the entries' and their
+    // records' names become the pool's instance of each, and so do their
+    // to-dos' priorities and due days, and their records' folded names. The
+    // keys already stored take the ranks that new names moved.
+    QList<IndexKey> storedKeys(const QList<Item>& items);
+    std::pair<quint32, quint32> shareTexts(dObject& entry, ssObject& record);
+    // What shareTexts does for each entry, the same texts pooled, on every core.
+    void shareInParallel(const QList<Item>& items, QList<std::pair<quint32, quint32>>* names);
+    // The key of an entry as its names stand, when they are the names added.
+    std::optional<IndexKey> keyOf(const dObject& entry) const;
     void hashInsert(const dObjectPtr& entry, const IndexText& path);
     // The shown entries whose path, as placed, folds to folded.
     template <typename Visit> void forEachWithPath(const QString& folded, Visit visit) const;
@@ -90,14 +96,14 @@ private:
     QList<int> m_status;
     QList<dObjectPtr> m_d;
     QList<ssObjectPtr> m_s;
-    QList<IndexText> m_paths; // the entries' own texts
     // (hash of the case-folded path, entry), sorted: a look-up compares the
     // paths of the few entries under its hash, so no folded copy of every
     // path is kept, and the pairs take 16 bytes an entry where a hash's
     // nodes took about 50.
     QList<std::pair<size_t, const dObject*>> m_byPath;
-    // Category and title names, each held once: name -> its case-folded form.
-    QHash<IndexText, QString> m_foldedNames;
+    // Category and title names, each held once, and the ranks of their
+    // folded forms that the keys hold.
+    IndexKeyNames m_names;
     TextPool m_sharedTexts; // the to-dos' priorities and due days, the records' folded names
     qsizetype m_rowsMerged = 0;
 };

@@ -44,7 +44,7 @@ NameFamilies::Side& NameFamilies::Side::operator=(const Side& other)
     return *this;
 }
 
-void NameFamilies::Side::change(int mode, const QString& parent, const QString& child)
+void NameFamilies::Side::change(int mode, const QString& parent, const QString& child, int count)
 {
     const QString key = parent.toCaseFolded();
     const auto found = m_byParent.constFind(key);
@@ -53,7 +53,7 @@ void NameFamilies::Side::change(int mode, const QString& parent, const QString& 
             auto family = std::make_shared<ListFamily>();
             family->parent = parent;
             family->children.append(child);
-            family->childrenCount.append(1);
+            family->childrenCount.append(count);
             m_byParent.insert(key, m_list.size());
             m_list.append(family);
             return;
@@ -61,13 +61,13 @@ void NameFamilies::Side::change(int mode, const QString& parent, const QString& 
         ListFamily& family = *m_list.at(*found);
         const qsizetype at = findChild(family.children, child);
         if (at >= 0) {
-            ++family.childrenCount[at];
+            family.childrenCount[at] += count;
             return;
         }
         const auto place = std::upper_bound(family.children.cbegin(), family.children.cend(), child, childLess);
         const qsizetype position = place - family.children.cbegin();
         family.children.insert(position, child);
-        family.childrenCount.insert(position, 1);
+        family.childrenCount.insert(position, count);
         return;
     }
     if (mode != UncountPair || found == m_byParent.cend()) {
@@ -153,6 +153,12 @@ void NameFamilies::ManageNameLists(int mode, const IndexText& category, const In
     category.readInto(&categoryRoom);
     title.readInto(&titleRoom);
     ManageNameLists(mode, categoryRoom, titleRoom);
+}
+
+void NameFamilies::CountPairs(const QString& category, const QString& title, int count)
+{
+    m_categories.change(CountPair, category, title, count);
+    m_titles.change(CountPair, title, category, count);
 }
 
 QStringList NameFamilies::GetFamily(int kind, const QString& name) const

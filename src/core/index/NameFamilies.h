@@ -22,6 +22,8 @@ public:
     void ManageNameLists(int mode, const QString& category, const QString& title);
     // The same for an entry's names, read without a QString of their own.
     void ManageNameLists(int mode, const IndexText& category, const IndexText& title);
+    // As count calls of ManageNameLists(CountPair, category, title).
+    void CountPairs(const QString& category, const QString& title, int count);
 
     // Kinds of GetFamily; any other kind gives an empty list.
     static constexpr int TitlesOfCategory = 1;
@@ -48,7 +50,8 @@ private:
         Side& operator=(Side&&) noexcept = default;
         ~Side() = default;
 
-        void change(int mode, const QString& parent, const QString& child);
+        // count applies to CountPair only: as many pairs counted at once.
+        void change(int mode, const QString& parent, const QString& child, int count = 1);
         const ListFamily* find(const QString& parent) const;
         QList<ListFamily> families() const;
         QStringList parents() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/index/IndexText.h"
+#include "core/index/IndexTextList.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +39,6 @@ struct SealedTexts
     IndexText DisplayName;
     IndexText toDoDisplayName;
     IndexText Keyword;
-    QStringList toDoStrings;
+    IndexTextList toDoStrings;
     IndexText SearchString; // the search record's text, without its length prefix
 };

@@ -15,7 +15,30 @@ template <typename Text> void shareIn(QSet<Text>& pool, Text& text)
     }
 }
 
+template <typename Text> bool takeFrom(const QSet<Text>& pool, Text& text)
+{
+    if (text.isEmpty()) {
+        return true;
+    }
+    const auto it = pool.constFind(text);
+    if (it == pool.cend()) {
+        return false;
+    }
+    text = *it;
+    return true;
+}
+
 } // namespace
+
+bool TextPool::takeHeld(QByteArray& bytes) const
+{
+    return takeFrom(m_bytes, bytes);
+}
+
+bool TextPool::takeHeld(IndexText& text) const
+{
+    return takeFrom(m_indexTexts, text);
+}
 
 void TextPool::share(QString& text)
 {
@@ -25,4 +48,9 @@ void TextPool::share(QString& text)
 void TextPool::share(QByteArray& bytes)
 {
     shareIn(m_bytes, bytes);
+}
+
+void TextPool::share(IndexText& text)
+{
+    shareIn(m_indexTexts, text);
 }

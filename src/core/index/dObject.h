@@ -58,13 +58,13 @@ public:
     // Set only while an encrypted note's entry is shown in the clear.
     std::shared_ptr<const SealedTexts> sealed;
 
-    QStringList& toDoStrings() { return toDos->toDoStrings; }
-    const QStringList& toDoStrings() const { return toDos->toDoStrings; }
-    const QList<bool>& toDoStatuses() const { return toDos->toDoStatuses; }
-    const QStringList& toDoExternalUIDs() const { return toDos->toDoExternalUIDs; }
-    const QStringList& toDoPriorities() const { return toDos->toDoPriorities; }
-    const QStringList& toDoDueDates() const { return toDos->toDoDueDates; }
-    const QList<double>& ToDoLastModDates() const { return toDos->ToDoLastModDates; }
+    IndexTextList& toDoStrings() { return toDos->toDoStrings; }
+    const IndexTextList& toDoStrings() const { return toDos->toDoStrings; }
+    const IndexList<bool>& toDoStatuses() const { return toDos->toDoStatuses; }
+    const IndexTextList& toDoExternalUIDs() const { return toDos->toDoExternalUIDs; }
+    const IndexTextList& toDoPriorities() const { return toDos->toDoPriorities; }
+    const IndexTextList& toDoDueDates() const { return toDos->toDoDueDates; }
+    const IndexList<double>& ToDoLastModDates() const { return toDos->ToDoLastModDates; }
 
     bool isEncrypted() const { return Encrypted == QLatin1StringView("true"); }
 

@@ -52,8 +52,8 @@ public:
 
     void foldSearchText();
 
-    const QStringList& toDoStrings() const { return toDos->toDoStrings; }
-    const QList<bool>& toDoStatuses() const { return toDos->toDoStatuses; }
+    const IndexTextList& toDoStrings() const { return toDos->toDoStrings; }
+    const IndexList<bool>& toDoStatuses() const { return toDos->toDoStatuses; }
 
     // The part of the record that a search scope word names.
     QString GetVal(const QString& word) const;

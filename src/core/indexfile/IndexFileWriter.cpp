@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -88,6 +90,17 @@ char* escapedAscii(char* out, char c)
 // The longest a character's reference is.
 constexpr qsizetype kLongestReference = 6;
 
+// The bytes that quoted-printable leaves as they are (but a blank at the very
+// end) and that need no reference in XML text.
+constexpr auto kUnchanged = [] {
+    std::array<bool, 256> unchanged {};
+    for (int c = 32; c < 127; ++c) {
+        unchanged[size_t(c)] = !QuotedPrintable::needsEscape(static_cast<unsigned char>(c), false) && c != '&'
+            && c != '<' && c != '>' && c != '"';
+    }
+    return unchanged;
+}();
+
 // An entry written directly as UTF-8, byte for byte as the stream writer
 // indents and escapes it, for the rebuild's hundred thousand entries. Any
 // text that the stream writer would clean or split makes it give up (ok()
@@ -122,18 +135,57 @@ public:
         filledTo(out);
         endTag(name);
     }
-    // The text quoted-printable encoded: ASCII, always plain.
+    // The text quoted-printable encoded (QuotedPrintable::encode) and written
+    // as XML text in the same pass: ASCII, always plain. Runs of bytes that
+    // neither changes are copied whole, as far as the line has room.
     void encodedElement(QLatin1String name, const QString& text)
     {
+        using QuotedPrintable::kMaxLine;
         if (!m_ok) {
             return;
         }
         startTag(name, 2);
         if (!text.isEmpty()) {
-            const QByteArray encoded = QuotedPrintable::encode(text.toUtf8());
-            char* out = room(encoded.size() * kLongestReference);
-            for (const char c : encoded) {
-                out = escapedAscii(out, c);
+            static constexpr char hex[] = "0123456789ABCDEF";
+            const QByteArray utf8 = text.toUtf8();
+            const char* in = utf8.constData();
+            const qsizetype size = utf8.size();
+            // A byte gives at most three characters, a character at most a
+            // reference; a soft break ("=&#13;\n") comes after 72 or more.
+            char* out = room(size * (kLongestReference + 1) + kLongestReference + 2);
+            int line = 0;
+            for (qsizetype i = 0; i < size;) {
+                // The last byte has a rule of its own.
+                const qsizetype runEnd = std::min(size - 1, i + (kMaxLine - 1 - line));
+                qsizetype end = i;
+                while (end < runEnd && kUnchanged[static_cast<unsigned char>(in[end])]) {
+                    ++end;
+                }
+                if (end > i) {
+                    std::memcpy(out, in + i, size_t(end - i));
+                    out += end - i;
+                    line += int(end - i);
+                    i = end;
+                    continue;
+                }
+                const auto c = static_cast<unsigned char>(in[i]);
+                const bool last = i + 1 == size;
+                const bool escape = QuotedPrintable::needsEscape(c, last);
+                const int width = escape ? 3 : 1;
+                // Room for the "=" of a soft break unless this is the last byte.
+                if (line + width > (last ? kMaxLine : kMaxLine - 1)) {
+                    out = put(out, QLatin1String("=&#13;\n"));
+                    line = 0;
+                }
+                if (escape) {
+                    *out++ = '=';
+                    *out++ = hex[c >> 4];
+                    *out++ = hex[c & 0x0F];
+                } else {
+                    out = escapedAscii(out, char(c));
+                }
+                line += width;
+                ++i;
             }
             filledTo(out);
         }

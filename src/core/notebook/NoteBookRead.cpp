@@ -1,5 +1,6 @@
 #include "core/notebook/NoteBook.h"
 
+#include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
 #include "core/index/IndexObject.h"
@@ -9,6 +10,7 @@
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -170,7 +172,18 @@ std::optional<NoteItem> NoteBook::fileAsNewNote(NoteItem plain, const QString& o
     // would list the note twice.
     if (filed && !ownPlace.isEmpty() && filed->Path.compare(ownPlace, Qt::CaseInsensitive) != 0) {
         QString why;
-        store().deleteNote(ownPlace, &why);
+        if (!store().deleteNote(ownPlace, &why)) {
+            // The note is safe in its new file; the user should know the old
+            // one stays, or a rebuild shows the note twice.
+            NoticeRequest notice;
+            notice.message = QCoreApplication::translate("NoteBook",
+                                                         "The note was filed as a new note, but its old file \"%1\" "
+                                                         "could not be removed (%2).  Until it is removed, an index "
+                                                         "rebuild lists the note twice.")
+                                 .arg(ownPlace, why);
+            notice.icon = DialogIcon::Caution;
+            dialogs().showNotice(notice);
+        }
     }
     return filed;
 }

@@ -11,7 +11,7 @@ RenameTargets::paths(const IndexObject& index, const QString& category, const QS
         const auto [first, last]
             = allTitles ? arrays.categoryRange(status, category) : arrays.keyRange(status, category, title);
         for (int position = first; first >= 0 && position <= last; ++position) {
-            paths.append(arrays.dList().at(position)->Path);
+            paths.append(index.dList().at(position)->Path);
         }
     }
     paths.removeDuplicates();

@@ -4,7 +4,8 @@
 #include "core/text/CodePoints.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
+#include <QReadLocker>
+#include <QWriteLocker>
 
 #include <cstring>
 #include <sodium.h>
@@ -38,7 +39,7 @@ NoteCipher::NoteCipher(QObject* parent)
 
 NoteCipher::~NoteCipher()
 {
-    QMutexLocker locker(&m_mutex);
+    QWriteLocker locker(&m_lock);
     m_keys.clear();
     m_password.reset();
 }
@@ -67,7 +68,7 @@ bool NoteCipher::unlock(const QString& password, SecurityError* error)
         return setSecurityError(error, SecurityFailure::NoPassword);
     }
     const bool wasUnlocked = isUnlocked();
-    QMutexLocker locker(&m_mutex);
+    QWriteLocker locker(&m_lock);
     m_keys.clear();
     m_password.reset();
 
@@ -120,7 +121,7 @@ bool NoteCipher::unlock(const QString& password, SecurityError* error)
 
 void NoteCipher::lock()
 {
-    QMutexLocker locker(&m_mutex);
+    QWriteLocker locker(&m_lock);
     const bool wasUnlocked = m_password != nullptr;
     for (auto& entry : m_keys) {
         entry.second->wipe();
@@ -138,13 +139,13 @@ void NoteCipher::lock()
 
 bool NoteCipher::isUnlocked() const
 {
-    QMutexLocker locker(&m_mutex);
+    QReadLocker locker(&m_lock);
     return m_password != nullptr;
 }
 
 int NoteCipher::derivedKeyCount() const
 {
-    QMutexLocker locker(&m_mutex);
+    QReadLocker locker(&m_lock);
     return static_cast<int>(m_keys.size());
 }
 
@@ -172,10 +173,8 @@ const SecretBytes* NoteCipher::keyFor(const KdfParams& kdf, const QByteArray& sa
         setSecurityError(error, SecurityFailure::NoPassword);
         return nullptr;
     }
-    const QByteArray id = cacheKey(kdf, salt);
-    const auto found = m_keys.find(id);
-    if (found != m_keys.end()) {
-        return found->second.get();
+    if (const SecretBytes* known = findKey(kdf, salt)) {
+        return known;
     }
     auto key = std::make_unique<SecretBytes>(s_keyBytes);
     if (!key->isValid()
@@ -191,7 +190,29 @@ const SecretBytes* NoteCipher::keyFor(const KdfParams& kdf, const QByteArray& sa
         setSecurityError(error, SecurityFailure::OutOfMemory);
         return nullptr;
     }
-    return m_keys.emplace(id, std::move(key)).first->second.get();
+    return m_keys.emplace(cacheKey(kdf, salt), std::move(key)).first->second.get();
+}
+
+const SecretBytes* NoteCipher::findKey(const KdfParams& kdf, const QByteArray& salt) const
+{
+    const auto found = m_keys.find(cacheKey(kdf, salt));
+    return found != m_keys.end() ? found->second.get() : nullptr;
+}
+
+template <typename Use>
+bool NoteCipher::withKey(const KdfParams& kdf, const QByteArray& salt, SecurityError* error, Use use) const
+{
+    // A known key is used under the shared lock, so the index's workers open
+    // fields side by side; only deriving a new key (or a lock) stops them.
+    {
+        QReadLocker shared(&m_lock);
+        if (const SecretBytes* key = m_password ? findKey(kdf, salt) : nullptr) {
+            return use(key);
+        }
+    }
+    QWriteLocker alone(&m_lock);
+    const SecretBytes* key = keyFor(kdf, salt, error);
+    return key && use(key);
 }
 
 QByteArray NoteCipher::keyCheck(const SecretBytes& key)
@@ -209,35 +230,32 @@ QByteArray NoteCipher::keyCheck(const SecretBytes& key)
 
 bool NoteCipher::seal(const QString& text, QString* result, SecurityError* error) const
 {
-    QMutexLocker locker(&m_mutex);
-    const SecretBytes* key = keyFor(m_salt.kdf, m_salt.salt, error);
-    if (!key) {
-        return false;
-    }
-    SealedField field;
-    field.kdf = m_salt.kdf;
-    field.salt = m_salt.salt;
-    field.keyCheck = keyCheck(*key);
-    field.nonce.resize(SealedField::NonceBytes);
-    randombytes_buf(field.nonce.data(), static_cast<size_t>(field.nonce.size()));
+    return withKey(m_salt.kdf, m_salt.salt, error, [&](const SecretBytes* key) {
+        SealedField field;
+        field.kdf = m_salt.kdf;
+        field.salt = m_salt.salt;
+        field.keyCheck = keyCheck(*key);
+        field.nonce.resize(SealedField::NonceBytes);
+        randombytes_buf(field.nonce.data(), static_cast<size_t>(field.nonce.size()));
 
-    QByteArray plain = text.toUtf8();
-    const QByteArray header = field.header();
-    field.cipherText.resize(plain.size() + SealedField::TagBytes);
-    unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(field.cipherText.data()),
-                                               &written,
-                                               reinterpret_cast<const unsigned char*>(plain.constData()),
-                                               static_cast<unsigned long long>(plain.size()),
-                                               reinterpret_cast<const unsigned char*>(header.constData()),
-                                               static_cast<unsigned long long>(header.size()),
-                                               nullptr,
-                                               reinterpret_cast<const unsigned char*>(field.nonce.constData()),
-                                               key->data());
-    wipe(plain);
-    field.cipherText.resize(static_cast<qsizetype>(written));
-    *result = field.toText();
-    return true;
+        QByteArray plain = text.toUtf8();
+        const QByteArray header = field.header();
+        field.cipherText.resize(plain.size() + SealedField::TagBytes);
+        unsigned long long written = 0;
+        crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(field.cipherText.data()),
+                                                   &written,
+                                                   reinterpret_cast<const unsigned char*>(plain.constData()),
+                                                   static_cast<unsigned long long>(plain.size()),
+                                                   reinterpret_cast<const unsigned char*>(header.constData()),
+                                                   static_cast<unsigned long long>(header.size()),
+                                                   nullptr,
+                                                   reinterpret_cast<const unsigned char*>(field.nonce.constData()),
+                                                   key->data());
+        wipe(plain);
+        field.cipherText.resize(static_cast<qsizetype>(written));
+        *result = field.toText();
+        return true;
+    });
 }
 
 bool NoteCipher::open(const QString& text, QString* result, SecurityError* error) const
@@ -250,33 +268,31 @@ bool NoteCipher::open(const QString& text, QString* result, SecurityError* error
     if (!SealedField::parse(text, &field, error)) {
         return false;
     }
-    QMutexLocker locker(&m_mutex);
-    const SecretBytes* key = keyFor(field.kdf, field.salt, error);
-    if (!key) {
-        return false;
-    }
-    if (sodium_memcmp(keyCheck(*key).constData(), field.keyCheck.constData(), SealedField::KeyCheckBytes) != 0) {
-        return setSecurityError(error, SecurityFailure::WrongPassword);
-    }
-    const QByteArray header = field.header();
-    QByteArray plain(field.cipherText.size() - SealedField::TagBytes, Qt::Uninitialized);
-    unsigned long long length = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()),
-                                                   &length,
-                                                   nullptr,
-                                                   reinterpret_cast<const unsigned char*>(field.cipherText.constData()),
-                                                   static_cast<unsigned long long>(field.cipherText.size()),
-                                                   reinterpret_cast<const unsigned char*>(header.constData()),
-                                                   static_cast<unsigned long long>(header.size()),
-                                                   reinterpret_cast<const unsigned char*>(field.nonce.constData()),
-                                                   key->data())
-        != 0) {
-        return setSecurityError(error, SecurityFailure::Tampered);
-    }
-    plain.resize(static_cast<qsizetype>(length));
-    *result = QString::fromUtf8(plain);
-    wipe(plain);
-    return true;
+    return withKey(field.kdf, field.salt, error, [&](const SecretBytes* key) {
+        if (sodium_memcmp(keyCheck(*key).constData(), field.keyCheck.constData(), SealedField::KeyCheckBytes) != 0) {
+            return setSecurityError(error, SecurityFailure::WrongPassword);
+        }
+        const QByteArray header = field.header();
+        QByteArray plain(field.cipherText.size() - SealedField::TagBytes, Qt::Uninitialized);
+        unsigned long long length = 0;
+        if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+                reinterpret_cast<unsigned char*>(plain.data()),
+                &length,
+                nullptr,
+                reinterpret_cast<const unsigned char*>(field.cipherText.constData()),
+                static_cast<unsigned long long>(field.cipherText.size()),
+                reinterpret_cast<const unsigned char*>(header.constData()),
+                static_cast<unsigned long long>(header.size()),
+                reinterpret_cast<const unsigned char*>(field.nonce.constData()),
+                key->data())
+            != 0) {
+            return setSecurityError(error, SecurityFailure::Tampered);
+        }
+        plain.resize(static_cast<qsizetype>(length));
+        *result = QString::fromUtf8(plain);
+        wipe(plain);
+        return true;
+    });
 }
 
 bool NoteCipher::decryptField(const QString& stored, QString* plain, QString* error) const

@@ -5,7 +5,7 @@
 #include "core/security/SealedField.h"
 #include "core/security/SecurityError.h"
 
-#include <QMutex>
+#include <QReadWriteLock>
 #include <QObject>
 
 #include <functional>
@@ -64,14 +64,19 @@ Q_SIGNALS:
 private:
     bool seal(const QString& text, QString* result, SecurityError* error) const;
     bool open(const QString& text, QString* result, SecurityError* error) const;
-    // Caller holds m_mutex.
+    // Caller holds m_lock for writing: a key not yet derived is made and kept.
     const SecretBytes* keyFor(const KdfParams& kdf, const QByteArray& salt, SecurityError* error) const;
+    // Caller holds m_lock.
+    const SecretBytes* findKey(const KdfParams& kdf, const QByteArray& salt) const;
+    // Runs use(key) with the key for kdf and salt, deriving it when needed.
+    template <typename Use>
+    bool withKey(const KdfParams& kdf, const QByteArray& salt, SecurityError* error, Use use) const;
     static QByteArray keyCheck(const SecretBytes& key);
 
     std::function<QString()> m_saltFileLocator;
     KdfParams m_newSaltLimits;
 
-    mutable QMutex m_mutex;
+    mutable QReadWriteLock m_lock;
     std::unique_ptr<SecretBytes> m_password;
     SaltRecord m_salt;
     mutable std::map<QByteArray, std::unique_ptr<SecretBytes>> m_keys;

@@ -2,18 +2,8 @@
 
 namespace {
 
-// RFC 2045 allows 76 characters per encoded line, the "=" of a soft break
-// included.
-constexpr int kMaxLine = 76;
-
-bool needsEscape(unsigned char c, bool last)
-{
-    if (c == '=' || c < 32 || c > 126) {
-        return true;
-    }
-    // A blank at the very end could be stripped by a transport.
-    return last && c == ' ';
-}
+using QuotedPrintable::kMaxLine;
+using QuotedPrintable::needsEscape;
 
 int hexValue(char c)
 {

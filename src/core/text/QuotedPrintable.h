@@ -12,6 +12,17 @@
 // keeps everything it cannot decode as it stands, so nothing is lost.
 namespace QuotedPrintable {
 
+// RFC 2045 allows 76 characters per encoded line, the "=" of a soft break
+// included.
+constexpr int kMaxLine = 76;
+
+// Whether encode escapes the byte.
+constexpr bool needsEscape(unsigned char c, bool last)
+{
+    // A blank at the very end could be stripped by a transport.
+    return c == '=' || c < 32 || c > 126 || (last && c == ' ');
+}
+
 QByteArray encode(const QByteArray& bytes);
 QByteArray decode(const QByteArray& encoded);
 
