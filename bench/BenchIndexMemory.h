@@ -49,6 +49,8 @@ public:
             add(part, chunk(size + 16));
         }
     }
+    // An index text's block (none when empty or a packed date).
+    void text(const char* part, const IndexText& text) { block(part, text.heapBlock()); }
     template <typename Text> void text(const char* part, const Text& text)
     {
         block(part, const_cast<Text&>(text).data_ptr().d_ptr());
@@ -145,28 +147,28 @@ inline void walkEntry(Tally& tally, const dObject& d)
     tally.text("entry: dates", d.CreationDateNum);
     tally.text("entry: dates", d.ModDateNum);
     tally.text("entry: path", d.Path);
-    for (const QString* other : { &d.Encrypted,
-                                  &d.eState,
-                                  &d.eMethod,
-                                  &d.Keyword,
-                                  &d.toDoState,
-                                  &d.toDoDisplayName,
-                                  &d.toDoPriority,
-                                  &d.toDoDueDate,
-                                  &d.toDoExternalUID }) {
+    for (const IndexText* other : { &d.Encrypted,
+                                    &d.eState,
+                                    &d.eMethod,
+                                    &d.Keyword,
+                                    &d.toDoState,
+                                    &d.toDoDisplayName,
+                                    &d.toDoPriority,
+                                    &d.toDoDueDate,
+                                    &d.toDoExternalUID }) {
         tally.text("entry: flags, method, keyword", *other);
     }
     walkToDos(tally, d.toDos);
     if (d.sealed) {
         const SealedTexts& sealed = *d.sealed;
         tally.shared("encrypted notes' stored texts", &sealed, sizeof(SealedTexts));
-        for (const CompactText* text : { &sealed.cName,
-                                         &sealed.tName,
-                                         &sealed.DisplayName,
-                                         &sealed.toDoDisplayName,
-                                         &sealed.Keyword,
-                                         &sealed.SearchString }) {
-            tally.text("encrypted notes' stored texts", text->bytes());
+        for (const IndexText* text : { &sealed.cName,
+                                       &sealed.tName,
+                                       &sealed.DisplayName,
+                                       &sealed.toDoDisplayName,
+                                       &sealed.Keyword,
+                                       &sealed.SearchString }) {
+            tally.text("encrypted notes' stored texts", *text);
         }
         tally.strings("encrypted notes' stored texts", sealed.toDoStrings);
     }
@@ -179,7 +181,7 @@ inline void walkRecord(Tally& tally, const ssObject& s)
     tally.text("search record: category, title", s.tName);
     tally.text("search record: path", s.Path);
     tally.text("search record: folded names (foldedText)", s.foldedText);
-    for (const QString* other : { &s.Encrypted, &s.eState, &s.eMethod, &s.attNames, &s.Keyword, &s.toDoState }) {
+    for (const IndexText* other : { &s.Encrypted, &s.eState, &s.eMethod, &s.attNames, &s.Keyword, &s.toDoState }) {
         tally.text("search record: flags, attachments, keyword", *other);
     }
     walkToDos(tally, s.toDos);
@@ -210,7 +212,10 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
     tally.list("arrays: statuses", arrays.statusList());
     tally.list("arrays: entry and record pointers", arrays.dList());
     tally.list("arrays: entry and record pointers", arrays.sList());
-    tally.strings("hidden entries' paths, keyword list", index.ePaths());
+    tally.list("hidden entries' paths, keyword list", index.ePathTexts());
+    for (const IndexText& path : index.ePathTexts()) {
+        tally.text("hidden entries' paths, keyword list", path);
+    }
     tally.strings("hidden entries' paths, keyword list", index.keywordList());
     tally.add("the rest: path lookup, folded-name and keyword hashes, families", allocated - tally.total());
 

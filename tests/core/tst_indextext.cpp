@@ -105,6 +105,57 @@ private Q_SLOTS:
         QCOMPARE(ia < ib, a < b);
     }
 
+    // What a loop over every entry reads in place (the folded and lowered
+    // text, the length, a prefix, the text into a kept QString) is what the
+    // QString's own calls give.
+    void readsInPlaceAsQString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("prefix");
+
+        // clang-format off
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("ASCII in both cases") << QStringLiteral(":Books:Anan VA:Enrodoli.Quillmo") << QStringLiteral(":books");
+        QTest::newRow("accented") << QStringLiteral("Ærø Café") << QStringLiteral("æRØ");
+        QTest::newRow("outside the basic plane") << QStringLiteral("𐐀 notes") << QStringLiteral("𐐨");
+        QTest::newRow("a lone surrogate") << (QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B")) << QStringLiteral("a");
+        QTest::newRow("a date stamp") << QStringLiteral("2022-09-25 08:12:48") << QStringLiteral("2022-09");
+        QTest::newRow("a date with a T") << QStringLiteral("2022-09-25T08:12:48") << QStringLiteral("2022-09-25t");
+        // clang-format on
+    }
+    void readsInPlaceAsQString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, prefix);
+
+        const IndexText held(text);
+        QCOMPARE(held.toCaseFolded(), text.toCaseFolded());
+        QCOMPARE(held.toLower(), text.toLower());
+        QCOMPARE(held.size(), text.size());
+        QCOMPARE(held.isAscii(), text == QString::fromLatin1(text.toLatin1()) && text.toLatin1() == text.toUtf8());
+        for (const Qt::CaseSensitivity cs : { Qt::CaseSensitive, Qt::CaseInsensitive }) {
+            QCOMPARE(held.startsWith(QStringView(prefix), cs), text.startsWith(prefix, cs));
+            if (prefix.toLatin1() == prefix.toUtf8()) {
+                const QByteArray latin = prefix.toLatin1();
+                QCOMPARE(held.startsWith(QLatin1StringView(latin), cs), text.startsWith(prefix, cs));
+            }
+        }
+        QString fresh;
+        held.readInto(&fresh);
+        QCOMPARE(fresh, text);
+        // A room kept from a longer text, and one another string shares,
+        // which must keep its own text.
+        QString room = QStringLiteral("a longer text than any of the table's rows");
+        room.detach();
+        held.readInto(&room);
+        QCOMPARE(room, text);
+        QString shared = QStringLiteral("kept as it is");
+        const QString other = shared;
+        held.readInto(&shared);
+        QCOMPARE(shared, text);
+        QCOMPARE(other, QStringLiteral("kept as it is"));
+    }
+
     // Packed dates sort as their texts do, so a date order needs no text.
     void datesSortAsTheirTexts()
     {
@@ -117,6 +168,20 @@ private Q_SLOTS:
         std::sort(texts.begin(), texts.end());
         std::sort(held.begin(), held.end());
         QCOMPARE(QStringList(held.cbegin(), held.cend()), texts);
+        // As numbers yyyyMMddHHmmss, which order alike; other texts give none.
+        qint64 before = -1;
+        for (const IndexText& date : std::as_const(held)) {
+            qint64 number = 0;
+            QVERIFY(date.isPackedDate() && date.dateNumber(&number));
+            QCOMPARE(QString::number(number).rightJustified(14, QLatin1Char('0')),
+                     date.toString().remove(QLatin1Char('-')).remove(QLatin1Char(' ')).remove(QLatin1Char(':')));
+            QVERIFY(number > before);
+            before = number;
+        }
+        qint64 untouched = 42;
+        const IndexText name(QStringLiteral("2022-09-25T08:12:48"));
+        QVERIFY(!name.isPackedDate() && !name.dateNumber(&untouched));
+        QCOMPARE(untouched, qint64(42));
     }
 
     // A copy shares its block until it is given another text; a lasting text

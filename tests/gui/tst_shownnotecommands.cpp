@@ -173,7 +173,7 @@ struct DozenNotes : MainWindowStart
     QString fileOf(const QString& name) const
     {
         const dObjectPtr entry = entryOf(name);
-        QString relative = entry ? entry->Path : QString();
+        QString relative = entry ? entry->Path.toString() : QString();
         return entry ? app().QuillmarDocsPath + relative.replace(QLatin1Char(':'), QLatin1Char('/')) : QString();
     }
     QAction* item(const QString& name) const { return MenuBarItems::item(bar(), name); }

@@ -26,10 +26,9 @@ void releaseLater(QList<dObjectPtr>&& entries)
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.clear(); });
 }
 
-bool markedEncrypted(const QString& encrypted)
+bool markedEncrypted(const IndexText& encrypted)
 {
-    // Only a four-letter text can read "true"; the others need not be read.
-    return encrypted.size() == 4 && encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return encrypted.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

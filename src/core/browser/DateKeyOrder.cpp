@@ -30,8 +30,8 @@ bool pack(const QString& text, qint64* packed)
 
 bool packedKeys(const QList<dObjectPtr>& entries, int detailsDateCol, std::vector<qint64>* keys)
 {
-    // Entries and their date texts lie scattered in memory, so the loop asks
-    // for the entries some steps ahead, and then for their dates.
+    // Entries lie scattered in memory, so the loop asks for them some steps
+    // ahead; their dates are packed inside them.
     constexpr qsizetype kAhead = 16;
     const qsizetype count = entries.size();
     keys->clear();
@@ -39,10 +39,6 @@ bool packedKeys(const QList<dObjectPtr>& entries, int detailsDateCol, std::vecto
     for (qsizetype i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             __builtin_prefetch(entries.at(i + kAhead).get());
-        }
-        if (i + kAhead / 2 < count) {
-            const dObject& later = *entries.at(i + kAhead / 2);
-            __builtin_prefetch(detailsDateCol == 2 ? later.CreationDateNum.constData() : later.ModDateNum.constData());
         }
         qint64 packed = 0;
         if (!pack(DetailsCells::sortableDate(*entries.at(i), detailsDateCol), &packed)) {

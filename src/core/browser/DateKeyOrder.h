@@ -15,6 +15,11 @@ namespace DateKeyOrder {
 
 // The date as a number; false for a text of any other shape.
 bool pack(const QString& sortableDate, qint64* packed);
+// The same for an entry's date, read from its packed form in place.
+inline bool pack(const IndexText& sortableDate, qint64* packed)
+{
+    return sortableDate.dateNumber(packed);
+}
 // The packed sortable dates of the entries (detailsDateCol as the date cells
 // read it), in list order; false, with keys unspecified, when one date has
 // another shape and only the text comparison orders the list.

@@ -10,17 +10,18 @@
 
 namespace DetailsCells {
 
-bool isCreationPlaceholder(const QString& creationDateNum)
+bool isCreationPlaceholder(const IndexText& creationDateNum)
 {
-    return creationDateNum.compare(QLatin1String("theCreationDate"), Qt::CaseInsensitive) == 0;
+    return !creationDateNum.isPackedDate()
+        && creationDateNum.compare(QLatin1StringView("theCreationDate"), Qt::CaseInsensitive) == 0;
 }
 
-const QString& creationDate(const dObject& entry)
+const IndexText& creationDate(const dObject& entry)
 {
     return isCreationPlaceholder(entry.CreationDateNum) ? entry.ModDateNum : entry.CreationDateNum;
 }
 
-const QString& sortableDate(const dObject& entry, int detailsDateCol)
+const IndexText& sortableDate(const dObject& entry, int detailsDateCol)
 {
     return detailsDateCol == 2 ? creationDate(entry) : entry.ModDateNum;
 }
@@ -47,7 +48,7 @@ QString toDoMark(const dObject& entry)
 
 QString displayName(const dObject& entry)
 {
-    return entry.DisplayName.isEmpty() ? QStringLiteral("<<this note is blank>>") : entry.DisplayName;
+    return entry.DisplayName.isEmpty() ? QStringLiteral("<<this note is blank>>") : entry.DisplayName.toString();
 }
 
 QString flagMark(const dObject& entry)
@@ -78,6 +79,22 @@ QString text(const dObject& entry, int column, int detailsDateCol, const QDate& 
         return QString::number(entry.ID);
     default:
         return QString();
+    }
+}
+
+QString foldedText(const dObject& entry, int column, int detailsDateCol, const QDate& today)
+{
+    switch (column) {
+    case DetailsColumn::Note:
+        return entry.DisplayName.isEmpty() ? displayName(entry).toCaseFolded() : entry.DisplayName.toCaseFolded();
+    case DetailsColumn::Category:
+        return entry.cName.toCaseFolded();
+    case DetailsColumn::Title:
+        return entry.tName.toCaseFolded();
+    case DetailsColumn::Path:
+        return entry.Path.toCaseFolded();
+    default:
+        return text(entry, column, detailsDateCol, today).toCaseFolded();
     }
 }
 

@@ -32,7 +32,7 @@ QString ToDoViewGroups::noDueDateLabel()
 QList<hdObject> ToDoViewGroups::build(const QList<dObjectPtr>& entries, const QDate& today)
 {
     // Due texts repeat across to-dos: each distinct one is read once.
-    QHash<QString, qint64> dayOfText;
+    QHash<IndexText, qint64> dayOfText;
     std::vector<Placed> placed;
     placed.reserve(entries.size());
     for (int i = 0; i < entries.size(); ++i) {
@@ -42,7 +42,7 @@ QList<hdObject> ToDoViewGroups::build(const QList<dObjectPtr>& entries, const QD
             const std::optional<QDate> day = ToDoDue::dayOf(entry.toDoDueDate);
             found = dayOfText.insert(entry.toDoDueDate, day ? day->toJulianDay() : s_noDay);
         }
-        const int priority = 3 - ToDoPriority::rankOf(entry.toDoPriority);
+        const int priority = 3 - ToDoPriority::rankOfText(entry.toDoPriority);
         placed.push_back({ *found, (entry.toDoStatus ? 10 : 0) + priority, i });
     }
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {

@@ -32,7 +32,7 @@ quint64 numericKey(ToDoSortOrder order, const dObject& entry, quint64 due)
 {
     static constexpr quint64 s_priorityDigit[] = { 9, 3, 2, 1 }; // by rank: none, low, medium, high
     const quint64 status = entry.toDoStatus ? 1 : 0;
-    const quint64 priority = s_priorityDigit[ToDoPriority::rankOf(entry.toDoPriority)];
+    const quint64 priority = s_priorityDigit[ToDoPriority::rankOfText(entry.toDoPriority)];
     switch (order) {
     case ToDoSortOrder::StatusPriorityDue:
         return status * 1'000'000'000 + priority * 100'000'000 + due;
@@ -69,24 +69,6 @@ void headsOf(QStringView text, quint64* first, quint64* next)
     }
     *first = qFromBigEndian<quint64>(bytes);
     *next = qFromBigEndian<quint64>(bytes + 8);
-}
-
-// Appends text case-folded, as QString::toCaseFolded folds it: plain ASCII
-// is folded here without a string of its own, anything else by Qt.
-void appendFolded(QString& packed, const QString& text)
-{
-    const qsizetype at = packed.size();
-    packed.resize(at + text.size());
-    char16_t* out = reinterpret_cast<char16_t*>(packed.data()) + at;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c >= 0x80) {
-            packed.resize(at);
-            packed.append(text.toCaseFolded());
-            return;
-        }
-        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
 }
 
 // How many rows ahead the reading of entries is asked for.
@@ -190,7 +172,7 @@ void ToDoViewSort::sort(QList<hdObject>& groups, ToDoSortOrder order)
             const dObject& entry = *rows.at(i);
             if (byText) {
                 const qsizetype from = packed.size();
-                appendFolded(packed, entry.toDoDisplayName);
+                entry.toDoDisplayName.appendCaseFolded(&packed);
                 const QStringView folded = QStringView(packed).sliced(from);
                 out[i] = { 0, 0, nullptr, quint32(folded.size()), int(i) };
                 headsOf(folded, &out[i].number, &out[i].next);

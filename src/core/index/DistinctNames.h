@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/index/IndexText.h"
+
 #include <QSet>
 #include <QStringList>
 
@@ -31,9 +33,23 @@ public:
         }
     }
 
+    // An entry's name: a run of one name shares one block and is passed by
+    // without a QString of its own.
+    void add(const IndexText& name)
+    {
+        if (m_hasLastText && (name.sharesWith(m_lastText) || name == m_lastText)) {
+            return;
+        }
+        m_lastText = name;
+        m_hasLastText = true;
+        add(name.toString());
+    }
+
 private:
     QStringList* m_names;
     QSet<QString> m_seen;
     QString m_last;
     bool m_hasLast = false;
+    IndexText m_lastText;
+    bool m_hasLastText = false;
 };

@@ -1,5 +1,7 @@
 #include "core/index/FoldedText.h"
 
+#include "core/index/IndexText.h"
+
 #include <QChar>
 
 #include <cstring>
@@ -39,6 +41,22 @@ void append(QByteArray& out, QStringView text)
         }
     }
     out.truncate(p - out.data());
+}
+
+void append(QByteArray& out, const IndexText& text)
+{
+    if (!text.isAscii()) {
+        append(out, QStringView(text.toString()));
+        return;
+    }
+    const IndexText::Utf8 bytes = text.utf8();
+    const QByteArrayView view = bytes.view();
+    const qsizetype start = out.size();
+    out.resize(start + view.size());
+    char* p = out.data() + start;
+    for (const char c : view) {
+        *p++ = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
 }
 
 QByteArray fold(QStringView text)

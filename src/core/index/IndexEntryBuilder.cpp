@@ -22,9 +22,30 @@ QString own(const QString& text)
     return text.isEmpty() || text.capacity() == 0 ? text : QString(text.constData(), text.size());
 }
 
-QString flagText(bool value)
+// The values every entry holds alike, shared without counting.
+const IndexText& flagText(bool value)
 {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
+    static const IndexText yes = IndexText::lasting("true");
+    static const IndexText no = IndexText::lasting("false");
+    return value ? yes : no;
+}
+
+const IndexText& lastingOne()
+{
+    static const IndexText one = IndexText::lasting("1");
+    return one;
+}
+
+// A note without a method of its own reads "1" (see the note readers).
+IndexText methodText(const QString& method)
+{
+    return method == QLatin1StringView("1") ? lastingOne() : IndexText(method);
+}
+
+const IndexText& toDoStateText(bool anyOpen)
+{
+    static const IndexText done = IndexText::lasting("2");
+    return anyOpen ? lastingOne() : done;
 }
 
 // Decrypts one stored field; an empty field stays empty.
@@ -97,23 +118,26 @@ void IndexEntryBuilder::renumber(Built& built, int serial)
 bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error)
 {
     const bool unlocked = cipher && cipher->isUnlocked();
-    const QString encrypted = flagText(note.Encryption);
+    const IndexText& encrypted = flagText(note.Encryption);
     auto toDoLists = note.ToDos.isEmpty() ? IndexToDoLists::sharedEmpty() : std::make_shared<IndexToDoLists>();
     const auto block = std::make_shared<IndexEntryBlock>(toDoLists);
     const dObjectPtr entry(block, &block->entry);
     const ssObjectPtr record(block, &block->record);
 
+    // Each text becomes the entry's own UTF-8 block (none shares the note
+    // record's strings); the display name waits until it is flattened.
     entry->cName = note.Category;
     entry->tName = note.Title;
-    entry->DisplayName = note.DisplayName;
-    entry->Keyword = own(note.Keyword);
+    QString displayName = note.DisplayName;
+    entry->Keyword = note.Keyword;
     entry->Flag = note.Flag;
-    record->attNames = own(note.AttachmentNames);
-    record->attNames.replace(QLatin1Char(':'), QLatin1Char(' '));
+    QString attNames = note.AttachmentNames;
+    attNames.replace(QLatin1Char(':'), QLatin1Char(' '));
+    record->attNames = attNames;
 
     QString searchText = note.SearchString;
     if (!note.AttachmentNames.isEmpty() && !unlocked && !note.Encryption) {
-        searchText += record->attNames;
+        searchText += attNames;
     }
     int noteLen = 0;
     const qsizetype wordsFrom = lengthPrefixEnd(searchText, &noteLen);
@@ -127,12 +151,12 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     }
 
     entry->ID = serial;
-    entry->Path = own(ApostropheMarker::plain(note.Path));
-    entry->CreationDateNum = own(note.CreationDateNum);
-    entry->ModDateNum = own(note.ModDateNum);
+    entry->Path = ApostropheMarker::plain(note.Path);
+    entry->CreationDateNum = note.CreationDateNum;
+    entry->ModDateNum = note.ModDateNum;
     entry->Encrypted = encrypted;
     entry->eState = encrypted;
-    entry->eMethod = own(note.eMethod);
+    entry->eMethod = methodText(note.eMethod);
     entry->Status = note.Status;
     entry->hasAttachments = !note.AttachmentNames.isEmpty();
 
@@ -151,15 +175,15 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     // priorities and due days among entries when they file this one.
     for (const ToDoObject& toDo : note.ToDos) {
         toDos.toDoStatuses.append(toDo.status);
-        toDos.toDoExternalUIDs.append(toDo.iCalUID);
+        toDos.toDoExternalUIDs.append(IndexText(toDo.iCalUID));
         toDos.ToDoLastModDates.append(toDo.lastModDate);
-        toDos.toDoPriorities.append(toDo.priority);
-        toDos.toDoDueDates.append(toDo.dueDate);
-        toDos.toDoStrings.append(toDo.todoText);
+        toDos.toDoPriorities.append(IndexText(toDo.priority));
+        toDos.toDoDueDates.append(IndexText(toDo.dueDate));
+        toDos.toDoStrings.append(IndexText(toDo.todoText));
         anyOpen = anyOpen || !toDo.status;
     }
     if (!note.ToDos.isEmpty()) {
-        entry->toDoState = anyOpen ? QStringLiteral("1") : QStringLiteral("2");
+        entry->toDoState = toDoStateText(anyOpen);
     }
 
     record->ID = serial;
@@ -183,12 +207,14 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         auto sealed = std::make_shared<SealedTexts>();
         sealed->cName = entry->cName;
         sealed->tName = entry->tName;
-        sealed->DisplayName = entry->DisplayName;
+        sealed->DisplayName = displayName;
         sealed->Keyword = entry->Keyword;
         sealed->toDoStrings = toDos.toDoStrings;
         sealed->SearchString = record->SearchString.toString();
 
-        QString cName, tName, displayName, keyword, attNames, searchWords;
+        QString cName, tName, keyword, searchWords;
+        displayName.clear();
+        attNames.clear();
         IndexTextList toDoTexts;
         QString why;
         bool ok = open(*cipher, sealed->cName, &cName, &why) && open(*cipher, sealed->tName, &tName, &why)
@@ -202,18 +228,18 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         for (qsizetype i = 0; ok && i < sealed->toDoStrings.size(); ++i) {
             QString plain;
             ok = open(*cipher, sealed->toDoStrings.at(i), &plain, &why);
-            toDoTexts.append(plain);
+            toDoTexts.append(IndexText(plain));
         }
         if (!ok) {
             if (error) {
                 *error
                     = tr("The encrypted note \"%1\" could not be decrypted and stays hidden: %2").arg(entry->Path, why);
             }
+            entry->DisplayName = sealed->DisplayName; // stays in its stored form
             return false;
         }
         entry->cName = cName;
         entry->tName = tName;
-        entry->DisplayName = displayName;
         entry->Keyword = keyword;
         if (!toDoTexts.isEmpty()) { // never into the shared empty lists
             toDos.toDoStrings = std::move(toDoTexts);
@@ -227,7 +253,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         out->shown = true;
     }
 
-    entry->DisplayName = own(DisplayNameText::flattened(entry->DisplayName));
+    entry->DisplayName = DisplayNameText::flattened(displayName);
     record->cName = entry->cName;
     record->tName = entry->tName;
     record->Keyword = entry->Keyword;

@@ -46,6 +46,33 @@ std::optional<quint32> IndexKeyNames::idOf(QString& name) const
     return it.value();
 }
 
+quint32 IndexKeyNames::add(IndexText& name)
+{
+    auto it = m_idOfText.constFind(name);
+    if (it == m_idOfText.cend()) {
+        QString written = name;
+        it = m_idOfText.insert(name, add(written));
+    }
+    name = it.key();
+    return it.value();
+}
+
+std::optional<quint32> IndexKeyNames::idOf(IndexText& name) const
+{
+    const auto it = m_idOfText.constFind(name);
+    if (it == m_idOfText.cend()) {
+        return std::nullopt;
+    }
+    name = it.key();
+    return it.value();
+}
+
+std::optional<quint32> IndexKeyNames::rankOfName(const IndexText& name) const
+{
+    const auto it = m_idOfText.constFind(name);
+    return it == m_idOfText.cend() ? rankOfName(name.toString()) : std::optional<quint32>(rankOf(it.value()));
+}
+
 QList<quint32> IndexKeyNames::rank()
 {
     const qsizetype ranked = m_byRank.size();
@@ -102,6 +129,7 @@ std::optional<quint32> IndexKeyNames::rankOfFolded(const QString& folded) const
 void IndexKeyNames::clear()
 {
     m_idOfName.clear();
+    m_idOfText.clear();
     m_idOfFolded.clear();
     m_folded.clear();
     m_rankOf.clear();

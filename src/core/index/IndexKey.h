@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/index/IndexText.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -40,9 +42,12 @@ public:
     // Adds name (unranked, when its folded form is new) and gives its id;
     // name becomes the pool's instance of its text.
     quint32 add(QString& name);
+    // The same for an entry's name, which becomes the pool's index text.
+    quint32 add(IndexText& name);
     // The id of a name added before, name becoming the pool's instance: a
     // const read, for many threads at once. None when it was not added.
     std::optional<quint32> idOf(QString& name) const;
+    std::optional<quint32> idOf(IndexText& name) const;
     // Ranks the names added since the last call. The new rank of each
     // earlier rank, or nothing when none moved.
     QList<quint32> rank();
@@ -50,6 +55,7 @@ public:
     // The rank of a name as added (the written form), or of a case-folded
     // name; none when no name of it was added.
     std::optional<quint32> rankOfName(const QString& name) const;
+    std::optional<quint32> rankOfName(const IndexText& name) const;
     std::optional<quint32> rankOfFolded(const QString& folded) const;
     // The folded names, in the order they were added.
     const QList<QString>& folded() const { return m_folded; }
@@ -57,6 +63,7 @@ public:
 
 private:
     QHash<QString, quint32> m_idOfName; // the name as written
+    QHash<IndexText, quint32> m_idOfText; // the same, as the entries hold it
     QHash<QString, quint32> m_idOfFolded;
     QList<QString> m_folded; // by id
     QList<quint32> m_rankOf; // by id, for the ids ranked

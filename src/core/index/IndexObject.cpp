@@ -310,10 +310,10 @@ void IndexObject::RebuildKeywordList()
     m_keywordUses.clear();
     m_keywordsTouched.clear();
     for (const dObjectPtr& entry : m_arrays.dList()) {
-        const QString& keyword = entry->Keyword;
-        if (keyword.isEmpty()) {
+        if (entry->Keyword.isEmpty()) {
             continue;
         }
+        const QString keyword = entry->Keyword;
         const QString folded = keyword.toCaseFolded();
         QHash<QString, int>& forms = m_keywordUses[folded];
         ++forms[keyword];
@@ -351,7 +351,7 @@ void IndexObject::UpdateKeywordList()
         QString form = uses->constBegin().key();
         if (uses->size() > 1) {
             for (const dObjectPtr& entry : m_arrays.dList()) {
-                if (uses->contains(entry->Keyword)) {
+                if (!entry->Keyword.isEmpty() && uses->contains(entry->Keyword)) {
                     form = entry->Keyword;
                     break;
                 }
@@ -379,9 +379,9 @@ bool IndexObject::ToggleCryption(int direction, QString* error)
 namespace {
 
 // Encrypted unless marked "false" in any letter case; an empty mark counts as encrypted.
-bool markedEncrypted(const QString& mark)
+bool markedEncrypted(const IndexText& mark)
 {
-    return mark.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    return mark.compare(QLatin1StringView("false"), Qt::CaseInsensitive) != 0;
 }
 
 bool cryptText(const IndexObject::FieldCrypt& crypt, const QString& text, int mode, QString* result, QString* why)
@@ -524,7 +524,7 @@ SealedTexts textsOf(const dObject& entry, const ssObject& record)
              .toDoDisplayName = entry.toDoDisplayName,
              .Keyword = entry.Keyword,
              .toDoStrings = entry.toDoStrings(),
-             .SearchString = record.SearchString.toString() };
+             .SearchString = IndexText(record.SearchString.toString()) };
 }
 
 // Showing and hiding swap the same texts of an entry and its search record:
@@ -584,7 +584,7 @@ bool IndexObject::showHidden(QString* error)
         for (qsizetype j = 0; ok && j < sealed->toDoStrings.size(); ++j) {
             QString text;
             ok = openField(*m_cipher, sealed->toDoStrings.at(j), &text, &why);
-            plain.toDoStrings.append(text);
+            plain.toDoStrings.append(IndexText(text));
         }
         if (!ok) {
             stillHidden.append(entry);
@@ -615,8 +615,8 @@ bool IndexObject::hideShown(QString* error)
     // counts no longer hold.
     m_keywordsStale = true;
     QList<int> positions;
-    QStringList kept;
-    for (const QString& path : std::as_const(m_ePaths)) {
+    QList<IndexText> kept;
+    for (const IndexText& path : std::as_const(m_ePaths)) {
         const int position = m_arrays.pathIndex(path);
         if (position < 0 || positions.contains(position)) {
             continue; // no longer shown (or listed twice): nothing to hide
@@ -639,7 +639,7 @@ bool IndexObject::hideShown(QString* error)
     if (!kept.isEmpty()) {
         if (error) {
             *error = tr("These encrypted notes have no stored form to hide and stay shown:\n%1")
-                         .arg(kept.join(QLatin1Char('\n')));
+                         .arg(QStringList(kept.cbegin(), kept.cend()).join(QLatin1Char('\n')));
         }
         return false;
     }

@@ -50,7 +50,10 @@ public:
     QList<ListFamily> tFamilies() const { return m_families.tFamilies(); }
     const QList<dObjectPtr>& eDItems() const { return m_eDItems; }
     const QList<ssObjectPtr>& eSItems() const { return m_eSItems; }
-    const QStringList& ePaths() const { return m_ePaths; }
+    // The shown encrypted entries' paths, made on each call; ePathTexts()
+    // holds them as the entries do.
+    QStringList ePaths() const { return QStringList(m_ePaths.cbegin(), m_ePaths.cend()); }
+    const QList<IndexText>& ePathTexts() const { return m_ePaths; }
     const QStringList& keywordList() const { return m_keywordList; }
     const QStringList& TempXMLIndex() const { return m_tempXMLIndex; }
     int SerialNumber() const { return m_serialNumber; }
@@ -155,7 +158,7 @@ private:
     NameFamilies m_families;
     QList<dObjectPtr> m_eDItems;
     QList<ssObjectPtr> m_eSItems;
-    QStringList m_ePaths;
+    QList<IndexText> m_ePaths;
     QStringList m_keywordList;
     QHash<QString, QString> m_keywordListed; // case-folded -> the form listed
     // Shown entries per case-folded keyword and per exact form, kept while the

@@ -51,6 +51,7 @@ public:
             }
         }
         m_anyField = m_scope.isEmpty() || m_scope == QLatin1String("all");
+        m_field = ssObject::textField(m_scope);
         m_knownScope = m_anyField || m_scope == QLatin1String("true_encrypted")
             || (m_scope != QLatin1String("encrypted") && SearchString::scopeNames().contains(m_scope));
     }
@@ -61,6 +62,9 @@ public:
     {
         if (m_scope == QLatin1String("keyword")) {
             return holds(m_matchers.first(), record.Keyword);
+        }
+        if (m_field && m_knownScope) {
+            return holdsAll(record.*m_field);
         }
         if (!m_knownScope) {
             return false;
@@ -95,6 +99,25 @@ public:
 
 private:
     static bool holds(const QStringMatcher& term, const QString& text) { return term.indexIn(text) >= 0; }
+    // A record's own text, read into a room of the thread's own (the scan
+    // may run on several threads), with no QString a record.
+    static bool holds(const QStringMatcher& term, const IndexText& text)
+    {
+        thread_local QString room;
+        text.readInto(&room);
+        return holds(term, room);
+    }
+    bool holdsAll(const IndexText& text) const
+    {
+        thread_local QString room;
+        text.readInto(&room);
+        for (const QStringMatcher& term : m_matchers) {
+            if (!holds(term, room)) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     QList<QStringMatcher> m_matchers;
     QList<FoldedText::Needle> m_folded;
@@ -104,6 +127,7 @@ private:
     QString m_scope;
     bool m_anyField = true;
     bool m_knownScope = true;
+    const IndexText ssObject::*m_field = nullptr; // the one field the scope names
 };
 
 // The positions of one status that the category and title select.
@@ -186,7 +210,7 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
         }
         if (anyToDo
                 ? record.toDoState.isEmpty()
-                : !request.toDoCode.isEmpty() && request.toDoCode.compare(record.toDoState, Qt::CaseInsensitive) != 0) {
+                : !request.toDoCode.isEmpty() && record.toDoState.compare(request.toDoCode, Qt::CaseInsensitive) != 0) {
             return false;
         }
         return !terms.searches() || terms.matches(record);

@@ -47,7 +47,7 @@ template <typename Char> bool packDigits(const Char* text, std::uintptr_t* bits)
     return true;
 }
 
-bool isAscii(const char* bytes, qsizetype size)
+bool allAscii(const char* bytes, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i) {
         if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
@@ -141,7 +141,7 @@ IndexText IndexText::fromUtf8(QByteArrayView utf8)
     }
     Block* b = allocate(utf8.size());
     std::memcpy(b->data, utf8.data(), size_t(utf8.size()));
-    b->ascii = isAscii(b->data, utf8.size()) ? 1 : 0;
+    b->ascii = allAscii(b->data, utf8.size()) ? 1 : 0;
     made.m_bits = reinterpret_cast<std::uintptr_t>(b);
     return made;
 }
@@ -216,6 +216,99 @@ QString IndexText::toString() const
     return QString::fromUtf8(view);
 }
 
+bool IndexText::dateNumber(qint64* number) const
+{
+    if (!isPackedDate()) {
+        return false;
+    }
+    qint64 value = 0;
+    for (int k = 0; k < 14; ++k) {
+        value = value * 10 + qint64((m_bits >> shiftOf(k)) & 0xF);
+    }
+    *number = value;
+    return true;
+}
+
+QString IndexText::toCaseFolded() const
+{
+    QString folded;
+    appendCaseFolded(&folded);
+    return folded;
+}
+
+void IndexText::appendCaseFolded(QString* out) const
+{
+    if (!isAscii()) {
+        out->append(toString().toCaseFolded());
+        return;
+    }
+    const Utf8 bytes = utf8();
+    const QByteArrayView view = bytes.view();
+    const qsizetype at = out->size();
+    out->resize(at + view.size());
+    char16_t* units = reinterpret_cast<char16_t*>(out->data()) + at;
+    for (const char c : view) {
+        *units++ = char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+}
+
+bool IndexText::startsWith(QStringView text, Qt::CaseSensitivity cs) const
+{
+    if (isAscii()) {
+        const Utf8 bytes = utf8();
+        return QLatin1StringView(bytes.view().data(), bytes.view().size()).startsWith(text, cs);
+    }
+    return toString().startsWith(text, cs);
+}
+
+bool IndexText::startsWith(QLatin1StringView text, Qt::CaseSensitivity cs) const
+{
+    if (isAscii()) {
+        const Utf8 bytes = utf8();
+        return QLatin1StringView(bytes.view().data(), bytes.view().size()).startsWith(text, cs);
+    }
+    return toString().startsWith(text, cs);
+}
+
+qsizetype IndexText::size() const
+{
+    if (m_bits == 0) {
+        return 0;
+    }
+    if (isPackedDate()) {
+        return kDateLength;
+    }
+    if (block()->ascii) {
+        return block()->size;
+    }
+    if (block()->wide) {
+        return block()->size / qsizetype(sizeof(char16_t));
+    }
+    // UTF-16 units of UTF-8: one per lead byte, two for a four-byte one.
+    qsizetype units = 0;
+    for (std::uint32_t i = 0; i < block()->size; ++i) {
+        const auto byte = static_cast<unsigned char>(block()->data[i]);
+        units += (byte & 0xC0) != 0x80 ? 1 : 0;
+        units += byte >= 0xF0 ? 1 : 0;
+    }
+    return units;
+}
+
+void IndexText::readInto(QString* out) const
+{
+    if (!isAscii() || !out->isDetached()) {
+        *out = toString();
+        return;
+    }
+    const Utf8 bytes = utf8();
+    const QByteArrayView view = bytes.view();
+    out->resize(view.size());
+    char16_t* units = reinterpret_cast<char16_t*>(out->data());
+    for (const char c : view) {
+        *units++ = char16_t(static_cast<unsigned char>(c));
+    }
+}
+
 QByteArray IndexText::toUtf8() const
 {
     const Utf8 bytes = utf8();
@@ -261,6 +354,9 @@ int IndexText::compare(const IndexText& other, Qt::CaseSensitivity cs) const
 {
     if (m_bits == other.m_bits) {
         return 0;
+    }
+    if (isPackedDate() && other.isPackedDate()) { // the packing keeps the order
+        return m_bits < other.m_bits ? -1 : 1;
     }
     const bool mineAscii = !isBlock() || block()->ascii;
     const bool theirsAscii = !other.isBlock() || other.block()->ascii;

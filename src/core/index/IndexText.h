@@ -58,14 +58,31 @@ public:
         IndexText(std::move(other)).swap(*this);
         return *this;
     }
+    IndexText& operator=(const QString& text)
+    {
+        IndexText(text).swap(*this);
+        return *this;
+    }
     ~IndexText() { release(); }
     void swap(IndexText& other) noexcept { std::swap(m_bits, other.m_bits); }
 
     bool isEmpty() const { return m_bits == 0; }
     bool isNull() const { return m_bits == 0; }
+    // Whether every byte is ASCII (a packed date always is): then the UTF-8
+    // bytes are also the Latin-1 characters and the UTF-16 units, one each.
+    bool isAscii() const { return !isBlock() || block()->ascii; }
+    // Whether the text is a date stamp packed in place.
+    bool isPackedDate() const { return (m_bits & kPacked) != 0; }
+    // A packed date stamp as the number yyyyMMddHHmmss, which orders as the
+    // text does; false for any other text (no other text has that shape).
+    bool dateNumber(qint64* number) const;
     void clear() { IndexText().swap(*this); }
 
     QString toString() const;
+    // The text into *out, reusing its room when it holds no other's: a loop
+    // that needs a QString of every entry's text keeps one and allocates
+    // only when a text outgrows it.
+    void readInto(QString* out) const;
     operator QString() const { return toString(); } // NOLINT: read where a QString was read
     QByteArray toUtf8() const;
 
@@ -102,11 +119,19 @@ public:
     // -1, 0 or 1 as QString::compare gives them for the same texts.
     int compare(const IndexText& other, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     int compare(QStringView other, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    int compare(const QString& other, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        return compare(QStringView(other), cs);
+    }
     int compare(QLatin1StringView other, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
 
     // Convenience where a QString's own call was used; each makes the QString.
-    QString toCaseFolded() const { return toString().toCaseFolded(); }
-    QString toLower() const { return toString().toLower(); }
+    // An ASCII text is folded from its bytes, with no QString between.
+    QString toCaseFolded() const;
+    // Appends the text case-folded to *out, as toCaseFolded() gives it: a
+    // loop that folds every entry's text keeps one QString for them all.
+    void appendCaseFolded(QString* out) const;
+    QString toLower() const { return isAscii() ? toCaseFolded() : toString().toLower(); }
     QString toUpper() const { return toString().toUpper(); }
     QString left(qsizetype n) const { return toString().left(n); }
     QString mid(qsizetype from, qsizetype n = -1) const { return toString().mid(from, n); }
@@ -114,12 +139,20 @@ public:
     {
         return toString().section(sep, start, end);
     }
-    bool startsWith(QStringView text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    bool startsWith(QStringView text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    bool startsWith(QLatin1StringView text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    bool endsWith(QStringView text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
     {
-        return toString().startsWith(text, cs);
+        return toString().endsWith(text, cs);
     }
+    bool contains(QStringView text, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        return toString().contains(text, cs);
+    }
+    bool contains(QChar c, Qt::CaseSensitivity cs = Qt::CaseSensitive) const { return toString().contains(c, cs); }
     // Length in UTF-16 units, as QString::size gives it.
-    qsizetype size() const { return toString().size(); }
+    qsizetype size() const;
+    qsizetype length() const { return size(); }
 
     friend bool operator==(const IndexText& a, const IndexText& b) { return a.equals(b); }
     friend bool operator!=(const IndexText& a, const IndexText& b) { return !a.equals(b); }

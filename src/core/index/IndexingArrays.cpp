@@ -88,7 +88,7 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<q
         qsizetype(QThreadPool::globalInstance()->maxThreadCount()), 1, count / kParallelShare + 1));
     struct Firsts
     {
-        QList<QString*> names;
+        QList<IndexText*> names;
         QList<QByteArray*> folded;
         QList<IndexText*> toDoTexts;
     };
@@ -112,7 +112,7 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<q
         }
     };
     QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
-        QSet<QString> seenNames;
+        QSet<IndexText> seenNames;
         QSet<QByteArray> seenFolded;
         QSet<IndexText> seenTexts;
         Firsts& mine = firsts[piece];
@@ -132,7 +132,7 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<q
         });
     });
     for (const Firsts& piece : std::as_const(firsts)) {
-        for (QString* name : piece.names) {
+        for (IndexText* name : piece.names) {
             m_names.add(*name);
         }
         for (QByteArray* folded : piece.folded) {
@@ -187,6 +187,15 @@ size_t pathHash(const QString& path)
     return qHash(path.toCaseFolded());
 }
 
+// The same hash, the path folded into a room of the thread's own.
+size_t pathHash(const IndexText& path)
+{
+    thread_local QString room;
+    room.resize(0);
+    path.appendCaseFolded(&room);
+    return qHash(room);
+}
+
 using PathSlot = std::pair<size_t, const dObject*>;
 
 bool hashBefore(const PathSlot& a, const PathSlot& b)
@@ -202,7 +211,7 @@ bool slotBefore(const PathSlot& a, const PathSlot& b)
 
 } // namespace
 
-void IndexingArrays::hashInsert(const dObjectPtr& entry, const QString& path)
+void IndexingArrays::hashInsert(const dObjectPtr& entry, const IndexText& path)
 {
     const PathSlot slot { pathHash(path), entry.get() };
     m_byPath.insert(std::upper_bound(m_byPath.cbegin(), m_byPath.cend(), slot, slotBefore) - m_byPath.cbegin(), slot);

@@ -88,7 +88,7 @@ private:
     void shareInParallel(const QList<Item>& items, QList<std::pair<quint32, quint32>>* names);
     // The key of an entry as its names stand, when they are the names added.
     std::optional<IndexKey> keyOf(const dObject& entry) const;
-    void hashInsert(const dObjectPtr& entry, const QString& path);
+    void hashInsert(const dObjectPtr& entry, const IndexText& path);
     // The shown entries whose path, as placed, folds to folded.
     template <typename Visit> void forEachWithPath(const QString& folded, Visit visit) const;
 

@@ -145,6 +145,16 @@ void NameFamilies::ManageNameLists(int mode, const QString& category, const QStr
     m_titles.change(mode, title, category);
 }
 
+void NameFamilies::ManageNameLists(int mode, const IndexText& category, const IndexText& title)
+{
+    // A load files every entry through here.
+    thread_local QString categoryRoom;
+    thread_local QString titleRoom;
+    category.readInto(&categoryRoom);
+    title.readInto(&titleRoom);
+    ManageNameLists(mode, categoryRoom, titleRoom);
+}
+
 void NameFamilies::CountPairs(const QString& category, const QString& title, int count)
 {
     m_categories.change(CountPair, category, title, count);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexText.h"
 #include "core/index/ListFamily.h"
 
 #include <QHash>
@@ -19,6 +20,8 @@ public:
     static constexpr int CountPair = 1; // one more note under the pair
     static constexpr int UncountPair = -1; // one note fewer
     void ManageNameLists(int mode, const QString& category, const QString& title);
+    // The same for an entry's names, read without a QString of their own.
+    void ManageNameLists(int mode, const IndexText& category, const IndexText& title);
     // As count calls of ManageNameLists(CountPair, category, title).
     void CountPairs(const QString& category, const QString& title, int count);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexText.h"
 #include "core/index/IndexTextList.h"
 
 #include <QByteArray>
@@ -29,14 +30,15 @@ private:
 
 // The stored (encrypted) texts of an encrypted note's entry, kept while the
 // entry is shown in the clear. Hiding the entry puts them back, so locking
-// needs no key and gives back exactly what the note file holds.
+// needs no key and gives back exactly what the note file holds. A sealed
+// field is ASCII: a byte a character, the entry's own blocks shared.
 struct SealedTexts
 {
-    CompactText cName;
-    CompactText tName;
-    CompactText DisplayName;
-    CompactText toDoDisplayName;
-    CompactText Keyword;
+    IndexText cName;
+    IndexText tName;
+    IndexText DisplayName;
+    IndexText toDoDisplayName;
+    IndexText Keyword;
     IndexTextList toDoStrings;
-    CompactText SearchString; // the search record's text, without its length prefix
+    IndexText SearchString; // the search record's text, without its length prefix
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/index/IndexToDoLists.h"
+#include "core/index/IndexText.h"
 #include "core/index/SealedTexts.h"
 
 #include <QString>
@@ -33,25 +34,26 @@ public:
     // It fills what would be padding before the double.
     int toDoPosition = -1;
     double toDoLastModDate = 0.0;
-    QString Encrypted; // "true" or "false"
-    QString CreationDateNum;
-    QString cName;
-    QString DisplayName;
-    QString tName;
-    QString ModDateNum;
-    QString eState;
-    QString Path;
-    QString eMethod;
-    QString Keyword;
-    QString toDoState; // "", "1" some open, "2" all done
+    // Texts of eight bytes each (see IndexText): UTF-8 in a block that
+    // copies share, the dates packed in place.
+    IndexText Encrypted; // "true" or "false"
+    IndexText CreationDateNum;
+    IndexText cName;
+    IndexText DisplayName;
+    IndexText tName;
+    IndexText ModDateNum;
+    IndexText eState;
+    IndexText Path;
+    IndexText eMethod;
+    IndexText Keyword;
+    IndexText toDoState; // "", "1" some open, "2" all done
+    IndexText toDoDisplayName;
+    IndexText toDoPriority;
+    IndexText toDoDueDate;
+    IndexText toDoExternalUID;
 
     // Shared with the search record and with every copy.
     std::shared_ptr<IndexToDoLists> toDos = std::make_shared<IndexToDoLists>();
-
-    QString toDoDisplayName;
-    QString toDoPriority;
-    QString toDoDueDate;
-    QString toDoExternalUID;
 
     // Set only while an encrypted note's entry is shown in the clear.
     std::shared_ptr<const SealedTexts> sealed;
@@ -64,7 +66,7 @@ public:
     const IndexTextList& toDoDueDates() const { return toDos->toDoDueDates; }
     const IndexList<double>& ToDoLastModDates() const { return toDos->ToDoLastModDates; }
 
-    bool isEncrypted() const { return Encrypted == QLatin1String("true"); }
+    bool isEncrypted() const { return Encrypted == QLatin1StringView("true"); }
 
     // Every field by value, the to-do lists by reference.
     dObjectPtr Copy() const { return std::make_shared<dObject>(*this); }

@@ -4,29 +4,38 @@
 #include "core/index/FoldedText.h"
 #include "core/text/CodePoints.h"
 
-QString ssObject::GetVal(const QString& word) const
+const IndexText ssObject::*ssObject::textField(const QString& word)
 {
     const QString scope = word.toLower();
     if (scope == QLatin1String("title")) {
-        return tName;
+        return &ssObject::tName;
     }
     if (scope == QLatin1String("category")) {
-        return cName;
+        return &ssObject::cName;
     }
+    if (scope == QLatin1String("attachments") || scope == QLatin1String("att")) {
+        return &ssObject::attNames;
+    }
+    if (scope == QLatin1String("keyword")) {
+        return &ssObject::Keyword;
+    }
+    if (scope == QLatin1String("encrypted")) {
+        return &ssObject::Encrypted;
+    }
+    return nullptr;
+}
+
+QString ssObject::GetVal(const QString& word) const
+{
+    if (const auto field = textField(word)) {
+        return this->*field;
+    }
+    const QString scope = word.toLower();
     if (scope == QLatin1String("notes") || scope == QLatin1String("note")) {
         return CodePoints::left(SearchString.toString(), noteLen);
     }
-    if (scope == QLatin1String("attachments") || scope == QLatin1String("att")) {
-        return attNames;
-    }
     if (scope == QLatin1String("todos")) {
         return toDoStrings().join(QLatin1Char(' '));
-    }
-    if (scope == QLatin1String("keyword")) {
-        return Keyword;
-    }
-    if (scope == QLatin1String("encrypted")) {
-        return Encrypted;
     }
     if (scope == QLatin1String("true_encrypted")) {
         return Encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? SearchString.toString() : QString();
@@ -39,7 +48,7 @@ void ssObject::foldSearchText()
     // Built per thread, then copied at its size (see FoldedText::fold).
     thread_local QByteArray folded;
     folded.resize(0);
-    for (const QString* field : { &cName, &tName, &attNames, &Keyword }) {
+    for (const IndexText* field : { &cName, &tName, &attNames, &Keyword }) {
         if (field != &cName) {
             folded.append('\0');
         }

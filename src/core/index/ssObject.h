@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexText.h"
 #include "core/index/IndexToDoLists.h"
 #include "core/index/SearchText.h"
 
@@ -31,16 +32,16 @@ public:
     bool hasAttachments = false;
     // The byte pairs of foldedText (BytePairMask's short form), made with it.
     quint64 foldedPairs = 0;
-    QString Encrypted;
-    QString eState;
+    IndexText Encrypted;
+    IndexText eState;
     SearchText SearchString; // without its "[n]" prefix
-    QString Path;
-    QString cName;
-    QString tName;
-    QString eMethod;
-    QString attNames;
-    QString Keyword;
-    QString toDoState;
+    IndexText Path;
+    IndexText cName;
+    IndexText tName;
+    IndexText eMethod;
+    IndexText attNames;
+    IndexText Keyword;
+    IndexText toDoState;
     std::shared_ptr<IndexToDoLists> toDos = std::make_shared<IndexToDoLists>(); // the entry's own lists
 
     // The other fields an unscoped search looks at (cName, tName, attNames,
@@ -56,4 +57,8 @@ public:
 
     // The part of the record that a search scope word names.
     QString GetVal(const QString& word) const;
+    // The text of the record a scope word names when it is one field as it
+    // stands (title, category, attachments, keyword, encrypted), else null:
+    // a search resolves its scope once and reads that field of every record.
+    static const IndexText ssObject::*textField(const QString& word);
 };

@@ -6,17 +6,7 @@ namespace ToDoPriority {
 
 int rankOf(const QString& word)
 {
-    // The length picks the one word worth comparing: the sorts ask for every row.
-    switch (word.size()) {
-    case 4:
-        return word.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0 ? 3 : 0;
-    case 6:
-        return word.compare(QLatin1String("medium"), Qt::CaseInsensitive) == 0 ? 2 : 0;
-    case 3:
-        return word.compare(QLatin1String("low"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-    default:
-        return 0;
-    }
+    return rankOfText(word);
 }
 
 QString bulletsOf(const QString& word)

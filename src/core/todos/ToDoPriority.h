@@ -21,6 +21,22 @@ QString listSortDigit(const QString& bullets);
 
 // 3 for "high", 2 "medium", 1 "low" in any case, 0 for any other word.
 int rankOf(const QString& word);
+// The same for any text with QString's size() and compare(), read in place
+// (a to-do row's own text): the length picks the one word worth comparing,
+// as the sorts ask for every row.
+template <typename Text> int rankOfText(const Text& word)
+{
+    switch (word.size()) {
+    case 4:
+        return word.compare(QLatin1String("high"), Qt::CaseInsensitive) == 0 ? 3 : 0;
+    case 6:
+        return word.compare(QLatin1String("medium"), Qt::CaseInsensitive) == 0 ? 2 : 0;
+    case 3:
+        return word.compare(QLatin1String("low"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
 
 // The to-do view's key part from the word: "0" high, "1" medium, "2" low,
 // "3" for any other word.

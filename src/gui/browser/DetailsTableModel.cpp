@@ -274,10 +274,10 @@ int DetailsTableModel::insertionRow(const std::vector<int>& order, int entry) co
 {
     // The row a stable sort of the query order gives the entry: after every
     // row whose date comes first, and after the same dates earlier in the query.
-    const QString& date = DetailsCells::sortableDate(*m_entries.at(entry), m_shownDateCol);
+    const IndexText& date = DetailsCells::sortableDate(*m_entries.at(entry), m_shownDateCol);
     const int direction = m_sortDirection;
     const auto before = [&](int other) {
-        const int comparison = QString::compare(DetailsCells::sortableDate(*m_entries.at(other), m_shownDateCol), date);
+        const int comparison = DetailsCells::sortableDate(*m_entries.at(other), m_shownDateCol).compare(date);
         return comparison == 0 ? other < entry : (direction == -1 ? comparison > 0 : comparison < 0);
     };
     return int(std::partition_point(order.begin(), order.end(), before) - order.begin());
@@ -380,7 +380,7 @@ void DetailsTableModel::sortRows(int column, int direction)
             } else if (column == DetailsColumn::DateKey) {
                 keys.push_back(DetailsCells::sortableDate(*entry, m_shownDateCol));
             } else {
-                keys.push_back(DetailsCells::text(*entry, column, m_shownDateCol, now).toCaseFolded());
+                keys.push_back(DetailsCells::foldedText(*entry, column, m_shownDateCol, now));
             }
         }
         std::stable_sort(m_order.begin(), m_order.end(), byDirection(keys));
@@ -449,7 +449,7 @@ int DetailsTableModel::scanForPath(const QString& path) const
         if (entry + kAhead < count) {
             __builtin_prefetch(m_entries.at(entry + kAhead).get());
         }
-        const QString& stored = m_entries.at(entry)->Path;
+        const IndexText& stored = m_entries.at(entry)->Path; // read in place
         // Letter case ignored, texts of two lengths never match.
         if (stored.size() == path.size() && stored.compare(path, Qt::CaseInsensitive) == 0) {
             const int row = m_rowOfEntry.at(std::size_t(entry));
@@ -540,7 +540,7 @@ QVariant DetailsTableModel::data(const QModelIndex& index, int role) const
         case DetailsColumn::Date:
             return dateOfSortable(DetailsCells::sortableDate(*entry, m_shownDateCol));
         case DetailsColumn::Note:
-            return entry->DisplayName;
+            return entry->DisplayName.toString();
         case DetailsColumn::FlagMark:
             return entry->Flag;
         case DetailsColumn::Id:

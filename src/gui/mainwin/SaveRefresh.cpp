@@ -94,8 +94,8 @@ void SaveRefresh::refill(const SaveOutcome& outcome, bool& killChangeEvent)
             // The browser showed the note's own category and title: it follows
             // the note to where the save filed it.
             if (searchText.isEmpty()) {
-                state.category = entry ? entry->cName : change.savedCategory;
-                state.title = entry ? entry->tName : change.savedTitle;
+                state.category = entry ? entry->cName.toString() : change.savedCategory;
+                state.title = entry ? entry->tName.toString() : change.savedTitle;
                 state.focusName = browser.focusName();
                 browser.SetTableState(state);
             }
