@@ -22,8 +22,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
-
 using RebuildFixture::noteFile;
 
 // What one rebuild runs against: the note store, scripted dialogs, a
@@ -68,14 +66,7 @@ public:
     }
     bool isUnlocked() const override
     {
-        return QThread::currentThread() == QCoreApplication::instance()->thread() ? m_onGuiThread.load()
-                                                                                  : m_onWorkers.load();
-    }
-    // Locks or unlocks the notes everywhere.
-    void setUnlocked(bool unlocked)
-    {
-        m_onWorkers = unlocked;
-        m_onGuiThread = unlocked;
+        return QThread::currentThread() == QCoreApplication::instance()->thread() ? m_onGuiThread : m_onWorkers;
     }
     bool decryptField(const QString& stored, QString* plain, QString* error) const override
     {
@@ -90,8 +81,8 @@ public:
     }
 
 private:
-    std::atomic<bool> m_onWorkers;
-    std::atomic<bool> m_onGuiThread;
+    bool m_onWorkers;
+    bool m_onGuiThread;
 };
 
 class TestRebuild : public QObject
@@ -620,26 +611,20 @@ private Q_SLOTS:
     }
 
     // The workers build the entries as they read; what is filed follows
-    // whether the notes are unlocked when the rebuild files them, also when
-    // that changes after it has taken some.
+    // whether the notes are unlocked when the rebuild files them.
     void lockChangedDuringTheReadFollowsTheLock_data()
     {
         QTest::addColumn<bool>("onWorkers");
         QTest::addColumn<bool>("onGuiThread");
-        QTest::addColumn<int>("onceTaken"); // 1 unlocked, 0 locked everywhere once the notes are taken; -1 as it was
-        QTest::newRow("unlocked all along") << true << true << -1;
-        QTest::newRow("locked all along") << false << false << -1;
-        QTest::newRow("locked while read") << true << false << -1;
-        QTest::newRow("unlocked while read") << false << true << -1;
-        // Once the rebuild has taken entries built the other way.
-        QTest::newRow("locked once taken") << true << true << 0;
-        QTest::newRow("unlocked once taken") << false << false << 1;
+        QTest::newRow("unlocked all along") << true << true;
+        QTest::newRow("locked all along") << false << false;
+        QTest::newRow("locked while read") << true << false;
+        QTest::newRow("unlocked while read") << false << true;
     }
     void lockChangedDuringTheReadFollowsTheLock()
     {
         QFETCH(bool, onWorkers);
         QFETCH(bool, onGuiThread);
-        QFETCH(int, onceTaken);
         TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
         // Every protected field sealed, its search text too.
         TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
@@ -649,14 +634,6 @@ private Q_SLOTS:
         Rig rig(m_docs, m_home);
         rig.upkeep.setCipher(&cipher);
         rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
-        rig.view.onUpdate = [&](const QString& message) {
-            if (onceTaken >= 0 && message == QLatin1String("Identifying Quillmar files...")) {
-                cipher.setUnlocked(onceTaken == 1);
-            }
-        };
-        if (onceTaken >= 0) {
-            onGuiThread = onceTaken == 1;
-        }
         QVERIFY(rebuild(rig.upkeep));
         const IndexObject* rebuilt = rig.upkeep.thisIndex();
         QVERIFY(rebuilt);

@@ -53,47 +53,24 @@ QByteArray IndexFileCombiner::CombineTempXMLIndexes(const QStringList& pieces, c
     return combined.toUtf8();
 }
 
-namespace {
-
-// What every chunk holds around its entry: the same for every note.
-struct Frame
-{
-    QByteArray head; // up to the root start tag
-    QByteArray tail; // after the closing tag
-};
-
-Frame entryFrame()
-{
-    const QString frame = IndexFileWriter::chunk(NoteItem());
-    const qsizetype start = frame.indexOf(kStartTag);
-    const qsizetype end = frame.lastIndexOf(kEndTag);
-    return { frame.left(start).toUtf8(), frame.mid(end + kEndTag.size()).toUtf8() };
-}
-
-} // namespace
-
-QByteArray IndexFileCombiner::entriesHead(const QString& lastRebuild)
-{
-    return entryFrame().head
-        + (QStringLiteral("<QuillmarIndex lastrebuild=\"") + lastRebuild + QStringLiteral("\">")).toUtf8();
-}
-
-QByteArray IndexFileCombiner::entriesEnd(qsizetype count)
-{
-    // Each chunk's tail follows the one closing tag.
-    return kEndTag.toLatin1() + entryFrame().tail.repeated(count);
-}
-
 QList<QByteArray> IndexFileCombiner::entryParts(const QList<QByteArray>& entries, const QString& lastRebuild)
 {
     if (entries.isEmpty()) {
         return { IndexFileWriter::document({}, lastRebuild) };
     }
+    // What every chunk holds around its entry: the same for every note.
+    const QString frame = IndexFileWriter::chunk(NoteItem());
+    const qsizetype start = frame.indexOf(kStartTag);
+    const qsizetype end = frame.lastIndexOf(kEndTag);
+    const QByteArray tail = frame.mid(end + kEndTag.size()).toUtf8();
     QList<QByteArray> parts;
     parts.reserve(entries.size() + 2);
-    parts.append(entriesHead(lastRebuild));
+    parts.append(
+        (frame.left(start) + QStringLiteral("<QuillmarIndex lastrebuild=\"") + lastRebuild + QStringLiteral("\">"))
+            .toUtf8());
     parts += entries;
-    parts.append(entriesEnd(entries.size()));
+    // Each chunk's tail follows the one closing tag.
+    parts.append(kEndTag.toLatin1() + tail.repeated(entries.size()));
     return parts;
 }
 

@@ -25,8 +25,4 @@ public:
     // The same file as parts to be written one after another, unjoined: the
     // entries themselves (shared, not copied) between the head and the end.
     static QList<QByteArray> entryParts(const QList<QByteArray>& entries, const QString& lastRebuild);
-    // The same file's bytes before the first entry and after the last of
-    // count (at least one), for a file written as its entries come.
-    static QByteArray entriesHead(const QString& lastRebuild);
-    static QByteArray entriesEnd(qsizetype count);
 };

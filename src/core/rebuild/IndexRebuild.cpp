@@ -9,9 +9,9 @@
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
 #include "core/rebuild/RebuildView.h"
+#include "core/rebuild/ReleasedPoolThread.h"
 #include "core/rebuild/ZeroSizeFiles.h"
 #include "core/security/IndexCipher.h"
-#include "core/storage/IndexFileStream.h"
 #include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
 
@@ -24,8 +24,6 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 constexpr int kProgressStep = 256;
-// Entries filed together once they wait (more when the filing is busy).
-constexpr qsizetype kFilingBatch = 8192;
 
 // One path a line, each in double quotes.
 QString quotedLines(const QStringList& paths)
@@ -68,7 +66,6 @@ IndexRebuild::IndexRebuild(Settings settings,
     , m_cipher(cipher)
     , m_token(std::make_shared<CancelToken>())
 {
-    m_filing.setMaxThreadCount(1);
     connect(&m_scanWatcher, &QFutureWatcher<void>::finished, this, &IndexRebuild::scanned);
 }
 
@@ -77,7 +74,6 @@ IndexRebuild::~IndexRebuild()
     m_token->cancel();
     m_scanWatcher.waitForFinished();
     m_candidates.waitForFinished();
-    stopTail();
 }
 
 QString IndexRebuild::notesFoundText(int count)
@@ -126,17 +122,6 @@ void IndexRebuild::start()
         return;
     }
     m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
-    m_index = std::make_unique<IndexObject>(m_cipher);
-    m_index->Initialize();
-    m_stream = std::make_unique<IndexFileStream>(m_store.fileOps(), m_settings.indexPath);
-    m_nextPart = 0;
-    m_position = 0;
-    m_taken = 0;
-    m_lastReadable = false;
-    m_scanDone = false;
-    m_foundAt.clear();
-    m_takenUnlocked.reset();
-    m_lockChanged = false;
     const QString docsPath = m_settings.docsPath;
     const std::shared_ptr<CancelToken> token = m_token;
     const bool resaveAll = m_settings.ForceNoteResave;
@@ -144,32 +129,19 @@ void IndexRebuild::start()
     // Each note file is read as soon as its folder is listed, in place: the
     // results are never copied out of a result store. Each note's in-memory
     // entry is built there too, so that what is left for this thread is
-    // taking them in order; each part is taken as soon as it is read.
+    // filing them.
     RebuildNoteFiles::Found* const found = &m_found;
-    const auto readOne = [docsPath, token, resaveAll, cipher](RebuildNoteFiles::Read& one) {
-        one = RebuildNoteFiles::read(
-            one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
-        RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
-        if (one.built.entry) {
-            // Freed where it was made, its memory is the next note's.
-            RebuildNoteFiles::letGoOfNote(one);
-        }
-    };
-    const auto partRead = [this](qsizetype part, QList<RebuildNoteFiles::Read>& reads) {
-        // Taken out whole: a copy left here would share the Reads, and the
-        // taking would copy each of them as it changes them.
-        QList<RebuildNoteFiles::Read> taken;
-        taken.swap(reads);
-        {
-            const QMutexLocker locked(&m_readLock);
-            m_readParts.insert(part, taken);
-        }
-        if (!m_nudged.exchange(true)) {
-            QMetaObject::invokeMethod(this, &IndexRebuild::takeReadParts, Qt::QueuedConnection);
-        }
-    };
-    m_scanWatcher.setFuture(QtConcurrent::run(
-        [docsPath, found, readOne, partRead] { *found = RebuildNoteFiles::scanAndRead(docsPath, readOne, partRead); }));
+    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, found] {
+        *found = RebuildNoteFiles::scanAndRead(docsPath, [&](RebuildNoteFiles::Read& one) {
+            one = RebuildNoteFiles::read(
+                one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
+            RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
+            if (one.built.entry) {
+                // Freed where it was made, its memory is the next note's.
+                RebuildNoteFiles::letGoOfNote(one);
+            }
+        });
+    }));
     // Only reads: whether anything found there is an orphan is judged after the
     // index is written.
     m_candidates.waitForFinished();
@@ -188,106 +160,28 @@ void IndexRebuild::scanned()
     for (const QString& leftover : std::as_const(m_scan.leftovers)) {
         m_store.removeFile(leftover, nullptr);
     }
-    // Every part is there now.
-    m_scanDone = true;
-    takeReadParts();
+    read(std::move(found.reads));
 }
 
-void IndexRebuild::takeReadParts()
+void IndexRebuild::read(QList<QList<RebuildNoteFiles::Read>> results)
 {
-    m_nudged = false;
-    if (m_taking || !m_running) {
-        // A save beside it may wait in an event loop: the taking under way goes on.
-        return;
+    m_index = std::make_unique<IndexObject>(m_cipher);
+    m_index->Initialize();
+    qsizetype count = 0;
+    for (const QList<RebuildNoteFiles::Read>& part : std::as_const(results)) {
+        count += part.size();
     }
-    m_taking = true;
-    while (!m_token->isCanceled()) {
-        QList<RebuildNoteFiles::Read> part;
-        {
-            const QMutexLocker locked(&m_readLock);
-            const auto ready = m_readParts.find(m_nextPart);
-            if (ready == m_readParts.end()) {
-                break;
-            }
-            part = std::move(*ready);
-            m_readParts.erase(ready);
-        }
-        ++m_nextPart;
-        applyPart(part);
-    }
-    if (!m_token->isCanceled()) {
-        handOver(false);
-    }
-    m_taking = false;
-    if (m_scanDone) {
-        m_scanDone = false;
-        finishRead();
-    }
-}
-
-void IndexRebuild::applyPart(QList<RebuildNoteFiles::Read>& part)
-{
-    for (RebuildNoteFiles::Read& result : part) {
-        if (m_token->isCanceled()) {
-            return;
-        }
-        const int position = m_position++;
-        m_lastReadable = applyNote(result);
-        // Shown for the first note, the last, and every so many between: a
-        // hundred thousand updates of the bar cost more than the notes.
-        if (m_lastReadable && position % kProgressStep == 0) {
-            m_foundAt.append({ position, m_taken });
+    m_built.reserve(count);
+    m_entries.reserve(count);
+    const int lastPosition = int(count) - 1;
+    int position = 0;
+    for (QList<RebuildNoteFiles::Read>& part : results) {
+        for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
+            applyNote(part[i], position++, lastPosition);
         }
     }
-}
-
-void IndexRebuild::showFound(int position, int found, int lastPosition)
-{
-    m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
-                             tr("%1 notes found so far").arg(notesFoundText(found)),
-                             position,
-                             lastPosition * 2);
-}
-
-void IndexRebuild::handOver(bool last)
-{
-    if (last) {
-        m_entries.append(m_taken == 0 ? IndexFileWriter::document({}, IndexFileWriter::currentVersion())
-                                      : IndexFileCombiner::entriesEnd(m_taken));
-    }
-    m_stream->append(m_entries);
-    m_entries.clear();
-    // The bulk insert walks every entry filed before: a batch goes when
-    // enough wait and the filing is idle, so there are few of them.
-    if (m_built.isEmpty() || (!last && (m_built.size() < kFilingBatch || m_filingQueued > 0))) {
-        return;
-    }
-    ++m_filingQueued;
-    IndexObject* const index = m_index.get();
-    m_filing.start([this, index, batch = std::move(m_built)]() mutable {
-        index->FileBuiltEntries(batch);
-        batch = {};
-        --m_filingQueued;
-    });
-    m_built = {};
-}
-
-void IndexRebuild::finishRead()
-{
-    const int lastPosition = m_position - 1;
-    if (m_lastReadable && (m_foundAt.isEmpty() || m_foundAt.last().first != lastPosition)) {
-        m_foundAt.append({ lastPosition, m_taken });
-    }
-    // Shown now that the listing's length is known.
-    for (const auto& [position, found] : std::as_const(m_foundAt)) {
-        if (m_token->isCanceled()) {
-            break;
-        }
-        showFound(position, found, lastPosition);
-    }
-    m_foundAt.clear();
+    releaseInBackground(results);
     if (m_token->isCanceled()) {
-        stopTail();
         m_index.reset();
         releaseInBackground(m_entries);
         releaseInBackground(m_built);
@@ -296,19 +190,20 @@ void IndexRebuild::finishRead()
         end(false);
         return;
     }
-    handOver(true);
-    const bool written = writeIndex();
-    m_filing.waitForDone();
-    const bool unlocked = m_cipher && m_cipher->isUnlocked();
-    if (written && (m_lockChanged || (m_takenUnlocked && *m_takenUnlocked != unlocked))) {
-        // The notes were locked or unlocked after some entries were taken:
-        // those follow the lock as it is now, as the index in use did.
-        QString error;
-        m_index->ToggleCryption(unlocked ? IndexObject::ShowEncrypted : IndexObject::HideEncrypted, &error);
-    }
     // Numbered as IndexNotes numbers a batch: from the first serial on.
-    m_index->reserveSerials(m_taken);
-    stopTail();
+    m_index->reserveSerials(int(m_built.size()));
+    // The entries are filed on another core while this thread joins and
+    // writes the file: neither needs the other.
+    IndexObject* index = m_index.get();
+    const QList<IndexEntryBuilder::Built>& built = m_built;
+    QFuture<void> indexed = QtConcurrent::run([index, &built] {
+        const ReleasedPoolThread waiting; // the filing may use the pool too
+        index->FileBuiltEntries(built);
+    });
+    const bool written = writeIndex();
+    releaseInBackground(m_entries);
+    indexed.waitForFinished();
+    releaseInBackground(m_built);
     if (!written) {
         m_index.reset();
         end(false);
@@ -318,19 +213,9 @@ void IndexRebuild::finishRead()
     end(true);
 }
 
-void IndexRebuild::stopTail()
-{
-    m_filing.waitForDone();
-    m_stream.reset();
-    const QMutexLocker locked(&m_readLock);
-    releaseInBackground(m_readParts);
-}
-
-bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result)
+bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition)
 {
     const bool unlocked = m_cipher && m_cipher->isUnlocked();
-    m_lockChanged = m_lockChanged || (m_takenUnlocked && *m_takenUnlocked != unlocked);
-    m_takenUnlocked = unlocked;
     if (result.built.entry && result.builtUnlocked != unlocked) {
         // The notes were locked or unlocked while the workers built: the
         // note is read again here and built as they now are.
@@ -359,12 +244,17 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result)
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
     }
     m_attachmentPaths += result.attachmentPaths;
-    if (m_taken == 0) {
-        m_entries.append(IndexFileCombiner::entriesHead(IndexFileWriter::currentVersion()));
-    }
     m_entries.append(std::move(result.entry));
-    IndexEntryBuilder::renumber(result.built, m_taken++);
+    IndexEntryBuilder::renumber(result.built, int(m_built.size()));
     m_built.append(std::move(result.built));
+    // Shown for the first note, the last, and every so many between: a
+    // hundred thousand updates of the bar cost more than the notes.
+    if (position == 0 || position == lastPosition || position % kProgressStep == 0) {
+        m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
+                                 tr("%1 notes found so far").arg(notesFoundText(int(m_built.size()))),
+                                 position,
+                                 lastPosition * 2);
+    }
     return true;
 }
 
@@ -400,12 +290,15 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
 
 bool IndexRebuild::writeIndex()
 {
-    // The entries are in the stream already: what is left is its end.
-    m_view.UpdateProgressBar(tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(m_taken)), 0, 0);
+    m_view.UpdateProgressBar(
+        tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_built.size()))), 0, 0);
+    // Written as the entries lie: joined first, a large index would be a
+    // second copy in memory.
+    const QList<QByteArray> parts = IndexFileCombiner::entryParts(m_entries, IndexFileWriter::currentVersion());
     m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
     QString error;
     QString unrecorded;
-    if (!m_store.writeIndexFile(*m_stream, &error, &unrecorded)) {
+    if (!m_store.writeIndexFile(m_settings.indexPath, parts, &error, false, &unrecorded)) {
         showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
         return false;
     }

@@ -6,14 +6,10 @@
 
 #include <QDateTime>
 #include <QFutureWatcher>
-#include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QThreadPool>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +17,6 @@
 class CancelToken;
 class DialogSeam;
 class IndexCipher;
-class IndexFileStream;
 class IndexObject;
 class NoteStore;
 class RebuildFolderHousekeeping;
@@ -30,12 +25,9 @@ class RebuildView;
 // Builds the note index again from the note files alone. Workers list the
 // documents folder, read the notes and make their index entries in parallel,
 // while another walks the attachment folders; this object, on the GUI thread,
-// takes each part of the listing as soon as it is read and all before it
-// are taken (re-saving notes of early versions), and hands its entries on:
-// the index file's to a stream that writes them to a temporary as they come,
-// the in-memory ones to a thread that files them into a new index object
-// aside. Once everything is read the index file is put in place at once,
-// and only then the new index handed over (indexReady). A cancelled or failed run leaves the old index file and the
+// re-saves notes of early versions, builds a new index object aside, joins
+// the entries and writes the index file once, and only then hands the new index over
+// (indexReady). A cancelled or failed run leaves the old index file and the
 // old in-memory index as they were. After a written index the notes folder
 // is tidied: empty note files and orphaned attachments are moved aside into
 // dated folders and empty note folders go; files that could not be read are
@@ -99,22 +91,12 @@ Q_SIGNALS:
 
 private:
     void scanned();
-    // Takes the parts read, in listing order, as far as they are there.
-    void takeReadParts();
-    void applyPart(QList<RebuildNoteFiles::Read>& part);
-    bool applyNote(RebuildNoteFiles::Read& result);
-    // Hands the entries taken on to the file's stream and (enough of them,
-    // or all at the end) to the filing.
-    void handOver(bool last);
-    void finishRead();
-    void showFound(int position, int found, int lastPosition);
+    void read(QList<QList<RebuildNoteFiles::Read>> results);
+    bool applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition);
     // Writes an early (or, when asked, any) note again in the current format
     // and puts what its file then holds in result.
     void resave(RebuildNoteFiles::Read& result);
     bool writeIndex();
-    // Waits for the filing and lets go of the stream, its temporary removed
-    // unless it was put in place.
-    void stopTail();
     template <typename List> static void releaseInBackground(List& held);
     void tidyUp();
     void report();
@@ -142,28 +124,8 @@ private:
     QFuture<QList<OrphanAttachments::Candidate>> m_candidates;
 
     std::unique_ptr<IndexObject> m_index;
-    // Parts read and not yet taken, by their number; filled by the workers.
-    QMutex m_readLock;
-    QMap<qsizetype, QList<RebuildNoteFiles::Read>> m_readParts;
-    qsizetype m_nextPart = 0;
-    int m_position = 0; // of the next note taken, in the listing
-    int m_taken = 0; // notes taken into the index, numbered in order
-    bool m_lastReadable = false; // whether the last note taken could be indexed
-    std::atomic<bool> m_nudged { false }; // a taking is asked for already
-    bool m_taking = false;
-    bool m_scanDone = false; // every part is read: the taking ends the read
-    // The "notes found" updates the taking passed, shown once the listing's
-    // length is known: position and notes found.
-    QList<std::pair<int, int>> m_foundAt;
-    // Whether the notes were unlocked when the entries taken were built, and
-    // whether that changed between them.
-    std::optional<bool> m_takenUnlocked;
-    bool m_lockChanged = false;
-    QList<QByteArray> m_entries; // not yet handed to the stream
-    QList<IndexEntryBuilder::Built> m_built; // not yet handed to the filing
-    std::unique_ptr<IndexFileStream> m_stream;
-    QThreadPool m_filing; // one thread: the batches are filed in order
-    std::atomic<int> m_filingQueued { 0 };
+    QList<IndexEntryBuilder::Built> m_built; // numbered in order
+    QList<QByteArray> m_entries;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;
     QStringList m_unreadable;

@@ -206,7 +206,6 @@ constexpr qsizetype kReadTogether = 256;
 // them; reads gets one list per item, each in its item's listing order.
 RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
                                   const std::function<void(RebuildNoteFiles::Read&)>& readOne,
-                                  const RebuildNoteFiles::PartRead& partRead,
                                   QList<QList<RebuildNoteFiles::Read>>* reads)
 {
     RebuildNoteFiles::Scan result;
@@ -250,9 +249,6 @@ RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
                     readOne(one);
                 }
             }
-            if (partRead) {
-                partRead(i, here);
-            }
         });
     }
     for (const RebuildNoteFiles::Scan& part : parts) {
@@ -270,15 +266,14 @@ RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
 
 RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
 {
-    return scanFolder(docsPath, {}, {}, nullptr);
+    return scanFolder(docsPath, {}, nullptr);
 }
 
 RebuildNoteFiles::Found RebuildNoteFiles::scanAndRead(const QString& docsPath,
-                                                      const std::function<void(Read&)>& readOne,
-                                                      const PartRead& partRead)
+                                                      const std::function<void(Read&)>& readOne)
 {
     Found found;
-    found.scan = scanFolder(docsPath, readOne, partRead, &found.reads);
+    found.scan = scanFolder(docsPath, readOne, &found.reads);
     return found;
 }
 

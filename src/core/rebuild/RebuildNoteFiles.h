@@ -62,14 +62,8 @@ public:
 
     // scan, with each note file found given to readOne (a Read holding only
     // its filePath) on a worker as soon as its folder is listed, so that the
-    // reading does not wait for the whole listing. partRead, given, is handed
-    // each part of reads on the worker that read it, as soon as all of it is
-    // read (parts numbered from 0 in listing order, each once, in any order):
-    // it may take the part's Reads away, so that they are used while others
-    // are still read.
-    using PartRead = std::function<void(qsizetype part, QList<Read>& reads)>;
-    static Found
-    scanAndRead(const QString& docsPath, const std::function<void(Read&)>& readOne, const PartRead& partRead = {});
+    // reading does not wait for the whole listing.
+    static Found scanAndRead(const QString& docsPath, const std::function<void(Read&)>& readOne);
 
     // Notes of this version and earlier are written again in the current format.
     static constexpr int kLastEarlyVersion = 55;

@@ -9,7 +9,6 @@
 #include "core/files/FileOps.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/IndexFileName.h"
-#include "core/storage/IndexFileStream.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/TempFolder.h"
 
@@ -582,39 +581,12 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
                                bool copyHeldByCaller,
                                QString* unrecorded)
 {
-    return replaceIndexFile(
-        indexPath,
-        [&](QString* why) { return writeAtomically(m_ops, indexPath, parts, why); },
-        [&] { return readsBackAs(indexPath, parts); },
-        error,
-        copyHeldByCaller,
-        unrecorded);
-}
-
-bool NoteStore::writeIndexFile(IndexFileStream& stream, QString* error, QString* unrecorded)
-{
-    return replaceIndexFile(
-        stream.indexPath(),
-        [&](QString* why) { return stream.publish(why); },
-        [&] { return readsBackAs(stream.indexPath(), stream.blocks()); },
-        error,
-        false,
-        unrecorded);
-}
-
-bool NoteStore::replaceIndexFile(const QString& indexPath,
-                                 const std::function<bool(QString* error)>& write,
-                                 const std::function<bool()>& readsBack,
-                                 QString* error,
-                                 bool copyHeldByCaller,
-                                 QString* unrecorded)
-{
     settleWriterFor(indexPath);
     if (copyHeldByCaller) {
-        if (!write(error)) {
+        if (!writeAtomically(m_ops, indexPath, parts, error)) {
             return false;
         }
-        if (!readsBack()) {
+        if (!readsBackAs(indexPath, parts)) {
             if (error) {
                 *error = Messages::tr("The index file \"%1\" did not read back as written.")
                              .arg(QDir::toNativeSeparators(indexPath));
@@ -633,12 +605,12 @@ bool NoteStore::replaceIndexFile(const QString& indexPath,
         }
         return false;
     }
-    if (!write(error)) {
+    if (!writeAtomically(m_ops, indexPath, parts, error)) {
         // Only the folder's sync may have failed, with the new file in place.
         operation.rollBack(nullptr);
         return false;
     }
-    if (!readsBack()) {
+    if (!readsBackAs(indexPath, parts)) {
         if (error) {
             *error = Messages::tr("The index file \"%1\" did not read back as written.")
                          .arg(QDir::toNativeSeparators(indexPath));

@@ -14,7 +14,6 @@
 
 class FileOps;
 class GuardedOperation;
-class IndexFileStream;
 class JoinableIndexEdit;
 class IndexWriter;
 class QObject;
@@ -178,20 +177,8 @@ public:
                         QString* error,
                         bool copyHeldByCaller = false,
                         QString* unrecorded = nullptr);
-    // The same for a file written while it was made: the stream's temporary
-    // takes the place of the index file (IndexFileStream).
-    bool writeIndexFile(IndexFileStream& stream, QString* error, QString* unrecorded = nullptr);
 
 private:
-    // The steps of every index file write: write puts the new file in place,
-    // readsBack checks it.
-    bool replaceIndexFile(const QString& indexPath,
-                          const std::function<bool(QString* error)>& write,
-                          const std::function<bool()>& readsBack,
-                          QString* error,
-                          bool copyHeldByCaller,
-                          QString* unrecorded);
-
     struct LeftBehind
     {
         QString path;
