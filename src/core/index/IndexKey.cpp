@@ -18,6 +18,21 @@ int IndexKey::compare(const IndexKey& a, const IndexKey& b)
     return a.title == b.title ? 0 : (a.title < b.title ? -1 : 1);
 }
 
+namespace {
+
+// The id of a name held, the name becoming the held instance.
+template <typename Name> std::optional<quint32> takeId(const QHash<Name, quint32>& ids, Name& name)
+{
+    const auto it = ids.constFind(name);
+    if (it == ids.cend()) {
+        return std::nullopt;
+    }
+    name = it.key();
+    return it.value();
+}
+
+} // namespace
+
 quint32 IndexKeyNames::add(QString& name)
 {
     auto it = m_idOfName.constFind(name);
@@ -38,12 +53,7 @@ quint32 IndexKeyNames::add(QString& name)
 
 std::optional<quint32> IndexKeyNames::idOf(QString& name) const
 {
-    const auto it = m_idOfName.constFind(name);
-    if (it == m_idOfName.cend()) {
-        return std::nullopt;
-    }
-    name = it.key();
-    return it.value();
+    return takeId(m_idOfName, name);
 }
 
 quint32 IndexKeyNames::add(IndexText& name)
@@ -59,12 +69,7 @@ quint32 IndexKeyNames::add(IndexText& name)
 
 std::optional<quint32> IndexKeyNames::idOf(IndexText& name) const
 {
-    const auto it = m_idOfText.constFind(name);
-    if (it == m_idOfText.cend()) {
-        return std::nullopt;
-    }
-    name = it.key();
-    return it.value();
+    return takeId(m_idOfText, name);
 }
 
 std::optional<quint32> IndexKeyNames::rankOfName(const IndexText& name) const
