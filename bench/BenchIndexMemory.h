@@ -174,17 +174,12 @@ inline void walkEntry(Tally& tally, const dObject& d)
     }
 }
 
+// The record's own texts; the rest it reads through its entry.
 inline void walkRecord(Tally& tally, const ssObject& s)
 {
     tally.text("search record: folded note text and its case changes (one block)", s.SearchString.bytes());
-    tally.text("search record: category, title", s.cName);
-    tally.text("search record: category, title", s.tName);
-    tally.text("search record: path", s.Path);
     tally.text("search record: folded names (foldedText)", s.foldedText);
-    for (const IndexText* other : { &s.Encrypted, &s.eState, &s.eMethod, &s.attNames, &s.Keyword, &s.toDoState }) {
-        tally.text("search record: flags, attachments, keyword", *other);
-    }
-    walkToDos(tally, s.toDos);
+    tally.text("search record: attachments", s.attNames);
 }
 
 // The parts of index, with what the allocator counted for the load as the

@@ -1,7 +1,7 @@
 #include "core/index/BytePairMask.h"
 #include "core/index/FoldedText.h"
 #include "core/index/SearchText.h"
-#include "core/index/ssObject.h"
+#include "core/index/IndexEntryBuilder.h"
 
 #include <QTest>
 
@@ -62,12 +62,13 @@ private Q_SLOTS:
         text.assign(QStringView(u"more hay"));
         QCOMPARE(text.pairs(), BytePairMask::of(FoldedText::fold(QStringLiteral("more hay"))));
 
-        ssObject record;
-        record.Keyword = QStringLiteral("Zephyrine");
-        record.foldSearchText();
+        IndexEntryBlock block;
+        const ssObject& record = block.record;
+        block.entry.Keyword = QStringLiteral("Zephyrine");
+        block.record.foldSearchText();
         QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText).shortForm());
-        record.Keyword = QStringLiteral("hay");
-        record.foldSearchText();
+        block.entry.Keyword = QStringLiteral("hay");
+        block.record.foldSearchText();
         QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText).shortForm());
     }
 };

@@ -1,3 +1,4 @@
+#include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexingArrays.h"
 
 #include <QRandomGenerator>
@@ -7,13 +8,11 @@ namespace {
 
 IndexingArrays::Item makeItem(int status, const QString& category, const QString& title, const QString& path)
 {
-    auto entry = std::make_shared<dObject>();
+    const auto [entry, record] = IndexEntryBlock::make();
     entry->Status = status;
     entry->cName = category;
     entry->tName = title;
     entry->Path = path;
-    auto record = std::make_shared<ssObject>();
-    record->Path = path;
     return { entry, record };
 }
 
@@ -41,7 +40,7 @@ void checkParallel(const IndexingArrays& arrays)
     QCOMPARE(arrays.pathsList().size(), arrays.size());
     for (int i = 0; i < arrays.size(); ++i) {
         QCOMPARE(arrays.pathsList().at(i), arrays.dList().at(i)->Path);
-        QCOMPARE(arrays.sList().at(i)->Path, arrays.dList().at(i)->Path);
+        QCOMPARE(arrays.sList().at(i)->Path(), arrays.dList().at(i)->Path);
         QCOMPARE(arrays.statusList().at(i), arrays.dList().at(i)->Status);
         if (i > 0) {
             QVERIFY(!(arrays.sctIndex().at(i) < arrays.sctIndex().at(i - 1)));

@@ -28,7 +28,7 @@ void checkConsistent(const IndexObject& index)
     QHash<QString, int> pairs;
     for (int i = 0; i < index.dList().size(); ++i) {
         const dObjectPtr& entry = index.dList().at(i);
-        QCOMPARE(index.sList().at(i)->ID, entry->ID);
+        QCOMPARE(index.sList().at(i)->ID(), entry->ID);
         QCOMPARE(index.GetPathIndex(entry->Path), i);
         ++pairs[entry->cName.toCaseFolded() + QLatin1Char('\n') + entry->tName.toCaseFolded()];
     }
@@ -87,7 +87,7 @@ void TestIndexObject::newAndInitialize()
     QCOMPARE(index.cFamilies().size(), 1); // families and keywords stay for the caller to drop
     QVERIFY(index.IndexNote(note(0, "Work", "Plans", ":Work:Plans:a.Quillmo"), nullptr));
     QCOMPARE(index.dList().first()->ID, 0);
-    QCOMPARE(index.sList().first()->ID, 0);
+    QCOMPARE(index.sList().first()->ID(), 0);
 }
 
 void TestIndexObject::indexRemoveReindex_data()
@@ -216,11 +216,11 @@ void TestIndexObject::entryFields()
     QCOMPARE(entry->toDoStatuses(), QList<bool>({ true, false, true }));
     QCOMPARE(entry->toDoPriorities().size(), 3);
     QCOMPARE(entry->ToDoLastModDates().size(), 3);
-    QVERIFY(entry->hasAttachments && record->hasAttachments);
+    QVERIFY(entry->hasAttachments && record->hasAttachments());
     QCOMPARE(record->attNames, QStringLiteral("a.pdf b.doc"));
-    QCOMPARE(record->toDos.get(), entry->toDos.get());
-    QVERIFY(record->Flag);
-    QCOMPARE(record->dID, entry->ID);
+    QCOMPARE(record->toDos().get(), entry->toDos.get());
+    QVERIFY(record->Flag());
+    QCOMPARE(record->dID(), entry->ID);
     QCOMPARE(index.keywordList(), QStringList { QStringLiteral("Home") });
     QCOMPARE(index.GetPathIndex(QStringLiteral(":Work:Bob's Plans:a.Quillmo")), 0);
 
@@ -325,7 +325,7 @@ void TestIndexObject::hideAndShow()
     QCOMPARE(hidden->cName, QStringLiteral("enc:Work"));
     QCOMPARE(hidden->Keyword, QStringLiteral("enc:Private"));
     QCOMPARE(hidden->toDoStrings(), QStringList { QStringLiteral("enc:shred") });
-    QCOMPARE(index.eSItems().first()->cName, QStringLiteral("enc:Work"));
+    QCOMPARE(index.eSItems().first()->cName(), QStringLiteral("enc:Work"));
     QCOMPARE(index.eSItems().first()->SearchString, QStringLiteral("enc:secret Plans Work"));
     QVERIFY(index.ePaths().isEmpty());
     QVERIFY(index.keywordList().isEmpty());

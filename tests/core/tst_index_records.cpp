@@ -74,15 +74,16 @@ void TestIndexRecords::getVal()
     QFETCH(QString, encrypted);
     QFETCH(int, noteLen);
     QFETCH(QString, expected);
-    ssObject record;
-    record.tName = QStringLiteral("Plans");
-    record.cName = QStringLiteral("Work");
+    IndexEntryBlock block;
+    ssObject& record = block.record;
+    block.entry.tName = QStringLiteral("Plans");
+    block.entry.cName = QStringLiteral("Work");
     record.SearchString = QStringLiteral("hello world Plans Work");
     record.noteLen = noteLen;
     record.attNames = QStringLiteral("a.pdf b.doc");
-    record.toDos->toDoStrings = { QStringLiteral("buy milk"), QStringLiteral("call") };
-    record.Keyword = QStringLiteral("Home");
-    record.Encrypted = encrypted;
+    block.entry.toDos->toDoStrings = { QStringLiteral("buy milk"), QStringLiteral("call") };
+    block.entry.Keyword = QStringLiteral("Home");
+    block.entry.Encrypted = encrypted;
     QCOMPARE(record.GetVal(word), expected);
 }
 
@@ -92,8 +93,7 @@ void TestIndexRecords::copySharesToDoLists()
     entry->Path = QStringLiteral(":Work:Plans:note.Quillmo");
     entry->toDos->toDoStrings = { QStringLiteral("one") };
     entry->toDos->toDoStatuses = { false };
-    ssObject record;
-    record.toDos = entry->toDos;
+    const ssObject record(entry.get());
 
     const dObjectPtr copy = entry->Copy();
     copy->toDoDisplayName = QStringLiteral("one");

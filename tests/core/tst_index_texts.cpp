@@ -1,4 +1,5 @@
 #include "core/index/FoldedText.h"
+#include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexingArrays.h"
 #include "core/index/SealedTexts.h"
 #include "core/index/SearchText.h"
@@ -161,14 +162,10 @@ private Q_SLOTS:
             toDos->toDoPriorities = { QString::fromLatin1("High") };
             toDos->toDoDueDates = { QString::fromLatin1("12/4/2016") };
             toDos->ToDoLastModDates = { 0.0 };
-            auto entry = std::make_shared<dObject>(toDos);
+            const auto [entry, record] = IndexEntryBlock::make(toDos);
             entry->cName = QString::fromLatin1("Work");
             entry->tName = QString::fromLatin1("Plans");
             entry->Path = QStringLiteral("Work:Plans %1.Quillmo").arg(i);
-            auto record = std::make_shared<ssObject>(toDos);
-            record->cName = entry->cName;
-            record->tName = entry->tName;
-            record->Path = entry->Path;
             if (i == 2) {
                 arrays.insert(entry, record); // one at a time, after the batch
             } else {
@@ -185,8 +182,8 @@ private Q_SLOTS:
             QCOMPARE(entry.tName, QStringLiteral("Plans"));
             QCOMPARE(entry.cName.constData(), first.cName.constData());
             QCOMPARE(entry.tName.constData(), first.tName.constData());
-            QCOMPARE(record.cName.constData(), first.cName.constData());
-            QCOMPARE(record.tName.constData(), first.tName.constData());
+            QCOMPARE(record.cName().constData(), first.cName.constData());
+            QCOMPARE(record.tName().constData(), first.tName.constData());
             QCOMPARE(entry.toDoPriorities().at(0), QStringLiteral("High"));
             QCOMPARE(entry.toDoDueDates().at(0), QStringLiteral("12/4/2016"));
             QCOMPARE(entry.toDoPriorities().at(0).constData(), first.toDoPriorities().at(0).constData());
@@ -216,15 +213,11 @@ private Q_SLOTS:
         QList<IndexingArrays::Item> items;
         QList<ssObjectPtr> records;
         for (int i = 0; i < keywords.size(); ++i) {
-            auto entry = std::make_shared<dObject>(IndexToDoLists::sharedEmpty());
+            const auto [entry, record] = IndexEntryBlock::make(IndexToDoLists::sharedEmpty());
             entry->cName = QStringLiteral("Work");
             entry->tName = QStringLiteral("Plans");
+            entry->Keyword = keywords.at(i);
             entry->Path = QStringLiteral("Work:Plans %1.Quillmo").arg(i);
-            auto record = std::make_shared<ssObject>(IndexToDoLists::sharedEmpty());
-            record->cName = entry->cName;
-            record->tName = entry->tName;
-            record->Keyword = keywords.at(i);
-            record->Path = entry->Path;
             record->foldSearchText();
             records.append(record);
             if (i == keywords.size() - 1) {
@@ -235,13 +228,13 @@ private Q_SLOTS:
         }
         arrays.insertMany(items);
         for (int i = 0; i < records.size(); ++i) {
-            ssObject alone;
-            alone.cName = QStringLiteral("Work");
-            alone.tName = QStringLiteral("Plans");
-            alone.Keyword = keywords.at(i);
-            alone.foldSearchText();
-            QCOMPARE(records.at(i)->foldedText, alone.foldedText);
-            QCOMPARE(records.at(i)->foldedPairs, alone.foldedPairs);
+            IndexEntryBlock alone(IndexToDoLists::sharedEmpty());
+            alone.entry.cName = QStringLiteral("Work");
+            alone.entry.tName = QStringLiteral("Plans");
+            alone.entry.Keyword = keywords.at(i);
+            alone.record.foldSearchText();
+            QCOMPARE(records.at(i)->foldedText, alone.record.foldedText);
+            QCOMPARE(records.at(i)->foldedPairs, alone.record.foldedPairs);
             // As addresses: QCOMPARE reads two char pointers as texts.
             const void* block = records.at(i)->foldedText.constData();
             QCOMPARE(block, static_cast<const void*>(records.at(sharing.at(i))->foldedText.constData()));
@@ -280,16 +273,12 @@ private Q_SLOTS:
                                   const QString& c,
                                   const QString& t,
                                   const QString& keyword) {
-                auto entry = std::make_shared<dObject>(lists);
+                const auto [entry, record] = IndexEntryBlock::make(lists);
                 entry->Status = i % 3;
                 entry->cName = QString(c.constData(), c.size()); // a block of its own
                 entry->tName = QString(t.constData(), t.size());
+                entry->Keyword = keyword;
                 entry->Path = QStringLiteral("Work:Plans %1.Quillmo").arg(i);
-                auto record = std::make_shared<ssObject>(lists);
-                record->cName = entry->cName;
-                record->tName = entry->tName;
-                record->Keyword = keyword;
-                record->Path = entry->Path;
                 record->foldSearchText();
                 return IndexingArrays::Item { entry, record };
             };
@@ -333,7 +322,7 @@ private Q_SLOTS:
             QCOMPARE(record.foldedText, oneByOne.sList().at(i)->foldedText);
             QCOMPARE(static_cast<const void*>(entry.cName.constData()), firstName.value(entry.cName));
             QCOMPARE(static_cast<const void*>(entry.tName.constData()), firstName.value(entry.tName));
-            QCOMPARE(static_cast<const void*>(record.cName.constData()), firstName.value(entry.cName));
+            QCOMPARE(static_cast<const void*>(record.cName().constData()), firstName.value(entry.cName));
             QCOMPARE(static_cast<const void*>(record.foldedText.constData()), firstFolded.value(record.foldedText));
             for (const IndexTextList* texts : { &entry.toDos->toDoPriorities, &entry.toDos->toDoDueDates }) {
                 for (const IndexText& text : *texts) {

@@ -63,7 +63,7 @@ void TestSavedRowPlace::placeAsAQueryGivesIt()
     QHash<QString, dObjectPtr> byPath;
     for (const QString& spec : index.split(QLatin1Char(','))) {
         const dObjectPtr entry = entryOf(spec);
-        arrays.insert(entry, std::make_shared<ssObject>());
+        arrays.insert(entry, std::make_shared<ssObject>(entry.get()));
         byPath.insert(entry->Path, entry);
     }
     const QStringList shownPaths = shown.split(QLatin1Char(' '));
@@ -82,7 +82,7 @@ void TestSavedRowPlace::placeAsAQueryGivesIt()
     if (arrays.positionOf(before.get()) >= 0) {
         arrays.removeAt(arrays.positionOf(before.get()));
     }
-    arrays.insert(renewed, std::make_shared<ssObject>());
+    arrays.insert(renewed, std::make_shared<ssObject>(renewed.get()));
     QCOMPARE(int(SavedRowPlace::of(arrays, rows, before, renewed)), place);
 }
 

@@ -68,8 +68,8 @@ struct Fixture
         const dObjectPtr e = entry(path);
         const ssObjectPtr r = record(path);
         return QStringList { e->cName,       e->tName,
-                             e->DisplayName, r->cName,
-                             r->tName,       r->SearchString.toString(),
+                             e->DisplayName, r->cName(),
+                             r->tName(),     r->SearchString.toString(),
                              e->Keyword,     e->toDoStrings().join(QLatin1Char(',')) }
             .join(QLatin1Char('|'));
     }

@@ -110,9 +110,7 @@ bool IndexEntryBuilder::splitLengthPrefix(const QString& text, int* noteLen, QSt
 
 void IndexEntryBuilder::renumber(Built& built, int serial)
 {
-    built.entry->ID = serial;
-    built.record->ID = serial;
-    built.record->dID = serial;
+    built.entry->ID = serial; // the record reads its entry's
 }
 
 bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error)
@@ -120,9 +118,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     const bool unlocked = cipher && cipher->isUnlocked();
     const IndexText& encrypted = flagText(note.Encryption);
     auto toDoLists = note.ToDos.isEmpty() ? IndexToDoLists::sharedEmpty() : std::make_shared<IndexToDoLists>();
-    const auto block = std::make_shared<IndexEntryBlock>(toDoLists);
-    const dObjectPtr entry(block, &block->entry);
-    const ssObjectPtr record(block, &block->record);
+    const auto [entry, record] = IndexEntryBlock::make(toDoLists);
 
     // Each text becomes the entry's own UTF-8 block (none shares the note
     // record's strings); the display name waits until it is flattened.
@@ -186,17 +182,6 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         entry->toDoState = toDoStateText(anyOpen);
     }
 
-    record->ID = serial;
-    record->dID = serial;
-    record->Status = note.Status;
-    record->Path = entry->Path;
-    record->Encrypted = encrypted;
-    record->eState = encrypted;
-    record->eMethod = entry->eMethod;
-    record->Flag = entry->Flag;
-    record->toDoState = entry->toDoState;
-    record->hasAttachments = entry->hasAttachments;
-
     out->entry = entry;
     out->record = record;
     out->shown = !note.Encryption;
@@ -254,9 +239,6 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     }
 
     entry->DisplayName = DisplayNameText::flattened(displayName);
-    record->cName = entry->cName;
-    record->tName = entry->tName;
-    record->Keyword = entry->Keyword;
     record->foldSearchText();
     return true;
 }

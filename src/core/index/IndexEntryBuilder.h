@@ -5,17 +5,30 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 class IndexCipher;
 class NoteItem;
 
 // A note's entry and its search record in one block: they are made, filed,
-// hidden, shown and let go of together, so one allocation serves both.
+// hidden, shown and let go of together, so one allocation serves both, and
+// the record reads its entry's fields where they stand.
 struct IndexEntryBlock
 {
-    explicit IndexEntryBlock(const std::shared_ptr<IndexToDoLists>& lists)
+    explicit IndexEntryBlock(const std::shared_ptr<IndexToDoLists>& lists = std::make_shared<IndexToDoLists>())
         : entry(lists)
-        , record(lists)
+        , record(&entry)
     {
+    }
+    IndexEntryBlock(const IndexEntryBlock&) = delete; // the record points into its own block
+    IndexEntryBlock& operator=(const IndexEntryBlock&) = delete;
+
+    // A new block's entry and record, each keeping the whole block alive.
+    static std::pair<dObjectPtr, ssObjectPtr> make(const std::shared_ptr<IndexToDoLists>& lists
+                                                   = std::make_shared<IndexToDoLists>())
+    {
+        const auto block = std::make_shared<IndexEntryBlock>(lists);
+        return { dObjectPtr(block, &block->entry), ssObjectPtr(block, &block->record) };
     }
 
     dObject entry;

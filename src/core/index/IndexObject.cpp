@@ -432,8 +432,6 @@ bool IndexObject::ToggleCryption_Old(int mode, const FieldCrypt& crypt, QString*
         entry.cName = cName;
         entry.tName = tName;
         entry.DisplayName = displayName;
-        record.cName = cName;
-        record.tName = tName;
         for (QChar& c : searchString) {
             if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
                 c = QLatin1Char(' ');
@@ -539,9 +537,6 @@ void putTexts(const SealedTexts& texts, dObject& entry, ssObject& record)
     if (entry.toDoStrings() != texts.toDoStrings) { // never into the shared empty lists
         entry.toDoStrings() = texts.toDoStrings;
     }
-    record.cName = entry.cName;
-    record.tName = entry.tName;
-    record.Keyword = entry.Keyword;
     record.SearchString = texts.SearchString;
     record.foldSearchText();
 }

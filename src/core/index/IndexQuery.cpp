@@ -61,10 +61,10 @@ public:
     bool matches(const ssObject& record) const
     {
         if (m_scope == QLatin1String("keyword")) {
-            return holds(m_matchers.first(), record.Keyword);
+            return holds(m_matchers.first(), record.Keyword());
         }
         if (m_field && m_knownScope) {
-            return holdsAll(record.*m_field);
+            return holdsAll(m_field(record));
         }
         if (!m_knownScope) {
             return false;
@@ -127,7 +127,7 @@ private:
     QString m_scope;
     bool m_anyField = true;
     bool m_knownScope = true;
-    const IndexText ssObject::*m_field = nullptr; // the one field the scope names
+    ssObject::TextField m_field = nullptr; // the one field the scope names
 };
 
 // The positions of one status that the category and title select.
@@ -203,17 +203,23 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     const TermFilter terms(request.searchText, request.defaultScope);
     const bool anyToDo = request.toDoCode == QLatin1String("3");
     const QList<ssObjectPtr>& records = index.sList();
+    const QList<dObjectPtr>& entries = index.dList();
+    const bool byEntry = request.flaggedOnly || !request.toDoCode.isEmpty();
     const auto keep = [&](int i) {
-        const ssObject& record = *records.at(i);
-        if (request.flaggedOnly && !record.Flag) {
-            return false;
+        // The flag and the to-do state are the entry's: read from the
+        // entries' own array, without waiting for the record first.
+        if (byEntry) {
+            const dObject& entry = *entries.at(i);
+            if (request.flaggedOnly && !entry.Flag) {
+                return false;
+            }
+            if (anyToDo ? entry.toDoState.isEmpty()
+                        : !request.toDoCode.isEmpty()
+                        && entry.toDoState.compare(request.toDoCode, Qt::CaseInsensitive) != 0) {
+                return false;
+            }
         }
-        if (anyToDo
-                ? record.toDoState.isEmpty()
-                : !request.toDoCode.isEmpty() && record.toDoState.compare(request.toDoCode, Qt::CaseInsensitive) != 0) {
-            return false;
-        }
-        return !terms.searches() || terms.matches(record);
+        return !terms.searches() || terms.matches(*records.at(i));
     };
 
     const QList<int> statuses = request.status == 3 ? QList<int> { 0, 1, 2 } : QList<int> { request.status };
@@ -237,7 +243,6 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     IndexQryResult result;
     DistinctNames categories(&result.cNames);
     DistinctNames titles(&result.tNames);
-    const QList<dObjectPtr>& entries = index.dList();
     result.dItemList.reserve(kept.size());
     // As in the scan: the entries, then their names, asked for ahead.
     constexpr qsizetype kAhead = 16;

@@ -53,12 +53,6 @@ int IndexingArrays::insertionPlace(const IndexKey& key) const
 std::pair<quint32, quint32> IndexingArrays::shareTexts(dObject& entry, ssObject& record)
 {
     const std::pair<quint32, quint32> names { m_names.add(entry.cName), m_names.add(entry.tName) };
-    if (record.cName == entry.cName) {
-        record.cName = entry.cName;
-    }
-    if (record.tName == entry.tName) {
-        record.tName = entry.tName;
-    }
     // Most notes of a category and title have no attachments or keyword,
     // so their folded names read alike.
     m_sharedTexts.share(record.foldedText);
@@ -145,12 +139,6 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<q
     QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
         eachIn(piece, [&](qsizetype i, dObject& entry, ssObject& record) {
             (*names)[i] = { m_names.idOf(entry.cName).value_or(0), m_names.idOf(entry.tName).value_or(0) };
-            if (record.cName == entry.cName) {
-                record.cName = entry.cName;
-            }
-            if (record.tName == entry.tName) {
-                record.tName = entry.tName;
-            }
             m_sharedTexts.takeHeld(record.foldedText);
             eachToDoText(entry, [&](IndexText& text) { m_sharedTexts.takeHeld(text); });
         });

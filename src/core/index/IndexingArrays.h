@@ -78,9 +78,9 @@ private:
                      const QList<ssObjectPtr>& s,
                      bool keepLookup = false);
     // The keys of entries to store, their folded names shared with every
-    // other entry of the same category or title; the entries' and their
-    // records' names become the pool's instance of each, and so do their
-    // to-dos' priorities and due days, and their records' folded names. The
+    // other entry of the same category or title; the entries' names become
+    // the pool's instance of each, and so do their to-dos' priorities and due
+    // days, and their records' folded names. The
     // keys already stored take the ranks that new names moved.
     QList<IndexKey> storedKeys(const QList<Item>& items);
     std::pair<quint32, quint32> shareTexts(dObject& entry, ssObject& record);

@@ -4,23 +4,25 @@
 #include "core/index/FoldedText.h"
 #include "core/text/CodePoints.h"
 
-const IndexText ssObject::*ssObject::textField(const QString& word)
+#include <utility>
+
+ssObject::TextField ssObject::textField(const QString& word)
 {
     const QString scope = word.toLower();
     if (scope == QLatin1String("title")) {
-        return &ssObject::tName;
+        return [](const ssObject& record) -> const IndexText& { return record.tName(); };
     }
     if (scope == QLatin1String("category")) {
-        return &ssObject::cName;
+        return [](const ssObject& record) -> const IndexText& { return record.cName(); };
     }
     if (scope == QLatin1String("attachments") || scope == QLatin1String("att")) {
-        return &ssObject::attNames;
+        return [](const ssObject& record) -> const IndexText& { return record.attNames; };
     }
     if (scope == QLatin1String("keyword")) {
-        return &ssObject::Keyword;
+        return [](const ssObject& record) -> const IndexText& { return record.Keyword(); };
     }
     if (scope == QLatin1String("encrypted")) {
-        return &ssObject::Encrypted;
+        return [](const ssObject& record) -> const IndexText& { return record.Encrypted(); };
     }
     return nullptr;
 }
@@ -28,7 +30,7 @@ const IndexText ssObject::*ssObject::textField(const QString& word)
 QString ssObject::GetVal(const QString& word) const
 {
     if (const auto field = textField(word)) {
-        return this->*field;
+        return field(*this);
     }
     const QString scope = word.toLower();
     if (scope == QLatin1String("notes") || scope == QLatin1String("note")) {
@@ -38,7 +40,8 @@ QString ssObject::GetVal(const QString& word) const
         return toDoStrings().join(QLatin1Char(' '));
     }
     if (scope == QLatin1String("true_encrypted")) {
-        return Encrypted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? SearchString.toString() : QString();
+        return Encrypted().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? SearchString.toString()
+                                                                                    : QString();
     }
     return {};
 }
@@ -48,8 +51,8 @@ void ssObject::foldSearchText()
     // Built per thread, then copied at its size (see FoldedText::fold).
     thread_local QByteArray folded;
     folded.resize(0);
-    for (const IndexText* field : { &cName, &tName, &attNames, &Keyword }) {
-        if (field != &cName) {
+    for (const IndexText* field : { &cName(), &tName(), &std::as_const(attNames), &Keyword() }) {
+        if (field != &cName()) {
             folded.append('\0');
         }
         FoldedText::append(folded, *field);

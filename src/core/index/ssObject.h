@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/index/IndexText.h"
-#include "core/index/IndexToDoLists.h"
+#include "core/index/dObject.h"
 #include "core/index/SearchText.h"
 
 #include <QByteArray>
@@ -12,37 +12,26 @@
 class ssObject;
 using ssObjectPtr = std::shared_ptr<ssObject>;
 
-// One note's search record, kept beside its entry.
+// One note's search record, kept beside its entry. It holds what only the
+// search keeps (the search text, the attachment names, the folded names and
+// their byte pairs) and reads every other field through its entry, so each
+// value is held once and the two never disagree.
 class ssObject
 {
 public:
-    ssObject() = default;
-    // Without allocating lists that toDos would replace at once.
-    explicit ssObject(std::shared_ptr<IndexToDoLists> lists)
-        : toDos(std::move(lists))
+    // The entry must outlive the record (IndexEntryBlock holds the two in
+    // one block).
+    explicit ssObject(const dObject* of)
+        : entry(of)
     {
     }
 
-    // Numbers and flags first, texts after: no padding between them.
-    int ID = 0;
-    int dID = 0;
-    int Status = 0;
-    int noteLen = 0; // leading characters (code points) of SearchString that are the note's words
-    bool Flag = false;
-    bool hasAttachments = false;
+    const dObject* entry;
     // The byte pairs of foldedText (BytePairMask's short form), made with it.
     quint64 foldedPairs = 0;
-    IndexText Encrypted;
-    IndexText eState;
     SearchText SearchString; // without its "[n]" prefix
-    IndexText Path;
-    IndexText cName;
-    IndexText tName;
-    IndexText eMethod;
     IndexText attNames;
-    IndexText Keyword;
-    IndexText toDoState;
-    std::shared_ptr<IndexToDoLists> toDos = std::make_shared<IndexToDoLists>(); // the entry's own lists
+    int noteLen = 0; // leading characters (code points) of SearchString that are the note's words
 
     // The other fields an unscoped search looks at (cName, tName, attNames,
     // Keyword), case-folded and joined by NUL, which no field holds; the
@@ -52,13 +41,30 @@ public:
 
     void foldSearchText();
 
-    const IndexTextList& toDoStrings() const { return toDos->toDoStrings; }
-    const IndexList<bool>& toDoStatuses() const { return toDos->toDoStatuses; }
+    // The entry's fields, as the entry holds them.
+    int ID() const { return entry->ID; }
+    int dID() const { return entry->ID; }
+    int Status() const { return entry->Status; }
+    bool Flag() const { return entry->Flag; }
+    bool hasAttachments() const { return entry->hasAttachments; }
+    const IndexText& Encrypted() const { return entry->Encrypted; }
+    const IndexText& eState() const { return entry->eState; }
+    const IndexText& Path() const { return entry->Path; }
+    const IndexText& cName() const { return entry->cName; }
+    const IndexText& tName() const { return entry->tName; }
+    const IndexText& eMethod() const { return entry->eMethod; }
+    const IndexText& Keyword() const { return entry->Keyword; }
+    const IndexText& toDoState() const { return entry->toDoState; }
+    const std::shared_ptr<IndexToDoLists>& toDos() const { return entry->toDos; }
+    const IndexTextList& toDoStrings() const { return entry->toDoStrings(); }
+    const IndexList<bool>& toDoStatuses() const { return entry->toDoStatuses(); }
 
     // The part of the record that a search scope word names.
     QString GetVal(const QString& word) const;
+    // One text of a record, as a scope word names it.
+    using TextField = const IndexText& (*)(const ssObject&);
     // The text of the record a scope word names when it is one field as it
     // stands (title, category, attachments, keyword, encrypted), else null:
     // a search resolves its scope once and reads that field of every record.
-    static const IndexText ssObject::*textField(const QString& word);
+    static TextField textField(const QString& word);
 };
