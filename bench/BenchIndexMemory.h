@@ -189,14 +189,14 @@ inline void report(QTextStream& out, const IndexObject& index, qint64 allocated,
     Tally tally;
     const IndexingArrays& arrays = index.arrays();
     const qint64 notes = std::max<qint64>(1, arrays.size() + index.eDItems().size());
-    const auto walk = [&](const QList<dObjectPtr>& entries, const QList<ssObjectPtr>& records) {
+    const auto walk = [&](const QList<dObjectPtr>& entries, const auto& records) {
         for (qsizetype i = 0; i < entries.size() && i < records.size(); ++i) {
             walkObjects(tally, *entries.at(i), *records.at(i));
         }
         for (const dObjectPtr& d : entries) {
             walkEntry(tally, *d);
         }
-        for (const ssObjectPtr& s : records) {
+        for (const auto& s : records) {
             walkRecord(tally, *s);
         }
     };

@@ -206,7 +206,7 @@ void TestIndexObject::entryFields()
     IndexObject index;
     QVERIFY(index.IndexNote(item, nullptr));
     const dObjectPtr entry = index.dList().first();
-    const ssObjectPtr record = index.sList().first();
+    const ssObject* record = index.sList().first();
     QCOMPARE(entry->Path, QStringLiteral(":Work:Bob's Plans:a.Quillmo"));
     QCOMPARE(entry->DisplayName, QStringLiteral("one two three four"));
     QCOMPARE(entry->Encrypted, QStringLiteral("false"));
@@ -219,7 +219,7 @@ void TestIndexObject::entryFields()
     QVERIFY(entry->hasAttachments && record->hasAttachments());
     QCOMPARE(record->attNames, QStringLiteral("a.pdf b.doc"));
     QCOMPARE(record->toDos().get(), entry->toDos.get());
-    QVERIFY(record->Flag());
+    QVERIFY(record->Flag);
     QCOMPARE(record->dID(), entry->ID);
     QCOMPARE(index.keywordList(), QStringList { QStringLiteral("Home") });
     QCOMPARE(index.GetPathIndex(QStringLiteral(":Work:Bob's Plans:a.Quillmo")), 0);
@@ -293,7 +293,7 @@ void TestIndexObject::encryptedWhileUnlocked()
     QVERIFY(index.IndexNote(item, nullptr));
     QCOMPARE(shown(index), QStringLiteral("0/Secret/Plan"));
     QCOMPARE(index.ePaths(), QStringList { QStringLiteral(":Secret:Plan:s.Quillmo") });
-    const ssObjectPtr record = index.sList().first();
+    const ssObject* record = index.sList().first();
     // The stored search text is decoded, with its plain "[n]".
     QCOMPARE(record->SearchString, QStringLiteral("secret Plan Secret"));
     QCOMPARE(record->GetVal(QStringLiteral("notes")), QStringLiteral("secret"));

@@ -1,3 +1,4 @@
+#include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexingArrays.h"
 #include "core/mainwin/SavedRowPlace.h"
 
@@ -5,16 +6,16 @@
 
 namespace {
 
-dObjectPtr entryOf(const QString& spec)
+IndexingArrays::Item entryOf(const QString& spec)
 {
     // "status/category/title/path"
     const QStringList f = spec.split(QLatin1Char('/'));
-    auto entry = std::make_shared<dObject>();
+    const auto [entry, record] = IndexEntryBlock::make();
     entry->Status = f.at(0).toInt();
     entry->cName = f.at(1);
     entry->tName = f.at(2);
     entry->Path = f.at(3);
-    return entry;
+    return { entry, record };
 }
 
 } // namespace
@@ -62,8 +63,8 @@ void TestSavedRowPlace::placeAsAQueryGivesIt()
     IndexingArrays arrays;
     QHash<QString, dObjectPtr> byPath;
     for (const QString& spec : index.split(QLatin1Char(','))) {
-        const dObjectPtr entry = entryOf(spec);
-        arrays.insert(entry, std::make_shared<ssObject>(entry.get()));
+        const auto [entry, record] = entryOf(spec);
+        arrays.insert(entry, record);
         byPath.insert(entry->Path, entry);
     }
     const QStringList shownPaths = shown.split(QLatin1Char(' '));
@@ -78,11 +79,11 @@ void TestSavedRowPlace::placeAsAQueryGivesIt()
     }
     // As a save does it: the old entry out, the new one filed.
     const dObjectPtr before = byPath.value(saved);
-    const dObjectPtr renewed = entryOf(after);
+    const auto [renewed, renewedRecord] = entryOf(after);
     if (arrays.positionOf(before.get()) >= 0) {
         arrays.removeAt(arrays.positionOf(before.get()));
     }
-    arrays.insert(renewed, std::make_shared<ssObject>(renewed.get()));
+    arrays.insert(renewed, renewedRecord);
     QCOMPARE(int(SavedRowPlace::of(arrays, rows, before, renewed)), place);
 }
 

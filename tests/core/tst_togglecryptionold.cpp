@@ -60,13 +60,13 @@ struct Fixture
     }
 
     dObjectPtr entry(const QString& path) const { return index.dList().at(index.GetPathIndex(path)); }
-    ssObjectPtr record(const QString& path) const { return index.sList().at(index.GetPathIndex(path)); }
+    const ssObject* record(const QString& path) const { return index.sList().at(index.GetPathIndex(path)); }
 
     // "cName|tName|DisplayName|search cName|search tName|SearchString|Keyword|to-do"
     QString describe(const QString& path) const
     {
         const dObjectPtr e = entry(path);
-        const ssObjectPtr r = record(path);
+        const ssObject* r = record(path);
         return QStringList { e->cName,       e->tName,
                              e->DisplayName, r->cName(),
                              r->tName(),     r->SearchString.toString(),

@@ -127,6 +127,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     QString displayName = note.DisplayName;
     entry->Keyword = note.Keyword;
     entry->Flag = note.Flag;
+    record->Flag = note.Flag;
     QString attNames = note.AttachmentNames;
     attNames.replace(QLatin1Char(':'), QLatin1Char(' '));
     record->attNames = attNames;

@@ -405,7 +405,7 @@ bool IndexObject::ToggleCryption_Old(int mode, const FieldCrypt& crypt, QString*
     Q_ASSERT(mode == HideEncrypted || mode == ShowEncrypted);
     QStringList failed;
     const QList<dObjectPtr>& entries = m_arrays.dList();
-    const QList<ssObjectPtr>& records = m_arrays.sList();
+    const QList<ssObject*>& records = m_arrays.sList();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         dObject& entry = *entries.at(i);
         if (!markedEncrypted(entry.Encrypted)) {
@@ -617,7 +617,7 @@ bool IndexObject::hideShown(QString* error)
             continue; // no longer shown (or listed twice): nothing to hide
         }
         const dObjectPtr entry = m_arrays.dList().at(position);
-        const ssObjectPtr record = m_arrays.sList().at(position);
+        const ssObjectPtr record(entry, m_arrays.sList().at(position)); // of the entry's block
         if (!entry->sealed) {
             kept.append(path);
             continue;

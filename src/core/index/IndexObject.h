@@ -42,7 +42,7 @@ public:
     const QList<IndexKey>& sctIndex() const { return m_arrays.sctIndex(); }
     const QList<int>& statusList() const { return m_arrays.statusList(); }
     const QList<dObjectPtr>& dList() const { return m_arrays.dList(); }
-    const QList<ssObjectPtr>& sList() const { return m_arrays.sList(); }
+    const QList<ssObject*>& sList() const { return m_arrays.sList(); }
     QStringList pathsList() const { return m_arrays.pathsList(); }
     const IndexingArrays& arrays() const { return m_arrays; }
 

@@ -58,13 +58,18 @@ public:
 
     bool searches() const { return !m_matchers.isEmpty(); }
 
-    bool matches(const ssObject& record) const
+    // Whether a scoped search reads the entry (its names, keyword, mark or
+    // to-dos) rather than only the record's folded texts.
+    bool readsEntry() const { return searches() && !m_anyField; }
+
+    // The record and its entry: each is read only where the scope asks.
+    bool matches(const dObject& entry, const ssObject& record) const
     {
         if (m_scope == QLatin1String("keyword")) {
-            return holds(m_matchers.first(), record.Keyword());
+            return holds(m_matchers.first(), entry.Keyword);
         }
         if (m_field && m_knownScope) {
-            return holdsAll(m_field(record));
+            return holdsAll(m_field(entry, record));
         }
         if (!m_knownScope) {
             return false;
@@ -162,9 +167,13 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
 // The candidates that keep accepts, in order: contiguous blocks scanned on
 // the pool's threads, each into its own list, joined at the end. Records lie
 // scattered in memory, so each thread asks for the records some steps ahead,
-// and then for their search texts' byte pairs, before it reaches them.
+// and then for their search texts' byte pairs, before it reaches them; and
+// for their entries, when keep reads those.
 template <typename Keep>
-QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>& records, const Keep& keep)
+QList<int> parallelFilter(const QList<int>& candidates,
+                          const QList<ssObject*>& records,
+                          const QList<dObjectPtr>* entries,
+                          const Keep& keep)
 {
     constexpr qsizetype kAhead = 32;
     const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
@@ -177,7 +186,10 @@ QList<int> parallelFilter(const QList<int>& candidates, const QList<ssObjectPtr>
         QList<int>& part = parts[block];
         for (qsizetype i = count * block / blocks; i < end; ++i) {
             if (i + kAhead < end) {
-                __builtin_prefetch(records.at(candidates.at(i + kAhead)).get());
+                __builtin_prefetch(records.at(candidates.at(i + kAhead)));
+                if (entries) {
+                    __builtin_prefetch(entries->at(candidates.at(i + kAhead)).get());
+                }
             }
             if (i + kAhead / 2 < end) {
                 const BytePairMask* pairs = &records.at(candidates.at(i + kAhead / 2))->SearchString.pairs();
@@ -202,24 +214,22 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
 {
     const TermFilter terms(request.searchText, request.defaultScope);
     const bool anyToDo = request.toDoCode == QLatin1String("3");
-    const QList<ssObjectPtr>& records = index.sList();
+    const QList<ssObject*>& records = index.sList();
     const QList<dObjectPtr>& entries = index.dList();
-    const bool byEntry = request.flaggedOnly || !request.toDoCode.isEmpty();
+    const bool byToDo = !request.toDoCode.isEmpty();
     const auto keep = [&](int i) {
-        // The flag and the to-do state are the entry's: read from the
-        // entries' own array, without waiting for the record first.
-        if (byEntry) {
-            const dObject& entry = *entries.at(i);
-            if (request.flaggedOnly && !entry.Flag) {
-                return false;
-            }
-            if (anyToDo ? entry.toDoState.isEmpty()
-                        : !request.toDoCode.isEmpty()
-                        && entry.toDoState.compare(request.toDoCode, Qt::CaseInsensitive) != 0) {
+        if (request.flaggedOnly && !records.at(i)->Flag) {
+            return false;
+        }
+        // The to-do state is the entry's: read from the entries' own array,
+        // without waiting for the record first.
+        if (byToDo) {
+            const IndexText& state = entries.at(i)->toDoState;
+            if (anyToDo ? state.isEmpty() : state.compare(request.toDoCode, Qt::CaseInsensitive) != 0) {
                 return false;
             }
         }
-        return !terms.searches() || terms.matches(*records.at(i));
+        return !terms.searches() || terms.matches(*entries.at(i), *records.at(i));
     };
 
     const QList<int> statuses = request.status == 3 ? QList<int> { 0, 1, 2 } : QList<int> { request.status };
@@ -231,11 +241,18 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     // Filtering keeps the order of the candidates.
     QList<int> kept;
     if (candidates.size() >= kParallelScan && terms.searches()) {
-        kept = parallelFilter(candidates, records, keep);
+        kept = parallelFilter(candidates, records, byToDo || terms.readsEntry() ? &entries : nullptr, keep);
     } else {
-        for (int i : std::as_const(candidates)) {
-            if (keep(i)) {
-                kept.append(i);
+        // A filter by to-do state alone reads every candidate's entry: those
+        // are asked for ahead, as the scan asks for records.
+        constexpr qsizetype kAhead = 16;
+        const bool entriesAhead = byToDo && !terms.searches();
+        for (qsizetype k = 0; k < candidates.size(); ++k) {
+            if (entriesAhead && k + kAhead < candidates.size()) {
+                __builtin_prefetch(entries.at(candidates.at(k + kAhead)).get());
+            }
+            if (keep(candidates.at(k))) {
+                kept.append(candidates.at(k));
             }
         }
     }

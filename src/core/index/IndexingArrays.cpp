@@ -25,6 +25,12 @@ qsizetype withRoom(qsizetype size)
     return size + std::max<qsizetype>(64, size / 64);
 }
 
+// Whether the entry keeps its record alive: one block holds the two.
+[[maybe_unused]] bool sameBlock(const dObjectPtr& entry, const ssObjectPtr& record)
+{
+    return !entry.owner_before(record) && !record.owner_before(entry);
+}
+
 } // namespace
 
 std::optional<IndexKey> IndexingArrays::keyOf(const dObject& entry) const
@@ -220,12 +226,13 @@ template <typename Visit> void IndexingArrays::forEachWithPath(const QString& fo
 
 int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)
 {
+    Q_ASSERT(sameBlock(entry, record));
     const IndexKey key = storedKeys({ Item { entry, record } }).first();
     const int place = insertionPlace(key);
     m_keys.insert(place, key);
     m_status.insert(place, entry->Status);
     m_d.insert(place, entry);
-    m_s.insert(place, record);
+    m_s.insert(place, record.get());
     hashInsert(entry, entry->Path);
     return place;
 }
@@ -235,6 +242,8 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     if (items.isEmpty()) {
         return;
     }
+    Q_ASSERT(
+        std::all_of(items.cbegin(), items.cend(), [](const Item& item) { return sameBlock(item.first, item.second); }));
     // Replay the one-at-a-time placement without moving anything: among equal
     // keys the later entry goes first (rank 0, latest first), entries already
     // present keep their order after them (rank 1), and the end-of-arrays tie
@@ -245,7 +254,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
         int rank;
         qsizetype order;
         dObjectPtr d;
-        ssObjectPtr s;
+        ssObject* s;
     };
     QList<Row> present;
     QList<Row> added;
@@ -272,7 +281,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
             loneKey.insert(key.status, key);
         }
         highestStatus = std::max(highestStatus, key.status);
-        added.append(Row { key, afterLone ? 2 : 0, afterLone ? i : -i, entry, record });
+        added.append(Row { key, afterLone ? 2 : 0, afterLone ? i : -i, entry, record.get() });
     }
     const auto before = [](const Row& a, const Row& b) {
         if (const int byKey = IndexKey::compare(a.key, b.key); byKey != 0) {
@@ -293,14 +302,14 @@ void IndexingArrays::insertMany(const QList<Item>& items)
                before);
     QList<IndexKey> keys;
     QList<dObjectPtr> d;
-    QList<ssObjectPtr> s;
+    QList<ssObject*> s;
     keys.reserve(withRoom(rows.size()));
     d.reserve(withRoom(rows.size()));
     s.reserve(withRoom(rows.size()));
     for (Row& row : rows) {
         keys.append(row.key);
         d.append(std::move(row.d));
-        s.append(std::move(row.s));
+        s.append(row.s);
     }
     // Folding many paths for the lookup is spread over the cores.
     // Each piece fills its own slots: a mapped reduce would gather the
@@ -337,7 +346,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
 
 void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
                                  const QList<dObjectPtr>& d,
-                                 const QList<ssObjectPtr>& s,
+                                 const QList<ssObject*>& s,
                                  bool keepLookup)
 {
     m_keys = keys;
@@ -378,7 +387,7 @@ void IndexingArrays::removeMany(QList<int> positions)
     std::sort(positions.begin(), positions.end());
     QList<IndexKey> keys;
     QList<dObjectPtr> d;
-    QList<ssObjectPtr> s;
+    QList<ssObject*> s;
     const int kept = size() - int(positions.size());
     keys.reserve(withRoom(kept));
     d.reserve(withRoom(kept));
@@ -414,7 +423,7 @@ void IndexingArrays::sortByKey()
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return m_keys.at(a) < m_keys.at(b); });
     QList<IndexKey> keys;
     QList<dObjectPtr> d;
-    QList<ssObjectPtr> s;
+    QList<ssObject*> s;
     keys.reserve(withRoom(order.size()));
     d.reserve(withRoom(order.size()));
     s.reserve(withRoom(order.size()));

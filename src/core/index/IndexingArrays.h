@@ -30,7 +30,9 @@ public:
     const QList<IndexKey>& sctIndex() const { return m_keys; }
     const QList<int>& statusList() const { return m_status; }
     const QList<dObjectPtr>& dList() const { return m_d; }
-    const QList<ssObjectPtr>& sList() const { return m_s; }
+    // The records, each kept alive by its entry in dList() (one block holds
+    // the two, see IndexEntryBlock), so the array holds no count of its own.
+    const QList<ssObject*>& sList() const { return m_s; }
     // The shown entries' paths, in order: made when asked, as the entries
     // hold them (an entry's path stays as it was filed).
     QStringList pathsList() const;
@@ -40,6 +42,7 @@ public:
 
     // Where insert() would put an entry with this key.
     int insertionPlace(const IndexKey& key) const;
+    // The record must be in its entry's block (IndexEntryBlock::make).
     int insert(const dObjectPtr& entry, const ssObjectPtr& record);
     // Inserts many entries in one sort; the result equals inserting them one by
     // one in the given order.
@@ -75,7 +78,7 @@ private:
     // which does not depend on positions.
     void rebuildFrom(const QList<IndexKey>& keys,
                      const QList<dObjectPtr>& d,
-                     const QList<ssObjectPtr>& s,
+                     const QList<ssObject*>& s,
                      bool keepLookup = false);
     // The keys of entries to store, their folded names shared with every
     // other entry of the same category or title; the entries' names become
@@ -95,7 +98,7 @@ private:
     QList<IndexKey> m_keys;
     QList<int> m_status;
     QList<dObjectPtr> m_d;
-    QList<ssObjectPtr> m_s;
+    QList<ssObject*> m_s;
     // (hash of the case-folded path, entry), sorted: a look-up compares the
     // paths of the few entries under its hash, so no folded copy of every
     // path is kept, and the pairs take 16 bytes an entry where a hash's

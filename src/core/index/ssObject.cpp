@@ -10,19 +10,19 @@ ssObject::TextField ssObject::textField(const QString& word)
 {
     const QString scope = word.toLower();
     if (scope == QLatin1String("title")) {
-        return [](const ssObject& record) -> const IndexText& { return record.tName(); };
+        return [](const dObject& entry, const ssObject&) -> const IndexText& { return entry.tName; };
     }
     if (scope == QLatin1String("category")) {
-        return [](const ssObject& record) -> const IndexText& { return record.cName(); };
+        return [](const dObject& entry, const ssObject&) -> const IndexText& { return entry.cName; };
     }
     if (scope == QLatin1String("attachments") || scope == QLatin1String("att")) {
-        return [](const ssObject& record) -> const IndexText& { return record.attNames; };
+        return [](const dObject&, const ssObject& record) -> const IndexText& { return record.attNames; };
     }
     if (scope == QLatin1String("keyword")) {
-        return [](const ssObject& record) -> const IndexText& { return record.Keyword(); };
+        return [](const dObject& entry, const ssObject&) -> const IndexText& { return entry.Keyword; };
     }
     if (scope == QLatin1String("encrypted")) {
-        return [](const ssObject& record) -> const IndexText& { return record.Encrypted(); };
+        return [](const dObject& entry, const ssObject&) -> const IndexText& { return entry.Encrypted; };
     }
     return nullptr;
 }
@@ -30,7 +30,7 @@ ssObject::TextField ssObject::textField(const QString& word)
 QString ssObject::GetVal(const QString& word) const
 {
     if (const auto field = textField(word)) {
-        return field(*this);
+        return field(*entry, *this);
     }
     const QString scope = word.toLower();
     if (scope == QLatin1String("notes") || scope == QLatin1String("note")) {

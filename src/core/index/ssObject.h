@@ -32,6 +32,10 @@ public:
     SearchText SearchString; // without its "[n]" prefix
     IndexText attNames;
     int noteLen = 0; // leading characters (code points) of SearchString that are the note's words
+    // The entry's flag, the one field held twice: a flagged search reads it
+    // for every candidate, and from here that costs no second cache line;
+    // it fills what would be padding. Set with the entry's, never changed.
+    bool Flag = false;
 
     // The other fields an unscoped search looks at (cName, tName, attNames,
     // Keyword), case-folded and joined by NUL, which no field holds; the
@@ -45,7 +49,6 @@ public:
     int ID() const { return entry->ID; }
     int dID() const { return entry->ID; }
     int Status() const { return entry->Status; }
-    bool Flag() const { return entry->Flag; }
     bool hasAttachments() const { return entry->hasAttachments; }
     const IndexText& Encrypted() const { return entry->Encrypted; }
     const IndexText& eState() const { return entry->eState; }
@@ -61,8 +64,10 @@ public:
 
     // The part of the record that a search scope word names.
     QString GetVal(const QString& word) const;
-    // One text of a record, as a scope word names it.
-    using TextField = const IndexText& (*)(const ssObject&);
+    // One text of a record or of its entry, as a scope word names it: a
+    // search that has the entry at hand reads it without the record's
+    // pointer.
+    using TextField = const IndexText& (*)(const dObject& entry, const ssObject& record);
     // The text of the record a scope word names when it is one field as it
     // stands (title, category, attachments, keyword, encrypted), else null:
     // a search resolves its scope once and reads that field of every record.
