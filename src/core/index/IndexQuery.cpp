@@ -243,13 +243,19 @@ IndexQryResult IndexQuery::QryIndex(const IndexObject& index, const Request& req
     if (candidates.size() >= kParallelScan && terms.searches()) {
         kept = parallelFilter(candidates, records, byToDo || terms.readsEntry() ? &entries : nullptr, keep);
     } else {
-        // A filter by to-do state alone reads every candidate's entry: those
-        // are asked for ahead, as the scan asks for records.
+        // A filter by flag or to-do state alone reads every candidate's
+        // record or entry: those are asked for ahead, as the scan asks.
         constexpr qsizetype kAhead = 16;
+        const bool recordsAhead = request.flaggedOnly && !terms.searches();
         const bool entriesAhead = byToDo && !terms.searches();
         for (qsizetype k = 0; k < candidates.size(); ++k) {
-            if (entriesAhead && k + kAhead < candidates.size()) {
-                __builtin_prefetch(entries.at(candidates.at(k + kAhead)).get());
+            if (k + kAhead < candidates.size()) {
+                if (recordsAhead) {
+                    __builtin_prefetch(&records.at(candidates.at(k + kAhead))->Flag);
+                }
+                if (entriesAhead) {
+                    __builtin_prefetch(entries.at(candidates.at(k + kAhead)).get());
+                }
             }
             if (keep(candidates.at(k))) {
                 kept.append(candidates.at(k));
