@@ -110,6 +110,52 @@ int FileOps::sync(int fd)
     return result(returned);
 }
 
+namespace {
+
+#ifdef Q_OS_LINUX
+// A file system or system without the call is told by these; the hint then
+// does nothing, and the file's sync does all the work as before.
+int writeBackResult(int returned)
+{
+    if (returned == 0 || errno == ENOSYS || errno == EINVAL || errno == ESPIPE || errno == EOPNOTSUPP) {
+        return 0;
+    }
+    return errno;
+}
+#endif
+
+} // namespace
+
+int FileOps::startWriteBack(int fd, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    return writeBackResult(::sync_file_range(fd, off_t(offset), off_t(length), SYNC_FILE_RANGE_WRITE));
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+    return 0;
+#endif
+}
+
+int FileOps::settleWritten(int fd, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    constexpr unsigned int kWritten = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    const int failure = writeBackResult(::sync_file_range(fd, off_t(offset), off_t(length), kWritten));
+    if (failure == 0) {
+        // Only pages already on the disk go; the file stays as written.
+        ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_DONTNEED);
+    }
+    return failure;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+    return 0;
+#endif
+}
+
 int FileOps::close(int fd)
 {
     // A close interrupted by a signal has still released the descriptor.
