@@ -126,8 +126,6 @@ private Q_SLOTS:
     void rebuildScanReportsLeftovers();
     void readBackComparesBytes_data();
     void readBackComparesBytes();
-    void writtenBehindFailureKeepsOldBytes_data();
-    void writtenBehindFailureKeepsOldBytes();
     void checkedWriteTellsOtherBytes_data();
     void checkedWriteTellsOtherBytes();
     void partsAreWrittenAndReadBackAsOne_data();
@@ -182,17 +180,27 @@ void TestAtomicFile::failedStepKeepsOldBytes_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QByteArray>("afterwards");
+    QTest::addColumn<bool>("large"); // written behind
 
     const QString full = QStringLiteral("No space left on device");
     const QString io = QStringLiteral("Input/output error");
-    QTest::newRow("create, full disk") << int(FailingOps::Create) << ENOSPC << full << QByteArray("old");
-    QTest::newRow("write, full disk") << int(FailingOps::Write) << ENOSPC << full << QByteArray("old");
-    QTest::newRow("sync, full disk") << int(FailingOps::Sync) << ENOSPC << full << QByteArray("old");
-    QTest::newRow("sync, failing disk") << int(FailingOps::Sync) << EIO << io << QByteArray("old");
-    QTest::newRow("close, failing disk") << int(FailingOps::Close) << EIO << io << QByteArray("old");
-    QTest::newRow("rename, failing disk") << int(FailingOps::Rename) << EIO << io << QByteArray("old");
+    // clang-format off
+    QTest::newRow("create, full disk") << int(FailingOps::Create) << ENOSPC << full << QByteArray("old") << false;
+    QTest::newRow("write, full disk") << int(FailingOps::Write) << ENOSPC << full << QByteArray("old") << false;
+    QTest::newRow("sync, full disk") << int(FailingOps::Sync) << ENOSPC << full << QByteArray("old") << false;
+    QTest::newRow("sync, failing disk") << int(FailingOps::Sync) << EIO << io << QByteArray("old") << false;
+    QTest::newRow("close, failing disk") << int(FailingOps::Close) << EIO << io << QByteArray("old") << false;
+    QTest::newRow("rename, failing disk") << int(FailingOps::Rename) << EIO << io << QByteArray("old") << false;
     // The new bytes are in place, but a power cut could still undo the rename.
-    QTest::newRow("folder sync, failing disk") << int(FailingOps::SyncFolder) << EIO << io << QByteArray("new");
+    QTest::newRow("folder sync, failing disk") << int(FailingOps::SyncFolder) << EIO << io << QByteArray("new") << false;
+    QTest::newRow("large, write, full disk") << int(FailingOps::Write) << ENOSPC << full << QByteArray("old") << true;
+    QTest::newRow("large, write-back started, full disk")
+        << int(FailingOps::StartWriteBack) << ENOSPC << full << QByteArray("old") << true;
+    // The disk's error reaches the write here, not the sync that follows.
+    QTest::newRow("large, written part settled, failing disk")
+        << int(FailingOps::SettleWritten) << EIO << io << QByteArray("old") << true;
+    QTest::newRow("large, sync, failing disk") << int(FailingOps::Sync) << EIO << io << QByteArray("old") << true;
+    // clang-format on
 }
 
 void TestAtomicFile::failedStepKeepsOldBytes()
@@ -201,16 +209,28 @@ void TestAtomicFile::failedStepKeepsOldBytes()
     QFETCH(int, error);
     QFETCH(QString, reason);
     QFETCH(QByteArray, afterwards);
+    QFETCH(bool, large);
 
+    const QList<QByteArray> parts = large ? largeParts() : QList<QByteArray> { "new" };
+    const QByteArray expected = afterwards == "new" ? parts.join() : afterwards;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
     QVERIFY(writeAtomically(m_files, path, "old", nullptr));
     FailingOps ops(FailingOps::Step(step), error);
+    const QString failed = QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
     QString message;
-    QVERIFY(!writeAtomically(ops, path, "new", &message));
-    QCOMPARE(message, QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
-    QCOMPARE(bytesOf(path), afterwards);
+    QVERIFY(!writeAtomically(ops, path, parts, &message));
+    QCOMPARE(message, failed);
+    QCOMPARE(bytesOf(path), expected);
     QVERIFY2(hiddenFiles(dir.path()).isEmpty(), qPrintable(hiddenFiles(dir.path()).join(u',')));
+
+    // The same with the check as it writes.
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
+    message.clear();
+    QCOMPARE(writeAtomicallyChecked(ops, path, parts, &message), CheckedWrite::NotWritten);
+    QCOMPARE(message, failed);
+    QCOMPARE(bytesOf(path), expected);
+    QVERIFY(hiddenFiles(dir.path()).isEmpty());
 }
 
 void TestAtomicFile::keepsPermissions()
@@ -346,44 +366,6 @@ void TestAtomicFile::readBackComparesBytes()
     QVERIFY(writeAtomically(m_files, path, onDisk, nullptr));
     QCOMPARE(readsBackAs(path, expected), same);
     QVERIFY(!readsBackAs(dir.filePath(QStringLiteral("missing.xml")), expected));
-}
-
-void TestAtomicFile::writtenBehindFailureKeepsOldBytes_data()
-{
-    QTest::addColumn<int>("step");
-    QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("reason");
-
-    const QString full = QStringLiteral("No space left on device");
-    const QString io = QStringLiteral("Input/output error");
-    QTest::newRow("write-back started, full disk") << int(FailingOps::StartWriteBack) << ENOSPC << full;
-    QTest::newRow("write-back started, failing disk") << int(FailingOps::StartWriteBack) << EIO << io;
-    // The disk's error reaches the write here, not the sync that follows.
-    QTest::newRow("written part settled, failing disk") << int(FailingOps::SettleWritten) << EIO << io;
-}
-
-void TestAtomicFile::writtenBehindFailureKeepsOldBytes()
-{
-    QFETCH(int, step);
-    QFETCH(int, error);
-    QFETCH(QString, reason);
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("index.xml"));
-    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
-    FailingOps ops(FailingOps::Step(step), error);
-    const QString expected = QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
-    QString message;
-    QVERIFY(!writeAtomically(ops, path, largeParts(), &message));
-    QCOMPARE(message, expected);
-    QCOMPARE(bytesOf(path), QByteArray("old"));
-    QVERIFY2(hiddenFiles(dir.path()).isEmpty(), qPrintable(hiddenFiles(dir.path()).join(u',')));
-
-    message.clear();
-    QCOMPARE(writeAtomicallyChecked(ops, path, largeParts(), &message), CheckedWrite::NotWritten);
-    QCOMPARE(message, expected);
-    QCOMPARE(bytesOf(path), QByteArray("old"));
-    QVERIFY(hiddenFiles(dir.path()).isEmpty());
 }
 
 void TestAtomicFile::checkedWriteTellsOtherBytes_data()

@@ -112,48 +112,41 @@ int FileOps::sync(int fd)
 
 namespace {
 
-#ifdef Q_OS_LINUX
-// A file system or system without the call is told by these; the hint then
-// does nothing, and the file's sync does all the work as before.
-int writeBackResult(int returned)
+// Sends the range on its way to the disk and, when asked, waits until it is
+// there and lets go of the cache's copy. A system or file system without the
+// call is told by its error; the hint then does nothing, and the file's sync
+// does all the work as before.
+int writeBack(int fd, qint64 offset, qint64 length, bool settle)
 {
-    if (returned == 0 || errno == ENOSYS || errno == EINVAL || errno == ESPIPE || errno == EOPNOTSUPP) {
-        return 0;
+#ifdef Q_OS_LINUX
+    const unsigned int flags = settle ? SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER
+                                      : SYNC_FILE_RANGE_WRITE;
+    if (::sync_file_range(fd, off_t(offset), off_t(length), flags) != 0) {
+        return errno == ENOSYS || errno == EINVAL || errno == ESPIPE || errno == EOPNOTSUPP ? 0 : errno;
     }
-    return errno;
-}
+    if (settle) {
+        // Only pages already on the disk go; the file stays as written.
+        ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_DONTNEED);
+    }
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+    Q_UNUSED(settle);
 #endif
+    return 0;
+}
 
 } // namespace
 
 int FileOps::startWriteBack(int fd, qint64 offset, qint64 length)
 {
-#ifdef Q_OS_LINUX
-    return writeBackResult(::sync_file_range(fd, off_t(offset), off_t(length), SYNC_FILE_RANGE_WRITE));
-#else
-    Q_UNUSED(fd);
-    Q_UNUSED(offset);
-    Q_UNUSED(length);
-    return 0;
-#endif
+    return writeBack(fd, offset, length, false);
 }
 
 int FileOps::settleWritten(int fd, qint64 offset, qint64 length)
 {
-#ifdef Q_OS_LINUX
-    constexpr unsigned int kWritten = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-    const int failure = writeBackResult(::sync_file_range(fd, off_t(offset), off_t(length), kWritten));
-    if (failure == 0) {
-        // Only pages already on the disk go; the file stays as written.
-        ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_DONTNEED);
-    }
-    return failure;
-#else
-    Q_UNUSED(fd);
-    Q_UNUSED(offset);
-    Q_UNUSED(length);
-    return 0;
-#endif
+    return writeBack(fd, offset, length, true);
 }
 
 int FileOps::close(int fd)
