@@ -4,7 +4,10 @@
 
 #include <QDebug>
 
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -38,6 +41,43 @@ char32_t capitalOf(char32_t folded)
 
 } // namespace
 
+SearchText::Block* SearchText::allocate(qsizetype foldedSize, qsizetype restSize, bool writtenKept)
+{
+    void* room = std::malloc(offsetof(Block, bytes) + std::size_t(foldedSize + restSize));
+    if (!room) {
+        throw std::bad_alloc();
+    }
+    auto* block = static_cast<Block*>(room);
+    block->foldedSize = quint32(foldedSize);
+    block->restSize = quint32(restSize);
+    block->writtenKept = writtenKept ? 1 : 0;
+    return block;
+}
+
+void SearchText::release(const Block* block)
+{
+    if (block != &kEmpty) {
+        std::free(const_cast<Block*>(block));
+    }
+}
+
+bool SearchText::equal(const Block& a, const Block& b)
+{
+    return a.foldedSize == b.foldedSize && a.restSize == b.restSize && a.writtenKept == b.writtenKept
+        && std::memcmp(a.bytes, b.bytes, std::size_t(a.foldedSize) + a.restSize) == 0;
+}
+
+SearchText::SearchText(const SearchText& other)
+    : m_pairs(other.m_pairs)
+{
+    if (other.m_block != &kEmpty) {
+        const Block& from = *other.m_block;
+        Block* copy = allocate(from.foldedSize, from.restSize, from.writtenKept != 0);
+        std::memcpy(copy->bytes, from.bytes, std::size_t(from.foldedSize) + from.restSize);
+        m_block = copy;
+    }
+}
+
 void SearchText::assign(QStringView text)
 {
     // Gathered per thread and copied at their size, as the folded text is.
@@ -48,9 +88,7 @@ void SearchText::assign(QStringView text)
     room.resize(0);
     FoldedText::append(room, text);
     const qsizetype foldedSize = room.size();
-    m_pairs = BytePairMask::of(room);
-    m_foldedSize = qint32(foldedSize);
-    m_writtenKept = false;
+    const BytePairMask pairs = BytePairMask::of(room);
     room.resize(foldedSize + text.size() * 2 + 8);
     char* const first = room.data() + foldedSize;
     const char* const limit = first + text.size() * 2;
@@ -87,37 +125,42 @@ void SearchText::assign(QStringView text)
     }
     // The written text takes two bytes a unit.
     const qsizetype packed = out - first;
+    const Block* made = &kEmpty;
     if (packed > text.size() * 2) {
-        m_writtenKept = true;
-        m_bytes = QByteArray(writtenAt() + text.size() * 2, Qt::Uninitialized);
-        std::memcpy(m_bytes.data(), room.constData(), std::size_t(foldedSize));
-        std::memcpy(m_bytes.data() + writtenAt(), text.utf16(), std::size_t(text.size()) * 2);
+        Block* block = allocate(foldedSize, text.size() * 2, true);
+        std::memcpy(block->bytes, room.constData(), std::size_t(foldedSize));
+        std::memcpy(block->bytes + foldedSize, text.utf16(), std::size_t(text.size()) * 2);
+        made = block;
     } else if (foldedSize + packed > 0) {
-        m_bytes = QByteArray(room.constData(), foldedSize + packed);
-    } else {
-        m_bytes = QByteArray();
+        Block* block = allocate(foldedSize, packed, false);
+        std::memcpy(block->bytes, room.constData(), std::size_t(foldedSize + packed));
+        made = block;
     }
+    release(m_block);
+    m_block = made;
+    m_pairs = pairs;
 }
 
 QString SearchText::toString() const
 {
-    if (m_writtenKept) {
-        const qsizetype units = (m_bytes.size() - writtenAt()) / 2;
+    const Block& block = *m_block;
+    if (block.writtenKept) {
+        const qsizetype units = block.restSize / 2;
         QString text(units, Qt::Uninitialized);
-        std::memcpy(text.data(), m_bytes.constData() + writtenAt(), std::size_t(units) * 2);
+        std::memcpy(text.data(), block.bytes + block.foldedSize, std::size_t(units) * 2);
         return text;
     }
-    if (m_foldedSize == 0) {
+    if (block.foldedSize == 0) {
         return {};
     }
     const QByteArrayView changesHeld = caseChanges();
     // A folded letter never takes more UTF-16 units than bytes; the room for
     // two more per change covers a written letter outside the basic plane
     // (a change takes at least one byte).
-    QString text(m_foldedSize + 2 * changesHeld.size(), Qt::Uninitialized);
+    QString text(qsizetype(block.foldedSize) + 2 * changesHeld.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData());
-    const auto* const end = p + m_foldedSize;
+    const auto* p = reinterpret_cast<const uchar*>(block.bytes);
+    const auto* const end = p + block.foldedSize;
     const auto* changes = reinterpret_cast<const uchar*>(changesHeld.data());
     const auto* const changesEnd = changes + changesHeld.size();
     qint32 at = 0;

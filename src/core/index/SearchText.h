@@ -2,10 +2,10 @@
 
 #include "core/index/BytePairMask.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <QString>
+
+#include <utility>
 
 class QDebug;
 
@@ -19,12 +19,34 @@ class QDebug;
 class SearchText
 {
 public:
-    SearchText() = default;
+    SearchText() noexcept = default;
     SearchText(const QString& text) { assign(text); } // NOLINT: stands where a QString stood
+    SearchText(const SearchText& other);
+    SearchText(SearchText&& other) noexcept
+        : m_block(std::exchange(other.m_block, &kEmpty))
+        , m_pairs(other.m_pairs)
+    {
+    }
+    SearchText& operator=(const SearchText& other)
+    {
+        SearchText(other).swap(*this);
+        return *this;
+    }
+    SearchText& operator=(SearchText&& other) noexcept
+    {
+        SearchText(std::move(other)).swap(*this);
+        return *this;
+    }
     SearchText& operator=(const QString& text)
     {
         assign(text);
         return *this;
+    }
+    ~SearchText() { release(m_block); }
+    void swap(SearchText& other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        std::swap(m_pairs, other.m_pairs);
     }
 
     // Takes text without a QString of its own (a part of a longer text).
@@ -35,42 +57,53 @@ public:
     operator QString() const { return toString(); } // NOLINT: read where a QString was read
 
     // The folded text, as FoldedText::fold gives it.
-    QByteArrayView folded() const { return QByteArrayView(m_bytes.constData(), m_foldedSize); }
-    bool isEmpty() const { return m_foldedSize == 0; }
+    QByteArrayView folded() const { return QByteArrayView(m_block->bytes, m_block->foldedSize); }
+    bool isEmpty() const { return m_block->foldedSize == 0; }
     // The byte pairs of the folded text, which a search reads before the text.
     const BytePairMask& pairs() const { return m_pairs; }
 
-    friend bool operator==(const SearchText& a, const SearchText& b)
-    {
-        return a.m_foldedSize == b.m_foldedSize && a.m_writtenKept == b.m_writtenKept && a.m_bytes == b.m_bytes;
-    }
+    friend bool operator==(const SearchText& a, const SearchText& b) { return equal(*a.m_block, *b.m_block); }
     friend bool operator==(const SearchText& a, const QString& b) { return a.toString() == b; }
 
     // The packed case changes (empty when there are none or the written
     // form is kept), for a test of their form.
     QByteArrayView caseChanges() const
     {
-        return m_writtenKept ? QByteArrayView() : QByteArrayView(m_bytes).sliced(m_foldedSize);
+        return m_block->writtenKept ? QByteArrayView()
+                                    : QByteArrayView(m_block->bytes + m_block->foldedSize, m_block->restSize);
     }
-    // The one block that holds the folded text and what gives the text as
-    // written, for a count of its room.
-    const QByteArray& bytes() const { return m_bytes; }
+    // The heap block that holds the folded text and what gives the text as
+    // written (null for an empty text, which holds none), for a count of
+    // its room.
+    const void* heapBlock() const { return m_block == &kEmpty ? nullptr : m_block; }
 
 private:
-    // Where the written text's UTF-16 units start in m_bytes, when kept.
-    qsizetype writtenAt() const { return (m_foldedSize + 1) & ~qsizetype(1); }
+    // One immutable block a text, its sizes in a header of eight bytes (a
+    // QByteArray's takes sixteen, and its bytes a NUL after them): the
+    // folded text, then either the case changes or (when they would take
+    // more room than the text) the written text's UTF-16 units. Per change,
+    // in code point order: a number, gap * 2 + (1 when the written letter
+    // follows), gap being the code points since the change before; then the
+    // written letter, when it follows. Numbers take seven bits a byte, the
+    // high bit set on every byte but the last. Copies copy the block: a
+    // record's text is seldom copied, and no count is kept.
+    struct Block
+    {
+        quint32 foldedSize;
+        quint32 restSize : 31; // bytes after the folded text
+        quint32 writtenKept : 1;
+        char bytes[1]; // foldedSize + restSize of them
+    };
+    // Every empty text's, never freed: the scan reads any text's sizes
+    // without asking first whether it has a block.
+    static constexpr Block kEmpty { 0, 0, 0, { 0 } };
 
-    // One block: the folded text, then either the case changes or (when
-    // they would take more room than the text) the written text's UTF-16
-    // units, from the next even place. Per change, in code point order: a
-    // number, gap * 2 + (1 when the written letter follows), gap being the
-    // code points since the change before; then the written letter, when it
-    // follows. Numbers take seven bits a byte, the high bit set on every
-    // byte but the last.
-    QByteArray m_bytes;
+    static Block* allocate(qsizetype foldedSize, qsizetype restSize, bool writtenKept);
+    static void release(const Block* block);
+    static bool equal(const Block& a, const Block& b);
+
+    const Block* m_block = &kEmpty;
     BytePairMask m_pairs; // made with the folded text, of it
-    qint32 m_foldedSize = 0;
-    bool m_writtenKept = false;
 };
 
 QDebug operator<<(QDebug debug, const SearchText& text);
