@@ -176,7 +176,7 @@ inline void walkEntry(Tally& tally, const dObject& d)
 
 inline void walkRecord(Tally& tally, const ssObject& s)
 {
-    tally.text("search record: folded note text and its case changes (one block)", s.SearchString.bytes());
+    tally.block("search record: folded note text and its case changes (one block)", s.SearchString.heapBlock());
     tally.text("search record: category, title", s.cName);
     tally.text("search record: category, title", s.tName);
     tally.text("search record: path", s.Path);

@@ -65,10 +65,10 @@ private Q_SLOTS:
         ssObject record;
         record.Keyword = QStringLiteral("Zephyrine");
         record.foldSearchText();
-        QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText).shortForm());
+        QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText.blockBytes()).shortForm());
         record.Keyword = QStringLiteral("hay");
         record.foldSearchText();
-        QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText).shortForm());
+        QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText.blockBytes()).shortForm());
     }
 };
 
