@@ -147,27 +147,15 @@ inline void walkEntry(Tally& tally, const dObject& d)
     tally.text("entry: dates", d.CreationDateNum);
     tally.text("entry: dates", d.ModDateNum);
     tally.text("entry: path", d.Path);
-    for (const IndexText* other : { &d.Encrypted,
-                                    &d.eState,
-                                    &d.eMethod,
-                                    &d.Keyword,
-                                    &d.toDoState,
-                                    &d.toDoDisplayName,
-                                    &d.toDoPriority,
-                                    &d.toDoDueDate,
-                                    &d.toDoExternalUID }) {
+    for (const IndexText* other : { &d.Encrypted, &d.eState, &d.eMethod, &d.Keyword, &d.toDoState }) {
         tally.text("entry: flags, method, keyword", *other);
     }
     walkToDos(tally, d.toDos);
     if (d.sealed) {
         const SealedTexts& sealed = *d.sealed;
-        tally.shared("encrypted notes' stored texts", &sealed, sizeof(SealedTexts));
-        for (const IndexText* text : { &sealed.cName,
-                                       &sealed.tName,
-                                       &sealed.DisplayName,
-                                       &sealed.toDoDisplayName,
-                                       &sealed.Keyword,
-                                       &sealed.SearchString }) {
+        tally.block("encrypted notes' stored texts", &sealed);
+        for (const IndexText* text :
+             { &sealed.cName, &sealed.tName, &sealed.DisplayName, &sealed.Keyword, &sealed.SearchString }) {
             tally.text("encrypted notes' stored texts", *text);
         }
         tally.strings("encrypted notes' stored texts", sealed.toDoStrings);
