@@ -147,27 +147,15 @@ inline void walkEntry(Tally& tally, const dObject& d)
     tally.text("entry: dates", d.CreationDateNum);
     tally.text("entry: dates", d.ModDateNum);
     tally.text("entry: path", d.Path);
-    for (const IndexText* other : { &d.Encrypted,
-                                    &d.eState,
-                                    &d.eMethod,
-                                    &d.Keyword,
-                                    &d.toDoState,
-                                    &d.toDoDisplayName,
-                                    &d.toDoPriority,
-                                    &d.toDoDueDate,
-                                    &d.toDoExternalUID }) {
+    for (const IndexText* other : { &d.Encrypted, &d.eState, &d.eMethod, &d.Keyword, &d.toDoState }) {
         tally.text("entry: flags, method, keyword", *other);
     }
     walkToDos(tally, d.toDos);
     if (d.sealed) {
         const SealedTexts& sealed = *d.sealed;
-        tally.shared("encrypted notes' stored texts", &sealed, sizeof(SealedTexts));
-        for (const IndexText* text : { &sealed.cName,
-                                       &sealed.tName,
-                                       &sealed.DisplayName,
-                                       &sealed.toDoDisplayName,
-                                       &sealed.Keyword,
-                                       &sealed.SearchString }) {
+        tally.block("encrypted notes' stored texts", &sealed);
+        for (const IndexText* text :
+             { &sealed.cName, &sealed.tName, &sealed.DisplayName, &sealed.Keyword, &sealed.SearchString }) {
             tally.text("encrypted notes' stored texts", *text);
         }
         tally.strings("encrypted notes' stored texts", sealed.toDoStrings);
@@ -177,7 +165,7 @@ inline void walkEntry(Tally& tally, const dObject& d)
 // The record's own texts; the rest it reads through its entry.
 inline void walkRecord(Tally& tally, const ssObject& s)
 {
-    tally.text("search record: folded note text and its case changes (one block)", s.SearchString.bytes());
+    tally.block("search record: folded note text and its case changes (one block)", s.SearchString.heapBlock());
     tally.text("search record: folded names (foldedText)", s.foldedText);
     tally.text("search record: attachments", s.attNames);
 }

@@ -27,6 +27,10 @@ public:
         Close,
         Rename,
         SyncFolder,
+        StartWriteBack,
+        SettleWritten,
+        // A write that puts one byte other than it was given and succeeds.
+        Garble,
     };
 
     FailingOps(Step step, int error)
@@ -45,7 +49,20 @@ public:
     }
     int writeAll(int fd, const QByteArray& bytes) override
     {
+        if (m_step == Garble && !bytes.isEmpty() && ++m_writes == 1) {
+            QByteArray other = bytes;
+            other[other.size() / 2] = char(other.at(other.size() / 2) ^ 1);
+            return FileOps::writeAll(fd, other);
+        }
         return m_step == Write ? m_error : FileOps::writeAll(fd, bytes);
+    }
+    int startWriteBack(int fd, qint64 offset, qint64 length) override
+    {
+        return m_step == StartWriteBack ? m_error : FileOps::startWriteBack(fd, offset, length);
+    }
+    int settleWritten(int fd, qint64 offset, qint64 length) override
+    {
+        return m_step == SettleWritten ? m_error : FileOps::settleWritten(fd, offset, length);
     }
     int sync(int fd) override { return m_step == Sync ? m_error : FileOps::sync(fd); }
     int close(int fd) override
@@ -65,7 +82,18 @@ public:
 private:
     Step m_step;
     int m_error;
+    int m_writes = 0;
 };
+
+// A file large enough to be written behind, in parts as the rebuild gives them.
+QList<QByteArray> largeParts()
+{
+    QList<QByteArray> parts;
+    for (int i = 0; i < 180; ++i) {
+        parts.append(QByteArray(100000 + i, char('a' + i % 26)));
+    }
+    return parts;
+}
 
 QByteArray bytesOf(const QString& path)
 {
@@ -98,6 +126,8 @@ private Q_SLOTS:
     void rebuildScanReportsLeftovers();
     void readBackComparesBytes_data();
     void readBackComparesBytes();
+    void checkedWriteTellsOtherBytes_data();
+    void checkedWriteTellsOtherBytes();
     void partsAreWrittenAndReadBackAsOne_data();
     void partsAreWrittenAndReadBackAsOne();
 
@@ -150,17 +180,27 @@ void TestAtomicFile::failedStepKeepsOldBytes_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QByteArray>("afterwards");
+    QTest::addColumn<bool>("large"); // written behind
 
     const QString full = QStringLiteral("No space left on device");
     const QString io = QStringLiteral("Input/output error");
-    QTest::newRow("create, full disk") << int(FailingOps::Create) << ENOSPC << full << QByteArray("old");
-    QTest::newRow("write, full disk") << int(FailingOps::Write) << ENOSPC << full << QByteArray("old");
-    QTest::newRow("sync, full disk") << int(FailingOps::Sync) << ENOSPC << full << QByteArray("old");
-    QTest::newRow("sync, failing disk") << int(FailingOps::Sync) << EIO << io << QByteArray("old");
-    QTest::newRow("close, failing disk") << int(FailingOps::Close) << EIO << io << QByteArray("old");
-    QTest::newRow("rename, failing disk") << int(FailingOps::Rename) << EIO << io << QByteArray("old");
+    // clang-format off
+    QTest::newRow("create, full disk") << int(FailingOps::Create) << ENOSPC << full << QByteArray("old") << false;
+    QTest::newRow("write, full disk") << int(FailingOps::Write) << ENOSPC << full << QByteArray("old") << false;
+    QTest::newRow("sync, full disk") << int(FailingOps::Sync) << ENOSPC << full << QByteArray("old") << false;
+    QTest::newRow("sync, failing disk") << int(FailingOps::Sync) << EIO << io << QByteArray("old") << false;
+    QTest::newRow("close, failing disk") << int(FailingOps::Close) << EIO << io << QByteArray("old") << false;
+    QTest::newRow("rename, failing disk") << int(FailingOps::Rename) << EIO << io << QByteArray("old") << false;
     // The new bytes are in place, but a power cut could still undo the rename.
-    QTest::newRow("folder sync, failing disk") << int(FailingOps::SyncFolder) << EIO << io << QByteArray("new");
+    QTest::newRow("folder sync, failing disk") << int(FailingOps::SyncFolder) << EIO << io << QByteArray("new") << false;
+    QTest::newRow("large, write, full disk") << int(FailingOps::Write) << ENOSPC << full << QByteArray("old") << true;
+    QTest::newRow("large, write-back started, full disk")
+        << int(FailingOps::StartWriteBack) << ENOSPC << full << QByteArray("old") << true;
+    // The disk's error reaches the write here, not the sync that follows.
+    QTest::newRow("large, written part settled, failing disk")
+        << int(FailingOps::SettleWritten) << EIO << io << QByteArray("old") << true;
+    QTest::newRow("large, sync, failing disk") << int(FailingOps::Sync) << EIO << io << QByteArray("old") << true;
+    // clang-format on
 }
 
 void TestAtomicFile::failedStepKeepsOldBytes()
@@ -169,16 +209,28 @@ void TestAtomicFile::failedStepKeepsOldBytes()
     QFETCH(int, error);
     QFETCH(QString, reason);
     QFETCH(QByteArray, afterwards);
+    QFETCH(bool, large);
 
+    const QList<QByteArray> parts = large ? largeParts() : QList<QByteArray> { "new" };
+    const QByteArray expected = afterwards == "new" ? parts.join() : afterwards;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("note.xml"));
     QVERIFY(writeAtomically(m_files, path, "old", nullptr));
     FailingOps ops(FailingOps::Step(step), error);
+    const QString failed = QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
     QString message;
-    QVERIFY(!writeAtomically(ops, path, "new", &message));
-    QCOMPARE(message, QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
-    QCOMPARE(bytesOf(path), afterwards);
+    QVERIFY(!writeAtomically(ops, path, parts, &message));
+    QCOMPARE(message, failed);
+    QCOMPARE(bytesOf(path), expected);
     QVERIFY2(hiddenFiles(dir.path()).isEmpty(), qPrintable(hiddenFiles(dir.path()).join(u',')));
+
+    // The same with the check as it writes.
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
+    message.clear();
+    QCOMPARE(writeAtomicallyChecked(ops, path, parts, &message), CheckedWrite::NotWritten);
+    QCOMPARE(message, failed);
+    QCOMPARE(bytesOf(path), expected);
+    QVERIFY(hiddenFiles(dir.path()).isEmpty());
 }
 
 void TestAtomicFile::keepsPermissions()
@@ -316,6 +368,49 @@ void TestAtomicFile::readBackComparesBytes()
     QVERIFY(!readsBackAs(dir.filePath(QStringLiteral("missing.xml")), expected));
 }
 
+void TestAtomicFile::checkedWriteTellsOtherBytes_data()
+{
+    QTest::addColumn<QList<QByteArray>>("parts");
+    QTest::addColumn<bool>("garbled");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("afterwards"); // what the file then holds
+
+    const QList<QByteArray> small { "<index>", QByteArray(5000, 'x'), "</index>" };
+    // clang-format off
+    QTest::newRow("small, written") << small << false << int(CheckedWrite::Written) << "parts";
+    // Read back after the rename, as it lies: the caller puts the old file back.
+    QTest::newRow("small, other bytes") << small << true << int(CheckedWrite::NotAsWritten) << "other";
+    QTest::newRow("large, written") << largeParts() << false << int(CheckedWrite::Written) << "parts";
+    // Compared block by block as it is written: never renamed into place.
+    QTest::newRow("large, other bytes") << largeParts() << true << int(CheckedWrite::NotAsWritten) << "old";
+    // clang-format on
+}
+
+void TestAtomicFile::checkedWriteTellsOtherBytes()
+{
+    QFETCH(QList<QByteArray>, parts);
+    QFETCH(bool, garbled);
+    QFETCH(int, result);
+    QFETCH(QString, afterwards);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.xml"));
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
+    FailingOps garbling(FailingOps::Garble, 0);
+    FileOps& ops = garbled ? static_cast<FileOps&>(garbling) : m_files;
+    QString error;
+    QCOMPARE(int(writeAtomicallyChecked(ops, path, parts, &error)), result);
+    QVERIFY(error.isEmpty());
+    if (afterwards == QLatin1String("parts")) {
+        QCOMPARE(bytesOf(path), parts.join());
+    } else if (afterwards == QLatin1String("old")) {
+        QCOMPARE(bytesOf(path), QByteArray("old"));
+    } else {
+        QVERIFY(bytesOf(path) != parts.join() && bytesOf(path) != "old");
+    }
+    QVERIFY(hiddenFiles(dir.path()).isEmpty());
+}
+
 void TestAtomicFile::partsAreWrittenAndReadBackAsOne_data()
 {
     QTest::addColumn<QList<QByteArray>>("parts");
@@ -328,6 +423,8 @@ void TestAtomicFile::partsAreWrittenAndReadBackAsOne_data()
     QTest::newRow("a large part between small ones")
         << QList<QByteArray> { "head", QByteArray(5 << 20, 'x') + "!", "tail" };
     QTest::newRow("only empty parts") << QList<QByteArray> { "", "" };
+    QTest::newRow("large enough to be written behind") << largeParts();
+    QTest::newRow("one part written behind") << QList<QByteArray> { largeParts().join() };
 }
 
 void TestAtomicFile::partsAreWrittenAndReadBackAsOne()

@@ -66,10 +66,10 @@ private Q_SLOTS:
         const ssObject& record = block.record;
         block.entry.Keyword = QStringLiteral("Zephyrine");
         block.record.foldSearchText();
-        QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText).shortForm());
+        QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText.blockBytes()).shortForm());
         block.entry.Keyword = QStringLiteral("hay");
         block.record.foldSearchText();
-        QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText).shortForm());
+        QCOMPARE(record.foldedPairs, BytePairMask::of(record.foldedText.blockBytes()).shortForm());
     }
 };
 

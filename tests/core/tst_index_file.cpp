@@ -116,7 +116,7 @@ void TestIndexFile::readsFixture()
     QCOMPARE(index.sList().first()->noteLen, 18);
     const QList<dObjectPtr> open = IndexObject::BuildToDoArray(index.dList(), QStringLiteral("1"));
     QCOMPARE(open.size(), 1);
-    QCOMPARE(open.first()->toDoDisplayName, QStringLiteral("sow"));
+    QCOMPARE(open.first()->asToDoEntry()->toDoDisplayName, QStringLiteral("sow"));
 }
 
 void TestIndexFile::roundTrip()

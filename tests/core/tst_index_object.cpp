@@ -506,11 +506,13 @@ void TestIndexObject::toDoRows()
 
     const QList<dObjectPtr> result = IndexObject::BuildToDoArray(index.dList(), code);
     QStringList got;
-    for (const dObjectPtr& row : result) {
+    for (const dObjectPtr& entry : result) {
+        const ToDoEntry* row = entry->asToDoEntry();
+        QVERIFY(row);
         got.append(row->tName + QLatin1Char(':') + row->toDoDisplayName);
         const dObjectPtr& note = index.dList().at(index.GetPathIndex(row->Path));
         QCOMPARE(row->toDos.get(), note->toDos.get());
-        QVERIFY(row.get() != note.get());
+        QVERIFY(row != note.get());
         const int j = int(note->toDoStrings().indexOf(row->toDoDisplayName));
         QCOMPARE(row->toDoStatus, note->toDoStatuses().at(j));
         QCOMPARE(row->toDoDueDate, note->toDoDueDates().at(j));
@@ -519,7 +521,7 @@ void TestIndexObject::toDoRows()
     }
     QCOMPARE(got, rows);
     for (const dObjectPtr& entry : index.dList()) {
-        QVERIFY(entry->toDoDisplayName.isEmpty()); // the input is left alone
+        QVERIFY(!entry->asToDoEntry()); // the input is left alone
     }
     QVERIFY(IndexObject::BuildToDoArray({}, code).isEmpty());
 }

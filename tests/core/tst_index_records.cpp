@@ -18,6 +18,7 @@ private Q_SLOTS:
     void getVal_data();
     void getVal();
     void copySharesToDoLists();
+    void onlyToDoRowsAreToDoRows();
     void lengthPrefix_data();
     void lengthPrefix();
     void convertHtml_data();
@@ -89,13 +90,13 @@ void TestIndexRecords::getVal()
 
 void TestIndexRecords::copySharesToDoLists()
 {
-    auto entry = std::make_shared<dObject>();
+    auto entry = std::make_shared<ToDoEntry>();
     entry->Path = QStringLiteral(":Work:Plans:note.Quillmo");
     entry->toDos->toDoStrings = { QStringLiteral("one") };
     entry->toDos->toDoStatuses = { false };
     const ssObject record(entry.get());
 
-    const dObjectPtr copy = entry->Copy();
+    const ToDoEntryPtr copy = entry->Copy();
     copy->toDoDisplayName = QStringLiteral("one");
     copy->toDoStrings()[0] = QStringLiteral("changed");
 
@@ -104,6 +105,37 @@ void TestIndexRecords::copySharesToDoLists()
     QCOMPARE(entry->toDoStrings().at(0), QStringLiteral("changed"));
     QCOMPARE(record.toDoStrings().at(0), QStringLiteral("changed"));
     QCOMPARE(copy->toDos.get(), entry->toDos.get());
+}
+
+// A to-do row copied whole stays a row with its to-do; its note's part
+// copied on its own, or a note's entry copied, is a note's entry.
+void TestIndexRecords::onlyToDoRowsAreToDoRows()
+{
+    auto note = std::make_shared<dObject>();
+    note->Path = QStringLiteral(":Work:Plans:note.Quillmo");
+    QVERIFY(!note->asToDoEntry());
+    QVERIFY(!note->Copy()->asToDoEntry());
+
+    const dObjectPtr row = std::make_shared<ToDoEntry>(
+        *note, ToDoFields { .toDoDisplayName = QStringLiteral("call"), .toDoPosition = 2 });
+    QVERIFY(row->asToDoEntry());
+    QCOMPARE(row->Path, note->Path);
+
+    const dObjectPtr copy = row->Copy();
+    QVERIFY(copy != row);
+    QVERIFY(copy->asToDoEntry());
+    QCOMPARE(copy->asToDoEntry()->toDoDisplayName, QStringLiteral("call"));
+    QCOMPARE(copy->asToDoEntry()->toDoPosition, 2);
+
+    const dObject notePart = *row;
+    QVERIFY(!notePart.asToDoEntry());
+    QCOMPARE(notePart.Path, note->Path);
+    dObject assigned;
+    assigned = *row;
+    QVERIFY(!assigned.asToDoEntry());
+    ToDoEntry other;
+    static_cast<dObject&>(other) = *note;
+    QVERIFY(other.asToDoEntry());
 }
 
 void TestIndexRecords::lengthPrefix_data()

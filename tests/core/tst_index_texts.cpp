@@ -61,6 +61,52 @@ private Q_SLOTS:
         QVERIFY(part == search);
     }
 
+    // A search text's block is its own: a copy holds an equal one of its own
+    // (nothing is shared, so nothing is counted), a move hands the block on
+    // and leaves an empty text, and an empty text holds no block at all.
+    void searchTextKeepsItsOwnBlock_data()
+    {
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("empty") << QString();
+        QTest::newRow("nothing to fold") << QStringLiteral("plain words");
+        QTest::newRow("case changes") << QStringLiteral("The Cat sat On the MAT");
+        QTest::newRow("kept as written") << QString(10, QChar(0x212A));
+    }
+    void searchTextKeepsItsOwnBlock()
+    {
+        QFETCH(QString, text);
+        SearchText original(text);
+        QCOMPARE(original.heapBlock() == nullptr, text.isEmpty());
+        QCOMPARE(original.isEmpty(), text.isEmpty());
+
+        SearchText copy(original);
+        QCOMPARE(copy.toString(), text);
+        QVERIFY(copy == original);
+        QCOMPARE(copy.pairs(), original.pairs());
+        QCOMPARE(copy.caseChanges(), original.caseChanges());
+        QCOMPARE(copy.heapBlock() == original.heapBlock(), text.isEmpty());
+
+        const void* block = original.heapBlock();
+        SearchText moved(std::move(original));
+        QCOMPARE(moved.heapBlock(), block);
+        QCOMPARE(moved.toString(), text);
+        QVERIFY(original.isEmpty()); // NOLINT: read after the move on purpose
+        QVERIFY(original.heapBlock() == nullptr);
+        QCOMPARE(original.folded(), QByteArrayView());
+
+        // Assigned over, the copy reads the new text; emptied, it lets its block go.
+        copy = moved;
+        copy = copy; // NOLINT: assigned to itself on purpose
+        QCOMPARE(copy.toString(), text);
+        copy = QStringLiteral("Other Words");
+        QCOMPARE(copy.toString(), QStringLiteral("Other Words"));
+        QCOMPARE(moved.toString(), text);
+        copy = QString();
+        QVERIFY(copy.heapBlock() == nullptr);
+        QCOMPARE(copy.toString(), QString());
+    }
+
     // A stored form kept aside comes back exactly, in a byte a character
     // when every character fits in one.
     void compactTextGivesBackItsText_data()
@@ -290,7 +336,7 @@ private Q_SLOTS:
         }
         // The block each value had first, before filing pools them.
         QHash<QString, const void*> firstName;
-        QHash<QByteArray, const void*> firstFolded;
+        QHash<IndexText, const void*> firstFolded;
         QHash<QString, const void*> firstToDoText;
         const auto keepFirst = [](auto& firsts, const auto& value, const void* block) {
             if (!firsts.contains(value)) {

@@ -164,8 +164,8 @@ private Q_SLOTS:
         request.toDoCode = QStringLiteral("3");
         const IndexQryResult result = IndexQuery::QryIndex(m_index, request);
         QCOMPARE(result.dItemList.size(), 2);
-        QCOMPARE(result.dItemList.at(0)->toDoDisplayName, QStringLiteral("bake"));
-        QCOMPARE(result.dItemList.at(1)->toDoDisplayName, QStringLiteral("buy"));
+        QCOMPARE(result.dItemList.at(0)->asToDoEntry()->toDoDisplayName, QStringLiteral("bake"));
+        QCOMPARE(result.dItemList.at(1)->asToDoEntry()->toDoDisplayName, QStringLiteral("buy"));
         QCOMPARE(result.tNames, QStringList { "Misc" });
     }
 

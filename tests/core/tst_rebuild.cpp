@@ -433,6 +433,61 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home("Orphaned Attachments")));
     }
 
+    // The housekeeping looks at the folders while the index file is written:
+    // a folder that only the moves after the write leave empty still goes in
+    // the same run, and a failed write moves and removes nothing.
+    void foldersTheMovesEmptyGo_data()
+    {
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("index file written") << false;
+        QTest::newRow("index file not written") << true;
+    }
+
+    void foldersTheMovesEmptyGo()
+    {
+        QFETCH(bool, writeFails);
+        TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
+        // Alone in their title folders, and those alone in their categories.
+        TestFiles::write(doc("Lone/Orphan/Attachments/old.pdf"), "orphan");
+        TestFiles::write(doc("Blank/Empty/Empty.Quillmo"), QByteArray());
+        QDir().mkpath(doc("Old/Gone/Attachments"));
+        if (writeFails) {
+            TestFiles::write(home("blocker"), "a file");
+            m_indexPath = home("blocker/Quillmar Index.xml");
+        }
+        Rig rig(m_docs, m_home);
+        IndexObject* oldIndex = useOldIndex(rig);
+        QCOMPARE(rebuild(rig.upkeep), !writeFails);
+        QCOMPARE(QFileInfo::exists(doc("Lone/Orphan/Attachments/old.pdf")), writeFails);
+        QCOMPARE(QFileInfo::exists(doc("Blank/Empty/Empty.Quillmo")), writeFails);
+        for (const char* folder : { "Lone/Orphan", "Lone", "Blank/Empty", "Blank", "Old/Gone", "Old" }) {
+            QVERIFY2(QFileInfo::exists(doc(QString::fromLatin1(folder))) == writeFails, folder);
+        }
+        QVERIFY(QFileInfo::exists(doc("Work/Plans/Plan.Quillmo")));
+        QStringList messages;
+        for (const NoticeRequest& notice : std::as_const(rig.dialogs.notices)) {
+            messages.append(notice.message);
+        }
+        if (writeFails) {
+            QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+            QCOMPARE(messages,
+                     QStringList { "The index file could not be written, so the previous index stays in use." });
+            QVERIFY(!QFileInfo::exists(home("Orphaned Attachments")));
+            QVERIFY(!QFileInfo::exists(home("Zero Size Files")));
+        } else {
+            QCOMPARE(messages,
+                     QStringList({ "1 files were moved of the folder Quillmar\\Zero Size Files\\2026-03-01 because the "
+                                   "files were empty.",
+                                   "1 files were moved of the folder Quillmar\\Orphaned Attachments\\2026-03-01 "
+                                   "14-05-09 because they were not attached to any notes." }));
+            QCOMPARE(TestFiles::contents(home("Orphaned Attachments/2026-03-01 14-05-09/Lone/Orphan/old.pdf")),
+                     QByteArray("orphan"));
+            const qsizetype loading = rig.view.messages.indexOf(QStringLiteral("Loading the screen..."));
+            QVERIFY(rig.view.messages.indexOf(QStringLiteral("Checking for orphaned attachments...")) < loading);
+            QVERIFY(loading < rig.view.messages.indexOf(QStringLiteral("Deleting any empty note folders...")));
+        }
+    }
+
     void failedWriteKeepsTheOldIndex_data()
     {
         QTest::addColumn<bool>("parentIsFile");

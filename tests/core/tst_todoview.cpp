@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(ToDoSortOrder)
 
 namespace {
 
-dObjectPtr entry(const QString& text, const QString& due, bool done = false, const QString& priority = QString())
+ToDoEntryPtr entry(const QString& text, const QString& due, bool done = false, const QString& priority = QString())
 {
     return toDoEntry(text, due, done, priority);
 }
@@ -27,10 +27,10 @@ QStringList labels(const QList<hdObject>& groups)
     return result;
 }
 
-QStringList texts(const QList<dObjectPtr>& entries)
+QStringList texts(const QList<ToDoEntryPtr>& entries)
 {
     QStringList result;
-    for (const dObjectPtr& e : entries) {
+    for (const ToDoEntryPtr& e : entries) {
         result.append(e->toDoDisplayName);
     }
     return result;
@@ -101,9 +101,9 @@ private Q_SLOTS:
         QCOMPARE(groups.at(1).dueKey, QStringLiteral("2026-10-25"));
         QCOMPARE(groups.at(3).dueKey, QStringLiteral("9999-01-01"));
         // The query's entries keep their stored due texts.
-        QCOMPARE(entries.at(0)->toDoDueDate, QString());
-        QCOMPARE(entries.at(2)->toDoDueDate, QStringLiteral("2008-05-03"));
-        QCOMPARE(entries.at(5)->toDoDueDate, QStringLiteral("2/30/2026"));
+        QCOMPARE(entries.at(0)->asToDoEntry()->toDoDueDate, QString());
+        QCOMPARE(entries.at(2)->asToDoEntry()->toDoDueDate, QStringLiteral("2008-05-03"));
+        QCOMPARE(entries.at(5)->asToDoEntry()->toDoDueDate, QStringLiteral("2/30/2026"));
 
         QCOMPARE(ToDoViewGroups::find(groups, QStringLiteral("tomorrow")), 2);
         QCOMPARE(ToDoViewGroups::find(groups, QStringLiteral("Next week")), -1);
@@ -112,7 +112,7 @@ private Q_SLOTS:
 
     void toDoRowCells()
     {
-        dObjectPtr e = entry(QStringLiteral("Buy"), QStringLiteral("5/3/2008"), false, QStringLiteral("low"));
+        ToDoEntryPtr e = entry(QStringLiteral("Buy"), QStringLiteral("5/3/2008"), false, QStringLiteral("low"));
         e->toDoExternalUID = QStringLiteral("uid-1");
         e->Encrypted = QStringLiteral("true");
         const ToDoSortOrder order = ToDoSortOrder::StatusDuePriority;
@@ -262,8 +262,8 @@ private Q_SLOTS:
         }
         QList<hdObject> groups = ToDoViewGroups::build(entries, QDate(2026, 10, 25));
         QCOMPARE(groups.size(), 1);
-        QList<std::pair<QString, dObjectPtr>> keyed;
-        for (const dObjectPtr& e : groups.at(0).dItems) {
+        QList<std::pair<QString, ToDoEntryPtr>> keyed;
+        for (const ToDoEntryPtr& e : groups.at(0).dItems) {
             const QString key = ToDoViewSort::keyOf(*e, groups.at(0).dueKey, order);
             keyed.append({ order == ToDoSortOrder::TextOnly ? key.toCaseFolded() : key, e });
         }
@@ -271,7 +271,7 @@ private Q_SLOTS:
         std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
             return ascending ? a.first < b.first : b.first < a.first;
         });
-        QList<dObjectPtr> expected;
+        QList<ToDoEntryPtr> expected;
         for (const auto& one : std::as_const(keyed)) {
             expected.append(one.second);
         }

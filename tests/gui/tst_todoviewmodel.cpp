@@ -62,7 +62,7 @@ void TestToDoViewModel::fillLaysOutGroupsAndToDos()
     QVERIFY(!model.isExpanded(1));
     QCOMPARE(model.groupLabel(2), QString("Today"));
     QVERIFY(!model.entryAt(0));
-    QCOMPARE(model.entryAt(1)->toDoDisplayName, QString("call"));
+    QCOMPARE(model.toDoEntryAt(1)->toDoDisplayName, QString("call"));
     QCOMPARE(model.rowOfGroup("tomorrow"), 3);
     QCOMPARE(model.rowOfGroup("Yesterday"), -1);
 
@@ -168,20 +168,20 @@ void TestToDoViewModel::toDosAreFoundByTheirNoteAndPlace()
 {
     // Three to-dos alike in text and day: two of note A, one of note B.
     const auto of = [](const QString& path, int position, const QString& priority) {
-        dObjectPtr entry = toDoEntry("call", "3/10/2026", false, priority);
+        ToDoEntryPtr entry = toDoEntry("call", "3/10/2026", false, priority);
         entry->Path = path;
         entry->toDoPosition = position;
         return entry;
     };
     const QString a = QStringLiteral(":Work:A.Quillmo");
     const QString b = QStringLiteral(":Work:B.Quillmo");
-    const QList<dObjectPtr> built = { of(a, 0, "Low"), of(b, 0, "Medium"), of(a, 1, "High") };
+    const QList<ToDoEntryPtr> built = { of(a, 0, "Low"), of(b, 0, "Medium"), of(a, 1, "High") };
     ToDoViewModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.fill(ToDoViewGroups::build(built, kToday), {});
-    const auto rowOf = [&](const dObjectPtr& entry) {
+    model.fill(ToDoViewGroups::build(QList<dObjectPtr>(built.cbegin(), built.cend()), kToday), {});
+    const auto rowOf = [&](const ToDoEntryPtr& entry) {
         for (int row = 0; row < model.rowCount(); ++row) {
-            const dObjectPtr shown = model.entryAt(row);
+            const ToDoEntryPtr shown = model.toDoEntryAt(row);
             if (shown && shown->toDoPriority == entry->toDoPriority) {
                 return row;
             }

@@ -49,6 +49,8 @@ public:
         WriteAt,
         Truncate,
         SyncFileSystem,
+        StartWriteBack,
+        SettleWritten,
     };
 
     FaultyFileOps() = default;
@@ -218,6 +220,14 @@ public:
         }
         return pass(step(Op::Sync, path), [&] { return FileOps::sync(fd); });
     }
+    int startWriteBack(int fd, qint64 offset, qint64 length) override
+    {
+        return pass(step(Op::StartWriteBack, pathOf(fd)), [&] { return FileOps::startWriteBack(fd, offset, length); });
+    }
+    int settleWritten(int fd, qint64 offset, qint64 length) override
+    {
+        return pass(step(Op::SettleWritten, pathOf(fd)), [&] { return FileOps::settleWritten(fd, offset, length); });
+    }
     int close(int fd) override
     {
         QString path;
@@ -283,9 +293,10 @@ public:
     static QString name(Op op)
     {
         static const char* const names[] = {
-            "createNew",    "writeAll",        "sync",         "close",   "rename",     "remove",
-            "syncFolder",   "makeFolder",      "copy",         "link",    "removeTree", "symlink",
-            "removeFolder", "renameNoReplace", "openExisting", "writeAt", "truncate",   "syncFileSystem",
+            "createNew",      "writeAll",        "sync",         "close",   "rename",     "remove",
+            "syncFolder",     "makeFolder",      "copy",         "link",    "removeTree", "symlink",
+            "removeFolder",   "renameNoReplace", "openExisting", "writeAt", "truncate",   "syncFileSystem",
+            "startWriteBack", "settleWritten",
         };
         return QString::fromLatin1(names[int(op)]);
     }

@@ -35,6 +35,11 @@ public:
     int writeAt(int fd, qint64 offset, const QByteArray& bytes) override { return in().writeAt(fd, offset, bytes); }
     int truncate(int fd, qint64 size) override { return in().truncate(fd, size); }
     int sync(int fd) override { return in().sync(fd); }
+    int startWriteBack(int fd, qint64 offset, qint64 length) override
+    {
+        return in().startWriteBack(fd, offset, length);
+    }
+    int settleWritten(int fd, qint64 offset, qint64 length) override { return in().settleWritten(fd, offset, length); }
     int close(int fd) override { return in().close(fd); }
     int rename(const QString& from, const QString& to) override { return in().rename(from, to); }
     int renameNoReplace(const QString& from, const QString& to) override { return in().renameNoReplace(from, to); }

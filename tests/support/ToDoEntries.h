@@ -6,9 +6,9 @@
 
 // An index entry standing for one to-do of a note in Work/Plans, as the
 // to-do view's query gives it; the note's file is named after the text.
-inline dObjectPtr toDoEntry(const QString& text, const QString& due, bool done = false, const QString& priority = {})
+inline ToDoEntryPtr toDoEntry(const QString& text, const QString& due, bool done = false, const QString& priority = {})
 {
-    auto e = std::make_shared<dObject>();
+    auto e = std::make_shared<ToDoEntry>();
     e->toDoDisplayName = text;
     e->toDoDueDate = due;
     e->toDoStatus = done;

@@ -9,23 +9,23 @@
 
 namespace ToDoViewCells {
 
-bool isChecked(const dObject& entry)
+bool isChecked(const ToDoEntry& entry)
 {
     return entry.toDoStatus;
 }
 
-QString dueKey(const dObject& entry)
+QString dueKey(const ToDoEntry& entry)
 {
     return ToDoDue::keyOf(entry.toDoDueDate);
 }
 
-QString groupingKey(const dObject& entry)
+QString groupingKey(const ToDoEntry& entry)
 {
     return dueKey(entry) + (entry.toDoStatus ? QLatin1Char('1') : QLatin1Char('0'))
         + ToDoPriority::viewSortDigit(entry.toDoPriority);
 }
 
-QString text(const dObject& entry, int column, ToDoSortOrder order)
+QString text(const ToDoEntry& entry, int column, ToDoSortOrder order)
 {
     switch (column) {
     case DetailsColumn::DueDateOrText:

@@ -22,6 +22,14 @@ struct Placed
     int position; // in the query's list
 };
 
+// What a note's entry handed to the view in place of a row stands for.
+const ToDoEntry& toDoOf(const dObjectPtr& entry)
+{
+    static const ToDoEntry none;
+    const ToDoEntry* row = entry->asToDoEntry();
+    return row ? *row : none;
+}
+
 } // namespace
 
 QString ToDoViewGroups::noDueDateLabel()
@@ -36,7 +44,7 @@ QList<hdObject> ToDoViewGroups::build(const QList<dObjectPtr>& entries, const QD
     std::vector<Placed> placed;
     placed.reserve(entries.size());
     for (int i = 0; i < entries.size(); ++i) {
-        const dObject& entry = *entries.at(i);
+        const ToDoEntry& entry = toDoOf(entries.at(i));
         auto found = dayOfText.constFind(entry.toDoDueDate);
         if (found == dayOfText.constEnd()) {
             const std::optional<QDate> day = ToDoDue::dayOf(entry.toDoDueDate);
@@ -71,7 +79,9 @@ QList<hdObject> ToDoViewGroups::build(const QList<dObjectPtr>& entries, const QD
             }
             groups.append(group);
         }
-        groups.last().dItems.append(entries.at(one.position));
+        const dObjectPtr& entry = entries.at(one.position);
+        groups.last().dItems.append(entry->asToDoEntry() ? std::static_pointer_cast<ToDoEntry>(entry)
+                                                         : std::make_shared<ToDoEntry>(*entry, ToDoFields()));
     }
     return groups;
 }

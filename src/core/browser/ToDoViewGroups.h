@@ -5,10 +5,11 @@
 #include <QDate>
 #include <QList>
 
-// Groups the to-do entries of an index query (one entry per to-do) by due
+// Groups the to-do entries of an index query (one ToDoEntry per to-do) by due
 // day for the details table's to-do view. The entries are read, never
 // changed: a to-do without a usable due date is filed under "No Due Date"
-// while its entry keeps the text it had.
+// while its entry keeps the text it had. A note's entry in their place shows
+// as a row of no to-do.
 class ToDoViewGroups
 {
 public:

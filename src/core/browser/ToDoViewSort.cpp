@@ -28,7 +28,7 @@ struct Keyed
 
 // keyOf's key read as a number. Every part but the text has a fixed length
 // (status and priority one digit, due eight), so numbers order as the keys do.
-quint64 numericKey(ToDoSortOrder order, const dObject& entry, quint64 due)
+quint64 numericKey(ToDoSortOrder order, const ToDoEntry& entry, quint64 due)
 {
     static constexpr quint64 s_priorityDigit[] = { 9, 3, 2, 1 }; // by rank: none, low, medium, high
     const quint64 status = entry.toDoStatus ? 1 : 0;
@@ -91,7 +91,7 @@ QString ToDoViewSort::dueDigits(const QString& dueKey)
     return day ? day->toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
 }
 
-QString ToDoViewSort::keyOf(const dObject& entry, const QString& dueKey, ToDoSortOrder order)
+QString ToDoViewSort::keyOf(const ToDoEntry& entry, const QString& dueKey, ToDoSortOrder order)
 {
     return ToDoSortOrders::key(order,
                                entry.toDoStatus ? QStringLiteral("1") : QStringLiteral("0"),
@@ -147,7 +147,7 @@ void ToDoViewSort::sort(QList<hdObject>& groups, ToDoSortOrder order)
     const auto keyPiece = [&](qsizetype p) {
         const Piece& piece = pieces.at(p);
         const hdObject& group = groupAt[piece.group];
-        const QList<dObjectPtr>& rows = group.dItems;
+        const QList<ToDoEntryPtr>& rows = group.dItems;
         // The group shares one due day: its part is read once.
         const quint64 due = byText ? 0 : dueDigits(group.dueKey).toULongLong();
         QString& packed = packedAt[p];
@@ -165,11 +165,11 @@ void ToDoViewSort::sort(QList<hdObject>& groups, ToDoSortOrder order)
                 prefetch(rows.at(i + 2 * kAhead).get());
             }
             if (i + kAhead < piece.to) {
-                const dObject& ahead = *rows.at(i + kAhead);
+                const ToDoEntry& ahead = *rows.at(i + kAhead);
                 prefetch(byText ? static_cast<const void*>(ahead.toDoDisplayName.constData())
                                 : static_cast<const void*>(ahead.toDoPriority.constData()));
             }
-            const dObject& entry = *rows.at(i);
+            const ToDoEntry& entry = *rows.at(i);
             if (byText) {
                 const qsizetype from = packed.size();
                 entry.toDoDisplayName.appendCaseFolded(&packed);
@@ -252,7 +252,7 @@ void ToDoViewSort::sort(QList<hdObject>& groups, ToDoSortOrder order)
     QtConcurrent::blockingMap(sortedGroups, [&](qsizetype g) {
         hdObject& group = groupAt[g];
         const Keyed* const at = keyed + offsets.at(g);
-        QList<dObjectPtr> sorted;
+        QList<ToDoEntryPtr> sorted;
         sorted.reserve(group.dItems.size());
         for (qsizetype i = 0; i < group.dItems.size(); ++i) {
             sorted.append(std::move(group.dItems[at[i].position]));

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class dObject;
+class ToDoEntry;
 struct hdObject;
 
 // Sorts the details table's to-do view by one of the to-do sort orders. The
@@ -17,7 +17,7 @@ class ToDoViewSort
 public:
     // dueKey: the row's cell 11. The due part is "yyyyMMdd", or "00000000"
     // for "9999-01-01", an empty key, "0000/00/00" or a key that is no date.
-    static QString keyOf(const dObject& entry, const QString& dueKey, ToDoSortOrder order);
+    static QString keyOf(const ToDoEntry& entry, const QString& dueKey, ToDoSortOrder order);
 
     // "yyyyMMdd" of a due key, "00000000" without a day.
     static QString dueDigits(const QString& dueKey);

@@ -10,6 +10,6 @@
 struct hdObject
 {
     QString index; // the label and folder row text: the due day in words, or "No Due Date"
-    QList<dObjectPtr> dItems; // the group's to-do entries, in display order
+    QList<ToDoEntryPtr> dItems; // the group's to-do entries, in display order
     QString dueKey; // "yyyy-MM-dd" of the group's day, "9999-01-01" for "No Due Date"
 };

@@ -110,6 +110,45 @@ int FileOps::sync(int fd)
     return result(returned);
 }
 
+namespace {
+
+// Sends the range on its way to the disk and, when asked, waits until it is
+// there and lets go of the cache's copy. A system or file system without the
+// call is told by its error; the hint then does nothing, and the file's sync
+// does all the work as before.
+int writeBack(int fd, qint64 offset, qint64 length, bool settle)
+{
+#ifdef Q_OS_LINUX
+    const unsigned int flags = settle ? SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER
+                                      : SYNC_FILE_RANGE_WRITE;
+    if (::sync_file_range(fd, off_t(offset), off_t(length), flags) != 0) {
+        return errno == ENOSYS || errno == EINVAL || errno == ESPIPE || errno == EOPNOTSUPP ? 0 : errno;
+    }
+    if (settle) {
+        // Only pages already on the disk go; the file stays as written.
+        ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_DONTNEED);
+    }
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+    Q_UNUSED(settle);
+#endif
+    return 0;
+}
+
+} // namespace
+
+int FileOps::startWriteBack(int fd, qint64 offset, qint64 length)
+{
+    return writeBack(fd, offset, length, false);
+}
+
+int FileOps::settleWritten(int fd, qint64 offset, qint64 length)
+{
+    return writeBack(fd, offset, length, true);
+}
+
 int FileOps::close(int fd)
 {
     // A close interrupted by a signal has still released the descriptor.

@@ -27,6 +27,15 @@ public:
     // Cuts or grows the file to size bytes.
     virtual int truncate(int fd, qint64 size);
     virtual int sync(int fd);
+    // Hints for a large file written in one go, 0 where the system has none:
+    // startWriteBack sends a range just written on its way to the disk;
+    // settleWritten waits until a range is there and lets go of the cache's
+    // copy of it, so that the file's sync finds little left to do and its
+    // writes reuse a few cached pages instead of taking fresh memory for every
+    // byte. A failure the disk reported to either is the write's failure: the
+    // file's sync may no longer report it.
+    virtual int startWriteBack(int fd, qint64 offset, qint64 length);
+    virtual int settleWritten(int fd, qint64 offset, qint64 length);
     virtual int close(int fd);
     virtual int rename(const QString& from, const QString& to);
     // Gives the file at from the name to, failing with EEXIST when an item of

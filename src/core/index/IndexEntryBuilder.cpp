@@ -190,7 +190,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     if (note.Encryption && unlocked) {
         // Decrypt everything into copies first, so that a failure leaves the
         // entry whole in its stored form instead of half decrypted or blank.
-        auto sealed = std::make_shared<SealedTexts>();
+        const QExplicitlySharedDataPointer<SealedTexts> sealed(new SealedTexts);
         sealed->cName = entry->cName;
         sealed->tName = entry->tName;
         sealed->DisplayName = displayName;

@@ -465,15 +465,14 @@ QList<dObjectPtr> IndexObject::BuildToDoArray(const QList<dObjectPtr>& entries, 
             if ((openOnly && done) || (doneOnly && !done)) {
                 continue;
             }
-            dObjectPtr row = entry->Copy();
-            row->toDoDisplayName = toDos.toDoStrings.value(j);
-            row->toDoStatus = done;
-            row->toDoPriority = toDos.toDoPriorities.value(j);
-            row->toDoDueDate = toDos.toDoDueDates.value(j);
-            row->toDoExternalUID = toDos.toDoExternalUIDs.value(j);
-            row->toDoLastModDate = toDos.ToDoLastModDates.value(j);
-            row->toDoPosition = j;
-            rows.append(row);
+            rows.append(std::make_shared<ToDoEntry>(*entry,
+                                                    ToDoFields { .toDoDisplayName = toDos.toDoStrings.value(j),
+                                                                 .toDoPriority = toDos.toDoPriorities.value(j),
+                                                                 .toDoDueDate = toDos.toDoDueDates.value(j),
+                                                                 .toDoExternalUID = toDos.toDoExternalUIDs.value(j),
+                                                                 .toDoLastModDate = toDos.ToDoLastModDates.value(j),
+                                                                 .toDoPosition = j,
+                                                                 .toDoStatus = done }));
         }
     }
     return rows;
@@ -519,7 +518,6 @@ SealedTexts textsOf(const dObject& entry, const ssObject& record)
     return { .cName = entry.cName,
              .tName = entry.tName,
              .DisplayName = entry.DisplayName,
-             .toDoDisplayName = entry.toDoDisplayName,
              .Keyword = entry.Keyword,
              .toDoStrings = entry.toDoStrings(),
              .SearchString = IndexText(record.SearchString.toString()) };
@@ -532,7 +530,6 @@ void putTexts(const SealedTexts& texts, dObject& entry, ssObject& record)
     entry.cName = texts.cName;
     entry.tName = texts.tName;
     entry.DisplayName = texts.DisplayName;
-    entry.toDoDisplayName = texts.toDoDisplayName;
     entry.Keyword = texts.Keyword;
     if (entry.toDoStrings() != texts.toDoStrings) { // never into the shared empty lists
         entry.toDoStrings() = texts.toDoStrings;
@@ -562,14 +559,13 @@ bool IndexObject::showHidden(QString* error)
         const dObjectPtr& entry = m_eDItems.at(i);
         const ssObjectPtr& record = m_eSItems.at(i);
         // Decrypt into copies; an entry moves only when every field opened.
-        const auto sealed = std::make_shared<const SealedTexts>(textsOf(*entry, *record));
+        const SealedTextsPtr sealed(new SealedTexts(textsOf(*entry, *record)));
         SealedTexts plain;
         QString why;
         bool ok = true;
         for (auto [stored, open] : { std::pair { &sealed->cName, &plain.cName },
                                      std::pair { &sealed->tName, &plain.tName },
                                      std::pair { &sealed->DisplayName, &plain.DisplayName },
-                                     std::pair { &sealed->toDoDisplayName, &plain.toDoDisplayName },
                                      std::pair { &sealed->Keyword, &plain.Keyword },
                                      std::pair { &sealed->SearchString, &plain.SearchString } }) {
             QString text;

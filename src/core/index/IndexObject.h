@@ -134,7 +134,8 @@ public:
     // reload or a lock toggle since then rebuilds in full.
     void UpdateKeywordList();
 
-    // One row per to-do: "1" open ones, "2" done ones, anything else all.
+    // One row per to-do, each a ToDoEntry: "1" open ones, "2" done ones,
+    // anything else all.
     static QList<dObjectPtr> BuildToDoArray(const QList<dObjectPtr>& entries, const QString& code);
     // Text of the first child element with this name (case ignored); empty
     // when there is none or it has no children.

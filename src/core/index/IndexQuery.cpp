@@ -87,7 +87,7 @@ public:
                 const FoldedText::Needle& term = m_folded.at(i);
                 if (!(text.pairs().mayHold(m_pairs.at(i)) && term.foundIn(text.folded()))
                     && !(BytePairMask::mayHold(record.foldedPairs, m_shortPairs.at(i))
-                         && term.foundIn(record.foldedText))) {
+                         && term.foundIn(record.foldedText.blockBytes()))) {
                     return false;
                 }
             }

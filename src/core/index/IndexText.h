@@ -110,6 +110,13 @@ public:
     // empty or packed): the same for every copy, which tests of sharing
     // compare, and what a loop may prefetch.
     const char* constData() const { return isBlock() ? block()->data : nullptr; }
+    // A block's UTF-8 bytes where they lie, with no Utf8 between, for a scan
+    // over every entry. Empty for a packed date and for a text that UTF-8
+    // cannot hold, whose bytes are not so kept: utf8() reads every text.
+    QByteArrayView blockBytes() const
+    {
+        return isBlock() && !block()->wide ? QByteArrayView(block()->data, block()->size) : QByteArrayView();
+    }
     // The heap block itself (null when empty or packed), for a count of the
     // room the texts take.
     const void* heapBlock() const { return isBlock() ? block() : nullptr; }

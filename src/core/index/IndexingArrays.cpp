@@ -89,7 +89,7 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<q
     struct Firsts
     {
         QList<IndexText*> names;
-        QList<QByteArray*> folded;
+        QList<IndexText*> folded;
         QList<IndexText*> toDoTexts;
     };
     QList<Firsts> firsts(pieces);
@@ -113,7 +113,7 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<q
     };
     QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
         QSet<IndexText> seenNames;
-        QSet<QByteArray> seenFolded;
+        QSet<IndexText> seenFolded;
         QSet<IndexText> seenTexts;
         Firsts& mine = firsts[piece];
         const auto first = [](auto& seen, auto& text, auto& list) {
@@ -135,7 +135,7 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<q
         for (IndexText* name : piece.names) {
             m_names.add(*name);
         }
-        for (QByteArray* folded : piece.folded) {
+        for (IndexText* folded : piece.folded) {
             m_sharedTexts.share(*folded);
         }
         for (IndexText* text : piece.toDoTexts) {

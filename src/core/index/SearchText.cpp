@@ -4,11 +4,14 @@
 
 #include <QDebug>
 
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
-char* putNumber(char* out, quint32 n)
+char* putNumber(char* out, quint64 n)
 {
     while (n >= 0x80) {
         *out++ = char(0x80 | (n & 0x7F));
@@ -18,16 +21,37 @@ char* putNumber(char* out, quint32 n)
     return out;
 }
 
-quint32 takeNumber(const uchar*& p)
+int numberSize(quint64 n)
 {
-    quint32 n = 0;
-    for (int shift = 0;; shift += 7) {
-        const uchar byte = *p++;
-        n |= quint32(byte & 0x7F) << shift;
-        if (byte < 0x80) {
-            return n;
-        }
+    int size = 1;
+    for (; n >= 0x80; n >>= 7) {
+        ++size;
     }
+    return size;
+}
+
+uchar* allocate(std::size_t size)
+{
+    void* room = std::malloc(size);
+    if (!room) {
+        throw std::bad_alloc();
+    }
+    return static_cast<uchar*>(room);
+}
+
+// A block of the two parts and their sizes, the rest's written in place
+// (by fill) after the folded bytes.
+template <typename Fill> uchar* makeBlock(QByteArrayView folded, qsizetype restSize, bool writtenKept, Fill fill)
+{
+    const quint64 restNumber = quint64(restSize) * 2 + (writtenKept ? 1 : 0);
+    const std::size_t size
+        = std::size_t(numberSize(quint64(folded.size())) + folded.size() + numberSize(restNumber) + restSize);
+    uchar* const block = allocate(size);
+    char* out = putNumber(reinterpret_cast<char*>(block), quint64(folded.size()));
+    std::memcpy(out, folded.data(), std::size_t(folded.size()));
+    out = putNumber(out + folded.size(), restNumber);
+    fill(out);
+    return block;
 }
 
 // The written letter that needs no byte of its own: the folded one's capital.
@@ -37,6 +61,43 @@ char32_t capitalOf(char32_t folded)
 }
 
 } // namespace
+
+SearchText::SearchText(const SearchText& other)
+    : m_pairs(other.m_pairs)
+{
+    if (other.m_block != kEmpty) {
+        const QByteArrayView bytes = other.whole();
+        uchar* const copy = allocate(std::size_t(bytes.size()));
+        std::memcpy(copy, bytes.data(), std::size_t(bytes.size()));
+        m_block = copy;
+    }
+}
+
+SearchText::~SearchText()
+{
+    release(m_block);
+}
+
+void SearchText::release(const uchar* block)
+{
+    if (block != kEmpty) {
+        std::free(const_cast<uchar*>(block));
+    }
+}
+
+SearchText::Rest SearchText::restOf() const
+{
+    const QByteArrayView foldedBytes = folded();
+    const auto* p = reinterpret_cast<const uchar*>(foldedBytes.data() + foldedBytes.size());
+    const quint64 number = takeNumber(p);
+    return { QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(number / 2)), (number & 1) != 0 };
+}
+
+QByteArrayView SearchText::whole() const
+{
+    const QByteArrayView rest = restOf().bytes;
+    return QByteArrayView(reinterpret_cast<const char*>(m_block), rest.data() + rest.size());
+}
 
 void SearchText::assign(QStringView text)
 {
@@ -48,9 +109,7 @@ void SearchText::assign(QStringView text)
     room.resize(0);
     FoldedText::append(room, text);
     const qsizetype foldedSize = room.size();
-    m_pairs = BytePairMask::of(room);
-    m_foldedSize = qint32(foldedSize);
-    m_writtenKept = false;
+    const BytePairMask pairs = BytePairMask::of(room);
     room.resize(foldedSize + text.size() * 2 + 8);
     char* const first = room.data() + foldedSize;
     const char* const limit = first + text.size() * 2;
@@ -87,46 +146,48 @@ void SearchText::assign(QStringView text)
     }
     // The written text takes two bytes a unit.
     const qsizetype packed = out - first;
+    const QByteArrayView foldedBytes(room.constData(), foldedSize);
+    const uchar* made = kEmpty;
     if (packed > text.size() * 2) {
-        m_writtenKept = true;
-        m_bytes = QByteArray(writtenAt() + text.size() * 2, Qt::Uninitialized);
-        std::memcpy(m_bytes.data(), room.constData(), std::size_t(foldedSize));
-        std::memcpy(m_bytes.data() + writtenAt(), text.utf16(), std::size_t(text.size()) * 2);
+        made = makeBlock(foldedBytes, text.size() * 2, true, [&](char* to) {
+            std::memcpy(to, text.utf16(), std::size_t(text.size()) * 2);
+        });
     } else if (foldedSize + packed > 0) {
-        m_bytes = QByteArray(room.constData(), foldedSize + packed);
-    } else {
-        m_bytes = QByteArray();
+        made = makeBlock(foldedBytes, packed, false, [&](char* to) { std::memcpy(to, first, std::size_t(packed)); });
     }
+    release(std::exchange(m_block, made));
+    m_pairs = pairs;
 }
 
 QString SearchText::toString() const
 {
-    if (m_writtenKept) {
-        const qsizetype units = (m_bytes.size() - writtenAt()) / 2;
+    const QByteArrayView foldedBytes = folded();
+    const Rest rest = restOf();
+    if (rest.writtenKept) {
+        const qsizetype units = rest.bytes.size() / 2;
         QString text(units, Qt::Uninitialized);
-        std::memcpy(text.data(), m_bytes.constData() + writtenAt(), std::size_t(units) * 2);
+        std::memcpy(text.data(), rest.bytes.data(), std::size_t(units) * 2);
         return text;
     }
-    if (m_foldedSize == 0) {
+    if (foldedBytes.isEmpty()) {
         return {};
     }
-    const QByteArrayView changesHeld = caseChanges();
     // A folded letter never takes more UTF-16 units than bytes; the room for
     // two more per change covers a written letter outside the basic plane
     // (a change takes at least one byte).
-    QString text(m_foldedSize + 2 * changesHeld.size(), Qt::Uninitialized);
+    QString text(foldedBytes.size() + 2 * rest.bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const auto* p = reinterpret_cast<const uchar*>(m_bytes.constData());
-    const auto* const end = p + m_foldedSize;
-    const auto* changes = reinterpret_cast<const uchar*>(changesHeld.data());
-    const auto* const changesEnd = changes + changesHeld.size();
+    const auto* p = reinterpret_cast<const uchar*>(foldedBytes.data());
+    const auto* const end = p + foldedBytes.size();
+    const auto* changes = reinterpret_cast<const uchar*>(rest.bytes.data());
+    const auto* const changesEnd = changes + rest.bytes.size();
     qint32 at = 0;
     // The position of the next change and its number, -1 when none is left.
     qint64 changeAt = -1;
     quint32 number = 0;
     const auto readChange = [&](qint32 from) {
         if (changes < changesEnd) {
-            number = takeNumber(changes);
+            number = quint32(takeNumber(changes));
             changeAt = from + qint64(number / 2);
         } else {
             changeAt = -1;

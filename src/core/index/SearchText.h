@@ -2,10 +2,10 @@
 
 #include "core/index/BytePairMask.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <QString>
+
+#include <utility>
 
 class QDebug;
 
@@ -19,12 +19,34 @@ class QDebug;
 class SearchText
 {
 public:
-    SearchText() = default;
+    SearchText() noexcept = default;
     SearchText(const QString& text) { assign(text); } // NOLINT: stands where a QString stood
+    SearchText(const SearchText& other);
+    SearchText(SearchText&& other) noexcept
+        : m_block(std::exchange(other.m_block, kEmpty))
+        , m_pairs(other.m_pairs)
+    {
+    }
+    SearchText& operator=(const SearchText& other)
+    {
+        SearchText(other).swap(*this);
+        return *this;
+    }
+    SearchText& operator=(SearchText&& other) noexcept
+    {
+        SearchText(std::move(other)).swap(*this);
+        return *this;
+    }
     SearchText& operator=(const QString& text)
     {
         assign(text);
         return *this;
+    }
+    ~SearchText();
+    void swap(SearchText& other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        std::swap(m_pairs, other.m_pairs);
     }
 
     // Takes text without a QString of its own (a part of a longer text).
@@ -35,42 +57,75 @@ public:
     operator QString() const { return toString(); } // NOLINT: read where a QString was read
 
     // The folded text, as FoldedText::fold gives it.
-    QByteArrayView folded() const { return QByteArrayView(m_bytes.constData(), m_foldedSize); }
-    bool isEmpty() const { return m_foldedSize == 0; }
+    QByteArrayView folded() const
+    {
+        const uchar* p = m_block;
+        const quint64 size = takeNumber(p);
+        return QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(size));
+    }
+    bool isEmpty() const { return m_block[0] == 0; }
     // The byte pairs of the folded text, which a search reads before the text.
     const BytePairMask& pairs() const { return m_pairs; }
 
-    friend bool operator==(const SearchText& a, const SearchText& b)
-    {
-        return a.m_foldedSize == b.m_foldedSize && a.m_writtenKept == b.m_writtenKept && a.m_bytes == b.m_bytes;
-    }
+    friend bool operator==(const SearchText& a, const SearchText& b) { return a.whole() == b.whole(); }
     friend bool operator==(const SearchText& a, const QString& b) { return a.toString() == b; }
 
     // The packed case changes (empty when there are none or the written
     // form is kept), for a test of their form.
     QByteArrayView caseChanges() const
     {
-        return m_writtenKept ? QByteArrayView() : QByteArrayView(m_bytes).sliced(m_foldedSize);
+        const Rest rest = restOf();
+        return rest.writtenKept ? QByteArrayView() : rest.bytes;
     }
-    // The one block that holds the folded text and what gives the text as
-    // written, for a count of its room.
-    const QByteArray& bytes() const { return m_bytes; }
+    // The heap block that holds the folded text and what gives the text as
+    // written (null for an empty text, which holds none), for a count of
+    // its room.
+    const void* heapBlock() const { return m_block == kEmpty ? nullptr : m_block; }
+
+    // Numbers of the block and of the case changes: seven bits a byte, the
+    // high bit set on every byte but the last.
+    static quint64 takeNumber(const uchar*& p)
+    {
+        quint64 n = *p++;
+        if (n < 0x80) {
+            return n;
+        }
+        n &= 0x7F;
+        for (int shift = 7;; shift += 7) {
+            const uchar byte = *p++;
+            n |= quint64(byte & 0x7F) << shift;
+            if (byte < 0x80) {
+                return n;
+            }
+        }
+    }
 
 private:
-    // Where the written text's UTF-16 units start in m_bytes, when kept.
-    qsizetype writtenAt() const { return (m_foldedSize + 1) & ~qsizetype(1); }
+    // One immutable block a text, its sizes numbers of a byte or two (a
+    // QByteArray's header takes sixteen, and its bytes a NUL after them):
+    // the folded text's size and the folded text, where the scan reads them;
+    // then a number, the rest's size * 2 + (1 when the written text is
+    // kept), and the rest: either the case changes or (when they would take
+    // more room than the text) the written text's UTF-16 units. Per change,
+    // in code point order: a number, gap * 2 + (1 when the written letter
+    // follows), gap being the code points since the change before; then the
+    // written letter, when it follows. Copies copy the block: a record's
+    // text is seldom copied, and no count is kept.
+    struct Rest
+    {
+        QByteArrayView bytes;
+        bool writtenKept = false;
+    };
+    Rest restOf() const;
+    // Every byte of the block, sizes included.
+    QByteArrayView whole() const;
+    static void release(const uchar* block);
+    // Every empty text's, never freed: the scan reads any text's size
+    // without asking first whether it has a block.
+    static constexpr uchar kEmpty[2] = { 0, 0 };
 
-    // One block: the folded text, then either the case changes or (when
-    // they would take more room than the text) the written text's UTF-16
-    // units, from the next even place. Per change, in code point order: a
-    // number, gap * 2 + (1 when the written letter follows), gap being the
-    // code points since the change before; then the written letter, when it
-    // follows. Numbers take seven bits a byte, the high bit set on every
-    // byte but the last.
-    QByteArray m_bytes;
+    const uchar* m_block = kEmpty;
     BytePairMask m_pairs; // made with the folded text, of it
-    qint32 m_foldedSize = 0;
-    bool m_writtenKept = false;
 };
 
 QDebug operator<<(QDebug debug, const SearchText& text);

@@ -48,7 +48,7 @@ QString ssObject::GetVal(const QString& word) const
 
 void ssObject::foldSearchText()
 {
-    // Built per thread, then copied at its size (see FoldedText::fold).
+    // Built per thread, then copied at its size into a block of its own.
     thread_local QByteArray folded;
     folded.resize(0);
     for (const IndexText* field : { &cName(), &tName(), &std::as_const(attNames), &Keyword() }) {
@@ -57,6 +57,6 @@ void ssObject::foldSearchText()
         }
         FoldedText::append(folded, *field);
     }
-    foldedText = QByteArray(folded.constData(), folded.size());
-    foldedPairs = BytePairMask::of(foldedText).shortForm();
+    foldedText = IndexText::fromUtf8(folded);
+    foldedPairs = BytePairMask::of(folded).shortForm();
 }

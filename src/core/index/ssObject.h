@@ -4,7 +4,6 @@
 #include "core/index/dObject.h"
 #include "core/index/SearchText.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -40,8 +39,10 @@ public:
     // The other fields an unscoped search looks at (cName, tName, attNames,
     // Keyword), case-folded and joined by NUL, which no field holds; the
     // search text's own folded form is SearchString.folded(). Made again by
-    // foldSearchText() whenever one of them changes.
-    QByteArray foldedText;
+    // foldSearchText() whenever one of them changes. Its NULs keep it from
+    // ever being a packed date: its bytes are always a block's, which the
+    // search reads in place (blockBytes()) and records alike share.
+    IndexText foldedText;
 
     void foldSearchText();
 

@@ -200,8 +200,23 @@ void IndexRebuild::read(QList<QList<RebuildNoteFiles::Read>> results)
         const ReleasedPoolThread waiting; // the filing may use the pool too
         index->FileBuiltEntries(built);
     });
+    // The housekeeping's looking needs neither the file nor the new index, so
+    // it runs beside both; what it found is moved or removed only once the
+    // file is written.
+    QFuture<Tidying> looked = QtConcurrent::run(
+        [candidates = m_candidates, known = m_attachmentPaths, keep = m_keepFolders, listing = m_housekeeping.get()] {
+            const ReleasedPoolThread waiting; // the folders are looked at on every core
+            Tidying found;
+            found.orphans = OrphanAttachments::JudgeOrphans(candidates.result(), known, keep);
+            found.emptyFolders = listing->FindEmptyFolders();
+            return found;
+        });
     const bool written = writeIndex();
     releaseInBackground(m_entries);
+    Tidying found = looked.result();
+    if (written) {
+        moveAside(found);
+    }
     indexed.waitForFinished();
     releaseInBackground(m_built);
     if (!written) {
@@ -209,7 +224,11 @@ void IndexRebuild::read(QList<QList<RebuildNoteFiles::Read>> results)
         end(false);
         return;
     }
-    tidyUp();
+    m_view.UpdateProgressBar(tr("Loading the screen..."), kBlank, 0, 0);
+    Q_EMIT indexReady();
+    m_view.UpdateProgressBar(tr("Deleting any empty note folders..."), kBlank, 0, 0);
+    m_housekeeping->RemoveEmptyFolders(found.emptyFolders);
+    m_badFiles += m_housekeeping->BadFilesToReport();
     end(true);
 }
 
@@ -308,29 +327,30 @@ bool IndexRebuild::writeIndex()
     return true;
 }
 
-void IndexRebuild::tidyUp()
+void IndexRebuild::moveAside(Tidying& found)
 {
     m_view.UpdateProgressBar(tr("Checking for orphaned attachments..."), kBlank, 0, 0);
-    RebuildFolderHousekeeping& housekeeping = *m_housekeeping;
     // Notes saved beside the rebuild may hold attachments that the notes it
     // read do not name.
+    QSet<QString> savedMeanwhile;
     for (const QString& changed : m_store.noteChanges()) {
         QString native;
         if (resolveStoredPath(m_settings.docsPath, changed, &native, nullptr)) {
-            m_keepFolders.insert(QDir::cleanPath(QFileInfo(native).absolutePath()));
+            savedMeanwhile.insert(QDir::cleanPath(QFileInfo(native).absolutePath()));
         }
     }
-    const OrphanAttachments::Result orphans = OrphanAttachments::MoveOrphans(
-        m_store.fileOps(),
-        m_candidates.result(),
-        m_attachmentPaths,
-        m_keepFolders,
-        m_settings.homePath,
-        now(),
-        [this](int n, int count) { m_view.UpdateProgressBar(tr("Moving orphaned attachments..."), kBlank, n, count); });
+    const OrphanAttachments::Result orphans = OrphanAttachments::MoveJudged(
+        m_store.fileOps(), found.orphans, savedMeanwhile, m_settings.homePath, now(), [this](int n, int count) {
+            m_view.UpdateProgressBar(tr("Moving orphaned attachments..."), kBlank, n, count);
+        });
     m_orphans = orphans.count;
     m_orphanFolder = orphans.runFolder;
     m_badFiles += orphans.notMoved;
+    // The folders that moves may have left empty are looked at again.
+    QStringList movedFrom;
+    for (const OrphanAttachments::Candidate& orphan : std::as_const(found.orphans)) {
+        movedFrom.append(orphan.titleFolder);
+    }
 
     if (!m_scan.emptyFiles.isEmpty()) {
         m_view.UpdateProgressBar(tr("Moving empty files..."), kBlank, 0, 0);
@@ -344,13 +364,11 @@ void IndexRebuild::tidyUp()
                 tr("%1 files were moved of the folder Quillmar\\Zero Size Files\\%2 because the files were empty.")
                     .arg(QString::number(m_scan.emptyFiles.size()), runFolder));
         }
+        for (const QString& file : std::as_const(m_scan.emptyFiles)) {
+            movedFrom.append(QFileInfo(file).absolutePath());
+        }
     }
-
-    m_view.UpdateProgressBar(tr("Loading the screen..."), kBlank, 0, 0);
-    Q_EMIT indexReady();
-    m_view.UpdateProgressBar(tr("Deleting any empty note folders..."), kBlank, 0, 0);
-    housekeeping.KillAllEmptyFolders();
-    m_badFiles += housekeeping.BadFilesToReport();
+    m_housekeeping->LookAgain(&found.emptyFolders, movedFrom);
 }
 
 void IndexRebuild::report()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rebuild/OrphanAttachments.h"
+#include "core/rebuild/RebuildFolderHousekeeping.h"
 #include "core/rebuild/RebuildNoteFiles.h"
 #include "core/model/NoteItem.h"
 
@@ -19,7 +20,6 @@ class DialogSeam;
 class IndexCipher;
 class IndexObject;
 class NoteStore;
-class RebuildFolderHousekeeping;
 class RebuildView;
 
 // Builds the note index again from the note files alone. Workers list the
@@ -96,9 +96,18 @@ private:
     // Writes an early (or, when asked, any) note again in the current format
     // and puts what its file then holds in result.
     void resave(RebuildNoteFiles::Read& result);
+    // What the housekeeping found beside the write.
+    struct Tidying
+    {
+        QList<OrphanAttachments::Candidate> orphans;
+        RebuildFolderHousekeeping::EmptyFolders emptyFolders;
+    };
+
     bool writeIndex();
     template <typename List> static void releaseInBackground(List& held);
-    void tidyUp();
+    // Moves the orphaned attachments and the empty note files aside, and
+    // looks again at the folders they leave.
+    void moveAside(Tidying& found);
     void report();
     void end(bool replaced);
     void showNotice(const QString& message, const QString& explanation = QString());

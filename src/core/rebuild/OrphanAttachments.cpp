@@ -66,13 +66,9 @@ QList<OrphanAttachments::Candidate> OrphanAttachments::FindCandidates(const QStr
     return candidates;
 }
 
-OrphanAttachments::Result OrphanAttachments::MoveOrphans(FileOps& ops,
-                                                         const QList<Candidate>& candidates,
-                                                         const QStringList& knownPaths,
-                                                         const QSet<QString>& keepFolders,
-                                                         const QString& homePath,
-                                                         const QDateTime& now,
-                                                         const Progress& progress)
+QList<OrphanAttachments::Candidate> OrphanAttachments::JudgeOrphans(const QList<Candidate>& candidates,
+                                                                    const QStringList& knownPaths,
+                                                                    const QSet<QString>& keepFolders)
 {
     QSet<QString> known;
     for (const QString& path : knownPaths) {
@@ -85,6 +81,34 @@ OrphanAttachments::Result OrphanAttachments::MoveOrphans(FileOps& ops,
         }
         const QFileInfo item(candidate.nativePath);
         if (item.exists() || item.isSymLink()) {
+            orphans.append(candidate);
+        }
+    }
+    return orphans;
+}
+
+OrphanAttachments::Result OrphanAttachments::MoveOrphans(FileOps& ops,
+                                                         const QList<Candidate>& candidates,
+                                                         const QStringList& knownPaths,
+                                                         const QSet<QString>& keepFolders,
+                                                         const QString& homePath,
+                                                         const QDateTime& now,
+                                                         const Progress& progress)
+{
+    return MoveJudged(ops, JudgeOrphans(candidates, knownPaths, keepFolders), {}, homePath, now, progress);
+}
+
+OrphanAttachments::Result OrphanAttachments::MoveJudged(FileOps& ops,
+                                                        const QList<Candidate>& judged,
+                                                        const QSet<QString>& keepFolders,
+                                                        const QString& homePath,
+                                                        const QDateTime& now,
+                                                        const Progress& progress)
+{
+    QList<Candidate> orphans;
+    for (const Candidate& candidate : judged) {
+        const QFileInfo item(candidate.nativePath);
+        if (!keepFolders.contains(candidate.titleFolder) && (item.exists() || item.isSymLink())) {
             orphans.append(candidate);
         }
     }

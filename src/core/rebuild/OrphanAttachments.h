@@ -46,13 +46,27 @@ public:
                                         const QDateTime& now,
                                         RebuildFolderHousekeeping& listing);
 
+    // Called before the n-th orphan of count is moved, n counting from 1.
+    using Progress = std::function<void(int n, int count)>;
+
     // The walk alone: it only reads, so the rebuild runs it beside the parse.
     // Title folders in skipFolders are not entered.
     static QList<Candidate>
     FindCandidates(const QString& docsPath, RebuildFolderHousekeeping& listing, const QSet<QString>& skipFolders = {});
 
-    // Called before the n-th orphan of count is moved, n counting from 1.
-    using Progress = std::function<void(int n, int count)>;
+    // The candidates of an earlier walk that no note refers to and that are
+    // still there: it only reads, so the rebuild runs it beside the write.
+    static QList<Candidate>
+    JudgeOrphans(const QList<Candidate>& candidates, const QStringList& knownPaths, const QSet<QString>& keepFolders);
+
+    // Moves judged orphans through ops, but for those in keepFolders (title
+    // folders found since to be left alone); an item gone since is no orphan.
+    static Result MoveJudged(FileOps& ops,
+                             const QList<Candidate>& orphans,
+                             const QSet<QString>& keepFolders,
+                             const QString& homePath,
+                             const QDateTime& now,
+                             const Progress& progress = {});
 
     // Judges the candidates of an earlier walk and moves the orphans through
     // ops; an item gone since the walk is no orphan.

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 #ifdef Q_OS_LINUX
 #include <dirent.h>
@@ -155,16 +158,28 @@ bool RebuildFolderHousekeeping::removeFolder(const QString& folderPath)
     return m_ops.removeFolder(folderPath) == 0;
 }
 
+namespace {
+
+// What one title folder adds to the folders to remove.
+struct TitleLook
+{
+    QStringList attachmentFolders;
+    QStringList titleFolders;
+    QStringList badFiles;
+};
+
+} // namespace
+
 void RebuildFolderHousekeeping::KillAllEmptyFolders()
 {
-    struct Found
-    {
-        QStringList attachmentFolders;
-        QStringList titleFolders;
-        QStringList badFiles;
-    };
-    const QFileInfoList categories = QDir(m_docsPath).entryInfoList(kEveryItem, QDir::Name);
-    const std::function<qint64()> seconds = m_seconds;
+    RemoveEmptyFolders(FindEmptyFolders());
+}
+
+RebuildFolderHousekeeping::EmptyFolders RebuildFolderHousekeeping::FindEmptyFolders()
+{
+    EmptyFolders empty;
+    empty.categories = QDir(m_docsPath).entryInfoList(kEveryItem, QDir::Name);
+    const QFileInfoList& categories = empty.categories;
     // Only looks: the categories are listed on every core, then each title
     // folder is examined on a core of its own (one category can hold most of
     // the notes); the findings join in listing order.
@@ -179,8 +194,43 @@ void RebuildFolderHousekeeping::KillAllEmptyFolders()
     for (const QFileInfoList& some : std::as_const(titlesOf)) {
         titles += some;
     }
-    QList<Found> found(titles.size());
-    QtConcurrent::blockingMap(found, [&titles, &found, &seconds](Found& here) {
+    lookAt(&empty, titles);
+    // What each category holds, timed as it is read: whether it is left
+    // empty is told after the removals from what went.
+    const std::function<qint64()> seconds = m_seconds;
+    empty.categoryLooks.resize(categories.size());
+    QList<CategoryLook>& looks = empty.categoryLooks;
+    QtConcurrent::blockingMap(looks, [&categories, &looks, &seconds](CategoryLook& here) {
+        const QFileInfo& category = categories.at(&here - looks.data());
+        here.real = isRealFolder(category) && !category.isHidden();
+        if (here.real) {
+            here.visible = visibleNames(category.filePath(), false, seconds, &here.badFiles);
+        }
+    });
+    return empty;
+}
+
+void RebuildFolderHousekeeping::LookAgain(EmptyFolders* found, const QStringList& titleFolders)
+{
+    QFileInfoList titles;
+    QSet<QString> seen;
+    for (const QString& title : std::as_const(found->titleFolders)) {
+        seen.insert(QDir::cleanPath(title));
+    }
+    for (const QString& title : titleFolders) {
+        if (!seen.contains(QDir::cleanPath(title))) {
+            seen.insert(QDir::cleanPath(title));
+            titles.append(QFileInfo(title));
+        }
+    }
+    lookAt(found, titles);
+}
+
+void RebuildFolderHousekeeping::lookAt(EmptyFolders* empty, const QFileInfoList& titles)
+{
+    const std::function<qint64()> seconds = m_seconds;
+    QList<TitleLook> found(titles.size());
+    QtConcurrent::blockingMap(found, [&titles, &found, &seconds](TitleLook& here) {
         const QFileInfo& title = titles.at(&here - found.data());
         if (!isRealFolder(title) || title.isHidden() || plainlyOccupied(title.filePath())) {
             return;
@@ -197,31 +247,38 @@ void RebuildFolderHousekeeping::KillAllEmptyFolders()
             here.titleFolders.append(title.filePath());
         }
     });
-    QStringList attachmentFolders;
-    QStringList titleFolders;
-    for (const Found& here : found) {
-        attachmentFolders += here.attachmentFolders;
-        titleFolders += here.titleFolders;
+    for (const TitleLook& here : std::as_const(found)) {
+        empty->attachmentFolders += here.attachmentFolders;
+        empty->titleFolders += here.titleFolders;
         m_badFiles += here.badFiles;
     }
+}
+
+void RebuildFolderHousekeeping::RemoveEmptyFolders(const EmptyFolders& found)
+{
     // Nothing goes while a folder is being walked.
-    for (const QString& folder : std::as_const(attachmentFolders)) {
+    QSet<QString> removed;
+    for (const QString& folder : std::as_const(found.attachmentFolders)) {
         removeFolder(folder);
     }
-    for (const QString& folder : std::as_const(titleFolders)) {
-        removeFolder(folder);
+    for (const QString& folder : std::as_const(found.titleFolders)) {
+        if (removeFolder(folder)) {
+            removed.insert(QDir::cleanPath(folder));
+        }
     }
-    // The categories left empty: looked at on every core, removed here.
-    struct Emptied
-    {
-        bool empty = false;
-        QStringList badFiles;
-    };
-    QList<Emptied> emptied(categories.size());
-    QtConcurrent::blockingMap(emptied, [&categories, &emptied, &seconds](Emptied& here) {
+    // The categories left empty: a category that held an item which did not
+    // go here still holds it; the others are looked at again, on every core,
+    // and removed here.
+    const QFileInfoList& categories = found.categories;
+    const std::function<qint64()> seconds = m_seconds;
+    QList<CategoryLook> emptied = found.categoryLooks;
+    QtConcurrent::blockingMap(emptied, [&categories, &emptied, &seconds, &removed](CategoryLook& here) {
         const QFileInfo& category = categories.at(&here - emptied.data());
-        here.empty = isRealFolder(category) && !category.isHidden()
-            && visibleNames(category.filePath(), false, seconds, &here.badFiles).isEmpty();
+        const QDir folder(category.filePath());
+        const bool stays = std::any_of(here.visible.cbegin(), here.visible.cend(), [&](const QString& name) {
+            return !removed.contains(QDir::cleanPath(folder.filePath(name)));
+        });
+        here.empty = here.real && !stays && visibleNames(category.filePath(), false, seconds, &here.badFiles).isEmpty();
     });
     for (qsizetype i = 0; i < categories.size(); ++i) {
         m_badFiles += emptied.at(i).badFiles;

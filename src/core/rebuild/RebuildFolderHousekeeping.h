@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfoList>
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +39,32 @@ public:
     // themselves, hidden folders only when empty.
     void DeleteInvisibleFiles(const QString& folderPath);
 
+    // What KillAllEmptyFolders removes, found first: finding only looks, so
+    // it may run beside other work, and the removal goes by what it found.
+    struct CategoryLook
+    {
+        bool real = false; // a real, visible folder
+        QStringList visible; // what it held, by name
+        QStringList badFiles;
+        bool empty = false; // left empty by the removals
+    };
+    struct EmptyFolders
+    {
+        QFileInfoList categories; // the documents folder's items, in name order
+        QList<CategoryLook> categoryLooks; // one for each of those
+        QStringList attachmentFolders; // empty, each alone in its title folder
+        QStringList titleFolders; // holding nothing visible but those
+    };
+    EmptyFolders FindEmptyFolders();
+    // Looks again at title folders that items have since been moved out of.
+    void LookAgain(EmptyFolders* found, const QStringList& titleFolders);
+    // Removes what was found, then the categories that leaves empty.
+    void RemoveEmptyFolders(const EmptyFolders& found);
     void KillAllEmptyFolders();
 
 private:
+    // Examines the title folders on every core; adds what goes to empty.
+    void lookAt(EmptyFolders* empty, const QFileInfoList& titles);
     bool removeFolder(const QString& folderPath);
     // GetVisibleFileNames on any thread: the slow items go to badFiles.
     static QStringList visibleNames(const QString& folderPath,

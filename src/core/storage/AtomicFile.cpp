@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -59,25 +61,167 @@ bool writeAllTo(QIODevice& device, const QByteArray& bytes, QString* error)
 
 namespace {
 
+qint64 totalOf(const QList<QByteArray>& parts)
+{
+    qint64 total = 0;
+    for (const QByteArray& part : parts) {
+        total += part.size();
+    }
+    return total;
+}
+
+constexpr qsizetype kBlock = qsizetype(4) << 20;
+// A file this large is written behind: smaller ones are synced as quickly
+// as they are written, and read back from the cache.
+constexpr qint64 kWriteBehindFrom = qint64(4) * kBlock;
+// How far the settled part of a file written behind trails its end: the
+// blocks between are on their way to the disk while the next is written.
+constexpr qint64 kWriteBehindLag = qint64(2) * kBlock;
+
+// What stands for "the file does not hold what was written" among the
+// error numbers of a write that checks itself (never an error number).
+constexpr int kNotAsWritten = -1;
+
+// Reads each block of a temporary back as soon as it is written, while the
+// cache still holds it, and compares it with the bytes written: what a
+// read-back of the whole file after its sync compares, without reading
+// from the disk a file whose blocks left the cache once written.
+class WrittenCheck
+{
+public:
+    explicit WrittenCheck(const QString& temporary)
+        : m_file(temporary)
+    {
+        m_open = m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool holds(qint64 offset, const QByteArray& block)
+    {
+        if (!m_open || !m_file.seek(offset)) {
+            return false;
+        }
+        m_read.resize(block.size());
+        qsizetype got = 0;
+        while (got < block.size()) {
+            const qint64 some = m_file.read(m_read.data() + got, block.size() - got);
+            if (some <= 0) {
+                return false;
+            }
+            got += qsizetype(some);
+        }
+        return std::memcmp(m_read.constData(), block.constData(), size_t(block.size())) == 0;
+    }
+
+    // After the rename: the file at path is the one checked, of total bytes
+    // and no more.
+    bool isAt(const QString& path, qint64 total) const
+    {
+        struct stat checked
+        {
+        };
+        struct stat there
+        {
+        };
+        return m_open && ::fstat(m_file.handle(), &checked) == 0
+            && ::stat(QFile::encodeName(path).constData(), &there) == 0 && checked.st_dev == there.st_dev
+            && checked.st_ino == there.st_ino && qint64(there.st_size) == total;
+    }
+
+private:
+    QFile m_file;
+    bool m_open = false;
+    QByteArray m_read;
+};
+
+// Writes blocks one after another; a large file's blocks go on to the disk
+// as it is written (FileOps::startWriteBack, settleWritten), so its sync has
+// little left and it never holds more than a few blocks of the cache.
+class BlockWriter
+{
+public:
+    BlockWriter(FileOps& ops, int fd, qint64 total, WrittenCheck* check)
+        : m_ops(ops)
+        , m_fd(fd)
+        , m_behind(total >= kWriteBehindFrom)
+        , m_check(check)
+    {
+    }
+
+    int write(const QByteArray& bytes)
+    {
+        if (!m_behind) {
+            return checked(bytes, m_ops.writeAll(m_fd, bytes));
+        }
+        // A large part goes a block at a time, each on its way before the next.
+        for (qsizetype at = 0; at < bytes.size(); at += kBlock) {
+            const qsizetype size = std::min(kBlock, bytes.size() - at);
+            const QByteArray block = QByteArray::fromRawData(bytes.constData() + at, size);
+            if (const int failure = writeBehind(block); failure != 0) {
+                return failure;
+            }
+        }
+        return 0;
+    }
+
+private:
+    // The write's failure; else whether the file now holds the bytes, when checked.
+    int checked(const QByteArray& bytes, int failure)
+    {
+        if (failure == 0 && m_check && !m_check->holds(m_written, bytes)) {
+            failure = kNotAsWritten;
+        }
+        if (!m_behind) {
+            m_written += bytes.size();
+        }
+        return failure;
+    }
+
+    int writeBehind(const QByteArray& block)
+    {
+        if (const int failure = checked(block, m_ops.writeAll(m_fd, block)); failure != 0) {
+            return failure;
+        }
+        if (const int failure = m_ops.startWriteBack(m_fd, m_written, block.size()); failure != 0) {
+            return failure;
+        }
+        m_written += block.size();
+        if (m_written - m_settled > kWriteBehindLag) {
+            const qint64 settle = m_written - kWriteBehindLag - m_settled;
+            if (const int failure = m_ops.settleWritten(m_fd, m_settled, settle); failure != 0) {
+                return failure;
+            }
+            m_settled += settle;
+        }
+        return 0;
+    }
+
+    FileOps& m_ops;
+    int m_fd;
+    bool m_behind;
+    WrittenCheck* m_check;
+    qint64 m_written = 0;
+    qint64 m_settled = 0;
+};
+
 // Writes the parts in order: small ones gathered into blocks of a few
 // megabytes, so a file of many thousand parts takes few writes; large ones
 // as they are.
-int writeParts(FileOps& ops, int fd, const QList<QByteArray>& parts)
+int writeParts(FileOps& ops, int fd, const QList<QByteArray>& parts, WrittenCheck* check)
 {
+    BlockWriter writer(ops, fd, totalOf(parts), check);
     if (parts.size() == 1) {
-        return ops.writeAll(fd, parts.first());
+        return writer.write(parts.first());
     }
-    constexpr qsizetype kBlock = qsizetype(4) << 20;
     QByteArray block;
     for (const QByteArray& part : parts) {
         if (!block.isEmpty() && block.size() + part.size() > kBlock) {
-            if (const int failure = ops.writeAll(fd, block); failure != 0) {
+            if (const int failure = writer.write(block); failure != 0) {
                 return failure;
             }
             block.resize(0);
         }
         if (part.size() >= kBlock) {
-            if (const int failure = ops.writeAll(fd, part); failure != 0) {
+            if (const int failure = writer.write(part); failure != 0) {
                 return failure;
             }
         } else if (!part.isEmpty()) {
@@ -87,20 +231,69 @@ int writeParts(FileOps& ops, int fd, const QList<QByteArray>& parts)
             block.append(part);
         }
     }
-    return block.isEmpty() ? 0 : ops.writeAll(fd, block);
+    return block.isEmpty() ? 0 : writer.write(block);
 }
 
-} // namespace
-
-int fillTemporary(FileOps& ops, int fd, const QList<QByteArray>& parts)
+// Lets go of the cache's copy of a range that was read; a hint.
+void letGoOfCached(int fd, qint64 offset, qint64 length)
 {
-    int failure = writeParts(ops, fd, parts);
+#ifdef POSIX_FADV_DONTNEED
+    ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_DONTNEED);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
+// fillTemporary, each block compared as it is written when check is given.
+int fillTemporaryChecked(FileOps& ops, int fd, const QList<QByteArray>& parts, WrittenCheck* check)
+{
+    int failure = writeParts(ops, fd, parts, check);
     if (failure == 0) {
         failure = ops.sync(fd);
     }
     // Closed whatever happened; a failed close is the failure when nothing came before it.
     const int closed = ops.close(fd);
     return failure != 0 ? failure : closed;
+}
+
+// writeAtomically; with check, a file that does not hold what was written
+// is never renamed into place (kNotAsWritten).
+int replaceAtomically(FileOps& ops, const QString& path, const QList<QByteArray>& parts, bool check)
+{
+    const QString temporary = TemporaryPart::pathFor(path);
+    int failure = 0;
+    const int fd = ops.createNew(temporary, &failure);
+    if (fd < 0) {
+        return failure;
+    }
+    keepModeOf(path, fd);
+    std::optional<WrittenCheck> written;
+    if (check) {
+        written.emplace(temporary);
+    }
+    failure = fillTemporaryChecked(ops, fd, parts, written ? &*written : nullptr);
+    if (failure == 0) {
+        failure = ops.rename(temporary, path);
+    }
+    if (failure != 0) {
+        ops.remove(temporary);
+        return failure;
+    }
+    // The new bytes are in place; only the folder entry may still be lost to a
+    // power cut, which would bring back the old file, so it counts as failed.
+    if (const int folder = ops.syncFolder(QFileInfo(path).absolutePath()); folder != 0) {
+        return folder;
+    }
+    return written && !written->isAt(path, totalOf(parts)) ? kNotAsWritten : 0;
+}
+
+} // namespace
+
+int fillTemporary(FileOps& ops, int fd, const QList<QByteArray>& parts)
+{
+    return fillTemporaryChecked(ops, fd, parts, nullptr);
 }
 
 bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes, QString* error)
@@ -110,27 +303,24 @@ bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes,
 
 bool writeAtomically(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error)
 {
-    const QString temporary = TemporaryPart::pathFor(path);
-    int failure = 0;
-    const int fd = ops.createNew(temporary, &failure);
-    if (fd < 0) {
-        return fail(path, failure, error);
+    const int failure = replaceAtomically(ops, path, parts, false);
+    return failure == 0 || fail(path, failure, error);
+}
+
+CheckedWrite writeAtomicallyChecked(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error)
+{
+    if (totalOf(parts) < kWriteBehindFrom) {
+        // Small enough to stay in the cache: read back whole, as it lies.
+        if (!writeAtomically(ops, path, parts, error)) {
+            return CheckedWrite::NotWritten;
+        }
+        return readsBackAs(path, parts) ? CheckedWrite::Written : CheckedWrite::NotAsWritten;
     }
-    keepModeOf(path, fd);
-    failure = fillTemporary(ops, fd, parts);
-    if (failure == 0) {
-        failure = ops.rename(temporary, path);
+    const int failure = replaceAtomically(ops, path, parts, true);
+    if (failure == kNotAsWritten) {
+        return CheckedWrite::NotAsWritten;
     }
-    if (failure != 0) {
-        ops.remove(temporary);
-        return fail(path, failure, error);
-    }
-    // The new bytes are in place; only the folder entry may still be lost to a
-    // power cut, which would bring back the old file, so it counts as failed.
-    if (const int folder = ops.syncFolder(QFileInfo(path).absolutePath()); folder != 0) {
-        return fail(path, folder, error);
-    }
-    return true;
+    return failure == 0 || fail(path, failure, error) ? CheckedWrite::Written : CheckedWrite::NotWritten;
 }
 
 bool readsBackAs(const QString& path, const QByteArray& bytes)
@@ -145,22 +335,24 @@ bool readsBackAs(const QString& path, const QList<QByteArray>& parts)
         total += part.size();
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != total) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() != total) {
         return false;
     }
+    // A file written behind is read from the disk, and read behind too: each
+    // block leaves the cache once compared, its pages the next block's.
+    const bool behind = total >= kWriteBehindFrom;
     // A block at a time into one buffer: no second copy of a large file, and
     // no mapping that a file cut short by someone else would turn into a crash.
-    constexpr qint64 kBlock = qint64(1) << 20;
-    QByteArray block(kBlock, Qt::Uninitialized);
+    constexpr qint64 kReadBlock = qint64(1) << 20;
+    QByteArray block(kReadBlock, Qt::Uninitialized);
     qsizetype part = 0; // where the comparison stands in the parts
     qsizetype inPart = 0;
     qint64 left = total;
     while (left > 0) {
-        const qint64 got = file.read(block.data(), std::min(kBlock, left));
+        const qint64 got = file.read(block.data(), std::min(kReadBlock, left));
         if (got <= 0) {
             return false;
         }
-        left -= got;
         for (qint64 at = 0; at < got;) {
             while (inPart == parts.at(part).size()) {
                 ++part;
@@ -173,6 +365,10 @@ bool readsBackAs(const QString& path, const QList<QByteArray>& parts)
             at += span;
             inPart += span;
         }
+        if (behind) {
+            letGoOfCached(file.handle(), total - left, got);
+        }
+        left -= got;
     }
     // Nothing more than was written.
     return file.read(1).isEmpty();

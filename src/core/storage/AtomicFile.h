@@ -18,6 +18,20 @@ bool writeAtomically(FileOps& ops, const QString& path, const QByteArray& bytes,
 // need not be joined in memory first.
 bool writeAtomically(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error);
 
+// What writeAtomicallyChecked made of a file.
+enum class CheckedWrite
+{
+    Written, // in place, holding exactly the parts
+    NotWritten, // as writeAtomically fails; *error says why
+    NotAsWritten, // the file does not hold what was written (readsBackAs)
+};
+// writeAtomically, then readsBackAs, in one. A large file is written behind
+// (its blocks leave the cache once on the disk): each block is compared with
+// what the file holds as soon as it is written, and after the rename the file
+// at path must be that file and no longer, so it is not read from the disk
+// again. A file that does not hold its bytes is never renamed into place.
+CheckedWrite writeAtomicallyChecked(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error);
+
 // Removes the temporaries of writes that another run did not finish
 // (TemporaryPart::isInterruptedWriteLeftover) directly in a folder, not below it.
 void removeWriteLeftovers(FileOps& ops, const QString& folderPath);

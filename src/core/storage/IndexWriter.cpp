@@ -316,12 +316,13 @@ std::unique_ptr<JoinableIndexEdit> IndexWriter::joinedWhole(const std::deque<Job
 
 bool IndexWriter::writeWhole(const QByteArray& base, const QByteArray& bytes, QString* error)
 {
-    if (!writeAtomically(m_ops, m_path, bytes, error)) {
+    // Read back: only what is on disk counts as written.
+    const CheckedWrite written = writeAtomicallyChecked(m_ops, m_path, QList<QByteArray> { bytes }, error);
+    if (written == CheckedWrite::NotWritten) {
         m_lastGood = base;
         return false;
     }
-    // Read back: only what is on disk counts as written.
-    if (!readsBackAs(m_path, bytes)) {
+    if (written == CheckedWrite::NotAsWritten) {
         *error
             = Messages::tr("The index file \"%1\" did not read back as written.").arg(QDir::toNativeSeparators(m_path));
         m_lastGood = base;

@@ -583,10 +583,11 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
 {
     settleWriterFor(indexPath);
     if (copyHeldByCaller) {
-        if (!writeAtomically(m_ops, indexPath, parts, error)) {
+        const CheckedWrite written = writeAtomicallyChecked(m_ops, indexPath, parts, error);
+        if (written == CheckedWrite::NotWritten) {
             return false;
         }
-        if (!readsBackAs(indexPath, parts)) {
+        if (written == CheckedWrite::NotAsWritten) {
             if (error) {
                 *error = Messages::tr("The index file \"%1\" did not read back as written.")
                              .arg(QDir::toNativeSeparators(indexPath));
@@ -605,12 +606,13 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
         }
         return false;
     }
-    if (!writeAtomically(m_ops, indexPath, parts, error)) {
+    const CheckedWrite written = writeAtomicallyChecked(m_ops, indexPath, parts, error);
+    if (written == CheckedWrite::NotWritten) {
         // Only the folder's sync may have failed, with the new file in place.
         operation.rollBack(nullptr);
         return false;
     }
-    if (!readsBackAs(indexPath, parts)) {
+    if (written == CheckedWrite::NotAsWritten) {
         if (error) {
             *error = Messages::tr("The index file \"%1\" did not read back as written.")
                          .arg(QDir::toNativeSeparators(indexPath));

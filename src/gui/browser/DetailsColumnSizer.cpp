@@ -26,13 +26,20 @@ int DetailsColumnSizer::dateMinimum() const
     const QWidget* table = m_header->parentWidget() ? m_header->parentWidget() : m_header;
     QFont font = table->font();
     font.setBold(true);
+    const QStyle* style = table->style();
+    const QLocale locale;
+    if (m_dateMinimum.width >= 0 && m_dateMinimum.style == style && m_dateMinimum.font == font
+        && m_dateMinimum.locale == locale) {
+        return m_dateMinimum.width;
+    }
     const QFontMetrics metrics(font);
     // The style keeps this margin on either side of a cell's text, and elides
     // a text that does not fit between them.
-    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
     const int widest
         = DateColumnWidth::widestDate([&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
-    return widest + 2 * margin + 1;
+    m_dateMinimum = { font, locale, style, widest + 2 * margin + 1 };
+    return m_dateMinimum.width;
 }
 
 bool DetailsColumnSizer::eventFilter(QObject* watched, QEvent* event)

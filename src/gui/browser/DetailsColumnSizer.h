@@ -2,9 +2,12 @@
 
 #include "core/browser/DetailsColumn.h"
 
+#include <QFont>
+#include <QLocale>
 #include <QObject>
 
 class QHeaderView;
+class QStyle;
 struct AppSettings;
 
 // Sets up the details table's header for a view (headings come from the
@@ -25,7 +28,8 @@ public:
     void apply(DetailsColumn::View view);
     DetailsColumn::View view() const { return m_view; }
     // The narrowest a date column may be: its widest date text in the table's
-    // font, bold as a focused list draws it, with the cell's margins.
+    // font, bold as a focused list draws it, with the cell's margins. Measured
+    // once for a font, style and locale: every fill asks for it.
     int dateMinimum() const;
 
 Q_SIGNALS:
@@ -43,4 +47,12 @@ private:
     DetailsColumn::View m_view = DetailsColumn::View::Notes;
     int m_starColumn = -1;
     bool m_applying = false;
+    struct DateMinimum
+    {
+        QFont font;
+        QLocale locale;
+        const QStyle* style = nullptr;
+        int width = -1;
+    };
+    mutable DateMinimum m_dateMinimum;
 };

@@ -3,6 +3,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/ThemedRowLook.h"
 #include "core/app/WindowThemeObject.h"
+#include "gui/browser/PlainCellText.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -43,5 +44,7 @@ void ThemedRowDelegate::paintContent(QPainter* painter,
     text.font.setBold(bold);
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+    if (!PlainCellText::draw(painter, text, style)) {
+        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, widget);
+    }
 }

@@ -76,9 +76,9 @@ void ToDoViewModel::sortToDos(ToDoSortOrder order)
     Q_EMIT layoutAboutToBeChanged();
     // The selection follows its to-dos: each kept index names its entry.
     const QModelIndexList kept = persistentIndexList();
-    QList<dObjectPtr> entries;
+    QList<ToDoEntryPtr> entries;
     for (const QModelIndex& index : kept) {
-        entries.append(entryAt(index.row()));
+        entries.append(toDoEntryAt(index.row()));
     }
     ToDoViewSort::sort(m_groups, order);
     QModelIndexList moved;
@@ -91,7 +91,7 @@ void ToDoViewModel::sortToDos(ToDoSortOrder order)
     Q_EMIT layoutChanged();
 }
 
-int ToDoViewModel::rowOfEntry(int group, const dObjectPtr& entry) const
+int ToDoViewModel::rowOfEntry(int group, const ToDoEntryPtr& entry) const
 {
     const int folder = firstRowOf(group);
     const qsizetype item = m_groups.at(group).dItems.indexOf(entry);
@@ -200,7 +200,7 @@ void ToDoViewModel::setAllExpanded(bool expanded)
     }
 }
 
-dObjectPtr ToDoViewModel::entryAt(int row) const
+ToDoEntryPtr ToDoViewModel::toDoEntryAt(int row) const
 {
     if (row < 0 || row >= m_rows.size() || m_rows.at(row).item < 0) {
         return nullptr;
@@ -217,7 +217,7 @@ QString ToDoViewModel::cellText(int row, int column) const
     if (isGroupRow(row)) {
         return ToDoViewCells::groupText(m_groups.at(m_rows.at(row).group), column);
     }
-    return ToDoViewCells::text(*entryAt(row), column, m_order);
+    return ToDoViewCells::text(*toDoEntryAt(row), column, m_order);
 }
 
 int ToDoViewModel::rowOfGroup(const QString& label) const
@@ -273,7 +273,7 @@ QVariant ToDoViewModel::data(const QModelIndex& index, int role) const
         return QVariant();
     case Qt::CheckStateRole:
         if (column == DetailsColumn::Done && !isGroupRow(row)) {
-            return ToDoViewCells::isChecked(*entryAt(row)) ? Qt::Checked : Qt::Unchecked;
+            return ToDoViewCells::isChecked(*toDoEntryAt(row)) ? Qt::Checked : Qt::Unchecked;
         }
         return QVariant();
     case Qt::ToolTipRole:
@@ -357,7 +357,7 @@ bool ToDoViewModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     }
     const bool done = value.toInt() == Qt::Checked;
-    if (done == ToDoViewCells::isChecked(*entryAt(index.row()))) {
+    if (done == ToDoViewCells::isChecked(*toDoEntryAt(index.row()))) {
         return false;
     }
     // Nothing changes here: the note is saved first, and only a saved tick
@@ -371,7 +371,7 @@ bool ToDoViewModel::setData(const QModelIndex& index, const QVariant& value, int
 ToDoRow ToDoViewModel::toDoRow(int row) const
 {
     ToDoRow toDo;
-    const dObjectPtr entry = entryAt(row);
+    const ToDoEntryPtr entry = toDoEntryAt(row);
     if (!entry) {
         return toDo;
     }
@@ -391,7 +391,7 @@ int ToDoViewModel::rowOfToDo(const QString& notePath, int position) const
         return -1;
     }
     for (int row = 0; row < m_rows.size(); ++row) {
-        const dObjectPtr entry = entryAt(row);
+        const ToDoEntryPtr entry = toDoEntryAt(row);
         if (entry && entry->toDoPosition == position && isNote(*entry, notePath)) {
             return row;
         }
@@ -401,12 +401,12 @@ int ToDoViewModel::rowOfToDo(const QString& notePath, int position) const
 
 void ToDoViewModel::setToDoDone(int row, bool done, const QString& link)
 {
-    const dObjectPtr entry = entryAt(row);
+    const ToDoEntryPtr entry = toDoEntryAt(row);
     if (!entry) {
         return;
     }
     // The entries are the index's to read, never to change: the row gets a copy.
-    const dObjectPtr ticked = entry->Copy();
+    const ToDoEntryPtr ticked = entry->Copy();
     ticked->toDoStatus = done;
     ticked->toDoExternalUID = link;
     const Row& at = m_rows.at(row);
@@ -447,7 +447,7 @@ void ToDoViewModel::removeToDos(const QString& notePath, const QList<int>& posit
     // The note's later to-dos moved up; a row folded away of one that went
     // names no place any more.
     for (hdObject& group : m_groups) {
-        for (dObjectPtr& entry : group.dItems) {
+        for (ToDoEntryPtr& entry : group.dItems) {
             if (entry->toDoPosition < 0 || !isNote(*entry, notePath)) {
                 continue;
             }

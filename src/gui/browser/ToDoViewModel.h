@@ -45,7 +45,8 @@ public:
 
     // The to-do entry of a to-do row; null for a folder row.
     int rowTotal() const override { return rowCount(); }
-    dObjectPtr entryAt(int row) const override;
+    dObjectPtr entryAt(int row) const override { return toDoEntryAt(row); }
+    ToDoEntryPtr toDoEntryAt(int row) const;
     QString cellText(int row, int column) const override;
     // The row of a group's folder row by label, letter case ignored; -1 when none.
     int rowOfGroup(const QString& label) const;
@@ -110,7 +111,7 @@ private:
     void layOut();
     int firstRowOf(int group) const;
     // The row of a to-do of an expanded group.
-    int rowOfEntry(int group, const dObjectPtr& entry) const;
+    int rowOfEntry(int group, const ToDoEntryPtr& entry) const;
 
     QList<hdObject> m_groups;
     QList<bool> m_expanded; // per group
