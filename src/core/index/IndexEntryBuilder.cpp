@@ -13,15 +13,6 @@ namespace {
 
 constexpr int kVersionWithSealedAttachments = 152;
 
-// A copy in a block of its own, exactly as long as the text. The note
-// record's strings sit among its long search text, which goes once the entry
-// is built: an entry sharing them would keep those pages resident.
-QString own(const QString& text)
-{
-    // A literal's text (capacity 0) is no block of the record's.
-    return text.isEmpty() || text.capacity() == 0 ? text : QString(text.constData(), text.size());
-}
-
 // The values every entry holds alike, shared without counting.
 const IndexText& flagText(bool value)
 {

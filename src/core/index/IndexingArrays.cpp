@@ -176,12 +176,8 @@ QList<IndexKey> IndexingArrays::storedKeys(const QList<Item>& items)
 
 namespace {
 
-size_t pathHash(const QString& path)
-{
-    return qHash(path.toCaseFolded());
-}
-
-// The same hash, the path folded into a room of the thread's own.
+// A path's hash as its case-folded text's, folded into a room of the
+// thread's own.
 size_t pathHash(const IndexText& path)
 {
     thread_local QString room;
