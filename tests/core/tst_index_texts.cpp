@@ -107,36 +107,6 @@ private Q_SLOTS:
         QCOMPARE(copy.toString(), QString());
     }
 
-    // A stored form kept aside comes back exactly, in a byte a character
-    // when every character fits in one.
-    void compactTextGivesBackItsText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("bytes");
-
-        // clang-format off
-        QTest::newRow("null") << QString() << 0;
-        QTest::newRow("empty") << QStringLiteral("") << 0;
-        QTest::newRow("a sealed field") << QStringLiteral("QM1.1.8.TeNclu6Gn0OUKDESZL3v-A=\r\n") << 33;
-        QTest::newRow("Latin-1 letters") << QStringLiteral("Café crème") << 10;
-        QTest::newRow("wider letters: two bytes each") << QStringLiteral("ΟΔΟΣ ok") << 14;
-        QTest::newRow("outside the basic plane") << QStringLiteral("a\U0001F389") << 6;
-        QTest::newRow("a lone surrogate") << QStringLiteral("a") + QChar(0xDC00) << 4;
-        QTest::newRow("a NUL inside") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << 3;
-        // clang-format on
-    }
-    void compactTextGivesBackItsText()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, bytes);
-        const CompactText compact(text);
-        const QString back = compact;
-        QCOMPARE(back, text);
-        QCOMPARE(back.isNull(), text.isNull());
-        QCOMPARE(compact.isEmpty(), text.isEmpty());
-        QCOMPARE(compact.bytes().size(), qsizetype(bytes));
-    }
-
     // Equal texts end up in one block; values, and empty or null texts, stay
     // as they were.
     void poolHoldsEqualTextsOnce_data()

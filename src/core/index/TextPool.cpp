@@ -30,11 +30,6 @@ template <typename Text> bool takeFrom(const QSet<Text>& pool, Text& text)
 
 } // namespace
 
-bool TextPool::takeHeld(QByteArray& bytes) const
-{
-    return takeFrom(m_bytes, bytes);
-}
-
 bool TextPool::takeHeld(IndexText& text) const
 {
     return takeFrom(m_indexTexts, text);
@@ -43,11 +38,6 @@ bool TextPool::takeHeld(IndexText& text) const
 void TextPool::share(QString& text)
 {
     shareIn(m_texts, text);
-}
-
-void TextPool::share(QByteArray& bytes)
-{
-    shareIn(m_bytes, bytes);
 }
 
 void TextPool::share(IndexText& text)

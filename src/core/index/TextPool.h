@@ -2,7 +2,6 @@
 
 #include "core/index/IndexText.h"
 
-#include <QByteArray>
 #include <QSet>
 #include <QString>
 
@@ -16,24 +15,20 @@ class TextPool
 {
 public:
     void share(QString& text);
-    void share(QByteArray& bytes);
     void share(IndexText& text);
     // The same for a text already held, without adding: a const read, so
     // many threads may take their pooled texts at once. Returns false (text
     // unchanged) when no equal text is held.
-    bool takeHeld(QByteArray& bytes) const;
     bool takeHeld(IndexText& text) const;
-    // The texts and byte strings held.
-    qsizetype size() const { return m_texts.size() + m_bytes.size() + m_indexTexts.size(); }
+    // The texts held.
+    qsizetype size() const { return m_texts.size() + m_indexTexts.size(); }
     void clear()
     {
         m_texts.clear();
-        m_bytes.clear();
         m_indexTexts.clear();
     }
 
 private:
     QSet<QString> m_texts;
-    QSet<QByteArray> m_bytes;
     QSet<IndexText> m_indexTexts;
 };
