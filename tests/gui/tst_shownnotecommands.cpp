@@ -74,7 +74,9 @@ public:
         prompt.activateWindow();
         if (QTest::qWaitForWindowActive(&prompt)) {
             prompt.setFocus();
-            QTest::qWaitFor([&prompt] { return prompt.hasFocus(); });
+            if (!QTest::qWaitFor([&prompt] { return prompt.hasFocus(); })) {
+                qWarning("the password prompt never took the focus");
+            }
         }
         return ScriptedDialogs::promptPassword(request);
     }
