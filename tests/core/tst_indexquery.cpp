@@ -4,7 +4,10 @@
 #include "core/ui/controls/SearchString.h"
 #include "support/IndexTestNotes.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace IndexTestNotes;
 
@@ -242,10 +245,19 @@ private Q_SLOTS:
         QCOMPARE(paths(IndexQuery::QryIndex(index, request).dItemList), QString());
     }
 
+    void longScanKeepsOrder_data()
+    {
+        QTest::addColumn<bool>("poolBusy");
+        QTest::newRow("pool idle") << false;
+        // Another job holds every thread of the pool until the scan is over.
+        QTest::newRow("pool busy") << true;
+    }
+
     // Enough entries for the scan to be spread over threads; order and count
     // must be those of a plain scan.
     void longScanKeepsOrder()
     {
+        QFETCH(bool, poolBusy);
         IndexObject index;
         QList<NoteItem> notes;
         for (int i = 0; i < 5000; ++i) {
@@ -257,6 +269,22 @@ private Q_SLOTS:
             notes.append(make(spec));
         }
         index.IndexNotes(notes, nullptr);
+        QThreadPool* pool = QThreadPool::globalInstance();
+        QSemaphore held;
+        QSemaphore release;
+        if (poolBusy) {
+            for (int i = 0; i < pool->maxThreadCount(); ++i) {
+                pool->start([&] {
+                    held.release();
+                    release.acquire();
+                });
+            }
+            held.acquire(pool->maxThreadCount());
+        }
+        const auto freePool = qScopeGuard([&] {
+            release.release(poolBusy ? pool->maxThreadCount() : 0);
+            pool->waitForDone();
+        });
         IndexQuery::Request request;
         request.status = 3;
         request.searchText = QStringLiteral("needle");

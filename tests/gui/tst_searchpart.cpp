@@ -10,6 +10,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/menus/MenuBar1.h"
 #include "gui/menus/MenuCommand.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/SearchPart.h"
@@ -165,6 +166,8 @@ private Q_SLOTS:
     void keyStoppedByTheSaveIsNotTaken_data();
     void keyStoppedByTheSaveIsNotTaken();
     void nothingFoundShowsNoNote();
+    void foundNoteShownWithTheFieldFocused_data();
+    void foundNoteShownWithTheFieldFocused();
     void sliderWithoutSavedSelection();
     void sliderWithSavedSelection();
     void sliderDuringSearchSearchesAgain();
@@ -334,6 +337,49 @@ void TestSearchPart::nothingFoundShowsNoNote()
     QVERIFY(f.notesShown().isEmpty());
     QCOMPARE(rowsOf(f.categories), QStringList { "All" });
     QCOMPARE(f.preview->cleared, 1);
+}
+
+void TestSearchPart::foundNoteShownWithTheFieldFocused_data()
+{
+    QTest::addColumn<QString>("focusAtTimer");
+    QTest::newRow("field, part of its text selected") << "SearchField";
+    QTest::newRow("category list") << "CategoryTable";
+    QTest::newRow("details table") << "DetailsTable";
+}
+
+// With the real preview: the first found note is shown, the focus ends in the
+// field with nothing of its text selected, and the menus are those that the
+// shown note and the field's focus give.
+void TestSearchPart::foundNoteShownWithTheFieldFocused()
+{
+    QFETCH(QString, focusAtTimer);
+    SearchFixture f;
+    f.main->setPreview(f.main->previewPane());
+    f.main->previewPane()->Open();
+    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    f.type("plans");
+    f.field->setSelection(0, 2);
+    f.main->findChild<QWidget*>(focusAtTimer)->setFocus();
+    f.fireTimer();
+    QCOMPARE(f.notesShown(), QStringList({ "bar", "Dateless" }));
+    QCOMPARE(GetSelectedRowNumbers(f.details), QList<int> { 0 });
+    QCOMPARE(f.main->controls().previewPanePath->text(), QStringLiteral(":A:Plans:bar.Quillmo"));
+    QCOMPARE(QApplication::focusWidget(), f.field);
+    QCOMPARE(f.field->text(), QStringLiteral("plans"));
+    QVERIFY(!f.field->hasSelectedText());
+    MenuBar1* bar = f.app.menuBar();
+    const auto enabled = [bar] {
+        QStringList names;
+        for (const QAction* item : bar->allItems()) {
+            if (item->isEnabled()) {
+                names.append(item->objectName());
+            }
+        }
+        return names;
+    };
+    const QStringList afterSearch = enabled();
+    bar->refreshEnabling();
+    QCOMPARE(afterSearch, enabled());
 }
 
 void TestSearchPart::sliderWithoutSavedSelection()

@@ -5,12 +5,12 @@
 #include "core/index/FoldedText.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
+#include "core/index/ParallelBlocks.h"
 #include "core/ui/controls/SearchString.h"
 
 #include <QStringMatcher>
-#include <QtConcurrent>
+#include <QThreadPool>
 
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -164,11 +164,11 @@ QList<int> positionsOf(const IndexObject& index, int status, const QString& cate
     return positions;
 }
 
-// The candidates that keep accepts, in order: contiguous blocks scanned on
-// the pool's threads, each into its own list, joined at the end. Records lie
-// scattered in memory, so each thread asks for the records some steps ahead,
-// and then for their search texts' byte pairs, before it reaches them; and
-// for their entries, when keep reads those.
+// The candidates that keep accepts, in order: contiguous blocks scanned by
+// the calling thread and the pool's threads, each into its own list, joined
+// at the end. Records lie scattered in memory, so each thread asks for the
+// records some steps ahead, and then for their search texts' byte pairs,
+// before it reaches them; and for their entries, when keep reads those.
 template <typename Keep>
 QList<int> parallelFilter(const QList<int>& candidates,
                           const QList<ssObject*>& records,
@@ -178,10 +178,8 @@ QList<int> parallelFilter(const QList<int>& candidates,
     constexpr qsizetype kAhead = 32;
     const int blocks = std::max(1, QThreadPool::globalInstance()->maxThreadCount()) * 4;
     QList<QList<int>> parts(blocks);
-    QList<int> blockNumbers(blocks);
-    std::iota(blockNumbers.begin(), blockNumbers.end(), 0);
     const qsizetype count = candidates.size();
-    QtConcurrent::blockingMap(blockNumbers, [&](int block) {
+    ParallelBlocks::run(blocks, [&](int block) {
         const qsizetype end = count * (block + 1) / blocks;
         QList<int>& part = parts[block];
         for (qsizetype i = count * block / blocks; i < end; ++i) {

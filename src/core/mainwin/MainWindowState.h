@@ -82,4 +82,9 @@ struct MainWindowState
     bool UserActionInTitleTable = false;
     bool UserActionInDetailsTable = false;
     bool UserActionInStatus = false;
+    // Set while a search shows its first found note: the search hands the
+    // focus back to its field, so the preview leaves the focus where it is
+    // and notes in FocusLeftByShownNote that it did.
+    bool ShownNoteLeavesFocus = false;
+    bool FocusLeftByShownNote = false;
 };

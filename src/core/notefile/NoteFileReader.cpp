@@ -133,9 +133,13 @@ std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path,
     // Early notes stored full paths; the rest of the program expects relative ones.
     RebuildPathRepair::MakeRelative(item, m_docsPath);
     if (!item.Path.isEmpty()) {
+        // A record naming the stored path it was read from leads to the file
+        // just read: no second resolving of that path.
+        const QString read = NoteFileParser::normalizeStoredPath(path);
         QString storedTarget;
-        const bool same = resolveStoredPath(m_docsPath, item.Path, &storedTarget, nullptr)
-            && QDir::cleanPath(storedTarget) == QDir::cleanPath(nativePath) && QFileInfo::exists(storedTarget);
+        const bool same = (item.Path == read && read.startsWith(kStoredPathSeparator))
+            || (resolveStoredPath(m_docsPath, item.Path, &storedTarget, nullptr)
+                && QDir::cleanPath(storedTarget) == QDir::cleanPath(nativePath) && QFileInfo::exists(storedTarget));
         const QString actual = storedPathOf(nativePath);
         // Outside the documents folder there is no relative form to give.
         if (!same && actual.startsWith(kStoredPathSeparator)) {

@@ -172,7 +172,11 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     // The to-dos of the current note, opened: a calendar copy that replaces one stays in it.
     m_toDos->PopulateToDoListBoxForMainWindow(*shown.CurrentNoteItem);
     m_editing->markClean();
-    m_controls.DetailsTable->setFocus();
+    if (MainWindowState& state = m_window.state(); state.ShownNoteLeavesFocus) {
+        state.FocusLeftByShownNote = true;
+    } else {
+        m_controls.DetailsTable->setFocus();
+    }
     m_window.ShowWindowInfo();
     if (record.saveImmediate && m_hooks.writeBack) {
         m_hooks.writeBack(*shown.CurrentNoteItem);

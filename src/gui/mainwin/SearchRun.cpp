@@ -13,9 +13,13 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/SearchPart.h"
+#include "gui/menus/MenuBar1.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
+#include <QLineEdit>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 
@@ -92,8 +96,10 @@ void SearchRun::Search(bool allCategories, bool forceAllStatuses)
     }
 
     QTreeView* details = pane.detailsTable();
+    state.FocusLeftByShownNote = false;
     if (BrowserViews::ListCount(details) > 0) {
         ScopedFlag force(state.ForceDetailsChangeEvent);
+        ScopedFlag leave(state.ShownNoteLeavesFocus);
         BrowserViews::setScrollPosition(details, 0);
         BrowserViews::selectOnly(details, -1);
         BrowserViews::selectOnly(details, 0);
@@ -101,6 +107,16 @@ void SearchRun::Search(bool allCategories, bool forceAllStatuses)
         preview->NewNote();
     } else {
         window.preview().clearToNoNote();
+    }
+    QLineEdit* field = strip.searchField();
+    if (std::exchange(state.FocusLeftByShownNote, false) && field->hasFocus()) {
+        // What the shown note's focus on the table and back again did,
+        // without the trip: the field's selection goes as it goes when the
+        // field loses the focus, and the menus follow the shown note once.
+        field->deselect();
+        if (MenuBar1* bar = app.menuBar()) {
+            bar->refreshEnabling();
+        }
     }
     strip.SetSearchFieldFocus();
 }
