@@ -276,7 +276,24 @@ void IndexRebuild::handOn(bool last)
     const qsizetype batch = std::max<qsizetype>(kFilingBatch, m_filedCount / 8);
     if (m_built.size() >= batch || (last && !m_built.isEmpty())) {
         m_filedCount += int(m_built.size());
-        m_filer->post([index = m_index.get(), built = std::exchange(m_built, {})] {
+        {
+            const std::lock_guard held(m_unfiled.lock);
+            m_unfiled.built.append(std::exchange(m_built, {}));
+        }
+        m_filer->post([this, index = m_index.get()] {
+            // What came while the last batch was filed joins this one: a
+            // filing that fell behind catches up in fewer, larger batches.
+            QList<IndexEntryBuilder::Built> built;
+            {
+                const std::lock_guard held(m_unfiled.lock);
+                built = std::exchange(m_unfiled.built, {});
+            }
+            if (built.isEmpty()) {
+                return;
+            }
+            // The filing uses the pool too, which the reading keeps busy: it
+            // gets a place of its own there.
+            const ReleasedPoolThread room;
             // Numbered as IndexNotes numbers a batch: from the first serial on.
             index->reserveSerials(int(built.size()));
             index->FileBuiltEntries(built);
@@ -291,6 +308,10 @@ void IndexRebuild::cancelRun()
     m_file.reset();
     m_filer->dropQueued();
     m_filer->waitForIdle();
+    {
+        const std::lock_guard held(m_unfiled.lock);
+        releaseInBackground(m_unfiled.built);
+    }
     m_index.reset();
     releaseInBackground(m_applied);
     releaseInBackground(m_entries);

@@ -172,6 +172,13 @@ private:
     std::unique_ptr<StreamedAtomicWrite> m_file;
     std::unique_ptr<SerialThread> m_writer;
     std::unique_ptr<SerialThread> m_filer;
+    // Handed to filing, not yet taken by it.
+    struct Unfiled
+    {
+        std::mutex lock;
+        QList<IndexEntryBuilder::Built> built;
+    };
+    Unfiled m_unfiled;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;
     QStringList m_unreadable;
