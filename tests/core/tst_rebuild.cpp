@@ -179,6 +179,18 @@ class TestRebuild : public QObject
                          noteFile("Home", "Garden", ":Home:Garden:Garden.Quillmo", "0.5.5"));
     }
 
+    // The many notes of writeManyNotes in a home folder of their own, written
+    // once for the rebuilds that only read them.
+    void useManyNotesHome()
+    {
+        m_home = m_dir.path() + QStringLiteral("/many");
+        m_docs = m_home + QStringLiteral("/Quillmar Documents");
+        m_indexPath = m_home + QStringLiteral("/Quillmar Index.xml");
+        if (!QFileInfo::exists(m_docs + QStringLiteral("/Home"))) {
+            writeManyNotes();
+        }
+    }
+
     // Writes early notes again in the current format, as the note writer does.
     static IndexRebuild::Hooks resavingHooks(NoteStore& store)
     {
@@ -736,7 +748,7 @@ private Q_SLOTS:
     // the new file stays, and the old index and its file are still in use.
     void cancelWhileTheFileIsWrittenKeepsTheOldIndex()
     {
-        writeManyNotes();
+        useManyNotesHome();
         const QByteArray oldBytes(300, 'o');
         TestFiles::write(m_indexPath, oldBytes);
         Rig rig(m_docs, m_home);
@@ -784,7 +796,7 @@ private Q_SLOTS:
     void failedStepOfTheStreamedFileKeepsTheOldIndex()
     {
         QFETCH(int, op);
-        writeManyNotes();
+        useManyNotesHome();
         const QByteArray oldBytes(300, 'o');
         TestFiles::write(m_indexPath, oldBytes);
         Rig rig(m_docs, m_home);
