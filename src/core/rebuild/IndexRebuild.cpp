@@ -313,6 +313,8 @@ void IndexRebuild::cancelRun()
         releaseInBackground(m_unfiled.built);
     }
     m_index.reset();
+    m_writer.reset();
+    m_filer.reset();
     releaseInBackground(m_applied);
     releaseInBackground(m_entries);
     releaseInBackground(m_built);
@@ -342,19 +344,22 @@ void IndexRebuild::finishRun()
     QString error;
     QString unrecorded;
     const bool written = writeIndex(&error, &unrecorded);
+    if (!written) {
+        showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
+    } else if (!unrecorded.isEmpty()) {
+        showNotice(unrecorded);
+    }
     Tidying found = looked.result();
     if (written) {
         moveAside(found);
     }
     m_filer->waitForIdle();
+    m_writer.reset();
+    m_filer.reset();
     if (!written) {
-        showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
         m_index.reset();
         end(false);
         return;
-    }
-    if (!unrecorded.isEmpty()) {
-        showNotice(unrecorded);
     }
     m_view.UpdateProgressBar(tr("Loading the screen..."), kBlank, 0, 0);
     Q_EMIT indexReady();
