@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 using RebuildFixture::noteFile;
 
 // What one rebuild runs against: the note store, scripted dialogs, a
@@ -85,6 +87,30 @@ public:
 private:
     bool m_onWorkers;
     bool m_onGuiThread;
+};
+
+// Unlocked or not as the test switches it, on every thread.
+class SwitchedCipher : public ThreadCipher
+{
+public:
+    explicit SwitchedCipher(bool unlocked)
+        : ThreadCipher(unlocked, unlocked)
+        , unlocked(unlocked)
+    {
+    }
+    bool isUnlocked() const override { return unlocked; }
+    bool decryptField(const QString& stored, QString* plain, QString* error) const override
+    {
+        if (!unlocked || !stored.startsWith(QLatin1String("enc:"))) {
+            if (error) {
+                *error = QStringLiteral("no key");
+            }
+            return false;
+        }
+        *plain = stored.mid(4);
+        return true;
+    }
+    std::atomic<bool> unlocked;
 };
 
 class TestRebuild : public QObject
@@ -890,6 +916,46 @@ private Q_SLOTS:
         }
         // Numbered in order, as filing them one by one numbers them.
         QCOMPARE(rebuilt->SerialNumber(), 1);
+    }
+
+    // The notes are locked or unlocked after the rebuild took the first
+    // item: the whole new index follows the lock as it is at the end.
+    void lockChangedBetweenItemsFollowsTheLock_data()
+    {
+        QTest::addColumn<bool>("unlockedFirst");
+        QTest::newRow("locked meanwhile") << true;
+        QTest::newRow("unlocked meanwhile") << false;
+    }
+    void lockChangedBetweenItemsFollowsTheLock()
+    {
+        QFETCH(bool, unlockedFirst);
+        TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
+        // The first note listed.
+        TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
+                         noteFile("enc:Private", "enc:Secret", ":Encrypted Notes:Secret.Quillmo", "2.0.0", {}, true)
+                             .replace("[4]text enc:Secret", "[4]enc:text Secret"));
+        SwitchedCipher cipher(unlockedFirst);
+        Rig rig(m_docs, m_home);
+        rig.upkeep.setCipher(&cipher);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
+        bool switched = false;
+        rig.view.onUpdate = [&](const QString& message) {
+            if (!switched && message == QLatin1String("Identifying Quillmar files...")) {
+                switched = true;
+                cipher.unlocked = !unlockedFirst;
+            }
+        };
+        QVERIFY(rebuild(rig.upkeep));
+        QVERIFY(switched);
+        const IndexObject* rebuilt = rig.upkeep.thisIndex();
+        const QStringList shown = unlockedFirst
+            ? QStringList { ":Work:Plans:Plan.Quillmo" }
+            : QStringList { ":Encrypted Notes:Secret.Quillmo", ":Work:Plans:Plan.Quillmo" };
+        QCOMPARE(rebuilt->pathsList(), shown);
+        QCOMPARE(rebuilt->eDItems().size(), unlockedFirst ? 1 : 0);
+        if (!unlockedFirst) {
+            QCOMPARE(rebuilt->dList().first()->cName, QStringLiteral("Private"));
+        }
     }
 
     void noNotesWritesAnEmptyIndex()

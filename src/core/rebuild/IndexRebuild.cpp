@@ -139,6 +139,8 @@ void IndexRebuild::start()
     m_builtCount = 0;
     m_filedCount = 0;
     m_headWritten = false;
+    m_appliedUnlocked = false;
+    m_appliedLocked = false;
     m_index = std::make_unique<IndexObject>(m_cipher);
     m_index->Initialize();
     m_file = m_store.beginIndexFile(m_settings.indexPath);
@@ -361,6 +363,12 @@ void IndexRebuild::finishRun()
         end(false);
         return;
     }
+    // The notes were locked or unlocked between two items: the entries
+    // filed before follow the lock as it now is, as the index in use did.
+    const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    if (unlocked ? m_appliedLocked : m_appliedUnlocked) {
+        m_index->ToggleCryption(unlocked ? IndexObject::ShowEncrypted : IndexObject::HideEncrypted, nullptr);
+    }
     m_view.UpdateProgressBar(tr("Loading the screen..."), kBlank, 0, 0);
     Q_EMIT indexReady();
     m_view.UpdateProgressBar(tr("Deleting any empty note folders..."), kBlank, 0, 0);
@@ -372,6 +380,7 @@ void IndexRebuild::finishRun()
 bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
 {
     const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    (unlocked ? m_appliedUnlocked : m_appliedLocked) = true;
     if (result.built.entry && result.builtUnlocked != unlocked) {
         // The notes were locked or unlocked while the workers built: the
         // note is read again here and built as they now are.

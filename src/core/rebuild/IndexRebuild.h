@@ -161,6 +161,10 @@ private:
     int m_builtCount = 0;
     int m_filedCount = 0; // handed to filing
     bool m_headWritten = false;
+    // Whether notes were applied with the notes unlocked, and locked: the
+    // GUI thread takes items between other events, a lock among them.
+    bool m_appliedUnlocked = false;
+    bool m_appliedLocked = false;
     QList<QList<RebuildNoteFiles::Read>> m_applied; // freed in the background at the end
 
     std::unique_ptr<IndexObject> m_index;
