@@ -98,18 +98,8 @@ public:
         , unlocked(unlocked)
     {
     }
+    // Decrypts as ThreadCipher does, when this says so.
     bool isUnlocked() const override { return unlocked; }
-    bool decryptField(const QString& stored, QString* plain, QString* error) const override
-    {
-        if (!unlocked || !stored.startsWith(QLatin1String("enc:"))) {
-            if (error) {
-                *error = QStringLiteral("no key");
-            }
-            return false;
-        }
-        *plain = stored.mid(4);
-        return true;
-    }
     std::atomic<bool> unlocked;
 };
 
