@@ -33,8 +33,9 @@ class StreamedAtomicWrite;
 // re-saves notes of early versions, and hands the entries on as they come:
 // to the new index file, written aside on a thread of its own, and to a new
 // index object, filed aside on another. Only once the file is in place is
-// the new index handed over (indexReady). A cancelled or failed run leaves the old index file and the
-// old in-memory index as they were. After a written index the notes folder
+// the new index handed over (indexReady). A cancelled or failed run leaves
+// the old index file and the old in-memory index as they were, and nothing
+// of the new file behind. After a written index the notes folder
 // is tidied: empty note files and orphaned attachments are moved aside into
 // dated folders and empty note folders go; files that could not be read are
 // reported.
