@@ -139,6 +139,7 @@ void IndexRebuild::start()
     m_builtCount = 0;
     m_filedCount = 0;
     m_headWritten = false;
+    m_fileWhole = false;
     m_appliedUnlocked = false;
     m_appliedLocked = false;
     m_index = std::make_unique<IndexObject>(m_cipher);
@@ -262,14 +263,14 @@ void IndexRebuild::handOn(bool last)
         if (last) {
             entries.append(IndexFileCombiner::entriesEnd(m_builtCount, IndexFileWriter::currentVersion()));
         }
-        m_writer->post([file = m_file.get(), token = m_token, entries = std::move(entries), last] {
+        m_writer->post([this, file = m_file.get(), token = m_token, entries = std::move(entries), last] {
             for (const QByteArray& entry : entries) {
                 if (token->isCanceled() || !file->append(entry)) {
                     return;
                 }
             }
-            if (last) {
-                file->close();
+            if (last && file->close()) {
+                m_fileWhole = true;
             }
         });
     }
@@ -343,6 +344,15 @@ void IndexRebuild::finishRun()
             return found;
         });
     m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
+    // What is left of the write: its last blocks and the sync.
+    m_writer->waitForIdle();
+    if (m_token->isCanceled() && !m_fileWhole) {
+        // Cancelled on another thread while the end was written: the file
+        // holds part of the entries and never goes into place.
+        looked.waitForFinished();
+        cancelRun();
+        return;
+    }
     QString error;
     QString unrecorded;
     const bool written = writeIndex(&error, &unrecorded);
@@ -457,8 +467,9 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
 
 bool IndexRebuild::writeIndex(QString* error, QString* unrecorded)
 {
-    // What is left of the write: its last blocks, the sync and the rename.
-    m_writer->waitForIdle();
+    // Not cancelled, a write that stopped part-way did so on a failure,
+    // which replacing it reports; one that holds every entry is renamed
+    // into place.
     const bool written = m_store.finishIndexFile(*m_file, error, unrecorded);
     m_file.reset();
     return written;

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -162,6 +163,8 @@ private:
     int m_builtCount = 0;
     int m_filedCount = 0; // handed to filing
     bool m_headWritten = false;
+    // Every entry and the end written and synced (by the writer's thread).
+    std::atomic<bool> m_fileWhole = false;
     // Whether notes were applied with the notes unlocked, and locked: the
     // GUI thread takes items between other events, a lock among them.
     bool m_appliedUnlocked = false;
