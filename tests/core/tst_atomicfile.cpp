@@ -130,6 +130,10 @@ private Q_SLOTS:
     void checkedWriteTellsOtherBytes();
     void partsAreWrittenAndReadBackAsOne_data();
     void partsAreWrittenAndReadBackAsOne();
+    void streamedWriteEqualsTheWholeList_data();
+    void streamedWriteEqualsTheWholeList();
+    void streamedWriteFailureKeepsOldBytes_data();
+    void streamedWriteFailureKeepsOldBytes();
 
 private:
     FileOps m_files;
@@ -455,6 +459,123 @@ void TestAtomicFile::partsAreWrittenAndReadBackAsOne()
     FailingOps ops(FailingOps::Write, ENOSPC);
     QVERIFY(!writeAtomically(ops, path, QList<QByteArray> { "new", "er" }, &error));
     QCOMPARE(bytesOf(path), parts.join());
+}
+
+void TestAtomicFile::streamedWriteEqualsTheWholeList_data()
+{
+    partsAreWrittenAndReadBackAsOne_data();
+    QTest::newRow("nothing") << QList<QByteArray> {};
+    QTest::newRow("one byte") << QList<QByteArray> { "x" };
+}
+
+void TestAtomicFile::streamedWriteEqualsTheWholeList()
+{
+    QFETCH(QList<QByteArray>, parts);
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("whole.xml"));
+    const QString streamed = dir.filePath(QStringLiteral("index.xml"));
+    QVERIFY(writeAtomically(m_files, streamed, "old", nullptr));
+    QFile::setPermissions(streamed, QFile::ReadOwner | QFile::WriteOwner);
+    QString error;
+    QCOMPARE(writeAtomicallyChecked(m_files, whole, parts, &error), CheckedWrite::Written);
+    {
+        StreamedAtomicWrite file(m_files, streamed);
+        for (const QByteArray& part : parts) {
+            QVERIFY(file.append(part));
+        }
+        // Nothing touches the file before the rename.
+        QCOMPARE(bytesOf(streamed), QByteArray("old"));
+        QVERIFY(file.close());
+        QCOMPARE(file.size(), parts.join().size());
+        QCOMPARE(file.replace(&error), CheckedWrite::Written);
+        QVERIFY(error.isEmpty());
+    }
+    QCOMPARE(bytesOf(streamed), bytesOf(whole));
+    QCOMPARE(bytesOf(streamed), parts.join());
+    // With the permissions the user gave the file.
+    const QFileDevice::Permissions kept = QFile::ReadOwner | QFile::WriteOwner;
+    QCOMPARE(QFile::permissions(streamed) & (kept | QFile::ReadGroup | QFile::ReadOther), kept);
+    QVERIFY2(hiddenFiles(dir.path()).isEmpty(), qPrintable(hiddenFiles(dir.path()).join(u',')));
+}
+
+void TestAtomicFile::streamedWriteFailureKeepsOldBytes_data()
+{
+    QTest::addColumn<int>("step"); // -1: given up half-way
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("afterwards");
+    QTest::addColumn<bool>("large");
+
+    const QString full = QStringLiteral("No space left on device");
+    const QString io = QStringLiteral("Input/output error");
+    const int notWritten = int(CheckedWrite::NotWritten);
+    // clang-format off
+    QTest::newRow("open, full disk") << int(FailingOps::Create) << notWritten << full << QByteArray("old") << false;
+    QTest::newRow("write, full disk") << int(FailingOps::Write) << notWritten << full << QByteArray("old") << false;
+    QTest::newRow("write-back, failing disk")
+        << int(FailingOps::StartWriteBack) << notWritten << io << QByteArray("old") << false;
+    QTest::newRow("sync, failing disk") << int(FailingOps::Sync) << notWritten << io << QByteArray("old") << false;
+    QTest::newRow("close, failing disk") << int(FailingOps::Close) << notWritten << io << QByteArray("old") << false;
+    QTest::newRow("rename, failing disk") << int(FailingOps::Rename) << notWritten << io << QByteArray("old") << false;
+    // The new bytes are in place, but a power cut could still undo the rename.
+    QTest::newRow("folder sync, failing disk")
+        << int(FailingOps::SyncFolder) << notWritten << io << QByteArray("new") << false;
+    QTest::newRow("other bytes") << int(FailingOps::Garble) << int(CheckedWrite::NotAsWritten) << QString()
+                                 << QByteArray("old") << false;
+    QTest::newRow("given up half-way") << -1 << notWritten << QString() << QByteArray("old") << false;
+    QTest::newRow("large, write, full disk") << int(FailingOps::Write) << notWritten << full << QByteArray("old") << true;
+    QTest::newRow("large, write-back, full disk")
+        << int(FailingOps::StartWriteBack) << notWritten << full << QByteArray("old") << true;
+    QTest::newRow("large, written part settled, failing disk")
+        << int(FailingOps::SettleWritten) << notWritten << io << QByteArray("old") << true;
+    QTest::newRow("large, sync, failing disk") << int(FailingOps::Sync) << notWritten << io << QByteArray("old") << true;
+    QTest::newRow("large, rename, failing disk")
+        << int(FailingOps::Rename) << notWritten << io << QByteArray("old") << true;
+    QTest::newRow("large, other bytes") << int(FailingOps::Garble) << int(CheckedWrite::NotAsWritten) << QString()
+                                        << QByteArray("old") << true;
+    QTest::newRow("large, given up half-way") << -1 << notWritten << QString() << QByteArray("old") << true;
+    // clang-format on
+}
+
+void TestAtomicFile::streamedWriteFailureKeepsOldBytes()
+{
+    QFETCH(int, step);
+    QFETCH(int, result);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, afterwards);
+    QFETCH(bool, large);
+
+    const QList<QByteArray> parts = large ? largeParts() : QList<QByteArray> { "n", "e", "w" };
+    const QByteArray expected = afterwards == "new" ? parts.join() : afterwards;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.xml"));
+    QVERIFY(writeAtomically(m_files, path, "old", nullptr));
+    FailingOps failing(FailingOps::Step(std::max(step, 0)),
+                       reason.startsWith(QLatin1String("No space")) ? ENOSPC : EIO);
+    FileOps& ops = step < 0 ? static_cast<FileOps&>(m_files) : failing;
+    QString error;
+    {
+        StreamedAtomicWrite file(ops, path);
+        bool appended = true;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            appended = file.append(parts.at(i)) && appended;
+            if (step < 0 && i == parts.size() / 2) {
+                file.abandon();
+            }
+        }
+        if (step < 0) {
+            QVERIFY(!appended);
+            QVERIFY(!file.close());
+        }
+        QCOMPARE(int(file.replace(&error)), result);
+        QCOMPARE(bytesOf(path), expected);
+        QVERIFY2(hiddenFiles(dir.path()).isEmpty(), qPrintable(hiddenFiles(dir.path()).join(u',')));
+    }
+    if (!reason.isEmpty()) {
+        QCOMPARE(error, QStringLiteral("Could not save \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    }
+    QCOMPARE(bytesOf(path), expected);
+    QVERIFY(hiddenFiles(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -1,9 +1,11 @@
 #include "core/index/IndexObject.h"
+#include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/rebuild/RebuildNoteFiles.h"
 #include "core/security/IndexCipher.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
 
 using RebuildFixture::noteFile;
 
@@ -83,6 +87,20 @@ public:
 private:
     bool m_onWorkers;
     bool m_onGuiThread;
+};
+
+// Unlocked or not as the test switches it, on every thread.
+class SwitchedCipher : public ThreadCipher
+{
+public:
+    explicit SwitchedCipher(bool unlocked)
+        : ThreadCipher(unlocked, unlocked)
+        , unlocked(unlocked)
+    {
+    }
+    // Decrypts as ThreadCipher does, when this says so.
+    bool isUnlocked() const override { return unlocked; }
+    std::atomic<bool> unlocked;
 };
 
 class TestRebuild : public QObject
@@ -149,6 +167,65 @@ class TestRebuild : public QObject
         QDir().mkpath(doc("Old/Gone/Attachments"));
         TestFiles::write(doc("Work/Plans/.hidden.Quillmo"), noteFile("Hidden", "Hidden", ":x"));
         TestFiles::write(doc("Work/Plans/readme.txt"), "not a note");
+    }
+
+    // Enough notes, in several categories, for the index file to be written
+    // in several blocks as they are read and the new index to be filed in
+    // several batches; one of them early, to be written again.
+    void writeManyNotes()
+    {
+        const QByteArray words = QByteArray("plans and lists ").repeated(130);
+        for (int c = 0; c < 4; ++c) {
+            for (int t = 0; t < 45; ++t) {
+                for (int n = 0; n < 50; ++n) {
+                    const QString category = QStringLiteral("Category %1").arg(c);
+                    const QString title = QStringLiteral("Title %1").arg(t);
+                    const QString name = QStringLiteral("Note %1.Quillmo").arg(n);
+                    const QString stored = QStringLiteral(":%1:%2:%3").arg(category, title, name);
+                    // Unsynced: thousands of files, read back at once.
+                    QDir().mkpath(doc(category + QLatin1Char('/') + title));
+                    QFile file(doc(category + QLatin1Char('/') + title + QLatin1Char('/') + name));
+                    QVERIFY(file.open(QIODevice::WriteOnly));
+                    file.write(noteFile(category, title, stored)
+                                   .replace("<SearchString>[4]text ", "<SearchString>[4]" + words));
+                }
+            }
+        }
+        TestFiles::write(doc("Home/Garden/Garden.Quillmo"),
+                         noteFile("Home", "Garden", ":Home:Garden:Garden.Quillmo", "0.5.5"));
+    }
+
+    // The many notes of writeManyNotes in a home folder of their own, written
+    // once for the rebuilds that only read them.
+    void useManyNotesHome()
+    {
+        m_home = m_dir.path() + QStringLiteral("/many");
+        m_docs = m_home + QStringLiteral("/Quillmar Documents");
+        m_indexPath = m_home + QStringLiteral("/Quillmar Index.xml");
+        if (!QFileInfo::exists(m_docs + QStringLiteral("/Home"))) {
+            writeManyNotes();
+        }
+    }
+
+    // Writes early notes again in the current format, as the note writer does.
+    static IndexRebuild::Hooks resavingHooks(NoteStore& store)
+    {
+        IndexRebuild::Hooks hooks;
+        hooks.resaveNote = [&store](const NoteItem& note, QString* error) -> std::optional<NoteItem> {
+            NoteItem saved = note;
+            saved.Version = 200;
+            if (!store.writeNote(note.Path, noteFile(note.Category, note.Title, note.Path, "2.0.0"), error)) {
+                return std::nullopt;
+            }
+            return saved;
+        };
+        hooks.savePreferences = [](QString*) { return true; };
+        return hooks;
+    }
+
+    QStringList leftoversInHome() const
+    {
+        return QDir(m_home).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
     }
 
 private Q_SLOTS:
@@ -638,6 +715,133 @@ private Q_SLOTS:
         QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
     }
 
+    // The file written as the items are read holds what writing the whole
+    // list of entries at once holds, and the index equals filing the notes
+    // one at a time in listing order.
+    void streamedRebuildEqualsTheWholeList()
+    {
+        writeManyNotes();
+        TestFiles::write(m_indexPath, "old index");
+        Rig rig(m_docs, m_home);
+        rig.upkeep.setRebuildHooks(resavingHooks(rig.store));
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
+        QVERIFY(rebuild(rig.upkeep));
+        QVERIFY(rig.dialogs.notices.isEmpty());
+
+        QList<QByteArray> entries;
+        IndexObject expected;
+        expected.Initialize();
+        for (const QString& file : RebuildNoteFiles::scan(m_docs).noteFiles) {
+            RebuildNoteFiles::Read read
+                = RebuildNoteFiles::read(file, m_docs, nullptr, RebuildNoteFiles::Detail::ForIndex);
+            QVERIFY2(read.note, qPrintable(file));
+            QCOMPARE(read.note->Version, 200); // the early note was written again
+            entries.append(read.entry);
+            QString error;
+            QVERIFY2(expected.IndexNote(*read.note, &error), qPrintable(error));
+        }
+        QCOMPARE(entries.size(), 9001);
+        const QByteArray written = TestFiles::contents(m_indexPath);
+        QVERIFY2(written.size() > 4 * (qsizetype(4) << 20), qPrintable(QString::number(written.size())));
+        QVERIFY(written == IndexFileCombiner::joinEntries(entries, IndexFileWriter::currentVersion()));
+        const IndexObject* rebuilt = rig.upkeep.thisIndex();
+        QCOMPARE(rebuilt->pathsList(), expected.pathsList());
+        QCOMPARE(rebuilt->sctIndex(), expected.sctIndex());
+        QCOMPARE(rebuilt->statusList(), expected.statusList());
+        QCOMPARE(rebuilt->GetFamily(NameFamilies::AllCategories, QStringLiteral("All")),
+                 expected.GetFamily(NameFamilies::AllCategories, QStringLiteral("All")));
+        QCOMPARE(rebuilt->GetFamily(NameFamilies::TitlesOfCategory, QStringLiteral("Category 2")),
+                 expected.GetFamily(NameFamilies::TitlesOfCategory, QStringLiteral("Category 2")));
+        QCOMPARE(rebuilt->GetFamilyChildCount(QStringLiteral("Category 2"), QStringLiteral("Title 7"), 3), 50);
+        QCOMPARE(rebuilt->keywordList(), expected.keywordList());
+        QCOMPARE(rebuilt->SerialNumber(), expected.SerialNumber());
+        QCOMPARE(rebuilt->GetPathIndex(QStringLiteral(":Category 3:Title 44:Note 49.Quillmo")),
+                 expected.GetPathIndex(QStringLiteral(":Category 3:Title 44:Note 49.Quillmo")));
+        QVERIFY(leftoversInHome().isEmpty());
+    }
+
+    // The rebuild is cancelled while its file is being written: nothing of
+    // the new file stays, and the old index and its file are still in use.
+    void cancelWhileTheFileIsWrittenKeepsTheOldIndex()
+    {
+        useManyNotesHome();
+        const QByteArray oldBytes(300, 'o');
+        TestFiles::write(m_indexPath, oldBytes);
+        Rig rig(m_docs, m_home);
+        IndexObject* oldIndex = useOldIndex(rig);
+        bool cancelled = false;
+        {
+            FaultyFileOps ops(rig.files);
+            // On the writer's thread, as its first block goes to the disk.
+            ops.beforeStep = [&](FaultyFileOps::Op op, const QString& path) {
+                if (op == FaultyFileOps::Op::WriteAll && FaultyFileOps::concerns(path, m_indexPath) && !cancelled) {
+                    cancelled = true;
+                    rig.view.token->cancel();
+                }
+            };
+            QVERIFY(!rebuild(rig.upkeep));
+            QVERIFY(ops.steps(FaultyFileOps::Op::CreateNew, m_indexPath) == 1);
+            QCOMPARE(ops.steps(FaultyFileOps::Op::Remove, m_indexPath), 1);
+            QCOMPARE(ops.steps(FaultyFileOps::Op::Rename, m_indexPath), 0);
+        }
+        QVERIFY(cancelled);
+        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+        QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+        QVERIFY2(leftoversInHome().isEmpty(), qPrintable(leftoversInHome().join(u',')));
+        QCOMPARE(rig.dialogs.notices.last().message,
+                 QStringLiteral("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully "
+                                "to bring it up to date."));
+        QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
+    }
+
+    // A step of the file's write fails while the entries still come: the
+    // write stops there, and the old index and its file stay in use.
+    void failedStepOfTheStreamedFileKeepsTheOldIndex_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::newRow("open") << int(FaultyFileOps::Op::CreateNew);
+        QTest::newRow("write") << int(FaultyFileOps::Op::WriteAll);
+        QTest::newRow("write-back") << int(FaultyFileOps::Op::StartWriteBack);
+        QTest::newRow("written part settled") << int(FaultyFileOps::Op::SettleWritten);
+        QTest::newRow("sync") << int(FaultyFileOps::Op::Sync);
+        QTest::newRow("close") << int(FaultyFileOps::Op::Close);
+        QTest::newRow("rename") << int(FaultyFileOps::Op::Rename);
+        QTest::newRow("other bytes") << -1;
+    }
+
+    void failedStepOfTheStreamedFileKeepsTheOldIndex()
+    {
+        QFETCH(int, op);
+        useManyNotesHome();
+        const QByteArray oldBytes(300, 'o');
+        TestFiles::write(m_indexPath, oldBytes);
+        Rig rig(m_docs, m_home);
+        IndexObject* oldIndex = useOldIndex(rig);
+        {
+            FaultyFileOps ops(rig.files);
+            ops.failErrno = EIO;
+            if (op < 0) {
+                ops.garbleIf = FaultyFileOps::firstWriteOf(m_indexPath);
+            } else {
+                ops.failIf = [this, op](FaultyFileOps::Op step, const QString& path) {
+                    return int(step) == op && FaultyFileOps::concerns(path, m_indexPath);
+                };
+            }
+            QVERIFY(!rebuild(rig.upkeep));
+            QCOMPARE(ops.steps(FaultyFileOps::Op::CreateNew, m_indexPath), 1);
+        }
+        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+        QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+        QVERIFY2(leftoversInHome().isEmpty(), qPrintable(leftoversInHome().join(u',')));
+        QCOMPARE(rig.dialogs.notices.first().message,
+                 QStringLiteral("The index file could not be written, so the previous index stays in use."));
+        if (op >= 0) {
+            QVERIFY2(rig.dialogs.notices.first().explanation.contains(QStringLiteral("Input/output error")),
+                     qPrintable(rig.dialogs.notices.first().explanation));
+        }
+        QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
+    }
+
     void loaderYesStartsTheRebuild()
     {
         Rig rig(m_docs, m_home);
@@ -702,6 +906,46 @@ private Q_SLOTS:
         }
         // Numbered in order, as filing them one by one numbers them.
         QCOMPARE(rebuilt->SerialNumber(), 1);
+    }
+
+    // The notes are locked or unlocked after the rebuild took the first
+    // item: the whole new index follows the lock as it is at the end.
+    void lockChangedBetweenItemsFollowsTheLock_data()
+    {
+        QTest::addColumn<bool>("unlockedFirst");
+        QTest::newRow("locked meanwhile") << true;
+        QTest::newRow("unlocked meanwhile") << false;
+    }
+    void lockChangedBetweenItemsFollowsTheLock()
+    {
+        QFETCH(bool, unlockedFirst);
+        TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
+        // The first note listed.
+        TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
+                         noteFile("enc:Private", "enc:Secret", ":Encrypted Notes:Secret.Quillmo", "2.0.0", {}, true)
+                             .replace("[4]text enc:Secret", "[4]enc:text Secret"));
+        SwitchedCipher cipher(unlockedFirst);
+        Rig rig(m_docs, m_home);
+        rig.upkeep.setCipher(&cipher);
+        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
+        bool switched = false;
+        rig.view.onUpdate = [&](const QString& message) {
+            if (!switched && message == QLatin1String("Identifying Quillmar files...")) {
+                switched = true;
+                cipher.unlocked = !unlockedFirst;
+            }
+        };
+        QVERIFY(rebuild(rig.upkeep));
+        QVERIFY(switched);
+        const IndexObject* rebuilt = rig.upkeep.thisIndex();
+        const QStringList shown = unlockedFirst
+            ? QStringList { ":Work:Plans:Plan.Quillmo" }
+            : QStringList { ":Encrypted Notes:Secret.Quillmo", ":Work:Plans:Plan.Quillmo" };
+        QCOMPARE(rebuilt->pathsList(), shown);
+        QCOMPARE(rebuilt->eDItems().size(), unlockedFirst ? 1 : 0);
+        if (!unlockedFirst) {
+            QCOMPARE(rebuilt->dList().first()->cName, QStringLiteral("Private"));
+        }
     }
 
     void noNotesWritesAnEmptyIndex()

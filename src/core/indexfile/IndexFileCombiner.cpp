@@ -58,20 +58,42 @@ QList<QByteArray> IndexFileCombiner::entryParts(const QList<QByteArray>& entries
     if (entries.isEmpty()) {
         return { IndexFileWriter::document({}, lastRebuild) };
     }
-    // What every chunk holds around its entry: the same for every note.
-    const QString frame = IndexFileWriter::chunk(NoteItem());
-    const qsizetype start = frame.indexOf(kStartTag);
-    const qsizetype end = frame.lastIndexOf(kEndTag);
-    const QByteArray tail = frame.mid(end + kEndTag.size()).toUtf8();
     QList<QByteArray> parts;
     parts.reserve(entries.size() + 2);
-    parts.append(
-        (frame.left(start) + QStringLiteral("<QuillmarIndex lastrebuild=\"") + lastRebuild + QStringLiteral("\">"))
-            .toUtf8());
+    parts.append(entriesHead(lastRebuild));
     parts += entries;
-    // Each chunk's tail follows the one closing tag.
-    parts.append(kEndTag.toLatin1() + tail.repeated(entries.size()));
+    parts.append(entriesEnd(entries.size(), lastRebuild));
     return parts;
+}
+
+namespace {
+
+// What every chunk holds around its entry: the same for every note.
+struct Frame
+{
+    QString text = IndexFileWriter::chunk(NoteItem());
+    qsizetype start = text.indexOf(kStartTag);
+    qsizetype end = text.lastIndexOf(kEndTag);
+};
+
+} // namespace
+
+QByteArray IndexFileCombiner::entriesHead(const QString& lastRebuild)
+{
+    const Frame frame;
+    return (frame.text.left(frame.start) + QStringLiteral("<QuillmarIndex lastrebuild=\"") + lastRebuild
+            + QStringLiteral("\">"))
+        .toUtf8();
+}
+
+QByteArray IndexFileCombiner::entriesEnd(qsizetype count, const QString& lastRebuild)
+{
+    if (count == 0) {
+        return IndexFileWriter::document({}, lastRebuild);
+    }
+    const Frame frame;
+    // Each chunk's tail follows the one closing tag.
+    return kEndTag.toLatin1() + frame.text.mid(frame.end + kEndTag.size()).toUtf8().repeated(count);
 }
 
 QByteArray IndexFileCombiner::joinEntries(const QList<QByteArray>& entries, const QString& lastRebuild)

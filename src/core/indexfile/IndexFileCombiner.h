@@ -25,4 +25,9 @@ public:
     // The same file as parts to be written one after another, unjoined: the
     // entries themselves (shared, not copied) between the head and the end.
     static QList<QByteArray> entryParts(const QList<QByteArray>& entries, const QString& lastRebuild);
+    // The first and the last of those parts, for a file written as its
+    // entries come: the end of count entries. With none, the end is the
+    // whole file, and the head is not written.
+    static QByteArray entriesHead(const QString& lastRebuild);
+    static QByteArray entriesEnd(qsizetype count, const QString& lastRebuild);
 };

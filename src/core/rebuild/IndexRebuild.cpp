@@ -12,6 +12,7 @@
 #include "core/rebuild/ReleasedPoolThread.h"
 #include "core/rebuild/ZeroSizeFiles.h"
 #include "core/security/IndexCipher.h"
+#include "core/storage/AtomicFile.h"
 #include "core/storage/NoteStore.h"
 #include "core/ui/CancelToken.h"
 
@@ -20,10 +21,15 @@
 #include <QLocale>
 #include <QtConcurrent>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
 constexpr int kProgressStep = 256;
+// The least the new index is filed in at a time.
+constexpr qsizetype kFilingBatch = 8192;
 
 // One path a line, each in double quotes.
 QString quotedLines(const QStringList& paths)
@@ -74,6 +80,9 @@ IndexRebuild::~IndexRebuild()
     m_token->cancel();
     m_scanWatcher.waitForFinished();
     m_candidates.waitForFinished();
+    // Their tasks name the file and the new index.
+    m_writer.reset();
+    m_filer.reset();
 }
 
 QString IndexRebuild::notesFoundText(int count)
@@ -122,6 +131,22 @@ void IndexRebuild::start()
         return;
     }
     m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
+    m_finished = std::make_shared<FinishedItems>();
+    m_nextItem = 0;
+    m_position = 0;
+    m_lastPosition = -1;
+    m_shownPosition = -1;
+    m_builtCount = 0;
+    m_filedCount = 0;
+    m_headWritten = false;
+    m_fileWhole = false;
+    m_appliedUnlocked = false;
+    m_appliedLocked = false;
+    m_index = std::make_unique<IndexObject>(m_cipher);
+    m_index->Initialize();
+    m_file = m_store.beginIndexFile(m_settings.indexPath);
+    m_writer = std::make_unique<SerialThread>();
+    m_filer = std::make_unique<SerialThread>();
     const QString docsPath = m_settings.docsPath;
     const std::shared_ptr<CancelToken> token = m_token;
     const bool resaveAll = m_settings.ForceNoteResave;
@@ -129,18 +154,33 @@ void IndexRebuild::start()
     // Each note file is read as soon as its folder is listed, in place: the
     // results are never copied out of a result store. Each note's in-memory
     // entry is built there too, so that what is left for this thread is
-    // filing them.
+    // handing them on. Each item read is taken at once, never waited for.
     RebuildNoteFiles::Found* const found = &m_found;
-    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, found] {
-        *found = RebuildNoteFiles::scanAndRead(docsPath, [&](RebuildNoteFiles::Read& one) {
-            one = RebuildNoteFiles::read(
-                one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
-            RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
-            if (one.built.entry) {
-                // Freed where it was made, its memory is the next note's.
-                RebuildNoteFiles::letGoOfNote(one);
-            }
-        });
+    const std::shared_ptr<FinishedItems> finished = m_finished;
+    const auto itemRead = [this, finished](qsizetype item, QList<RebuildNoteFiles::Read>& reads) {
+        bool wake = false;
+        {
+            const std::lock_guard held(finished->lock);
+            finished->items.insert(item, std::move(reads));
+            wake = !std::exchange(finished->wakePosted, true);
+        }
+        if (wake) {
+            QMetaObject::invokeMethod(this, &IndexRebuild::takeFinished, Qt::QueuedConnection);
+        }
+    };
+    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, found, itemRead] {
+        *found = RebuildNoteFiles::scanAndRead(
+            docsPath,
+            [&](RebuildNoteFiles::Read& one) {
+                one = RebuildNoteFiles::read(
+                    one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
+                RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
+                if (one.built.entry) {
+                    // Freed where it was made, its memory is the next note's.
+                    RebuildNoteFiles::letGoOfNote(one);
+                }
+            },
+            itemRead);
     }));
     // Only reads: whether anything found there is an orphan is judged after the
     // index is written.
@@ -160,46 +200,138 @@ void IndexRebuild::scanned()
     for (const QString& leftover : std::as_const(m_scan.leftovers)) {
         m_store.removeFile(leftover, nullptr);
     }
-    read(std::move(found.reads));
-}
-
-void IndexRebuild::read(QList<QList<RebuildNoteFiles::Read>> results)
-{
-    m_index = std::make_unique<IndexObject>(m_cipher);
-    m_index->Initialize();
-    qsizetype count = 0;
-    for (const QList<RebuildNoteFiles::Read>& part : std::as_const(results)) {
-        count += part.size();
-    }
-    m_built.reserve(count);
-    m_entries.reserve(count);
-    const int lastPosition = int(count) - 1;
-    int position = 0;
-    for (QList<RebuildNoteFiles::Read>& part : results) {
-        for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
-            applyNote(part[i], position++, lastPosition);
-        }
-    }
-    releaseInBackground(results);
+    m_lastPosition = int(m_scan.noteFiles.size()) - 1;
+    // Every item is read now: what is not yet taken is.
+    takeFinished();
+    m_finished.reset();
+    releaseInBackground(found.reads);
     if (m_token->isCanceled()) {
-        m_index.reset();
-        releaseInBackground(m_entries);
-        releaseInBackground(m_built);
-        showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
-                      "it up to date."));
-        end(false);
+        cancelRun();
         return;
     }
-    // Numbered as IndexNotes numbers a batch: from the first serial on.
-    m_index->reserveSerials(int(m_built.size()));
-    // The entries are filed on another core while this thread joins and
-    // writes the file: neither needs the other.
-    IndexObject* index = m_index.get();
-    const QList<IndexEntryBuilder::Built>& built = m_built;
-    QFuture<void> indexed = QtConcurrent::run([index, &built] {
-        const ReleasedPoolThread waiting; // the filing may use the pool too
-        index->FileBuiltEntries(built);
-    });
+    if (m_position > 0 && m_shownPosition != m_position - 1) {
+        // The last note's count, which could not be told as the last while
+        // the listing went on.
+        m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
+                                 tr("%1 notes found so far").arg(notesFoundText(m_builtCount)),
+                                 m_position - 1,
+                                 (m_position - 1) * 2);
+    }
+    if (m_token->isCanceled()) {
+        cancelRun();
+        return;
+    }
+    finishRun();
+}
+
+void IndexRebuild::takeFinished()
+{
+    if (!m_running || !m_finished) {
+        return;
+    }
+    QList<QList<RebuildNoteFiles::Read>> ready;
+    {
+        const std::lock_guard held(m_finished->lock);
+        m_finished->wakePosted = false;
+        for (auto at = m_finished->items.find(m_nextItem); at != m_finished->items.end();
+             at = m_finished->items.find(++m_nextItem)) {
+            ready.append(std::move(*at));
+            m_finished->items.erase(at);
+        }
+    }
+    for (QList<RebuildNoteFiles::Read>& part : ready) {
+        for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
+            applyNote(part[i], m_position++);
+        }
+    }
+    m_applied += std::move(ready);
+    if (!m_token->isCanceled()) {
+        handOn(false);
+    }
+}
+
+void IndexRebuild::handOn(bool last)
+{
+    // The file's head goes with its first entry: a file of no entries is
+    // another document.
+    if (!m_entries.isEmpty() || last) {
+        QList<QByteArray> entries = std::exchange(m_entries, {});
+        if (!m_headWritten && !entries.isEmpty()) {
+            m_headWritten = true;
+            entries.prepend(IndexFileCombiner::entriesHead(IndexFileWriter::currentVersion()));
+        }
+        if (last) {
+            entries.append(IndexFileCombiner::entriesEnd(m_builtCount, IndexFileWriter::currentVersion()));
+        }
+        m_writer->post([this, file = m_file.get(), token = m_token, entries = std::move(entries), last] {
+            for (const QByteArray& entry : entries) {
+                if (token->isCanceled() || !file->append(entry)) {
+                    return;
+                }
+            }
+            if (last && file->close()) {
+                m_fileWhole = true;
+            }
+        });
+    }
+    // Filed in batches that grow with the index: each batch's bulk insert
+    // walks the entries already filed.
+    const qsizetype batch = std::max<qsizetype>(kFilingBatch, m_filedCount / 8);
+    if (m_built.size() >= batch || (last && !m_built.isEmpty())) {
+        m_filedCount += int(m_built.size());
+        {
+            const std::lock_guard held(m_unfiled.lock);
+            m_unfiled.built.append(std::exchange(m_built, {}));
+        }
+        m_filer->post([this, index = m_index.get()] {
+            // What came while the last batch was filed joins this one: a
+            // filing that fell behind catches up in fewer, larger batches.
+            QList<IndexEntryBuilder::Built> built;
+            {
+                const std::lock_guard held(m_unfiled.lock);
+                built = std::exchange(m_unfiled.built, {});
+            }
+            if (built.isEmpty()) {
+                return;
+            }
+            // The filing uses the pool too, which the reading keeps busy: it
+            // gets a place of its own there.
+            const ReleasedPoolThread room;
+            // Numbered as IndexNotes numbers a batch: from the first serial on.
+            index->reserveSerials(int(built.size()));
+            index->FileBuiltEntries(built);
+        });
+    }
+}
+
+void IndexRebuild::cancelRun()
+{
+    m_writer->dropQueued();
+    m_writer->waitForIdle();
+    m_file.reset();
+    m_filer->dropQueued();
+    m_filer->waitForIdle();
+    {
+        const std::lock_guard held(m_unfiled.lock);
+        releaseInBackground(m_unfiled.built);
+    }
+    m_index.reset();
+    m_writer.reset();
+    m_filer.reset();
+    releaseInBackground(m_applied);
+    releaseInBackground(m_entries);
+    releaseInBackground(m_built);
+    showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
+                  "it up to date."));
+    end(false);
+}
+
+void IndexRebuild::finishRun()
+{
+    releaseInBackground(m_applied);
+    m_view.UpdateProgressBar(
+        tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(m_builtCount)), 0, 0);
+    handOn(true);
     // The housekeeping's looking needs neither the file nor the new index, so
     // it runs beside both; what it found is moved or removed only once the
     // file is written.
@@ -211,18 +343,41 @@ void IndexRebuild::read(QList<QList<RebuildNoteFiles::Read>> results)
             found.emptyFolders = listing->FindEmptyFolders();
             return found;
         });
-    const bool written = writeIndex();
-    releaseInBackground(m_entries);
+    m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
+    // What is left of the write: its last blocks and the sync.
+    m_writer->waitForIdle();
+    if (m_token->isCanceled() && !m_fileWhole) {
+        // Cancelled on another thread while the end was written: the file
+        // holds part of the entries and never goes into place.
+        looked.waitForFinished();
+        cancelRun();
+        return;
+    }
+    QString error;
+    QString unrecorded;
+    const bool written = writeIndex(&error, &unrecorded);
+    if (!written) {
+        showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
+    } else if (!unrecorded.isEmpty()) {
+        showNotice(unrecorded);
+    }
     Tidying found = looked.result();
     if (written) {
         moveAside(found);
     }
-    indexed.waitForFinished();
-    releaseInBackground(m_built);
+    m_filer->waitForIdle();
+    m_writer.reset();
+    m_filer.reset();
     if (!written) {
         m_index.reset();
         end(false);
         return;
+    }
+    // The notes were locked or unlocked between two items: the entries
+    // filed before follow the lock as it now is, as the index in use did.
+    const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    if (unlocked ? m_appliedLocked : m_appliedUnlocked) {
+        m_index->ToggleCryption(unlocked ? IndexObject::ShowEncrypted : IndexObject::HideEncrypted, nullptr);
     }
     m_view.UpdateProgressBar(tr("Loading the screen..."), kBlank, 0, 0);
     Q_EMIT indexReady();
@@ -232,9 +387,10 @@ void IndexRebuild::read(QList<QList<RebuildNoteFiles::Read>> results)
     end(true);
 }
 
-bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition)
+bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
 {
     const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    (unlocked ? m_appliedUnlocked : m_appliedLocked) = true;
     if (result.built.entry && result.builtUnlocked != unlocked) {
         // The notes were locked or unlocked while the workers built: the
         // note is read again here and built as they now are.
@@ -264,15 +420,17 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position, int l
     }
     m_attachmentPaths += result.attachmentPaths;
     m_entries.append(std::move(result.entry));
-    IndexEntryBuilder::renumber(result.built, int(m_built.size()));
+    IndexEntryBuilder::renumber(result.built, m_builtCount++);
     m_built.append(std::move(result.built));
     // Shown for the first note, the last, and every so many between: a
-    // hundred thousand updates of the bar cost more than the notes.
-    if (position == 0 || position == lastPosition || position % kProgressStep == 0) {
+    // hundred thousand updates of the bar cost more than the notes. While
+    // the listing goes on, how many notes there are is not known yet.
+    if (position == 0 || position == m_lastPosition || position % kProgressStep == 0) {
+        m_shownPosition = position;
         m_view.UpdateProgressBar(tr("Identifying Quillmar files..."),
-                                 tr("%1 notes found so far").arg(notesFoundText(int(m_built.size()))),
+                                 tr("%1 notes found so far").arg(notesFoundText(m_builtCount)),
                                  position,
-                                 lastPosition * 2);
+                                 std::max(m_lastPosition, 0) * 2);
     }
     return true;
 }
@@ -307,24 +465,14 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
     result = std::move(reread);
 }
 
-bool IndexRebuild::writeIndex()
+bool IndexRebuild::writeIndex(QString* error, QString* unrecorded)
 {
-    m_view.UpdateProgressBar(
-        tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(int(m_built.size()))), 0, 0);
-    // Written as the entries lie: joined first, a large index would be a
-    // second copy in memory.
-    const QList<QByteArray> parts = IndexFileCombiner::entryParts(m_entries, IndexFileWriter::currentVersion());
-    m_view.UpdateProgressBar(tr("Writing the index file to disk..."), kBlank, 0, 0);
-    QString error;
-    QString unrecorded;
-    if (!m_store.writeIndexFile(m_settings.indexPath, parts, &error, false, &unrecorded)) {
-        showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
-        return false;
-    }
-    if (!unrecorded.isEmpty()) {
-        showNotice(unrecorded);
-    }
-    return true;
+    // Not cancelled, a write that stopped part-way did so on a failure,
+    // which replacing it reports; one that holds every entry is renamed
+    // into place.
+    const bool written = m_store.finishIndexFile(*m_file, error, unrecorded);
+    m_file.reset();
+    return written;
 }
 
 void IndexRebuild::moveAside(Tidying& found)

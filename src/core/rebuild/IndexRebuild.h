@@ -3,16 +3,20 @@
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
 #include "core/rebuild/RebuildNoteFiles.h"
+#include "core/rebuild/SerialThread.h"
 #include "core/model/NoteItem.h"
 
 #include <QDateTime>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class CancelToken;
@@ -21,14 +25,18 @@ class IndexCipher;
 class IndexObject;
 class NoteStore;
 class RebuildView;
+class StreamedAtomicWrite;
 
 // Builds the note index again from the note files alone. Workers list the
 // documents folder, read the notes and make their index entries in parallel,
 // while another walks the attachment folders; this object, on the GUI thread,
-// re-saves notes of early versions, builds a new index object aside, joins
-// the entries and writes the index file once, and only then hands the new index over
-// (indexReady). A cancelled or failed run leaves the old index file and the
-// old in-memory index as they were. After a written index the notes folder
+// takes each listed item as soon as it and those before it are read,
+// re-saves notes of early versions, and hands the entries on as they come:
+// to the new index file, written aside on a thread of its own, and to a new
+// index object, filed aside on another. Only once the file is in place is
+// the new index handed over (indexReady). A cancelled or failed run leaves
+// the old index file and the old in-memory index as they were, and nothing
+// of the new file behind. After a written index the notes folder
 // is tidied: empty note files and orphaned attachments are moved aside into
 // dated folders and empty note folders go; files that could not be read are
 // reported.
@@ -90,9 +98,24 @@ Q_SIGNALS:
     void finished(bool replaced);
 
 private:
+    // The reads of the listing's items as the workers finish them, in no
+    // order; the GUI thread takes them in listing order.
+    struct FinishedItems
+    {
+        std::mutex lock;
+        QHash<qsizetype, QList<RebuildNoteFiles::Read>> items;
+        bool wakePosted = false;
+    };
+
     void scanned();
-    void read(QList<QList<RebuildNoteFiles::Read>> results);
-    bool applyNote(RebuildNoteFiles::Read& result, int position, int lastPosition);
+    // Applies the items finished in listing order so far and hands their
+    // entries on to the file and the new index.
+    void takeFinished();
+    void handOn(bool last);
+    // What is left once every note is applied: the file's end and the rest.
+    void finishRun();
+    void cancelRun();
+    bool applyNote(RebuildNoteFiles::Read& result, int position);
     // Writes an early (or, when asked, any) note again in the current format
     // and puts what its file then holds in result.
     void resave(RebuildNoteFiles::Read& result);
@@ -103,7 +126,7 @@ private:
         RebuildFolderHousekeeping::EmptyFolders emptyFolders;
     };
 
-    bool writeIndex();
+    bool writeIndex(QString* error, QString* unrecorded);
     template <typename List> static void releaseInBackground(List& held);
     // Moves the orphaned attachments and the empty note files aside, and
     // looks again at the folders they leave.
@@ -132,9 +155,38 @@ private:
     std::unique_ptr<RebuildFolderHousekeeping> m_housekeeping;
     QFuture<QList<OrphanAttachments::Candidate>> m_candidates;
 
+    std::shared_ptr<FinishedItems> m_finished;
+    qsizetype m_nextItem = 0;
+    int m_position = 0; // reads applied so far
+    int m_lastPosition = -1; // known once the listing has ended
+    int m_shownPosition = -1;
+    int m_builtCount = 0;
+    int m_filedCount = 0; // handed to filing
+    bool m_headWritten = false;
+    // Every entry and the end written and synced (by the writer's thread).
+    std::atomic<bool> m_fileWhole = false;
+    // Whether notes were applied with the notes unlocked, and locked: the
+    // GUI thread takes items between other events, a lock among them.
+    bool m_appliedUnlocked = false;
+    bool m_appliedLocked = false;
+    QList<QList<RebuildNoteFiles::Read>> m_applied; // freed in the background at the end
+
     std::unique_ptr<IndexObject> m_index;
-    QList<IndexEntryBuilder::Built> m_built; // numbered in order
+    // Applied, not yet handed on: numbered in order.
+    QList<IndexEntryBuilder::Built> m_built;
     QList<QByteArray> m_entries;
+    // The new index file, written as the entries come on a thread of its
+    // own, and the new index, filed on another.
+    std::unique_ptr<StreamedAtomicWrite> m_file;
+    std::unique_ptr<SerialThread> m_writer;
+    std::unique_ptr<SerialThread> m_filer;
+    // Handed to filing, not yet taken by it.
+    struct Unfiled
+    {
+        std::mutex lock;
+        QList<IndexEntryBuilder::Built> built;
+    };
+    Unfiled m_unfiled;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;
     QStringList m_unreadable;

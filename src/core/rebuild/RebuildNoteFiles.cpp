@@ -206,7 +206,8 @@ constexpr qsizetype kReadTogether = 256;
 // them; reads gets one list per item, each in its item's listing order.
 RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
                                   const std::function<void(RebuildNoteFiles::Read&)>& readOne,
-                                  QList<QList<RebuildNoteFiles::Read>>* reads)
+                                  QList<QList<RebuildNoteFiles::Read>>* reads,
+                                  const RebuildNoteFiles::ItemRead& itemRead = {})
 {
     RebuildNoteFiles::Scan result;
     if (docsPath.isEmpty() || !QFileInfo(docsPath).isDir()) {
@@ -249,6 +250,9 @@ RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
                     readOne(one);
                 }
             }
+            if (itemRead) {
+                itemRead(i, here);
+            }
         });
     }
     for (const RebuildNoteFiles::Scan& part : parts) {
@@ -270,10 +274,11 @@ RebuildNoteFiles::Scan RebuildNoteFiles::scan(const QString& docsPath)
 }
 
 RebuildNoteFiles::Found RebuildNoteFiles::scanAndRead(const QString& docsPath,
-                                                      const std::function<void(Read&)>& readOne)
+                                                      const std::function<void(Read&)>& readOne,
+                                                      const ItemRead& itemRead)
 {
     Found found;
-    found.scan = scanFolder(docsPath, readOne, &found.reads);
+    found.scan = scanFolder(docsPath, readOne, &found.reads, itemRead);
     return found;
 }
 

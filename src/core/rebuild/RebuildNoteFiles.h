@@ -60,10 +60,16 @@ public:
         QList<QList<Read>> reads;
     };
 
+    // Called on the worker as each item of the listing (a title folder,
+    // mostly) is read, with its number in listing order and its reads, which
+    // it may take: what Found's reads would hold at that number.
+    using ItemRead = std::function<void(qsizetype item, QList<Read>& reads)>;
+
     // scan, with each note file found given to readOne (a Read holding only
     // its filePath) on a worker as soon as its folder is listed, so that the
     // reading does not wait for the whole listing.
-    static Found scanAndRead(const QString& docsPath, const std::function<void(Read&)>& readOne);
+    static Found
+    scanAndRead(const QString& docsPath, const std::function<void(Read&)>& readOne, const ItemRead& itemRead = {});
 
     // Notes of this version and earlier are written again in the current format.
     static constexpr int kLastEarlyVersion = 55;

@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <fcntl.h>
@@ -140,11 +141,22 @@ class BlockWriter
 {
 public:
     BlockWriter(FileOps& ops, int fd, qint64 total, WrittenCheck* check)
+        : BlockWriter(ops, fd, check, total >= kWriteBehindFrom)
+    {
+    }
+    BlockWriter(FileOps& ops, int fd, WrittenCheck* check, bool behind)
         : m_ops(ops)
         , m_fd(fd)
-        , m_behind(total >= kWriteBehindFrom)
+        , m_behind(behind)
         , m_check(check)
     {
+    }
+
+    qint64 written() const { return m_written; }
+    void setFile(int fd, WrittenCheck* check)
+    {
+        m_fd = fd;
+        m_check = check;
     }
 
     int write(const QByteArray& bytes)
@@ -203,35 +215,69 @@ private:
     qint64 m_settled = 0;
 };
 
-// Writes the parts in order: small ones gathered into blocks of a few
-// megabytes, so a file of many thousand parts takes few writes; large ones
-// as they are.
+// Small parts gathered into blocks of a few megabytes, so a file of many
+// thousand parts takes few writes; large ones go as they are.
+class GatheredBlocks
+{
+public:
+    explicit GatheredBlocks(BlockWriter writer)
+        : m_writer(writer)
+    {
+    }
+
+    int add(const QByteArray& part)
+    {
+        if (!m_block.isEmpty() && m_block.size() + part.size() > kBlock) {
+            if (const int failure = flush(); failure != 0) {
+                return failure;
+            }
+        }
+        if (part.size() >= kBlock) {
+            return m_writer.write(part);
+        }
+        if (!part.isEmpty()) {
+            if (m_block.capacity() < kBlock) {
+                m_block.reserve(kBlock);
+            }
+            m_block.append(part);
+        }
+        return 0;
+    }
+
+    int flush()
+    {
+        const int failure = m_block.isEmpty() ? 0 : m_writer.write(m_block);
+        m_block.resize(0);
+        return failure;
+    }
+
+    // Whether adding a part of this size writes.
+    bool writesWith(qsizetype more) const
+    {
+        return more >= kBlock || (!m_block.isEmpty() && m_block.size() + more > kBlock);
+    }
+    qint64 total() const { return m_writer.written() + m_block.size(); }
+    void setFile(int fd, WrittenCheck* check) { m_writer.setFile(fd, check); }
+
+private:
+    BlockWriter m_writer;
+    QByteArray m_block;
+};
+
+// Writes the parts in order, gathered into blocks.
 int writeParts(FileOps& ops, int fd, const QList<QByteArray>& parts, WrittenCheck* check)
 {
     BlockWriter writer(ops, fd, totalOf(parts), check);
     if (parts.size() == 1) {
         return writer.write(parts.first());
     }
-    QByteArray block;
+    GatheredBlocks blocks(writer);
     for (const QByteArray& part : parts) {
-        if (!block.isEmpty() && block.size() + part.size() > kBlock) {
-            if (const int failure = writer.write(block); failure != 0) {
-                return failure;
-            }
-            block.resize(0);
-        }
-        if (part.size() >= kBlock) {
-            if (const int failure = writer.write(part); failure != 0) {
-                return failure;
-            }
-        } else if (!part.isEmpty()) {
-            if (block.capacity() < kBlock) {
-                block.reserve(kBlock);
-            }
-            block.append(part);
+        if (const int failure = blocks.add(part); failure != 0) {
+            return failure;
         }
     }
-    return block.isEmpty() ? 0 : writer.write(block);
+    return blocks.flush();
 }
 
 // Lets go of the cache's copy of a range that was read; a hint.
@@ -372,6 +418,149 @@ bool readsBackAs(const QString& path, const QList<QByteArray>& parts)
     }
     // Nothing more than was written.
     return file.read(1).isEmpty();
+}
+
+struct StreamedAtomicWrite::State
+{
+    State(FileOps& files, const QString& target)
+        : ops(files)
+        , path(target)
+        , blocks(BlockWriter(files, -1, nullptr, true))
+    {
+    }
+
+    // Makes the temporary the first time bytes are to be written.
+    int open()
+    {
+        if (fd >= 0) {
+            return 0;
+        }
+        temporary = TemporaryPart::pathFor(path);
+        int failure = 0;
+        fd = ops.createNew(temporary, &failure);
+        if (fd < 0) {
+            temporary.clear();
+            return failure != 0 ? failure : EIO;
+        }
+        keepModeOf(path, fd);
+        check.emplace(temporary);
+        blocks.setFile(fd, &*check);
+        return 0;
+    }
+
+    FileOps& ops;
+    QString path;
+    QString temporary; // empty until made, and once renamed or removed
+    int fd = -1;
+    std::optional<WrittenCheck> check;
+    GatheredBlocks blocks;
+    int failure = 0;
+    bool closed = false;
+};
+
+StreamedAtomicWrite::StreamedAtomicWrite(FileOps& ops, const QString& path)
+    : m_state(std::make_unique<State>(ops, path))
+{
+}
+
+StreamedAtomicWrite::~StreamedAtomicWrite()
+{
+    abandon();
+}
+
+const QString& StreamedAtomicWrite::path() const
+{
+    return m_state->path;
+}
+
+bool StreamedAtomicWrite::append(const QByteArray& bytes)
+{
+    State& s = *m_state;
+    if (s.failure != 0 || s.closed) {
+        return false;
+    }
+    if (s.blocks.writesWith(bytes.size())) {
+        s.failure = s.open();
+    }
+    if (s.failure == 0) {
+        s.failure = s.blocks.add(bytes);
+    }
+    return s.failure == 0;
+}
+
+bool StreamedAtomicWrite::close()
+{
+    State& s = *m_state;
+    if (s.closed) {
+        return s.failure == 0;
+    }
+    s.closed = true;
+    if (s.failure == 0) {
+        s.failure = s.open();
+    }
+    if (s.failure == 0) {
+        s.failure = s.blocks.flush();
+    }
+    if (s.failure == 0) {
+        s.failure = s.ops.sync(s.fd);
+    }
+    if (s.fd >= 0) {
+        // Closed whatever happened; a failed close is the failure when nothing came before it.
+        const int closed = s.ops.close(s.fd);
+        s.fd = -1;
+        if (s.failure == 0) {
+            s.failure = closed;
+        }
+    }
+    return s.failure == 0;
+}
+
+qint64 StreamedAtomicWrite::size() const
+{
+    return m_state->blocks.total();
+}
+
+CheckedWrite StreamedAtomicWrite::replace(QString* error)
+{
+    State& s = *m_state;
+    close();
+    if (s.failure == 0) {
+        s.failure = s.ops.rename(s.temporary, s.path);
+    }
+    if (s.failure != 0) {
+        const bool otherBytes = s.failure == kNotAsWritten;
+        abandon();
+        if (otherBytes) {
+            return CheckedWrite::NotAsWritten;
+        }
+        fail(s.path, s.failure, error);
+        return CheckedWrite::NotWritten;
+    }
+    s.temporary.clear();
+    // As replaceAtomically: only the folder entry may still be lost.
+    if (const int folder = s.ops.syncFolder(QFileInfo(s.path).absolutePath()); folder != 0) {
+        s.failure = folder;
+        fail(s.path, folder, error);
+        return CheckedWrite::NotWritten;
+    }
+    return s.check->isAt(s.path, s.blocks.total()) ? CheckedWrite::Written : CheckedWrite::NotAsWritten;
+}
+
+void StreamedAtomicWrite::abandon()
+{
+    State& s = *m_state;
+    if (s.fd >= 0) {
+        s.ops.close(s.fd);
+        s.fd = -1;
+    }
+    if (!s.closed && s.failure == 0) {
+        s.failure = ECANCELED;
+    }
+    s.closed = true;
+    if (!s.temporary.isEmpty()) {
+        s.ops.remove(s.temporary);
+        s.temporary.clear();
+    }
 }
 
 void removeWriteLeftovers(FileOps& ops, const QString& folderPath)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class FileOps;
 class QIODevice;
 
@@ -31,6 +33,38 @@ enum class CheckedWrite
 // at path must be that file and no longer, so it is not read from the disk
 // again. A file that does not hold its bytes is never renamed into place.
 CheckedWrite writeAtomicallyChecked(FileOps& ops, const QString& path, const QList<QByteArray>& parts, QString* error);
+
+// writeAtomicallyChecked for a file whose bytes come while it is written (a
+// rebuild's index file, as its entries are made): they are gathered into
+// blocks, and each block goes to a temporary beside the target, is written
+// behind and compared as it goes. Only replace() touches the target. Given up
+// or destroyed unreplaced, the temporary goes and the target stays as it
+// was. One thread at a time; the bytes may come on another than replace's.
+class StreamedAtomicWrite
+{
+public:
+    StreamedAtomicWrite(FileOps& ops, const QString& path);
+    ~StreamedAtomicWrite();
+    StreamedAtomicWrite(const StreamedAtomicWrite&) = delete;
+    StreamedAtomicWrite& operator=(const StreamedAtomicWrite&) = delete;
+
+    const QString& path() const;
+    // False once a step failed (nothing more is written; replace() tells why).
+    bool append(const QByteArray& bytes);
+    // Writes what is gathered, syncs and closes the temporary; false as append.
+    bool close();
+    // The bytes given so far.
+    qint64 size() const;
+    // Closes, renames the temporary over the target and syncs the folder;
+    // the target must then be the file written, of its size.
+    CheckedWrite replace(QString* error);
+    // Stops: the temporary goes.
+    void abandon();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Removes the temporaries of writes that another run did not finish
 // (TemporaryPart::isInterruptedWriteLeftover) directly in a folder, not below it.

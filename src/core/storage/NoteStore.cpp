@@ -581,20 +581,46 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
                                bool copyHeldByCaller,
                                QString* unrecorded)
 {
+    return replaceIndexFile(
+        indexPath,
+        [&](QString* why) { return writeAtomicallyChecked(m_ops, indexPath, parts, why); },
+        error,
+        copyHeldByCaller,
+        unrecorded);
+}
+
+std::unique_ptr<StreamedAtomicWrite> NoteStore::beginIndexFile(const QString& indexPath)
+{
+    return std::make_unique<StreamedAtomicWrite>(m_ops, indexPath);
+}
+
+bool NoteStore::finishIndexFile(StreamedAtomicWrite& file, QString* error, QString* unrecorded)
+{
+    // The old file is copied aside only now, after the writer's edits of it:
+    // until the rename nothing touches it.
+    return replaceIndexFile(
+        file.path(), [&](QString* why) { return file.replace(why); }, error, false, unrecorded);
+}
+
+bool NoteStore::replaceIndexFile(const QString& indexPath,
+                                 const std::function<CheckedWrite(QString* error)>& write,
+                                 QString* error,
+                                 bool copyHeldByCaller,
+                                 QString* unrecorded)
+{
     settleWriterFor(indexPath);
+    const auto notAsWritten = [&] {
+        if (error) {
+            *error = Messages::tr("The index file \"%1\" did not read back as written.")
+                         .arg(QDir::toNativeSeparators(indexPath));
+        }
+    };
     if (copyHeldByCaller) {
-        const CheckedWrite written = writeAtomicallyChecked(m_ops, indexPath, parts, error);
-        if (written == CheckedWrite::NotWritten) {
-            return false;
-        }
+        const CheckedWrite written = write(error);
         if (written == CheckedWrite::NotAsWritten) {
-            if (error) {
-                *error = Messages::tr("The index file \"%1\" did not read back as written.")
-                             .arg(QDir::toNativeSeparators(indexPath));
-            }
-            return false;
+            notAsWritten();
         }
-        return true;
+        return written == CheckedWrite::Written;
     }
     GuardedOperation operation(*this, OperationLog::Kind::RebuildWrite);
     QString why;
@@ -606,19 +632,14 @@ bool NoteStore::writeIndexFile(const QString& indexPath,
         }
         return false;
     }
-    const CheckedWrite written = writeAtomicallyChecked(m_ops, indexPath, parts, error);
-    if (written == CheckedWrite::NotWritten) {
-        // Only the folder's sync may have failed, with the new file in place.
-        operation.rollBack(nullptr);
-        return false;
-    }
-    if (written == CheckedWrite::NotAsWritten) {
-        if (error) {
-            *error = Messages::tr("The index file \"%1\" did not read back as written.")
-                         .arg(QDir::toNativeSeparators(indexPath));
+    const CheckedWrite written = write(error);
+    if (written != CheckedWrite::Written) {
+        if (written == CheckedWrite::NotAsWritten) {
+            notAsWritten();
         }
-        // What is on disk is not what was written: the old file goes back (its
-        // copy stays for the recovery offer if it cannot).
+        // Only the folder's sync may have failed with the new file in place,
+        // or what is on disk is not what was written: the old file goes back
+        // (its copy stays for the recovery offer if it cannot).
         operation.rollBack(nullptr);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FileResult.h"
+#include "core/storage/AtomicFile.h"
 #include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
 
@@ -178,7 +179,20 @@ public:
                         bool copyHeldByCaller = false,
                         QString* unrecorded = nullptr);
 
+    // writeIndexFile for a file whose parts come while it is written: the
+    // write (given its parts on any one thread, then closed) goes into place
+    // with finishIndexFile, with writeIndexFile's copy, log and read-back;
+    // dropped unfinished, it leaves the old file as it was.
+    std::unique_ptr<StreamedAtomicWrite> beginIndexFile(const QString& indexPath);
+    bool finishIndexFile(StreamedAtomicWrite& file, QString* error, QString* unrecorded = nullptr);
+
 private:
+    bool replaceIndexFile(const QString& indexPath,
+                          const std::function<CheckedWrite(QString* error)>& write,
+                          QString* error,
+                          bool copyHeldByCaller,
+                          QString* unrecorded);
+
     struct LeftBehind
     {
         QString path;
