@@ -17,6 +17,33 @@ QString joinStored(const QStringList& parts, qsizetype from)
     return kStoredPathSeparator + parts.mid(from).join(kStoredPathSeparator);
 }
 
+// Whether the path is absolute and already in the form QDir::cleanPath gives:
+// no empty, "." or ".." part and no separator at the end. Such a path is its
+// own absolute form, which the rebuild asks of every note file it reads.
+bool isCleanAbsolute(QStringView path)
+{
+    if (!path.startsWith(QLatin1Char('/'))) {
+        return false;
+    }
+    qsizetype partStart = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != QLatin1Char('/')) {
+            continue;
+        }
+        const QStringView part = path.sliced(partStart, i - partStart);
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
+            return false;
+        }
+        partStart = i + 1;
+    }
+    return true;
+}
+
+QString absoluteForm(const QString& path)
+{
+    return isCleanAbsolute(path) ? path : GetAbPath(path);
+}
+
 // The stored relative path of nativePath when it lies in (or is) the folder root.
 bool relativeToFolder(const QString& root, const QString& nativePath, QString* relative)
 {
@@ -27,12 +54,31 @@ bool relativeToFolder(const QString& root, const QString& nativePath, QString* r
         *relative = QString(kStoredPathSeparator);
         return true;
     }
-    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    if (!nativePath.startsWith(prefix)) {
+    const bool rootEndsInSlash = root.endsWith(QLatin1Char('/'));
+    const qsizetype prefixSize = rootEndsInSlash ? root.size() : root.size() + 1;
+    if (!nativePath.startsWith(root) || (!rootEndsInSlash && nativePath.at(root.size()) != QLatin1Char('/'))) {
         return false;
     }
-    const QStringList parts = nativePath.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    *relative = joinStored(parts, 0);
+    // The parts below the root, empty ones left out, joined by the stored
+    // separator after one of its own.
+    const QStringView rest = QStringView(nativePath).sliced(prefixSize);
+    QString joined(rest.size() + 1, Qt::Uninitialized);
+    QChar* out = joined.data();
+    *out++ = kStoredPathSeparator;
+    bool separatorDue = false;
+    for (const QChar c : rest) {
+        if (c == QLatin1Char('/')) {
+            separatorDue = out - joined.constData() > 1;
+            continue;
+        }
+        if (separatorDue) {
+            *out++ = kStoredPathSeparator;
+            separatorDue = false;
+        }
+        *out++ = c;
+    }
+    joined.truncate(out - joined.constData());
+    *relative = joined;
     return true;
 }
 
@@ -48,10 +94,10 @@ QString GetAbPath(const QString& path)
 
 QString GetRelPath(const QString& docsPath, const QString& path)
 {
-    const QString absolute = GetAbPath(path);
+    const QString absolute = absoluteForm(path);
     QString relative;
     if (!docsPath.isEmpty()) {
-        const QString docs = GetAbPath(docsPath);
+        const QString docs = absoluteForm(docsPath);
         if (relativeToFolder(docs, absolute, &relative)) {
             return relative;
         }
@@ -70,7 +116,22 @@ QString GetRelativeFrom(const QString& baseName, const QString& path, bool dropB
     if (baseName.isEmpty() || path.isEmpty()) {
         return path;
     }
-    const QStringList parts = path.split(separatorOf(path));
+    // A part the length of baseName first, without a list: most paths (every
+    // attachment of every note a rebuild reads) hold none.
+    const QChar separator = separatorOf(path);
+    bool mayHold = false;
+    for (qsizetype from = 0; from <= path.size() && !mayHold;) {
+        qsizetype to = path.indexOf(separator, from);
+        if (to < 0) {
+            to = path.size();
+        }
+        mayHold = to - from == baseName.size();
+        from = to + 1;
+    }
+    if (!mayHold) {
+        return path;
+    }
+    const QStringList parts = path.split(separator);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (parts.at(i).compare(baseName, Qt::CaseInsensitive) == 0) {
             return joinStored(parts, dropBase ? i + 1 : i);
