@@ -17,6 +17,13 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <iterator>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <array>
 #include <cstring>
 
@@ -101,6 +108,35 @@ constexpr auto kUnchanged = [] {
     return unchanged;
 }();
 
+// Where the run of bytes that kUnchanged has from from on ends, at limit at
+// the latest; end is where the bytes end.
+const char* unchangedRunEnd(const char* from, const char* limit, const char* end)
+{
+#ifdef __SSE2__
+    // Sixteen at a time while they lie inside the bytes: as signed bytes, a
+    // control byte and a byte of 0x80 or more are both below a blank.
+    const __m128i blank = _mm_set1_epi8(0x20);
+    const __m128i special[] = { _mm_set1_epi8(0x7F), _mm_set1_epi8('='), _mm_set1_epi8('&'),
+                                _mm_set1_epi8('<'),  _mm_set1_epi8('>'), _mm_set1_epi8('"') };
+    while (from < limit && end - from >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        __m128i changed = _mm_cmplt_epi8(x, blank);
+        for (const __m128i& one : special) {
+            changed = _mm_or_si128(changed, _mm_cmpeq_epi8(x, one));
+        }
+        if (const auto found = unsigned(_mm_movemask_epi8(changed))) {
+            return std::min(limit, from + std::countr_zero(found));
+        }
+        from += 16;
+    }
+    from = std::min(from, limit);
+#endif
+    while (from < limit && kUnchanged[static_cast<unsigned char>(*from)]) {
+        ++from;
+    }
+    return from;
+}
+
 // An entry written directly as UTF-8, byte for byte as the stream writer
 // indents and escapes it, for the rebuild's hundred thousand entries. Any
 // text that the stream writer would clean or split makes it give up (ok()
@@ -147,8 +183,8 @@ public:
         startTag(name, 2);
         if (!text.isEmpty()) {
             static constexpr char hex[] = "0123456789ABCDEF";
-            const QByteArray utf8 = text.toUtf8();
-            const char* in = utf8.constData();
+            const QByteArrayView utf8 = utf8Of(text);
+            const char* in = utf8.data();
             const qsizetype size = utf8.size();
             // A byte gives at most three characters, a character at most a
             // reference; a soft break ("=&#13;\n") comes after 72 or more.
@@ -157,10 +193,7 @@ public:
             for (qsizetype i = 0; i < size;) {
                 // The last byte has a rule of its own.
                 const qsizetype runEnd = std::min(size - 1, i + (kMaxLine - 1 - line));
-                qsizetype end = i;
-                while (end < runEnd && kUnchanged[static_cast<unsigned char>(in[end])]) {
-                    ++end;
-                }
+                const qsizetype end = unchangedRunEnd(in + i, in + std::max(i, runEnd), in + size) - in;
                 if (end > i) {
                     std::memcpy(out, in + i, size_t(end - i));
                     out += end - i;
@@ -190,6 +223,32 @@ public:
             filledTo(out);
         }
         endTag(name);
+    }
+    // A whole number as QString::number writes it.
+    void number(QLatin1String name, qint64 value, int depth = 2)
+    {
+        char16_t digits[24];
+        char16_t* const end = digits + std::size(digits);
+        char16_t* first = end;
+        quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+        do {
+            *--first = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) {
+            *--first = u'-';
+        }
+        element(name, QStringView(first, end), depth);
+    }
+    // A to-do's date stamp as QString::number(value, 'g', 17) writes it:
+    // a whole number of fewer digits than that is written as it stands.
+    void stamp(QLatin1String name, double value, int depth)
+    {
+        if (value >= 0 && value < 1e15 && value == std::floor(value) && !std::signbit(value)) {
+            number(name, qint64(value), depth);
+        } else {
+            element(name, QString::number(value, 'g', 17), depth);
+        }
     }
     void tag(QLatin1String tag, int depth)
     {
@@ -244,6 +303,65 @@ private:
     {
         thread_local QByteArray bytes;
         return bytes;
+    }
+
+    // The text as UTF-8, as QString::toUtf8 gives it, in a room kept per
+    // thread: a text holding a lone surrogate, which toUtf8 replaces, is
+    // converted by it.
+    static QByteArrayView utf8Of(const QString& text)
+    {
+        thread_local QByteArray room;
+        // A unit takes at most three bytes; a pair takes four for two.
+        room.resize(text.size() * 3);
+        char* out = room.data();
+        const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+        const char16_t* const end = in + text.size();
+#ifdef __SSE2__
+        const __m128i nonAscii = _mm_set1_epi16(qint16(0xFF80));
+#endif
+        while (in < end) {
+#ifdef __SSE2__
+            // Sixteen ASCII units at a time, narrowed.
+            while (end - in >= 16) {
+                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+                if (_mm_movemask_epi8(
+                        _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(low, high), nonAscii), _mm_setzero_si128()))
+                    != 0xFFFF) {
+                    break;
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+                in += 16;
+                out += 16;
+            }
+#endif
+            // Sixteen units one by one before the next try.
+            const char16_t* const stretchEnd = in + std::min<qsizetype>(16, end - in);
+            while (in < stretchEnd) {
+                const char16_t u = *in++;
+                if (u < 0x80) {
+                    *out++ = char(u);
+                } else if (u < 0x800) {
+                    *out++ = char(0xC0 | (u >> 6));
+                    *out++ = char(0x80 | (u & 0x3F));
+                } else if (!QChar::isSurrogate(u)) {
+                    *out++ = char(0xE0 | (u >> 12));
+                    *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *out++ = char(0x80 | (u & 0x3F));
+                } else if (QChar::isHighSurrogate(u) && in < end && QChar::isLowSurrogate(*in)) {
+                    const char32_t c = QChar::surrogateToUcs4(u, *in++);
+                    *out++ = char(0xF0 | (c >> 18));
+                    *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                    *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                    *out++ = char(0x80 | (c & 0x3F));
+                } else {
+                    room = text.toUtf8();
+                    return room;
+                }
+            }
+        }
+        room.truncate(out - room.constData());
+        return room;
     }
 
     QByteArray& m_bytes = threadRoom();
@@ -337,12 +455,12 @@ QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
     direct.encodedElement(QLatin1String("Category"), note.Category);
     direct.encodedElement(QLatin1String("Title"), note.Title);
     direct.element(QLatin1String("Flag"), flagText(note.Flag));
-    direct.element(QLatin1String("Status"), QString::number(note.Status));
+    direct.number(QLatin1String("Status"), note.Status);
     direct.element(QLatin1String("CreationDateNum"), note.CreationDateNum);
     direct.element(QLatin1String("DisplayCDate"), note.DisplayCDate);
     direct.element(QLatin1String("ModDateNum"), note.ModDateNum);
     direct.element(QLatin1String("DisplayMDate"), note.DisplayMDate);
-    direct.element(QLatin1String("SaveCtr"), QString::number(note.SaveCtr));
+    direct.number(QLatin1String("SaveCtr"), note.SaveCtr);
     direct.encodedElement(QLatin1String("DisplayName"), DisplayNameText::flattened(note.DisplayName));
     direct.element(QLatin1String("Encryption"), flagText(note.Encryption));
     direct.element(QLatin1String("Path"), escapePath(note.Path));
@@ -360,7 +478,7 @@ QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
             if (!toDo.iCalUID.isEmpty()) {
                 direct.element(QLatin1String("ToDoICalUID"), toDo.iCalUID, 3);
             }
-            direct.element(QLatin1String("ToDoLastModDate"), QString::number(toDo.lastModDate, 'g', 17), 3);
+            direct.stamp(QLatin1String("ToDoLastModDate"), toDo.lastModDate, 3);
         }
         direct.tag(QLatin1String("</ToDoItems>"), 2);
     }
