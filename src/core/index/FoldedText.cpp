@@ -4,7 +4,13 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace FoldedText {
 
@@ -16,28 +22,57 @@ void append(QByteArray& out, QStringView text)
     char* p = out.data() + start;
     const char16_t* s = text.utf16();
     const char16_t* end = s + text.size();
+#ifdef __SSE2__
+    // Sixteen ASCII units at a time, their capitals lowered, narrowed.
+    const __m128i nonAscii = _mm_set1_epi16(qint16(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16('A' - 1);
+    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i toLower = _mm_set1_epi16(32);
+    const auto lowered = [&](__m128i x) {
+        const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(x, beforeA), _mm_cmplt_epi16(x, afterZ));
+        return _mm_add_epi16(x, _mm_and_si128(capital, toLower));
+    };
+#endif
     while (s < end) {
-        char32_t c = *s++;
-        if (c < 0x80) {
-            *p++ = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            continue;
+#ifdef __SSE2__
+        while (end - s >= 16) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
+            if (_mm_movemask_epi8(
+                    _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(low, high), nonAscii), _mm_setzero_si128()))
+                != 0xFFFF) {
+                break;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lowered(low), lowered(high)));
+            s += 16;
+            p += 16;
         }
-        if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
-            c = QChar::surrogateToUcs4(char16_t(c), *s++);
-        }
-        c = QChar::toCaseFolded(c);
-        if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else {
-            *p++ = char(0xF0 | (c >> 18));
-            *p++ = char(0x80 | ((c >> 12) & 0x3F));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
+#endif
+        // Sixteen units one by one before the next try.
+        const char16_t* const stretchEnd = s + std::min<qsizetype>(16, end - s);
+        while (s < stretchEnd) {
+            char32_t c = *s++;
+            if (c < 0x80) {
+                *p++ = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
+                c = QChar::surrogateToUcs4(char16_t(c), *s++);
+            }
+            c = QChar::toCaseFolded(c);
+            if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else {
+                *p++ = char(0xF0 | (c >> 18));
+                *p++ = char(0x80 | ((c >> 12) & 0x3F));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            }
         }
     }
     out.truncate(p - out.data());

@@ -4,10 +4,15 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -52,6 +57,35 @@ template <typename Fill> uchar* makeBlock(QByteArrayView folded, qsizetype restS
     out = putNumber(out + folded.size(), restNumber);
     fill(out);
     return block;
+}
+
+// How many units at the start of text, in blocks of sixteen, are ASCII
+// without a capital: letters whose case the folding leaves alone.
+qsizetype uncasedAsciiRun(QStringView text)
+{
+    qsizetype run = 0;
+#ifdef __SSE2__
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const __m128i nonAscii = _mm_set1_epi16(qint16(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16('A' - 1);
+    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
+    const auto capital
+        = [&](__m128i x) { return _mm_and_si128(_mm_cmpgt_epi16(x, beforeA), _mm_cmplt_epi16(x, afterZ)); };
+    while (text.size() - run >= 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + run));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + run + 8));
+        const bool ascii
+            = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(low, high), nonAscii), _mm_setzero_si128()))
+            == 0xFFFF;
+        if (!ascii || _mm_movemask_epi8(_mm_or_si128(capital(low), capital(high))) != 0) {
+            break;
+        }
+        run += 16;
+    }
+#else
+    Q_UNUSED(text);
+#endif
+    return run;
 }
 
 // The written letter that needs no byte of its own: the folded one's capital.
@@ -127,21 +161,28 @@ void SearchText::assign(QStringView text)
         }
         next = at + 1;
     };
-    for (qsizetype i = 0; i < text.size(); ++at) {
-        char32_t c = text[i].unicode();
-        ++i;
-        if (c < 0x80) {
-            if (c >= 'A' && c <= 'Z') {
-                change(c, c + 32);
-            }
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(char16_t(c), text[i].unicode());
+    for (qsizetype i = 0; i < text.size();) {
+        // Nothing to note in a plain run: one code point a unit.
+        const qsizetype plain = uncasedAsciiRun(text.sliced(i));
+        i += plain;
+        at += qint32(plain);
+        // Sixteen units one by one before the next try.
+        for (const qsizetype stretchEnd = std::min(text.size(), i + 16); i < stretchEnd; ++at) {
+            char32_t c = text[i].unicode();
             ++i;
-        }
-        if (const char32_t folded = QChar::toCaseFolded(c); folded != c) {
-            change(c, folded);
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z') {
+                    change(c, c + 32);
+                }
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(char16_t(c), text[i].unicode());
+                ++i;
+            }
+            if (const char32_t folded = QChar::toCaseFolded(c); folded != c) {
+                change(c, folded);
+            }
         }
     }
     // The written text takes two bytes a unit.
