@@ -345,6 +345,30 @@ private Q_SLOTS:
         QVERIFY(readAlone(files.first()).note);
     }
 
+    void attachmentCopies_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("copy");
+        // clang-format off
+        QTest::newRow("in a note's attachments") << "/home/me/Docs/Work/T/Attachments/a.Quillmo" << true;
+        QTest::newRow("in any case")             << "/home/me/Docs/Work/T/attachMENTS/a.Quillmo" << true;
+        QTest::newRow("a note")                  << "/home/me/Docs/Work/T/a.Quillmo"             << false;
+        QTest::newRow("the folder itself")       << "/home/me/Docs/Work/T/Attachments"           << false;
+        QTest::newRow("a longer folder name")    << "/home/me/Docs/My Attachments/a.Quillmo"     << false;
+        QTest::newRow("at the root")             << "/a.Quillmo"                                 << false;
+        QTest::newRow("below the root")          << "/Attachments/a.Quillmo"                     << true;
+        QTest::newRow("an uncleaned path")       << "/home/me/Attachments/./a.Quillmo"           << true;
+        QTest::newRow("a parent part")           << "/home/me/Attachments/x/../a.Quillmo"        << true;
+        QTest::newRow("a relative path")         << "Attachments/a.Quillmo"                      << true;
+        // clang-format on
+    }
+    void attachmentCopies()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, copy);
+        QCOMPARE(RebuildNoteFiles::isAttachmentCopy(path), copy);
+    }
+
     void scanListsNotesInFolderOrder()
     {
         TestFiles::write(doc("B/T2/two.Quillmo"), "x");

@@ -17,31 +17,11 @@ QString joinStored(const QStringList& parts, qsizetype from)
     return kStoredPathSeparator + parts.mid(from).join(kStoredPathSeparator);
 }
 
-// Whether the path is absolute and already in the form QDir::cleanPath gives:
-// no empty, "." or ".." part and no separator at the end. Such a path is its
-// own absolute form, which the rebuild asks of every note file it reads.
-bool isCleanAbsolute(QStringView path)
-{
-    if (!path.startsWith(QLatin1Char('/'))) {
-        return false;
-    }
-    qsizetype partStart = 1;
-    for (qsizetype i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != QLatin1Char('/')) {
-            continue;
-        }
-        const QStringView part = path.sliced(partStart, i - partStart);
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
-            return false;
-        }
-        partStart = i + 1;
-    }
-    return true;
-}
-
+// A clean absolute path is its own absolute form, which the rebuild asks
+// of every note file it reads.
 QString absoluteForm(const QString& path)
 {
-    return isCleanAbsolute(path) ? path : GetAbPath(path);
+    return isCleanAbsolutePath(path) ? path : GetAbPath(path);
 }
 
 // The stored relative path of nativePath when it lies in (or is) the folder root.
@@ -83,6 +63,25 @@ bool relativeToFolder(const QString& root, const QString& nativePath, QString* r
 }
 
 } // namespace
+
+bool isCleanAbsolutePath(QStringView path)
+{
+    if (!path.startsWith(QLatin1Char('/'))) {
+        return false;
+    }
+    qsizetype partStart = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != QLatin1Char('/')) {
+            continue;
+        }
+        const QStringView part = path.sliced(partStart, i - partStart);
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
+            return false;
+        }
+        partStart = i + 1;
+    }
+    return true;
+}
 
 QString GetAbPath(const QString& path)
 {
@@ -195,7 +194,13 @@ QString CheckFileName(const QString& folderPath, const QString& baseName, const 
 
 bool hasQuillmoDocName(const QString& fileName)
 {
-    const QString ext = GetExt(fileName, false);
+    // As GetExt reads it, without its copies: the rebuild asks of every file.
+    const QStringView name = QStringView(fileName).sliced(fileName.lastIndexOf(separatorOf(fileName)) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return false;
+    }
+    const QStringView ext = name.sliced(dot + 1);
     return ext.compare(QLatin1String("quillmo"), Qt::CaseInsensitive) == 0
         || ext.compare(QLatin1String("brevix"), Qt::CaseInsensitive) == 0;
 }

@@ -31,10 +31,16 @@
 
 bool RebuildNoteFiles::isAttachmentCopy(const QString& filePath)
 {
-    return QFileInfo(QFileInfo(filePath).absolutePath())
-               .fileName()
-               .compare(QLatin1String("Attachments"), Qt::CaseInsensitive)
-        == 0;
+    const QLatin1String attachments("Attachments");
+    if (isCleanAbsolutePath(filePath)) {
+        // The part before the last, read in place: every file listed is asked.
+        const qsizetype last = filePath.lastIndexOf(QLatin1Char('/'));
+        const qsizetype before = last > 0 ? filePath.lastIndexOf(QLatin1Char('/'), last - 1) : -1;
+        return before >= 0
+            && QStringView(filePath).sliced(before + 1, last - before - 1).compare(attachments, Qt::CaseInsensitive)
+            == 0;
+    }
+    return QFileInfo(QFileInfo(filePath).absolutePath()).fileName().compare(attachments, Qt::CaseInsensitive) == 0;
 }
 
 namespace {
