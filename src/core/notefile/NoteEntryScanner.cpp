@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -39,33 +40,34 @@ struct FieldName
 };
 
 // clang-format off
+// In the order this program writes a note file, where named() looks first.
 const FieldName kFieldNames[] = {
     {"category", Field::QuotedText, &NoteItem::Category},
     {"title", Field::QuotedText, &NoteItem::Title},
-    {"status", Field::Status, nullptr},
-    {"note", Field::QuotedText, &NoteItem::Note},
-    {"encryption", Field::Encryption, nullptr},
-    {"path", Field::Path, &NoteItem::Path},
-    {"textstyledata", Field::QuotedText, &NoteItem::TextStyleData},
-    {"textstyledata_os", Field::RawText, &NoteItem::TextStyleData_OS},
-    {"savectr", Field::SaveCtr, nullptr},
-    {"stylestring", Field::RawText, &NoteItem::StyleString},
     {"flag", Field::Flag, nullptr},
+    {"status", Field::Status, nullptr},
     {"displayname", Field::QuotedText, &NoteItem::DisplayName},
+    {"encryption", Field::Encryption, nullptr},
+    {"version", Field::Version, nullptr},
+    {"attachments", Field::Attachments, nullptr},
+    {"attachmentnames", Field::QuotedText, &NoteItem::AttachmentNames},
     {"kind", Field::RawText, &NoteItem::Kind},
+    {"savectr", Field::SaveCtr, nullptr},
+    {"path", Field::Path, &NoteItem::Path},
+    {"encryption_method", Field::EncryptionMethod, &NoteItem::eMethod},
+    {"filename", Field::QuotedText, &NoteItem::FileName},
     {"creationdatenum", Field::RawText, &NoteItem::CreationDateNum},
     {"displaycdate", Field::RawText, &NoteItem::DisplayCDate},
-    {"searchstring", Field::QuotedText, &NoteItem::SearchString},
-    {"keyword", Field::QuotedText, &NoteItem::Keyword},
-    {"filename", Field::QuotedText, &NoteItem::FileName},
     {"moddatenum", Field::RawText, &NoteItem::ModDateNum},
     {"displaymdate", Field::RawText, &NoteItem::DisplayMDate},
-    {"encryption_method", Field::EncryptionMethod, &NoteItem::eMethod},
-    {"version", Field::Version, nullptr},
-    {"attachmentnames", Field::QuotedText, &NoteItem::AttachmentNames},
+    {"searchstring", Field::QuotedText, &NoteItem::SearchString},
+    {"note", Field::QuotedText, &NoteItem::Note},
+    {"keyword", Field::QuotedText, &NoteItem::Keyword},
+    {"textstyledata", Field::QuotedText, &NoteItem::TextStyleData},
+    {"textstyledata_os", Field::RawText, &NoteItem::TextStyleData_OS},
+    {"stylestring", Field::RawText, &NoteItem::StyleString},
     {"todostate", Field::RawText, &NoteItem::ToDoState},
     {"todoitems", Field::ToDoItems, nullptr},
-    {"attachments", Field::Attachments, nullptr},
 };
 // clang-format on
 
@@ -88,13 +90,14 @@ struct ToDoFieldName
 };
 
 // clang-format off
+// In the order this program writes them.
 const ToDoFieldName kToDoFieldNames[] = {
     {"todostatus", ToDoField::Status},
     {"todostring", ToDoField::Text},
+    {"todopriority", ToDoField::Priority},
     {"tododuedate", ToDoField::DueDate},
     {"todocompdate", ToDoField::CompDate},
     {"todoicaluid", ToDoField::ICalUID},
-    {"todopriority", ToDoField::Priority},
     {"todolastmoddate", ToDoField::LastModDate},
 };
 // clang-format on
@@ -118,24 +121,20 @@ bool sameNameAnyCase(QByteArrayView name, std::string_view lower)
     return true;
 }
 
-const FieldName* fieldNamed(QByteArrayView name)
+// The entry of the table named so, or null. The search starts after the
+// entry found before (*next): fields mostly come in the same order in every
+// file, so each is found at the first look.
+template <typename Entry, std::size_t count>
+const Entry* named(const Entry (&table)[count], QByteArrayView name, std::size_t* next)
 {
-    for (const FieldName& known : kFieldNames) {
-        if (sameNameAnyCase(name, known.name)) {
-            return &known;
+    for (std::size_t looked = 0; looked < count; ++looked) {
+        const std::size_t i = (*next + looked) % count;
+        if (sameNameAnyCase(name, table[i].name)) {
+            *next = i + 1;
+            return &table[i];
         }
     }
     return nullptr;
-}
-
-ToDoField toDoFieldNamed(QByteArrayView name)
-{
-    for (const ToDoFieldName& known : kToDoFieldNames) {
-        if (sameNameAnyCase(name, known.name)) {
-            return known.field;
-        }
-    }
-    return ToDoField::Unknown;
 }
 
 bool isNameStart(char c)
@@ -395,6 +394,12 @@ private:
 
     bool readReference()
     {
+        // The carriage return of every quoted-printable soft break.
+        if (m_end - m_at >= 5 && std::memcmp(m_at, "&#13;", 5) == 0) {
+            m_text.append('\r');
+            m_at += 5;
+            return true;
+        }
         const char* const semicolon
             = static_cast<const char*>(std::memchr(m_at, ';', std::min<size_t>(m_end - m_at, 12)));
         if (!semicolon) {
@@ -545,7 +550,7 @@ private:
         if (!readStartTag(&name, &selfClosing)) {
             return false;
         }
-        const FieldName* const known = fieldNamed(name);
+        const FieldName* const known = named(kFieldNames, name, &m_nextField);
         if (known && known->field == Field::Attachments) {
             return m_options.attachments && readAttachments(name, selfClosing);
         }
@@ -627,7 +632,8 @@ private:
             }
             anyChild = true;
             const bool has = !m_text.isEmpty();
-            const ToDoField field = toDoFieldNamed(name);
+            const ToDoFieldName* const toDoField = named(kToDoFieldNames, name, &m_nextToDoField);
+            const ToDoField field = toDoField ? toDoField->field : ToDoField::Unknown;
             if (field == ToDoField::Status) {
                 ToDoObject toDo;
                 toDo.status = m_text == "1";
@@ -743,6 +749,8 @@ private:
     QStringList m_kinds;
     QStringList m_flags;
     qsizetype m_currentAttachment = -1;
+    std::size_t m_nextField = 0; // where the next field's name is looked for first
+    std::size_t m_nextToDoField = 0;
     QByteArray& m_text = textRoom();
 
     // One field's decoded text, kept per thread so that no note or entry allocates it.
