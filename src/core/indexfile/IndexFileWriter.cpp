@@ -144,7 +144,7 @@ const char* unchangedRunEnd(const char* from, const char* limit, const char* end
 class DirectEntry
 {
 public:
-    DirectEntry() { m_bytes.resize(0); }
+    DirectEntry() = default;
 
     void element(QLatin1String name, QStringView text, int depth = 2)
     {
@@ -155,8 +155,30 @@ public:
         startTag(name, depth);
         // Without surrogates (plainXmlText), a unit is at most three bytes.
         char* out = room(text.size() * kLongestReference);
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
+        const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+        const char16_t* const end = in + text.size();
+#ifdef __SSE2__
+        // Eight units at a time while they are ASCII that needs no reference.
+        const __m128i blank = _mm_set1_epi16(0x20);
+        const __m128i del = _mm_set1_epi16(0x7F);
+        const __m128i special[]
+            = { _mm_set1_epi16('&'), _mm_set1_epi16('<'), _mm_set1_epi16('>'), _mm_set1_epi16('"') };
+        while (end - in >= 8) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            __m128i referenced = _mm_or_si128(_mm_cmplt_epi16(x, blank), _mm_cmpgt_epi16(x, del));
+            for (const __m128i& one : special) {
+                referenced = _mm_or_si128(referenced, _mm_cmpeq_epi16(x, one));
+            }
+            if (_mm_movemask_epi8(referenced) != 0) {
+                break;
+            }
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(x, x));
+            in += 8;
+            out += 8;
+        }
+#endif
+        for (; in < end; ++in) {
+            const char16_t u = *in;
             if (u < 0x80) {
                 out = escapedAscii(out, char(u));
             } else if (u < 0x800) {
@@ -255,21 +277,34 @@ public:
         newLine(depth);
         put(room(tag.size()), tag);
     }
-    bool ok() const { return m_ok; }
+    bool ok() const
+    {
+        return m_ok;
+    }
     // A block exactly as long as the entry: a rebuild keeps a hundred
     // thousand of them until the file is written.
-    QByteArray bytes() const { return QByteArray(m_bytes.constData(), m_bytes.size()); }
+    QByteArray bytes() const
+    {
+        return QByteArray(m_bytes.constData(), m_size);
+    }
 
 private:
     // Room for most bytes at the end, written through the pointer given;
     // filledTo then cuts the bytes where the writing stopped.
     char* room(qsizetype most)
     {
-        const qsizetype at = m_bytes.size();
-        m_bytes.resize(at + most);
+        // The block only grows: the entry's bytes are its first m_size.
+        const qsizetype at = m_size;
+        if (at + most > m_bytes.size()) {
+            m_bytes.resize(std::max(at + most, 2 * m_bytes.size()));
+        }
+        m_size = at + most;
         return m_bytes.data() + at;
     }
-    void filledTo(const char* end) { m_bytes.resize(end - m_bytes.constData()); }
+    void filledTo(const char* end)
+    {
+        m_size = end - m_bytes.constData();
+    }
     char* put(char* out, QLatin1String text)
     {
         std::memcpy(out, text.data(), size_t(text.size()));
@@ -365,6 +400,7 @@ private:
     }
 
     QByteArray& m_bytes = threadRoom();
+    qsizetype m_size = 0;
     bool m_ok = true;
 };
 
