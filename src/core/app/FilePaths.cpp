@@ -69,18 +69,17 @@ bool isCleanAbsolutePath(QStringView path)
     if (!path.startsWith(QLatin1Char('/'))) {
         return false;
     }
-    qsizetype partStart = 1;
-    for (qsizetype i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != QLatin1Char('/')) {
-            continue;
-        }
-        const QStringView part = path.sliced(partStart, i - partStart);
+    for (qsizetype from = 1;;) {
+        const qsizetype separator = path.indexOf(QLatin1Char('/'), from);
+        const QStringView part = path.sliced(from, (separator < 0 ? path.size() : separator) - from);
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
             return false;
         }
-        partStart = i + 1;
+        if (separator < 0) {
+            return true;
+        }
+        from = separator + 1;
     }
-    return true;
 }
 
 QString GetAbPath(const QString& path)

@@ -148,8 +148,7 @@ public:
 
     void element(QLatin1String name, QStringView text, int depth = 2)
     {
-        if (!m_ok || !plainXmlText(text)) {
-            m_ok = false;
+        if (!m_ok) {
             return;
         }
         startTag(name, depth);
@@ -177,6 +176,11 @@ public:
             out += 8;
         }
 #endif
+        // What was passed above is plain; an entry that gives up is not kept.
+        if (!plainXmlText(QStringView(in, end))) {
+            m_ok = false;
+            return;
+        }
         for (; in < end; ++in) {
             const char16_t u = *in;
             if (u < 0x80) {
