@@ -1,16 +1,13 @@
 #include "core/index/FoldedText.h"
 
 #include "core/index/IndexText.h"
+#include "core/text/AsciiUnits.h"
 
 #include <QChar>
 
 #include <algorithm>
 
 #include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace FoldedText {
 
@@ -24,25 +21,14 @@ void append(QByteArray& out, QStringView text)
     const char16_t* end = s + text.size();
 #ifdef __SSE2__
     // Sixteen ASCII units at a time, their capitals lowered, narrowed.
-    const __m128i nonAscii = _mm_set1_epi16(qint16(0xFF80));
-    const __m128i beforeA = _mm_set1_epi16('A' - 1);
-    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
-    const __m128i toLower = _mm_set1_epi16(32);
-    const auto lowered = [&](__m128i x) {
-        const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(x, beforeA), _mm_cmplt_epi16(x, afterZ));
-        return _mm_add_epi16(x, _mm_and_si128(capital, toLower));
-    };
+    const auto lowered
+        = [](__m128i x) { return _mm_add_epi16(x, _mm_and_si128(AsciiUnits::capitals(x), _mm_set1_epi16(32))); };
 #endif
     while (s < end) {
 #ifdef __SSE2__
-        while (end - s >= 16) {
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
-            if (_mm_movemask_epi8(
-                    _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(low, high), nonAscii), _mm_setzero_si128()))
-                != 0xFFFF) {
-                break;
-            }
+        __m128i low;
+        __m128i high;
+        while (end - s >= 16 && AsciiUnits::loadSixteen(s, &low, &high)) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lowered(low), lowered(high)));
             s += 16;
             p += 16;

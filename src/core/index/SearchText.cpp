@@ -1,6 +1,7 @@
 #include "core/index/SearchText.h"
 
 #include "core/index/FoldedText.h"
+#include "core/text/AsciiUnits.h"
 
 #include <QDebug>
 
@@ -9,10 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -66,20 +63,10 @@ qsizetype uncasedAsciiRun(QStringView text)
     qsizetype run = 0;
 #ifdef __SSE2__
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
-    const __m128i nonAscii = _mm_set1_epi16(qint16(0xFF80));
-    const __m128i beforeA = _mm_set1_epi16('A' - 1);
-    const __m128i afterZ = _mm_set1_epi16('Z' + 1);
-    const auto capital
-        = [&](__m128i x) { return _mm_and_si128(_mm_cmpgt_epi16(x, beforeA), _mm_cmplt_epi16(x, afterZ)); };
-    while (text.size() - run >= 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + run));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + run + 8));
-        const bool ascii
-            = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(low, high), nonAscii), _mm_setzero_si128()))
-            == 0xFFFF;
-        if (!ascii || _mm_movemask_epi8(_mm_or_si128(capital(low), capital(high))) != 0) {
-            break;
-        }
+    __m128i low;
+    __m128i high;
+    while (text.size() - run >= 16 && AsciiUnits::loadSixteen(units + run, &low, &high)
+           && _mm_movemask_epi8(_mm_or_si128(AsciiUnits::capitals(low), AsciiUnits::capitals(high))) == 0) {
         run += 16;
     }
 #else

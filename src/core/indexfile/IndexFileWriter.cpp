@@ -7,6 +7,7 @@
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/ApostropheMarker.h"
+#include "core/text/AsciiUnits.h"
 #include "core/text/DisplayNameText.h"
 #include "core/text/QuotedPrintable.h"
 #include "core/text/XmlTextElement.h"
@@ -355,20 +356,12 @@ private:
         char* out = room.data();
         const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
         const char16_t* const end = in + text.size();
-#ifdef __SSE2__
-        const __m128i nonAscii = _mm_set1_epi16(qint16(0xFF80));
-#endif
         while (in < end) {
 #ifdef __SSE2__
             // Sixteen ASCII units at a time, narrowed.
-            while (end - in >= 16) {
-                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
-                if (_mm_movemask_epi8(
-                        _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(low, high), nonAscii), _mm_setzero_si128()))
-                    != 0xFFFF) {
-                    break;
-                }
+            __m128i low;
+            __m128i high;
+            while (end - in >= 16 && AsciiUnits::loadSixteen(in, &low, &high)) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
                 in += 16;
                 out += 16;
