@@ -66,19 +66,26 @@ bool relativeToFolder(const QString& root, const QString& nativePath, QString* r
 
 bool isCleanAbsolutePath(QStringView path)
 {
-    if (!path.startsWith(QLatin1Char('/'))) {
+    const char16_t* const units = path.utf16();
+    const qsizetype size = path.size();
+    if (size == 0 || units[0] != u'/') {
         return false;
     }
-    for (qsizetype from = 1;;) {
-        const qsizetype separator = path.indexOf(QLatin1Char('/'), from);
-        const QStringView part = path.sliced(from, (separator < 0 ? path.size() : separator) - from);
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
+    // Each part, between separators or after the last: not empty, "." or "..".
+    for (qsizetype partStart = 1;;) {
+        qsizetype end = path.indexOf(QLatin1Char('/'), partStart);
+        if (end < 0) {
+            end = size;
+        }
+        const qsizetype length = end - partStart;
+        const bool dots = (length == 1 || length == 2) && units[partStart] == u'.' && units[end - 1] == u'.';
+        if (length == 0 || dots) {
             return false;
         }
-        if (separator < 0) {
+        if (end == size) {
             return true;
         }
-        from = separator + 1;
+        partStart = end + 1;
     }
 }
 

@@ -32,13 +32,20 @@
 bool RebuildNoteFiles::isAttachmentCopy(const QString& filePath)
 {
     const QLatin1String attachments("Attachments");
-    if (isCleanAbsolutePath(filePath)) {
-        // The part before the last, read in place: every file listed is asked.
+    // The last two parts of an absolute path stay what they are when it is
+    // cleaned unless one is empty, "." or "..": then they are read in place,
+    // as every file listed is asked.
+    const auto plainPart
+        = [](QStringView part) { return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String(".."); };
+    if (filePath.startsWith(QLatin1Char('/'))) {
         const qsizetype last = filePath.lastIndexOf(QLatin1Char('/'));
         const qsizetype before = last > 0 ? filePath.lastIndexOf(QLatin1Char('/'), last - 1) : -1;
-        return before >= 0
-            && QStringView(filePath).sliced(before + 1, last - before - 1).compare(attachments, Qt::CaseInsensitive)
-            == 0;
+        const QStringView name = QStringView(filePath).sliced(last + 1);
+        const QStringView parent
+            = before >= 0 ? QStringView(filePath).sliced(before + 1, last - before - 1) : QStringView();
+        if (plainPart(name) && (before < 0 || plainPart(parent))) {
+            return before >= 0 && parent.compare(attachments, Qt::CaseInsensitive) == 0;
+        }
     }
     return QFileInfo(QFileInfo(filePath).absolutePath()).fileName().compare(attachments, Qt::CaseInsensitive) == 0;
 }
