@@ -95,6 +95,9 @@ char* escapedAscii(char* out, char c)
     }
 }
 
+// The most a room kept per thread holds on to between entries.
+constexpr qsizetype kLargestKeptRoom = 1024 * 1024;
+
 // The longest a character's reference is.
 constexpr qsizetype kLongestReference = 6;
 
@@ -146,6 +149,17 @@ class DirectEntry
 {
 public:
     DirectEntry() = default;
+    DirectEntry(const DirectEntry&) = delete;
+    DirectEntry& operator=(const DirectEntry&) = delete;
+    // Rooms that a huge note grew are not kept for the next entry.
+    ~DirectEntry()
+    {
+        for (QByteArray* kept : { &m_bytes, &utf8Room() }) {
+            if (kept->capacity() > kLargestKeptRoom) {
+                *kept = QByteArray();
+            }
+        }
+    }
 
     void element(QLatin1String name, QStringView text, int depth = 2)
     {
@@ -348,9 +362,14 @@ private:
     // The text as UTF-8, as QString::toUtf8 gives it, in a room kept per
     // thread: a text holding a lone surrogate, which toUtf8 replaces, is
     // converted by it.
-    static QByteArrayView utf8Of(const QString& text)
+    static QByteArray& utf8Room()
     {
         thread_local QByteArray room;
+        return room;
+    }
+    static QByteArrayView utf8Of(const QString& text)
+    {
+        QByteArray& room = utf8Room();
         // A unit takes at most three bytes; a pair takes four for two.
         room.resize(text.size() * 3);
         char* out = room.data();

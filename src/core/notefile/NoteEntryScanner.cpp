@@ -190,6 +190,22 @@ public:
     {
     }
 
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+    // Rooms that a huge field grew are not kept for the next file.
+    ~Scanner()
+    {
+        constexpr qsizetype kLargestKept = 1024 * 1024;
+        for (QByteArray* kept : { &m_text, &decodedRoom() }) {
+            if (kept->capacity() > kLargestKept) {
+                *kept = QByteArray();
+            }
+        }
+        if (wideRoom().capacity() > kLargestKept) {
+            wideRoom() = QString();
+        }
+    }
+
     // A whole file: the declaration, the "Quillmar" root and its one
     // "Quillmo", as the writer lays them out, blanks between them.
     std::optional<NoteItem> run()
