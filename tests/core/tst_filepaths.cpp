@@ -193,6 +193,9 @@ void TestFilePaths::relPathUnderDocuments_data()
     QTest::newRow("documents folder")     << docs << docs                                 << ":";
     QTest::newRow("trailing slash")       << docs + "/" << docs + "/Work"                 << ":Work";
     QTest::newRow("uncleaned path")       << docs << docs + "/Work/./Budget//b.Quillmo"   << ":Work:Budget:b.Quillmo";
+    QTest::newRow("parent part")          << docs << docs + "/Work/../Home/a.Quillmo"     << ":Home:a.Quillmo";
+    QTest::newRow("dot part at the end")  << docs << docs + "/Work/."                     << ":Work";
+    QTest::newRow("uncleaned documents")  << docs + "/./" << docs + "/Work/a.Quillmo"     << ":Work:a.Quillmo";
     QTest::newRow("renamed documents")    << "/srv/My Notes" << "/srv/My Notes/Work/a.Quillmo" << ":Work:a.Quillmo";
     QTest::newRow("other documents folder") << docs << "/mnt/old/Quillmar Documents/Work/a.Quillmo" << ":Work:a.Quillmo";
     QTest::newRow("outside")              << docs << "/tmp/a.Quillmo"                    << "/tmp/a.Quillmo";

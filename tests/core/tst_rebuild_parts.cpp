@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <thread>
 
 using RebuildFixture::noteFile;
 
@@ -297,6 +298,75 @@ private Q_SLOTS:
         }
         QCOMPARE(readPaths, found.scan.noteFiles);
         QCOMPARE(reads.load(), inLargeFolder + 3);
+    }
+
+    // One thread reads note files of different sizes one after another into
+    // the bytes it keeps for them: each reads as it does alone, on a thread
+    // of its own, and nothing of one file is left in the next.
+    void readsEachFileAsIfAlone_data()
+    {
+        QTest::addColumn<QList<int>>("titleLengths"); // -1: the file before, cut short
+        QTest::newRow("larger, then smaller") << QList<int> { 4000, 10, 0 };
+        QTest::newRow("smaller, then larger") << QList<int> { 10, 4000, 200 };
+        QTest::newRow("cut short after a whole one") << QList<int> { 3000, -1, 50 };
+        QTest::newRow("over a megabyte, then small") << QList<int> { 1200000, 20, 1300000, -1 };
+    }
+    void readsEachFileAsIfAlone()
+    {
+        QFETCH(QList<int>, titleLengths);
+        QStringList files;
+        QByteArray before;
+        for (qsizetype i = 0; i < titleLengths.size(); ++i) {
+            const QString name = QStringLiteral("n%1.Quillmo").arg(i);
+            const QByteArray bytes = titleLengths.at(i) < 0
+                ? before.left(before.size() / 2)
+                : noteFile("Work", QString(titleLengths.at(i), u'a') + QString::number(i), ":Work:N:" + name);
+            files.append(doc("Work/N/" + name));
+            TestFiles::write(files.last(), bytes);
+            before = bytes;
+        }
+        const auto readAlone = [this](const QString& file) {
+            RebuildNoteFiles::Read alone;
+            std::thread([&] { alone = RebuildNoteFiles::read(file, m_docs, nullptr); }).join();
+            return alone;
+        };
+        QList<RebuildNoteFiles::Read> reads;
+        std::thread([&] {
+            for (const QString& file : std::as_const(files)) {
+                reads.append(RebuildNoteFiles::read(file, m_docs, nullptr));
+            }
+        }).join();
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const RebuildNoteFiles::Read alone = readAlone(files.at(i));
+            QCOMPARE(reads.at(i).note.has_value(), alone.note.has_value());
+            QVERIFY(reads.at(i).note == alone.note);
+            QCOMPARE(reads.at(i).entry, alone.entry);
+        }
+        QVERIFY(readAlone(files.first()).note);
+    }
+
+    void attachmentCopies_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("copy");
+        // clang-format off
+        QTest::newRow("in a note's attachments") << "/home/me/Docs/Work/T/Attachments/a.Quillmo" << true;
+        QTest::newRow("in any case")             << "/home/me/Docs/Work/T/attachMENTS/a.Quillmo" << true;
+        QTest::newRow("a note")                  << "/home/me/Docs/Work/T/a.Quillmo"             << false;
+        QTest::newRow("the folder itself")       << "/home/me/Docs/Work/T/Attachments"           << false;
+        QTest::newRow("a longer folder name")    << "/home/me/Docs/My Attachments/a.Quillmo"     << false;
+        QTest::newRow("at the root")             << "/a.Quillmo"                                 << false;
+        QTest::newRow("below the root")          << "/Attachments/a.Quillmo"                     << true;
+        QTest::newRow("an uncleaned path")       << "/home/me/Attachments/./a.Quillmo"           << true;
+        QTest::newRow("a parent part")           << "/home/me/Attachments/x/../a.Quillmo"        << true;
+        QTest::newRow("a relative path")         << "Attachments/a.Quillmo"                      << true;
+        // clang-format on
+    }
+    void attachmentCopies()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, copy);
+        QCOMPARE(RebuildNoteFiles::isAttachmentCopy(path), copy);
     }
 
     void scanListsNotesInFolderOrder()

@@ -173,6 +173,12 @@ void TestTextRules::leadingNumbers_data()
     row("to-do stamp: fraction",     ToDoModDate, QStringLiteral("12.5.3"), 12.5);
     row("to-do stamp: line end",     ToDoModDate, QStringLiteral("\n -7.5"), -7.5);
     row("to-do stamp: sign alone",   ToDoModDate, QStringLiteral("+"), 0);
+    row("to-do stamp: negative whole", ToDoModDate, QStringLiteral("-42"), -42);
+    row("to-do stamp: plus sign",    ToDoModDate, QStringLiteral("+7"), 7);
+    row("to-do stamp: leading zeros", ToDoModDate, QStringLiteral("007x"), 7);
+    row("to-do stamp: fifteen digits", ToDoModDate, QStringLiteral("123456789012345"), 123456789012345.0);
+    row("to-do stamp: sixteen digits", ToDoModDate, QStringLiteral("1234567890123456"), 1234567890123456.0);
+    row("to-do stamp: twenty digits", ToDoModDate, QStringLiteral("99999999999999999999"), 1e20);
     // clang-format on
 }
 

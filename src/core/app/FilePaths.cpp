@@ -17,6 +17,13 @@ QString joinStored(const QStringList& parts, qsizetype from)
     return kStoredPathSeparator + parts.mid(from).join(kStoredPathSeparator);
 }
 
+// A clean absolute path is its own absolute form, which the rebuild asks
+// of every note file it reads.
+QString absoluteForm(const QString& path)
+{
+    return isCleanAbsolutePath(path) ? path : GetAbPath(path);
+}
+
 // The stored relative path of nativePath when it lies in (or is) the folder root.
 bool relativeToFolder(const QString& root, const QString& nativePath, QString* relative)
 {
@@ -27,16 +34,60 @@ bool relativeToFolder(const QString& root, const QString& nativePath, QString* r
         *relative = QString(kStoredPathSeparator);
         return true;
     }
-    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    if (!nativePath.startsWith(prefix)) {
+    const bool rootEndsInSlash = root.endsWith(QLatin1Char('/'));
+    const qsizetype prefixSize = rootEndsInSlash ? root.size() : root.size() + 1;
+    if (!nativePath.startsWith(root) || (!rootEndsInSlash && nativePath.at(root.size()) != QLatin1Char('/'))) {
         return false;
     }
-    const QStringList parts = nativePath.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    *relative = joinStored(parts, 0);
+    // The parts below the root, empty ones left out, joined by the stored
+    // separator after one of its own.
+    const QStringView rest = QStringView(nativePath).sliced(prefixSize);
+    QString joined(rest.size() + 1, Qt::Uninitialized);
+    QChar* out = joined.data();
+    *out++ = kStoredPathSeparator;
+    bool separatorDue = false;
+    for (const QChar c : rest) {
+        if (c == QLatin1Char('/')) {
+            separatorDue = out - joined.constData() > 1;
+            continue;
+        }
+        if (separatorDue) {
+            *out++ = kStoredPathSeparator;
+            separatorDue = false;
+        }
+        *out++ = c;
+    }
+    joined.truncate(out - joined.constData());
+    *relative = joined;
     return true;
 }
 
 } // namespace
+
+bool isCleanAbsolutePath(QStringView path)
+{
+    const char16_t* const units = path.utf16();
+    const qsizetype size = path.size();
+    if (size == 0 || units[0] != u'/') {
+        return false;
+    }
+    // Each part, between separators or after the last: not empty, "." or "..".
+    for (qsizetype partStart = 1;;) {
+        qsizetype end = path.indexOf(QLatin1Char('/'), partStart);
+        if (end < 0) {
+            end = size;
+        }
+        const qsizetype length = end - partStart;
+        const bool dots = (length == 1 || length == 2) && units[partStart] == u'.' && units[end - 1] == u'.';
+        if (length == 0 || dots) {
+            return false;
+        }
+        if (end == size) {
+            return true;
+        }
+        partStart = end + 1;
+    }
+}
 
 QString GetAbPath(const QString& path)
 {
@@ -48,10 +99,10 @@ QString GetAbPath(const QString& path)
 
 QString GetRelPath(const QString& docsPath, const QString& path)
 {
-    const QString absolute = GetAbPath(path);
+    const QString absolute = absoluteForm(path);
     QString relative;
     if (!docsPath.isEmpty()) {
-        const QString docs = GetAbPath(docsPath);
+        const QString docs = absoluteForm(docsPath);
         if (relativeToFolder(docs, absolute, &relative)) {
             return relative;
         }
@@ -70,7 +121,22 @@ QString GetRelativeFrom(const QString& baseName, const QString& path, bool dropB
     if (baseName.isEmpty() || path.isEmpty()) {
         return path;
     }
-    const QStringList parts = path.split(separatorOf(path));
+    // A part the length of baseName first, without a list: most paths (every
+    // attachment of every note a rebuild reads) hold none.
+    const QChar separator = separatorOf(path);
+    bool mayHold = false;
+    for (qsizetype from = 0; from <= path.size() && !mayHold;) {
+        qsizetype to = path.indexOf(separator, from);
+        if (to < 0) {
+            to = path.size();
+        }
+        mayHold = to - from == baseName.size();
+        from = to + 1;
+    }
+    if (!mayHold) {
+        return path;
+    }
+    const QStringList parts = path.split(separator);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (parts.at(i).compare(baseName, Qt::CaseInsensitive) == 0) {
             return joinStored(parts, dropBase ? i + 1 : i);
@@ -134,7 +200,13 @@ QString CheckFileName(const QString& folderPath, const QString& baseName, const 
 
 bool hasQuillmoDocName(const QString& fileName)
 {
-    const QString ext = GetExt(fileName, false);
+    // As GetExt reads it, without its copies: the rebuild asks of every file.
+    const QStringView name = QStringView(fileName).sliced(fileName.lastIndexOf(separatorOf(fileName)) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return false;
+    }
+    const QStringView ext = name.sliced(dot + 1);
     return ext.compare(QLatin1String("quillmo"), Qt::CaseInsensitive) == 0
         || ext.compare(QLatin1String("brevix"), Qt::CaseInsensitive) == 0;
 }

@@ -17,6 +17,9 @@ inline constexpr QLatin1String kDocumentsFolderName("Quillmar Documents");
 
 // The absolute native path of a file or folder, cleaned of "." and duplicate "/".
 QString GetAbPath(const QString& path);
+// Whether the path is absolute and already in the form QDir::cleanPath gives
+// (no empty, "." or ".." part, no separator at the end): its own GetAbPath.
+bool isCleanAbsolutePath(QStringView path);
 
 // The stored relative path of an item under the documents folder (":" alone for
 // the folder itself). A path elsewhere is cut after its first part named

@@ -1,8 +1,11 @@
 #include "core/index/FoldedText.h"
 
 #include "core/index/IndexText.h"
+#include "core/text/AsciiUnits.h"
 
 #include <QChar>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -16,28 +19,46 @@ void append(QByteArray& out, QStringView text)
     char* p = out.data() + start;
     const char16_t* s = text.utf16();
     const char16_t* end = s + text.size();
+#ifdef __SSE2__
+    // Sixteen ASCII units at a time, their capitals lowered, narrowed.
+    const auto lowered
+        = [](__m128i x) { return _mm_add_epi16(x, _mm_and_si128(AsciiUnits::capitals(x), _mm_set1_epi16(32))); };
+#endif
     while (s < end) {
-        char32_t c = *s++;
-        if (c < 0x80) {
-            *p++ = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-            continue;
+#ifdef __SSE2__
+        __m128i low;
+        __m128i high;
+        while (end - s >= 16 && AsciiUnits::loadSixteen(s, &low, &high)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lowered(low), lowered(high)));
+            s += 16;
+            p += 16;
         }
-        if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
-            c = QChar::surrogateToUcs4(char16_t(c), *s++);
-        }
-        c = QChar::toCaseFolded(c);
-        if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else {
-            *p++ = char(0xF0 | (c >> 18));
-            *p++ = char(0x80 | ((c >> 12) & 0x3F));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
+#endif
+        // Sixteen units one by one before the next try.
+        const char16_t* const stretchEnd = s + std::min<qsizetype>(16, end - s);
+        while (s < stretchEnd) {
+            char32_t c = *s++;
+            if (c < 0x80) {
+                *p++ = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
+                c = QChar::surrogateToUcs4(char16_t(c), *s++);
+            }
+            c = QChar::toCaseFolded(c);
+            if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else {
+                *p++ = char(0xF0 | (c >> 18));
+                *p++ = char(0x80 | ((c >> 12) & 0x3F));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            }
         }
     }
     out.truncate(p - out.data());

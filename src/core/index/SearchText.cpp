@@ -1,9 +1,11 @@
 #include "core/index/SearchText.h"
 
 #include "core/index/FoldedText.h"
+#include "core/text/AsciiUnits.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,25 @@ template <typename Fill> uchar* makeBlock(QByteArrayView folded, qsizetype restS
     out = putNumber(out + folded.size(), restNumber);
     fill(out);
     return block;
+}
+
+// How many units at the start of text, in blocks of sixteen, are ASCII
+// without a capital: letters whose case the folding leaves alone.
+qsizetype uncasedAsciiRun(QStringView text)
+{
+    qsizetype run = 0;
+#ifdef __SSE2__
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    __m128i low;
+    __m128i high;
+    while (text.size() - run >= 16 && AsciiUnits::loadSixteen(units + run, &low, &high)
+           && _mm_movemask_epi8(_mm_or_si128(AsciiUnits::capitals(low), AsciiUnits::capitals(high))) == 0) {
+        run += 16;
+    }
+#else
+    Q_UNUSED(text);
+#endif
+    return run;
 }
 
 // The written letter that needs no byte of its own: the folded one's capital.
@@ -127,21 +148,28 @@ void SearchText::assign(QStringView text)
         }
         next = at + 1;
     };
-    for (qsizetype i = 0; i < text.size(); ++at) {
-        char32_t c = text[i].unicode();
-        ++i;
-        if (c < 0x80) {
-            if (c >= 'A' && c <= 'Z') {
-                change(c, c + 32);
-            }
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(char16_t(c), text[i].unicode());
+    for (qsizetype i = 0; i < text.size();) {
+        // Nothing to note in a plain run: one code point a unit.
+        const qsizetype plain = uncasedAsciiRun(text.sliced(i));
+        i += plain;
+        at += qint32(plain);
+        // Sixteen units one by one before the next try.
+        for (const qsizetype stretchEnd = std::min(text.size(), i + 16); i < stretchEnd; ++at) {
+            char32_t c = text[i].unicode();
             ++i;
-        }
-        if (const char32_t folded = QChar::toCaseFolded(c); folded != c) {
-            change(c, folded);
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z') {
+                    change(c, c + 32);
+                }
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(char16_t(c), text[i].unicode());
+                ++i;
+            }
+            if (const char32_t folded = QChar::toCaseFolded(c); folded != c) {
+                change(c, folded);
+            }
         }
     }
     // The written text takes two bytes a unit.

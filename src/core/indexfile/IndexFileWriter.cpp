@@ -7,6 +7,7 @@
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/ApostropheMarker.h"
+#include "core/text/AsciiUnits.h"
 #include "core/text/DisplayNameText.h"
 #include "core/text/QuotedPrintable.h"
 #include "core/text/XmlTextElement.h"
@@ -17,6 +18,13 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <iterator>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <array>
 #include <cstring>
 
@@ -87,6 +95,9 @@ char* escapedAscii(char* out, char c)
     }
 }
 
+// The most a room kept per thread holds on to between entries.
+constexpr qsizetype kLargestKeptRoom = 1024 * 1024;
+
 // The longest a character's reference is.
 constexpr qsizetype kLongestReference = 6;
 
@@ -101,6 +112,35 @@ constexpr auto kUnchanged = [] {
     return unchanged;
 }();
 
+// Where the run of bytes that kUnchanged has from from on ends, at limit at
+// the latest; end is where the bytes end.
+const char* unchangedRunEnd(const char* from, const char* limit, const char* end)
+{
+#ifdef __SSE2__
+    // Sixteen at a time while they lie inside the bytes: as signed bytes, a
+    // control byte and a byte of 0x80 or more are both below a blank.
+    const __m128i blank = _mm_set1_epi8(0x20);
+    const __m128i special[] = { _mm_set1_epi8(0x7F), _mm_set1_epi8('='), _mm_set1_epi8('&'),
+                                _mm_set1_epi8('<'),  _mm_set1_epi8('>'), _mm_set1_epi8('"') };
+    while (from < limit && end - from >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        __m128i changed = _mm_cmplt_epi8(x, blank);
+        for (const __m128i& one : special) {
+            changed = _mm_or_si128(changed, _mm_cmpeq_epi8(x, one));
+        }
+        if (const auto found = unsigned(_mm_movemask_epi8(changed))) {
+            return std::min(limit, from + std::countr_zero(found));
+        }
+        from += 16;
+    }
+    from = std::min(from, limit);
+#endif
+    while (from < limit && kUnchanged[static_cast<unsigned char>(*from)]) {
+        ++from;
+    }
+    return from;
+}
+
 // An entry written directly as UTF-8, byte for byte as the stream writer
 // indents and escapes it, for the rebuild's hundred thousand entries. Any
 // text that the stream writer would clean or split makes it give up (ok()
@@ -108,19 +148,56 @@ constexpr auto kUnchanged = [] {
 class DirectEntry
 {
 public:
-    DirectEntry() { m_bytes.resize(0); }
+    DirectEntry() = default;
+    DirectEntry(const DirectEntry&) = delete;
+    DirectEntry& operator=(const DirectEntry&) = delete;
+    // Rooms that a huge note grew are not kept for the next entry.
+    ~DirectEntry()
+    {
+        for (QByteArray* kept : { &m_bytes, &utf8Room() }) {
+            if (kept->capacity() > kLargestKeptRoom) {
+                *kept = QByteArray();
+            }
+        }
+    }
 
     void element(QLatin1String name, QStringView text, int depth = 2)
     {
-        if (!m_ok || !plainXmlText(text)) {
-            m_ok = false;
+        if (!m_ok) {
             return;
         }
         startTag(name, depth);
         // Without surrogates (plainXmlText), a unit is at most three bytes.
         char* out = room(text.size() * kLongestReference);
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
+        const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+        const char16_t* const end = in + text.size();
+#ifdef __SSE2__
+        // Eight units at a time while they are ASCII that needs no reference.
+        const __m128i blank = _mm_set1_epi16(0x20);
+        const __m128i del = _mm_set1_epi16(0x7F);
+        const __m128i special[]
+            = { _mm_set1_epi16('&'), _mm_set1_epi16('<'), _mm_set1_epi16('>'), _mm_set1_epi16('"') };
+        while (end - in >= 8) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            __m128i referenced = _mm_or_si128(_mm_cmplt_epi16(x, blank), _mm_cmpgt_epi16(x, del));
+            for (const __m128i& one : special) {
+                referenced = _mm_or_si128(referenced, _mm_cmpeq_epi16(x, one));
+            }
+            if (_mm_movemask_epi8(referenced) != 0) {
+                break;
+            }
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(x, x));
+            in += 8;
+            out += 8;
+        }
+#endif
+        // What was passed above is plain; an entry that gives up is not kept.
+        if (!plainXmlText(QStringView(in, end))) {
+            m_ok = false;
+            return;
+        }
+        for (; in < end; ++in) {
+            const char16_t u = *in;
             if (u < 0x80) {
                 out = escapedAscii(out, char(u));
             } else if (u < 0x800) {
@@ -147,8 +224,8 @@ public:
         startTag(name, 2);
         if (!text.isEmpty()) {
             static constexpr char hex[] = "0123456789ABCDEF";
-            const QByteArray utf8 = text.toUtf8();
-            const char* in = utf8.constData();
+            const QByteArrayView utf8 = utf8Of(text);
+            const char* in = utf8.data();
             const qsizetype size = utf8.size();
             // A byte gives at most three characters, a character at most a
             // reference; a soft break ("=&#13;\n") comes after 72 or more.
@@ -157,10 +234,7 @@ public:
             for (qsizetype i = 0; i < size;) {
                 // The last byte has a rule of its own.
                 const qsizetype runEnd = std::min(size - 1, i + (kMaxLine - 1 - line));
-                qsizetype end = i;
-                while (end < runEnd && kUnchanged[static_cast<unsigned char>(in[end])]) {
-                    ++end;
-                }
+                const qsizetype end = unchangedRunEnd(in + i, in + std::max(i, runEnd), in + size) - in;
                 if (end > i) {
                     std::memcpy(out, in + i, size_t(end - i));
                     out += end - i;
@@ -191,26 +265,65 @@ public:
         }
         endTag(name);
     }
+    // A whole number as QString::number writes it.
+    void number(QLatin1String name, qint64 value, int depth = 2)
+    {
+        char16_t digits[24];
+        char16_t* const end = digits + std::size(digits);
+        char16_t* first = end;
+        quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+        do {
+            *--first = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) {
+            *--first = u'-';
+        }
+        element(name, QStringView(first, end), depth);
+    }
+    // A to-do's date stamp as QString::number(value, 'g', 17) writes it:
+    // a whole number of fewer digits than that is written as it stands.
+    void stamp(QLatin1String name, double value, int depth)
+    {
+        if (value >= 0 && value < 1e15 && value == std::floor(value) && !std::signbit(value)) {
+            number(name, qint64(value), depth);
+        } else {
+            element(name, QString::number(value, 'g', 17), depth);
+        }
+    }
     void tag(QLatin1String tag, int depth)
     {
         newLine(depth);
         put(room(tag.size()), tag);
     }
-    bool ok() const { return m_ok; }
+    bool ok() const
+    {
+        return m_ok;
+    }
     // A block exactly as long as the entry: a rebuild keeps a hundred
     // thousand of them until the file is written.
-    QByteArray bytes() const { return QByteArray(m_bytes.constData(), m_bytes.size()); }
+    QByteArray bytes() const
+    {
+        return QByteArray(m_bytes.constData(), m_size);
+    }
 
 private:
     // Room for most bytes at the end, written through the pointer given;
     // filledTo then cuts the bytes where the writing stopped.
     char* room(qsizetype most)
     {
-        const qsizetype at = m_bytes.size();
-        m_bytes.resize(at + most);
+        // The block only grows: the entry's bytes are its first m_size.
+        const qsizetype at = m_size;
+        if (at + most > m_bytes.size()) {
+            m_bytes.resize(std::max(at + most, 2 * m_bytes.size()));
+        }
+        m_size = at + most;
         return m_bytes.data() + at;
     }
-    void filledTo(const char* end) { m_bytes.resize(end - m_bytes.constData()); }
+    void filledTo(const char* end)
+    {
+        m_size = end - m_bytes.constData();
+    }
     char* put(char* out, QLatin1String text)
     {
         std::memcpy(out, text.data(), size_t(text.size()));
@@ -246,7 +359,64 @@ private:
         return bytes;
     }
 
+    // The text as UTF-8, as QString::toUtf8 gives it, in a room kept per
+    // thread: a text holding a lone surrogate, which toUtf8 replaces, is
+    // converted by it.
+    static QByteArray& utf8Room()
+    {
+        thread_local QByteArray room;
+        return room;
+    }
+    static QByteArrayView utf8Of(const QString& text)
+    {
+        QByteArray& room = utf8Room();
+        // A unit takes at most three bytes; a pair takes four for two.
+        room.resize(text.size() * 3);
+        char* out = room.data();
+        const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+        const char16_t* const end = in + text.size();
+        while (in < end) {
+#ifdef __SSE2__
+            // Sixteen ASCII units at a time, narrowed.
+            __m128i low;
+            __m128i high;
+            while (end - in >= 16 && AsciiUnits::loadSixteen(in, &low, &high)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+                in += 16;
+                out += 16;
+            }
+#endif
+            // Sixteen units one by one before the next try.
+            const char16_t* const stretchEnd = in + std::min<qsizetype>(16, end - in);
+            while (in < stretchEnd) {
+                const char16_t u = *in++;
+                if (u < 0x80) {
+                    *out++ = char(u);
+                } else if (u < 0x800) {
+                    *out++ = char(0xC0 | (u >> 6));
+                    *out++ = char(0x80 | (u & 0x3F));
+                } else if (!QChar::isSurrogate(u)) {
+                    *out++ = char(0xE0 | (u >> 12));
+                    *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *out++ = char(0x80 | (u & 0x3F));
+                } else if (QChar::isHighSurrogate(u) && in < end && QChar::isLowSurrogate(*in)) {
+                    const char32_t c = QChar::surrogateToUcs4(u, *in++);
+                    *out++ = char(0xF0 | (c >> 18));
+                    *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                    *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                    *out++ = char(0x80 | (c & 0x3F));
+                } else {
+                    room = text.toUtf8();
+                    return room;
+                }
+            }
+        }
+        room.truncate(out - room.constData());
+        return room;
+    }
+
     QByteArray& m_bytes = threadRoom();
+    qsizetype m_size = 0;
     bool m_ok = true;
 };
 
@@ -337,12 +507,12 @@ QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
     direct.encodedElement(QLatin1String("Category"), note.Category);
     direct.encodedElement(QLatin1String("Title"), note.Title);
     direct.element(QLatin1String("Flag"), flagText(note.Flag));
-    direct.element(QLatin1String("Status"), QString::number(note.Status));
+    direct.number(QLatin1String("Status"), note.Status);
     direct.element(QLatin1String("CreationDateNum"), note.CreationDateNum);
     direct.element(QLatin1String("DisplayCDate"), note.DisplayCDate);
     direct.element(QLatin1String("ModDateNum"), note.ModDateNum);
     direct.element(QLatin1String("DisplayMDate"), note.DisplayMDate);
-    direct.element(QLatin1String("SaveCtr"), QString::number(note.SaveCtr));
+    direct.number(QLatin1String("SaveCtr"), note.SaveCtr);
     direct.encodedElement(QLatin1String("DisplayName"), DisplayNameText::flattened(note.DisplayName));
     direct.element(QLatin1String("Encryption"), flagText(note.Encryption));
     direct.element(QLatin1String("Path"), escapePath(note.Path));
@@ -360,7 +530,7 @@ QByteArray IndexFileWriter::entryBytes(const NoteItem& note)
             if (!toDo.iCalUID.isEmpty()) {
                 direct.element(QLatin1String("ToDoICalUID"), toDo.iCalUID, 3);
             }
-            direct.element(QLatin1String("ToDoLastModDate"), QString::number(toDo.lastModDate, 'g', 17), 3);
+            direct.stamp(QLatin1String("ToDoLastModDate"), toDo.lastModDate, 3);
         }
         direct.tag(QLatin1String("</ToDoItems>"), 2);
     }

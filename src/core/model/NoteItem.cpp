@@ -3,6 +3,8 @@
 #include "core/text/TextConversions.h"
 #include "core/text/LeadingNumber.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 const QString kDiv = QStringLiteral(":");
@@ -22,14 +24,22 @@ QStringList splitList(const QString& text)
 
 } // namespace
 
-qint32 NoteItem::versionFromText(const QString& text)
+qint32 NoteItem::versionFromText(QStringView text)
 {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    QString joined;
-    for (qsizetype i = 0; i < parts.size() && i < 3; ++i) {
-        joined += parts[i];
+    // The first three dotted parts joined: the text up to its third dot,
+    // without the dots. Every note read asks, so no list is made.
+    QVarLengthArray<QChar, 32> joined;
+    int dots = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.')) {
+            if (++dots == 3) {
+                break;
+            }
+            continue;
+        }
+        joined.append(c);
     }
-    return leadingSignedNumber(joined);
+    return leadingSignedNumber(QStringView(joined.constData(), joined.size()));
 }
 
 QString NoteItem::ReturnString(const QVariant& value)

@@ -60,7 +60,7 @@ public:
     qint32 GetVersionNumner() const { return Version; }
 
     // "1.5.2" -> 152, "2.0" -> 20: the first three dotted parts joined.
-    static qint32 versionFromText(const QString& text);
+    static qint32 versionFromText(QStringView text);
 
     bool operator==(const NoteItem&) const = default;
 

@@ -5,7 +5,14 @@
 #include "core/text/QuotedPrintable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,39 +34,40 @@ enum class Field
 
 struct FieldName
 {
-    const char* name; // lower case
+    std::string_view name; // lower case
     Field field;
     QString NoteItem::*member;
 };
 
 // clang-format off
+// In the order this program writes a note file, where named() looks first.
 const FieldName kFieldNames[] = {
     {"category", Field::QuotedText, &NoteItem::Category},
     {"title", Field::QuotedText, &NoteItem::Title},
-    {"status", Field::Status, nullptr},
-    {"note", Field::QuotedText, &NoteItem::Note},
-    {"encryption", Field::Encryption, nullptr},
-    {"path", Field::Path, &NoteItem::Path},
-    {"textstyledata", Field::QuotedText, &NoteItem::TextStyleData},
-    {"textstyledata_os", Field::RawText, &NoteItem::TextStyleData_OS},
-    {"savectr", Field::SaveCtr, nullptr},
-    {"stylestring", Field::RawText, &NoteItem::StyleString},
     {"flag", Field::Flag, nullptr},
+    {"status", Field::Status, nullptr},
     {"displayname", Field::QuotedText, &NoteItem::DisplayName},
+    {"encryption", Field::Encryption, nullptr},
+    {"version", Field::Version, nullptr},
+    {"attachments", Field::Attachments, nullptr},
+    {"attachmentnames", Field::QuotedText, &NoteItem::AttachmentNames},
     {"kind", Field::RawText, &NoteItem::Kind},
+    {"savectr", Field::SaveCtr, nullptr},
+    {"path", Field::Path, &NoteItem::Path},
+    {"encryption_method", Field::EncryptionMethod, &NoteItem::eMethod},
+    {"filename", Field::QuotedText, &NoteItem::FileName},
     {"creationdatenum", Field::RawText, &NoteItem::CreationDateNum},
     {"displaycdate", Field::RawText, &NoteItem::DisplayCDate},
-    {"searchstring", Field::QuotedText, &NoteItem::SearchString},
-    {"keyword", Field::QuotedText, &NoteItem::Keyword},
-    {"filename", Field::QuotedText, &NoteItem::FileName},
     {"moddatenum", Field::RawText, &NoteItem::ModDateNum},
     {"displaymdate", Field::RawText, &NoteItem::DisplayMDate},
-    {"encryption_method", Field::EncryptionMethod, &NoteItem::eMethod},
-    {"version", Field::Version, nullptr},
-    {"attachmentnames", Field::QuotedText, &NoteItem::AttachmentNames},
+    {"searchstring", Field::QuotedText, &NoteItem::SearchString},
+    {"note", Field::QuotedText, &NoteItem::Note},
+    {"keyword", Field::QuotedText, &NoteItem::Keyword},
+    {"textstyledata", Field::QuotedText, &NoteItem::TextStyleData},
+    {"textstyledata_os", Field::RawText, &NoteItem::TextStyleData_OS},
+    {"stylestring", Field::RawText, &NoteItem::StyleString},
     {"todostate", Field::RawText, &NoteItem::ToDoState},
     {"todoitems", Field::ToDoItems, nullptr},
-    {"attachments", Field::Attachments, nullptr},
 };
 // clang-format on
 
@@ -77,18 +85,19 @@ enum class ToDoField
 
 struct ToDoFieldName
 {
-    const char* name; // lower case
+    std::string_view name; // lower case
     ToDoField field;
 };
 
 // clang-format off
+// In the order this program writes them.
 const ToDoFieldName kToDoFieldNames[] = {
     {"todostatus", ToDoField::Status},
     {"todostring", ToDoField::Text},
+    {"todopriority", ToDoField::Priority},
     {"tododuedate", ToDoField::DueDate},
     {"todocompdate", ToDoField::CompDate},
     {"todoicaluid", ToDoField::ICalUID},
-    {"todopriority", ToDoField::Priority},
     {"todolastmoddate", ToDoField::LastModDate},
 };
 // clang-format on
@@ -98,9 +107,9 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-bool sameNameAnyCase(QByteArrayView name, const char* lower)
+bool sameNameAnyCase(QByteArrayView name, std::string_view lower)
 {
-    const size_t length = std::strlen(lower);
+    const size_t length = lower.size();
     if (size_t(name.size()) != length) {
         return false;
     }
@@ -112,24 +121,20 @@ bool sameNameAnyCase(QByteArrayView name, const char* lower)
     return true;
 }
 
-const FieldName* fieldNamed(QByteArrayView name)
+// The entry of the table named so, or null. The search starts after the
+// entry found before (*next): fields mostly come in the same order in every
+// file, so each is found at the first look.
+template <typename Entry, std::size_t count>
+const Entry* named(const Entry (&table)[count], QByteArrayView name, std::size_t* next)
 {
-    for (const FieldName& known : kFieldNames) {
-        if (sameNameAnyCase(name, known.name)) {
-            return &known;
+    for (std::size_t looked = 0; looked < count; ++looked) {
+        const std::size_t i = (*next + looked) % count;
+        if (sameNameAnyCase(name, table[i].name)) {
+            *next = i + 1;
+            return &table[i];
         }
     }
     return nullptr;
-}
-
-ToDoField toDoFieldNamed(QByteArrayView name)
-{
-    for (const ToDoFieldName& known : kToDoFieldNames) {
-        if (sameNameAnyCase(name, known.name)) {
-            return known.field;
-        }
-    }
-    return ToDoField::Unknown;
 }
 
 bool isNameStart(char c)
@@ -170,7 +175,7 @@ void appendUtf8(QByteArray& out, char32_t c)
     }
 }
 
-bool isTrue(const QString& text)
+bool isTrue(QStringView text)
 {
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
@@ -183,6 +188,22 @@ public:
         , m_end(bytes.data() + bytes.size())
         , m_options(options)
     {
+    }
+
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+    // Rooms that a huge field grew are not kept for the next file.
+    ~Scanner()
+    {
+        constexpr qsizetype kLargestKept = 1024 * 1024;
+        for (QByteArray* kept : { &m_text, &decodedRoom() }) {
+            if (kept->capacity() > kLargestKept) {
+                *kept = QByteArray();
+            }
+        }
+        if (wideRoom().capacity() > kLargestKept) {
+            wideRoom() = QString();
+        }
     }
 
     // A whole file: the declaration, the "Quillmar" root and its one
@@ -301,6 +322,43 @@ private:
             == 0;
     }
 
+    // Where the run of plain bytes (as plainEight has them) starting at at ends.
+    static const char* plainRunEnd(const char* at, const char* end)
+    {
+#ifdef __SSE2__
+        // Sixteen at a time: as signed bytes, a control byte and a byte of
+        // 0x80 or more are both below a blank.
+        const __m128i blank = _mm_set1_epi8(0x20);
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i amp = _mm_set1_epi8('&');
+        const __m128i gt = _mm_set1_epi8('>');
+        while (end - at >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, blank), _mm_cmpeq_epi8(x, lt)),
+                                                 _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, gt)));
+            if (const auto found = unsigned(_mm_movemask_epi8(special))) {
+                return at + std::countr_zero(found);
+            }
+            at += 16;
+        }
+#endif
+        while (end - at >= 8 && plainEight(at)) {
+            at += 8;
+        }
+        while (at < end && static_cast<unsigned char>(*at) >= 0x20 && *at != '<' && *at != '&' && *at != '>'
+               && static_cast<unsigned char>(*at) < 0x80) {
+            ++at;
+        }
+        return at;
+    }
+
+    void appendToText(const char* from, qsizetype size)
+    {
+        const qsizetype at = m_text.size();
+        m_text.resize(at + size);
+        std::memcpy(m_text.data() + at, from, size_t(size));
+    }
+
     // The element's text up to its end tag, decoded into m_text (when keep;
     // otherwise only read through). False on anything a plain text element
     // does not hold.
@@ -309,16 +367,9 @@ private:
         m_text.resize(0);
         while (true) {
             const char* run = m_at;
-            // Eight bytes at a time while they are plain, then byte by byte.
-            while (m_end - m_at >= 8 && plainEight(m_at)) {
-                m_at += 8;
-            }
-            while (m_at < m_end && static_cast<unsigned char>(*m_at) >= 0x20 && *m_at != '<' && *m_at != '&'
-                   && *m_at != '>' && static_cast<unsigned char>(*m_at) < 0x80) {
-                ++m_at;
-            }
-            if (keep) {
-                m_text.append(run, m_at - run);
+            m_at = plainRunEnd(m_at, m_end);
+            if (keep && m_at > run) {
+                appendToText(run, m_at - run);
             }
             if (m_at >= m_end) {
                 return false;
@@ -359,6 +410,12 @@ private:
 
     bool readReference()
     {
+        // The carriage return of every quoted-printable soft break.
+        if (m_end - m_at >= 5 && std::memcmp(m_at, "&#13;", 5) == 0) {
+            m_text.append('\r');
+            m_at += 5;
+            return true;
+        }
         const char* const semicolon
             = static_cast<const char*>(std::memchr(m_at, ';', std::min<size_t>(m_end - m_at, 12)));
         if (!semicolon) {
@@ -439,19 +496,57 @@ private:
         if (c < least || !isPlainXmlChar(c)) {
             return false;
         }
-        m_text.append(m_at, more + 1);
+        appendToText(m_at, more + 1);
         m_at += more + 1;
         return true;
     }
 
-    QString rawText() const { return QString::fromUtf8(m_text); }
+    QString rawText() const
+    {
+        return QString::fromUtf8(m_text);
+    }
+
+    // The text, for a field read as a number or a flag: a view of a room
+    // kept per thread, with no QString of its own.
+    QStringView textView() const
+    {
+        QString& room = wideRoom();
+        room.resize(m_text.size());
+        char16_t* out = reinterpret_cast<char16_t*>(room.data());
+        for (const char c : std::as_const(m_text)) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                room = rawText();
+                return room;
+            }
+            *out++ = char16_t(c);
+        }
+        return room;
+    }
+
+    // A raw text, given as one of the values many notes hold alike when it
+    // is one: those are shared, with no block of their own.
+    QString commonOrRawText() const
+    {
+        static const QString common[] = {
+            QStringLiteral("Quillmar"), QStringLiteral("0"),      QStringLiteral("1"),    QStringLiteral("2"),
+            QStringLiteral("Low"),      QStringLiteral("Medium"), QStringLiteral("High"), QStringLiteral("-"),
+        };
+        for (const QString& one : common) {
+            if (m_text.size() == one.size() && QLatin1StringView(m_text) == one) {
+                return one;
+            }
+        }
+        return rawText();
+    }
 
     QString quotedText() const
     {
         if (!m_text.contains('=')) {
             return QString::fromUtf8(m_text);
         }
-        return QString::fromUtf8(QuotedPrintable::decode(m_text));
+        QByteArray& decoded = decodedRoom();
+        QuotedPrintable::decodeInto(m_text, &decoded);
+        return QString::fromUtf8(decoded);
     }
 
     // An element's text, or an empty one for "<name/>".
@@ -471,7 +566,7 @@ private:
         if (!readStartTag(&name, &selfClosing)) {
             return false;
         }
-        const FieldName* const known = fieldNamed(name);
+        const FieldName* const known = named(kFieldNames, name, &m_nextField);
         if (known && known->field == Field::Attachments) {
             return m_options.attachments && readAttachments(name, selfClosing);
         }
@@ -494,28 +589,28 @@ private:
             n.*(known->member) = quotedText();
             break;
         case Field::RawText:
-            n.*(known->member) = rawText();
+            n.*(known->member) = commonOrRawText();
             break;
         case Field::Path:
             n.Path = NoteFileParser::normalizeStoredPath(ApostropheMarker::plain(rawText()));
             break;
         case Field::Status:
-            n.Status = has ? leadingSignedNumber(rawText()) : 2;
+            n.Status = has ? leadingSignedNumber(textView()) : 2;
             break;
         case Field::SaveCtr:
-            n.SaveCtr = leadingSignedNumber(rawText());
+            n.SaveCtr = leadingSignedNumber(textView());
             break;
         case Field::Version:
-            n.Version = NoteItem::versionFromText(rawText());
+            n.Version = NoteItem::versionFromText(textView());
             break;
         case Field::Encryption:
             if (has) {
-                n.Encryption = isTrue(rawText());
+                n.Encryption = isTrue(textView());
             }
             break;
         case Field::Flag:
             if (has) {
-                n.Flag = isTrue(rawText());
+                n.Flag = isTrue(textView());
             }
             break;
         case Field::EncryptionMethod:
@@ -553,7 +648,8 @@ private:
             }
             anyChild = true;
             const bool has = !m_text.isEmpty();
-            const ToDoField field = toDoFieldNamed(name);
+            const ToDoFieldName* const toDoField = named(kToDoFieldNames, name, &m_nextToDoField);
+            const ToDoField field = toDoField ? toDoField->field : ToDoField::Unknown;
             if (field == ToDoField::Status) {
                 ToDoObject toDo;
                 toDo.status = m_text == "1";
@@ -570,11 +666,11 @@ private:
             ToDoObject& current = toDos.last();
             switch (field) {
             case ToDoField::Priority:
-                current.priority = has ? rawText() : QStringLiteral("0");
+                current.priority = has ? commonOrRawText() : QStringLiteral("0");
                 break;
             case ToDoField::LastModDate:
                 if (has) {
-                    current.lastModDate = LeadingNumber::decimal(rawText(), LeadingNumber::Signed);
+                    current.lastModDate = LeadingNumber::decimal(textView(), LeadingNumber::Signed);
                 }
                 break;
             case ToDoField::Text:
@@ -603,7 +699,7 @@ private:
             }
         }
         if (anyChild) {
-            m_item.ToDos = toDos;
+            m_item.ToDos = std::move(toDos);
         }
         return true;
     }
@@ -656,7 +752,10 @@ private:
         return true;
     }
 
-    void finish() { NoteFileParser::decodeEntities(m_item, m_options.rule); }
+    void finish()
+    {
+        NoteFileParser::decodeEntities(m_item, m_options.rule);
+    }
 
     const char* m_at;
     const char* const m_end;
@@ -666,12 +765,25 @@ private:
     QStringList m_kinds;
     QStringList m_flags;
     qsizetype m_currentAttachment = -1;
+    std::size_t m_nextField = 0; // where the next field's name is looked for first
+    std::size_t m_nextToDoField = 0;
     QByteArray& m_text = textRoom();
 
     // One field's decoded text, kept per thread so that no note or entry allocates it.
     static QByteArray& textRoom()
     {
         thread_local QByteArray room;
+        return room;
+    }
+    // The same for a quoted-printable text decoded, and a number's text as UTF-16.
+    static QByteArray& decodedRoom()
+    {
+        thread_local QByteArray room;
+        return room;
+    }
+    static QString& wideRoom()
+    {
+        thread_local QString room;
         return room;
     }
 };

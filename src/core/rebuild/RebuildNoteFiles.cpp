@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <numeric>
 
 #ifdef Q_OS_LINUX
@@ -29,10 +31,23 @@
 
 bool RebuildNoteFiles::isAttachmentCopy(const QString& filePath)
 {
-    return QFileInfo(QFileInfo(filePath).absolutePath())
-               .fileName()
-               .compare(QLatin1String("Attachments"), Qt::CaseInsensitive)
-        == 0;
+    const QLatin1String attachments("Attachments");
+    // The last two parts of an absolute path stay what they are when it is
+    // cleaned unless one is empty, "." or "..": then they are read in place,
+    // as every file listed is asked.
+    const auto plainPart
+        = [](QStringView part) { return !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String(".."); };
+    if (filePath.startsWith(QLatin1Char('/'))) {
+        const qsizetype last = filePath.lastIndexOf(QLatin1Char('/'));
+        const qsizetype before = last > 0 ? filePath.lastIndexOf(QLatin1Char('/'), last - 1) : -1;
+        const QStringView name = QStringView(filePath).sliced(last + 1);
+        const QStringView parent
+            = before >= 0 ? QStringView(filePath).sliced(before + 1, last - before - 1) : QStringView();
+        if (plainPart(name) && (before < 0 || plainPart(parent))) {
+            return before >= 0 && parent.compare(attachments, Qt::CaseInsensitive) == 0;
+        }
+    }
+    return QFileInfo(QFileInfo(filePath).absolutePath()).fileName().compare(attachments, Qt::CaseInsensitive) == 0;
 }
 
 namespace {
@@ -183,6 +198,35 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
 #endif
 }
 
+// The bytes of the note file being read, kept per thread: a block the size
+// of a note for every file read made the allocator sweep its small free
+// blocks each time. Nothing read from it keeps a view into it. A block
+// larger than most notes is not kept for the next.
+constexpr qsizetype kLargestKeptRoom = 1024 * 1024;
+
+QByteArray& fileRoom()
+{
+    thread_local QByteArray room;
+    return room;
+}
+
+// The allocator grows a worker's heap by the pages one request lacks, each
+// growth a system call that takes the process's memory map against every
+// other core, and what a note leaves (its entries) takes a page or two. Now
+// and then a request for the room of many notes, given back at once, grows
+// it in one step; smaller than the size the allocator maps on its own.
+void growHeapAhead()
+{
+    constexpr int kNotesPerGrowth = 16;
+    constexpr std::size_t kRoomOfManyNotes = 120 * 1024;
+    thread_local int notes = 0;
+    if (notes++ % kNotesPerGrowth == 0) {
+        // Through a volatile pointer, or the compiler drops the pair.
+        void* volatile room = std::malloc(kRoomOfManyNotes);
+        std::free(room);
+    }
+}
+
 // The files this program wrote are read straight from their bytes; any
 // other the XML parser reads, with the same result.
 std::optional<NoteItem> parsedNote(const QByteArray& bytes, NoteFileParser::Fields fields)
@@ -326,7 +370,13 @@ RebuildNoteFiles::Read RebuildNoteFiles::read(
         result.canceled = true;
         return result;
     }
-    QByteArray bytes;
+    growHeapAhead();
+    QByteArray& bytes = fileRoom();
+    const auto letGo = qScopeGuard([&bytes] {
+        if (bytes.capacity() > kLargestKeptRoom) {
+            bytes = QByteArray();
+        }
+    });
     if (!readWholeFile(filePath, &bytes)) {
         return result;
     }

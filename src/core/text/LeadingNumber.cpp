@@ -7,6 +7,9 @@ namespace LeadingNumber {
 
 namespace {
 
+    // Digits that any whole number of them keeps exactly in a double.
+    constexpr qsizetype kExactDigits = 15;
+
     bool isDigit(QChar c)
     {
         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -60,10 +63,19 @@ double decimal(QStringView text, Options options)
         ++i;
     }
     qsizetype digits = 0;
+    qint64 whole = 0;
     for (; i < text.size() && isDigit(text[i]); ++i) {
         ++digits;
+        whole = digits <= kExactDigits ? whole * 10 + (text[i].unicode() - '0') : 0;
     }
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
+    const bool negative = i > start && text[start] == QLatin1Char('-');
+    const bool fraction = i < text.size() && text[i] == QLatin1Char('.');
+    // A whole number of few digits is exactly its double: no conversion
+    // (every to-do of every note read holds one). A signed zero is left to it.
+    if (!fraction && digits > 0 && digits <= kExactDigits && (i == start + digits || (negative && whole != 0))) {
+        return negative ? -double(whole) : double(whole);
+    }
+    if (fraction) {
         for (++i; i < text.size() && isDigit(text[i]); ++i) {
             ++digits;
         }

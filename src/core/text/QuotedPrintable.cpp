@@ -1,5 +1,7 @@
 #include "core/text/QuotedPrintable.h"
 
+#include <cstring>
+
 namespace {
 
 using QuotedPrintable::kMaxLine;
@@ -21,7 +23,7 @@ int hexValue(char c)
 
 // Length of the soft line break that starts after the "=" at pos, 0 when there
 // is none. Blanks before the line end are transport padding.
-qsizetype softBreakLength(const QByteArray& in, qsizetype pos)
+qsizetype softBreakLength(QByteArrayView in, qsizetype pos)
 {
     qsizetype i = pos;
     while (i < in.size() && (in[i] == ' ' || in[i] == '\t')) {
@@ -79,28 +81,41 @@ QByteArray encode(const QByteArray& bytes)
 
 QByteArray decode(const QByteArray& encoded)
 {
-    QByteArray out(encoded.size(), Qt::Uninitialized);
-    char* p = out.data();
-    for (qsizetype i = 0; i < encoded.size(); ++i) {
-        const char c = encoded[i];
-        if (c != '=') {
-            *p++ = c;
-            continue;
+    QByteArray out;
+    decodeInto(encoded, &out);
+    return out;
+}
+
+void decodeInto(QByteArrayView encoded, QByteArray* decoded)
+{
+    // Never longer than the encoded text.
+    decoded->resize(encoded.size());
+    char* p = decoded->data();
+    const char* const in = encoded.data();
+    const qsizetype size = encoded.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        // The run up to the next "=" as it stands.
+        const auto* escape = static_cast<const char*>(std::memchr(in + i, '=', size_t(size - i)));
+        const qsizetype runEnd = escape ? escape - in : size;
+        std::memcpy(p, in + i, size_t(runEnd - i));
+        p += runEnd - i;
+        i = runEnd;
+        if (i == size) {
+            break;
         }
         if (const qsizetype soft = softBreakLength(encoded, i + 1)) {
             i += soft;
             continue;
         }
-        if (i + 2 < encoded.size() && hexValue(encoded[i + 1]) >= 0 && hexValue(encoded[i + 2]) >= 0) {
-            *p++ = static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2]));
+        if (i + 2 < size && hexValue(in[i + 1]) >= 0 && hexValue(in[i + 2]) >= 0) {
+            *p++ = static_cast<char>(hexValue(in[i + 1]) * 16 + hexValue(in[i + 2]));
             i += 2;
             continue;
         }
         // Not a valid escape: kept as written rather than dropped.
-        *p++ = c;
+        *p++ = in[i];
     }
-    out.truncate(p - out.constData());
-    return out;
+    decoded->truncate(p - decoded->constData());
 }
 
 QString encodeText(const QString& text)

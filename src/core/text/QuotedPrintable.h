@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Quoted-printable (RFC 2045) for the text fields of note and index files.
@@ -25,6 +26,8 @@ constexpr bool needsEscape(unsigned char c, bool last)
 
 QByteArray encode(const QByteArray& bytes);
 QByteArray decode(const QByteArray& encoded);
+// decode into *decoded, reusing its room: for a loop over many texts.
+void decodeInto(QByteArrayView encoded, QByteArray* decoded);
 
 // UTF-8 text in and out, as the note files store it.
 QString encodeText(const QString& text);
