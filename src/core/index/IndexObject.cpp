@@ -29,17 +29,32 @@ constexpr qsizetype kParallelFile = 2048;
 // different ones, at worst, a pair counted in two steps).
 struct SharedNames
 {
+    explicit SharedNames(const dObject& of)
+        : category(of.cName.heapBlock())
+        , title(of.tName.heapBlock())
+        , entry(&of)
+    {
+    }
+
+    // The blocks, compared without reading the entries; a packed or empty
+    // name has none, and is compared as the entry holds it.
+    const void* category;
+    const void* title;
     const dObject* entry;
 
     friend bool operator==(const SharedNames& a, const SharedNames& b)
     {
-        return a.entry->cName.sharesWith(b.entry->cName) && a.entry->tName.sharesWith(b.entry->tName);
+        if (a.category != b.category || a.title != b.title) {
+            return false;
+        }
+        return (a.category && a.title)
+            || (a.entry->cName.sharesWith(b.entry->cName) && a.entry->tName.sharesWith(b.entry->tName));
     }
 };
 
 size_t qHash(const SharedNames& names, size_t seed = 0)
 {
-    return qHashMulti(seed, names.entry->cName.heapBlock(), names.entry->tName.heapBlock());
+    return qHashMulti(seed, names.category, names.title);
 }
 
 bool keywordLess(const QString& a, const QString& b)
@@ -232,12 +247,15 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
         QHash<SharedNames, qsizetype> pairAt;
         QSet<IndexText> keywords;
         for (qsizetype k = from; k < to; ++k) {
+            if (k + 8 < to) { // the entries lie apart: their memory is asked for ahead
+                __builtin_prefetch(items[k + 8].first.get());
+            }
             const dObject& entry = *items[k].first;
-            const auto at = pairAt.constFind(SharedNames { &entry });
+            const auto at = pairAt.constFind(SharedNames(entry));
             if (at != pairAt.cend()) {
                 ++mine.pairs[*at].second;
             } else {
-                pairAt.insert(SharedNames { &entry }, mine.pairs.size());
+                pairAt.insert(SharedNames(entry), mine.pairs.size());
                 mine.pairs.append({ &entry, 1 });
             }
             if (!entry.Keyword.isEmpty() && !keywords.contains(entry.Keyword)) {

@@ -96,27 +96,31 @@ constexpr int kNameParts = 0;
 constexpr int kTextParts = kShareParts;
 constexpr int kAllParts = 2 * kShareParts;
 
-// How far ahead a walk over scattered texts asks for their memory: every
-// text lies in a block of its own until shared.
+// How far ahead a walk over the entries asks for their memory: each lies in
+// a block of its own.
 constexpr qsizetype kReadAhead = 8;
 
-// A text of the batch to share: its hash, its place among the batch's names
-// (two an entry), where it lies and its bytes' block (to read ahead).
+// A text to share: its hash, a number (what it stands for depends on the
+// table or list holding it) and where it lies.
 struct ShareSlot
 {
     quint32 hash = 0;
-    quint32 order = 0;
+    quint32 number = 0;
     IndexText* text = nullptr;
-    const void* bytes = nullptr;
 };
 
-// A name's reference while sharing: the id of a name known (marked), or the
-// order of the first name of its value in the batch, whose own reference
-// becomes its id once added.
+int partOf(quint32 hash)
+{
+    // The top bits: a table probes by the low ones.
+    return int(hash >> 26) % kShareParts;
+}
+
+// A name's reference while sharing: the id of a name known from before
+// (marked), or the place of its piece's first name of its value.
 constexpr quint32 kKnownId = 0x80000000u;
 
-// The first text of each value a part meets, found by hash: open addressing
-// on the hashes kept, so a probe reads a text only when its hash matches.
+// The first text of each value met, found by hash: open addressing on the
+// hashes kept, so a probe reads a text only when its hash matches.
 class FirstTexts
 {
 public:
@@ -162,31 +166,61 @@ private:
     qsizetype m_used = 0;
 };
 
-// The texts of one piece of the batch, in the batch's order within each
-// part: part p's are slots[starts[p]] up to slots[starts[p + 1]].
-struct PieceTexts
+// What a piece of the batch holds: the first of each value among its
+// entries' names (numbered by their place in the batch, two an entry) and
+// pooled texts, in order, every later one in the piece already taking the
+// first's block; which of them the batch had before (the text to take
+// instead, from the parts); and the firsts by part (the places in names or
+// texts of part p's are byPart[starts[p]] up to byPart[starts[p + 1]]).
+struct PieceFirsts
 {
-    QList<ShareSlot> slots;
+    QList<ShareSlot> names;
+    QList<ShareSlot> texts;
+    QList<const IndexText*> nameTakes;
+    QList<const IndexText*> textTakes;
+    QList<quint32> nameIds;
+    QList<quint32> byPart;
     std::array<qsizetype, kAllParts + 1> starts {};
+
+    void sortByPart()
+    {
+        for (const ShareSlot& name : std::as_const(names)) {
+            ++starts[size_t(kNameParts + partOf(name.hash) + 1)];
+        }
+        for (const ShareSlot& text : std::as_const(texts)) {
+            ++starts[size_t(kTextParts + partOf(text.hash) + 1)];
+        }
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        byPart.resize(names.size() + texts.size());
+        std::array<qsizetype, kAllParts> next {};
+        std::copy(starts.cbegin(), starts.cend() - 1, next.begin());
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            byPart[next[size_t(kNameParts + partOf(names.at(k).hash))]++] = quint32(k);
+        }
+        for (qsizetype k = 0; k < texts.size(); ++k) {
+            byPart[next[size_t(kTextParts + partOf(texts.at(k).hash))]++] = quint32(k);
+        }
+        nameTakes.resize(names.size());
+        textTakes.resize(texts.size());
+    }
 };
 
-void readAhead(const ShareSlot& slot)
+// Each pooled text of an entry: its record's folded names and its to-dos'
+// priorities and due days.
+template <typename Visit> void eachPooledText(dObject& entry, ssObject& record, Visit visit)
 {
-    __builtin_prefetch(slot.text, 1);
-    __builtin_prefetch(slot.bytes);
-}
-
-// Each of the slots, its memory asked for some slots ahead.
-template <typename Visit> void eachSlot(const ShareSlot* from, const ShareSlot* to, Visit visit)
-{
-    for (const ShareSlot* ahead = from; ahead < to && ahead < from + kReadAhead; ++ahead) {
-        readAhead(*ahead);
+    if (!record.foldedText.isEmpty()) {
+        visit(record.foldedText);
     }
-    for (const ShareSlot* slot = from; slot < to; ++slot) {
-        if (slot + kReadAhead < to) {
-            readAhead(slot[kReadAhead]);
+    // The lists are the entry's own, or the shared empty ones (no loop).
+    if (IndexToDoLists* toDos = entry.toDos.get()) {
+        for (IndexTextList* list : { &toDos->toDoPriorities, &toDos->toDoDueDates }) {
+            for (qsizetype j = 0; j < list->size(); ++j) {
+                if (!list->at(j).isEmpty()) { // a list of empty ones keeps no block (see IndexList)
+                    visit((*list)[j]);
+                }
+            }
         }
-        visit(*slot);
     }
 }
 
@@ -195,111 +229,90 @@ template <typename Visit> void eachSlot(const ShareSlot* from, const ShareSlot* 
 void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* unranked, QList<size_t>* pathHashes)
 {
     // Sharing looks up every text of every entry, which on one core was the
-    // longest step of a load. Each piece of the batch hashes its entries'
-    // texts and sorts them into parts by hash (and folds the paths), on
-    // every core; each part then finds the first of each of its values,
-    // piece after piece, so that the first is the batch's first, as one
-    // entry after another would make it, and every later one takes its
-    // block (on every core again). Only the few new values are added here.
+    // longest step of a load. First each piece of the batch (on every core)
+    // finds the first of each value among its own entries, whose later ones
+    // take its block at once, and folds the paths. Then each part finds,
+    // among the pieces' firsts of its values, piece after piece, the first
+    // of each value in the batch, as one entry after another would find it
+    // (on every core again); only these few are added here. Last each piece
+    // gives the entries whose first was not the batch's the batch's block.
     const qsizetype count = items.size();
     Q_ASSERT(count < qsizetype(kKnownId / 2));
-    QList<PieceTexts> texts(IndexPieces::count(count, kParallelShare));
-    QList<quint32> nameRefs(2 * count);
-    // Raw, as every core writes its own slots.
-    quint32* refs = nameRefs.data();
+    QList<PieceFirsts> firsts(IndexPieces::count(count, kParallelShare));
+    // Raw, as every core writes its own places.
+    PieceFirsts* pieces = firsts.data();
     IndexKey* keys = unranked->data();
     size_t* paths = pathHashes->data();
-    PieceTexts* pieceTexts = texts.data();
-    IndexPieces::run(count, kParallelShare, [&](int piece, qsizetype from, qsizetype to) {
-        QList<ShareSlot> found;
-        QList<quint8> partOf;
-        found.reserve(4 * (to - from));
-        partOf.reserve(4 * (to - from));
-        const auto add = [&](IndexText& text, int parts, quint32 order) {
-            const quint32 hash = quint32(qHash(text, 0));
-            found.append({ hash, order, &text, text.constData() });
-            // The top bits: a part's table probes by the low ones.
-            partOf.append(quint8(parts + int(hash >> 26) % kShareParts));
-        };
+    const bool namesHeld = !m_names.folded().isEmpty();
+    const bool textsHeld = m_sharedTexts.size() > 0;
+    const auto eachEntry = [&](qsizetype from, qsizetype to, auto visit) {
         for (qsizetype i = from; i < to; ++i) {
             if (i + kReadAhead < to) {
                 __builtin_prefetch(items.at(i + kReadAhead).first.get());
                 __builtin_prefetch(items.at(i + kReadAhead).second.get());
             }
-            dObject& entry = *items.at(i).first;
-            ssObject& record = *items.at(i).second;
-            paths[i] = pathHash(entry.Path);
-            keys[i].status = entry.Status;
-            add(entry.cName, kNameParts, quint32(2 * i));
-            add(entry.tName, kNameParts, quint32(2 * i + 1));
-            if (!record.foldedText.isEmpty()) {
-                add(record.foldedText, kTextParts, 0);
-            }
-            // The lists are the entry's own, or the shared empty ones (no loop).
-            if (IndexToDoLists* toDos = entry.toDos.get()) {
-                for (IndexTextList* list : { &toDos->toDoPriorities, &toDos->toDoDueDates }) {
-                    for (qsizetype j = 0; j < list->size(); ++j) {
-                        if (!list->at(j).isEmpty()) { // a list of empty ones keeps no block (see IndexList)
-                            add((*list)[j], kTextParts, 0);
-                        }
-                    }
+            visit(i, *items.at(i).first, *items.at(i).second);
+        }
+    };
+    IndexPieces::run(count, kParallelShare, [&](int piece, qsizetype from, qsizetype to) {
+        PieceFirsts& mine = pieces[piece];
+        FirstTexts names;
+        FirstTexts texts;
+        const auto name = [&](IndexText& text, qsizetype order) -> quint32 {
+            if (namesHeld) {
+                if (const std::optional<quint32> id = m_names.idOf(text)) {
+                    return *id | kKnownId;
                 }
             }
-        }
-        PieceTexts& mine = pieceTexts[piece];
-        for (const quint8 part : std::as_const(partOf)) {
-            ++mine.starts[part + 1];
-        }
-        std::partial_sum(mine.starts.begin(), mine.starts.end(), mine.starts.begin());
-        mine.slots.resize(found.size());
-        std::array<qsizetype, kAllParts> next {};
-        std::copy(mine.starts.cbegin(), mine.starts.cend() - 1, next.begin());
-        for (qsizetype k = 0; k < found.size(); ++k) {
-            mine.slots[next[partOf.at(k)]++] = found.at(k);
-        }
+            const ShareSlot slot { quint32(qHash(text, 0)), quint32(mine.names.size()), &text };
+            if (const ShareSlot* first = names.firstOrKeep(slot)) {
+                text = *first->text;
+                return first->number;
+            }
+            mine.names.append({ slot.hash, quint32(order), &text });
+            return slot.number;
+        };
+        eachEntry(from, to, [&](qsizetype i, dObject& entry, ssObject& record) {
+            paths[i] = pathHash(entry.Path);
+            keys[i] = { entry.Status, name(entry.cName, 2 * i), name(entry.tName, 2 * i + 1) };
+            eachPooledText(entry, record, [&](IndexText& text) {
+                if (textsHeld && m_sharedTexts.takeHeld(text)) {
+                    return;
+                }
+                const ShareSlot slot { quint32(qHash(text, 0)), 0, &text };
+                if (const ShareSlot* first = texts.firstOrKeep(slot)) {
+                    text = *first->text;
+                } else {
+                    mine.texts.append(slot);
+                }
+            });
+        });
+        mine.sortByPart();
     });
+    // The parts: a piece's first that the batch had before takes the
+    // batch's first.
     QList<QList<ShareSlot>> newNames(kShareParts);
     QList<QList<IndexText*>> newTexts(kShareParts);
     QList<ShareSlot>* namesOfPart = newNames.data();
     QList<IndexText*>* textsOfPart = newTexts.data();
     QList<int> partNumbers(kAllParts);
     std::iota(partNumbers.begin(), partNumbers.end(), 0);
-    // Reads the pools only: a text held from before takes the held block.
-    const bool namesHeld = !m_names.folded().isEmpty();
-    const bool textsHeld = m_sharedTexts.size() > 0;
     QtConcurrent::blockingMap(partNumbers, [&](int part) {
-        FirstTexts firsts;
-        for (const PieceTexts& piece : std::as_const(texts)) {
-            const ShareSlot* from = piece.slots.cbegin() + piece.starts.at(part);
-            const ShareSlot* to = piece.slots.cbegin() + piece.starts.at(part + 1);
-            if (part < kTextParts) {
-                QList<ShareSlot>& added = namesOfPart[part - kNameParts];
-                eachSlot(from, to, [&](const ShareSlot& slot) {
-                    if (namesHeld) {
-                        if (const std::optional<quint32> id = m_names.idOf(*slot.text)) {
-                            refs[slot.order] = *id | kKnownId;
-                            return;
-                        }
-                    }
-                    if (const ShareSlot* first = firsts.firstOrKeep(slot)) {
-                        *slot.text = *first->text;
-                        refs[slot.order] = first->order;
-                    } else {
-                        added.append(slot);
-                    }
-                });
-            } else {
-                QList<IndexText*>& added = textsOfPart[part - kTextParts];
-                eachSlot(from, to, [&](const ShareSlot& slot) {
-                    if (textsHeld && m_sharedTexts.takeHeld(*slot.text)) {
-                        return;
-                    }
-                    if (const ShareSlot* first = firsts.firstOrKeep(slot)) {
-                        *slot.text = *first->text;
-                    } else {
-                        added.append(slot.text);
-                    }
-                });
+        FirstTexts batchFirsts;
+        for (qsizetype p = 0; p < firsts.size(); ++p) {
+            PieceFirsts& piece = pieces[p];
+            const bool ofNames = part < kTextParts;
+            const QList<ShareSlot>& found = ofNames ? piece.names : piece.texts;
+            const IndexText** takes = ofNames ? piece.nameTakes.data() : piece.textTakes.data();
+            for (qsizetype at = piece.starts.at(part); at < piece.starts.at(part + 1); ++at) {
+                const quint32 k = piece.byPart.at(at);
+                if (const ShareSlot* first = batchFirsts.firstOrKeep(found.at(k))) {
+                    takes[k] = first->text;
+                } else if (ofNames) {
+                    namesOfPart[part - kNameParts].append(found.at(k));
+                } else {
+                    textsOfPart[part - kTextParts].append(found.at(k).text);
+                }
             }
         }
     });
@@ -322,18 +335,64 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* 
     for (const QList<ShareSlot>& part : std::as_const(newNames)) {
         added.append(part);
     }
-    std::sort(added.begin(), added.end(), [](const ShareSlot& a, const ShareSlot& b) { return a.order < b.order; });
-    for (const ShareSlot& name : std::as_const(added)) {
-        nameRefs[name.order] = m_names.add(*name.text) | kKnownId;
+    std::sort(added.begin(), added.end(), [](const ShareSlot& a, const ShareSlot& b) { return a.number < b.number; });
+    QHash<const IndexText*, quint32> idOfFirst;
+    idOfFirst.reserve(added.size());
+    for (const ShareSlot& first : std::as_const(added)) {
+        idOfFirst.insert(first.text, m_names.add(*first.text));
     }
-    const auto idOf = [&](quint32 order) {
-        const quint32 ref = nameRefs.at(order);
-        return (ref & kKnownId) != 0 ? ref & ~kKnownId : nameRefs.at(ref) & ~kKnownId;
-    };
-    for (qsizetype i = 0; i < count; ++i) {
-        (*unranked)[i].category = idOf(quint32(2 * i));
-        (*unranked)[i].title = idOf(quint32(2 * i + 1));
+    for (PieceFirsts& piece : firsts) {
+        piece.nameIds.resize(piece.names.size());
+        for (qsizetype k = 0; k < piece.names.size(); ++k) {
+            const IndexText* take = piece.nameTakes.at(k);
+            piece.nameIds[k] = idOfFirst.value(take ? take : piece.names.at(k).text);
+        }
     }
+    // Each piece's entries: the ids of their names, and the batch's blocks
+    // where their piece's firsts were not the batch's.
+    IndexPieces::run(count, kParallelShare, [&](int piece, qsizetype from, qsizetype to) {
+        const PieceFirsts& mine = pieces[piece];
+        const auto idOf = [&](quint32& ref) {
+            if ((ref & kKnownId) != 0) {
+                ref &= ~kKnownId;
+                return static_cast<const IndexText*>(nullptr);
+            }
+            const IndexText* take = mine.nameTakes.at(ref);
+            ref = mine.nameIds.at(ref);
+            return take;
+        };
+        QHash<const void*, const IndexText*> textTakes; // a first's block -> the batch's first
+        for (qsizetype k = 0; k < mine.texts.size(); ++k) {
+            // A packed text has no block: equal ones are alike already.
+            const void* block = mine.texts.at(k).text->heapBlock();
+            if (const IndexText* take = mine.textTakes.at(k); take && block) {
+                textTakes.insert(block, take);
+            }
+        }
+        for (qsizetype i = from; i < to; ++i) {
+            IndexKey& key = keys[i];
+            const IndexText* category = idOf(key.category);
+            const IndexText* title = idOf(key.title);
+            if (category || title) {
+                dObject& entry = *items.at(i).first;
+                if (category) {
+                    entry.cName = *category;
+                }
+                if (title) {
+                    entry.tName = *title;
+                }
+            }
+        }
+        if (!textTakes.isEmpty()) {
+            eachEntry(from, to, [&](qsizetype, dObject& entry, ssObject& record) {
+                eachPooledText(entry, record, [&](IndexText& text) {
+                    if (const auto take = textTakes.constFind(text.heapBlock()); take != textTakes.cend()) {
+                        text = **take;
+                    }
+                });
+            });
+        }
+    });
     pooled.waitForFinished();
 }
 
