@@ -124,6 +124,18 @@ constexpr quint32 kKnownId = 0x80000000u;
 class FirstTexts
 {
 public:
+    // Room for about expected values from the start: a table grown step by
+    // step on every core left its smaller steps behind as holes that the
+    // process kept resident after the load.
+    explicit FirstTexts(qsizetype expected = 0)
+    {
+        qsizetype size = 256;
+        while (size < 2 * expected) {
+            size *= 2;
+        }
+        m_slots.resize(size);
+    }
+
     // The first slot met with a text equal to slot's; null when slot's is
     // the first, which is then kept.
     const ShareSlot* firstOrKeep(const ShareSlot& slot)
@@ -257,7 +269,11 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* 
     IndexPieces::run(count, kParallelShare, [&](int piece, qsizetype from, qsizetype to) {
         PieceFirsts& mine = pieces[piece];
         FirstTexts names;
-        FirstTexts texts;
+        // Most entries bring a pooled text of their own (their folded
+        // names), few a name.
+        FirstTexts texts(to - from);
+        mine.names.reserve((to - from) / 4);
+        mine.texts.reserve(to - from);
         const auto name = [&](IndexText& text, qsizetype order) -> quint32 {
             if (namesHeld) {
                 if (const std::optional<quint32> id = m_names.idOf(text)) {
