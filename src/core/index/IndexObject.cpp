@@ -121,14 +121,9 @@ void IndexObject::countKeyword(const QString& keyword, int delta)
     m_keywordsTouched.insert(folded);
 }
 
-void IndexObject::fileShown(const dObjectPtr& entry,
-                            const ssObjectPtr& record,
-                            QList<IndexingArrays::Item>* batch,
-                            bool countNames)
+void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch)
 {
-    if (countNames) {
-        m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
-    }
+    m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
     if (batch) {
         batch->append({ entry, record });
     } else {
