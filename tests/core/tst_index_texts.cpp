@@ -347,6 +347,85 @@ private Q_SLOTS:
             }
         }
     }
+
+    // Batches filed one after another, large or small, share as one entry
+    // after another would: every text takes the block of the first of its
+    // value in either batch, the first batch's where it had one, and a
+    // date stamp (packed, with no block) stays as it is.
+    void batchesShareWithWhatIsHeld_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+
+        QTest::newRow("one large batch") << 0 << 6000;
+        QTest::newRow("a large batch after a large one") << 5000 << 6000;
+        QTest::newRow("a large batch after a small one") << 40 << 6000;
+        QTest::newRow("a small batch after a large one") << 6000 << 30;
+    }
+    void batchesShareWithWhatIsHeld()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        const QStringList names { "Work", "work", "Home", "Plans", "2022-09-25 08:12:48", "" };
+        const QStringList texts { "High", "12/4/2016", "2021-01-02 03:04:05", "2021-06-07 08:09:10", "" };
+        QRandomGenerator random(11);
+        const auto make = [&](int i) {
+            auto toDos = std::make_shared<IndexToDoLists>();
+            for (int j = 0; j < random.bounded(3); ++j) {
+                toDos->toDoStrings.append(QStringLiteral("to-do %1").arg(j));
+                toDos->toDoStatuses.append(false);
+                toDos->toDoExternalUIDs.append(QString());
+                toDos->toDoPriorities.append(QString(texts.at(random.bounded(texts.size()))));
+                toDos->toDoDueDates.append(QString(texts.at(random.bounded(texts.size()))));
+                toDos->ToDoLastModDates.append(0.0);
+            }
+            const auto [entry, record] = IndexEntryBlock::make(toDos);
+            entry->Status = i % 3;
+            entry->cName = QString(names.at(random.bounded(names.size())));
+            entry->tName = QString(names.at(random.bounded(names.size())));
+            entry->Path = QStringLiteral("Work:Plans %1.Quillmo").arg(i);
+            record->foldSearchText();
+            return IndexingArrays::Item { entry, record };
+        };
+        QList<IndexingArrays::Item> items;
+        for (int i = 0; i < first + second; ++i) {
+            items.append(make(i));
+        }
+        // The block each value had first, before filing pools them, and
+        // every text as it read.
+        QHash<QString, const void*> firsts;
+        QStringList before;
+        const auto eachText = [](const IndexingArrays::Item& item, auto visit) {
+            visit(item.first->cName);
+            visit(item.first->tName);
+            visit(item.second->foldedText);
+            for (const IndexTextList* list : { &item.first->toDos->toDoPriorities, &item.first->toDos->toDoDueDates }) {
+                for (const IndexText& text : *list) {
+                    visit(text);
+                }
+            }
+        };
+        for (const IndexingArrays::Item& item : std::as_const(items)) {
+            eachText(item, [&](const IndexText& text) {
+                before.append(text.toString());
+                if (!firsts.contains(text.toString())) {
+                    firsts.insert(text.toString(), text.constData());
+                }
+            });
+        }
+        IndexingArrays arrays;
+        arrays.insertMany(items.mid(0, first));
+        arrays.insertMany(items.mid(first));
+        QCOMPARE(arrays.size(), first + second);
+        QStringList after;
+        for (const IndexingArrays::Item& item : std::as_const(items)) {
+            eachText(item, [&](const IndexText& text) {
+                after.append(text.toString());
+                QCOMPARE(static_cast<const void*>(text.constData()), firsts.value(text.toString()));
+            });
+        }
+        QCOMPARE(after, before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIndexTexts)

@@ -2,6 +2,7 @@
 
 #include "core/security/IndexCipher.h"
 #include "core/index/IndexEntryBuilder.h"
+#include "core/index/IndexPieces.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
@@ -19,6 +20,42 @@ namespace {
 
 // Batches of at least this many notes are built on every core.
 constexpr qsizetype kParallelBuild = 512;
+
+// Batches of at least this many entries are filed on every core.
+constexpr qsizetype kParallelFile = 2048;
+
+// An entry's category and title as their instances: filed entries share
+// one instance of each name, so equal instances are equal names (and
+// different ones, at worst, a pair counted in two steps).
+struct SharedNames
+{
+    explicit SharedNames(const dObject& of)
+        : category(of.cName.heapBlock())
+        , title(of.tName.heapBlock())
+        , entry(&of)
+    {
+    }
+
+    // The blocks, compared without reading the entries; a packed or empty
+    // name has none, and is compared as the entry holds it.
+    const void* category;
+    const void* title;
+    const dObject* entry;
+
+    friend bool operator==(const SharedNames& a, const SharedNames& b)
+    {
+        if (a.category != b.category || a.title != b.title) {
+            return false;
+        }
+        return (a.category && a.title)
+            || (a.entry->cName.sharesWith(b.entry->cName) && a.entry->tName.sharesWith(b.entry->tName));
+    }
+};
+
+size_t qHash(const SharedNames& names, size_t seed = 0)
+{
+    return qHashMulti(seed, names.category, names.title);
+}
 
 bool keywordLess(const QString& a, const QString& b)
 {
@@ -84,14 +121,9 @@ void IndexObject::countKeyword(const QString& keyword, int delta)
     m_keywordsTouched.insert(folded);
 }
 
-void IndexObject::fileShown(const dObjectPtr& entry,
-                            const ssObjectPtr& record,
-                            QList<IndexingArrays::Item>* batch,
-                            bool countNames)
+void IndexObject::fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch)
 {
-    if (countNames) {
-        m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
-    }
+    m_families.ManageNameLists(NameFamilies::CountPair, entry->cName, entry->tName);
     if (batch) {
         batch->append({ entry, record });
     } else {
@@ -166,35 +198,102 @@ QList<IndexEntryBuilder::Built> IndexObject::BuildEntries(const QList<NoteItem>&
 void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
 {
     ++m_changes;
-    QList<IndexingArrays::Item> batch;
-    batch.reserve(built.size());
+    QList<qsizetype> shown;
+    shown.reserve(built.size());
+    for (qsizetype i = 0; i < built.size(); ++i) {
+        const IndexEntryBuilder::Built& one = built.at(i);
+        if (one.shown) {
+            shown.append(i);
+        } else {
+            m_eDItems.append(one.entry);
+            m_eSItems.append(one.record);
+        }
+    }
+    // Every step below reads or counts every entry, so a large batch takes
+    // each on every core, in pieces whose findings are joined in order.
+    QList<IndexingArrays::Item> batch(shown.size());
+    IndexingArrays::Item* items = batch.data();
+    IndexPieces::run(shown.size(), kParallelFile, [&](int, qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            const IndexEntryBuilder::Built& one = built.at(shown.at(k));
+            items[k] = { one.entry, one.record };
+        }
+    });
+    m_arrays.insertMany(batch);
+    if (!m_keywordsStale) {
+        for (const IndexingArrays::Item& item : std::as_const(batch)) {
+            countKeyword(item.first->Keyword, 1);
+        }
+    }
+    // Each piece's first entry of each category and title pair with its
+    // number of entries, its first of each keyword and its encrypted
+    // entries. Filed entries hold their names' shared instances, so a
+    // piece tells pairs apart without reading the names.
+    struct Piece
+    {
+        QList<std::pair<const dObject*, int>> pairs;
+        QList<const IndexText*> keywords;
+        QList<const IndexText*> ePaths;
+    };
+    QList<Piece> pieces(IndexPieces::count(batch.size(), kParallelFile));
+    Piece* found = pieces.data();
+    IndexPieces::run(batch.size(), kParallelFile, [&](int piece, qsizetype from, qsizetype to) {
+        Piece& mine = found[piece];
+        QHash<SharedNames, qsizetype> pairAt;
+        QSet<IndexText> keywords;
+        for (qsizetype k = from; k < to; ++k) {
+            if (k + 8 < to) { // the entries lie apart: their memory is asked for ahead
+                __builtin_prefetch(items[k + 8].first.get());
+            }
+            const dObject& entry = *items[k].first;
+            const auto at = pairAt.constFind(SharedNames(entry));
+            if (at != pairAt.cend()) {
+                ++mine.pairs[*at].second;
+            } else {
+                pairAt.insert(SharedNames(entry), mine.pairs.size());
+                mine.pairs.append({ &entry, 1 });
+            }
+            if (!entry.Keyword.isEmpty() && !keywords.contains(entry.Keyword)) {
+                keywords.insert(entry.Keyword);
+                mine.keywords.append(&entry.Keyword);
+            }
+            if (entry.isEncrypted()) {
+                mine.ePaths.append(&entry.Path);
+            }
+        }
+    });
     // Each category and title pair is counted once with its number of
     // entries, in the order the pairs first come: the families come out as
     // counting entry after entry makes them, at a fraction of the lookups.
     using Name = decltype(dObject::cName);
     QHash<std::pair<Name, Name>, qsizetype> pairAt;
     QList<std::pair<std::pair<Name, Name>, int>> pairs;
-    for (const IndexEntryBuilder::Built& one : built) {
-        if (one.shown) {
-            const dObject& entry = *one.entry;
-            std::pair<Name, Name> names { entry.cName, entry.tName };
+    for (const Piece& piece : std::as_const(pieces)) {
+        for (const auto& [entry, count] : piece.pairs) {
+            std::pair<Name, Name> names { entry->cName, entry->tName };
             const auto at = pairAt.constFind(names);
             if (at != pairAt.cend()) {
-                ++pairs[*at].second;
+                pairs[*at].second += count;
             } else {
                 pairAt.insert(names, pairs.size());
-                pairs.append({ std::move(names), 1 });
+                pairs.append({ std::move(names), count });
             }
-            fileShown(one.entry, one.record, &batch, false);
-        } else {
-            m_eDItems.append(one.entry);
-            m_eSItems.append(one.record);
+        }
+        // A keyword first listed is the first of its exact form in its piece.
+        for (const IndexText* keyword : piece.keywords) {
+            addKeyword(*keyword);
+        }
+        for (const IndexText* path : piece.ePaths) {
+            m_ePaths.append(*path);
         }
     }
     for (const auto& [names, count] : std::as_const(pairs)) {
         m_families.CountPairs(names.first, names.second, count);
     }
-    m_arrays.insertMany(batch);
+    // The batch's hold on the entries goes on every core too.
+    IndexPieces::run(batch.size(), kParallelFile, [&](int, qsizetype from, qsizetype to) {
+        std::fill(items + from, items + to, IndexingArrays::Item());
+    });
 }
 
 bool IndexObject::UpdateIndex(NoteItem& note, NoteStore* store, QString* error)

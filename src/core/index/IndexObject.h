@@ -144,11 +144,7 @@ public:
     static QString ConvertHTML(const QString& name);
 
 private:
-    // countNames false: the caller counts the entry's names in the families.
-    void fileShown(const dObjectPtr& entry,
-                   const ssObjectPtr& record,
-                   QList<IndexingArrays::Item>* batch,
-                   bool countNames = true);
+    void fileShown(const dObjectPtr& entry, const ssObjectPtr& record, QList<IndexingArrays::Item>* batch);
     void addKeyword(const QString& keyword);
     void countKeyword(const QString& keyword, int delta);
     void removeEPath(const QString& path);

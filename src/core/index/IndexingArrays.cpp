@@ -1,9 +1,11 @@
 #include "core/index/IndexingArrays.h"
 
-#include <QSet>
+#include "core/index/IndexPieces.h"
+
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -11,8 +13,6 @@
 
 namespace {
 
-// Batches of at least this many entries fold their paths on every core.
-constexpr qsizetype kParallelFold = 512;
 // Fewer entries than this a piece are shared on one core.
 constexpr qsizetype kParallelShare = 2048;
 
@@ -75,105 +75,6 @@ std::pair<quint32, quint32> IndexingArrays::shareTexts(dObject& entry, ssObject&
     return names;
 }
 
-void IndexingArrays::shareInParallel(const QList<Item>& items, QList<std::pair<quint32, quint32>>* names)
-{
-    // Sharing looks up every text of every entry, which on one core was the
-    // longest step of a load. Each piece finds the first of each value among
-    // its entries (on every core); those are added here, piece after piece,
-    // so every pooled text is the first of its value, as one entry after
-    // another would make it; then each entry takes its pooled texts (on every
-    // core again, only reading the pools).
-    const qsizetype count = items.size();
-    const int pieces = int(std::clamp<qsizetype>(
-        qsizetype(QThreadPool::globalInstance()->maxThreadCount()), 1, count / kParallelShare + 1));
-    struct Firsts
-    {
-        QList<IndexText*> names;
-        QList<IndexText*> folded;
-        QList<IndexText*> toDoTexts;
-    };
-    QList<Firsts> firsts(pieces);
-    QList<int> pieceNumbers(pieces);
-    std::iota(pieceNumbers.begin(), pieceNumbers.end(), 0);
-    const auto eachIn = [&](int piece, auto visit) {
-        for (qsizetype i = count * piece / pieces; i < count * (piece + 1) / pieces; ++i) {
-            visit(i, *items.at(i).first, *items.at(i).second);
-        }
-    };
-    const auto eachToDoText = [](dObject& entry, auto visit) {
-        if (IndexToDoLists* toDos = entry.toDos.get()) {
-            for (IndexTextList* texts : { &toDos->toDoPriorities, &toDos->toDoDueDates }) {
-                for (qsizetype j = 0; j < texts->size(); ++j) {
-                    if (!texts->at(j).isEmpty()) { // a list of empty ones keeps no block (see IndexList)
-                        visit((*texts)[j]);
-                    }
-                }
-            }
-        }
-    };
-    QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
-        QSet<IndexText> seenNames;
-        QSet<IndexText> seenFolded;
-        QSet<IndexText> seenTexts;
-        Firsts& mine = firsts[piece];
-        const auto first = [](auto& seen, auto& text, auto& list) {
-            if (!seen.contains(text)) {
-                seen.insert(text);
-                list.append(&text);
-            }
-        };
-        eachIn(piece, [&](qsizetype, dObject& entry, ssObject& record) {
-            first(seenNames, entry.cName, mine.names);
-            first(seenNames, entry.tName, mine.names);
-            if (!record.foldedText.isEmpty()) {
-                first(seenFolded, record.foldedText, mine.folded);
-            }
-            eachToDoText(entry, [&](IndexText& text) { first(seenTexts, text, mine.toDoTexts); });
-        });
-    });
-    for (const Firsts& piece : std::as_const(firsts)) {
-        for (IndexText* name : piece.names) {
-            m_names.add(*name);
-        }
-        for (IndexText* folded : piece.folded) {
-            m_sharedTexts.share(*folded);
-        }
-        for (IndexText* text : piece.toDoTexts) {
-            m_sharedTexts.share(*text);
-        }
-    }
-    QtConcurrent::blockingMap(pieceNumbers, [&](int piece) {
-        eachIn(piece, [&](qsizetype i, dObject& entry, ssObject& record) {
-            (*names)[i] = { m_names.idOf(entry.cName).value_or(0), m_names.idOf(entry.tName).value_or(0) };
-            m_sharedTexts.takeHeld(record.foldedText);
-            eachToDoText(entry, [&](IndexText& text) { m_sharedTexts.takeHeld(text); });
-        });
-    });
-}
-
-QList<IndexKey> IndexingArrays::storedKeys(const QList<Item>& items)
-{
-    QList<std::pair<quint32, quint32>> names(items.size());
-    if (items.size() >= kParallelShare) {
-        shareInParallel(items, &names);
-    } else {
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            names[i] = shareTexts(*items.at(i).first, *items.at(i).second);
-        }
-    }
-    if (const QList<quint32> moved = m_names.rank(); !moved.isEmpty()) {
-        for (IndexKey& key : m_keys) {
-            key.category = moved.at(key.category);
-            key.title = moved.at(key.title);
-        }
-    }
-    QList<IndexKey> keys(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        keys[i] = { items.at(i).first->Status, m_names.rankOf(names.at(i).first), m_names.rankOf(names.at(i).second) };
-    }
-    return keys;
-}
-
 namespace {
 
 // A path's hash as its case-folded text's, folded into a room of the
@@ -185,6 +86,361 @@ size_t pathHash(const IndexText& path)
     path.appendCaseFolded(&room);
     return qHash(room);
 }
+
+// Texts are shared in parts split by their hash: equal texts fall in one
+// part, so each part finds the first of each of its values on its own (a
+// part a core) in the batch's order, and no part waits for another. Names
+// and pooled texts have parts of their own.
+constexpr int kShareParts = 64;
+constexpr int kNameParts = 0;
+constexpr int kTextParts = kShareParts;
+constexpr int kAllParts = 2 * kShareParts;
+
+// How far ahead a walk over the entries asks for their memory: each lies in
+// a block of its own.
+constexpr qsizetype kReadAhead = 8;
+
+// A text to share: its hash, a number (what it stands for depends on the
+// table or list holding it) and where it lies.
+struct ShareSlot
+{
+    quint32 hash = 0;
+    quint32 number = 0;
+    IndexText* text = nullptr;
+};
+
+int partOf(quint32 hash)
+{
+    // The top bits: a table probes by the low ones.
+    return int(hash >> 26) % kShareParts;
+}
+
+// A name's reference while sharing: the id of a name known from before
+// (marked), or the place of its piece's first name of its value.
+constexpr quint32 kKnownId = 0x80000000u;
+
+// The first text of each value met, found by hash: open addressing on the
+// hashes kept, so a probe reads a text only when its hash matches.
+class FirstTexts
+{
+public:
+    // Room for about expected values from the start: a table grown step by
+    // step on every core left its smaller steps behind as holes that the
+    // process kept resident after the load.
+    explicit FirstTexts(qsizetype expected = 0)
+    {
+        qsizetype size = 256;
+        while (size < 2 * expected) {
+            size *= 2;
+        }
+        m_slots.resize(size);
+    }
+
+    // The first slot met with a text equal to slot's; null when slot's is
+    // the first, which is then kept.
+    const ShareSlot* firstOrKeep(const ShareSlot& slot)
+    {
+        if ((m_used + 1) * 2 > m_slots.size()) {
+            grow();
+        }
+        const qsizetype mask = m_slots.size() - 1;
+        for (qsizetype at = slot.hash & mask;; at = (at + 1) & mask) {
+            ShareSlot& held = m_slots[at];
+            if (!held.text) {
+                held = slot;
+                ++m_used;
+                return nullptr;
+            }
+            if (held.hash == slot.hash && *held.text == *slot.text) {
+                return &held;
+            }
+        }
+    }
+
+private:
+    void grow()
+    {
+        const QList<ShareSlot> old
+            = std::exchange(m_slots, QList<ShareSlot>(std::max<qsizetype>(256, m_slots.size() * 2)));
+        const qsizetype mask = m_slots.size() - 1;
+        for (const ShareSlot& slot : old) {
+            if (slot.text) {
+                qsizetype at = slot.hash & mask;
+                while (m_slots.at(at).text) {
+                    at = (at + 1) & mask;
+                }
+                m_slots[at] = slot;
+            }
+        }
+    }
+
+    QList<ShareSlot> m_slots;
+    qsizetype m_used = 0;
+};
+
+// What a piece of the batch holds: the first of each value among its
+// entries' names (numbered by their place in the batch, two an entry) and
+// pooled texts, in order, every later one in the piece already taking the
+// first's block; which of them the batch had before (the text to take
+// instead, from the parts); and the firsts by part (the places in names or
+// texts of part p's are byPart[starts[p]] up to byPart[starts[p + 1]]).
+struct PieceFirsts
+{
+    QList<ShareSlot> names;
+    QList<ShareSlot> texts;
+    QList<const IndexText*> nameTakes;
+    QList<const IndexText*> textTakes;
+    QList<quint32> nameIds;
+    QList<quint32> byPart;
+    std::array<qsizetype, kAllParts + 1> starts {};
+
+    void sortByPart()
+    {
+        for (const ShareSlot& name : std::as_const(names)) {
+            ++starts[size_t(kNameParts + partOf(name.hash) + 1)];
+        }
+        for (const ShareSlot& text : std::as_const(texts)) {
+            ++starts[size_t(kTextParts + partOf(text.hash) + 1)];
+        }
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        byPart.resize(names.size() + texts.size());
+        std::array<qsizetype, kAllParts> next {};
+        std::copy(starts.cbegin(), starts.cend() - 1, next.begin());
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            byPart[next[size_t(kNameParts + partOf(names.at(k).hash))]++] = quint32(k);
+        }
+        for (qsizetype k = 0; k < texts.size(); ++k) {
+            byPart[next[size_t(kTextParts + partOf(texts.at(k).hash))]++] = quint32(k);
+        }
+        nameTakes.resize(names.size());
+        textTakes.resize(texts.size());
+    }
+};
+
+// Each pooled text of an entry: its record's folded names and its to-dos'
+// priorities and due days.
+template <typename Visit> void eachPooledText(dObject& entry, ssObject& record, Visit visit)
+{
+    if (!record.foldedText.isEmpty()) {
+        visit(record.foldedText);
+    }
+    // The lists are the entry's own, or the shared empty ones (no loop).
+    if (IndexToDoLists* toDos = entry.toDos.get()) {
+        for (IndexTextList* list : { &toDos->toDoPriorities, &toDos->toDoDueDates }) {
+            for (qsizetype j = 0; j < list->size(); ++j) {
+                if (!list->at(j).isEmpty()) { // a list of empty ones keeps no block (see IndexList)
+                    visit((*list)[j]);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* unranked, QList<size_t>* pathHashes)
+{
+    // Sharing looks up every text of every entry, which on one core was the
+    // longest step of a load. First each piece of the batch (on every core)
+    // finds the first of each value among its own entries, whose later ones
+    // take its block at once, and folds the paths. Then each part finds,
+    // among the pieces' firsts of its values, piece after piece, the first
+    // of each value in the batch, as one entry after another would find it
+    // (on every core again); only these few are added here. Last each piece
+    // gives the entries whose first was not the batch's the batch's block.
+    const qsizetype count = items.size();
+    Q_ASSERT(count < qsizetype(kKnownId / 2));
+    QList<PieceFirsts> firsts(IndexPieces::count(count, kParallelShare));
+    // Raw, as every core writes its own places.
+    PieceFirsts* pieces = firsts.data();
+    IndexKey* keys = unranked->data();
+    size_t* paths = pathHashes->data();
+    const bool namesHeld = !m_names.folded().isEmpty();
+    const bool textsHeld = m_sharedTexts.size() > 0;
+    const auto eachEntry = [&](qsizetype from, qsizetype to, auto visit) {
+        for (qsizetype i = from; i < to; ++i) {
+            if (i + kReadAhead < to) {
+                __builtin_prefetch(items.at(i + kReadAhead).first.get());
+                __builtin_prefetch(items.at(i + kReadAhead).second.get());
+            }
+            visit(i, *items.at(i).first, *items.at(i).second);
+        }
+    };
+    IndexPieces::run(count, kParallelShare, [&](int piece, qsizetype from, qsizetype to) {
+        PieceFirsts& mine = pieces[piece];
+        FirstTexts names;
+        // Most entries bring a pooled text of their own (their folded
+        // names), few a name.
+        FirstTexts texts(to - from);
+        mine.names.reserve((to - from) / 4);
+        mine.texts.reserve(to - from);
+        const auto name = [&](IndexText& text, qsizetype order) -> quint32 {
+            if (namesHeld) {
+                if (const std::optional<quint32> id = m_names.idOf(text)) {
+                    return *id | kKnownId;
+                }
+            }
+            const ShareSlot slot { quint32(qHash(text, 0)), quint32(mine.names.size()), &text };
+            if (const ShareSlot* first = names.firstOrKeep(slot)) {
+                text = *first->text;
+                return first->number;
+            }
+            mine.names.append({ slot.hash, quint32(order), &text });
+            return slot.number;
+        };
+        eachEntry(from, to, [&](qsizetype i, dObject& entry, ssObject& record) {
+            paths[i] = pathHash(entry.Path);
+            keys[i] = { entry.Status, name(entry.cName, 2 * i), name(entry.tName, 2 * i + 1) };
+            eachPooledText(entry, record, [&](IndexText& text) {
+                if (textsHeld && m_sharedTexts.takeHeld(text)) {
+                    return;
+                }
+                const ShareSlot slot { quint32(qHash(text, 0)), 0, &text };
+                if (const ShareSlot* first = texts.firstOrKeep(slot)) {
+                    text = *first->text;
+                } else {
+                    mine.texts.append(slot);
+                }
+            });
+        });
+        mine.sortByPart();
+    });
+    // The parts: a piece's first that the batch had before takes the
+    // batch's first.
+    QList<QList<ShareSlot>> newNames(kShareParts);
+    QList<QList<IndexText*>> newTexts(kShareParts);
+    QList<ShareSlot>* namesOfPart = newNames.data();
+    QList<IndexText*>* textsOfPart = newTexts.data();
+    QList<int> partNumbers(kAllParts);
+    std::iota(partNumbers.begin(), partNumbers.end(), 0);
+    QtConcurrent::blockingMap(partNumbers, [&](int part) {
+        FirstTexts batchFirsts;
+        for (qsizetype p = 0; p < firsts.size(); ++p) {
+            PieceFirsts& piece = pieces[p];
+            const bool ofNames = part < kTextParts;
+            const QList<ShareSlot>& found = ofNames ? piece.names : piece.texts;
+            const IndexText** takes = ofNames ? piece.nameTakes.data() : piece.textTakes.data();
+            for (qsizetype at = piece.starts.at(part); at < piece.starts.at(part + 1); ++at) {
+                const quint32 k = piece.byPart.at(at);
+                if (const ShareSlot* first = batchFirsts.firstOrKeep(found.at(k))) {
+                    takes[k] = first->text;
+                } else if (ofNames) {
+                    namesOfPart[part - kNameParts].append(found.at(k));
+                } else {
+                    textsOfPart[part - kTextParts].append(found.at(k).text);
+                }
+            }
+        }
+    });
+    // The new texts are pooled on another core while the new names are
+    // added here, in the batch's order, so that they take their ids as one
+    // entry after another would give them.
+    QFuture<void> pooled = QtConcurrent::run([&] {
+        qsizetype more = 0;
+        for (const QList<IndexText*>& part : std::as_const(newTexts)) {
+            more += part.size();
+        }
+        m_sharedTexts.reserve(more);
+        for (const QList<IndexText*>& part : std::as_const(newTexts)) {
+            for (IndexText* text : part) {
+                m_sharedTexts.share(*text);
+            }
+        }
+    });
+    QList<ShareSlot> added;
+    for (const QList<ShareSlot>& part : std::as_const(newNames)) {
+        added.append(part);
+    }
+    std::sort(added.begin(), added.end(), [](const ShareSlot& a, const ShareSlot& b) { return a.number < b.number; });
+    QHash<const IndexText*, quint32> idOfFirst;
+    idOfFirst.reserve(added.size());
+    for (const ShareSlot& first : std::as_const(added)) {
+        idOfFirst.insert(first.text, m_names.add(*first.text));
+    }
+    for (PieceFirsts& piece : firsts) {
+        piece.nameIds.resize(piece.names.size());
+        for (qsizetype k = 0; k < piece.names.size(); ++k) {
+            const IndexText* take = piece.nameTakes.at(k);
+            piece.nameIds[k] = idOfFirst.value(take ? take : piece.names.at(k).text);
+        }
+    }
+    // Each piece's entries: the ids of their names, and the batch's blocks
+    // where their piece's firsts were not the batch's.
+    IndexPieces::run(count, kParallelShare, [&](int piece, qsizetype from, qsizetype to) {
+        const PieceFirsts& mine = pieces[piece];
+        const auto idOf = [&](quint32& ref) {
+            if ((ref & kKnownId) != 0) {
+                ref &= ~kKnownId;
+                return static_cast<const IndexText*>(nullptr);
+            }
+            const IndexText* take = mine.nameTakes.at(ref);
+            ref = mine.nameIds.at(ref);
+            return take;
+        };
+        QHash<const void*, const IndexText*> textTakes; // a first's block -> the batch's first
+        for (qsizetype k = 0; k < mine.texts.size(); ++k) {
+            // A packed text has no block: equal ones are alike already.
+            const void* block = mine.texts.at(k).text->heapBlock();
+            if (const IndexText* take = mine.textTakes.at(k); take && block) {
+                textTakes.insert(block, take);
+            }
+        }
+        for (qsizetype i = from; i < to; ++i) {
+            IndexKey& key = keys[i];
+            const IndexText* category = idOf(key.category);
+            const IndexText* title = idOf(key.title);
+            if (category || title) {
+                dObject& entry = *items.at(i).first;
+                if (category) {
+                    entry.cName = *category;
+                }
+                if (title) {
+                    entry.tName = *title;
+                }
+            }
+        }
+        if (!textTakes.isEmpty()) {
+            eachEntry(from, to, [&](qsizetype, dObject& entry, ssObject& record) {
+                eachPooledText(entry, record, [&](IndexText& text) {
+                    if (const auto take = textTakes.constFind(text.heapBlock()); take != textTakes.cend()) {
+                        text = **take;
+                    }
+                });
+            });
+        }
+    });
+    pooled.waitForFinished();
+}
+
+QList<IndexKey> IndexingArrays::storedKeys(const QList<Item>& items, QList<size_t>* pathHashes)
+{
+    // The names' ids first, their ranks once every name is in.
+    QList<IndexKey> keys(items.size());
+    if (items.size() >= kParallelShare) {
+        shareInParallel(items, &keys, pathHashes);
+    } else {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const auto [category, title] = shareTexts(*items.at(i).first, *items.at(i).second);
+            keys[i] = { items.at(i).first->Status, category, title };
+            if (pathHashes) {
+                (*pathHashes)[i] = pathHash(items.at(i).first->Path);
+            }
+        }
+    }
+    if (const QList<quint32> moved = m_names.rank(); !moved.isEmpty()) {
+        for (IndexKey& key : m_keys) {
+            key.category = moved.at(key.category);
+            key.title = moved.at(key.title);
+        }
+    }
+    for (IndexKey& key : keys) {
+        key.category = m_names.rankOf(key.category);
+        key.title = m_names.rankOf(key.title);
+    }
+    return keys;
+}
+
+namespace {
 
 using PathSlot = std::pair<size_t, const dObject*>;
 
@@ -233,6 +489,66 @@ int IndexingArrays::insert(const dObjectPtr& entry, const ssObjectPtr& record)
     return place;
 }
 
+namespace {
+
+// Where an added entry goes, as one number of two words: its key, then among
+// equal keys the later entry first, except that the end-of-arrays tie puts
+// its entry after all others of its key. The entries present go between the
+// two, in their order.
+struct AddedPlace
+{
+    quint64 high = 0; // status, category
+    quint64 low = 0; // title, tie
+
+    friend bool operator<(const AddedPlace& a, const AddedPlace& b)
+    {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    }
+};
+
+// The tie's top bit: after the entries present of the key. Below it, the
+// batch's index counted down, for the entries before them.
+constexpr quint32 kAfterPresent = 0x80000000u;
+
+AddedPlace addedPlace(const IndexKey& key, qsizetype index, bool afterPresent)
+{
+    const quint32 tie = afterPresent ? kAfterPresent | quint32(index) : kAfterPresent - 1 - quint32(index);
+    return { (quint64(quint32(key.status) ^ 0x80000000u) << 32) | key.category, (quint64(key.title) << 32) | tie };
+}
+
+bool beforePresent(const AddedPlace& place)
+{
+    return (quint32(place.low) & kAfterPresent) == 0;
+}
+
+qsizetype indexOf(const AddedPlace& place)
+{
+    const quint32 tie = quint32(place.low);
+    return (tie & kAfterPresent) != 0 ? qsizetype(tie & ~kAfterPresent) : qsizetype(kAfterPresent - 1 - tie);
+}
+
+// Per status: how many entries its group holds and its first entry's key.
+// The usual statuses are counted in place, any other in a hash.
+class StatusGroups
+{
+public:
+    struct Group
+    {
+        int size = 0;
+        IndexKey first;
+    };
+    Group& operator[](int status)
+    {
+        return status >= 0 && status < int(m_usual.size()) ? m_usual[size_t(status)] : m_other[status];
+    }
+
+private:
+    std::array<Group, 4> m_usual;
+    QHash<int, Group> m_other;
+};
+
+} // namespace
+
 void IndexingArrays::insertMany(const QList<Item>& items)
 {
     if (items.isEmpty()) {
@@ -240,104 +556,102 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     }
     Q_ASSERT(
         std::all_of(items.cbegin(), items.cend(), [](const Item& item) { return sameBlock(item.first, item.second); }));
-    // Replay the one-at-a-time placement without moving anything: among equal
-    // keys the later entry goes first (rank 0, latest first), entries already
-    // present keep their order after them (rank 1), and the end-of-arrays tie
-    // rule puts its entry after all of them (rank 2).
-    struct Row
-    {
-        IndexKey key;
-        int rank;
-        qsizetype order;
-        dObjectPtr d;
-        ssObject* s;
-    };
-    QList<Row> present;
-    QList<Row> added;
-    present.reserve(size());
-    added.reserve(items.size());
-    QHash<int, int> groupSize;
-    QHash<int, IndexKey> loneKey; // key of a group's first entry
-    int highestStatus = std::numeric_limits<int>::min();
+    Q_ASSERT(items.size() < qsizetype(kAfterPresent));
     // First, as it may move the ranks the stored keys hold.
-    const QList<IndexKey> keysAdded = storedKeys(items);
-    for (int i = 0; i < size(); ++i) {
-        present.append(Row { m_keys.at(i), 1, i, m_d.at(i), m_s.at(i) });
-        if (groupSize[m_status.at(i)]++ == 0) {
-            loneKey.insert(m_status.at(i), m_keys.at(i));
+    QList<size_t> pathHashes(items.size());
+    const QList<IndexKey> keysAdded = storedKeys(items, &pathHashes);
+    const auto withNewPaths = [&] {
+        QList<PathSlot> fresh(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            fresh[i] = { pathHashes.at(i), items.at(i).first.get() };
         }
-        highestStatus = std::max(highestStatus, m_status.at(i));
+        std::sort(fresh.begin(), fresh.end(), slotBefore);
+        QList<PathSlot> merged;
+        merged.reserve(withRoom(m_byPath.size() + fresh.size()));
+        std::merge(
+            m_byPath.cbegin(), m_byPath.cend(), fresh.cbegin(), fresh.cend(), std::back_inserter(merged), slotBefore);
+        return merged;
+    };
+    // A large batch's paths go into the lookup on another core meanwhile
+    // (a small one's here, leaving the pool alone).
+    const bool pathsBeside = items.size() >= kParallelShare;
+    QFuture<QList<PathSlot>> byPath;
+    if (pathsBeside) {
+        byPath = QtConcurrent::run(withNewPaths);
     }
+    // Replay the one-at-a-time placement without moving anything: among equal
+    // keys the later entry goes first, entries already present keep their
+    // order after them, and the end-of-arrays tie rule puts its entry after
+    // all of them. The entries present lie in status order.
+    StatusGroups groups;
+    int highestStatus = std::numeric_limits<int>::min();
+    for (auto at = m_status.cbegin(); at != m_status.cend();) {
+        const auto end = std::upper_bound(at, m_status.cend(), *at);
+        groups[*at] = { int(end - at), m_keys.at(at - m_status.cbegin()) };
+        highestStatus = *at;
+        at = end;
+    }
+    QList<AddedPlace> places(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const auto& [entry, record] = items.at(i);
         const IndexKey& key = keysAdded.at(i);
-        int& count = groupSize[key.status];
-        const bool afterLone = count == 1 && highestStatus <= key.status && loneKey.value(key.status) == key;
-        if (count++ == 0) {
-            loneKey.insert(key.status, key);
+        StatusGroups::Group& group = groups[key.status];
+        const bool afterLone = group.size == 1 && highestStatus <= key.status && group.first == key;
+        if (group.size++ == 0) {
+            group.first = key;
         }
         highestStatus = std::max(highestStatus, key.status);
-        added.append(Row { key, afterLone ? 2 : 0, afterLone ? i : -i, entry, record.get() });
+        places[i] = addedPlace(key, i, afterLone);
     }
-    const auto before = [](const Row& a, const Row& b) {
-        if (const int byKey = IndexKey::compare(a.key, b.key); byKey != 0) {
-            return byKey < 0;
+    std::sort(places.begin(), places.end());
+    // The entries present are in order already: the sorted new ones are
+    // merged in, each row's source first (present ones by their position,
+    // added ones after them), then the arrays filled from them on every core.
+    const qsizetype present = size();
+    const qsizetype total = present + items.size();
+    m_rowsMerged += total;
+    QList<qsizetype> sources;
+    sources.reserve(total);
+    qsizetype next = 0;
+    for (const AddedPlace& place : std::as_const(places)) {
+        const qsizetype i = indexOf(place);
+        const IndexKey& key = keysAdded.at(i);
+        while (next < present && (m_keys.at(next) < key || (m_keys.at(next) == key && !beforePresent(place)))) {
+            sources.append(next++);
         }
-        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
-    };
-    // The entries present are in this order already, and no two rows compare
-    // equal, so merging the sorted new rows in equals sorting everything.
-    std::sort(added.begin(), added.end(), before);
-    QList<Row> rows(present.size() + added.size());
-    m_rowsMerged += rows.size();
-    std::merge(std::make_move_iterator(present.begin()),
-               std::make_move_iterator(present.end()),
-               std::make_move_iterator(added.begin()),
-               std::make_move_iterator(added.end()),
-               rows.begin(),
-               before);
+        sources.append(present + i);
+    }
+    while (next < present) {
+        sources.append(next++);
+    }
     QList<IndexKey> keys;
     QList<dObjectPtr> d;
     QList<ssObject*> s;
-    keys.reserve(withRoom(rows.size()));
-    d.reserve(withRoom(rows.size()));
-    s.reserve(withRoom(rows.size()));
-    for (Row& row : rows) {
-        keys.append(row.key);
-        d.append(std::move(row.d));
-        s.append(row.s);
-    }
-    // Folding many paths for the lookup is spread over the cores.
-    // Each piece fills its own slots: a mapped reduce would gather the
-    // hashes one at a time under a lock.
-    QList<size_t> folded(items.size());
-    const auto foldPaths = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            folded[i] = pathHash(items.at(i).first->Path);
+    keys.reserve(withRoom(total));
+    d.reserve(withRoom(total));
+    s.reserve(withRoom(total));
+    keys.resize(total);
+    d.resize(total);
+    s.resize(total);
+    IndexKey* keyAt = keys.data();
+    dObjectPtr* entryAt = d.data();
+    ssObject** recordAt = s.data();
+    IndexPieces::run(total, kParallelShare, [&](int, qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            const qsizetype source = sources.at(k);
+            if (source < present) {
+                keyAt[k] = m_keys.at(source);
+                entryAt[k] = m_d.at(source);
+                recordAt[k] = m_s.at(source);
+            } else {
+                const Item& item = items.at(source - present);
+                keyAt[k] = keysAdded.at(source - present);
+                entryAt[k] = item.first;
+                recordAt[k] = item.second.get();
+            }
         }
-    };
-    if (items.size() >= kParallelFold) {
-        const qsizetype pieces = std::min<qsizetype>(items.size() / kParallelFold + 1,
-                                                     qsizetype(QThreadPool::globalInstance()->maxThreadCount()) * 4);
-        QList<qsizetype> pieceNumbers(pieces);
-        std::iota(pieceNumbers.begin(), pieceNumbers.end(), 0);
-        QtConcurrent::blockingMap(pieceNumbers, [&](qsizetype piece) {
-            foldPaths(items.size() * piece / pieces, items.size() * (piece + 1) / pieces);
-        });
-    } else {
-        foldPaths(0, items.size());
-    }
+    });
     rebuildFrom(keys, d, s, true);
-    QList<PathSlot> fresh(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        fresh[i] = { folded.at(i), items.at(i).first.get() };
-    }
-    std::sort(fresh.begin(), fresh.end(), slotBefore);
-    QList<PathSlot> merged;
-    merged.reserve(withRoom(m_byPath.size() + fresh.size()));
-    std::merge(
-        m_byPath.cbegin(), m_byPath.cend(), fresh.cbegin(), fresh.cend(), std::back_inserter(merged), slotBefore);
-    m_byPath = std::move(merged);
+    m_byPath = pathsBeside ? byPath.result() : withNewPaths();
 }
 
 void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
@@ -348,10 +662,12 @@ void IndexingArrays::rebuildFrom(const QList<IndexKey>& keys,
     m_keys = keys;
     m_d = d;
     m_s = s;
+    // A key holds its entry's status (an entry's status is set once, when
+    // built), so the status list is read off the keys.
     m_status.clear();
-    m_status.reserve(withRoom(d.size()));
-    for (const dObjectPtr& entry : d) {
-        m_status.append(entry->Status);
+    m_status.reserve(withRoom(keys.size()));
+    for (const IndexKey& key : keys) {
+        m_status.append(key.status);
     }
     if (keepLookup) {
         return;

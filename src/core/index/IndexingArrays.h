@@ -85,10 +85,12 @@ private:
     // the pool's instance of each, and so do their to-dos' priorities and due
     // days, and their records' folded names. The
     // keys already stored take the ranks that new names moved.
-    QList<IndexKey> storedKeys(const QList<Item>& items);
+    // pathHashes, when given, takes the hash of each entry's folded path.
+    QList<IndexKey> storedKeys(const QList<Item>& items, QList<size_t>* pathHashes = nullptr);
     std::pair<quint32, quint32> shareTexts(dObject& entry, ssObject& record);
-    // What shareTexts does for each entry, the same texts pooled, on every core.
-    void shareInParallel(const QList<Item>& items, QList<std::pair<quint32, quint32>>* names);
+    // What shareTexts does for each entry, the same texts pooled, on every
+    // core; the keys come with the names' ids in place of their ranks.
+    void shareInParallel(const QList<Item>& items, QList<IndexKey>* unranked, QList<size_t>* pathHashes);
     // The key of an entry as its names stand, when they are the names added.
     std::optional<IndexKey> keyOf(const dObject& entry) const;
     void hashInsert(const dObjectPtr& entry, const IndexText& path);

@@ -20,6 +20,9 @@ public:
     // many threads may take their pooled texts at once. Returns false (text
     // unchanged) when no equal text is held.
     bool takeHeld(IndexText& text) const;
+    // Room for more texts to come, so that adding many does not grow the
+    // pool step by step.
+    void reserve(qsizetype more) { m_indexTexts.reserve(m_indexTexts.size() + more); }
     // The texts held.
     qsizetype size() const { return m_texts.size() + m_indexTexts.size(); }
     void clear()
