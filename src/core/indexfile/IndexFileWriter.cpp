@@ -10,6 +10,7 @@
 #include "core/text/AsciiUnits.h"
 #include "core/text/DisplayNameText.h"
 #include "core/text/QuotedPrintable.h"
+#include "core/text/ThreadRoom.h"
 #include "core/text/XmlTextElement.h"
 
 #include <QCoreApplication>
@@ -95,9 +96,6 @@ char* escapedAscii(char* out, char c)
     }
 }
 
-// The most a room kept per thread holds on to between entries.
-constexpr qsizetype kLargestKeptRoom = 1024 * 1024;
-
 // The longest a character's reference is.
 constexpr qsizetype kLongestReference = 6;
 
@@ -154,11 +152,8 @@ public:
     // Rooms that a huge note grew are not kept for the next entry.
     ~DirectEntry()
     {
-        for (QByteArray* kept : { &m_bytes, &utf8Room() }) {
-            if (kept->capacity() > kLargestKeptRoom) {
-                *kept = QByteArray();
-            }
-        }
+        letGoOfHugeRoom(m_bytes);
+        letGoOfHugeRoom(utf8Room());
     }
 
     void element(QLatin1String name, QStringView text, int depth = 2)
@@ -353,10 +348,9 @@ private:
     }
 
     // The entry as it grows, kept per thread so that no entry grows its own block.
-    static QByteArray& threadRoom()
+    static QByteArray& entryRoom()
     {
-        thread_local QByteArray bytes;
-        return bytes;
+        return threadRoom<struct EntryBytes, QByteArray>();
     }
 
     // The text as UTF-8, as QString::toUtf8 gives it, in a room kept per
@@ -364,8 +358,7 @@ private:
     // converted by it.
     static QByteArray& utf8Room()
     {
-        thread_local QByteArray room;
-        return room;
+        return threadRoom<struct Utf8Text, QByteArray>();
     }
     static QByteArrayView utf8Of(const QString& text)
     {
@@ -415,7 +408,7 @@ private:
         return room;
     }
 
-    QByteArray& m_bytes = threadRoom();
+    QByteArray& m_bytes = entryRoom();
     qsizetype m_size = 0;
     bool m_ok = true;
 };

@@ -3,6 +3,7 @@
 #include "core/text/ApostropheMarker.h"
 #include "core/text/LeadingNumber.h"
 #include "core/text/QuotedPrintable.h"
+#include "core/text/ThreadRoom.h"
 
 #include <algorithm>
 #include <bit>
@@ -195,15 +196,9 @@ public:
     // Rooms that a huge field grew are not kept for the next file.
     ~Scanner()
     {
-        constexpr qsizetype kLargestKept = 1024 * 1024;
-        for (QByteArray* kept : { &m_text, &decodedRoom() }) {
-            if (kept->capacity() > kLargestKept) {
-                *kept = QByteArray();
-            }
-        }
-        if (wideRoom().capacity() > kLargestKept) {
-            wideRoom() = QString();
-        }
+        letGoOfHugeRoom(m_text);
+        letGoOfHugeRoom(decodedRoom());
+        letGoOfHugeRoom(wideRoom());
     }
 
     // A whole file: the declaration, the "Quillmar" root and its one
@@ -772,19 +767,16 @@ private:
     // One field's decoded text, kept per thread so that no note or entry allocates it.
     static QByteArray& textRoom()
     {
-        thread_local QByteArray room;
-        return room;
+        return threadRoom<struct FieldText, QByteArray>();
     }
     // The same for a quoted-printable text decoded, and a number's text as UTF-16.
     static QByteArray& decodedRoom()
     {
-        thread_local QByteArray room;
-        return room;
+        return threadRoom<struct DecodedText, QByteArray>();
     }
     static QString& wideRoom()
     {
-        thread_local QString room;
-        return room;
+        return threadRoom<struct WideText, QString>();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/security/IndexCipher.h"
 #include "core/storage/TemporaryPart.h"
 #include "core/text/DisplayNameText.h"
+#include "core/text/ThreadRoom.h"
 #include "core/ui/CancelToken.h"
 
 #include <QDir>
@@ -200,14 +201,10 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
 
 // The bytes of the note file being read, kept per thread: a block the size
 // of a note for every file read made the allocator sweep its small free
-// blocks each time. Nothing read from it keeps a view into it. A block
-// larger than most notes is not kept for the next.
-constexpr qsizetype kLargestKeptRoom = 1024 * 1024;
-
+// blocks each time. Nothing read from it keeps a view into it.
 QByteArray& fileRoom()
 {
-    thread_local QByteArray room;
-    return room;
+    return threadRoom<struct NoteFileBytes, QByteArray>();
 }
 
 // The allocator grows a worker's heap by the pages one request lacks, each
@@ -372,11 +369,7 @@ RebuildNoteFiles::Read RebuildNoteFiles::read(
     }
     growHeapAhead();
     QByteArray& bytes = fileRoom();
-    const auto letGo = qScopeGuard([&bytes] {
-        if (bytes.capacity() > kLargestKeptRoom) {
-            bytes = QByteArray();
-        }
-    });
+    const auto letGo = qScopeGuard([&bytes] { letGoOfHugeRoom(bytes); });
     if (!readWholeFile(filePath, &bytes)) {
         return result;
     }
