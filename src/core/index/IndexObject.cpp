@@ -2,7 +2,7 @@
 
 #include "core/security/IndexCipher.h"
 #include "core/index/IndexEntryBuilder.h"
-#include "core/index/IndexPieces.h"
+#include "core/index/BatchSlices.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
@@ -210,10 +210,10 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
         }
     }
     // Every step below reads or counts every entry, so a large batch takes
-    // each on every core, in pieces whose findings are joined in order.
+    // each on every core, in slices whose findings are joined in order.
     QList<IndexingArrays::Item> batch(shown.size());
     IndexingArrays::Item* items = batch.data();
-    IndexPieces::run(shown.size(), kParallelFile, [&](int, qsizetype from, qsizetype to) {
+    BatchSlices::run(shown.size(), kParallelFile, [&](int, qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to; ++k) {
             const IndexEntryBuilder::Built& one = built.at(shown.at(k));
             items[k] = { one.entry, one.record };
@@ -225,20 +225,20 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
             countKeyword(item.first->Keyword, 1);
         }
     }
-    // Each piece's first entry of each category and title pair with its
+    // Each slice's first entry of each category and title pair with its
     // number of entries, its first of each keyword and its encrypted
     // entries. Filed entries hold their names' shared instances, so a
-    // piece tells pairs apart without reading the names.
-    struct Piece
+    // slice tells pairs apart without reading the names.
+    struct Slice
     {
         QList<std::pair<const dObject*, int>> pairs;
         QList<const IndexText*> keywords;
         QList<const IndexText*> ePaths;
     };
-    QList<Piece> pieces(IndexPieces::count(batch.size(), kParallelFile));
-    Piece* found = pieces.data();
-    IndexPieces::run(batch.size(), kParallelFile, [&](int piece, qsizetype from, qsizetype to) {
-        Piece& mine = found[piece];
+    QList<Slice> slices(BatchSlices::count(batch.size(), kParallelFile));
+    Slice* found = slices.data();
+    BatchSlices::run(batch.size(), kParallelFile, [&](int slice, qsizetype from, qsizetype to) {
+        Slice& mine = found[slice];
         QHash<SharedNames, qsizetype> pairAt;
         QSet<IndexText> keywords;
         for (qsizetype k = from; k < to; ++k) {
@@ -268,8 +268,8 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
     using Name = decltype(dObject::cName);
     QHash<std::pair<Name, Name>, qsizetype> pairAt;
     QList<std::pair<std::pair<Name, Name>, int>> pairs;
-    for (const Piece& piece : std::as_const(pieces)) {
-        for (const auto& [entry, count] : piece.pairs) {
+    for (const Slice& slice : std::as_const(slices)) {
+        for (const auto& [entry, count] : slice.pairs) {
             std::pair<Name, Name> names { entry->cName, entry->tName };
             const auto at = pairAt.constFind(names);
             if (at != pairAt.cend()) {
@@ -279,11 +279,11 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
                 pairs.append({ std::move(names), count });
             }
         }
-        // A keyword first listed is the first of its exact form in its piece.
-        for (const IndexText* keyword : piece.keywords) {
+        // A keyword first listed is the first of its exact form in its slice.
+        for (const IndexText* keyword : slice.keywords) {
             addKeyword(*keyword);
         }
-        for (const IndexText* path : piece.ePaths) {
+        for (const IndexText* path : slice.ePaths) {
             m_ePaths.append(*path);
         }
     }
@@ -291,7 +291,7 @@ void IndexObject::FileBuiltEntries(const QList<IndexEntryBuilder::Built>& built)
         m_families.CountPairs(names.first, names.second, count);
     }
     // The batch's hold on the entries goes on every core too.
-    IndexPieces::run(batch.size(), kParallelFile, [&](int, qsizetype from, qsizetype to) {
+    BatchSlices::run(batch.size(), kParallelFile, [&](int, qsizetype from, qsizetype to) {
         std::fill(items + from, items + to, IndexingArrays::Item());
     });
 }

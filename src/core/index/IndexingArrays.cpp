@@ -1,6 +1,6 @@
 #include "core/index/IndexingArrays.h"
 
-#include "core/index/IndexPieces.h"
+#include "core/index/BatchSlices.h"
 
 #include <QtConcurrent>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-// Fewer entries than this a piece are shared on one core.
+// Fewer entries than this a slice are shared on one core.
 constexpr qsizetype kParallelShare = 2048;
 
 // Arrays built whole keep room for the saves that follow: the first insert
@@ -116,7 +116,7 @@ int partOf(quint32 hash)
 }
 
 // A name's reference while sharing: the id of a name known from before
-// (marked), or the place of its piece's first name of its value.
+// (marked), or the place of its slice's first name of its value.
 constexpr quint32 kKnownId = 0x80000000u;
 
 // The first text of each value met, found by hash: open addressing on the
@@ -178,13 +178,13 @@ private:
     qsizetype m_used = 0;
 };
 
-// What a piece of the batch holds: the first of each value among its
+// What a slice of the batch holds: the first of each value among its
 // entries' names (numbered by their place in the batch, two an entry) and
-// pooled texts, in order, every later one in the piece already taking the
+// pooled texts, in order, every later one in the slice already taking the
 // first's block; which of them the batch had before (the text to take
 // instead, from the parts); and the firsts by part (the places in names or
 // texts of part p's are byPart[starts[p]] up to byPart[starts[p + 1]]).
-struct PieceFirsts
+struct SliceFirsts
 {
     QList<ShareSlot> names;
     QList<ShareSlot> texts;
@@ -241,18 +241,18 @@ template <typename Visit> void eachPooledText(dObject& entry, ssObject& record, 
 void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* unranked, QList<size_t>* pathHashes)
 {
     // Sharing looks up every text of every entry, which on one core was the
-    // longest step of a load. First each piece of the batch (on every core)
+    // longest step of a load. First each slice of the batch (on every core)
     // finds the first of each value among its own entries, whose later ones
     // take its block at once, and folds the paths. Then each part finds,
-    // among the pieces' firsts of its values, piece after piece, the first
+    // among the slices' firsts of its values, slice after slice, the first
     // of each value in the batch, as one entry after another would find it
-    // (on every core again); only these few are added here. Last each piece
+    // (on every core again); only these few are added here. Last each slice
     // gives the entries whose first was not the batch's the batch's block.
     const qsizetype count = items.size();
     Q_ASSERT(count < qsizetype(kKnownId / 2));
-    QList<PieceFirsts> firsts(IndexPieces::count(count, kParallelShare));
+    QList<SliceFirsts> firsts(BatchSlices::count(count, kParallelShare));
     // Raw, as every core writes its own places.
-    PieceFirsts* pieces = firsts.data();
+    SliceFirsts* slices = firsts.data();
     IndexKey* keys = unranked->data();
     size_t* paths = pathHashes->data();
     const bool namesHeld = !m_names.folded().isEmpty();
@@ -266,8 +266,8 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* 
             visit(i, *items.at(i).first, *items.at(i).second);
         }
     };
-    IndexPieces::run(count, kParallelShare, [&](int piece, qsizetype from, qsizetype to) {
-        PieceFirsts& mine = pieces[piece];
+    BatchSlices::run(count, kParallelShare, [&](int slice, qsizetype from, qsizetype to) {
+        SliceFirsts& mine = slices[slice];
         FirstTexts names;
         // Most entries bring a pooled text of their own (their folded
         // names), few a name.
@@ -305,7 +305,7 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* 
         });
         mine.sortByPart();
     });
-    // The parts: a piece's first that the batch had before takes the
+    // The parts: a slice's first that the batch had before takes the
     // batch's first.
     QList<QList<ShareSlot>> newNames(kShareParts);
     QList<QList<IndexText*>> newTexts(kShareParts);
@@ -316,12 +316,12 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* 
     QtConcurrent::blockingMap(partNumbers, [&](int part) {
         FirstTexts batchFirsts;
         for (qsizetype p = 0; p < firsts.size(); ++p) {
-            PieceFirsts& piece = pieces[p];
+            SliceFirsts& slice = slices[p];
             const bool ofNames = part < kTextParts;
-            const QList<ShareSlot>& found = ofNames ? piece.names : piece.texts;
-            const IndexText** takes = ofNames ? piece.nameTakes.data() : piece.textTakes.data();
-            for (qsizetype at = piece.starts.at(part); at < piece.starts.at(part + 1); ++at) {
-                const quint32 k = piece.byPart.at(at);
+            const QList<ShareSlot>& found = ofNames ? slice.names : slice.texts;
+            const IndexText** takes = ofNames ? slice.nameTakes.data() : slice.textTakes.data();
+            for (qsizetype at = slice.starts.at(part); at < slice.starts.at(part + 1); ++at) {
+                const quint32 k = slice.byPart.at(at);
                 if (const ShareSlot* first = batchFirsts.firstOrKeep(found.at(k))) {
                     takes[k] = first->text;
                 } else if (ofNames) {
@@ -357,17 +357,17 @@ void IndexingArrays::shareInParallel(const QList<Item>& items, QList<IndexKey>* 
     for (const ShareSlot& first : std::as_const(added)) {
         idOfFirst.insert(first.text, m_names.add(*first.text));
     }
-    for (PieceFirsts& piece : firsts) {
-        piece.nameIds.resize(piece.names.size());
-        for (qsizetype k = 0; k < piece.names.size(); ++k) {
-            const IndexText* take = piece.nameTakes.at(k);
-            piece.nameIds[k] = idOfFirst.value(take ? take : piece.names.at(k).text);
+    for (SliceFirsts& slice : firsts) {
+        slice.nameIds.resize(slice.names.size());
+        for (qsizetype k = 0; k < slice.names.size(); ++k) {
+            const IndexText* take = slice.nameTakes.at(k);
+            slice.nameIds[k] = idOfFirst.value(take ? take : slice.names.at(k).text);
         }
     }
-    // Each piece's entries: the ids of their names, and the batch's blocks
-    // where their piece's firsts were not the batch's.
-    IndexPieces::run(count, kParallelShare, [&](int piece, qsizetype from, qsizetype to) {
-        const PieceFirsts& mine = pieces[piece];
+    // Each slice's entries: the ids of their names, and the batch's blocks
+    // where their slice's firsts were not the batch's.
+    BatchSlices::run(count, kParallelShare, [&](int slice, qsizetype from, qsizetype to) {
+        const SliceFirsts& mine = slices[slice];
         const auto idOf = [&](quint32& ref) {
             if ((ref & kKnownId) != 0) {
                 ref &= ~kKnownId;
@@ -635,7 +635,7 @@ void IndexingArrays::insertMany(const QList<Item>& items)
     IndexKey* keyAt = keys.data();
     dObjectPtr* entryAt = d.data();
     ssObject** recordAt = s.data();
-    IndexPieces::run(total, kParallelShare, [&](int, qsizetype from, qsizetype to) {
+    BatchSlices::run(total, kParallelShare, [&](int, qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to; ++k) {
             const qsizetype source = sources.at(k);
             if (source < present) {
