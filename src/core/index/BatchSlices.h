@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QList>
+#include "core/index/ParallelBlocks.h"
+
 #include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
-#include <numeric>
 
 // Work on every entry of a batch, spread over the cores: the positions up to
 // size in slices of at least `least` positions, at most one a thread, in
@@ -27,10 +26,7 @@ template <typename Work> void run(qsizetype size, qsizetype least, Work work)
         work(0, qsizetype(0), size);
         return;
     }
-    QList<int> sliceNumbers(slices);
-    std::iota(sliceNumbers.begin(), sliceNumbers.end(), 0);
-    QtConcurrent::blockingMap(sliceNumbers,
-                              [&](int slice) { work(slice, size * slice / slices, size * (slice + 1) / slices); });
+    ParallelBlocks::run(slices, [&](int slice) { work(slice, size * slice / slices, size * (slice + 1) / slices); });
 }
 
 } // namespace BatchSlices
