@@ -305,7 +305,9 @@ void TestNoteBookEdit::changes()
         QCOMPARE(stored->ToDos.size(), 1);
         QCOMPARE(stored->ToDos.first().todoText, QStringLiteral("pay"));
         QCOMPARE(outcome.removed.size(), 1);
-        // The removed to-do's calendar copy went with it.
+        // The removed to-do's calendar copy goes with it, on the exchange's own
+        // thread: read what it deleted only once it is done.
+        QTRY_VERIFY(!b.exchange.isRemoving());
         QCOMPARE(b.calendarStore.deleted, QStringList { QStringLiteral("u1") });
     }
     // Only a removal reaches the calendar; the bulk changes leave it alone.
