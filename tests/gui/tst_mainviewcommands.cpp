@@ -126,6 +126,7 @@ private Q_SLOTS:
     void rebuildSettlesThePreviewsEditsFirst_data();
     void rebuildSettlesThePreviewsEditsFirst();
     void rebuildLeavesTheToDoView();
+    void earlierEditionIsRewrittenUnderItsNewName();
 };
 
 void TestMainViewCommands::selectAndStatusItems_data()
@@ -433,6 +434,33 @@ void TestMainViewCommands::rebuildLeavesTheToDoView()
     }
     QCOMPARE(BrowserClicks::rowsOf(details, DetailsColumn::Note).count(QString()), 0);
     QVERIFY(s.scratch.dialogs->notices.isEmpty());
+}
+
+// "Index and Notes" writes a note of the earlier edition again with the
+// current extension, and the file names itself by its new name.
+void TestMainViewCommands::earlierEditionIsRewrittenUnderItsNewName()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.waitForIndexWrites();
+    const QString folder = s.app().QuillmarDocsPath + QStringLiteral("/Home/Holiday/");
+    TestFiles::write(folder + QStringLiteral("Packing list.brevix"),
+                     TestFiles::fixture(QStringLiteral("notes/packing-list.brevix")));
+
+    QSignalSpy rebuilt(&s.main->loading(), &MainWindowLoading::rebuildFinished);
+    QVERIFY(s.trigger(QStringLiteral("RebuildIndexandNotes")));
+    QVERIFY(rebuilt.wait(20000));
+
+    QVERIFY(!QFile::exists(folder + QStringLiteral("Packing list.brevix")));
+    const QByteArray bytes = TestFiles::contents(folder + QStringLiteral("Packing list.Quillmo"));
+    QVERIFY(bytes.contains("<FileName>Packing list.Quillmo</FileName>"));
+    const std::optional<NoteItem> written = NoteFileParser::parseNoteFile(bytes).item;
+    QVERIFY(written);
+    QCOMPARE(written->FileName, QStringLiteral("Packing list.Quillmo"));
+    QCOMPARE(written->Title, QStringLiteral("Holiday"));
+    QCOMPARE(s.pathOf(QStringLiteral("Holiday")), QStringLiteral(":Home:Holiday:Packing list.Quillmo"));
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QVERIFY(s.scratch.dialogs->scrollingTexts.isEmpty());
 }
 
 QTEST_MAIN(TestMainViewCommands)
