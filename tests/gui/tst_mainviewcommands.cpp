@@ -21,6 +21,7 @@
 #include "support/RebuildFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TextTyping.h"
 #include "support/UnreadableFile.h"
 
 #include <QAction>
@@ -29,7 +30,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
 #include <QTreeView>
 
 namespace {
@@ -377,11 +377,7 @@ void TestMainViewCommands::rebuildSettlesThePreviewsEditsFirst()
     BrowserClicks::clickRow(s.list(BrowserPane::List::Details), int(paths.indexOf(alpha)));
     QTRY_COMPARE(s.main->controls().previewPanePath->text(), alpha);
     SpellCheckEditField* notes = s.main->controls().theNotes;
-    notes->setFocus();
-    QTextCursor caret = notes->textCursor();
-    caret.movePosition(QTextCursor::End);
-    notes->setTextCursor(caret);
-    QTest::keyClicks(notes, " typed");
+    typeAtEnd(notes, QStringLiteral(" typed"));
     QVERIFY(s.main->shownNote()->isNoteDirty);
 
     s.scratch.dialogs->answerChoice(answer);
