@@ -78,7 +78,7 @@ private Q_SLOTS:
         // A to-do edited before, then another field edited and taken back.
         QTest::newRow("to-dos differ, text back")      << false << "todos" << "other" << 0 << "theNotes" << "" << int(MarkDirty);
         QTest::newRow("to-dos differ, status back")    << false << "todos" << "other" << 0 << "Status" << "" << int(MarkDirty);
-        QTest::newRow("to-dos differ in case only")    << false << "todos" << "upper" << 0 << "ToDoListBox" << "" << int(Clear);
+        QTest::newRow("to-dos differ in case only")    << false << "todos" << "upper" << 0 << "ToDoListBox" << "" << int(MarkDirty);
         QTest::newRow("to-dos dragged, text back")     << false << "order" << "" << 0 << "theNotes" << "" << int(MarkDirty);
         QTest::newRow("new note, title only")          << true << "category" << "" << 0 << "theTitle" << "" << int(Clear);
         QTest::newRow("new note, category and title")  << true << "" << "" << 0 << "theTitle" << "" << int(MarkDirty);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         // clang-format off
         QTest::newRow("as filled")                   << int(Text)      << "Send report"  << true;
         QTest::newRow("text")                        << int(Text)      << "Send reports" << false;
-        QTest::newRow("text, case only")             << int(Text)      << "send REPORT"  << true;
+        QTest::newRow("text, case only")             << int(Text)      << "send REPORT"  << false;
         QTest::newRow("done")                        << int(Done)      << "true"         << false;
         QTest::newRow("priority")                    << int(Priority)  << "\u2022\u2022" << false;
         QTest::newRow("priority, same")              << int(Priority)  << "\u2022\u2022\u2022" << true;
@@ -188,7 +188,7 @@ private Q_SLOTS:
                 rows[0][ToDoListCell::Changed] = QStringLiteral("true");
             }
         }
-        QCOMPARE(toDoTextOfRows(rows).compare(toDoTextOfNote(note), Qt::CaseInsensitive) == 0, same);
+        QCOMPARE(toDoTextOfRows(rows) == toDoTextOfNote(note), same);
         // What decides is the same comparison.
         Fields window = fieldsOf(note);
         window.toDoText = toDoTextOfRows(rows);

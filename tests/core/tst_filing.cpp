@@ -79,10 +79,10 @@ private Q_SLOTS:
             << ":Work:Plans:Agenda.Quillmo" << true << QStringList { ":Work:Plans:Agenda.Quillmo" }
             << "Agenda.Quillmo" << ":Work:Done:Agenda.Quillmo";
         QTest::newRow("earlier edition") << "Work" << "Plans" << "Agenda" << false << ":Work:Plans:Agenda.brevix"
-            << true << QStringList { ":Work:Plans:Agenda.brevix" } << "Agenda.brevix" << ":Work:Plans:Agenda.Quillmo";
+            << true << QStringList { ":Work:Plans:Agenda.brevix" } << "Agenda.Quillmo" << ":Work:Plans:Agenda.Quillmo";
         QTest::newRow("earlier edition beside a current one") << "Work" << "Plans" << "Agenda" << false
             << ":Work:Plans:Agenda.BREVIX" << true
-            << QStringList { ":Work:Plans:Agenda.BREVIX", ":Work:Plans:Agenda.Quillmo" } << "Agenda.BREVIX"
+            << QStringList { ":Work:Plans:Agenda.BREVIX", ":Work:Plans:Agenda.Quillmo" } << "Agenda 1.Quillmo"
             << ":Work:Plans:Agenda 1.Quillmo";
         // clang-format on
     }

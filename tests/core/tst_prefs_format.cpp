@@ -367,6 +367,25 @@ void TestPrefsFormat::reading_data()
     QTest::newRow("MainWinLoc fraction") << "<MainWinLoc>51.5,8</MainWinLoc>"
                                          << "MainWinLoc"
                                          << "52,8";
+    // A pane edge of 0 or less means none (the layout takes the share): kept.
+    QTest::newRow("details top -5 means none") << "<DetailsTableTop>-5</DetailsTableTop>"
+                                               << "DetailsTableTop"
+                                               << "-5";
+    QTest::newRow("details top 0 means none") << "<DetailsTableTop>0</DetailsTableTop>"
+                                              << "DetailsTableTop"
+                                              << "0";
+    QTest::newRow("details top, least int, means none") << "<DetailsTableTop>-2147483648</DetailsTableTop>"
+                                                        << "DetailsTableTop"
+                                                        << "-2147483648";
+    QTest::newRow("details left -5 means none") << "<DetailsTableLeft>-5</DetailsTableLeft>"
+                                                << "DetailsTableLeft"
+                                                << "-5";
+    QTest::newRow("details left, least int, means none") << "<DetailsTableLeft>-2147483648</DetailsTableLeft>"
+                                                         << "DetailsTableLeft"
+                                                         << "-2147483648";
+    QTest::newRow("details left beyond any screen") << "<DetailsTableLeft>32001</DetailsTableLeft>"
+                                                    << "DetailsTableLeft"
+                                                    << "288";
     QTest::newRow("history 0 is 25") << "<DefaultHistoryMax>0</DefaultHistoryMax>"
                                      << "DefaultHistoryMax"
                                      << "25";
@@ -482,9 +501,7 @@ void TestPrefsFormat::outOfRangeReadsAsFirstRun_data()
     QTest::newRow("window, int extremes")     << "WindowDimensions" << "0,2147483647,-2147483648" << "0,785,478";
     QTest::newRow("window, wider than any screen") << "WindowDimensions" << "0,32001,600" << "0,785,478";
     QTest::newRow("details top, largest int") << "DetailsTableTop" << "2147483647" << "192";
-    QTest::newRow("details top, least int")   << "DetailsTableTop" << "-2147483648" << "192";
     QTest::newRow("details left, largest int") << "DetailsTableLeft" << "2147483647" << "288";
-    QTest::newRow("details left, least int")  << "DetailsTableLeft" << "-2147483648" << "288";
     QTest::newRow("address window 1e30;nan")  << "AbWinLoc" << "1e30;nan" << "20;20;353;319";
     QTest::newRow("address window, three fields") << "AbWinLoc" << "20;20;353" << "20;20;353;319";
     QTest::newRow("address window, negative width") << "AbWinLoc" << "20;20;-353;319" << "20;20;353;319";

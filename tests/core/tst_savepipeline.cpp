@@ -207,7 +207,8 @@ private Q_SLOTS:
         const auto saved = m_saver->SaveNote(request);
         QVERIFY2(saved, qPrintable(m_saver->errorString()));
         QCOMPARE(saved->Path, QStringLiteral(":Work:Plans:Agenda.Quillmo"));
-        QCOMPARE(saved->FileName, QStringLiteral("Agenda.brevix"));
+        QCOMPARE(saved->FileName, QStringLiteral("Agenda.Quillmo"));
+        QVERIFY(readAll(native(saved->Path)).contains("<FileName>Agenda.Quillmo</FileName>"));
         QVERIFY(saved->Flag);
         QVERIFY(!QFileInfo::exists(native(old.Path)));
         QCOMPARE(indexEntriesFor(old.Path), 0);

@@ -32,6 +32,7 @@
 #include "support/ToDoNotesStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TextTyping.h"
 
 #include <QAction>
 #include <QFile>
@@ -311,11 +312,7 @@ void TestMainToDos::tickKeepsThePreviewsEdits()
     const QString path = s.pathOf(QStringLiteral("Alpha"));
     BrowserClicks::clickRow(s.details(), 0);
     SpellCheckEditField* notes = s.main->controls().theNotes;
-    notes->setFocus();
-    QTextCursor caret = notes->textCursor();
-    caret.movePosition(QTextCursor::End);
-    notes->setTextCursor(caret);
-    QTest::keyClicks(notes, " typed");
+    typeAtEnd(notes, QStringLiteral(" typed"));
 
     s.dialogs->answerChoice(answer);
     QCOMPARE(s.toDos().tickFromPreviewRow(previewRow(path, toDo("call", false)), true), ticked);

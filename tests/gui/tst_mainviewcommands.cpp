@@ -21,6 +21,7 @@
 #include "support/RebuildFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TextTyping.h"
 #include "support/UnreadableFile.h"
 
 #include <QAction>
@@ -122,6 +123,10 @@ private Q_SLOTS:
     void rebuildDuringALoadStopsItAndLaterErrorsShow();
     void indexAndNotesRewritesEveryNote();
     void noteRebuiltDuringALoadIsWrittenBackAfterIt();
+    void rebuildSettlesThePreviewsEditsFirst_data();
+    void rebuildSettlesThePreviewsEditsFirst();
+    void rebuildLeavesTheToDoView();
+    void earlierEditionIsRewrittenUnderItsNewName();
 };
 
 void TestMainViewCommands::selectAndStatusItems_data()
@@ -341,6 +346,117 @@ void TestMainViewCommands::noteRebuiltDuringALoadIsWrittenBackAfterIt()
     QVERIFY(!s.main->shownNote()->isNoteDirty);
     QVERIFY(s.scratch.dialogs->notices.isEmpty());
     QVERIFY(s.scratch.dialogs->allAnswersUsed());
+}
+
+void TestMainViewCommands::rebuildSettlesThePreviewsEditsFirst_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::addColumn<bool>("saved");
+    // clang-format off
+    QTest::newRow("Save")       << Answer::Save << true << true;
+    QTest::newRow("Don't Save") << Answer::DontSave << true << false;
+    QTest::newRow("Cancel")     << Answer::Cancel << false << false;
+    // clang-format on
+}
+
+// File > Index > Rebuild... > "Index File" asks about an edit typed in the
+// preview before the index is replaced, as a reload does; Cancel keeps the
+// edit in the pane and rebuilds nothing.
+void TestMainViewCommands::rebuildSettlesThePreviewsEditsFirst()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, rebuilt);
+    QFETCH(bool, saved);
+    Started s;
+    QVERIFY(s.start());
+    s.waitForIndexWrites();
+    const QString alpha = s.pathOf(QStringLiteral("Alpha"));
+    const QString file = s.app().QuillmarDocsPath + QString(alpha).replace(QLatin1Char(':'), QLatin1Char('/'));
+    const QStringList paths = BrowserClicks::rowsOf(s.list(BrowserPane::List::Details), DetailsColumn::Path);
+    BrowserClicks::clickRow(s.list(BrowserPane::List::Details), int(paths.indexOf(alpha)));
+    QTRY_COMPARE(s.main->controls().previewPanePath->text(), alpha);
+    SpellCheckEditField* notes = s.main->controls().theNotes;
+    typeAtEnd(notes, QStringLiteral(" typed"));
+    QVERIFY(s.main->shownNote()->isNoteDirty);
+
+    s.scratch.dialogs->answerChoice(answer);
+    QSignalSpy finished(&s.main->loading(), &MainWindowLoading::rebuildFinished);
+    QVERIFY(s.trigger(QStringLiteral("RebuildIndexFile")));
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    QCOMPARE(s.scratch.dialogs->choices.size(), 1);
+    QCOMPARE(s.scratch.dialogs->choices.first().message,
+             QStringLiteral("Changes were made to the note in the Main Window.  Do you want to save them?"));
+    QCOMPARE(s.main->loading().isRebuilding() || !finished.isEmpty(), rebuilt);
+    if (rebuilt) {
+        QVERIFY(!finished.isEmpty() || finished.wait(20000));
+        QVERIFY(!s.main->shownNote()->isNoteDirty);
+        s.showAll();
+        QTRY_COMPARE(s.rowCount(), 3);
+    } else {
+        // The edit stays in the pane, still to be saved.
+        QVERIFY(s.main->shownNote()->isNoteDirty);
+        QVERIFY(notes->toPlainText().endsWith(QStringLiteral(" typed")));
+        QCOMPARE(s.main->controls().previewPanePath->text(), alpha);
+    }
+    s.waitForIndexWrites();
+    const std::optional<NoteItem> stored = NoteFileParser::parseNoteFile(TestFiles::contents(file)).item;
+    QVERIFY(stored);
+    QCOMPARE(stored->Note.endsWith(QStringLiteral(" typed")), saved);
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+}
+
+// A rebuild started in the to-do view leaves it first: the lists come back
+// with the notes, not with a blank to-do row for each of them.
+void TestMainViewCommands::rebuildLeavesTheToDoView()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.waitForIndexWrites();
+    QVERIFY(s.trigger(QStringLiteral("ViewToggleToDos")));
+    QTRY_VERIFY(s.main->state().ToDoFlag);
+
+    QSignalSpy finished(&s.main->loading(), &MainWindowLoading::rebuildFinished);
+    QVERIFY(s.trigger(QStringLiteral("RebuildIndexFile")));
+    QVERIFY(!s.main->state().ToDoFlag);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!s.main->state().ToDoFlag);
+    QVERIFY(!s.main->controls().TopControls->GetToDoState());
+    s.showAll();
+    QTRY_COMPARE(s.rowCount(), 3);
+    QTreeView* details = s.list(BrowserPane::List::Details);
+    for (const QString& path : BrowserClicks::rowsOf(details, DetailsColumn::Path)) {
+        QVERIFY(path.endsWith(QStringLiteral(".Quillmo")));
+    }
+    QCOMPARE(BrowserClicks::rowsOf(details, DetailsColumn::Note).count(QString()), 0);
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+}
+
+// "Index and Notes" writes a note of the earlier edition again with the
+// current extension, and the file names itself by its new name.
+void TestMainViewCommands::earlierEditionIsRewrittenUnderItsNewName()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.waitForIndexWrites();
+    const QString folder = s.app().QuillmarDocsPath + QStringLiteral("/Home/Holiday/");
+    TestFiles::write(folder + QStringLiteral("Packing list.brevix"),
+                     TestFiles::fixture(QStringLiteral("notes/packing-list.brevix")));
+
+    QSignalSpy rebuilt(&s.main->loading(), &MainWindowLoading::rebuildFinished);
+    QVERIFY(s.trigger(QStringLiteral("RebuildIndexandNotes")));
+    QVERIFY(rebuilt.wait(20000));
+
+    QVERIFY(!QFile::exists(folder + QStringLiteral("Packing list.brevix")));
+    const QByteArray bytes = TestFiles::contents(folder + QStringLiteral("Packing list.Quillmo"));
+    QVERIFY(bytes.contains("<FileName>Packing list.Quillmo</FileName>"));
+    const std::optional<NoteItem> written = NoteFileParser::parseNoteFile(bytes).item;
+    QVERIFY(written);
+    QCOMPARE(written->FileName, QStringLiteral("Packing list.Quillmo"));
+    QCOMPARE(written->Title, QStringLiteral("Holiday"));
+    QCOMPARE(s.pathOf(QStringLiteral("Holiday")), QStringLiteral(":Home:Holiday:Packing list.Quillmo"));
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QVERIFY(s.scratch.dialogs->scrollingTexts.isEmpty());
 }
 
 QTEST_MAIN(TestMainViewCommands)

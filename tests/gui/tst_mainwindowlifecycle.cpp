@@ -58,6 +58,8 @@ class TestMainWindowLifecycle : public QObject
 private Q_SLOTS:
     void newUserStartShowsTheWindowWithoutAQuestion();
     void absurdNumbersInThePreferencesOpenAsAFirstRun();
+    void paneEdgesOfZeroOrLessTakeTheShares_data();
+    void paneEdgesOfZeroOrLessTakeTheShares();
     void anIndexEntryOutsideTheDocumentsFolderIsNeverOpened();
     void closingWhileLoadingStopsTheLoadWritesSettingsAndQuits();
     void quitDuringARebuildAsksAndWaits_data();
@@ -111,7 +113,7 @@ void TestMainWindowLifecycle::absurdNumbersInThePreferencesOpenAsAFirstRun()
           "<DefaultStatus>2147483647</DefaultStatus><MinutesToLock>-2147483648</MinutesToLock>"
           "<DefaultNoteFontSize>100000000</DefaultNoteFontSize><DefaultHistoryMax>2147483647</DefaultHistoryMax>"
           "<DetailsDateCol>-7</DetailsDateCol><WindowDimensions>0,2147483647,-2147483648</WindowDimensions>"
-          "<DetailsTableTop>2147483647</DetailsTableTop><DetailsTableLeft>-2147483648</DetailsTableLeft>"
+          "<DetailsTableTop>2147483647</DetailsTableTop><DetailsTableLeft>32001</DetailsTableLeft>"
           "<NoteWidth>5</NoteWidth><DetailsHeight>-3</DetailsHeight><AbWinLoc>1e30;nan</AbWinLoc>"
           "<MainWinLoc>99999999,2147483647</MainWinLoc></StartupPrefs></QuillmarPrefs>";
     QVERIFY(TempPrefsLocations::writeFile(s.prefsFile(), prefs));
@@ -131,6 +133,38 @@ void TestMainWindowLifecycle::absurdNumbersInThePreferencesOpenAsAFirstRun()
     QCOMPARE(s.app().DefaultHistoryMax, 25);
     QCOMPARE(s.app().DetailsDateCol, 1);
     QCOMPARE(s.app().AbWinLoc, QStringLiteral("20;20;353;319"));
+}
+
+void TestMainWindowLifecycle::paneEdgesOfZeroOrLessTakeTheShares_data()
+{
+    QTest::addColumn<int>("edge");
+    QTest::newRow("-5") << -5;
+    QTest::newRow("0") << 0;
+}
+
+// A stored edge of 0 or less means none: the window lays the details table
+// out by the shares, and the edge reads back as it was written.
+void TestMainWindowLifecycle::paneEdgesOfZeroOrLessTakeTheShares()
+{
+    QFETCH(int, edge);
+    Started s;
+    const QString home = s.scratch.places.defaultHome();
+    QVERIFY(QDir().mkpath(home + QStringLiteral("Quillmar Documents")));
+    const QByteArray number = QByteArray::number(edge);
+    const QByteArray prefs = "<?xml version=\"1.0\"?><QuillmarPrefs><StartupPrefs><DefaultPath>" + home.toUtf8()
+        + "</DefaultPath><WindowDimensions>0,785,478</WindowDimensions><NoteWidth>0.3</NoteWidth>"
+          "<DetailsHeight>0.5</DetailsHeight><DetailsTableTop>"
+        + number + "</DetailsTableTop><DetailsTableLeft>" + number
+        + "</DetailsTableLeft></StartupPrefs></QuillmarPrefs>";
+    QVERIFY(TempPrefsLocations::writeFile(s.prefsFile(), prefs));
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen);
+    QVERIFY(s.scratch.dialogs->asked.isEmpty());
+    QCOMPARE(s.app().DetailsTableTop, edge);
+    QCOMPARE(s.app().DetailsTableLeft, edge);
+    QCOMPARE(s.main->centralWidget()->size(), QSize(785, 478));
+    // (785 - 5) x 0.3 across, 478 x 0.5 down.
+    QCOMPARE(placeOf(*s.main, "DetailsTable").topLeft(), QPoint(234, 239));
 }
 
 void TestMainWindowLifecycle::anIndexEntryOutsideTheDocumentsFolderIsNeverOpened()

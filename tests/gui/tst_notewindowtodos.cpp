@@ -1,4 +1,5 @@
 #include "core/notefile/NoteFileParser.h"
+#include "core/notewin/CloseQuestion.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "core/notewin_base/ToDoListCell.h"
@@ -22,6 +23,7 @@
 #include "support/NoteBookFixture.h"
 #include "support/SaveFixture.h"
 #include "support/StandInNoteWindowHost.h"
+#include "support/TestFiles.h"
 #include "support/ToDoPaneFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +116,7 @@ private Q_SLOTS:
     void aRefusedSaveSendsNothing();
     void aFailedWriteSendsNothing();
     void lockEmptiesTheRows();
+    void caseOnlyEditIsAskedAboutAndSaved();
 
 private:
     NoteWindow* open(const NoteItem& note);
@@ -981,6 +985,49 @@ void TestNoteWindowToDos::lockEmptiesTheRows()
     QVERIFY(part<QTextEdit>(window, "ToDoString")->toPlainText().isEmpty());
     QVERIFY2(cipher.unlock(QStringLiteral("window password"), &error), qPrintable(error.message));
     QCOMPARE(shownTexts(window), QStringList { "Secret step" });
+}
+
+// A to-do whose text changes only in letter case is an edit like any other:
+// Save is offered, Ctrl+W asks, and Save writes the new text.
+void TestNoteWindowToDos::caseOnlyEditIsAskedAboutAndSaved()
+{
+    NoteWindow* window = openSaving(budget({ toDo("Call plumber", false) }));
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->ToggleToDo();
+    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, ToDoListCell::Text)).center());
+    auto* text = part<QTextEdit>(window, "ToDoString");
+    QTRY_COMPARE(text->toPlainText(), QStringLiteral("Call plumber"));
+    QAction* save = window->toolBar()->button(QStringLiteral("Save"));
+    QVERIFY(!save->isEnabled());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Home);
+    QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(text, QStringLiteral("c"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("call plumber"));
+    QVERIFY(window->state().shown.isNoteDirty);
+    QVERIFY(save->isEnabled());
+
+    m_f->dialogs->answerChoice(Answer::Save);
+    const QPointer<NoteWindow> closing(window);
+    QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!closing || !closing->isVisible());
+    QVERIFY(m_f->dialogs->allAnswersUsed());
+    QCOMPARE(m_f->dialogs->asked.size(), 1);
+    QCOMPARE(m_f->dialogs->asked.first().message, CloseQuestion::saveMessage());
+    m_save->settleIndexWrites();
+    const QDir folder(m_save->native(QStringLiteral(":Work:Budget")));
+    const QStringList files = folder.entryList({ QStringLiteral("*.Quillmo") }, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const std::optional<NoteItem> written
+        = NoteFileParser::parseNoteFile(TestFiles::contents(folder.filePath(files.first()))).item;
+    QVERIFY(written);
+    QCOMPARE(written->ToDos.size(), 1);
+    QCOMPARE(written->ToDos.first().todoText, QStringLiteral("call plumber"));
+    QVERIFY(m_f->dialogs->notices.isEmpty());
 }
 
 QTEST_MAIN(TestNoteWindowToDos)

@@ -9,6 +9,7 @@
 #include "support/FaultyFileOps.h"
 #include "support/IndexAgreement.h"
 #include "support/NoteWindowsStart.h"
+#include "support/TextTyping.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -27,15 +28,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-void typeAtEnd(QTextEdit* field, const QString& text)
-{
-    field->setFocus();
-    QTextCursor caret = field->textCursor();
-    caret.movePosition(QTextCursor::End);
-    field->setTextCursor(caret);
-    QTest::keyClicks(field, text);
-}
 
 int unfinishedOperations(const QString& logPath)
 {

@@ -47,10 +47,11 @@ namespace {
     }
 
     // The list's order is the sort pop-up's, not the file's: the to-dos are
-    // compared as a set.
+    // compared as a set. A case-blind sort would leave two texts that differ
+    // only in case in either order.
     QString joined(QStringList lines)
     {
-        lines.sort(Qt::CaseInsensitive);
+        lines.sort(Qt::CaseSensitive);
         return lines.join(QLatin1Char('\n'));
     }
 
@@ -111,9 +112,9 @@ int decide(int mode, Fields window, const NoteItem* current, const QString& fiel
     }
     // A saved note's category or title may be empty (an old file, an edit in
     // progress); its other edits are still edits. The to-dos are compared
-    // field by field, so a to-do edit counts whichever field reported last.
-    const bool toDoChange
-        = window.toDoOrderEdited || window.toDoText.compare(toDoTextOfNote(*current), Qt::CaseInsensitive) != 0;
+    // field by field, so a to-do edit counts whichever field reported last,
+    // and exactly: a change of case alone is written by the save too.
+    const bool toDoChange = window.toDoOrderEdited || window.toDoText != toDoTextOfNote(*current);
     const bool dirty = fieldsDiffer(window, *current) || window.flagged != current->Flag || toDoChange;
     return dirty ? MarkDirty : Clear;
 }

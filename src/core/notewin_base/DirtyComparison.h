@@ -51,7 +51,7 @@ void apply(int decidedMode, ShownNoteState& state);
 // they are compared: every field the note file keeps of each to-do with text
 // (done, text, priority, due and completion days, calendar link), and a
 // calendar chosen in the window that no save has sent yet. The list's order
-// does not count, nor the case of the texts.
+// does not count; the case of the texts does.
 QString toDoTextOfRows(const QList<QStringList>& rows);
 QString toDoTextOfNote(const NoteItem& note);
 

@@ -96,6 +96,9 @@ bool NoteFiling::place(const NoteItem& note, const Input& input, Placement* out,
             targetName = CheckFileName(nativeFolder, GetFileNameWithoutExt(targetName), kExtension);
         }
     }
+    // The record names the file as written, an earlier edition's name with
+    // the current extension.
+    p.fileName = targetName;
     p.targetPath = p.noteFolder + s_sep + targetName;
 
     if (!previous.isEmpty() && previousFolder != p.noteFolder) {

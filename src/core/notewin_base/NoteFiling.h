@@ -29,10 +29,10 @@ public:
         QString titleFolder;
         QString noteFolder; // stored path, no separator at its end
         QString attachmentsFolder;
-        // The name the record's "FileName" keeps (an earlier ".brevix" name
-        // stays until the file has been written).
+        // The name the record's "FileName" keeps: the name of the file
+        // written, ending in ".Quillmo" (an earlier ".brevix" file included).
         QString fileName;
-        // The stored path the file is written to, ending in ".Quillmo".
+        // The stored path the file is written to, ending in fileName.
         QString targetPath;
         // The folder the note leaves, when it moves; else empty.
         QString oldFolder;

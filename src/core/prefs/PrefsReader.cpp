@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -43,6 +44,13 @@ Apply share(double AppSettings::*member)
         const double value = PrefsValues::leadingNumber(v);
         s.*member = value >= 0.0 && value <= 1.0 ? value : SplitterShare;
     };
+}
+
+// A stored pane edge in pixels. 0 or less means none, and the layout takes
+// the pane's share instead, so only an edge beyond any screen is refused.
+Apply edge(int AppSettings::*member, int firstRun)
+{
+    return integer(member, std::numeric_limits<int>::min(), LargestLength, firstRun);
 }
 
 Apply flag(bool AppSettings::*member)
@@ -111,8 +119,8 @@ const QList<Row>& rows()
         {"AbWinLoc", [](AppSettings& s, const QString& v) {
              s.AbWinLoc = ::AbWinLoc::isSound(v, LargestLength) ? v : PrefsDefaults::AbWinLoc(); }},
         {"HiddenPreview", flag(&AppSettings::HiddenPreview)},
-        {"DetailsTableLeft", integer(&AppSettings::DetailsTableLeft, 0, LargestLength, DetailsTableLeft)},
-        {"DetailsTableTop", integer(&AppSettings::DetailsTableTop, 0, LargestLength, DetailsTableTop)},
+        {"DetailsTableLeft", edge(&AppSettings::DetailsTableLeft, DetailsTableLeft)},
+        {"DetailsTableTop", edge(&AppSettings::DetailsTableTop, DetailsTableTop)},
         {"DefaultStampAction", text(&AppSettings::DefaultStampAction)},
         {"DefaultAlwaysSearchAllStatuses", [](AppSettings& s, const QString& v) {
              s.DefaultAlwaysSearchAllStatuses = v.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0; }},

@@ -61,15 +61,23 @@ void MainWindowIndexCommands::stopLoad()
     m_window.state().isIndexLoadingQuitting = false;
 }
 
+bool MainWindowIndexCommands::leaveShownNotes()
+{
+    // The preview's unsaved edits are settled first; kept ones stop the command.
+    if (!m_window.previewPane()->NewNote()) {
+        return false;
+    }
+    // The to-do view's rows stand for the old index's notes.
+    if (m_window.state().ToDoFlag) {
+        m_window.controls().TopControls->CallEvent_ToDoClicked();
+    }
+    return true;
+}
+
 void MainWindowIndexCommands::reload()
 {
-    // The preview's unsaved edits are settled first; kept ones stop the reload.
-    if (!m_window.previewPane()->NewNote()) {
+    if (!leaveShownNotes()) {
         return;
-    }
-    QuillmarControls* strip = m_window.controls().TopControls;
-    if (m_window.state().ToDoFlag) {
-        strip->CallEvent_ToDoClicked();
     }
     stopLoad();
     if (IndexObject* index = m_window.loading().thisIndex()) {
@@ -92,6 +100,9 @@ void MainWindowIndexCommands::reload()
 
 void MainWindowIndexCommands::rebuild(bool resaveNotes)
 {
+    if (!leaveShownNotes()) {
+        return;
+    }
     stopLoad();
     m_window.loading().upkeep()->RebuildIndexFile(resaveNotes);
 }

@@ -20,6 +20,9 @@ public:
     bool run(MenuCommand command) override;
 
 private:
+    // Before the index is replaced: the preview's edits settled (false when
+    // the user kept them) and the to-do view left.
+    bool leaveShownNotes();
     void reload();
     void rebuild(bool resaveNotes);
     // Stops a running load, whose stop must not keep later reads silent.
