@@ -34,6 +34,9 @@ public:
     QStringList opened;
     std::function<void()> onFollowUps;
     std::function<void()> onLoadBarValue;
+    // When set, the follow-ups end only when the test calls the held done.
+    bool holdFollowUps = false;
+    std::function<void()> heldDone;
 
     void setIndexLoading(bool on) override
     {
@@ -63,12 +66,17 @@ public:
     }
     void hideLoadBar() override { log.append(QStringLiteral("hideLoadBar")); }
     void refillKeepingPlace() override { log.append(QStringLiteral("refill:%1").arg(index->dList().size())); }
-    void runStartupFollowUps() override
+    void runStartupFollowUps(std::function<void()> done) override
     {
         QVERIFY(index);
         log.append(QStringLiteral("followUps"));
         if (onFollowUps) {
             onFollowUps();
+        }
+        if (holdFollowUps) {
+            heldDone = std::move(done);
+        } else {
+            done();
         }
     }
     void setIndexNeedsRebuild(bool needed) override
@@ -536,6 +544,44 @@ private Q_SLOTS:
         QVERIFY(m_view.opened.isEmpty());
         QVERIFY(!m_view.needsRebuild);
         QVERIFY(m_dialogs.notices.isEmpty());
+    }
+
+    // The unlock prompt may wait for the key store: the load stays flagged
+    // and asks its rebuild question only once the follow-ups are over; a
+    // stop meanwhile drops the rest.
+    void followUpsEndBeforeTheRebuildQuestion_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("follow-ups end, then the question") << false;
+        QTest::newRow("stopped while they run") << true;
+    }
+
+    void followUpsEndBeforeTheRebuildQuestion()
+    {
+        QFETCH(bool, stopped);
+        TestFiles::write(m_docs + QStringLiteral("/Work/a.Quillmo"), "note");
+        m_view.holdFollowUps = true;
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QSignalSpy finished(&loader, &IndexLoader::finished);
+        QVERIFY(loader.start(setup()));
+        QTRY_VERIFY(m_view.heldDone);
+        QVERIFY(loader.isLoading());
+        QVERIFY(m_view.loading);
+        QVERIFY(m_dialogs.asked.isEmpty());
+        QVERIFY(finished.isEmpty());
+        if (stopped) {
+            loader.cancel();
+        } else {
+            m_dialogs.answerChoice(Answer::No);
+        }
+        std::exchange(m_view.heldDone, {})();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(),
+                 stopped ? IndexLoader::Outcome::Canceled : IndexLoader::Outcome::RebuildNeeded);
+        QVERIFY(!loader.isLoading());
+        QVERIFY(!m_view.loading);
+        QCOMPARE(m_dialogs.asked.size(), stopped ? 0 : 1);
+        QVERIFY(m_dialogs.allAnswersUsed());
     }
 
     void queuedDocumentsOpenAfterLoad()

@@ -12,6 +12,7 @@
 #include "core/ui/CancelToken.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
@@ -284,7 +285,18 @@ void IndexLoader::onLateFiled()
 
 void IndexLoader::finishLoad()
 {
-    m_view.runStartupFollowUps();
+    // Still loading while the follow-ups run: the unlock prompt may wait for
+    // the key store, and the rebuild question comes only after its answer.
+    const std::shared_ptr<const CancelToken> token = m_token;
+    m_view.runStartupFollowUps([self = QPointer<IndexLoader>(this), token] {
+        if (self && token == self->m_token && !token->isCanceled() && self->m_running) {
+            self->afterFollowUps();
+        }
+    });
+}
+
+void IndexLoader::afterFollowUps()
+{
     m_running = false;
     m_view.setIndexLoading(false);
     bool rebuildStarted = false;

@@ -99,6 +99,7 @@ private:
     void holdIndexWrites();
     void releaseIndexWrites();
     void finishLoad();
+    void afterFollowUps();
     void askForRebuild();
     void openQueuedDocuments(bool rebuildStarted);
     void offerRecoveryCopies();

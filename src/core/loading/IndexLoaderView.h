@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class IndexObject;
@@ -36,8 +37,10 @@ public:
     // What the late notes' worker may make ready for that refill; none by default.
     virtual std::unique_ptr<LateIndexPreparation> prepareRefill() { return nullptr; }
     // The unlock prompt, the silent update check and the document handed over
-    // at start-up, as the settings ask; an index object exists by then.
-    virtual void runStartupFollowUps() = 0;
+    // at start-up, as the settings ask; an index object exists by then. done
+    // runs once they are over, which may be later: the prompt waits for the
+    // key store's answer. The load goes on (to the rebuild question) only then.
+    virtual void runStartupFollowUps(std::function<void()> done) = 0;
     // While true, saves are refused with a message until a rebuild.
     virtual void setIndexNeedsRebuild(bool needed) = 0;
     virtual void openDocument(const QString& path) = 0;

@@ -323,7 +323,7 @@ std::unique_ptr<LateIndexPreparation> MainWindowLoading::prepareRefill()
     return std::make_unique<BrowserListPriming>(pane->listCache(), request);
 }
 
-void MainWindowLoading::runStartupFollowUps()
+void MainWindowLoading::runStartupFollowUps(std::function<void()> done)
 {
     m_window.state().MainWindowOpen = true;
     // From here on the window opens note files: those handed over so far
@@ -335,13 +335,19 @@ void MainWindowLoading::runStartupFollowUps()
             }
         });
     }
+    // The update check and the documents follow the password prompt's answer.
+    auto rest = [this, done = std::move(done)] {
+        if (MainWindowHelpCommands* help = m_window.helpCommands()) {
+            help->checkAtStartup();
+        }
+        m_app.openPendingDocuments();
+        done();
+    };
     if (m_app.UnlockOnStartup) {
-        m_window.lock().unlockOnStartup();
+        m_window.lock().unlockOnStartup(std::move(rest));
+    } else {
+        rest();
     }
-    if (MainWindowHelpCommands* help = m_window.helpCommands()) {
-        help->checkAtStartup();
-    }
-    m_app.openPendingDocuments();
 }
 
 void MainWindowLoading::openDocument(const QString& path)

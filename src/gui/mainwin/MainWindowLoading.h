@@ -75,7 +75,7 @@ public:
     void hideLoadBar() override;
     void refillKeepingPlace() override;
     std::unique_ptr<LateIndexPreparation> prepareRefill() override;
-    void runStartupFollowUps() override;
+    void runStartupFollowUps(std::function<void()> done) override;
     void setIndexNeedsRebuild(bool needed) override { m_needsRebuild = needed; }
     void openDocument(const QString& path) override;
 
