@@ -37,6 +37,7 @@ public:
     // When set, the follow-ups end only when the test calls the held done.
     bool holdFollowUps = false;
     std::function<void()> heldDone;
+    QStringList estimates; // each text the progress was given, in order
 
     void setIndexLoading(bool on) override
     {
@@ -65,6 +66,7 @@ public:
         }
     }
     void hideLoadBar() override { log.append(QStringLiteral("hideLoadBar")); }
+    void setLoadEstimate(const QString& text) override { estimates.append(text); }
     void refillKeepingPlace() override { log.append(QStringLiteral("refill:%1").arg(index->dList().size())); }
     void runStartupFollowUps(std::function<void()> done) override
     {
@@ -258,6 +260,35 @@ private Q_SLOTS:
         QCOMPARE(loaded.GetFamily(NameFamilies::AllTitles, {}), stepwise.GetFamily(NameFamilies::AllTitles, {}));
         const QString closed = QStringLiteral(":Work:Done:closed.Quillmo");
         QCOMPARE(loaded.GetPathIndex(closed), stepwise.GetPathIndex(closed));
+    }
+
+    void longLoadSaysItsTimeLeft_data()
+    {
+        QTest::addColumn<qint64>("clockStepMs");
+        QTest::newRow("a load of seconds") << qint64(2000);
+        QTest::newRow("a load of no time") << qint64(0);
+    }
+
+    // A load that runs a second or more tells the time its late notes have
+    // left, and says nothing once they are in; a quick one never does.
+    void longLoadSaysItsTimeLeft()
+    {
+        QFETCH(qint64, clockStepMs);
+        writeCopies(1000);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        qint64 now = 0;
+        loader.setClock([&now, clockStepMs] { return now += clockStepMs; });
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        if (clockStepMs == 0) {
+            QVERIFY(m_view.estimates.isEmpty());
+            return;
+        }
+        QVERIFY(m_view.estimates.size() >= 2);
+        QCOMPARE(m_view.estimates.last(), QString());
+        QCOMPARE(m_view.estimates.at(m_view.estimates.size() - 2), QStringLiteral("0 seconds remaining..."));
+        for (const QString& text : m_view.estimates.mid(0, m_view.estimates.size() - 1)) {
+            QVERIFY2(text.endsWith(QLatin1String(" remaining...")), qPrintable(text));
+        }
     }
 
     void cancelMidwayKeepsWholeSteps()

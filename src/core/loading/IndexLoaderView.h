@@ -31,6 +31,9 @@ public:
     virtual void showLoadBar(int maximum) = 0;
     virtual void setLoadBarValue(int value) = 0;
     virtual void hideLoadBar() = 0;
+    // What the progress text says of the time a long load has left
+    // (LoadEstimate); empty when there is nothing to say.
+    virtual void setLoadEstimate(const QString& text) { Q_UNUSED(text); }
     // Notes came after the window showed: the lists are filled again,
     // keeping the user's selection, sort and scroll places.
     virtual void refillKeepingPlace() = 0;

@@ -83,7 +83,10 @@ void BottomBarPainter::paintBackground(QPainter& g) const
 
 void BottomBarPainter::paintSummary(QPainter& g) const
 {
-    const QString text = summary(m_scene.categoryRows, m_scene.titleRows, m_scene.detailRows, m_scene.toDoView);
+    QString text = summary(m_scene.categoryRows, m_scene.titleRows, m_scene.detailRows, m_scene.toDoView);
+    if (!m_scene.loadEstimate.isEmpty()) {
+        text += QStringLiteral(" \u2014 ") + m_scene.loadEstimate;
+    }
     g.save();
     // Ten points of the layout's 72-dpi screen: ten pixels.
     QFont font = g.font();

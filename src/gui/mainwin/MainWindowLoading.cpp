@@ -282,6 +282,12 @@ void MainWindowLoading::hideLoadBar()
     m_window.controls().LoadBar->hide();
 }
 
+void MainWindowLoading::setLoadEstimate(const QString& text)
+{
+    m_loadEstimate = text;
+    m_window.controls().BottomBar->update();
+}
+
 void MainWindowLoading::refillKeepingPlace()
 {
     // The lists are filled again under the strip's filters, with the row
