@@ -160,7 +160,8 @@ NoteWindow::NoteWindow(App& app, NoteWindowHost* host, QWidget* parent)
             lockNotes();
         }
     });
-    // Timer1_Action comes with editing; the timer is armed as the design says.
+    // Timer1_Action: one repaint of the whole window once its controls exist.
+    connect(c.Timer1, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     c.Timer1->start();
     resizeContent(NoteWindowGeometry::designSize());
     ArrangeWindowItems();
