@@ -73,7 +73,7 @@ public:
     void showLoadBar(int maximum) override;
     void setLoadBarValue(int value) override;
     void hideLoadBar() override;
-    // Shown in the bottom bar after the lists' summary, beside the load bar.
+    // Shown in the bottom bar in the lists' summary's place, beside the load bar.
     void setLoadEstimate(const QString& text) override;
     const QString& loadEstimate() const { return m_loadEstimate; }
     void refillKeepingPlace() override;
