@@ -24,11 +24,13 @@
 #include "gui/notewin/NoteWindowState.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin_base/ToDoPopUps.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "core/todos/CalendarExchange.h"
 #include "platform/calendar/VdirCalendarStore.h"
 #include "support/BrowserClicks.h"
 #include "support/FaultyFileOps.h"
 #include "support/IndexTestNotes.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ToDoNotesStart.h"
 
 #include <QCheckBox>
@@ -103,6 +105,23 @@ QStringList filesHolding(const QString& root, const QByteArray& text)
     return holding;
 }
 
+// The to-dos of the note of that title as its file holds them, opened with the key.
+QList<ToDoObject> openedToDos(const ToDoNotesStart& start, const QString& title)
+{
+    std::optional<NoteItem> read = start.stored(title);
+    if (!read) {
+        return {};
+    }
+    if (read->Encryption) {
+        read->isEncoded = true;
+        SecurityError error;
+        if (!EncryptedFields::DecodeEncryptedFields(*read, start.app().noteCipher(), &error)) {
+            return {};
+        }
+    }
+    return read->ToDos;
+}
+
 struct Started : ToDoNotesStart
 {
     FaultyFileOps calendarOps;
@@ -145,21 +164,7 @@ struct Started : ToDoNotesStart
     }
 
     // The note's to-dos as its file holds them, opened with the key.
-    QList<ToDoObject> storedToDos() const
-    {
-        std::optional<NoteItem> read = stored(QStringLiteral("Secret"));
-        if (!read) {
-            return {};
-        }
-        if (read->Encryption) {
-            read->isEncoded = true;
-            SecurityError error;
-            if (!EncryptedFields::DecodeEncryptedFields(*read, app().noteCipher(), &error)) {
-                return {};
-            }
-        }
-        return read->ToDos;
-    }
+    QList<ToDoObject> storedToDos() const { return openedToDos(*this, QStringLiteral("Secret")); }
 };
 
 ToDoRow previewRow(const QString& path, const ToDoObject& toDo)
@@ -184,6 +189,8 @@ private Q_SLOTS:
     void paneSaysWhy();
     void missingCalendarsFolderIsNamed_data();
     void missingCalendarsFolderIsNamed();
+    void calendarEditSurvivesTheNextSend_data();
+    void calendarEditSurvivesTheNextSend();
 
 private:
     bool run(Started& s, Route route);
@@ -407,6 +414,122 @@ void TestCalendarSending::missingCalendarsFolderIsNamed()
     QVERIFY2(notices.first().contains(named), qPrintable(notices.first()));
     QVERIFY(notices.first().contains(QStringLiteral("cannot be found")));
     QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+enum class Follow
+{
+    ToDoViewTick,
+    PreviewTick,
+    NoteWindowSave,
+};
+
+void TestCalendarSending::calendarEditSurvivesTheNextSend_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::newRow("tick in the to-do view") << int(Follow::ToDoViewTick);
+    QTest::newRow("tick in the preview list") << int(Follow::PreviewTick);
+    QTest::newRow("note window save") << int(Follow::NoteWindowSave);
+}
+
+// The calendar renamed the to-do, moved its due day and raised its priority
+// (its file is newer than the note). The next send from the note takes those
+// into the note first and sends only what the user changed: the calendar's
+// edit stays in both. The preview shows the calendar's text, and its box
+// finds the to-do by its link and place.
+void TestCalendarSending::calendarEditSurvivesTheNextSend()
+{
+    QFETCH(int, road);
+    Started s;
+    QVERIFY(s.startWith(false, s_uid));
+    QPointer<NoteWindow> window;
+    if (Follow(road) == Follow::NoteWindowSave) {
+        // Opened before the calendar changed: its rows show the note's values.
+        window = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Secret")), QString(), true);
+        QVERIFY(window);
+    }
+    CalendarToDo edited;
+    edited.uid = s_uid;
+    edited.calendarName = QStringLiteral("Work");
+    edited.text = QStringLiteral("secret task moved");
+    edited.priority = QStringLiteral("high");
+    edited.due = QDate(2031, 6, 1);
+    edited.modified = QDateTime::currentDateTime().addSecs(3600);
+    TestFiles::write(s.root + QStringLiteral("/work/") + s_uid + QStringLiteral(".ics"), VTodoText::write(edited));
+
+    bool ticks = true;
+    switch (Follow(road)) {
+    case Follow::ToDoViewTick: {
+        s.main->searchPart()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::On);
+        // The view lists the note's to-dos as the index holds them.
+        const int row = int(
+            BrowserClicks::rowsOf(s.details(), DetailsColumn::DueDateOrText).indexOf(QStringLiteral("secret task")));
+        QVERIFY(row >= 0);
+        const QModelIndex box = s.details()->model()->index(row, DetailsColumn::Done);
+        s.details()->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+        break;
+    }
+    case Follow::PreviewTick: {
+        s.app().DefaultToDoShow = QStringLiteral("Show All To-Dos");
+        // The user comes to the note from another after the calendar changed it.
+        const QString other = s.outside.filePath(QStringLiteral("Other.Quillmo"));
+        TestFiles::write(other,
+                         NoteFileWriter::document(IndexTestNotes::workNoteWith(QStringLiteral("Other"), {}), {}));
+        s.app().Event_OpenDocument(other);
+        BrowserTableState all;
+        all.status = 3;
+        s.main->browser().SetTableState(all);
+        const QStringList titles = BrowserClicks::rowsOf(s.details(), DetailsColumn::Title);
+        QVERIFY(titles.contains(QStringLiteral("Other")) && titles.contains(QStringLiteral("Secret")));
+        BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Other"))));
+        QCOMPARE(s.main->controls().previewPanePath->text(), s.pathOf(QStringLiteral("Other")));
+        BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Secret"))));
+        QCOMPARE(s.main->controls().previewPanePath->text(), s.notePath);
+        ToDoListModel* rows = s.main->previewPane()->toDos().rows();
+        QTRY_COMPARE(rows->rowCount(), 1);
+        // The preview shows the calendar's copy.
+        QCOMPARE(rows->cell(0, ToDoListCell::Text), QStringLiteral("secret task moved"));
+        rows->setData(rows->index(0, ToDoListCell::Check), Qt::Checked, Qt::CheckStateRole);
+        break;
+    }
+    case Follow::NoteWindowSave:
+        ticks = false;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->controls().theNotes->setFocus();
+        QTest::keyClicks(window->controls().theNotes, QStringLiteral("more "));
+        QVERIFY(window->state().shown.isNoteDirty);
+        QTest::keyClick(window->controls().theNotes, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!window->state().shown.isNoteDirty);
+        break;
+    }
+    if (ticks) {
+        QTRY_VERIFY(!s.storedToDos().isEmpty() && s.storedToDos().first().status);
+    }
+    const ToDoObject kept = s.storedToDos().first();
+    QCOMPARE(kept.todoText, QStringLiteral("secret task moved"));
+    QCOMPARE(kept.dueDate, QStringLiteral("6/1/2031"));
+    QCOMPARE(kept.priority, QStringLiteral("High"));
+    QCOMPARE(kept.iCalUID, s_uid);
+    QCOMPARE(kept.status, ticks);
+    FaultyFileOps ops;
+    QString error;
+    const std::optional<CalendarToDo> copy = VdirCalendarStore(ops, [&s] { return s.root; }).toDo(s_uid, &error);
+    QVERIFY2(copy, qPrintable(error));
+    QCOMPARE(copy->text, QStringLiteral("secret task moved"));
+    QCOMPARE(copy->due, QDate(2031, 6, 1));
+    QCOMPARE(copy->priority, QStringLiteral("high"));
+    QCOMPARE(copy->completed.isValid(), ticks);
+    QVERIFY(s.dialogs->notices.isEmpty());
+    if (window) {
+        // The window shows what it wrote.
+        const QList<QStringList> rows = window->toDoRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(ToDoListCell::cell(rows.first(), ToDoListCell::Text), QStringLiteral("secret task moved"));
+        QCOMPARE(ToDoListCell::cell(rows.first(), ToDoListCell::DueDate), QStringLiteral("6/1/2031"));
+        QCOMPARE(ToDoListCell::cell(rows.first(), ToDoListCell::Priority), QStringLiteral("\u2022\u2022\u2022"));
+        QVERIFY(!window->state().shown.isNoteDirty);
+        window->close();
+    }
 }
 
 QTEST_MAIN(TestCalendarSending)

@@ -8,6 +8,9 @@
 #include "core/notewin_base/ToDoListWriteBack.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/CalendarFollow.h"
+#include "core/todos/ToDoPriority.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +118,73 @@ void setCell(QStringList& row, int column, const QString& text)
     row[column] = text;
 }
 
+// The note's to-dos as its file holds them: what the window's rows were
+// before the user's edits since the last save. None when the file cannot be
+// read (nothing is said: the save says what fails), or holds the note
+// encrypted, when its to-dos went to no calendar.
+std::optional<QList<ToDoObject>> storedToDos(NoteBook& book, const QString& storedPath)
+{
+    NoteRead::Mode quietly;
+    quietly.place = NoteRead::Place::Anywhere;
+    quietly.silent = true;
+    const std::optional<NoteItem> note = book.read(storedPath, quietly).note;
+    if (!note || note->Encryption) {
+        return std::nullopt;
+    }
+    return note->ToDos;
+}
+
+// The linked rows about to be sent take what their calendars changed since
+// the note was last saved and the user left alone; each row changed, with its
+// cells as they now are. The window's note takes them too: its to-dos are
+// what the writer stores.
+QList<CalendarReport::Taken> takeCalendarChanges(NoteBook& book, NoteFields& fields)
+{
+    QList<CalendarReport::Taken> taken;
+    const QString path = fields.path.isEmpty() && fields.current ? fields.current->Path : fields.path;
+    CalendarExchange* exchange = book.calendar();
+    if (path.isEmpty() || !fields.current || fields.encrypted || !exchange || !exchange->isOn()) {
+        return taken;
+    }
+    const QList<ToDoObject> rows = toDosOfRows(fields.toDoRows);
+    if (CalendarExchange::linkedUids(rows).isEmpty()) {
+        return taken;
+    }
+    const std::optional<QList<ToDoObject>> stored = storedToDos(book, path);
+    if (!stored) {
+        return taken;
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+        const ToDoObject& mine = rows.at(row);
+        const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(mine.iCalUID);
+        if (!link || link->uid.isEmpty()) {
+            continue;
+        }
+        // A uid names one to-do: its record in the file, wherever the row now stands.
+        const auto before = std::find_if(
+            stored->cbegin(), stored->cend(), [&mine](const ToDoObject& toDo) { return toDo.iCalUID == mine.iCalUID; });
+        if (before == stored->cend()) {
+            continue;
+        }
+        const ToDoObject merged = book.withCalendarChanges(*before, mine, fields.encrypted);
+        if (CalendarFollow::sameDetails(merged, mine) && merged.status == mine.status) {
+            continue;
+        }
+        QStringList& cells = fields.toDoRows[row];
+        setCell(cells, ToDoListCell::Text, merged.todoText);
+        setCell(cells, ToDoListCell::Done, merged.status ? QStringLiteral("true") : QStringLiteral("false"));
+        setCell(cells, ToDoListCell::Priority, ToDoPriority::bulletsOf(merged.priority));
+        setCell(cells, ToDoListCell::DueDate, merged.dueDate);
+        setCell(cells, ToDoListCell::Completed, merged.completedDate);
+        taken.append({ row, cells });
+    }
+    if (!taken.isEmpty()) {
+        QList<QStringList> written = fields.toDoRows;
+        ToDoListWriteBack::apply(written, {}, *fields.current);
+    }
+    return taken;
+}
+
 // The window's fields as the window holds them once it has taken the save
 // and the calendar's links: what the write that keeps the links takes.
 NoteFields linkedFields(NoteFields fields, const SaveOutcome& saved, const CalendarReport& report)
@@ -158,7 +228,7 @@ QString CalendarReport::failureMessage() const
     return message;
 }
 
-NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveContext& context)
+NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveContext& context)
 {
     NoteSaveOutcome outcome;
     if (savesWaitForRebuild()) {
@@ -167,21 +237,29 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         notice.icon = DialogIcon::Caution;
         dialogs().showNotice(notice);
         outcome.save.result = SaveOutcome::Result::Refused;
-        outcome.save.current = fields.current;
+        outcome.save.current = given.current;
         return outcome;
     }
-    outcome.save = write(*this, fields, mode, context);
     // The calendars follow a note window's note once it is written; a copy
     // saved as a new note leaves them to the note it copies, and the main
     // window's preview sends nothing.
     CalendarExchange* exchange = calendar();
-    if (!outcome.save.isSaved() || fields.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
+    if (given.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
+        outcome.save = write(*this, given, mode, context);
+        return outcome;
+    }
+    NoteFields fields = given;
+    CalendarReport& report = outcome.calendar;
+    // Before the write, so that the note and the calendars end alike.
+    report.taken = takeCalendarChanges(*this, fields);
+    outcome.save = write(*this, fields, mode, context);
+    if (!outcome.save.isSaved()) {
+        report.taken.clear();
         return outcome;
     }
     QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
     const CalendarFollow::Outcome sent
         = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption));
-    CalendarReport& report = outcome.calendar;
     for (const int row : sent.sent) {
         report.sent.append({ row, toDos.at(row).iCalUID });
     }

@@ -44,6 +44,14 @@ public:
     QString reason;
     // The deletion started for the calendar copies of the removed rows.
     CalendarFollow::Removal removal;
+    // Rows that took their calendar's newer fields before the note was
+    // written, with their cells as written: the window shows them so.
+    struct Taken
+    {
+        int row = -1;
+        QStringList cells;
+    };
+    QList<Taken> taken;
 
     bool hasFailures() const { return !unsent.isEmpty(); }
     // Tells which to-dos wait for the next save.

@@ -31,6 +31,19 @@ void NoteWindowToDoSave::PreSaveAction()
 void NoteWindowToDoSave::takeLinks(const CalendarReport& report)
 {
     ToDoListModel& model = *m_toDos.model();
+    // What the calendars changed since, and the user left alone, was written with the note.
+    for (const CalendarReport::Taken& taken : report.taken) {
+        for (const int column : { ToDoListCell::Text,
+                                  ToDoListCell::Done,
+                                  ToDoListCell::Priority,
+                                  ToDoListCell::DueDate,
+                                  ToDoListCell::Completed }) {
+            model.setCell(taken.row, column, ToDoListCell::cell(taken.cells, column));
+        }
+    }
+    if (!report.taken.isEmpty()) {
+        m_toDos.showCurrentDetails();
+    }
     for (const CalendarReport::Sent& sent : report.sent) {
         model.setCell(sent.row, ToDoListCell::Link, sent.link);
         model.setCell(sent.row, ToDoListCell::Changed, QString());
