@@ -6,6 +6,7 @@
 #include "core/notewin_base/SaveScrambling.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
+#include "core/todos/CalendarCopiesQuestion.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/CalendarFollow.h"
 #include "core/todos/ToDoPriority.h"
@@ -69,13 +70,18 @@ void locate(const NoteBook& book, const NoteItem& written, BrowserChange& change
             || (sameText(change.selectedCategory, entry->cName) && sameText(change.selectedTitle, entry->tName)));
 }
 
-SaveOutcome write(NoteBook& book, const NoteFields& fields, int mode, const SaveContext& context)
+SaveOutcome write(NoteBook& book,
+                  const NoteFields& fields,
+                  int mode,
+                  const SaveContext& context,
+                  SaveInteraction::BeforeWrite beforeWrite = {})
 {
     BookWriter run(book);
     SaveBrowserState browser = context.browser;
     browser.indexLoading = book.isIndexLoading();
-    SaveOutcome outcome = SaveInteraction(run.writer, book.dialogs())
-                              .SaveNote_Interaction(mode, fields, browser, context.dropAttachments);
+    SaveInteraction interaction(run.writer, book.dialogs());
+    interaction.setBeforeWrite(std::move(beforeWrite));
+    SaveOutcome outcome = interaction.SaveNote_Interaction(mode, fields, browser, context.dropAttachments);
     if (!outcome.isSaved()) {
         return outcome;
     }
@@ -185,6 +191,36 @@ QList<CalendarReport::Taken> takeCalendarChanges(NoteBook& book, NoteFields& fie
     return taken;
 }
 
+// The save of a note window's note that encrypts it: asked once the save is
+// decided, when it updates the note's file and its to-dos have copies in the
+// calendars. None asked: empty copies.
+struct EncryptingSave
+{
+    CalendarCopiesQuestion::Copies copies;
+    Answer answer = Answer::Cancel;
+
+    SaveInteraction::BeforeWrite
+    hook(NoteBook& book, CalendarExchange& exchange, const NoteFields& fields, const SaveContext& context)
+    {
+        if (!fields.encrypted || !fields.current || fields.current->Encryption) {
+            return {};
+        }
+        return [this, &book, &exchange, &fields, unattended = context.unattended](bool updateExisting) {
+            // A note saved as new leaves the copies to the plain note it came from.
+            if (!updateExisting) {
+                return true;
+            }
+            copies = CalendarCopiesQuestion::find(exchange, toDosOfRows(fields.toDoRows));
+            if (copies.uids.isEmpty()) {
+                return true;
+            }
+            // Kept unasked: a removal is for the user to choose.
+            answer = unattended ? Answer::Keep : book.dialogs().choose(CalendarCopiesQuestion::question(copies));
+            return answer == Answer::Remove || answer == Answer::Keep;
+        };
+    }
+};
+
 // The window's fields as the window holds them once it has taken the save
 // and the calendar's links: what the write that keeps the links takes.
 NoteFields linkedFields(NoteFields fields, const SaveOutcome& saved, const CalendarReport& report)
@@ -252,7 +288,8 @@ NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveCont
     CalendarReport& report = outcome.calendar;
     // Before the write, so that the note and the calendars end alike.
     report.taken = takeCalendarChanges(*this, fields);
-    outcome.save = write(*this, fields, mode, context);
+    EncryptingSave encrypting;
+    outcome.save = write(*this, fields, mode, context, encrypting.hook(*this, *exchange, fields, context));
     if (!outcome.save.isSaved()) {
         report.taken.clear();
         return outcome;
@@ -275,9 +312,17 @@ NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveCont
         outcome.links
             = write(*this, linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
     }
-    // The removed rows' calendar copies go once the note no longer holds them.
+    // The removed rows' calendar copies go once the note no longer holds
+    // them; so do those of an encrypted note's to-dos the user chose to
+    // remove, whose links the note keeps.
     QList<ToDoObject> removed;
-    for (const QString& link : fields.removedToDoLinks) {
+    QStringList links = fields.removedToDoLinks;
+    if (encrypting.answer == Answer::Remove) {
+        links.append(encrypting.copies.uids);
+    } else if (encrypting.answer == Answer::Keep) {
+        report.kept = CalendarCopiesQuestion::keptMessage(encrypting.copies);
+    }
+    for (const QString& link : std::as_const(links)) {
         ToDoObject toDo;
         toDo.iCalUID = link;
         removed.append(toDo);
