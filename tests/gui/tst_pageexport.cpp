@@ -319,7 +319,7 @@ void TestPageExport::scopeQuestionCountsThePlainEncryptedNotes()
     const ChoiceRequest& asked = f.dialogs->choices.first();
     QCOMPARE(asked.message, PageExportJob::scopeQuestion());
     QCOMPARE(asked.explanation, PageExportJob::plainTextExplanation(3, 1));
-    QVERIFY(asked.explanation.contains(QStringLiteral("All writes 3 encrypted note")));
+    QVERIFY(asked.explanation.contains(QStringLiteral("All writes 3 encrypted notes in plain text")));
     QVERIFY(asked.explanation.contains(QStringLiteral("Open Only writes 1 of them")));
     // What it said is what it did.
     QCOMPARE(f.job()->outcome().notes, 4);

@@ -51,11 +51,18 @@ QString PageExportJob::scopeQuestion()
 
 QString PageExportJob::plainTextExplanation(int encrypted, int encryptedOpen)
 {
-    return tr("Your notes are unlocked: All writes %n encrypted note(s) in plain text, with category and title in the "
-              "names of the pages' files, and Open Only writes %1 of them. Lock your notes first to leave encrypted "
-              "notes out.",
-              nullptr,
-              encrypted)
+    if (encrypted == 1) {
+        return encryptedOpen == 1
+            ? tr("Your notes are unlocked: All and Open Only write 1 encrypted note in plain text, with category and "
+                 "title in the names of the pages' files. Lock your notes first to leave it out.")
+            : tr("Your notes are unlocked: All writes 1 encrypted note in plain text, with category and title in the "
+                 "names of the pages' files; Open Only leaves it out. Lock your notes first to leave it out of All "
+                 "too.");
+    }
+    return tr("Your notes are unlocked: All writes %1 encrypted notes in plain text, with category and title in the "
+              "names of the pages' files, and Open Only writes %2 of them. Lock your notes first to leave encrypted "
+              "notes out.")
+        .arg(encrypted)
         .arg(encryptedOpen);
 }
 
