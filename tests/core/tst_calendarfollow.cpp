@@ -15,6 +15,8 @@ class TestCalendarFollow : public QObject
 private Q_SLOTS:
     void send_data();
     void send();
+    void takeCalendarChanges_data();
+    void takeCalendarChanges();
 };
 
 void TestCalendarFollow::send_data()
@@ -123,6 +125,76 @@ void TestCalendarFollow::send()
     // Only what was sent reached the calendar.
     QCOMPARE(store.toDos.size(), 1 + int(relinked.contains(1)));
     QCOMPARE(store.saves, int(sent.size() + failed.size()));
+}
+
+namespace {
+
+// "text|done|due|priority|completed", done as "1" or "0".
+ToDoObject toDoOf(const QString& spec)
+{
+    const QStringList parts = spec.split(QLatin1Char('|'));
+    ToDoObject toDo;
+    toDo.todoText = parts.value(0);
+    toDo.status = parts.value(1) == QLatin1String("1");
+    toDo.dueDate = parts.value(2);
+    toDo.priority = parts.value(3);
+    toDo.completedDate = parts.value(4);
+    toDo.iCalUID = QStringLiteral("u1");
+    return toDo;
+}
+
+} // namespace
+
+void TestCalendarFollow::takeCalendarChanges_data()
+{
+    QTest::addColumn<QString>("before"); // the note's record before the user's change
+    QTest::addColumn<QString>("mine"); // after it
+    QTest::addColumn<QString>("calendars"); // the calendar's newer copy
+    QTest::addColumn<QString>("kept");
+
+    // clang-format off
+    QTest::newRow("a tick keeps the calendar's text, day and priority")
+        << "Call|0|3/1/2031|Low|" << "Call|1|3/1/2031|Low|6/2/2031" << "Call Ann|0|6/1/2031|high|"
+        << "Call Ann|1|6/1/2031|High|6/2/2031";
+    QTest::newRow("the user's text wins, the calendar's day comes in")
+        << "Call|0||-|" << "Ring|0||-|" << "Call Ann|0|6/1/2031|no priority|"
+        << "Ring|0|6/1/2031|-|";
+    QTest::newRow("the same day written otherwise is no change")
+        << "Pay|0|03/07/2031|Medium|" << "Pay|0|3/7/2031|Medium|" << "Pay|0|3/9/2031|medium|"
+        << "Pay|0|3/9/2031|Medium|";
+    QTest::newRow("bullets of a row against the note's word")
+        << "Pay|0||Low|" << "Pay|0||\u2022|" << "Pay|0||high|"
+        << "Pay|0||High|";
+    QTest::newRow("the user's priority wins")
+        << "Pay|0||Low|" << "Pay|0||\u2022\u2022\u2022|" << "Pay|0||medium|"
+        << "Pay|0||\u2022\u2022\u2022|";
+    QTest::newRow("done in the calendar, the user renamed")
+        << "Pay|0|||" << "Pay rent|0|||" << "Pay|1|||5/5/2031"
+        << "Pay rent|1||-|5/5/2031";
+    QTest::newRow("a due day the calendar dropped")
+        << "Pay|0|3/7/2031|-|" << "Pay|1|3/7/2031|-|1/1/2031" << "Pay|0||no priority|"
+        << "Pay|1||-|1/1/2031";
+    // clang-format on
+}
+
+void TestCalendarFollow::takeCalendarChanges()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, mine);
+    QFETCH(QString, calendars);
+    QFETCH(QString, kept);
+    ToDoObject calendarsCopy = toDoOf(calendars);
+    calendarsCopy.iCalCalName = QStringLiteral("Work");
+    ToDoObject expected = toDoOf(kept);
+    const ToDoObject merged = CalendarFollow::takeCalendarChanges(toDoOf(before), toDoOf(mine), calendarsCopy);
+    QCOMPARE(merged.todoText, expected.todoText);
+    QCOMPARE(merged.status, expected.status);
+    QCOMPARE(merged.dueDate, expected.dueDate);
+    QCOMPARE(merged.priority, expected.priority);
+    QCOMPARE(merged.completedDate, expected.completedDate);
+    // The link and the calendar stay the note's.
+    QCOMPARE(merged.iCalUID, QStringLiteral("u1"));
+    QCOMPARE(merged.iCalCalName, QString());
 }
 
 QTEST_GUILESS_MAIN(TestCalendarFollow)

@@ -139,8 +139,8 @@ void TestNoteBookEdit::tick_data()
         << marker << "write fails" << int(R::SaveFailed) << marker << "" << 0;
     QTest::newRow("locked: nothing changed, said")
         << "u1" << "locked" << int(R::Locked) << "u1" << ToDoNoteEdit::lockedMessage() << 0;
-    QTest::newRow("no to-do matches the row: nothing written")
-        << "u1" << "no match" << int(R::Unchanged) << "u1" << "" << 0;
+    QTest::newRow("no to-do matches the row: nothing written, said")
+        << "u1" << "no match" << int(R::Unchanged) << "u1" << NoteEdit::Messages::toDoNotFound("write") << 0;
     // clang-format on
 }
 

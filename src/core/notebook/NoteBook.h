@@ -117,6 +117,13 @@ public:
     // The to-do at position of a note the window has just saved follows in
     // its calendar; the window writes the note again when relinked says so.
     NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, int position);
+    // A linked to-do the user changed from before into mine, before it is
+    // written and sent: the fields the user left alone come from its
+    // calendar's copy when that holds something newer, as showing the note
+    // takes them, so the send carries only what the user changed. mine as it
+    // is while the exchange is off, for an encrypted note, or when the
+    // calendar has nothing newer or cannot be read (the send then says why).
+    ToDoObject withCalendarChanges(const ToDoObject& before, const ToDoObject& mine, bool encrypted);
     // An opened note saved again as a new note of its own; its to-dos lose
     // their calendar links, which belong to the source.
     NoteEdit::Outcome duplicate(NoteItem opened);

@@ -3,6 +3,7 @@
 #include "core/index/IndexObject.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/ExchangeToDoCheck.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/ToDoNoteEdit.h"
 #include "core/todos/CalendarExchange.h"
@@ -21,6 +22,13 @@ QString Messages::calendarIdNotSaved()
 {
     return tr("The to-do was sent to the calendar, but the note could not keep the calendar's answer.  The next "
               "save of the note sends the to-do again.");
+}
+
+QString Messages::toDoNotFound(const QString& text)
+{
+    return tr("The to-do \u201C%1\u201D was not changed: the note does not hold it as the list showed it.  The list "
+              "now shows the note's to-dos as its file holds them.")
+        .arg(text);
 }
 
 } // namespace NoteEdit
@@ -133,6 +141,23 @@ NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos, bool e
     return step;
 }
 
+ToDoObject NoteBook::withCalendarChanges(const ToDoObject& before, const ToDoObject& mine, bool encrypted)
+{
+    CalendarExchange* exchange = calendar();
+    const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(before.iCalUID);
+    if (!exchange || !exchange->isOn() || encrypted || !link || link->uid.isEmpty() || before.iCalUID != mine.iCalUID) {
+        return mine;
+    }
+    // Asked as showing the note asks, so both take the same copies. A
+    // calendar that cannot be read is told by the send that follows.
+    ExchangeToDoCheck check(*exchange, [this]() -> DialogSeam& { return dialogs(); });
+    const ToDoCalendarCheck::Answer answer = check.check(before);
+    if (answer.outcome != ToDoCalendarCheck::Outcome::Changed) {
+        return mine;
+    }
+    return CalendarFollow::takeCalendarChanges(before, mine, answer.copy);
+}
+
 NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Change& change)
 {
     if (isQuiet(change)) {
@@ -157,7 +182,15 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
                 outcome.before = note.ToDos.at(found);
             }
             outcome.position = ToDoTick::apply(note, tick->row, tick->today);
-            return outcome.position >= 0;
+            if (outcome.position < 0) {
+                return false;
+            }
+            // What the calendar changed meanwhile stays; the tick changes the state.
+            ToDoObject& ticked = note.ToDos[outcome.position];
+            ticked = withCalendarChanges(outcome.before, ticked, note.Encryption);
+            outcome.tookCalendarChanges = !CalendarFollow::sameDetails(ticked, outcome.before);
+            note.ToDoState = ToDoTick::stateOf(note.ToDos);
+            return true;
         }
         ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
         outcome.removed = std::move(removed.removed);
@@ -171,6 +204,11 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
         if (!edited.message.isEmpty()) {
             outcome.beep = true;
             outcome.notice = noticeOf(edited.message, edited.explanation, DialogIcon::Stop);
+        } else if (tick && outcome.result == Result::Unchanged && outcome.read
+                   && !ToDoTick::alreadyInState(outcome.read->ToDos, tick->row)) {
+            // A stale box shows the note again and needs no word; a to-do the
+            // note does not hold at all would turn back without one.
+            outcome.notice = noticeOf(Messages::toDoNotFound(tick->row.text), QString(), DialogIcon::Caution);
         }
         return outcome;
     }

@@ -6,8 +6,12 @@
 #include "core/notewin_base/SaveScrambling.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
+#include "core/todos/CalendarCopiesQuestion.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/CalendarFollow.h"
+#include "core/todos/ToDoPriority.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -66,13 +70,18 @@ void locate(const NoteBook& book, const NoteItem& written, BrowserChange& change
             || (sameText(change.selectedCategory, entry->cName) && sameText(change.selectedTitle, entry->tName)));
 }
 
-SaveOutcome write(NoteBook& book, const NoteFields& fields, int mode, const SaveContext& context)
+SaveOutcome write(NoteBook& book,
+                  const NoteFields& fields,
+                  int mode,
+                  const SaveContext& context,
+                  SaveInteraction::BeforeWrite beforeWrite = {})
 {
     BookWriter run(book);
     SaveBrowserState browser = context.browser;
     browser.indexLoading = book.isIndexLoading();
-    SaveOutcome outcome = SaveInteraction(run.writer, book.dialogs())
-                              .SaveNote_Interaction(mode, fields, browser, context.dropAttachments);
+    SaveInteraction interaction(run.writer, book.dialogs());
+    interaction.setBeforeWrite(std::move(beforeWrite));
+    SaveOutcome outcome = interaction.SaveNote_Interaction(mode, fields, browser, context.dropAttachments);
     if (!outcome.isSaved()) {
         return outcome;
     }
@@ -114,6 +123,103 @@ void setCell(QStringList& row, int column, const QString& text)
     }
     row[column] = text;
 }
+
+// The note's to-dos as its file holds them: what the window's rows were
+// before the user's edits since the last save. None when the file cannot be
+// read (nothing is said: the save says what fails), or holds the note
+// encrypted, when its to-dos went to no calendar.
+std::optional<QList<ToDoObject>> storedToDos(NoteBook& book, const QString& storedPath)
+{
+    NoteRead::Mode quietly;
+    quietly.place = NoteRead::Place::Anywhere;
+    quietly.silent = true;
+    const std::optional<NoteItem> note = book.read(storedPath, quietly).note;
+    if (!note || note->Encryption) {
+        return std::nullopt;
+    }
+    return note->ToDos;
+}
+
+// The linked rows about to be sent take what their calendars changed since
+// the note was last saved and the user left alone; each row changed, with its
+// cells as they now are. The window's note takes them too: its to-dos are
+// what the writer stores.
+QList<CalendarReport::Taken> takeCalendarChanges(NoteBook& book, NoteFields& fields)
+{
+    QList<CalendarReport::Taken> taken;
+    const QString path = fields.path.isEmpty() && fields.current ? fields.current->Path : fields.path;
+    CalendarExchange* exchange = book.calendar();
+    if (path.isEmpty() || !fields.current || fields.encrypted || !exchange || !exchange->isOn()) {
+        return taken;
+    }
+    const QList<ToDoObject> rows = toDosOfRows(fields.toDoRows);
+    if (CalendarExchange::linkedUids(rows).isEmpty()) {
+        return taken;
+    }
+    const std::optional<QList<ToDoObject>> stored = storedToDos(book, path);
+    if (!stored) {
+        return taken;
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+        const ToDoObject& mine = rows.at(row);
+        const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(mine.iCalUID);
+        if (!link || link->uid.isEmpty()) {
+            continue;
+        }
+        // A uid names one to-do: its record in the file, wherever the row now stands.
+        const auto before = std::find_if(
+            stored->cbegin(), stored->cend(), [&mine](const ToDoObject& toDo) { return toDo.iCalUID == mine.iCalUID; });
+        if (before == stored->cend()) {
+            continue;
+        }
+        const ToDoObject merged = book.withCalendarChanges(*before, mine, fields.encrypted);
+        if (CalendarFollow::sameDetails(merged, mine) && merged.status == mine.status) {
+            continue;
+        }
+        QStringList& cells = fields.toDoRows[row];
+        setCell(cells, ToDoListCell::Text, merged.todoText);
+        setCell(cells, ToDoListCell::Done, merged.status ? QStringLiteral("true") : QStringLiteral("false"));
+        setCell(cells, ToDoListCell::Priority, ToDoPriority::bulletsOf(merged.priority));
+        setCell(cells, ToDoListCell::DueDate, merged.dueDate);
+        setCell(cells, ToDoListCell::Completed, merged.completedDate);
+        taken.append({ row, cells });
+    }
+    if (!taken.isEmpty()) {
+        QList<QStringList> written = fields.toDoRows;
+        ToDoListWriteBack::apply(written, {}, *fields.current);
+    }
+    return taken;
+}
+
+// The save of a note window's note that encrypts it: asked once the save is
+// decided, when it updates the note's file and its to-dos have copies in the
+// calendars. None asked: empty copies.
+struct EncryptingSave
+{
+    CalendarCopiesQuestion::Copies copies;
+    Answer answer = Answer::Cancel;
+
+    SaveInteraction::BeforeWrite
+    hook(NoteBook& book, CalendarExchange& exchange, const NoteFields& fields, const SaveContext& context)
+    {
+        if (!fields.encrypted || !fields.current || fields.current->Encryption) {
+            return {};
+        }
+        return [this, &book, &exchange, &fields, unattended = context.unattended](bool updateExisting) {
+            // A note saved as new leaves the copies to the plain note it came from.
+            if (!updateExisting) {
+                return true;
+            }
+            copies = CalendarCopiesQuestion::find(exchange, toDosOfRows(fields.toDoRows));
+            if (copies.uids.isEmpty()) {
+                return true;
+            }
+            // Kept unasked: a removal is for the user to choose.
+            answer = unattended ? Answer::Keep : book.dialogs().choose(CalendarCopiesQuestion::question(copies));
+            return answer == Answer::Remove || answer == Answer::Keep;
+        };
+    }
+};
 
 // The window's fields as the window holds them once it has taken the save
 // and the calendar's links: what the write that keeps the links takes.
@@ -158,7 +264,7 @@ QString CalendarReport::failureMessage() const
     return message;
 }
 
-NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveContext& context)
+NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveContext& context)
 {
     NoteSaveOutcome outcome;
     if (savesWaitForRebuild()) {
@@ -167,21 +273,30 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         notice.icon = DialogIcon::Caution;
         dialogs().showNotice(notice);
         outcome.save.result = SaveOutcome::Result::Refused;
-        outcome.save.current = fields.current;
+        outcome.save.current = given.current;
         return outcome;
     }
-    outcome.save = write(*this, fields, mode, context);
     // The calendars follow a note window's note once it is written; a copy
     // saved as a new note leaves them to the note it copies, and the main
     // window's preview sends nothing.
     CalendarExchange* exchange = calendar();
-    if (!outcome.save.isSaved() || fields.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
+    if (given.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
+        outcome.save = write(*this, given, mode, context);
+        return outcome;
+    }
+    NoteFields fields = given;
+    CalendarReport& report = outcome.calendar;
+    // Before the write, so that the note and the calendars end alike.
+    report.taken = takeCalendarChanges(*this, fields);
+    EncryptingSave encrypting;
+    outcome.save = write(*this, fields, mode, context, encrypting.hook(*this, *exchange, fields, context));
+    if (!outcome.save.isSaved()) {
+        report.taken.clear();
         return outcome;
     }
     QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
     const CalendarFollow::Outcome sent
         = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption));
-    CalendarReport& report = outcome.calendar;
     for (const int row : sent.sent) {
         report.sent.append({ row, toDos.at(row).iCalUID });
     }
@@ -197,9 +312,17 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         outcome.links
             = write(*this, linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
     }
-    // The removed rows' calendar copies go once the note no longer holds them.
+    // The removed rows' calendar copies go once the note no longer holds
+    // them; so do those of an encrypted note's to-dos the user chose to
+    // remove, whose links the note keeps.
     QList<ToDoObject> removed;
-    for (const QString& link : fields.removedToDoLinks) {
+    QStringList links = fields.removedToDoLinks;
+    if (encrypting.answer == Answer::Remove) {
+        links.append(encrypting.copies.uids);
+    } else if (encrypting.answer == Answer::Keep) {
+        report.kept = CalendarCopiesQuestion::keptMessage(encrypting.copies);
+    }
+    for (const QString& link : std::as_const(links)) {
         ToDoObject toDo;
         toDo.iCalUID = link;
         removed.append(toDo);

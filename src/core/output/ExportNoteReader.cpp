@@ -8,7 +8,7 @@
 #include <QFile>
 
 ExportNoteReader::Result
-ExportNoteReader::read(const QString& docsPath, const QString& storedPath, const NoteCipher& cipher)
+ExportNoteReader::read(const QString& docsPath, const QString& storedPath, const NoteCipher& cipher, Fields fields)
 {
     Result result;
     QString nativePath;
@@ -31,6 +31,11 @@ ExportNoteReader::read(const QString& docsPath, const QString& storedPath, const
     // leaves opening them to its caller.
     if (note.Encryption || note.isEncoded) {
         note.isEncoded = true;
+        if (fields == Fields::AsStored) {
+            result.outcome = Outcome::Read;
+            result.note = std::move(note);
+            return result;
+        }
         SecurityError error;
         if (!cipher.isUnlocked() || !EncryptedFields::DecodeEncryptedFields(note, cipher, &error)) {
             result.outcome = Outcome::Locked;

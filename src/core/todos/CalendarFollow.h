@@ -52,4 +52,15 @@ public:
     // Starts deleting the calendar copies of the removed to-dos, once their
     // note is written; a failed deletion is reported by the exchange's listener.
     static Removal remove(CalendarExchange& exchange, const QList<ToDoObject>& removed);
+
+    // A linked to-do the user changed from before into mine, against a newer
+    // copy of it in its calendar: what the note keeps and the calendar is
+    // sent. The fields the user changed (text, due day, priority, done with
+    // its completion day) stay as mine holds them, the others come from the
+    // calendar's copy, so that a send never writes the note's old values over
+    // the calendar's. The link and the calendar name stay mine's.
+    static ToDoObject
+    takeCalendarChanges(const ToDoObject& before, const ToDoObject& mine, const ToDoObject& calendars);
+    // Whether two records of a to-do show the same text, due day and priority.
+    static bool sameDetails(const ToDoObject& a, const ToDoObject& b);
 };

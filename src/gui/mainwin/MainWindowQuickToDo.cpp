@@ -216,6 +216,12 @@ void MainWindowQuickToDo::windowFinished(const Pending& pending)
     if (!toDo.iCalCalName.isEmpty() && toDo.iCalUID.isEmpty()) {
         toDo.iCalUID = CalendarExchange::newLink(toDo.iCalCalName);
     }
+    // What its calendar changed since the note was shown, and the user left
+    // alone here, is written and sent with it.
+    NoteBook* book = m_window.loading().noteBook();
+    if (pending.edited && book) {
+        toDo = book->withCalendarChanges(*pending.edited, toDo, current->Encryption);
+    }
     if (position < 0) {
         current->ToDos.append(toDo);
         position = int(current->ToDos.size()) - 1;

@@ -926,9 +926,9 @@ void NoteWindow::TB_Action(const QString& key)
     UpdateHeaderInfo();
 }
 
-bool NoteWindow::saveNote(int mode)
+bool NoteWindow::saveNote(int mode, bool unattended)
 {
-    const bool saved = m_saveView->save(mode).isSaved();
+    const bool saved = m_saveView->save(mode, unattended).isSaved();
     // Only a save clears the dirty state; anything else keeps every edit
     // marked, with Save enabled.
     if (saved) {

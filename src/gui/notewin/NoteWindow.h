@@ -99,8 +99,9 @@ public:
     // attach, text and style buttons are answered by the parts they belong to.
     void TB_Action(const QString& key);
     // The save command in a mode of SaveInteraction; marks the window dirty
-    // again unless the note was saved. True when it was.
-    bool saveNote(int mode);
+    // again unless the note was saved. True when it was. unattended: no one
+    // is there to answer (the idle lock's save).
+    bool saveNote(int mode, bool unattended = false);
     // -1 forgets the window's note; 1 takes the record as the window's note.
     void ManageCurrentGlobals(int mode, const NoteItem* note);
     // Fills the combo box's list from names, keeping its text; sort sorts

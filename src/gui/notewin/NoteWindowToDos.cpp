@@ -378,6 +378,13 @@ void NoteWindowToDos::selectionChanged()
     showDetails(row);
 }
 
+void NoteWindowToDos::showCurrentDetails()
+{
+    if (const int row = currentRow(); row >= 0) {
+        showDetails(row);
+    }
+}
+
 void NoteWindowToDos::showDetails(int row)
 {
     {

@@ -87,6 +87,8 @@ public:
     void RemoveBlankToDos();
     // Writes the rows into the window's note (CurrentNoteItem), if any.
     void UpdateParent();
+    // The selected row's details shown again, after its cells changed underneath.
+    void showCurrentDetails();
 
     // Uids of removed linked to-dos, waiting for a save.
     QStringList& deletionQueue() { return m_toDelete; }
