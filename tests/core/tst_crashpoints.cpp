@@ -379,7 +379,7 @@ void TestCrashPoints::initTestCase()
                  qPrintable(session.dialogs().questions.join(QLatin1Char('\n'))));
     }
     m_before = NoteFolderState::read(docsOf(m_fixture), &m_cipher);
-    QCOMPARE(m_before.notes.size(), 4);
+    QCOMPARE(m_before.notes.size(), 5);
     QVERIFY(m_before.damaged.isEmpty());
 
     // The fixture itself agrees with its rebuild, or no later check means anything.
@@ -388,7 +388,7 @@ void TestCrashPoints::initTestCase()
     QVERIFY(start.finished);
     QVERIFY(start.index);
     QVERIFY2(start.questions.isEmpty(), qPrintable(start.questions.join(QLatin1Char('\n'))));
-    QCOMPARE(IndexAgreement::entryLines(*start.index).size(), 4);
+    QCOMPARE(IndexAgreement::entryLines(*start.index).size(), 5);
     QCOMPARE(IndexAgreement::entryLines(*start.index),
              IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher)));
 
@@ -550,8 +550,9 @@ void TestCrashPoints::tornAtEveryWrite()
             inPlace += ops.at(i) == QLatin1String("writeAt") ? 1 : 0;
         }
     }
-    // Only the rebuild writes the index file anew; everything else changes it in place.
-    QVERIFY2(inPlace > 0 || scenario == QLatin1String("rebuild"), qPrintable(ops.join(QLatin1Char('\n'))));
+    // Only the rebuilds write the index file anew; everything else changes it in place.
+    QVERIFY2(inPlace > 0 || scenario == QLatin1String("rebuild") || scenario == QLatin1String("index and notes"),
+             qPrintable(ops.join(QLatin1Char('\n'))));
     const QList<ChildRun> runs = runChildren(jobs);
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);

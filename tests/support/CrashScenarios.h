@@ -9,6 +9,7 @@
 #include "core/deletion/IndexedNoteDeletion.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/RebuildResave.h"
 #include "core/notewin_base/SaveScrambling.h"
 #include "core/rebuild/IndexRebuild.h"
 #include "core/security/NoteCipher.h"
@@ -30,7 +31,8 @@
 
 // The operations the crash-point test interrupts, each run through the real
 // core code on a notes home folder made from a small fixture: four notes,
-// plain and encrypted, with and without an attachment.
+// plain and encrypted, with and without an attachment, and one note of an
+// earlier edition.
 namespace CrashScenarios {
 
 // The fixture's notes, as the saver files them.
@@ -38,6 +40,9 @@ inline const QString kPlans = QStringLiteral(":Work:Plans:Agenda.Quillmo"); // p
 inline const QString kGarden = QStringLiteral(":Home:Garden:Seeds.Quillmo"); // plain
 inline const QString kDiary = QStringLiteral(":Encrypted Notes:Encrypted Note.Quillmo"); // encrypted, one attachment
 inline const QString kCodes = QStringLiteral(":Encrypted Notes:Encrypted Note 1.Quillmo"); // encrypted
+// Written by an earlier edition: "Index and Notes" writes it again in the
+// current format, with its search text made anew.
+inline const QString kReply = QStringLiteral(":Letters:Aunt May:Reply.brevix");
 
 inline QString password()
 {
@@ -53,6 +58,7 @@ inline QStringList names()
              QStringLiteral("delete plain note with attachment"),
              QStringLiteral("delete encrypted note"),
              QStringLiteral("rebuild"),
+             QStringLiteral("index and notes"),
              QStringLiteral("three saves wait for one index write"),
              QStringLiteral("a deletion while a save waits for its index write"),
              QStringLiteral("a rename while a save waits for its index write") };
@@ -103,8 +109,10 @@ public:
         , m_store(m_files, m_docs, homePath)
         , m_index(&cipher)
         , m_saver(m_store, m_dialogs, &cipher, &m_index)
+        , m_resaver(m_store, m_dialogs, &cipher, nullptr)
     {
         m_saver.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
+        m_resaver.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
         m_files.settle = [this] { m_store.indexWriter().waitForWrites(false); };
     }
 
@@ -187,17 +195,24 @@ public:
         return result.outcome == NoteDeletion::Outcome::Deleted && result.error.isEmpty();
     }
 
-    bool rebuild(QString* error)
+    // resaveAll: "Index and Notes", every note written again through the
+    // rebuild's own writer, which leaves the index to the rebuild.
+    bool rebuild(QString* error, bool resaveAll = false)
     {
         IndexRebuild::Settings settings;
         settings.homePath = m_home;
         settings.docsPath = m_docs;
         settings.indexPath = m_store.indexFilePath();
         settings.VersionFromPrefs = 200;
+        settings.ForceNoteResave = resaveAll;
         settings.now = [] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); };
         settings.seconds = [] { return qint64(0); };
+        IndexRebuild::Hooks hooks;
+        if (resaveAll) {
+            hooks.resaveNote = resaveThroughWriter(m_resaver);
+        }
         RebuildFixture::RecordingView view;
-        IndexRebuild rebuild(settings, {}, m_store, m_dialogs, view, &m_cipher);
+        IndexRebuild rebuild(settings, hooks, m_store, m_dialogs, view, &m_cipher);
         QSignalSpy finished(&rebuild, &IndexRebuild::finished);
         rebuild.start();
         if (finished.isEmpty() && !finished.wait(20000)) {
@@ -208,8 +223,8 @@ public:
         const bool unrecorded = std::any_of(m_dialogs.notices.cbegin(), m_dialogs.notices.cend(), [](const QString& n) {
             return n.startsWith(QLatin1String("The changes were made, but the disk reported"));
         });
-        if (!finished.first().first().toBool() || unrecorded) {
-            *error = m_dialogs.notices.join(QLatin1Char('\n'));
+        if (!finished.first().first().toBool() || unrecorded || !rebuild.notResavedFiles().isEmpty()) {
+            *error = m_dialogs.notices.join(QLatin1Char('\n')) + rebuild.notResavedFiles().join(QLatin1Char('\n'));
             return false;
         }
         return true;
@@ -323,6 +338,9 @@ public:
         if (scenario == QLatin1String("rebuild")) {
             return rebuild(error);
         }
+        if (scenario == QLatin1String("index and notes")) {
+            return rebuild(error, true);
+        }
         *error = QStringLiteral("no scenario named ") + scenario;
         return false;
     }
@@ -356,7 +374,14 @@ public:
                 return false;
             }
         }
-        return true;
+        // A note of an earlier edition, as a copied old folder holds it; a
+        // rebuild enters it in the index as it is.
+        const QString reply = QDir(m_docs).filePath(QStringLiteral("Letters/Aunt May/Reply.brevix"));
+        if (!m_store.makeFolders(QFileInfo(reply).absolutePath())
+            || !m_store.writeFile(reply, RebuildFixture::noteFile("Letters", "Aunt May", kReply, "1.2.1"), error)) {
+            return false;
+        }
+        return rebuild(error);
     }
 
     UnattendedDialogs& dialogs() { return m_dialogs; }
@@ -392,6 +417,8 @@ private:
     UnattendedDialogs m_dialogs;
     IndexObject m_index;
     NoteSaver m_saver;
+    // The rebuild's writer: no index, as the rebuild builds its own.
+    NoteSaver m_resaver;
 };
 
 } // namespace CrashScenarios
