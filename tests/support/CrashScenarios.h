@@ -18,6 +18,13 @@
 #include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/BulkNoteChange.h"
 #include "core/storage/NoteStore.h"
+#include "core/app/AppSettings.h"
+#include "core/loading/IndexUpkeep.h"
+#include "core/notebook/NoteBook.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/VTodoText.h"
+#include "platform/calendar/VdirCalendarStore.h"
 #include "support/SwitchableFileOps.h"
 #include "support/IndexFileLoad.h"
 
@@ -43,6 +50,36 @@ inline const QString kCodes = QStringLiteral(":Encrypted Notes:Encrypted Note 1.
 // Written by an earlier edition: "Index and Notes" writes it again in the
 // current format, with its search text made anew.
 inline const QString kReply = QStringLiteral(":Letters:Aunt May:Reply.brevix");
+// Two to-dos for the calendar "Home": one linked to its copy there, one still
+// to be made there.
+inline const QString kChores = QStringLiteral(":Home:Chores:Weekend.Quillmo");
+inline const QString kSeedsUid = QStringLiteral("chores-seeds");
+inline const QString kCalendarName = QStringLiteral("Home");
+
+// The calendars folder a home's to-dos follow: beside the notes home, as a
+// user's calendars lie outside it.
+inline QString calendarsOf(const QString& homePath)
+{
+    return QDir::cleanPath(homePath) + QStringLiteral("-calendars");
+}
+
+// The calendar store the program uses, on the session's file operations, so
+// that its writes are stopped and failed like the notes'; the uids it gives
+// new to-dos follow one another, so that every run of an operation writes
+// the same notes.
+class CountedUidCalendars : public VdirCalendarStore
+{
+public:
+    CountedUidCalendars(FileOps& ops, const QString& root)
+        : VdirCalendarStore(ops, [root] { return root; })
+    {
+    }
+
+    QString newUid() override { return QStringLiteral("crash-uid-%1").arg(++m_given); }
+
+private:
+    int m_given = 0;
+};
 
 inline QString password()
 {
@@ -61,7 +98,9 @@ inline QStringList names()
              QStringLiteral("index and notes"),
              QStringLiteral("three saves wait for one index write"),
              QStringLiteral("a deletion while a save waits for its index write"),
-             QStringLiteral("a rename while a save waits for its index write") };
+             QStringLiteral("a rename while a save waits for its index write"),
+             QStringLiteral("tick a to-do new to its calendar"),
+             QStringLiteral("tick a linked to-do") };
 }
 
 // The files attachments are copied from, outside any notes folder.
@@ -110,11 +149,28 @@ public:
         , m_index(&cipher)
         , m_saver(m_store, m_dialogs, &cipher, &m_index)
         , m_resaver(m_store, m_dialogs, &cipher, nullptr)
+        , m_calendars(m_files, calendarsOf(homePath))
+        , m_exchange(m_calendars, m_settings)
+        , m_book(NoteBook::Parts {
+              m_store,
+              m_upkeep,
+              m_settings,
+              &cipher,
+              [this]() -> DialogSeam& { return m_dialogs; },
+              [this] { return &m_exchange; },
+              [] { return false; },
+              [] { return false; },
+          })
     {
-        m_saver.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
-        m_resaver.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
+        m_saver.setClock(&savedAt);
+        m_resaver.setClock(&savedAt);
+        m_book.setSaveClock(&savedAt);
         m_files.settle = [this] { m_store.indexWriter().waitForWrites(false); };
+        // The book's index is the session's own.
+        m_upkeep.LoadIndexGlobal(std::shared_ptr<IndexObject>(std::shared_ptr<IndexObject>(), &m_index));
     }
+
+    static QDateTime savedAt() { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); }
 
     // Where a child plugs in the operations that stop or fail it.
     SwitchableFileOps& files() { return m_files; }
@@ -293,8 +349,27 @@ public:
         return outcome.changed;
     }
 
+    // The to-do of kChores with this text ticked done from a main-window
+    // list, as the to-do view does it; a linked one follows in its calendar.
+    bool tick(const QString& text, const QString& link, QString* error)
+    {
+        const NoteEdit::Outcome outcome
+            = m_book.edit(kChores, NoteEdit::Tick { { text, true, QString(), link }, QDate(2026, 5, 4) });
+        if (!outcome.isSaved() || outcome.notice) {
+            *error = outcome.notice ? outcome.notice->message : QStringLiteral("the tick was not saved");
+            return false;
+        }
+        return true;
+    }
+
     bool runOnly(const QString& scenario, QString* error)
     {
+        if (scenario == QLatin1String("tick a to-do new to its calendar")) {
+            return tick(QStringLiteral("Water roses"), CalendarExchange::newLink(kCalendarName), error);
+        }
+        if (scenario == QLatin1String("tick a linked to-do")) {
+            return tick(QStringLiteral("Buy seeds"), kSeedsUid, error);
+        }
         if (scenario == QLatin1String("a deletion while a save waits for its index write")) {
             return whileASaveWaits([this](QString* why) { return deleteNote(kPlans, why); }, error);
         }
@@ -374,6 +449,9 @@ public:
                 return false;
             }
         }
+        if (!makeChores(error)) {
+            return false;
+        }
         // A note of an earlier edition, as a copied old folder holds it; a
         // rebuild enters it in the index as it is.
         const QString reply = QDir(m_docs).filePath(QStringLiteral("Letters/Aunt May/Reply.brevix"));
@@ -387,6 +465,39 @@ public:
     UnattendedDialogs& dialogs() { return m_dialogs; }
 
 private:
+    // The calendar "Home" holding the copy of one of the chores, and the note
+    // of the chores, saved as a note window saves it.
+    bool makeChores(QString* error)
+    {
+        const QString calendar = QDir(calendarsOf(m_home)).filePath(QStringLiteral("home"));
+        CalendarToDo seeds;
+        seeds.uid = kSeedsUid;
+        seeds.text = QStringLiteral("Buy seeds");
+        seeds.modified = QDateTime(QDate(2026, 5, 1), QTime(8, 0));
+        if (!m_store.makeFolders(calendar)
+            || !m_store.writeFile(QDir(calendar).filePath(QStringLiteral("displayname")), kCalendarName.toUtf8(), error)
+            || !m_store.writeFile(
+                QDir(calendar).filePath(kSeedsUid + QStringLiteral(".ics")), VTodoText::write(seeds), error)) {
+            return false;
+        }
+        FakeNoteWindow window
+            = FakeNoteWindow::make(QStringLiteral("Home"), QStringLiteral("Chores"), QStringLiteral("Weekend"));
+        for (const auto& [text, link] :
+             { std::pair { QStringLiteral("Buy seeds"), kSeedsUid },
+               std::pair { QStringLiteral("Water roses"), CalendarExchange::newLink(kCalendarName) } }) {
+            QStringList row = FakeNoteWindow::row(text, QStringLiteral("false"), QStringLiteral("-"));
+            row[ToDoListCell::DueDate] = QString();
+            row[ToDoListCell::Link] = link;
+            window.rows.append(row);
+        }
+        const std::optional<NoteItem> saved = window.saveNewWith(m_saver);
+        if (!saved || saved->Path != kChores) {
+            *error = saved ? QStringLiteral("the chores were filed at ") + saved->Path : m_saver.errorString();
+            return false;
+        }
+        return true;
+    }
+
     static QStringList newCopyRow(const QString& name)
     {
         QStringList row;
@@ -419,6 +530,20 @@ private:
     NoteSaver m_saver;
     // The rebuild's writer: no index, as the rebuild builds its own.
     NoteSaver m_resaver;
+    // Calendar exchange on, to the calendars beside the home.
+    AppSettings m_settings = [this] {
+        AppSettings settings;
+        settings.QuillmarDocsPath = m_docs;
+        settings.DefaultToDoSyncStatus = true;
+        settings.DefaultToDoAppName = QStringLiteral("iCal");
+        return settings;
+    }();
+    CountedUidCalendars m_calendars;
+    CalendarExchange m_exchange;
+    RebuildFixture::RecordingView m_rebuildView;
+    IndexUpkeep m_upkeep { m_store, m_dialogs, m_rebuildView };
+    // The door the windows change notes through (a tick).
+    NoteBook m_book;
 };
 
 } // namespace CrashScenarios

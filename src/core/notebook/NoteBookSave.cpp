@@ -115,6 +115,36 @@ void setCell(QStringList& row, int column, const QString& text)
     row[column] = text;
 }
 
+// The fields the save writes: each row given a uid for its calendar copy,
+// and its to-do in the window's note (the rows written into it, with the
+// to-dos the list hides), carry that uid. A row whose to-do cannot be told
+// gets its marker back and is created as any other send creates one.
+NoteFields withChosenUids(NoteFields fields, QList<ToDoObject>& toDos, QList<CalendarFollow::Creation>& created)
+{
+    for (qsizetype i = 0; i < created.size();) {
+        const CalendarFollow::Creation& creation = created.at(i);
+        QStringList& row = fields.toDoRows[creation.position];
+        const QString uid = toDos.at(creation.position).iCalUID;
+        bool known = true;
+        if (fields.current) {
+            QList<ToDoObject>& written = fields.current->ToDos;
+            const int at = ToDoListCell::cell(row, ToDoListCell::Position).toInt(&known);
+            known = known && at >= 0 && at < written.size() && written.at(at).iCalUID == creation.marker;
+            if (known) {
+                written[at].iCalUID = uid;
+            }
+        }
+        if (!known) {
+            toDos[creation.position].iCalUID = creation.marker;
+            created.removeAt(i);
+            continue;
+        }
+        setCell(row, ToDoListCell::Link, uid);
+        ++i;
+    }
+    return fields;
+}
+
 // The window's fields as the window holds them once it has taken the save
 // and the calendar's links: what the write that keeps the links takes.
 NoteFields linkedFields(NoteFields fields, const SaveOutcome& saved, const CalendarReport& report)
@@ -170,17 +200,23 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         outcome.save.current = fields.current;
         return outcome;
     }
-    outcome.save = write(*this, fields, mode, context);
     // The calendars follow a note window's note once it is written; a copy
     // saved as a new note leaves them to the note it copies, and the main
     // window's preview sends nothing.
     CalendarExchange* exchange = calendar();
-    if (!outcome.save.isSaved() || fields.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
+    const bool follows = exchange && !fields.fromMainWindow() && mode != SaveInteraction::SaveAsNewFromMenu;
+    // A to-do new to its calendar is written with the uid its copy there
+    // will have, before the copy is made.
+    QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
+    QList<CalendarFollow::Creation> created = follows
+        ? CalendarFollow::chooseUids(*exchange, toDos, CalendarExchange::kindOf(fields.encrypted))
+        : QList<CalendarFollow::Creation>();
+    outcome.save = write(*this, created.isEmpty() ? fields : withChosenUids(fields, toDos, created), mode, context);
+    if (!outcome.save.isSaved() || !follows) {
         return outcome;
     }
-    QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
-    const CalendarFollow::Outcome sent
-        = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption));
+    const CalendarFollow::Outcome sent = CalendarFollow::send(
+        *exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption), std::nullopt, created);
     CalendarReport& report = outcome.calendar;
     for (const int row : sent.sent) {
         report.sent.append({ row, toDos.at(row).iCalUID });
@@ -191,8 +227,8 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         }
         report.unsent.append(toDos.at(failure.position).todoText);
     }
-    // The calendar's uids go to the file at once, or the next send would
-    // make a second copy.
+    // What the calendar answered otherwise goes to the file at once: a link
+    // it no longer knows, or the marker of a to-do it did not take.
     if (!sent.relinked.isEmpty()) {
         outcome.links
             = write(*this, linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
