@@ -1,6 +1,18 @@
 #include "core/todos/CalendarFollow.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// The positions a call covers, from first to before last: only, or every to-do without it.
+std::pair<int, int> covered(const QList<ToDoObject>& toDos, std::optional<int> only)
+{
+    const int count = int(toDos.size());
+    return { std::max(only.value_or(0), 0), std::min(only ? *only + 1 : count, count) };
+}
+
+} // namespace
 
 QList<CalendarFollow::Creation> CalendarFollow::chooseUids(CalendarExchange& exchange,
                                                            QList<ToDoObject>& toDos,
@@ -8,9 +20,8 @@ QList<CalendarFollow::Creation> CalendarFollow::chooseUids(CalendarExchange& exc
                                                            std::optional<int> only)
 {
     QList<Creation> created;
-    const int first = only.value_or(0);
-    const int last = only ? *only + 1 : int(toDos.size());
-    for (int position = std::max(first, 0); position < std::min(last, int(toDos.size())); ++position) {
+    const auto [first, last] = covered(toDos, only);
+    for (int position = first; position < last; ++position) {
         ToDoObject& toDo = toDos[position];
         const QString marker = toDo.iCalUID;
         const QString calendarName = exchange.chooseUid(toDo, note);
@@ -28,41 +39,24 @@ CalendarFollow::Outcome CalendarFollow::send(CalendarExchange& exchange,
                                              const QList<Creation>& created)
 {
     Outcome outcome;
-    const int first = only.value_or(0);
-    const int last = only ? *only + 1 : int(toDos.size());
-    for (int position = std::max(first, 0); position < std::min(last, int(toDos.size())); ++position) {
+    const auto [first, last] = covered(toDos, only);
+    for (int position = first; position < last; ++position) {
         ToDoObject& toDo = toDos[position];
         const QString before = toDo.iCalUID;
         const auto creation = std::find_if(
             created.cbegin(), created.cend(), [&](const Creation& each) { return each.position == position; });
         QString reason;
-        if (creation != created.cend()) {
-            switch (exchange.createInIcal(toDo, creation->calendarName, note, &reason)) {
-            case CalendarExchange::SendOutcome::Sent:
-                outcome.sent.append(position);
-                break;
-            case CalendarExchange::SendOutcome::Failed:
-                // The note keeps the marker, and the next send tries again.
-                toDo.iCalUID = creation->marker;
-                outcome.relinked.append(position);
-                outcome.failed.append({ position, reason });
-                break;
-            case CalendarExchange::SendOutcome::Withheld:
-                outcome.withheld.append(position);
-                break;
-            case CalendarExchange::SendOutcome::LinkDropped:
-            case CalendarExchange::SendOutcome::NotSent:
-                break;
-            }
-            continue;
+        const CalendarExchange::SendOutcome result = creation != created.cend()
+            ? exchange.createInIcal(toDo, creation->calendarName, note, &reason)
+            : exchange.SendUpdateToIcal(toDo, note, &reason);
+        if (creation != created.cend() && result == CalendarExchange::SendOutcome::Failed) {
+            // The note keeps the marker, and the next send tries again.
+            toDo.iCalUID = creation->marker;
         }
-        switch (exchange.SendUpdateToIcal(toDo, note, &reason)) {
+        switch (result) {
         case CalendarExchange::SendOutcome::Sent:
         case CalendarExchange::SendOutcome::LinkDropped:
             outcome.sent.append(position);
-            if (toDo.iCalUID != before) {
-                outcome.relinked.append(position);
-            }
             break;
         case CalendarExchange::SendOutcome::Failed:
             outcome.failed.append({ position, reason });
@@ -72,6 +66,9 @@ CalendarFollow::Outcome CalendarFollow::send(CalendarExchange& exchange,
             break;
         case CalendarExchange::SendOutcome::NotSent:
             break;
+        }
+        if (toDo.iCalUID != before) {
+            outcome.relinked.append(position);
         }
     }
     return outcome;
