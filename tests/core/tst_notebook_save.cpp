@@ -140,15 +140,15 @@ private Q_SLOTS:
         const int update = SaveInteraction::UpdateExisting;
         const int copy = SaveInteraction::SaveAsNewFromMenu;
         // clang-format off
-        QTest::newRow("new calendar to-do: its uid in the file")
+        QTest::newRow("new calendar to-do: its uid in the save's own write, made under it")
             << marker << QString() << false << update << false
-            << true << 1 << "fake-1" << true << QStringList {};
+            << true << 1 << "fake-1" << false << QStringList {};
         QTest::newRow("linked to-do: sent, the file keeps its uid")
             << "u1" << QString() << false << update << false
             << true << 1 << "u1" << false << QStringList {};
-        QTest::newRow("calendar refuses: the note is saved and the outcome says so")
+        QTest::newRow("calendar refuses: the note is saved with its marker back, and the outcome says so")
             << marker << s_readOnly << false << update << false
-            << true << 1 << marker << false << QStringList { "Buy milk" };
+            << true << 1 << marker << true << QStringList { "Buy milk" };
         QTest::newRow("failed write: nothing sent")
             << marker << QString() << true << update << false
             << false << 0 << marker << false << QStringList {};

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using Action = OperationLog::Action;
@@ -309,6 +311,16 @@ StartupRecovery::Result StartupRecovery::run()
         }
     }
 
+    // A run of re-saves that the crash cut short left its notes written anew
+    // beside an index file that still holds their old entries: every note an
+    // operation touched since the run began is entered as its file now is.
+    const QSet<QString> already(touched.cbegin(), touched.cend());
+    for (const QString& path : touchedSinceResaveRun(operations, leftAlone)) {
+        if (path != indexPath && !already.contains(path)) {
+            touched.append(path);
+        }
+    }
+
     // What a write that the crash cut short left beside its file.
     for (const OperationLog::Operation& operation : std::as_const(operations)) {
         if (!operation.finished && !leftAlone.contains(operation.name)) {
@@ -335,6 +347,40 @@ StartupRecovery::Result StartupRecovery::run()
     // Every operation is settled: the log starts afresh.
     m_store.operationLog().startAfresh();
     return result;
+}
+
+QStringList StartupRecovery::touchedSinceResaveRun(const QList<OperationLog::Operation>& operations,
+                                                   const QSet<QString>& leftAlone) const
+{
+    // The log lists operations in the order they began.
+    const auto run = std::find_if(operations.cbegin(), operations.cend(), [&](const OperationLog::Operation& each) {
+        return each.kind == Kind::ResaveRun && !each.finished && !leftAlone.contains(each.name);
+    });
+    if (run == operations.cend()) {
+        return {};
+    }
+    QStringList paths;
+    QSet<QString> seen;
+    for (auto each = run + 1; each != operations.cend(); ++each) {
+        if (leftAlone.contains(each->name)) {
+            continue;
+        }
+        // A finished operation's paths are still as recorded; one that leads
+        // outside the notes home names nothing to enter.
+        OperationLog::Operation placed = *each;
+        QString refused;
+        if (each->finished && !placeInHome(placed, &refused)) {
+            continue;
+        }
+        for (const OperationLog::Step& step : std::as_const(placed.steps)) {
+            if ((step.action == Action::Write || step.action == Action::Guard) && !step.path.isEmpty()
+                && !seen.contains(step.path)) {
+                seen.insert(step.path);
+                paths.append(step.path);
+            }
+        }
+    }
+    return paths;
 }
 
 // Each touched note's entry is taken out and, where its file is a sound

@@ -3,6 +3,7 @@
 #include "core/storage/OperationLog.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,9 @@ class NoteStore;
 // at all, and stays in the log, with a message naming it and its copies.
 // Temporaries of writes the crash cut short go from the folders the settled
 // operations name. The index file's entries for the notes those operations
-// touched are then made to match the files. Recovery copies of every logged
+// touched are then made to match the files, and so are those of every note
+// written since a run of re-saves began that the crash cut short (the index
+// file in use held their old entries). Recovery copies of every logged
 // operation go; copies no record explains stay for the recovery offer. When
 // the index file cannot be written (a full disk), the log and the copies stay
 // and the next start settles them again.
@@ -43,6 +46,10 @@ public:
 
 private:
     bool syncIndex(const QStringList& notePaths, Result& result);
+    // The files that the operations after the first unfinished run of
+    // re-saves guarded or wrote, resolved in the notes home.
+    QStringList touchedSinceResaveRun(const QList<OperationLog::Operation>& operations,
+                                      const QSet<QString>& leftAlone) const;
     // Removes a file or a folder with what it holds; nothing there is fine.
     bool removeEntry(const QString& path);
     bool removeUnmarkedCopy(const OperationLog::Step& step);

@@ -3,6 +3,7 @@
 #include "core/notebook/NoteEdit.h"
 #include "core/notebook/NoteRead.h"
 #include "core/notebook/NoteSave.h"
+#include "core/todos/CalendarFollow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -115,8 +116,13 @@ public:
     // calendar answered; the index follows each write.
     NoteEdit::Outcome edit(const QString& storedPath, const NoteEdit::Change& change);
     // The to-do at position of a note the window has just saved follows in
-    // its calendar; the window writes the note again when relinked says so.
-    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, int position);
+    // its calendar, made there when created names it (its uid chosen before
+    // the save, CalendarFollow::chooseUids); the window writes the note again
+    // when relinked says so, a failed send's notice or not.
+    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos,
+                                          bool encrypted,
+                                          int position,
+                                          const QList<CalendarFollow::Creation>& created = {});
     // A linked to-do the user changed from before into mine, before it is
     // written and sent: the fields the user left alone come from its
     // calendar's copy when that holds something newer, as showing the note

@@ -42,6 +42,7 @@ std::unique_ptr<NoteSaver> saverOf(const NoteBook& book)
 {
     auto saver = std::make_unique<NoteSaver>(book.store(), book.dialogs(), book.cipher(), book.index());
     saver->setIndexRebuilding(book.isIndexRebuilding());
+    saver->setClock([&book] { return book.saveTime(); });
     return saver;
 }
 
@@ -98,18 +99,20 @@ Outcome quietEdit(NoteBook& book, const QString& storedPath, const Change& chang
 }
 
 // The to-do at only (every to-do without it) of a note just written follows
-// in its calendar; the calendar's answer (a new uid, or a link it no longer
-// knows) is written to the file at once, or the next send would make a
-// second copy.
-void followInCalendar(NoteBook& book, NoteSaver& saver, Outcome& outcome, std::optional<int> only)
+// in its calendar, those of created made there under the uids the file holds
+// already; what the calendar answered otherwise (a link it no longer knows,
+// or a marker given back to a to-do it did not take) is written to the file
+// at once.
+void followInCalendar(NoteBook& book,
+                      NoteSaver& saver,
+                      Outcome& outcome,
+                      std::optional<int> only,
+                      const QList<CalendarFollow::Creation>& created)
 {
     NoteItem& saved = *outcome.saved;
     QList<ToDoObject> toDos = saved.ToDos;
-    const CalendarStep step = book.sendToCalendar(toDos, saved.Encryption, only.value_or(-1));
-    if (step.notice) {
-        outcome.notice = step.notice;
-        return;
-    }
+    const CalendarStep step = book.sendToCalendar(toDos, saved.Encryption, only.value_or(-1), created);
+    outcome.notice = step.notice;
     if (!step.relinked) {
         return;
     }
@@ -119,23 +122,30 @@ void followInCalendar(NoteBook& book, NoteSaver& saver, Outcome& outcome, std::o
         saved = *resaved;
         return;
     }
-    outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver.errorString(), DialogIcon::Caution);
+    if (!outcome.notice) {
+        outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver.errorString(), DialogIcon::Caution);
+    }
 }
 
 } // namespace
 
-NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, int position)
+NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos,
+                                                bool encrypted,
+                                                int position,
+                                                const QList<CalendarFollow::Creation>& created)
 {
     CalendarStep step;
     CalendarExchange* exchange = calendar();
     if (!exchange) {
         return step;
     }
-    const CalendarFollow::Outcome sent = CalendarFollow::send(
-        *exchange, toDos, CalendarExchange::kindOf(encrypted), position < 0 ? std::nullopt : std::optional(position));
+    const CalendarFollow::Outcome sent = CalendarFollow::send(*exchange,
+                                                              toDos,
+                                                              CalendarExchange::kindOf(encrypted),
+                                                              position < 0 ? std::nullopt : std::optional(position),
+                                                              created);
     if (!sent.failed.isEmpty()) {
         step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
-        return step;
     }
     step.relinked = !sent.relinked.isEmpty();
     return step;
@@ -175,6 +185,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     Outcome outcome;
     const Tick* tick = std::get_if<Tick>(&change);
     const RemoveToDos* removal = std::get_if<RemoveToDos>(&change);
+    QList<CalendarFollow::Creation> created;
     ToDoNoteEdit::Outcome edited = ToDoNoteEdit::apply(services, storedPath, [&](NoteItem& note) {
         if (tick) {
             const int found = ToDoTick::find(note.ToDos, tick->row);
@@ -190,6 +201,11 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             ticked = withCalendarChanges(outcome.before, ticked, note.Encryption);
             outcome.tookCalendarChanges = !CalendarFollow::sameDetails(ticked, outcome.before);
             note.ToDoState = ToDoTick::stateOf(note.ToDos);
+            if (calendar()) {
+                // The tick's own write names the calendar copy it is about to make.
+                created = CalendarFollow::chooseUids(
+                    *calendar(), note.ToDos, CalendarExchange::kindOf(note.Encryption), outcome.position);
+            }
             return true;
         }
         ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
@@ -213,7 +229,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
         return outcome;
     }
     if (tick) {
-        followInCalendar(*this, *saver, outcome, outcome.position);
+        followInCalendar(*this, *saver, outcome, outcome.position, created);
     } else if (CalendarExchange* exchange = calendar()) {
         CalendarFollow::remove(*exchange, outcome.removed);
     }

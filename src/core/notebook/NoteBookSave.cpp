@@ -221,6 +221,36 @@ struct EncryptingSave
     }
 };
 
+// The fields the save writes: each row given a uid for its calendar copy,
+// and its to-do in the window's note (the rows written into it, with the
+// to-dos the list hides), carry that uid. A row whose to-do cannot be told
+// gets its marker back and is created as any other send creates one.
+NoteFields withChosenUids(NoteFields fields, QList<ToDoObject>& toDos, QList<CalendarFollow::Creation>& created)
+{
+    for (qsizetype i = 0; i < created.size();) {
+        const CalendarFollow::Creation& creation = created.at(i);
+        QStringList& row = fields.toDoRows[creation.position];
+        const QString uid = toDos.at(creation.position).iCalUID;
+        bool known = true;
+        if (fields.current) {
+            QList<ToDoObject>& written = fields.current->ToDos;
+            const int at = ToDoListCell::cell(row, ToDoListCell::Position).toInt(&known);
+            known = known && at >= 0 && at < written.size() && written.at(at).iCalUID == creation.marker;
+            if (known) {
+                written[at].iCalUID = uid;
+            }
+        }
+        if (!known) {
+            toDos[creation.position].iCalUID = creation.marker;
+            created.removeAt(i);
+            continue;
+        }
+        setCell(row, ToDoListCell::Link, uid);
+        ++i;
+    }
+    return fields;
+}
+
 // The window's fields as the window holds them once it has taken the save
 // and the calendar's links: what the write that keeps the links takes.
 NoteFields linkedFields(NoteFields fields, const SaveOutcome& saved, const CalendarReport& report)
@@ -288,15 +318,22 @@ NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveCont
     CalendarReport& report = outcome.calendar;
     // Before the write, so that the note and the calendars end alike.
     report.taken = takeCalendarChanges(*this, fields);
+    // A to-do new to its calendar is written with the uid its copy there
+    // will have, before the copy is made.
+    QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
+    QList<CalendarFollow::Creation> created
+        = CalendarFollow::chooseUids(*exchange, toDos, CalendarExchange::kindOf(fields.encrypted));
+    // fields keeps the markers: a copy the calendar then refuses gets its
+    // marker back in the write of the links.
+    const NoteFields written = created.isEmpty() ? fields : withChosenUids(fields, toDos, created);
     EncryptingSave encrypting;
-    outcome.save = write(*this, fields, mode, context, encrypting.hook(*this, *exchange, fields, context));
+    outcome.save = write(*this, written, mode, context, encrypting.hook(*this, *exchange, written, context));
     if (!outcome.save.isSaved()) {
         report.taken.clear();
         return outcome;
     }
-    QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
-    const CalendarFollow::Outcome sent
-        = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption));
+    const CalendarFollow::Outcome sent = CalendarFollow::send(
+        *exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption), std::nullopt, created);
     for (const int row : sent.sent) {
         report.sent.append({ row, toDos.at(row).iCalUID });
     }
@@ -306,8 +343,8 @@ NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveCont
         }
         report.unsent.append(toDos.at(failure.position).todoText);
     }
-    // The calendar's uids go to the file at once, or the next send would
-    // make a second copy.
+    // What the calendar answered otherwise goes to the file at once: a link
+    // it no longer knows, or the marker of a to-do it did not take.
     if (!sent.relinked.isEmpty()) {
         outcome.links
             = write(*this, linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);

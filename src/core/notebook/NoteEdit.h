@@ -117,8 +117,9 @@ struct Outcome
 // What the calendar step made of a saved note's to-do.
 struct CalendarStep
 {
-    // The to-dos took a new link (or lost one the calendar no longer knows):
-    // the note must be written again with them.
+    // The to-dos took a new link (or lost one the calendar no longer knows,
+    // or took their marker back when the calendar did not take them): the
+    // note must be written again with them, also after a failed send.
     bool relinked = false;
     std::optional<NoticeRequest> notice; // a send that failed
 };

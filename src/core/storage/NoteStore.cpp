@@ -195,6 +195,11 @@ bool NoteStore::endOperation(QString* error, quint64 indexTicket)
         }
         return false;
     }
+    return finishOperation(operation, error, indexTicket);
+}
+
+bool NoteStore::finishOperation(const QString& operation, QString* error, quint64 indexTicket)
+{
     if (indexTicket != 0) {
         finishWhenIndexWritten(operation, indexTicket);
         return true;
@@ -225,6 +230,30 @@ void NoteStore::abandonOperation(bool copiesStay)
         letGoOfCopies(operation);
         m_log.clearIfIdle();
     }
+}
+
+bool NoteStore::beginResaveRun(QString* error)
+{
+    if (!m_resaveRun.isEmpty()) {
+        return true;
+    }
+    const QString run = m_recovery.beginOperation();
+    // The beginning reaches the disk with the first note's synced intent,
+    // before that note is renamed into place.
+    if (!m_log.begin(run, OperationLog::Kind::ResaveRun, error)) {
+        m_recovery.discard(run, nullptr);
+        return false;
+    }
+    m_resaveRun = run;
+    return true;
+}
+
+bool NoteStore::endResaveRun(QString* error, quint64 indexTicket)
+{
+    if (m_resaveRun.isEmpty()) {
+        return true;
+    }
+    return finishOperation(std::exchange(m_resaveRun, QString()), error, indexTicket);
 }
 
 bool NoteStore::letGoOfCopies(const QString& operation, QString* error)
@@ -275,6 +304,13 @@ void NoteStore::noteRemoved(const QString& storedPath)
 {
     if (m_watchingNotes) {
         m_changedNotes.append(storedPath);
+    }
+}
+
+void NoteStore::addNoteChanges(const QStringList& storedPaths)
+{
+    if (m_watchingNotes) {
+        m_changedNotes += storedPaths;
     }
 }
 

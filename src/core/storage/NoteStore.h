@@ -76,6 +76,21 @@ public:
     // The grouped operation's name while one runs; empty otherwise.
     QString groupedOperation() const { return m_grouped ? m_operation : QString(); }
 
+    // A run of re-saves whose notes the index file in use does not hold until
+    // it is written anew (a rebuild's "Index and Notes"): begun before the
+    // run's first note is written, it keeps the operation log, and every note
+    // written while it runs is entered in the index by a start after a crash.
+    // False, with the reason, when the log cannot record it: no note may be
+    // written for the run then. Begun once; later calls find it running.
+    bool beginResaveRun(QString* error);
+    bool isResaveRunning() const { return !m_resaveRun.isEmpty(); }
+    // The index file holds the run's notes: the rebuilt file is in place
+    // (indexTicket 0), or the edit with this ticket that enters them in the
+    // index kept in use is queued, and the run ends once it is written. False,
+    // with the message, when the disk failed to record the end (the next start
+    // enters the notes once more, which changes nothing). No run: true.
+    bool endResaveRun(QString* error, quint64 indexTicket = 0);
+
     // Writes (or rewrites) the note file at the stored path, making its
     // folders, and reads it back.
     bool writeNote(const QString& storedPath, const QByteArray& bytes, QString* error);
@@ -96,6 +111,10 @@ public:
     const QStringList& noteChanges() const { return m_changedNotes; }
     // A note file that went through removeFile (a deletion) rather than here.
     void noteRemoved(const QString& storedPath);
+    // Notes written while the watching was off for them (a rebuild's own
+    // re-saves, which a rebuild that ends without its index leaves to the
+    // index in use).
+    void addNoteChanges(const QStringList& storedPaths);
 
     // Makes the folder at a stored path and every missing one above it.
     bool makeFolder(const QString& storedFolderPath, QString* error);
@@ -207,6 +226,9 @@ private:
         quint64 ticket = 0;
     };
 
+    // Marks an operation finished and lets go of its copies: now, or once the
+    // index file holds the edit with indexTicket (not 0).
+    bool finishOperation(const QString& operation, QString* error, quint64 indexTicket);
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
     bool keepCopy(GuardedOperation& operation,
                   const QString& nativePath,
@@ -224,6 +246,7 @@ private:
     QString m_operation;
     QList<LeftBehind> m_leftBehind;
     bool m_grouped = false;
+    QString m_resaveRun;
     QList<Waiting> m_waiting;
     QString m_unrecorded;
     bool m_watchingNotes = false;

@@ -33,6 +33,13 @@ public:
         Delete = 3,
         RebuildWrite = 4,
         Housekeeping = 5,
+        // A run of re-saves ("Index and Notes", or a rebuild's notes of early
+        // versions) whose index entries the index file in use does not hold
+        // until the rebuilt file is in place. It has no steps: each note it
+        // writes is an operation of its own, recorded after it, and while it is
+        // unfinished the log keeps them all, so that the next start enters every
+        // note they touched.
+        ResaveRun = 6,
     };
 
     enum class Action : quint8

@@ -3,6 +3,9 @@
 #include "core/todos/ToDoDue.h"
 #include "core/todos/ToDoPriority.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // A priority as a note's word or as a list row's bullets, as a rank (0 for none).
@@ -15,27 +18,58 @@ int priorityRank(const QString& priority)
     return bullets ? ToDoPriority::rankOf(ToDoPriority::wordOf(priority)) : 0;
 }
 
+// The positions a call covers, from first to before last: only, or every to-do without it.
+std::pair<int, int> covered(const QList<ToDoObject>& toDos, std::optional<int> only)
+{
+    const int count = int(toDos.size());
+    return { std::max(only.value_or(0), 0), std::min(only ? *only + 1 : count, count) };
+}
+
 } // namespace
+
+QList<CalendarFollow::Creation> CalendarFollow::chooseUids(CalendarExchange& exchange,
+                                                           QList<ToDoObject>& toDos,
+                                                           CalendarExchange::NoteKind note,
+                                                           std::optional<int> only)
+{
+    QList<Creation> created;
+    const auto [first, last] = covered(toDos, only);
+    for (int position = first; position < last; ++position) {
+        ToDoObject& toDo = toDos[position];
+        const QString marker = toDo.iCalUID;
+        const QString calendarName = exchange.chooseUid(toDo, note);
+        if (toDo.iCalUID != marker) {
+            created.append({ position, marker, calendarName });
+        }
+    }
+    return created;
+}
 
 CalendarFollow::Outcome CalendarFollow::send(CalendarExchange& exchange,
                                              QList<ToDoObject>& toDos,
                                              CalendarExchange::NoteKind note,
-                                             std::optional<int> only)
+                                             std::optional<int> only,
+                                             const QList<Creation>& created)
 {
     Outcome outcome;
-    const int first = only.value_or(0);
-    const int last = only ? *only + 1 : int(toDos.size());
-    for (int position = std::max(first, 0); position < std::min(last, int(toDos.size())); ++position) {
+    const auto [first, last] = covered(toDos, only);
+    for (int position = first; position < last; ++position) {
         ToDoObject& toDo = toDos[position];
         const QString before = toDo.iCalUID;
+        const auto creation = std::find_if(
+            created.cbegin(), created.cend(), [&](const Creation& each) { return each.position == position; });
         QString reason;
-        switch (exchange.SendUpdateToIcal(toDo, note, &reason)) {
+        const CalendarExchange::SendOutcome result = creation != created.cend()
+            ? exchange.createInIcal(toDo, creation->calendarName, note, &reason)
+            : exchange.SendUpdateToIcal(toDo, note, &reason);
+        if (creation != created.cend() && result == CalendarExchange::SendOutcome::Failed) {
+            // The note keeps the marker, and the next send tries again.
+            toDo.iCalUID = creation->marker;
+        }
+        switch (result) {
         case CalendarExchange::SendOutcome::Sent:
         case CalendarExchange::SendOutcome::LinkDropped:
             outcome.sent.append(position);
-            if (toDo.iCalUID != before) {
-                outcome.relinked.append(position);
-            }
             break;
         case CalendarExchange::SendOutcome::Failed:
             outcome.failed.append({ position, reason });
@@ -45,6 +79,9 @@ CalendarFollow::Outcome CalendarFollow::send(CalendarExchange& exchange,
             break;
         case CalendarExchange::SendOutcome::NotSent:
             break;
+        }
+        if (toDo.iCalUID != before) {
+            outcome.relinked.append(position);
         }
     }
     return outcome;

@@ -229,25 +229,35 @@ void MainWindowQuickToDo::windowFinished(const Pending& pending)
         current->ToDos[position] = toDo;
     }
     current->ToDoState = ToDoTick::stateOf(current->ToDos);
-    if (!save()) {
+    // The save names the calendar copy it is about to make.
+    const QList<CalendarFollow::Creation> created = CalendarFollow::chooseUids(
+        m_app.calendarExchange(), current->ToDos, CalendarExchange::kindOf(current->Encryption), position);
+    if (!save(created)) {
         Q_EMIT finished(false);
         return;
     }
-    sendToCalendar(position);
+    sendToCalendar(position, created);
     showAgain();
     Q_EMIT finished(true);
 }
 
-bool MainWindowQuickToDo::save()
+bool MainWindowQuickToDo::save(const QList<CalendarFollow::Creation>& created)
 {
     if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
+        // Unwritten, a to-do new to its calendar is still to be made there.
+        std::optional<NoteItem>& current = m_window.shownNote()->CurrentNoteItem;
+        for (const CalendarFollow::Creation& creation : created) {
+            if (current && creation.position < current->ToDos.size()) {
+                current->ToDos[creation.position].iCalUID = creation.marker;
+            }
+        }
         keepUnsaved();
         return false;
     }
     return true;
 }
 
-void MainWindowQuickToDo::sendToCalendar(int position)
+void MainWindowQuickToDo::sendToCalendar(int position, const QList<CalendarFollow::Creation>& created)
 {
     std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem;
     NoteBook* book = m_window.loading().noteBook();
@@ -255,23 +265,24 @@ void MainWindowQuickToDo::sendToCalendar(int position)
         return;
     }
     QList<ToDoObject> toDos = saved->ToDos;
-    const NoteEdit::CalendarStep sent = book->sendToCalendar(toDos, saved->Encryption, position);
+    const NoteEdit::CalendarStep sent = book->sendToCalendar(toDos, saved->Encryption, position, created);
     if (sent.notice) {
         m_app.dialogs().showNotice(*sent.notice);
-        return;
     }
     if (!sent.relinked) {
         return;
     }
-    // The calendar's answer (a new identifier) goes to the file at once, or
-    // the next send would make a second copy. The shown note's own save
-    // writes it, as it wrote the to-do.
+    // The calendar's answer (a link it no longer knows, or the marker back
+    // on a to-do it did not take) goes to the file at once. The shown note's
+    // own save writes it, as it wrote the to-do.
     saved->ToDos = toDos;
     if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
-        NoticeRequest notice;
-        notice.message = NoteEdit::Messages::calendarIdNotSaved();
-        notice.icon = DialogIcon::Caution;
-        m_app.dialogs().showNotice(notice);
+        if (!sent.notice) {
+            NoticeRequest notice;
+            notice.message = NoteEdit::Messages::calendarIdNotSaved();
+            notice.icon = DialogIcon::Caution;
+            m_app.dialogs().showNotice(notice);
+        }
         keepUnsaved();
     }
 }

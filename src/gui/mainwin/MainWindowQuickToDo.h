@@ -2,6 +2,7 @@
 
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/ToDoRow.h"
+#include "core/todos/CalendarFollow.h"
 #include "core/todos/ToDoObject.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 
@@ -77,9 +78,12 @@ private:
     std::optional<ToDoRow> selectedRow(List list) const;
     void place(ExpressToDoWindow& shown, int left, int top) const;
     void windowFinished(const Pending& pending);
-    // The shown note saved in update mode; kept unsaved when the save did not happen.
-    bool save();
-    void sendToCalendar(int position);
+    // The shown note saved in update mode; kept unsaved when the save did not
+    // happen, the to-dos of created with their markers back.
+    bool save(const QList<CalendarFollow::Creation>& created);
+    // The to-do at position follows in its calendar, made there under its
+    // uid when created names it.
+    void sendToCalendar(int position, const QList<CalendarFollow::Creation>& created);
     void keepUnsaved();
     void showAgain();
 
