@@ -61,6 +61,14 @@ bool IndexLoader::start(const Setup& setup)
             notice.icon = DialogIcon::Caution;
             m_dialogs.showNotice(notice);
         }
+        if (!recovered.notices.isEmpty()) {
+            NoticeRequest notice;
+            notice.message = tr("Quillmar found something other than its own files where it keeps them in the notes "
+                                "folder, and did not use it.");
+            notice.explanation = recovered.notices.join(QLatin1Char('\n'));
+            notice.icon = DialogIcon::Caution;
+            m_dialogs.showNotice(notice);
+        }
     }
     holdIndexWrites();
     m_token = std::make_shared<CancelToken>();

@@ -9,6 +9,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
+#include "core/files/HomeFile.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
 #include "core/text/DisplayNameText.h"
@@ -24,14 +25,11 @@ namespace {
 using Action = OperationLog::Action;
 using Kind = OperationLog::Kind;
 
+// Notes, copies and the index are the store's own: never read through a
+// link, never from a pipe.
 bool readAll(const QString& path, QByteArray* bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    return HomeFile::read(path, bytes, nullptr);
 }
 
 bool parsesAsNote(const QByteArray& bytes)
@@ -199,6 +197,36 @@ void StartupRecovery::removeLeftoversOf(const OperationLog::Operation& operation
 StartupRecovery::Result StartupRecovery::run()
 {
     Result result;
+    settle(result);
+    return result;
+}
+
+bool StartupRecovery::isForeign(const QString& path,
+                                const QString& removedMessage,
+                                const QString& folderMessage,
+                                Result& result)
+{
+    const QFileInfo item(path);
+    if ((!item.exists() && !item.isSymLink()) || HomeFile::isRegularFile(path)) {
+        return false;
+    }
+    // The store's own name: whatever stands there goes, but a folder, which
+    // may hold someone's files, only tells.
+    if (item.isDir() && !item.isSymLink()) {
+        result.notices.append(folderMessage.arg(QDir::toNativeSeparators(path)));
+        return true;
+    }
+    if (m_store.fileOps().remove(path) == 0) {
+        m_store.fileOps().syncFolder(item.absolutePath());
+        result.notices.append(removedMessage.arg(QDir::toNativeSeparators(path)));
+    } else {
+        result.notices.append(HomeFile::refusalMessage(path, HomeFile::refusalOf(path)));
+    }
+    return true;
+}
+
+void StartupRecovery::settle(Result& result)
+{
     // An in-place update of the index file that a crash cut short is
     // written whole first: everything below reads the file.
     QString unfinished;
@@ -206,12 +234,26 @@ StartupRecovery::Result StartupRecovery::run()
         IndexFileReader::Contents contents;
         return IndexFileReader::read(bytes, &contents, nullptr);
     };
-    if (!InPlaceIndexWrite::finishInterrupted(m_store.fileOps(), m_store.indexFilePath(), &unfinished, readsAsIndex)) {
+    const QString recordPath = InPlaceIndexWrite::recordPath(m_store.indexFilePath());
+    if (!isForeign(recordPath,
+                   tr("The index update record \"%1\" was a link, a named pipe or a device, not a file of its own. "
+                      "Quillmar did not read it, and removed it."),
+                   tr("The index update record \"%1\" is a folder. Quillmar did not read it; remove or rename the "
+                      "folder, or Quillmar cannot change its index file in place."),
+                   result)
+        && !InPlaceIndexWrite::finishInterrupted(
+            m_store.fileOps(), m_store.indexFilePath(), &unfinished, readsAsIndex)) {
         result.problems.append(unfinished);
     }
     const QString logPath = m_store.operationLog().filePath();
-    if (!QFileInfo::exists(logPath)) {
-        return result;
+    if (isForeign(logPath,
+                  tr("The operation log \"%1\" was a link, a named pipe or a device, not a file of its own. "
+                     "Quillmar did not read it, and removed it: nothing it may name was touched."),
+                  tr("The operation log \"%1\" is a folder. Quillmar did not read it; remove or rename the "
+                     "folder, or Quillmar cannot record its operations."),
+                  result)
+        || !QFileInfo::exists(logPath)) {
+        return;
     }
     const QString indexPath = QDir::cleanPath(m_store.indexFilePath());
     bool damaged = false;
@@ -285,7 +327,7 @@ StartupRecovery::Result StartupRecovery::run()
             }
             if (it->other.isEmpty()) {
                 // The operation made this file; it goes.
-                if (QFileInfo(it->path).isFile() && !removeEntry(it->path)) {
+                if (HomeFile::isRegularFile(it->path) && !removeEntry(it->path)) {
                     result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
                 }
                 continue;
@@ -319,7 +361,7 @@ StartupRecovery::Result StartupRecovery::run()
     if (!syncIndex(touched, result)) {
         // The index file could not take the notes in (a full disk): the log
         // and the copies stay, and the next start tries again.
-        return result;
+        return;
     }
 
     for (const OperationLog::Operation& operation : operations) {
@@ -330,11 +372,10 @@ StartupRecovery::Result StartupRecovery::run()
     if (!leftAlone.isEmpty()) {
         // What was settled goes from the log; what was left alone stays in it.
         m_store.operationLog().keepOnly(leftAlone, nullptr);
-        return result;
+        return;
     }
     // Every operation is settled: the log starts afresh.
     m_store.operationLog().startAfresh();
-    return result;
 }
 
 // Each touched note's entry is taken out and, where its file is a sound
@@ -352,14 +393,16 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
     if (notePaths.isEmpty()) {
         return true;
     }
-    if (!file.exists()) {
+    const QFileInfo item(indexPath);
+    if (!item.exists() && !item.isSymLink()) {
         // The first notes of a new folder, saved while their index was being
         // written: their entries are the whole index. Any other folder
         // without an index is the rebuild's, which the load offers.
         if (!onlyNotesThere(m_store.docsPath(), notePaths)) {
             return true;
         }
-    } else if (!file.open(QIODevice::ReadOnly)) {
+    } else if (!HomeFile::open(file, indexPath, HomeFile::Links::Refuse, nullptr, nullptr)) {
+        // A link or a pipe is no index to bring in step: the load refuses it too.
         return true;
     } else {
         mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
@@ -397,7 +440,8 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
     // entries it brings in, not a rewrite of the whole file.
     IndexFilePatch patch;
     bool sound = false;
-    if (!before.isEmpty() && edits.planInPlace(before, &patch, &sound)) {
+    // Not a file with a second name (a snapshot backup's): written anew, it keeps its own.
+    if (!before.isEmpty() && InPlaceIndexWrite::canPatch(indexPath) && edits.planInPlace(before, &patch, &sound)) {
         if (patch.isEmpty()) {
             return true;
         }

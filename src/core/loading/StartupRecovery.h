@@ -21,7 +21,8 @@ class NoteStore;
 // touched are then made to match the files. Recovery copies of every logged
 // operation go; copies no record explains stay for the recovery offer. When
 // the index file cannot be written (a full disk), the log and the copies stay
-// and the next start settles them again.
+// and the next start settles them again. The store's own files are read only
+// where they are regular files (never through a link, never from a pipe).
 class StartupRecovery
 {
     Q_DECLARE_TR_FUNCTIONS(StartupRecovery)
@@ -35,6 +36,9 @@ public:
         bool indexChanged = false;
         // What could not be mended; the copies concerned stay.
         QStringList problems;
+        // What stood in the notes home where the store keeps its own files (a
+        // link, a pipe, a device): never read, and put right where it can be.
+        QStringList notices;
     };
 
     explicit StartupRecovery(NoteStore& store);
@@ -42,6 +46,11 @@ public:
     Result run();
 
 private:
+    void settle(Result& result);
+    // Whether the item at path, one of the store's own names, is anything but
+    // a regular file: it is then never read, and its name goes unless it is a
+    // folder; the message (%1: the path) for either goes to the notices.
+    bool isForeign(const QString& path, const QString& removedMessage, const QString& folderMessage, Result& result);
     bool syncIndex(const QStringList& notePaths, Result& result);
     // Removes a file or a folder with what it holds; nothing there is fine.
     bool removeEntry(const QString& path);

@@ -1,5 +1,6 @@
 #include "core/notewin_base/NoteSaver.h"
 
+#include "core/files/HomeFile.h"
 #include "core/app/DialogSeam.h"
 #include "core/app/PathResolver.h"
 #include "core/attachments/AttachmentNames.h"
@@ -34,9 +35,9 @@ struct Messages
 
 QByteArray fileBytes(const QString& path, bool* ok)
 {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    *ok = HomeFile::read(path, &bytes, nullptr);
+    return bytes;
 }
 
 // The index edit of one save, run by the index writer on the file's bytes:

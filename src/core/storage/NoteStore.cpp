@@ -4,13 +4,13 @@
 #include "core/storage/TempFolder.h"
 #include "core/files/FileMover.h"
 #include "core/files/FileTransfer.h"
+#include "core/files/HomeFile.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/EmptyNoteFolders.h"
 #include "core/files/FileOps.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
-#include "core/storage/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -383,9 +383,12 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
     if (!resolve(storedPath, &target, error)) {
         return false;
     }
-    if (!QFileInfo(target).isFile()) {
+    if (!HomeFile::isRegularFile(target)) {
+        const HomeFile::Refusal refusal = HomeFile::refusalOf(target);
         if (error) {
-            *error = Messages::tr("File not found.");
+            // A link, a pipe or a folder at the note's place is left alone.
+            *error = refusal != HomeFile::Refusal::Missing ? HomeFile::refusalMessage(target, refusal)
+                                                           : Messages::tr("File not found.");
         }
         return false;
     }
@@ -558,15 +561,7 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
     if (!resolve(storedPath, &path, error)) {
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        }
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    return HomeFile::read(path, bytes, error);
 }
 
 bool NoteStore::writeIndexFile(

@@ -2,6 +2,7 @@
 
 #include "core/storage/AtomicFile.h"
 #include "core/files/FileOps.h"
+#include "core/files/HomeFile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -209,11 +210,12 @@ QList<OperationLog::Operation> OperationLog::readFile(const QString& path, bool*
     if (damaged) {
         *damaged = false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Never through a link, nor from a pipe: only the log of this home.
+    QByteArray bytes;
+    if (!HomeFile::read(path, &bytes, nullptr)) {
         return {};
     }
-    return operations(decode(file.readAll(), nullptr, damaged));
+    return operations(decode(bytes, nullptr, damaged));
 }
 
 QString OperationLog::recordedForm(const QString& nativePath) const
@@ -236,17 +238,16 @@ bool OperationLog::keepOnly(const QSet<QString>& operations, QString* error)
         return false;
     }
     closeFile();
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!HomeFile::read(filePath(), &bytes, error)) {
         return false;
     }
     QByteArray kept;
-    for (const Record& record : decode(file.readAll())) {
+    for (const Record& record : decode(bytes)) {
         if (operations.contains(record.operation)) {
             kept += encode(record);
         }
     }
-    file.close();
     return writeAtomically(m_ops, filePath(), kept, error);
 }
 
@@ -401,16 +402,14 @@ bool OperationLog::append(const Record& record, QString* error, Sync sync)
     // A log this process does not hold open (left by an earlier run, or cut
     // short by a failed write): its sound records are kept, and its
     // unfinished operations keep it from being emptied.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray existing;
+    QString unread;
+    if (!HomeFile::read(path, &existing, &unread)) {
         if (error) {
-            *error = Messages::tr("The operation could not be recorded in \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = Messages::tr("The operation could not be recorded: %1").arg(unread);
         }
         return false;
     }
-    const QByteArray existing = file.readAll();
-    file.close();
     qsizetype valid = 0;
     const QList<Record> records = decode(existing, &valid);
     for (const Operation& operation : operations(records)) {
