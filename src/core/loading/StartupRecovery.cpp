@@ -12,6 +12,7 @@
 #include "core/files/HomeFile.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
+#include "core/storage/TempFolder.h"
 #include "core/text/DisplayNameText.h"
 
 #include <QDir>
@@ -198,6 +199,19 @@ StartupRecovery::Result StartupRecovery::run()
 {
     Result result;
     settle(result);
+    // Every save puts its copies in the temporary folder: one that a link
+    // takes anywhere is put right now, and the user told once.
+    const QString temporary = QDir(m_store.homePath()).filePath(QStringLiteral("Temporary Items"));
+    for (const QString& folder : { temporary, m_store.recovery().noteFolder(), m_store.recovery().indexFolder() }) {
+        if (!RemoveNonFolderAt(m_store.fileOps(), folder, &result.notices)) {
+            result.notices.append(tr("\"%1\" stands where Quillmar keeps a folder of its own, and was left as it "
+                                     "is. Move or rename it: until then Quillmar cannot keep copies of the notes it "
+                                     "changes, and refuses to change them.")
+                                      .arg(QDir::toNativeSeparators(folder)));
+            break;
+        }
+    }
+    result.notices += m_store.takeNotices();
     return result;
 }
 

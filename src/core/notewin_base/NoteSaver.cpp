@@ -132,6 +132,23 @@ void NoteSaver::report(const Run& run, const QString& message, const QString& ex
     m_dialogs.showNotice(notice);
 }
 
+void NoteSaver::tellMended(const Run& run)
+{
+    if (run.request.quiet) {
+        return;
+    }
+    const QStringList mended = m_store.takeNotices();
+    if (mended.isEmpty()) {
+        return;
+    }
+    NoticeRequest notice;
+    notice.message = Messages::tr("Quillmar found something other than its own folder where it keeps temporary files "
+                                  "in the notes folder, and put it right.");
+    notice.explanation = mended.join(QLatin1Char('\n'));
+    notice.icon = DialogIcon::Caution;
+    m_dialogs.showNotice(notice);
+}
+
 std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
 {
     m_error.clear();
@@ -374,6 +391,7 @@ void NoteSaver::finish(Run& run)
         m_store.removeEmptiedFolders(run.placement.oldFolder);
     }
     SaveScrambling::plainForCaller(*run.readBack, m_cipher, &why);
+    tellMended(run);
 }
 
 // Puts back what the save changed: the previous file's bytes, no stray new
@@ -432,6 +450,7 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
     if (showMessage) {
         report(run, problems.isEmpty() ? failureMessage() : partlyPutBackMessage(), m_error);
     }
+    tellMended(run);
 }
 
 // The previous file lists the attachments where they were: moved ones go

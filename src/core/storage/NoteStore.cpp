@@ -444,7 +444,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
         return FileResult::failed(Messages::tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
-    FileMover mover(m_ops, GetTempFolder(m_ops, m_homePath, true));
+    FileMover mover(m_ops, temporaryFolder(true));
     if (!m_grouped) {
         return mover.MoveCopyFile(sourcePath, folder, move, name);
     }
@@ -505,6 +505,18 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
                        : Messages::tr("The copy \"%1\" could not be removed.").arg(QDir::toNativeSeparators(stored));
     }
     return ok;
+}
+
+QString NoteStore::temporaryFolder(bool transfer)
+{
+    return GetTempFolder(m_ops, m_homePath, transfer, &m_mended);
+}
+
+QStringList NoteStore::takeNotices()
+{
+    QStringList notices = std::exchange(m_mended, {});
+    notices += m_recovery.takeMended();
+    return notices;
 }
 
 QString NoteStore::indexFilePath() const

@@ -116,6 +116,15 @@ public:
     // back to originalPath when it was moved, and is removed when it was a copy.
     bool takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error);
 
+    // The temporary folder (transfer: its "xfer" folder), a real folder inside
+    // the notes home: one that was a link is put right (GetTempFolder), and
+    // takeNotices() says so.
+    QString temporaryFolder(bool transfer);
+    // What the store found in the notes home and put right since the last
+    // call (a temporary or recovery folder that was a link), each once, for
+    // the user.
+    QStringList takeNotices();
+
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;
 
@@ -228,6 +237,7 @@ private:
     QString m_unrecorded;
     bool m_watchingNotes = false;
     QStringList m_changedNotes;
+    QStringList m_mended;
     std::unique_ptr<IndexWriter> m_writer;
     // Receives the writer's reports on the GUI thread; goes before the writer.
     std::unique_ptr<QObject> m_receiver;

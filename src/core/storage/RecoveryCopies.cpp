@@ -93,15 +93,11 @@ bool RecoveryCopies::SaveRecoveryFile(
         }
         return false;
     }
-    if (GetTempFolder(m_ops, m_homePath, false).isEmpty()) {
-        if (error) {
-            *error = Messages::tr("The temporary folder in \"%1\" cannot be used.")
-                         .arg(QDir::toNativeSeparators(m_homePath));
-        }
-        return false;
-    }
+    // Each folder on the way a real one inside the home, never a link.
     const QString folder = QDir(folderFor(kind)).filePath(operation);
-    if (m_ops.makeFolder(folder) != 0) {
+    if (GetTempFolder(m_ops, m_homePath, false, &m_mended).isEmpty()
+        || !RemoveNonFolderAt(m_ops, folderFor(kind), &m_mended) || !RemoveNonFolderAt(m_ops, folder, &m_mended)
+        || m_ops.makeFolder(folder) != 0) {
         if (error) {
             *error = Messages::tr("Could not make the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
         }
