@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using Action = OperationLog::Action;
@@ -122,11 +124,13 @@ bool StartupRecovery::removeUnmarkedCopy(const OperationLog::Step& step)
     return removeEntry(step.path);
 }
 
-bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* refused) const
+bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* refused, Refusal* why) const
 {
     const QString home = m_store.homePath();
-    if (!FileTransfer::isValidName(operation.name)) {
-        *refused = operation.name;
+    *why = Refusal::Outside;
+    if (!isOperationName(operation.name)) {
+        // No run gives such a name: the record is damaged, whatever it says.
+        *why = Refusal::Damaged;
         return false;
     }
     // Its copies go with it: their folders must be the recovery folder's own.
@@ -151,6 +155,13 @@ bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* r
         if (!place(step.path) || !place(step.result)) {
             return false;
         }
+        // A removal takes only what an operation removes: never the documents
+        // folder, a folder of notes, the index or the log itself.
+        if (step.action == Action::Remove && !step.path.isEmpty() && !m_store.removableByOperation(step.path)) {
+            *refused = step.path;
+            *why = Refusal::NotRemovable;
+            return false;
+        }
         if (step.action == Action::AttachCopy || step.action == Action::AttachCopyTo) {
             // An attachment's source may lie anywhere; only one in the home is read.
             QString native;
@@ -162,20 +173,37 @@ bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* r
     return true;
 }
 
-QString StartupRecovery::leftAloneMessage(const OperationLog::Operation& operation, const QString& refused) const
+bool StartupRecovery::isOperationName(const QString& name)
+{
+    if (!FileTransfer::isValidName(name)) {
+        return false;
+    }
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+QString
+StartupRecovery::leftAloneMessage(const OperationLog::Operation& operation, const QString& refused, Refusal why) const
 {
     RecoveryCopies& copies = m_store.recovery();
+    const QString logPath = QDir::toNativeSeparators(m_store.operationLog().filePath());
+    if (why == Refusal::Damaged) {
+        return tr("A record of the operation log \"%1\" is damaged: it does not name its operation as Quillmar "
+                  "names one. The operation it belongs to was left as it is, and the log keeps its record.")
+            .arg(logPath);
+    }
     const QString kindFolder = operation.kind == Kind::RebuildWrite ? copies.indexFolder() : copies.noteFolder();
-    const QString folder
-        = FileTransfer::isValidName(operation.name) ? QDir(kindFolder).filePath(operation.name) : kindFolder;
+    const QString folder = QDir::toNativeSeparators(QDir(kindFolder).filePath(operation.name));
+    const QString home = QDir::toNativeSeparators(QDir::cleanPath(m_store.homePath()));
+    if (why == Refusal::NotRemovable) {
+        return tr("The interrupted operation \"%1\" was left as it is: its record would remove \"%2\", which no "
+                  "operation of Quillmar removes. Its recovery copies, if it made any, are in \"%3\"; the operation "
+                  "log \"%4\" keeps its record.")
+            .arg(operation.name, QDir::toNativeSeparators(refused), folder, logPath);
+    }
     return tr("The interrupted operation \"%1\" was left as it is: its record names \"%2\", which is no place "
               "inside the notes folder \"%3\". Its recovery copies, if it made any, are in \"%4\"; the operation "
               "log \"%5\" keeps its record.")
-        .arg(operation.name,
-             refused,
-             QDir::toNativeSeparators(QDir::cleanPath(m_store.homePath())),
-             QDir::toNativeSeparators(folder),
-             QDir::toNativeSeparators(m_store.operationLog().filePath()));
+        .arg(operation.name, refused, home, folder, logPath);
 }
 
 void StartupRecovery::removeLeftoversOf(const OperationLog::Operation& operation)
@@ -283,12 +311,18 @@ void StartupRecovery::settle(Result& result)
     // Operations whose records name a place outside the notes home: nothing
     // of theirs is touched, and the log keeps them.
     QSet<QString> leftAlone;
+    bool damagedTold = false;
     for (OperationLog::Operation& operation : operations) {
         QString refused;
-        if (!operation.finished && !placeInHome(operation, &refused)) {
+        Refusal why = Refusal::Outside;
+        if (!operation.finished && !placeInHome(operation, &refused, &why)) {
             leftAlone.insert(operation.name);
             keep.insert(operation.name);
-            result.problems.append(leftAloneMessage(operation, refused));
+            // One damaged record is told as a hundred are.
+            if (why != Refusal::Damaged || !damagedTold) {
+                result.problems.append(leftAloneMessage(operation, refused, why));
+            }
+            damagedTold = damagedTold || why == Refusal::Damaged;
         }
     }
 

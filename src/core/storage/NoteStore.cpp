@@ -1,5 +1,6 @@
 #include "core/storage/NoteStore.h"
 
+#include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
 #include "core/storage/TempFolder.h"
 #include "core/files/FileMover.h"
@@ -10,10 +11,13 @@
 #include "core/files/FileOps.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/IndexFileName.h"
+#include "core/storage/InPlaceIndexWrite.h"
 #include "core/storage/IndexWriter.h"
+#include "core/storage/TemporaryPart.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -468,7 +472,8 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     if (result.ok && move) {
         // A start after a crash acts only inside the notes home: a source
         // outside it is not put on record, and stays should the move not end.
-        const bool recorded = liesWithin(m_homePath, sourcePath);
+        // Nor is one that no start would remove on the log's word.
+        const bool recorded = liesWithin(m_homePath, sourcePath) && removableByOperation(sourcePath);
         const int removeStep
             = recorded ? operation.intend(OperationLog::Action::Remove, sourcePath, QString(), &why) : -1;
         if (recorded && removeStep < 0) {
@@ -505,6 +510,67 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
                        : Messages::tr("The copy \"%1\" could not be removed.").arg(QDir::toNativeSeparators(stored));
     }
     return ok;
+}
+
+namespace {
+
+// The folder at path, each link on the way resolved.
+QString canonicalFolder(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+bool holdsNotes(const QString& folderPath)
+{
+    // Links are not entered: they lead to nothing the removal takes.
+    QDirIterator it(folderPath, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (isQuillmoDoc(it.next())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool NoteStore::removableByOperation(const QString& nativePath) const
+{
+    const QString path = placeOfName(nativePath);
+    const QString home = canonicalFolder(m_homePath);
+    const QString docs = canonicalFolder(m_docsPath);
+    if (path.isEmpty() || home.isEmpty() || !path.startsWith(home + QLatin1Char('/')) || path == docs) {
+        return false;
+    }
+    for (const QString& own : { indexFilePath(), m_log.filePath(), InPlaceIndexWrite::recordPath(indexFilePath()) }) {
+        if (path == placeOfName(own)) {
+            return false;
+        }
+    }
+    const QFileInfo item(path);
+    const bool folder = item.isDir() && !item.isSymLink();
+    // Inside the temporary folder: a recovery copy or a temporary, never one
+    // of the folders the program keeps there.
+    const QString temporary = QDir(home).filePath(QStringLiteral("Temporary Items"));
+    if (path.startsWith(temporary + QLatin1Char('/'))) {
+        const QString own = path.mid(temporary.size() + 1);
+        return own != QLatin1String("xfer") && own != QFileInfo(m_recovery.noteFolder()).fileName()
+            && own != QFileInfo(m_recovery.indexFolder()).fileName();
+    }
+    if (!folder && TemporaryPart::isInterruptedWriteLeftover(item.fileName())) {
+        return true;
+    }
+    if (!path.startsWith(docs + QLatin1Char('/'))) {
+        return false;
+    }
+    // An attachment, or a folder attached whole, lies in an "Attachments" folder.
+    QStringList parts = path.mid(docs.size() + 1).split(QLatin1Char('/'));
+    parts.removeLast();
+    if (parts.contains(QStringLiteral("Attachments"), Qt::CaseInsensitive)) {
+        return !folder || !holdsNotes(path);
+    }
+    return !folder && isQuillmoDoc(path);
 }
 
 QString NoteStore::temporaryFolder(bool transfer)

@@ -116,6 +116,16 @@ public:
     // back to originalPath when it was moved, and is removed when it was a copy.
     bool takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error);
 
+    // Whether an operation of this store removes such an item once what is
+    // new is in place, and so whether a Remove step of the operation log may
+    // name it: a note file or an attachment (a file, or a folder holding no
+    // note, in an "Attachments" folder) in the documents folder, a recovery
+    // copy or a temporary in the temporary folder, a write's leftover
+    // temporary. Never the notes home, the documents folder, a folder that
+    // holds notes, the index file, the operation log or the redo record. The
+    // item is taken where its name is: a link in its last part is the link.
+    bool removableByOperation(const QString& nativePath) const;
+
     // The temporary folder (transfer: its "xfer" folder), a real folder inside
     // the notes home: one that was a link is put right (GetTempFolder), and
     // takeNotices() says so.
