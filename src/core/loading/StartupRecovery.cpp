@@ -35,6 +35,27 @@ bool readAll(const QString& path, QByteArray* bytes)
     return HomeFile::read(path, bytes, nullptr);
 }
 
+// The bytes a Write step records: a file that holds others is not the one
+// the operation wrote.
+bool holdsWritten(const OperationLog::Step& write, const QString& path)
+{
+    QByteArray bytes;
+    return readAll(path, &bytes) && bytes.size() == write.size && OperationLog::crc32(bytes) == write.crc;
+}
+
+// Whether the operation made the file at path, which its Guard step found
+// missing: a file that holds what one of its Write steps records for it (a
+// step of an earlier version without a size tells nothing against it).
+bool madeByOperation(const OperationLog::Operation& operation, const QString& path)
+{
+    for (const OperationLog::Step& step : operation.steps) {
+        if (step.action == Action::Write && step.path == path && (step.size < 0 || holdsWritten(step, path))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool parsesAsNote(const QByteArray& bytes)
 {
     return !bytes.isEmpty() && NoteFileParser::parseNoteFile(bytes).item.has_value();
@@ -374,9 +395,16 @@ void StartupRecovery::settle(Result& result)
                 continue;
             }
             if (it->other.isEmpty()) {
-                // The operation made this file; it goes.
-                if (HomeFile::isRegularFile(it->path) && !removeEntry(it->path)) {
-                    result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
+                // The operation made this file; it goes, and so do the folders
+                // it made for it and left empty. A file that holds other bytes
+                // than it wrote there is not its own, and stays.
+                if (HomeFile::isRegularFile(it->path) && madeByOperation(operation, it->path)) {
+                    if (!removeEntry(it->path)) {
+                        result.problems.append(
+                            tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
+                    } else {
+                        m_store.removeEmptiedFoldersAt(QFileInfo(it->path).absolutePath());
+                    }
                 }
                 continue;
             }

@@ -83,6 +83,9 @@ struct NoteSaver::Run
 
     bool targetExisted = false;
     bool writeTried = false;
+    // The note's folder was made by this save: a failed save takes it away
+    // again, with its empty "Attachments" folder.
+    bool madeNoteFolder = false;
     std::optional<NoteItem> readBack;
     bool newEntryInMemory = false;
 };
@@ -172,6 +175,9 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
         return std::nullopt;
     }
     QString why;
+    QString nativeFolder;
+    run.madeNoteFolder = resolveStoredPath(m_store.docsPath(), run.placement.noteFolder, &nativeFolder, nullptr)
+        && !QFileInfo::exists(nativeFolder);
     if (!m_store.makeFolder(run.placement.noteFolder, &why)
         || !m_store.makeFolder(run.placement.attachmentsFolder, &why)) {
         const QString quote = QStringLiteral("\"");
@@ -444,6 +450,12 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
         }
     }
     m_store.abandonOperation(!problems.isEmpty());
+    // What the save made for the note and left empty goes with it: the new
+    // title folder of a moved note, its "Attachments" folder, an emptied
+    // category folder above.
+    if (run.madeNoteFolder) {
+        m_store.removeEmptiedFolders(run.placement.noteFolder);
+    }
     if (!problems.isEmpty()) {
         m_error += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
     }
