@@ -12,6 +12,7 @@
 #include "support/SaveFixture.h"
 #include "support/NextStart.h"
 #include "support/IndexFileLoad.h"
+#include "support/TreeCopy.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -46,22 +47,6 @@ QStringList loadedEntries(const QString& indexPath)
         return { QStringLiteral("cannot load: ") + error };
     }
     return IndexAgreement::entryLines(loaded);
-}
-
-// A notes home copied as a crash would leave it: every file, hidden ones too.
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString target = to + info.filePath().mid(from.size());
-        if (info.isDir()) {
-            QDir().mkpath(target);
-        } else {
-            QFile::copy(info.filePath(), target);
-        }
-    }
 }
 
 // A file's bytes as they are now, without waiting for any writer.

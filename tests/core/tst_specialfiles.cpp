@@ -10,10 +10,10 @@
 #include "support/HeadlessStartUp.h"
 #include "support/IndexAgreement.h"
 #include "support/OperationLogFixture.h"
+#include "support/TreeCopy.h"
 #include "support/TreeSnapshot.h"
 #include "support/UnattendedDialogs.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -282,21 +282,6 @@ int runChild()
     return 0;
 }
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir()) {
-            QDir().mkpath(target);
-        } else {
-            QFile::copy(path, target);
-        }
-    }
-}
-
 } // namespace
 
 class TestSpecialFiles : public QObject
@@ -323,10 +308,7 @@ void TestSpecialFiles::initTestCase()
     QString error;
     QVERIFY2(CrashScenarios::unlock(m_cipher, m_salt, &error), qPrintable(error));
     m_fixture = m_dir.filePath(QStringLiteral("fixture"));
-    QVERIFY(QDir().mkpath(QDir(m_fixture).filePath(kDocumentsFolderName)));
-    CrashScenarios::Session session(m_fixture, m_cipher);
-    QVERIFY2(session.loadIndex(&error), qPrintable(error));
-    QVERIFY2(session.makeFixture(&error), qPrintable(error));
+    QVERIFY2(CrashScenarios::makeFixtureHome(m_fixture, m_cipher, &error), qPrintable(error));
 }
 
 void TestSpecialFiles::nothingOutsideChangesAndNothingBlocks_data()
