@@ -11,6 +11,7 @@
 #include "support/IndexAgreement.h"
 #include "support/NoteFolderState.h"
 #include "support/SmallFileSystem.h"
+#include "support/TreeCopy.h"
 #include "support/TreeSnapshot.h"
 
 #include <QDirIterator>
@@ -150,21 +151,6 @@ struct ChildRun
     QStringList ops; // the operations it logged
     QString report; // its last line: "succeeded" or "failed: why"
 };
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir()) {
-            QDir().mkpath(target);
-        } else {
-            QFile::copy(path, target);
-        }
-    }
-}
 
 // Counted disagreements, by scenario and by what disagreed.
 struct Tally
@@ -404,14 +390,7 @@ void TestCrashPoints::initTestCase()
     QVERIFY2(CrashScenarios::unlock(m_cipher, m_salt, &error), qPrintable(error));
 
     m_fixture = m_dir.filePath(QStringLiteral("fixture"));
-    QVERIFY(QDir().mkpath(docsOf(m_fixture)));
-    {
-        CrashScenarios::Session session(m_fixture, m_cipher);
-        QVERIFY2(session.loadIndex(&error), qPrintable(error));
-        QVERIFY2(session.makeFixture(&error), qPrintable(error));
-        QVERIFY2(session.dialogs().questions.isEmpty(),
-                 qPrintable(session.dialogs().questions.join(QLatin1Char('\n'))));
-    }
+    QVERIFY2(CrashScenarios::makeFixtureHome(m_fixture, m_cipher, &error), qPrintable(error));
     m_before = NoteFolderState::read(docsOf(m_fixture), &m_cipher);
     QCOMPARE(m_before.notes.size(), 6);
     QVERIFY(m_before.damaged.isEmpty());

@@ -546,4 +546,23 @@ private:
     NoteBook m_book;
 };
 
+// The fixture's notes home made at homePath, as a user saves the notes; false,
+// with why, when a save failed or asked anything.
+inline bool makeFixtureHome(const QString& homePath, NoteCipher& cipher, QString* error)
+{
+    if (!QDir().mkpath(QDir(homePath).filePath(kDocumentsFolderName))) {
+        *error = QStringLiteral("no documents folder in ") + homePath;
+        return false;
+    }
+    Session session(homePath, cipher);
+    if (!session.loadIndex(error) || !session.makeFixture(error)) {
+        return false;
+    }
+    if (!session.dialogs().questions.isEmpty()) {
+        *error = session.dialogs().questions.join(QLatin1Char('\n'));
+        return false;
+    }
+    return true;
+}
+
 } // namespace CrashScenarios

@@ -58,15 +58,12 @@ bool IndexLoader::start(const Setup& setup)
     m_setup = setup;
     if (setup.store) {
         const StartupRecovery::Result recovered = recoverInterruptedOperations(*setup.store);
-        if (!recovered.problems.isEmpty()) {
-            // The copies concerned stay for the recovery offer after the load.
-            NoticeRequest notice;
-            notice.message = tr("Quillmar could not finish or take back everything that was interrupted when it last "
-                                "stopped.");
-            notice.explanation = recovered.problems.join(QLatin1Char('\n'));
-            notice.icon = DialogIcon::Caution;
-            m_dialogs.showNotice(notice);
-        }
+        // The copies concerned stay for the recovery offer after the load.
+        tellOfStart(tr("Quillmar could not finish or take back everything that was interrupted when it last stopped."),
+                    recovered.problems);
+        tellOfStart(tr("Quillmar found something other than its own files where it keeps them in the notes folder, "
+                       "and did not use it."),
+                    recovered.notices);
     }
     holdIndexWrites();
     m_token = std::make_shared<CancelToken>();
@@ -115,6 +112,18 @@ bool IndexLoader::start(const Setup& setup)
     m_workers.append(future);
     watcher->setFuture(future);
     return true;
+}
+
+void IndexLoader::tellOfStart(const QString& message, const QStringList& lines)
+{
+    if (lines.isEmpty()) {
+        return;
+    }
+    NoticeRequest notice;
+    notice.message = message;
+    notice.explanation = lines.join(QLatin1Char('\n'));
+    notice.icon = DialogIcon::Caution;
+    m_dialogs.showNotice(notice);
 }
 
 void IndexLoader::cancel()

@@ -103,6 +103,8 @@ private:
     void clearEstimate();
     void onLateFiled();
     // Holds the folder's index writes while the worker reads the file.
+    // A caution with the start's findings, one a line; nothing when there are none.
+    void tellOfStart(const QString& message, const QStringList& lines);
     void holdIndexWrites();
     void releaseIndexWrites();
     void finishLoad();

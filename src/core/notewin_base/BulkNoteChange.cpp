@@ -1,5 +1,6 @@
 #include "core/notewin_base/BulkNoteChange.h"
 
+#include "core/files/HomeFile.h"
 #include "core/app/PathResolver.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/RebuildPathRepair.h"
@@ -52,15 +53,14 @@ BulkNoteChange::Outcome BulkNoteChange::apply(const Services& services, const QS
         return skip(openInWindowReason());
     }
     QString native;
-    if (!resolveStoredPath(services.docsPath, storedPath, &native, nullptr) || !QFileInfo(native).isFile()) {
+    if (!resolveStoredPath(services.docsPath, storedPath, &native, nullptr)) {
         return skip(missingReason());
     }
-    QFile file(native);
-    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
-        return skip(unreadableReason());
+    QByteArray bytes;
+    HomeFile::Failure failure;
+    if (!HomeFile::read(native, &bytes, HomeFile::Links::Refuse, NoteFileParser::kLargestNoteFile, &failure)) {
+        return skip(failure.refusal == HomeFile::Refusal::Missing ? missingReason() : unreadableReason());
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     if (bytes.isEmpty()) {
         return skip(emptyReason());
     }

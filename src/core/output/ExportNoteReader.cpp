@@ -1,5 +1,6 @@
 #include "core/output/ExportNoteReader.h"
 
+#include "core/files/HomeFile.h"
 #include "core/app/PathResolver.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/security/EncryptedFields.h"
@@ -15,12 +16,10 @@ ExportNoteReader::read(const QString& docsPath, const QString& storedPath, const
     if (!resolveStoredPath(docsPath, NoteFileParser::normalizeStoredPath(storedPath), &nativePath, nullptr)) {
         return result;
     }
-    QFile file(nativePath);
-    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!HomeFile::read(nativePath, &bytes, HomeFile::Links::Refuse, NoteFileParser::kLargestNoteFile, nullptr)) {
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes);
     if (!parsed.item) {
         return result;

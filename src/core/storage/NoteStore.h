@@ -135,6 +135,25 @@ public:
     // back to originalPath when it was moved, and is removed when it was a copy.
     bool takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error);
 
+    // Whether an operation of this store removes such an item once what is
+    // new is in place, and so whether a Remove step of the operation log may
+    // name it: a note file or an attachment (a file, or a folder holding no
+    // note, in an "Attachments" folder) in the documents folder, a recovery
+    // copy or a temporary in the temporary folder, a write's leftover
+    // temporary. Never the notes home, the documents folder, a folder that
+    // holds notes, the index file, the operation log or the redo record. The
+    // item is taken where its name is: a link in its last part is the link.
+    bool removableByOperation(const QString& nativePath) const;
+
+    // The temporary folder (transfer: its "xfer" folder), a real folder inside
+    // the notes home: one that was a link is put right (GetTempFolder), and
+    // takeNotices() says so.
+    QString temporaryFolder(bool transfer);
+    // What the store found in the notes home and put right since the last
+    // call (a temporary or recovery folder that was a link), each once, for
+    // the user.
+    QStringList takeNotices();
+
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;
 
@@ -251,6 +270,7 @@ private:
     QString m_unrecorded;
     bool m_watchingNotes = false;
     QStringList m_changedNotes;
+    QStringList m_mended;
     std::unique_ptr<IndexWriter> m_writer;
     // Receives the writer's reports on the GUI thread; goes before the writer.
     std::unique_ptr<QObject> m_receiver;
