@@ -44,6 +44,8 @@ private Q_SLOTS:
     void builtInSourceHoldsItsPages();
     void everyPageFollowsTheFormat();
     void pagesOfThisDesktop();
+    void pagesSayWhatTheMenusDo_data();
+    void pagesSayWhatTheMenusDo();
     void lookupsIgnoreCase();
     void overviewPagesListTheirMembersByTitle();
     void footersLinkTheFamily_data();
@@ -168,6 +170,24 @@ void TestHelpPages::pagesOfThisDesktop()
     QVERIFY(!store.PageExists(QStringLiteral("ipod_sync.html")));
     QVERIFY(!store.PageExists(QStringLiteral("tip_open_mac_address_book.html")));
     QVERIFY(linksOf(store.GetPage(HelpStore::homePage())).contains(QStringLiteral("page_export.html")));
+}
+
+void TestHelpPages::pagesSayWhatTheMenusDo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("said");
+    // clang-format off
+    QTest::newRow("attaching names its submenu") << "\"File > Attachments... > Attach a File...\"" << true;
+    QTest::newRow("no Attach item straight under File") << "\"File > Attach a File...\"" << false;
+    QTest::newRow("the bookmarks list renames nothing") << "renames, orders and removes bookmarks" << false;
+    // clang-format on
+}
+
+void TestHelpPages::pagesSayWhatTheMenusDo()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, said);
+    QCOMPARE(HelpStore::builtInSource().contains(text), said);
 }
 
 void TestHelpPages::lookupsIgnoreCase()
