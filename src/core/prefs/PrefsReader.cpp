@@ -111,6 +111,7 @@ const QList<Row>& rows()
         {"AbWinLoc", [](AppSettings& s, const QString& v) {
              s.AbWinLoc = ::AbWinLoc::isSound(v, LargestLength) ? v : PrefsDefaults::AbWinLoc(); }},
         {"HiddenPreview", flag(&AppSettings::HiddenPreview)},
+        {"PreviewToDosOpen", flag(&AppSettings::PreviewToDosOpen)},
         {"DetailsTableLeft", integer(&AppSettings::DetailsTableLeft, 0, LargestLength, DetailsTableLeft)},
         {"DetailsTableTop", integer(&AppSettings::DetailsTableTop, 0, LargestLength, DetailsTableTop)},
         {"DefaultStampAction", text(&AppSettings::DefaultStampAction)},

@@ -278,7 +278,7 @@ void MainWindowQuickToDo::keepUnsaved()
         return;
     }
     preview->editing().markFieldEdited(NoteBook::toDosFieldName());
-    preview->toDos().PopulateToDoListBoxForMainWindow(*current);
+    preview->toDos().PopulateToDoListBoxForMainWindow(*current, true);
 }
 
 void MainWindowQuickToDo::showAgain()
