@@ -16,7 +16,6 @@
 #include "gui/browser/DetailsRows.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
-#include "gui/mainwin/PreviewPane.h"
 #include "gui/output/NoteReportPrinter.h"
 #include "gui/output/PrintJob.h"
 #include "gui/output/PrintOptions.h"
@@ -172,30 +171,13 @@ int MainWindowPrint::openEncrypted(QList<NoteItem>& notes)
     return leftOut;
 }
 
-bool MainWindowPrint::settlePreviewEdits()
-{
-    // The notes print from their files: an edit the preview still holds is
-    // asked about first, as leaving the note asks, so that what prints is
-    // what the preview shows.
-    using Flush = PreviewSink::FlushResult;
-    switch (m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst)) {
-    case Flush::Cancelled:
-    case Flush::Failed:
-        return false;
-    case Flush::Discarded:
-        return m_window.previewPane() && m_window.previewPane()->rereadShownNote();
-    case Flush::Saved:
-    case Flush::NothingToSave:
-        break;
-    }
-    return true;
-}
-
 void MainWindowPrint::PrintNote(const std::optional<NoteItem>& note, const QString& pageSetup)
 {
     m_lastRun = {};
-    // A note window hands over the note it shows; the main window prints files.
-    if (!note && !settlePreviewEdits()) {
+    // A note window hands over the note it shows; the main window prints the
+    // notes' files, so an edit the preview still holds is asked about first,
+    // as leaving the note asks: what prints is what the preview shows.
+    if (!note && !m_window.settlePreviewEdits()) {
         return;
     }
     MainWindowState& state = m_window.state();

@@ -53,8 +53,6 @@ private:
     // Opens the encrypted notes while unlocked, leaves them out otherwise; how many were left out.
     int openEncrypted(QList<NoteItem>& notes);
     void notice(const QString& message);
-    // The preview's unsaved edit saved or dropped as the user answers; false: cancelled.
-    bool settlePreviewEdits();
 
     MainWindow& m_window;
     App& m_app;
