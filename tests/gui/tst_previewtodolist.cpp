@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -179,6 +180,7 @@ private Q_SLOTS:
     void labelAndRowsOfOtherNotes_data();
     void labelAndRowsOfOtherNotes();
     void sortPopupReordersAndANewNotePutsItBack();
+    void selectedDueDateShowsWhole();
     void showOpenOnlyClickRefillsAndStoresTheSetting();
     void boxSetByCodeStoresNothing();
     void noNoteEmptiesTheSection();
@@ -202,7 +204,8 @@ void TestPreviewToDoList::openToDosOfANote()
     }
     QCOMPARE(f.list()->columnWidth(ToDoListCell::Check), 20);
     QCOMPARE(f.list()->columnWidth(ToDoListCell::Priority), 30);
-    QCOMPARE(f.list()->columnWidth(ToDoListCell::DueDate), 80);
+    // 80 at the least, wider where the note's font needs it for a whole date.
+    QVERIFY(f.list()->columnWidth(ToDoListCell::DueDate) >= 80);
     QVERIFY(f.list()->isHeaderHidden());
     QCOMPARE(f.list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(f.list()->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -308,10 +311,35 @@ void TestPreviewToDoList::sortPopupReordersAndANewNotePutsItBack()
     f.chooseOrder(ToDoSortOrder::DateOnly);
     QCOMPARE(f.texts().first(), QStringLiteral("Sow the beans"));
 
+    // The same note shown again (after a tick, say) keeps the chosen order.
     QVERIFY(f.show(threeToDos()));
+    QCOMPARE(f.sortPopup()->currentData().toInt(), int(ToDoSortOrder::DateOnly));
+    QCOMPARE(f.texts().first(), QStringLiteral("Sow the beans"));
+
+    // Another note starts from the first order.
+    NoteItem other = threeToDos();
+    other.Path = QStringLiteral(":Work:Other:Other.Quillmo");
+    QVERIFY(f.show(other));
     QCOMPARE(f.sortPopup()->currentIndex(), 0);
     QCOMPARE(f.texts(), QStringList({ "Rake", "Sow the beans", "Water" }));
     QCOMPARE(f.selected(), QList<int>({ 0 }));
+}
+
+// The due date of the selected row, drawn bold, is never cut short.
+void TestPreviewToDoList::selectedDueDateShowsWhole()
+{
+    Fixture f(s_showAll);
+    NoteItem note = threeToDos();
+    note.ToDos.first().dueDate = QStringLiteral("12/27/2026");
+    QVERIFY(f.show(note));
+    const int sow = f.texts().indexOf(QStringLiteral("Sow the beans"));
+    f.select(sow);
+    const QString shown = f.rows()->index(sow, ToDoListCell::DueDate).data().toString();
+    QVERIFY(shown.contains(QLatin1String("2026")));
+    QFont bold = f.list()->font();
+    bold.setBold(true);
+    QVERIFY2(QFontMetrics(bold).horizontalAdvance(shown) + 4 <= f.list()->header()->sectionSize(ToDoListCell::DueDate),
+             qPrintable(shown));
 }
 
 void TestPreviewToDoList::showOpenOnlyClickRefillsAndStoresTheSetting()

@@ -276,8 +276,10 @@ void MainWindowLock::askNewPassword()
         reached();
         return;
     }
-    if (!NoteCipher::GenerateKey(*typed, nullptr)) {
-        notice(keyMessage());
+    QString why;
+    if (!NoteCipher::GenerateKey(*typed, &why)) {
+        // What a password needs, so that the next one is taken.
+        notice(keyMessage(), why);
         reached();
         return;
     }
@@ -428,10 +430,11 @@ void MainWindowLock::LockCautionCanvas_Paint(QPaintEvent*)
     painter.drawPixmap(QRect(corner, size), InterfacePictures::picture(name));
 }
 
-void MainWindowLock::notice(const QString& message)
+void MainWindowLock::notice(const QString& message, const QString& explanation)
 {
     NoticeRequest request;
     request.message = message;
+    request.explanation = explanation;
     request.icon = DialogIcon::Stop;
     m_app.dialogs().showNotice(request);
 }

@@ -95,7 +95,7 @@ private:
     void showStage(int stage);
     void placeCautionCanvas();
     void LockCautionCanvas_Paint(QPaintEvent* event);
-    void notice(const QString& message);
+    void notice(const QString& message, const QString& explanation = QString());
 
     MainWindow& m_window;
     App& m_app;

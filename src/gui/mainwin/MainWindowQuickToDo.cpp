@@ -295,7 +295,7 @@ void MainWindowQuickToDo::keepUnsaved()
         return;
     }
     preview->editing().markFieldEdited(NoteBook::toDosFieldName());
-    preview->toDos().PopulateToDoListBoxForMainWindow(*current);
+    preview->toDos().PopulateToDoListBoxForMainWindow(*current, true);
 }
 
 void MainWindowQuickToDo::showAgain()

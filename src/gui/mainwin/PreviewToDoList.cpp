@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeView>
@@ -139,7 +140,7 @@ void PreviewToDoList::clear()
     clearDetails();
 }
 
-void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note)
+void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note, bool sameNoteAgain)
 {
     const ToDoListFiller::Fill fill
         = ToDoListFiller::fill(note, ToDoListFiller::filterOfSetting(m_app.DefaultToDoShow), m_app.toDoCalendarCheck());
@@ -148,7 +149,13 @@ void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note)
         // The calendar's copies may have opened or closed to-dos.
         m_controls.ToDoLabelBlack->setText(PreviewDisplayBuilder::toDoLabel(note.ToDos));
     }
-    resetSortOrder();
+    // Another note starts from the first order; the same note shown again
+    // (after a tick, a quick to-do) keeps the order the user chose.
+    if (sameNoteAgain) {
+        m_rows->sortRows(sortOrder());
+    } else {
+        resetSortOrder();
+    }
     const int first = PreviewToDoDetails::firstSelection(m_rows->rows(), toDoViewSelection());
     selectRows(first < 0 ? QList<int>() : QList<int> { first });
     showDetailsOfSelection();
@@ -158,6 +165,12 @@ void PreviewToDoList::setRows(const QList<QStringList>& rows)
 {
     QTreeView* list = m_controls.ToDoListBox;
     list->setFont(noteTextFont(list->font(), m_app));
+    // A date shows whole in the note's font, also in the selected row's bold.
+    QFont bold = list->font();
+    bold.setBold(true);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int dateWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * margin + 2;
+    list->header()->resizeSection(ToDoListCell::DueDate, std::max(80, dateWidth));
     m_rows->setRows(rows);
 }
 

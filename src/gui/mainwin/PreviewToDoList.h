@@ -34,8 +34,9 @@ public:
     void Open();
     // Fills the section for the note the preview now shows, its protected
     // fields opened: the to-dos DefaultToDoShow lets through, in the first
-    // sort order, the pop-up back on it, and one row selected with its details.
-    void PopulateToDoListBoxForMainWindow(NoteItem& note);
+    // sort order with the pop-up back on it (the chosen order when the same
+    // note is shown again), and one row selected with its details.
+    void PopulateToDoListBoxForMainWindow(NoteItem& note, bool sameNoteAgain = false);
     // No note: no rows and no details.
     void clear();
 

@@ -1,5 +1,6 @@
 #include "gui/ui/ScreenPlacement.h"
 
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/WindowFit.h"
 
 #include <QApplication>
@@ -91,6 +92,34 @@ void centreOver(QWidget* window, const QWidget* anchor)
 void keepOnScreen(QWidget* window)
 {
     place(window, window->pos());
+}
+
+void beside(QWidget* window, const QWidget* anchor)
+{
+    if (!anchor || !anchor->isVisible()) {
+        centreOver(window, nullptr);
+        return;
+    }
+    beside(window, anchor->frameGeometry());
+}
+
+void beside(QWidget* window, const QRect& anchorFrame)
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(screen->availableGeometry());
+    }
+    const QRect available = WindowFit::screenFor(anchorFrame, screens);
+    const QMargins frame = frameOf(window);
+    const QSize frameSize = QRect(QPoint(), shownSize(window)).marginsAdded(frame).size();
+    const int minimumWidth
+        = window->minimumSize().expandedTo(window->minimumSizeHint()).width() + frame.left() + frame.right();
+    const QRect chosen
+        = besideFrame(anchorFrame, frameSize, minimumWidth, available.isEmpty() ? anchorFrame : available);
+    if (chosen.width() != frameSize.width()) {
+        window->resize(chosen.width() - frame.left() - frame.right(), window->height());
+    }
+    place(window, chosen.topLeft());
 }
 
 } // namespace ScreenPlacement
