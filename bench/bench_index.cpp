@@ -343,11 +343,25 @@ public:
         std::sort(rebuilds.begin(), rebuilds.end());
         const double rebuildMs = rebuilds.at(rebuilds.size() / 2);
         rebuildWork();
+        // What the disk must do for a rebuild: every note file read, and the
+        // new index file written and synced.
+        const QString syncedCopy = m_home + QStringLiteral("/index-synced-copy.xml");
+        const double ddMs = toolMs(m_references,
+                                   QStringLiteral("dd"),
+                                   { QStringLiteral("if=") + m_indexPath,
+                                     QStringLiteral("of=") + syncedCopy,
+                                     QStringLiteral("bs=1M"),
+                                     QStringLiteral("conv=fsync") },
+                                   3);
+        QFile::remove(syncedCopy);
+        const double diskMs = readAllMs > 0 && ddMs > 0 ? readAllMs + ddMs : -1;
         row(QStringLiteral("Rebuild from the note files"),
             ms(rebuildMs),
-            QStringLiteral("`rg -c ''`: ") + ms(readAllMs),
-            ratio(rebuildMs, readAllMs),
-            QStringLiteral("≤ 3×"));
+            QStringLiteral("`rg -c ''`: %1; with `dd … conv=fsync` of the index file (%2): %3")
+                .arg(ms(readAllMs), ms(ddMs), ms(diskMs)),
+            ratio(rebuildMs, readAllMs) + QStringLiteral(" `rg`, ") + ratio(rebuildMs, diskMs)
+                + QStringLiteral(" both"),
+            QStringLiteral("≤ 1.2× both"));
 
         const QString copyPath = m_home + QStringLiteral("/index-copy.xml");
         const double cpMs = toolMs(m_references, QStringLiteral("cp"), { m_indexPath, copyPath });
