@@ -58,7 +58,8 @@ IndexLoadReader::Outcome IndexLoadReader::read(const QString& indexPath,
                                                const QString& docsPath,
                                                std::shared_ptr<const CancelToken> token,
                                                qsizetype firstCount,
-                                               const FirstHandler& first)
+                                               const FirstHandler& first,
+                                               IndexFileReader::EntrySink* rest)
 {
     Outcome outcome;
     if (indexPath.isEmpty()) {
@@ -80,7 +81,7 @@ IndexLoadReader::Outcome IndexLoadReader::read(const QString& indexPath,
             first(FirstEntries { intoBatches(notes), total });
         };
     }
-    if (!IndexFileReader::readFile(indexPath, &contents, &outcome.problem, firstCount, early)) {
+    if (!IndexFileReader::readFile(indexPath, &contents, &outcome.problem, firstCount, early, rest)) {
         outcome.rebuildNeeded = true;
         return outcome;
     }
