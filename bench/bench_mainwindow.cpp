@@ -41,6 +41,7 @@
 // are the child runs.)
 #include "BenchDesktop.h"
 #include "BenchEventLoop.h"
+#include "BenchIndexLoad.h"
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
@@ -48,7 +49,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
-#include "core/loading/IndexLoadReader.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/loading/IndexLoader.h"
 #include "core/model/NoteItem.h"
@@ -61,7 +61,6 @@
 #include "core/storage/IndexFileName.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/TextAbstract.h"
-#include "core/ui/CancelToken.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/NameListModel.h"
@@ -1527,27 +1526,13 @@ int indexMemoryOnce(const QString& corpus)
     const QString indexPath = corpus + QLatin1Char('/') + indexFileName();
     malloc_trim(0);
     const ProcessMemory before = processMemory();
-    bool ok = false;
-    std::unique_ptr<IndexObject> alone;
-    {
-        // As the loader reads and files it: every batch built, then one sorted insert.
-        const IndexLoadReader::Outcome outcome
-            = IndexLoadReader::read(indexPath,
-                                    corpus + QLatin1Char('/') + QString(kDocumentsFolderName),
-                                    std::make_shared<const CancelToken>());
-        alone = std::make_unique<IndexObject>();
-        QList<IndexEntryBuilder::Built> built;
-        for (const QList<NoteItem>& batch : outcome.batches) {
-            built.append(alone->BuildEntries(batch, nullptr));
-        }
-        alone->FileBuiltEntries(built);
-        ok = !outcome.rebuildNeeded;
-    }
+    const BenchIndexLoad::Loaded alone
+        = BenchIndexLoad::load(indexPath, corpus + QLatin1Char('/') + QString(kDocumentsFolderName), nullptr);
     malloc_trim(0);
     const ProcessMemory after = processMemory();
     QTextStream(stdout) << (after.inUse - before.inUse) << ' ' << (after.resident - before.resident) << ' '
                         << QFileInfo(indexPath).size() << Qt::endl;
-    return ok ? 0 : 1;
+    return alone.ok ? 0 : 1;
 }
 
 } // namespace
