@@ -379,6 +379,20 @@ private Q_SLOTS:
         }
     }
 
+    // An index that something else replaces (a rebuild's) goes at once: the
+    // loader only looks at the index it filled once the load has ended.
+    void anEndedLoadKeepsNoHoldOfItsIndex()
+    {
+        writeCopies(1000);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        QCOMPARE(loader.index(), m_view.index);
+        const std::weak_ptr<IndexObject> loaded = m_view.index;
+        m_view.index = std::make_shared<IndexObject>();
+        QTRY_VERIFY(loaded.expired());
+        QVERIFY(!loader.index());
+    }
+
     void damageFoundAfterTheWindowShowedEmptiesIt()
     {
         writeCopies(1000, "<Quillmo><Category>Work</Catego></Quillmo>\n");

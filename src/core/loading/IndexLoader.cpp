@@ -161,6 +161,7 @@ void IndexLoader::cancel()
     m_firstClosed.clear();
     m_firstOther.clear();
     m_parsed.reset();
+    letGoOfIndex();
     m_view.setIndexLoading(false);
     Q_EMIT finished(Outcome::Canceled);
 }
@@ -329,10 +330,17 @@ void IndexLoader::onLateFiled()
     });
 }
 
+void IndexLoader::letGoOfIndex()
+{
+    m_loaded = m_index;
+    m_index.reset();
+}
+
 void IndexLoader::finishLoad()
 {
     m_view.runStartupFollowUps();
     m_running = false;
+    letGoOfIndex();
     m_view.setIndexLoading(false);
     bool rebuildStarted = false;
     if (m_rebuildNeeded) {

@@ -76,7 +76,10 @@ public:
     bool isLoading() const { return m_running; }
     // Keeps a document for after the load; false when no load runs (open it now).
     bool queueIfLoading(const QString& path);
-    std::shared_ptr<IndexObject> index() const { return m_index; }
+    // The index the last load filled, while anyone still holds it: once the
+    // load has ended the loader keeps no hold of its own, so that an index a
+    // rebuild replaces goes at once.
+    std::shared_ptr<IndexObject> index() const { return m_index ? m_index : m_loaded.lock(); }
     // Notes that could not be indexed (an encrypted field that did not open).
     const QStringList& indexErrors() const { return m_indexErrors; }
     // Note records read from the index file that the loader still holds, in
@@ -118,6 +121,8 @@ private:
     void holdIndexWrites();
     void releaseIndexWrites();
     void finishLoad();
+    // The loader's hold on the index it filled becomes a look.
+    void letGoOfIndex();
     void askForRebuild();
     void openQueuedDocuments(bool rebuildStarted);
     void offerRecoveryCopies();
@@ -142,7 +147,8 @@ private:
     bool m_lateOpen = false; // Open notes come after the window showed
     IndexWriter* m_heldWriter = nullptr;
     std::unique_ptr<LateBatchFiling> m_late;
-    std::shared_ptr<IndexObject> m_index;
+    std::shared_ptr<IndexObject> m_index; // while loading
+    std::weak_ptr<IndexObject> m_loaded;
     QStringList m_queued;
     QStringList m_indexErrors;
 };
