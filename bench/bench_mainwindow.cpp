@@ -49,6 +49,7 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/HeapRelease.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/loading/IndexLoader.h"
 #include "core/model/NoteItem.h"
@@ -1539,6 +1540,8 @@ int indexMemoryOnce(const QString& corpus)
 
 int main(int argc, char** argv)
 {
+    // As the program's entry starts.
+    HeapRelease::configure();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmar"));
     QApplication::setOrganizationName(QStringLiteral("Quillmar"));

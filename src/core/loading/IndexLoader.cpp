@@ -1,6 +1,7 @@
 #include "core/loading/IndexLoader.h"
 
 #include "core/app/DialogSeam.h"
+#include "core/loading/HeapRelease.h"
 #include "core/loading/IndexLoaderView.h"
 #include "core/loading/LateBatchFiling.h"
 #include "core/loading/ParsedEntryBuilder.h"
@@ -349,6 +350,8 @@ void IndexLoader::finishLoad()
     }
     openQueuedDocuments(rebuildStarted);
     offerRecoveryCopies();
+    // The records and the lists the load went through are gone by now.
+    HeapRelease::giveBackSoon();
     Q_EMIT finished(m_rebuildNeeded || rebuildStarted ? Outcome::RebuildNeeded : Outcome::Loaded);
 }
 

@@ -35,7 +35,8 @@ class ParsedEntryBuilder;
 // where late Open notes came. A timer moves the load bar meanwhile. A fault
 // found in the rest empties the shown index again before the rebuild
 // question: no index is left half shown. No index write runs while the file
-// is read: the reader maps the file, which saves update in place.
+// is read: the reader maps the file, which saves update in place. Once a load
+// has ended, what it freed is handed back to the system (HeapRelease).
 // An unusable index file ends in the rebuild question, never in a stuck or
 // emptied program. Recovery copies are offered at the end of every load.
 class IndexLoader : public QObject
