@@ -16,6 +16,7 @@ class CryptionThread;
 class IdleLockCountdown;
 class MainWindow;
 class QPaintEvent;
+class QWidget;
 struct KeyChainResult;
 
 // The lock state of the encrypted notes, held by the main window: the toggle
@@ -80,6 +81,7 @@ private:
     void startCountdown(std::unique_ptr<CountdownTimer> timer);
     bool refusedWhileLoading();
     bool prepareLock(bool unattended);
+    void blankPreview();
     PreviewSink::FlushResult saveWithoutAsking();
     void lockRoad();
     void unlockRoad();
@@ -89,6 +91,7 @@ private:
     void afterStoreOrCheck(const KeyChainResult& result);
     void reached();
     void finish();
+    void giveFocusBack();
     void idleLockDue();
     void showStage(int stage);
     void placeCautionCanvas();
@@ -103,4 +106,5 @@ private:
     std::unique_ptr<ActivityWatcher> m_activity;
     bool m_toggling = false;
     Road m_road = Road::Command;
+    QPointer<QWidget> m_returnTo; // the window active when the toggle began
 };
