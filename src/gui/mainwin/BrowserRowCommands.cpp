@@ -217,6 +217,20 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
     request.indexRebuilding = state.isIndexRebuilding;
     const QString shown = m_pane.shownPath();
     request.previewOpenInWindow = !shown.isEmpty() && app.CheckForThisNoteWindow(shown);
+    // An encrypted note's file is "Encrypted Note 1": the question names it
+    // as the lists do, which they do only while unlocked.
+    if (const IndexObject* index = m_pane.thisIndex(); index && state.isUnlocked) {
+        for (const QString& path : std::as_const(stored)) {
+            const int at = index->GetPathIndex(path);
+            if (at < 0 || at >= index->dList().size()) {
+                continue;
+            }
+            const dObjectPtr& entry = index->dList().at(at);
+            if (entry->isEncrypted()) {
+                request.shownTitles.insert(path, tr("%1 / %2").arg(entry->cName.toString(), entry->tName.toString()));
+            }
+        }
+    }
     if (!command.run(request)) {
         return false;
     }
