@@ -7,6 +7,7 @@
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "support/EncryptedNotesStart.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 // Every road to the lock and back, taken as the user takes it (the padlock,
 // a note window's Ctrl+L): the preview shows nothing of an encrypted note
@@ -49,6 +51,20 @@ void askInAWindow(ScriptedDialogs::Kind)
     question.show();
     QVERIFY(QTest::qWaitForWindowActive(&question));
     question.hide();
+}
+
+// A question answered before the window system has given it the keyboard:
+// the keyboard comes to it late, once it has closed, as an X server's focus
+// event can.
+void askInAQuickWindow(ScriptedDialogs::Kind)
+{
+    static QDialog* question = nullptr;
+    if (!question) {
+        question = new QDialog;
+        question->setObjectName(QStringLiteral("QuickQuestion"));
+    }
+    question->show();
+    question->hide();
 }
 
 bool isEnabled(App& app, const char* name)
@@ -105,15 +121,19 @@ void TestLockRoads::noteWindowLockBlanksThePreview()
 void TestLockRoads::focusAndMenusFollowEveryToggle_data()
 {
     QTest::addColumn<Road>("road");
-    QTest::newRow("the padlock unlocks") << Road::PadlockUnlocks;
-    QTest::newRow("the padlock locks") << Road::PadlockLocks;
-    QTest::newRow("a note window's Ctrl+L locks, its edit saved") << Road::NoteWindowLocks;
-    QTest::newRow("a note window's Ctrl+L unlocks") << Road::NoteWindowUnlocks;
+    QTest::addColumn<bool>("lateKeyboard"); // the question gets the keyboard after it closed
+    QTest::newRow("the padlock unlocks") << Road::PadlockUnlocks << false;
+    QTest::newRow("the padlock unlocks, the keyboard late") << Road::PadlockUnlocks << true;
+    QTest::newRow("the padlock locks") << Road::PadlockLocks << false;
+    QTest::newRow("a note window's Ctrl+L locks, its edit saved") << Road::NoteWindowLocks << false;
+    QTest::newRow("a note window's Ctrl+L locks, the keyboard late") << Road::NoteWindowLocks << true;
+    QTest::newRow("a note window's Ctrl+L unlocks") << Road::NoteWindowUnlocks << false;
 }
 
 void TestLockRoads::focusAndMenusFollowEveryToggle()
 {
     QFETCH(Road, road);
+    QFETCH(bool, lateKeyboard);
     EncryptedNotesStart s;
     QVERIFY(s.start());
     const bool unlocking = road == Road::PadlockUnlocks || road == Road::NoteWindowUnlocks;
@@ -143,7 +163,7 @@ void TestLockRoads::focusAndMenusFollowEveryToggle()
     if (unlocking) {
         s.dialogs->answer(ScriptedDialogs::Kind::Password, EncryptedNotesStart::password());
     }
-    s.dialogs->whileAsking = askInAWindow;
+    s.dialogs->whileAsking = lateKeyboard ? askInAQuickWindow : askInAWindow;
 
     QSignalSpy finished(&s.main->lock(), &MainWindowLock::lockToggleFinished);
     if (window) {
@@ -155,6 +175,15 @@ void TestLockRoads::focusAndMenusFollowEveryToggle()
     }
     QVERIFY(finished.size() == 1 || finished.wait(5000));
     s.dialogs->whileAsking = nullptr;
+    if (lateKeyboard) {
+        // The progress sheet's keyboard, too, comes after it has gone.
+        QWidget* sheet = s.main->CurrentProgressBarWindow;
+        QSignalSpy focusMoved(qGuiApp, &QGuiApplication::focusWindowChanged);
+        sheet->show();
+        sheet->hide();
+        QVERIFY(focusMoved.wait(5000));
+        QCOMPARE(focusMoved.first().first().value<QWindow*>(), sheet->windowHandle());
+    }
     QVERIFY(s.dialogs->allAnswersUsed());
     QCOMPARE(s.app().noteCipher().isUnlocked(), unlocking);
 
