@@ -149,10 +149,8 @@ void TestLockRoads::focusAndMenusFollowEveryToggle()
         QVERIFY(window->state().shown.isNoteDirty);
         s.dialogs->pressCaption(QStringLiteral("Save"));
     } else if (road == Road::NoteWindowUnlocks) {
-        window = s.edit(QStringLiteral("Alpha"));
+        window = s.editActive(QStringLiteral("Alpha"));
         QVERIFY(window);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
     } else {
         s.main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.main));

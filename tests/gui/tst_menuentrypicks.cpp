@@ -2,8 +2,6 @@
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/mainwin/MainWindowControls.h"
-#include "gui/notewin/NoteWindowControls.h"
-#include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/NoteWindowsStart.h"
 
@@ -13,6 +11,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +100,25 @@ QMenuBar* barOf(QWidget* window)
     return window == nullptr ? nullptr : window->findChild<QMenuBar*>();
 }
 
+// Picks entry `pick` of the open menu (by a click, or by Return on it):
+// no entry the menu showed goes while it closes on the choice, and the
+// browser shows the entry's note.
+void pickEntry(Started& s, QMenu& shown, Menu which, int pick, const std::function<void(QAction* entry)>& choose)
+{
+    const QList<QAction*> entries = shownEntries(shown, which);
+    const QStringList paths = targets(s, which);
+    QCOMPARE(entries.size(), paths.size());
+    QVERIFY(entries.size() >= 2);
+    const int at = pick % int(entries.size());
+    const QList<QPointer<QAction>> watched(entries.cbegin(), entries.cend());
+    choose(entries.at(at));
+    for (const QPointer<QAction>& entry : watched) {
+        QVERIFY2(entry, qPrintable(QStringLiteral("pick %1").arg(pick)));
+    }
+    QTRY_VERIFY(!shown.isVisible());
+    QCOMPARE(s.selectedPath(), paths.at(at));
+}
+
 bool clickTitle(QMenuBar* bar, QMenu* menu)
 {
     const QRect title = bar->actionGeometry(menu->menuAction());
@@ -167,61 +186,40 @@ void TestMenuEntryPicks::pickByMouse()
     QFETCH(Menu, menu);
     QFETCH(bool, inNoteWindow);
     Started& s = *m_f;
-    QWidget* window = s.main;
-    if (inNoteWindow) {
-        window = s.edit(QStringLiteral("Beta"));
-        QVERIFY(window);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
+    QWidget* window = inNoteWindow ? static_cast<QWidget*>(s.editActive(QStringLiteral("Beta"))) : s.main;
+    QVERIFY(window);
     QMenuBar* bar = barOf(window);
-    QVERIFY(bar);
     QMenu* shown = menuOf(*s.app().menuBar(), menu);
-    QVERIFY(shown);
+    QVERIFY(bar && shown);
     for (int round = 0; round < kRounds; ++round) {
         QVERIFY(clickTitle(bar, shown));
         QTest::keyClick(shown, Qt::Key_Escape);
         QTRY_VERIFY(!shown->isVisible());
         QVERIFY(clickTitle(bar, shown));
-        const QList<QAction*> entries = shownEntries(*shown, menu);
-        const QStringList paths = targets(s, menu);
-        QCOMPARE(entries.size(), paths.size());
-        QVERIFY(entries.size() >= 2);
-        const int pick = round % int(entries.size());
-        QList<QPointer<QAction>> watched(entries.cbegin(), entries.cend());
-        QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(entries.at(pick)).center());
-        // Nothing the menu held went while it closed on the choice.
-        for (const QPointer<QAction>& entry : std::as_const(watched)) {
-            QVERIFY2(entry, qPrintable(QStringLiteral("round %1").arg(round)));
+        pickEntry(s, *shown, menu, round, [shown](QAction* entry) {
+            QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(entry).center());
+        });
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        QTRY_VERIFY(!shown->isVisible());
-        QCOMPARE(s.selectedPath(), paths.at(pick));
     }
 }
 
 void TestMenuEntryPicks::pickByKeys_data()
 {
     QTest::addColumn<Menu>("menu");
-    QTest::addColumn<bool>("inNoteWindow");
-    QTest::newRow("History, main window") << Menu::History << false;
-    QTest::newRow("Bookmarks, main window") << Menu::Bookmarks << false;
+    QTest::newRow("History") << Menu::History;
+    QTest::newRow("Bookmarks") << Menu::Bookmarks;
 }
 
-// Alt+F opens the File menu, Right goes along the bar to the menu, Escape
-// closes it and leaves the bar active, Down opens it again, Down goes to the
-// entry and Return picks it.
+// In the main window: Alt+F opens the File menu, Right goes along the bar to
+// the menu, Escape closes it and leaves the bar active, Down opens it again,
+// Down goes to the entry and Return picks it.
 void TestMenuEntryPicks::pickByKeys()
 {
     QFETCH(Menu, menu);
-    QFETCH(bool, inNoteWindow);
     Started& s = *m_f;
     QWidget* window = s.main;
-    if (inNoteWindow) {
-        window = s.edit(QStringLiteral("Gamma"));
-        QVERIFY(window);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
     QMenuBar* bar = barOf(window);
     QMenu* file = s.app().menuBar()->findMenu(QStringLiteral("FileMenu"));
     QMenu* shown = menuOf(*s.app().menuBar(), menu);
@@ -230,9 +228,6 @@ void TestMenuEntryPicks::pickByKeys()
         // The offscreen platform leaves a closed menu the active window.
         window->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), window);
-        if (auto* note = qobject_cast<NoteWindow*>(window)) {
-            note->controls().theNotes->setFocus();
-        }
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(focus, Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(file->isVisible());
@@ -245,22 +240,16 @@ void TestMenuEntryPicks::pickByKeys()
         QCOMPARE(bar->activeAction(), shown->menuAction());
         QTest::keyClick(bar, Qt::Key_Down);
         QTRY_VERIFY(shown->isVisible());
-
-        const QList<QAction*> entries = shownEntries(*shown, menu);
-        const QStringList paths = targets(s, menu);
-        QCOMPARE(entries.size(), paths.size());
-        const int pick = round % int(entries.size());
-        for (int step = 0; step < 20 && shown->activeAction() != entries.at(pick); ++step) {
-            QTest::keyClick(shown, Qt::Key_Down);
+        pickEntry(s, *shown, menu, round, [shown](QAction* entry) {
+            for (int step = 0; step < 20 && shown->activeAction() != entry; ++step) {
+                QTest::keyClick(shown, Qt::Key_Down);
+            }
+            QCOMPARE(shown->activeAction(), entry);
+            QTest::keyClick(shown, Qt::Key_Return);
+        });
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        QCOMPARE(shown->activeAction(), entries.at(pick));
-        QList<QPointer<QAction>> watched(entries.cbegin(), entries.cend());
-        QTest::keyClick(shown, Qt::Key_Return);
-        for (const QPointer<QAction>& entry : std::as_const(watched)) {
-            QVERIFY2(entry, qPrintable(QStringLiteral("round %1").arg(round)));
-        }
-        QTRY_VERIFY(!shown->isVisible());
-        QCOMPARE(s.selectedPath(), paths.at(pick));
     }
 }
 
