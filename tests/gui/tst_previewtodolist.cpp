@@ -186,7 +186,7 @@ private Q_SLOTS:
     void noNoteEmptiesTheSection();
     void connectedTickIsAsked();
     void rowColours();
-    void contextualClickKeepsTheSelection();
+    void contextualClickActsOnThePointedRow();
     void doubleClickOpensTheNote();
 };
 
@@ -477,7 +477,7 @@ void TestPreviewToDoList::rowColours()
     QCOMPARE(colourOf(0), stripe);
 }
 
-void TestPreviewToDoList::contextualClickKeepsTheSelection()
+void TestPreviewToDoList::contextualClickActsOnThePointedRow()
 {
     Fixture f(s_showAll);
     f.main->show();
@@ -489,16 +489,24 @@ void TestPreviewToDoList::contextualClickKeepsTheSelection()
         ++menus;
         return nullptr;
     };
-    // The menu acts on the selection: the click does not change it.
+    // A row outside the selection is selected first; the menu acts on it.
     QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
-    QCOMPARE(f.selected(), QList<int>({ 0 }));
+    QCOMPARE(f.selected(), QList<int>({ 2 }));
     QTRY_COMPARE(menus, 1);
-    // With no row selected, the click is the list's as usual.
+    // On a row of the selection, the selection stays.
+    QTest::mouseClick(f.list()->viewport(),
+                      Qt::LeftButton,
+                      Qt::ControlModifier,
+                      f.list()->visualRect(f.rows()->index(0, ToDoListCell::Text)).center());
+    QCOMPARE(f.selected(), QList<int>({ 0, 2 }));
+    QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
+    QCOMPARE(f.selected(), QList<int>({ 0, 2 }));
+    QTRY_COMPARE(menus, 2);
+    // With no row selected, the row pointed at is selected and its menu shows.
     f.list()->selectionModel()->clearSelection();
     QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
     QCOMPARE(f.selected(), QList<int>({ 2 }));
-    QTest::qWait(50);
-    QCOMPARE(menus, 1);
+    QTRY_COMPARE(menus, 3);
 }
 
 void TestPreviewToDoList::doubleClickOpensTheNote()

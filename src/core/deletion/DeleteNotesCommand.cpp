@@ -34,6 +34,13 @@ DeleteNotesCommand::DeleteNotesCommand(DialogSeam& dialogs,
 {
 }
 
+QString DeleteNotesCommand::nameOf(const QString& path, const Request& request)
+{
+    const QString file = shownName(path);
+    const QString title = request.shownTitles.value(path);
+    return title.isEmpty() ? file : tr("%1 (%2)").arg(title, file);
+}
+
 QString DeleteNotesCommand::questionFor(int count)
 {
     return count > 1 ? tr("Are you sure you want to delete the selected notes?")
@@ -58,7 +65,7 @@ bool DeleteNotesCommand::run(const Request& request)
 
     QStringList names;
     for (const QString& path : request.paths) {
-        names.append(shownName(path));
+        names.append(nameOf(path, request));
     }
     ChoiceRequest question;
     question.message = questionFor(int(request.paths.size()));
@@ -90,7 +97,7 @@ bool DeleteNotesCommand::run(const Request& request)
             break;
         case NoteDeletion::Outcome::Failed:
             lastSucceeded = false;
-            notice(m_dialogs, tr("The note \"%1\" could not be deleted.\n%2").arg(shownName(path), result.error));
+            notice(m_dialogs, tr("The note \"%1\" could not be deleted.\n%2").arg(nameOf(path, request), result.error));
             break;
         }
     }

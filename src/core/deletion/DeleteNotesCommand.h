@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
         bool indexLoading = false;
         bool indexRebuilding = false;
         bool previewOpenInWindow = false; // a note window shows the previewed note
+        // What the user knows a note by where its file name hides it (an
+        // encrypted note's "Encrypted Note 1"): its category and title as
+        // the lists show them while unlocked, "Work / Plans", by path.
+        QHash<QString, QString> shownTitles;
     };
 
     // dropListedRow: given a path the index does not know, removes the row
@@ -36,6 +41,8 @@ public:
     bool run(const Request& request);
 
     static QString questionFor(int count);
+    // How the question and its messages name the note at a path.
+    static QString nameOf(const QString& path, const Request& request);
 
 private:
     DialogSeam& m_dialogs;

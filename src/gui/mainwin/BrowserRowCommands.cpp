@@ -10,6 +10,7 @@
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
 #include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -50,8 +51,9 @@ BrowserRowCommands::BrowserRowCommands(BrowserPane& pane, ControlEventFilter& ev
         pane.categoryTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return ListMouseDown(true, event); });
     events.on(
         pane.titleTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return ListMouseDown(false, event); });
-    events.on(
-        pane.detailsTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return DetailsTable_MouseDown(event); });
+    events.on(pane.detailsTable(), Event::MouseDown, [this](QEvent* event, QPoint at) {
+        return DetailsTable_MouseDown(event, at);
+    });
     connect(pane.categoryTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::ListDoubleClick);
     connect(pane.titleTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::ListDoubleClick);
     connect(
@@ -74,12 +76,23 @@ bool BrowserRowCommands::ListMouseDown(bool categoryList, const QEvent* event)
     return true;
 }
 
-bool BrowserRowCommands::DetailsTable_MouseDown(const QEvent* event)
+bool BrowserRowCommands::DetailsTable_MouseDown(const QEvent* event, const QPoint& at)
 {
     m_pane.state().UserActionInDetailsTable = true;
-    const QTreeView* details = m_pane.detailsTable();
+    QTreeView* details = m_pane.detailsTable();
+    if (!isContextualClick(event)) {
+        return false;
+    }
+    // A row outside the selection is selected first, as a click would (its
+    // note is shown); the menu then acts on the row pointed at, never on
+    // notes selected before.
+    const QPoint viewportAt = details->viewport()->mapFrom(details, at);
+    if (!SelectForContextClick(details, viewportAt)) {
+        // Nothing to act on, or the row's note was not shown (its edits kept).
+        return details->indexAt(viewportAt).isValid();
+    }
     const int selected = ListIndex(details);
-    if (!isContextualClick(event) || selected < 0 || selected >= ListCount(details)) {
+    if (selected < 0 || selected >= ListCount(details)) {
         return false;
     }
     if (m_pane.hooks().HandleCMMenuItems) {
@@ -204,6 +217,20 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
     request.indexRebuilding = state.isIndexRebuilding;
     const QString shown = m_pane.shownPath();
     request.previewOpenInWindow = !shown.isEmpty() && app.CheckForThisNoteWindow(shown);
+    // An encrypted note's file is "Encrypted Note 1": the question names it
+    // as the lists do, which they do only while unlocked.
+    if (const IndexObject* index = m_pane.thisIndex(); index && state.isUnlocked) {
+        for (const QString& path : std::as_const(stored)) {
+            const int at = index->GetPathIndex(path);
+            if (at < 0 || at >= index->dList().size()) {
+                continue;
+            }
+            const dObjectPtr& entry = index->dList().at(at);
+            if (entry->isEncrypted()) {
+                request.shownTitles.insert(path, tr("%1 / %2").arg(entry->cName.toString(), entry->tName.toString()));
+            }
+        }
+    }
     if (!command.run(request)) {
         return false;
     }

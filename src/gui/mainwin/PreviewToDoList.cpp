@@ -64,7 +64,7 @@ PreviewToDoList::PreviewToDoList(PreviewPane& pane, MainWindow& window, App& app
 
     QTreeView* list = m_controls.ToDoListBox;
     using Event = ControlEventFilter::Event;
-    events.on(list, Event::MouseDown, [this](QEvent* event, QPoint) { return ToDoListBox_MouseDown(event); });
+    events.on(list, Event::MouseDown, [this](QEvent* event, QPoint at) { return ToDoListBox_MouseDown(event, at); });
     events.on(list, Event::Paint, [this](QEvent*, QPoint) {
         paintEmptyRows();
         return false;
@@ -293,13 +293,19 @@ void PreviewToDoList::ToDoListBox_DoubleClick()
         this, [this, toDoText] { m_window.noteWindows().EditNote_Preface(toDoText); }, Qt::QueuedConnection);
 }
 
-bool PreviewToDoList::ToDoListBox_MouseDown(QEvent* event)
+bool PreviewToDoList::ToDoListBox_MouseDown(QEvent* event, const QPoint& at)
 {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::RightButton || GetSelectedRowNumbers(m_controls.ToDoListBox).isEmpty()) {
+    if (mouse->button() != Qt::RightButton) {
         return false;
     }
-    // The menu acts on the selection as it is: the click does not change it.
+    // A to-do outside the selection is selected first: the menu acts on the
+    // to-do pointed at; on a selected one, on the selection.
+    QTreeView* list = m_controls.ToDoListBox;
+    const QPoint viewportAt = list->viewport()->mapFrom(list, at);
+    if (!SelectForContextClick(list, viewportAt)) {
+        return list->indexAt(viewportAt).isValid();
+    }
     Q_EMIT contextMenuRequested();
     return true;
 }

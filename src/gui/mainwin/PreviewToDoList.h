@@ -15,6 +15,7 @@ class NoteItem;
 class PreviewPane;
 class PreviewToDoDelegate;
 class QEvent;
+class QPoint;
 class ToDoListModel;
 struct MainWindowControls;
 
@@ -58,7 +59,7 @@ private:
     void ToDoView_Action(bool openOnly);
     void ToDoListBox_Change();
     void ToDoListBox_DoubleClick();
-    bool ToDoListBox_MouseDown(QEvent* event);
+    bool ToDoListBox_MouseDown(QEvent* event, const QPoint& at);
     void doneToggled(int row, bool done);
 
     void setUpList();
