@@ -2,11 +2,13 @@
 
 // Where the loaded index's memory goes: walks every entry, search record and
 // list of an IndexObject and adds up the heap blocks each field holds (as
-// glibc counts them: the usable size plus its header), a block shared by
-// several fields or entries counted once, at its first holder. What the walk
+// glibc counts them: the usable size plus its header; in the index's slabs,
+// the bytes asked for, aligned), a block shared by several fields or entries
+// counted once, at its first holder. What the walk
 // cannot reach (the lookups inside the arrays, the families) is the rest of
 // what the allocator counted for the load.
 #include "core/index/IndexObject.h"
+#include "core/index/IndexSlabs.h"
 
 #include <QList>
 #include <QSet>
@@ -33,27 +35,30 @@ public:
         m_parts.append({ QString::fromLatin1(part), bytes });
     }
 
-    // A heap block, once however many hold it.
-    void block(const char* part, const void* data)
+    // A heap block of size bytes asked for, once however many hold it.
+    void block(const char* part, const void* data, size_t size)
     {
         if (data && !m_seen.contains(data)) {
             m_seen.insert(data);
-            add(part, qint64(malloc_usable_size(const_cast<void*>(data))) + 8);
+            add(part,
+                IndexSlabs::holds(data) ? qint64((size + 7) & ~size_t(7))
+                                        : qint64(malloc_usable_size(const_cast<void*>(data))) + 8);
         }
     }
-    // An object made by std::make_shared: its control block and itself in one.
+    // An object made by std::make_shared (or IndexSlabs::makeShared): its
+    // control block and itself in one.
     void shared(const char* part, const void* object, size_t size)
     {
         if (object && !m_seen.contains(object)) {
             m_seen.insert(object);
-            add(part, chunk(size + 16));
+            add(part, IndexSlabs::holds(object) ? qint64(size + 16) : chunk(size + 16));
         }
     }
     // An index text's block (none when empty or a packed date).
-    void text(const char* part, const IndexText& text) { block(part, text.heapBlock()); }
+    void text(const char* part, const IndexText& text) { block(part, text.heapBlock(), text.heapBlockSize()); }
     template <typename Text> void text(const char* part, const Text& text)
     {
-        block(part, const_cast<Text&>(text).data_ptr().d_ptr());
+        block(part, const_cast<Text&>(text).data_ptr().d_ptr(), 0);
     }
     // A list's block: its header and room for its capacity (QList shows no
     // pointer to the block itself).
@@ -73,12 +78,15 @@ public:
         }
     }
     // The index's own lists and texts show their blocks.
-    template <typename T> void list(const char* part, const IndexList<T>& list) { block(part, list.heapBlock()); }
+    template <typename T> void list(const char* part, const IndexList<T>& list)
+    {
+        block(part, list.heapBlock(), list.heapBlockSize());
+    }
     void strings(const char* part, const IndexTextList& list)
     {
         this->list(part, list);
         for (const IndexText& one : list) {
-            block(part, one.heapBlock());
+            text(part, one);
         }
     }
 
@@ -153,7 +161,7 @@ inline void walkEntry(Tally& tally, const dObject& d)
     walkToDos(tally, d.toDos);
     if (d.sealed) {
         const SealedTexts& sealed = *d.sealed;
-        tally.block("encrypted notes' stored texts", &sealed);
+        tally.block("encrypted notes' stored texts", &sealed, sizeof(SealedTexts));
         for (const IndexText* text :
              { &sealed.cName, &sealed.tName, &sealed.DisplayName, &sealed.Keyword, &sealed.SearchString }) {
             tally.text("encrypted notes' stored texts", *text);
@@ -165,7 +173,9 @@ inline void walkEntry(Tally& tally, const dObject& d)
 // The record's own texts; the rest it reads through its entry.
 inline void walkRecord(Tally& tally, const ssObject& s)
 {
-    tally.block("search record: folded note text and its case changes (one block)", s.SearchString.heapBlock());
+    tally.block("search record: folded note text and its case changes (one block)",
+                s.SearchString.heapBlock(),
+                s.SearchString.heapBlockSize());
     tally.text("search record: folded names (foldedText)", s.foldedText);
     tally.text("search record: attachments", s.attNames);
 }

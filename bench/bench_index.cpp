@@ -17,6 +17,7 @@
 #include "core/files/FileOps.h"
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
+#include "core/index/IndexSlabs.h"
 #include "core/browser/BrowserListCache.h"
 #include "core/loading/IndexLoadReader.h"
 #include "core/index/IndexEntryBuilder.h"
@@ -119,11 +120,11 @@ qint64 rssKiB()
 }
 
 // Bytes the allocator hands out: small blocks of every arena and the large
-// blocks it maps on their own.
+// blocks it maps on their own; and the index's slabs.
 size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + IndexSlabs::residentBytes();
 }
 
 // A reference tool's median time, or a negative number when it is missing.

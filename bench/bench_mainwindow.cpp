@@ -47,6 +47,7 @@
 #include "core/app/FilePaths.h"
 #include "core/app/WindowThemeObject.h"
 #include "core/browser/DetailsColumn.h"
+#include "core/index/IndexSlabs.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/HeapRelease.h"
@@ -367,14 +368,15 @@ struct ProcessMemory
     qint64 peak = 0; // VmHWM: the highest resident size so far
     qint64 inUse = 0; // malloc: the blocks handed out, small and mapped alone
     qint64 freeHeld = 0; // malloc: the free blocks its arenas keep
+    qint64 slabs = 0; // the index's slabs: their resident pages (IndexSlabs)
 
-    static constexpr int kFields = 6;
-    QList<qint64> fields() const { return { resident, anonymous, files, peak, inUse, freeHeld }; }
+    static constexpr int kFields = 7;
+    QList<qint64> fields() const { return { resident, anonymous, files, peak, inUse, freeHeld, slabs }; }
     static ProcessMemory fromFields(const QList<qint64>& values)
     {
         ProcessMemory memory;
         if (values.size() == kFields) {
-            memory = { values[0], values[1], values[2], values[3], values[4], values[5] };
+            memory = { values[0], values[1], values[2], values[3], values[4], values[5], values[6] };
         }
         return memory;
     }
@@ -403,6 +405,7 @@ ProcessMemory processMemory()
     const struct mallinfo2 info = mallinfo2();
     memory.inUse = qint64(info.uordblks + info.hblkhd);
     memory.freeHeld = qint64(info.fordblks);
+    memory.slabs = qint64(IndexSlabs::residentBytes());
     return memory;
 }
 
@@ -597,12 +600,14 @@ public:
             QStringLiteral("Peak resident so far (`VmHWM`)"),
             QStringLiteral("malloc: in use (`mallinfo2` `uordblks` + `hblkhd`)"),
             QStringLiteral("malloc: free, kept in its arenas (`fordblks`)"),
+            QStringLiteral("the index's slabs, resident (`IndexSlabs`: entries, note texts, names, to-do lists)"),
         };
         const QStringList targets = {
             QStringLiteral("≤ 1.0× the index file; ≤ 69 MiB at 10,000 notes"),
             QString(),
             QString(),
             QStringLiteral("≤ 1.5× the index file"),
+            QString(),
             QString(),
             QString(),
         };
@@ -1472,10 +1477,17 @@ int memoryOnce(const QString& corpus)
     const ProcessMemory loaded = restingMemory();
     // QUILLMAR_BENCH_HEAP_PROFILE=1 ends the process here, nothing torn down,
     // so that a heap profiler's memory not freed is what the program holds
-    // now; =2 prints the allocator's own account on stderr first.
+    // now; =2 prints the allocator's own account on stderr first, =3 the
+    // kernel's account of every mapping (/proc/self/smaps).
     if (const int profile = qEnvironmentVariableIntValue("QUILLMAR_BENCH_HEAP_PROFILE")) {
         if (profile == 2) {
             malloc_info(0, stderr);
+        } else if (profile == 3) {
+            QFile maps(QStringLiteral("/proc/self/smaps"));
+            if (maps.open(QIODevice::ReadOnly)) {
+                const QByteArray all = maps.readAll();
+                std::fwrite(all.constData(), 1, std::size_t(all.size()), stderr);
+            }
         }
         QTextStream(stdout) << loaded.resident << Qt::endl;
         std::_Exit(0);
@@ -1531,8 +1543,8 @@ int indexMemoryOnce(const QString& corpus)
         = BenchIndexLoad::load(indexPath, corpus + QLatin1Char('/') + QString(kDocumentsFolderName), nullptr);
     malloc_trim(0);
     const ProcessMemory after = processMemory();
-    QTextStream(stdout) << (after.inUse - before.inUse) << ' ' << (after.resident - before.resident) << ' '
-                        << QFileInfo(indexPath).size() << Qt::endl;
+    QTextStream(stdout) << (after.inUse + after.slabs - before.inUse - before.slabs) << ' '
+                        << (after.resident - before.resident) << ' ' << QFileInfo(indexPath).size() << Qt::endl;
     return alone.ok ? 0 : 1;
 }
 

@@ -1,5 +1,8 @@
 #include "core/index/IndexEntryBuilder.h"
 
+#include "core/index/EntryTextPool.h"
+#include "core/index/IndexSlabs.h"
+
 #include "core/security/IndexCipher.h"
 #include "core/model/NoteItem.h"
 #include "core/security/SealedField.h"
@@ -37,6 +40,19 @@ const IndexText& toDoStateText(bool anyOpen)
 {
     static const IndexText done = IndexText::lasting("2");
     return anyOpen ? lastingOne() : done;
+}
+
+// A text that the arrays share among entries when they file this one
+// (category, title, a to-do's priority and due day): the build's pool's, or
+// without one the entry's own, with malloc, since most such blocks are let
+// go of when the entry is filed and malloc uses their room again.
+IndexText sharedText(const QString& text, EntryTextPool* pool)
+{
+    if (pool) {
+        return pool->share(text);
+    }
+    const IndexSlabs::Scope onHeap(false);
+    return IndexText(text);
 }
 
 // Decrypts one stored field; an empty field stays empty.
@@ -104,17 +120,18 @@ void IndexEntryBuilder::renumber(Built& built, int serial)
     built.entry->ID = serial; // the record reads its entry's
 }
 
-bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error)
+bool IndexEntryBuilder::build(
+    const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error, EntryTextPool* pool)
 {
     const bool unlocked = cipher && cipher->isUnlocked();
     const IndexText& encrypted = flagText(note.Encryption);
-    auto toDoLists = note.ToDos.isEmpty() ? IndexToDoLists::sharedEmpty() : std::make_shared<IndexToDoLists>();
+    auto toDoLists = note.ToDos.isEmpty() ? IndexToDoLists::sharedEmpty() : IndexSlabs::makeShared<IndexToDoLists>();
     const auto [entry, record] = IndexEntryBlock::make(toDoLists);
 
     // Each text becomes the entry's own UTF-8 block (none shares the note
     // record's strings); the display name waits until it is flattened.
-    entry->cName = note.Category;
-    entry->tName = note.Title;
+    entry->cName = sharedText(note.Category, pool);
+    entry->tName = sharedText(note.Title, pool);
     QString displayName = note.DisplayName;
     entry->Keyword = note.Keyword;
     entry->Flag = note.Flag;
@@ -165,8 +182,8 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
         toDos.toDoStatuses.append(toDo.status);
         toDos.toDoExternalUIDs.append(IndexText(toDo.iCalUID));
         toDos.ToDoLastModDates.append(toDo.lastModDate);
-        toDos.toDoPriorities.append(IndexText(toDo.priority));
-        toDos.toDoDueDates.append(IndexText(toDo.dueDate));
+        toDos.toDoPriorities.append(sharedText(toDo.priority, pool));
+        toDos.toDoDueDates.append(sharedText(toDo.dueDate, pool));
         toDos.toDoStrings.append(IndexText(toDo.todoText));
         anyOpen = anyOpen || !toDo.status;
     }
@@ -215,8 +232,8 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
             entry->DisplayName = sealed->DisplayName; // stays in its stored form
             return false;
         }
-        entry->cName = cName;
-        entry->tName = tName;
+        entry->cName = sharedText(cName, pool);
+        entry->tName = sharedText(tName, pool);
         entry->Keyword = keyword;
         if (!toDoTexts.isEmpty()) { // never into the shared empty lists
             toDos.toDoStrings = std::move(toDoTexts);
@@ -231,6 +248,7 @@ bool IndexEntryBuilder::build(const NoteItem& note, int serial, const IndexCiphe
     }
 
     entry->DisplayName = DisplayNameText::flattened(displayName);
-    record->foldSearchText();
+    const IndexSlabs::Scope onHeap(false); // the folded names are shared among records too
+    record->foldSearchText(pool);
     return true;
 }

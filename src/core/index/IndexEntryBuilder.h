@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexSlabs.h"
 #include "core/index/dObject.h"
 #include "core/index/ssObject.h"
 
@@ -7,6 +8,7 @@
 
 #include <utility>
 
+class EntryTextPool;
 class IndexCipher;
 class NoteItem;
 
@@ -23,11 +25,12 @@ struct IndexEntryBlock
     IndexEntryBlock(const IndexEntryBlock&) = delete; // the record points into its own block
     IndexEntryBlock& operator=(const IndexEntryBlock&) = delete;
 
-    // A new block's entry and record, each keeping the whole block alive.
+    // A new block's entry and record, each keeping the whole block alive; in
+    // the slabs within an IndexSlabs scope.
     static std::pair<dObjectPtr, ssObjectPtr> make(const std::shared_ptr<IndexToDoLists>& lists
                                                    = std::make_shared<IndexToDoLists>())
     {
-        const auto block = std::make_shared<IndexEntryBlock>(lists);
+        const auto block = IndexSlabs::makeShared<IndexEntryBlock>(lists);
         return { dObjectPtr(block, &block->entry), ssObjectPtr(block, &block->record) };
     }
 
@@ -53,8 +56,18 @@ public:
 
     // serial becomes the ID of both records. cipher may be null (locked).
     // Returns false, with the entry still built but hidden, when an encrypted
-    // note's field cannot be decrypted.
-    static bool build(const NoteItem& note, int serial, const IndexCipher* cipher, Built* out, QString* error);
+    // note's field cannot be decrypted. pool, when given, shares the texts
+    // that many entries hold alike among the entries of one build. Within an
+    // IndexSlabs scope the blocks the entry keeps as long as it lives
+    // (itself, its search text, display name, path and to-do lists) lie in
+    // the slabs: for a load or a rebuild, whose entries mostly go together,
+    // never for one note saved, whose blocks malloc reuses as they come and go.
+    static bool build(const NoteItem& note,
+                      int serial,
+                      const IndexCipher* cipher,
+                      Built* out,
+                      QString* error,
+                      EntryTextPool* pool = nullptr);
     // Gives a built entry and its record another serial, as if built with it:
     // for entries built before their place among the others is known.
     static void renumber(Built& built, int serial);

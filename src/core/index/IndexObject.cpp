@@ -3,6 +3,7 @@
 #include "core/security/IndexCipher.h"
 #include "core/index/IndexEntryBuilder.h"
 #include "core/index/BatchSlices.h"
+#include "core/index/EntryTextPool.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/model/NoteItem.h"
 #include "core/storage/NoteStore.h"
@@ -168,10 +169,15 @@ QList<IndexEntryBuilder::Built> IndexObject::BuildEntries(const QList<NoteItem>&
     QList<Made> made(notes.size());
     const int firstSerial = m_serialNumber + 1;
     m_serialNumber += int(notes.size());
+    // A batch is a load's: its entries lie in the slabs, as the rest of the
+    // load's do, their equal names shared.
+    EntryTextPool pool;
     const auto build = [&](qsizetype from, qsizetype to) {
+        const IndexSlabs::Scope inSlabs(true);
         for (qsizetype i = from; i < to; ++i) {
             Made& one = made[i];
-            one.ok = IndexEntryBuilder::build(notes.at(i), firstSerial + int(i), m_cipher, &one.built, &one.error);
+            one.ok
+                = IndexEntryBuilder::build(notes.at(i), firstSerial + int(i), m_cipher, &one.built, &one.error, &pool);
         }
     };
     if (notes.size() < kParallelBuild) {

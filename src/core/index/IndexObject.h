@@ -78,7 +78,9 @@ public:
     // encrypted note's fields could not be decrypted (it is then kept hidden).
     bool IndexNote(const NoteItem& note, QString* error);
     // Files many notes, in order, with one sort at the end: the result equals
-    // calling IndexNote for each. Messages of notes that failed go to errors.
+    // calling IndexNote for each, but the entries lie in the index's slabs,
+    // as a load's do (IndexEntryBuilder::build). Messages of notes that
+    // failed go to errors.
     void IndexNotes(const QList<NoteItem>& notes, QStringList* errors);
     // The two halves of IndexNotes, for a loader that builds in many small
     // steps and files once: the bulk insert walks every entry already shown,

@@ -1,5 +1,7 @@
 #include "core/index/IndexText.h"
 
+#include "core/index/IndexSlabs.h"
+
 #include <QDebug>
 #include <QHash>
 #include <QMutex>
@@ -66,7 +68,12 @@ int sign(int value)
 
 IndexText::Block* IndexText::allocate(qsizetype size)
 {
-    void* room = std::malloc(offsetof(Block, data) + size_t(size) + 1);
+    if (size >= qsizetype(1) << 29) {
+        throw std::bad_alloc(); // more than a block's size can say
+    }
+    const std::size_t bytes = offsetof(Block, data) + size_t(size) + 1;
+    const bool inSlab = IndexSlabs::inScope();
+    void* room = inSlab ? IndexSlabs::allocate(bytes, alignof(Block)) : std::malloc(bytes);
     if (!room) {
         throw std::bad_alloc();
     }
@@ -75,6 +82,7 @@ IndexText::Block* IndexText::allocate(qsizetype size)
     block->size = std::uint32_t(size);
     block->ascii = 0;
     block->wide = 0;
+    block->inSlab = inSlab ? 1 : 0;
     block->data[size] = '\0';
     return block;
 }
@@ -159,7 +167,10 @@ IndexText IndexText::lasting(QByteArrayView utf8)
         made.m_bits = *found;
         return made;
     }
-    made = fromUtf8(utf8);
+    {
+        const IndexSlabs::Scope onHeap(false); // never let go of, so never in a slab
+        made = fromUtf8(utf8);
+    }
     if (made.isBlock()) {
         made.block()->count.store(-1, std::memory_order_relaxed);
     }
@@ -180,8 +191,13 @@ void IndexText::release()
         return;
     }
     if (block()->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const bool inSlab = block()->inSlab;
         block()->count.~atomic();
-        std::free(block());
+        if (inSlab) {
+            IndexSlabs::release(block());
+        } else {
+            std::free(block());
+        }
     }
     m_bits = 0;
 }

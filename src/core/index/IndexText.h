@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 class QDebug;
@@ -120,6 +121,8 @@ public:
     // The heap block itself (null when empty or packed), for a count of the
     // room the texts take.
     const void* heapBlock() const { return isBlock() ? block() : nullptr; }
+    // The bytes that block was asked for (0 without one).
+    std::size_t heapBlockSize() const { return isBlock() ? offsetof(Block, data) + block()->size + 1 : 0; }
     // Copies of one text share one block; equal texts made apart do not.
     bool sharesWith(const IndexText& other) const { return m_bits == other.m_bits; }
 
@@ -178,12 +181,14 @@ private:
     // the text is all ASCII is kept, so comparing it with a QString needs no
     // QString of its own. A text with a lone surrogate, which UTF-8 cannot
     // hold, keeps its UTF-16 units instead (wide), so it too comes back exactly.
+    // A block made in an IndexSlabs scope lies in a slab (inSlab).
     struct Block
     {
         std::atomic<int> count;
-        std::uint32_t size : 30; // bytes
+        std::uint32_t size : 29; // bytes
         std::uint32_t ascii : 1;
         std::uint32_t wide : 1;
+        std::uint32_t inSlab : 1;
         char data[1];
     };
     static constexpr std::uintptr_t kPacked = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexSlabs.h"
 #include "core/index/IndexText.h"
 
 #include <QDebug>
@@ -184,7 +185,11 @@ public:
                     items()[i].~T();
                 }
             }
-            std::free(h);
+            if (h->inSlab) {
+                IndexSlabs::release(h);
+            } else {
+                std::free(h);
+            }
         }
         m_bits = 0;
     }
@@ -194,6 +199,8 @@ public:
     // The heap block the items live in (null when it holds none), for a walk
     // of the index's memory.
     const void* heapBlock() const { return header(); }
+    // The bytes that block was asked for (0 without one).
+    std::size_t heapBlockSize() const { return header() ? kItemsAt + size_t(header()->capacity) * sizeof(T) : 0; }
 
     friend bool operator==(const IndexList& a, const IndexList& b)
     {
@@ -205,10 +212,13 @@ public:
     }
 
 private:
+    // A block made in an IndexSlabs scope lies in a slab, and stays in one
+    // when it grows.
     struct Header
     {
         quint32 size;
-        quint32 capacity;
+        quint32 capacity : 31;
+        quint32 inSlab : 1;
     };
     static constexpr size_t kItemsAt = (sizeof(Header) + alignof(T) - 1) / alignof(T) * alignof(T);
     // Without a block: bit 0 set, the count of empty items above it and the
@@ -246,25 +256,42 @@ private:
         if (wanted == 0) {
             return;
         }
-        grow(wanted);
+        Header* h = grow(wanted);
+        T* all = reinterpret_cast<T*>(reinterpret_cast<char*>(h) + kItemsAt);
         for (qsizetype i = 0; i < count; ++i) {
-            new (items() + i) T();
+            new (all + i) T();
         }
-        header()->size = quint32(count);
+        h->size = quint32(count);
     }
-    void grow(qsizetype room)
+    Header* grow(qsizetype room)
     {
-        Header* old = header();
-        void* bigger = std::realloc(old, kItemsAt + size_t(room) * sizeof(T));
-        if (!bigger) {
-            throw std::bad_alloc();
+        if (room >= qsizetype(1) << 31) {
+            throw std::bad_alloc(); // more than the header's room can say
         }
-        auto* h = static_cast<Header*>(bigger);
+        Header* old = header();
+        const bool inSlab = old ? bool(old->inSlab) : IndexSlabs::inScope();
+        const size_t bytes = kItemsAt + size_t(room) * sizeof(T);
+        Header* h = nullptr;
+        if (inSlab) {
+            h = static_cast<Header*>(IndexSlabs::allocate(bytes, std::max(alignof(T), alignof(Header))));
+            if (old) {
+                std::memcpy(static_cast<void*>(h), old, kItemsAt + size_t(old->size) * sizeof(T));
+                IndexSlabs::release(old);
+            }
+        } else {
+            void* bigger = std::realloc(old, bytes);
+            if (!bigger) {
+                throw std::bad_alloc();
+            }
+            h = static_cast<Header*>(bigger);
+        }
         if (!old) {
             h->size = 0;
         }
         h->capacity = quint32(room);
+        h->inSlab = inSlab ? 1 : 0;
         m_bits = reinterpret_cast<std::uintptr_t>(h);
+        return h;
     }
 
     std::uintptr_t m_bits = 0; // a Header*, or the count of empty items

@@ -1,6 +1,7 @@
 #include "core/index/SearchText.h"
 
 #include "core/index/FoldedText.h"
+#include "core/index/IndexSlabs.h"
 #include "core/text/AsciiUnits.h"
 
 #include <QDebug>
@@ -32,24 +33,16 @@ int numberSize(quint64 n)
     return size;
 }
 
-uchar* allocate(std::size_t size)
-{
-    void* room = std::malloc(size);
-    if (!room) {
-        throw std::bad_alloc();
-    }
-    return static_cast<uchar*>(room);
-}
-
 // A block of the two parts and their sizes, the rest's written in place
 // (by fill) after the folded bytes.
-template <typename Fill> uchar* makeBlock(QByteArrayView folded, qsizetype restSize, bool writtenKept, Fill fill)
+template <typename Allocate, typename Fill>
+const uchar* makeBlock(Allocate allocate, QByteArrayView folded, qsizetype restSize, bool writtenKept, Fill fill)
 {
     const quint64 restNumber = quint64(restSize) * 2 + (writtenKept ? 1 : 0);
     const std::size_t size
         = std::size_t(numberSize(quint64(folded.size())) + folded.size() + numberSize(restNumber) + restSize);
-    uchar* const block = allocate(size);
-    char* out = putNumber(reinterpret_cast<char*>(block), quint64(folded.size()));
+    const auto [room, block] = allocate(size);
+    char* out = putNumber(reinterpret_cast<char*>(room), quint64(folded.size()));
     std::memcpy(out, folded.data(), std::size_t(folded.size()));
     out = putNumber(out + folded.size(), restNumber);
     fill(out);
@@ -88,9 +81,9 @@ SearchText::SearchText(const SearchText& other)
 {
     if (other.m_block != kEmpty) {
         const QByteArrayView bytes = other.whole();
-        uchar* const copy = allocate(std::size_t(bytes.size()));
-        std::memcpy(copy, bytes.data(), std::size_t(bytes.size()));
-        m_block = copy;
+        const auto [room, block] = allocate(std::size_t(bytes.size()));
+        std::memcpy(room, bytes.data(), std::size_t(bytes.size()));
+        m_block = block;
     }
 }
 
@@ -99,9 +92,28 @@ SearchText::~SearchText()
     release(m_block);
 }
 
+std::pair<uchar*, const uchar*> SearchText::allocate(std::size_t size)
+{
+    if (IndexSlabs::inScope()) {
+        auto* room = static_cast<uchar*>(IndexSlabs::allocate(size, 2));
+        return { room, reinterpret_cast<const uchar*>(reinterpret_cast<std::uintptr_t>(room) | kInSlab) };
+    }
+    void* room = std::malloc(size);
+    if (!room) {
+        throw std::bad_alloc();
+    }
+    return { static_cast<uchar*>(room), static_cast<const uchar*>(room) };
+}
+
 void SearchText::release(const uchar* block)
 {
-    if (block != kEmpty) {
+    if (block == kEmpty) {
+        return;
+    }
+    const auto bits = reinterpret_cast<std::uintptr_t>(block);
+    if ((bits & kInSlab) != 0) {
+        IndexSlabs::release(reinterpret_cast<const void*>(bits & ~kInSlab));
+    } else {
         std::free(const_cast<uchar*>(block));
     }
 }
@@ -117,7 +129,7 @@ SearchText::Rest SearchText::restOf() const
 QByteArrayView SearchText::whole() const
 {
     const QByteArrayView rest = restOf().bytes;
-    return QByteArrayView(reinterpret_cast<const char*>(m_block), rest.data() + rest.size());
+    return QByteArrayView(reinterpret_cast<const char*>(block()), rest.data() + rest.size());
 }
 
 void SearchText::assign(QStringView text)
@@ -177,11 +189,12 @@ void SearchText::assign(QStringView text)
     const QByteArrayView foldedBytes(room.constData(), foldedSize);
     const uchar* made = kEmpty;
     if (packed > text.size() * 2) {
-        made = makeBlock(foldedBytes, text.size() * 2, true, [&](char* to) {
+        made = makeBlock(allocate, foldedBytes, text.size() * 2, true, [&](char* to) {
             std::memcpy(to, text.utf16(), std::size_t(text.size()) * 2);
         });
     } else if (foldedSize + packed > 0) {
-        made = makeBlock(foldedBytes, packed, false, [&](char* to) { std::memcpy(to, first, std::size_t(packed)); });
+        made = makeBlock(
+            allocate, foldedBytes, packed, false, [&](char* to) { std::memcpy(to, first, std::size_t(packed)); });
     }
     release(std::exchange(m_block, made));
     m_pairs = pairs;

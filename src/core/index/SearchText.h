@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 class QDebug;
@@ -59,11 +61,11 @@ public:
     // The folded text, as FoldedText::fold gives it.
     QByteArrayView folded() const
     {
-        const uchar* p = m_block;
+        const uchar* p = block();
         const quint64 size = takeNumber(p);
         return QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(size));
     }
-    bool isEmpty() const { return m_block[0] == 0; }
+    bool isEmpty() const { return block()[0] == 0; }
     // The byte pairs of the folded text, which a search reads before the text.
     const BytePairMask& pairs() const { return m_pairs; }
 
@@ -80,7 +82,9 @@ public:
     // The heap block that holds the folded text and what gives the text as
     // written (null for an empty text, which holds none), for a count of
     // its room.
-    const void* heapBlock() const { return m_block == kEmpty ? nullptr : m_block; }
+    const void* heapBlock() const { return m_block == kEmpty ? nullptr : block(); }
+    // The bytes that block was asked for (0 without one).
+    std::size_t heapBlockSize() const { return m_block == kEmpty ? 0 : std::size_t(whole().size()); }
 
     // Numbers of the block and of the case changes: seven bits a byte, the
     // high bit set on every byte but the last.
@@ -119,12 +123,21 @@ private:
     Rest restOf() const;
     // Every byte of the block, sizes included.
     QByteArrayView whole() const;
+    // A block for size bytes, in a slab within an IndexSlabs scope: the
+    // address to write to, and what m_block holds (marked when in a slab).
+    static std::pair<uchar*, const uchar*> allocate(std::size_t size);
     static void release(const uchar* block);
     // Every empty text's, never freed: the scan reads any text's size
-    // without asking first whether it has a block.
-    static constexpr uchar kEmpty[2] = { 0, 0 };
+    // without asking first whether it has a block. Its address is even, as
+    // a heap block's is, so that its lowest bit is free for the mark.
+    alignas(2) static constexpr uchar kEmpty[2] = { 0, 0 };
+    static constexpr std::uintptr_t kInSlab = 1;
+    const uchar* block() const
+    {
+        return reinterpret_cast<const uchar*>(reinterpret_cast<std::uintptr_t>(m_block) & ~kInSlab);
+    }
 
-    const uchar* m_block = kEmpty;
+    const uchar* m_block = kEmpty; // a block's address, its lowest bit set when it lies in a slab
     BytePairMask m_pairs; // made with the folded text, of it
 };
 

@@ -1,6 +1,7 @@
 #include "core/index/ssObject.h"
 
 #include "core/index/BytePairMask.h"
+#include "core/index/EntryTextPool.h"
 #include "core/index/FoldedText.h"
 #include "core/text/CodePoints.h"
 
@@ -46,7 +47,7 @@ QString ssObject::GetVal(const QString& word) const
     return {};
 }
 
-void ssObject::foldSearchText()
+void ssObject::foldSearchText(EntryTextPool* pool)
 {
     // Built per thread, then copied at its size into a block of its own.
     thread_local QByteArray folded;
@@ -57,6 +58,6 @@ void ssObject::foldSearchText()
         }
         FoldedText::append(folded, *field);
     }
-    foldedText = IndexText::fromUtf8(folded);
+    foldedText = pool ? pool->shareUtf8(folded) : IndexText::fromUtf8(folded);
     foldedPairs = BytePairMask::of(folded).shortForm();
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class EntryTextPool;
 class ssObject;
 using ssObjectPtr = std::shared_ptr<ssObject>;
 
@@ -44,7 +45,8 @@ public:
     // search reads in place (blockBytes()) and records alike share.
     IndexText foldedText;
 
-    void foldSearchText();
+    // pool, when given, shares the folded names among a build's records.
+    void foldSearchText(EntryTextPool* pool = nullptr);
 
     // The entry's fields, as the entry holds them.
     int ID() const { return entry->ID; }

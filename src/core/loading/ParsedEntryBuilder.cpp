@@ -18,6 +18,7 @@ void ParsedEntryBuilder::expect(qsizetype count)
     // The parsing threads write each its own slots, through these.
     m_slotAt = m_slots.data();
     m_statusAt = m_statuses.data();
+    m_texts = std::make_unique<EntryTextPool>();
     m_errors.clear();
 }
 
@@ -28,7 +29,8 @@ void ParsedEntryBuilder::take(qsizetype position, NoteItem note)
         return;
     }
     QString error;
-    if (!IndexEntryBuilder::build(note, 0, m_cipher, &m_slotAt[position], &error)) {
+    const IndexSlabs::Scope inSlabs(true); // the loaded index's entries
+    if (!IndexEntryBuilder::build(note, 0, m_cipher, &m_slotAt[position], &error, m_texts.get())) {
         const std::lock_guard lock(m_errorsMutex);
         m_errors.append({ position, error });
     }
@@ -58,6 +60,7 @@ ParsedEntryBuilder::Built ParsedEntryBuilder::takeBuilt()
     }
     m_slots = {};
     m_statuses = {};
+    m_texts.reset(); // the entries hold what they share
     m_slotAt = nullptr;
     m_statusAt = nullptr;
     m_errors = {};

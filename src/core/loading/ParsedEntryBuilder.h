@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/EntryTextPool.h"
 #include "core/index/IndexEntryBuilder.h"
 #include "core/indexfile/IndexFileReader.h"
 
@@ -51,6 +52,8 @@ private:
     QList<qint8> m_statuses;
     IndexEntryBuilder::Built* m_slotAt = nullptr;
     qint8* m_statusAt = nullptr;
+    // The texts many entries hold alike, until the entries are taken.
+    std::unique_ptr<EntryTextPool> m_texts;
     std::mutex m_errorsMutex;
     QList<std::pair<qsizetype, QString>> m_errors;
 };

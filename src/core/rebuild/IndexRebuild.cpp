@@ -434,6 +434,7 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
     }
     if (!result.built.entry) {
         // Written again, or read again, here.
+        const IndexSlabs::Scope inSlabs(true); // the rebuilt index's entries
         IndexEntryBuilder::build(*result.note, 0, m_cipher, &result.built, nullptr);
         RebuildNoteFiles::letGoOfNote(result);
     }

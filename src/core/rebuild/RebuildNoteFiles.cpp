@@ -333,6 +333,7 @@ void RebuildNoteFiles::buildEntry(Read& read, const IndexCipher* cipher, bool re
     const auto unlocked = [cipher] { return cipher && cipher->isUnlocked(); };
     const bool before = unlocked();
     // A failure to decrypt leaves the entry hidden, as filing it later would.
+    const IndexSlabs::Scope inSlabs(true); // the rebuilt index's entries
     IndexEntryBuilder::build(*read.note, 0, cipher, &read.built, nullptr);
     if (unlocked() == before) {
         read.builtUnlocked = before;
