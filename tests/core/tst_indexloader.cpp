@@ -5,6 +5,7 @@
 #include "core/loading/IndexLoaderView.h"
 #include "core/loading/LateBatchFiling.h"
 #include "core/index/IndexObject.h"
+#include "core/index/IndexSlabs.h"
 #include "core/rebuild/IndexRebuildHook.h"
 #include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
@@ -430,6 +431,26 @@ private Q_SLOTS:
         m_view.index = std::make_shared<IndexObject>();
         QTRY_VERIFY(loaded.expired());
         QVERIFY(!loader.index());
+    }
+
+    // Every loaded entry lies in the index's slabs: the first ones the window
+    // shows at once, the first Closed and Other ones filed after it, and the
+    // rest built as they are parsed.
+    void theLoadedEntriesLieInTheSlabs()
+    {
+        if (!IndexSlabs::enabled()) {
+            QSKIP("every block is malloc's under AddressSanitizer");
+        }
+        writeCopies(1000);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        const QList<dObjectPtr>& entries = m_view.index->dList();
+        QCOMPARE(entries.size(), 5000);
+        qsizetype inSlabs = 0;
+        for (const dObjectPtr& entry : entries) {
+            inSlabs += IndexSlabs::holds(entry.get()) && IndexSlabs::holds(entry->Path.heapBlock()) ? 1 : 0;
+        }
+        QCOMPARE(inSlabs, entries.size());
     }
 
     void damageFoundAfterTheWindowShowedEmptiesIt()
