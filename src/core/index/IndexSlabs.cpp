@@ -130,7 +130,7 @@ void settle(SlabHead* head, std::int64_t gone) noexcept
     }
 }
 
-char* alignUp(char* at, std::size_t align)
+[[maybe_unused]] char* alignUp(char* at, std::size_t align) // unused when every block is malloc's
 {
     const auto bits = reinterpret_cast<std::uintptr_t>(at);
     return reinterpret_cast<char*>((bits + align - 1) & ~std::uintptr_t(align - 1));
