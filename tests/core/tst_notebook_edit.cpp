@@ -2,9 +2,10 @@
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/notebook/NoteBook.h"
+#include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/BulkNoteChange.h"
 #include "core/notewin_base/NoteSaver.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/FakeCalendarStore.h"
 #include "support/FaultyFileOps.h"
@@ -30,8 +31,8 @@ private Q_SLOTS:
     void tick();
     void changes_data();
     void changes();
-    void quickToDoCalendarStep_data();
-    void quickToDoCalendarStep();
+    void bulkToDoChangesFollowTheCalendar_data();
+    void bulkToDoChangesFollowTheCalendar();
 };
 
 namespace {
@@ -138,7 +139,7 @@ void TestNoteBookEdit::tick_data()
     QTest::newRow("the write fails: nothing is sent")
         << marker << "write fails" << int(R::SaveFailed) << marker << "" << 0;
     QTest::newRow("locked: nothing changed, said")
-        << "u1" << "locked" << int(R::Locked) << "u1" << ToDoNoteEdit::lockedMessage() << 0;
+        << "u1" << "locked" << int(R::Locked) << "u1" << NoteRewrite::lockedMessage() << 0;
     QTest::newRow("no to-do matches the row: nothing written")
         << "u1" << "no match" << int(R::Unchanged) << "u1" << "" << 0;
     // clang-format on
@@ -273,7 +274,7 @@ void TestNoteBookEdit::changes()
         QCOMPARE(b.bytes(note), before);
         if (kind == QLatin1String("removal")) {
             QVERIFY(outcome.notice);
-            QCOMPARE(outcome.notice->message, ToDoNoteEdit::lockedMessage());
+            QCOMPARE(outcome.notice->message, NoteRewrite::lockedMessage());
             QVERIFY(outcome.beep);
         } else {
             // A bulk step says nothing itself: its job names the note once at the end.
@@ -315,38 +316,106 @@ void TestNoteBookEdit::changes()
     QCOMPARE(b.calendarStore.deleted.isEmpty(), kind != QLatin1String("removal"));
 }
 
-void TestNoteBookEdit::quickToDoCalendarStep_data()
+void TestNoteBookEdit::bulkToDoChangesFollowTheCalendar_data()
 {
-    QTest::addColumn<bool>("encrypted");
-    QTest::addColumn<QString>("failSaves");
-    QTest::addColumn<bool>("relinked");
-    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("kind"); // due or priority
+    QTest::addColumn<QString>("link"); // the changed to-do's calendar link
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("calendarSaves");
+    QTest::addColumn<QString>("fileLink"); // the link the file holds after the one call
+    QTest::addColumn<QString>("notice"); // what the outcome tells the job
 
+    const QString notKept = NoteEdit::Messages::calendarIdNotSaved();
     // clang-format off
-    QTest::newRow("new to the calendar: a uid to write back") << false << QString() << true  << QString();
-    QTest::newRow("the send fails: said, nothing to write")   << false << s_readOnly << false << s_readOnly;
-    QTest::newRow("encrypted note: withheld")                 << true  << QString() << false << QString();
+    QTest::newRow("due date of a linked to-do: its calendar copy is due then")
+        << "due" << "u1" << "" << 1 << "u1" << "";
+    QTest::newRow("priority of a linked to-do: its calendar copy takes it")
+        << "priority" << "u1" << "" << 1 << "u1" << "";
+    QTest::newRow("unlinked to-do: nothing sent")
+        << "due" << "" << "" << 0 << "" << "";
+    QTest::newRow("a link the calendar lost is dropped from the file")
+        << "priority" << "gone" << "" << 1 << "" << "";
+    QTest::newRow("the send fails: the note is changed, the outcome says why")
+        << "due" << "u1" << "send fails" << 1 << "u1" << s_readOnly;
+    QTest::newRow("the lost link cannot be written back: said")
+        << "due" << "gone" << "answer not kept" << 1 << "gone" << notKept;
+    QTest::newRow("encrypted note: changed, its to-do withheld from the calendar")
+        << "priority" << "u1" << "encrypted" << 0 << "u1" << "";
+    QTest::newRow("the write fails: nothing is sent")
+        << "due" << "u1" << "write fails" << 0 << "u1" << "";
     // clang-format on
 }
 
-// The quick to-do writes through the shown note's own save; the calendar
-// step after it is the book's, by the same rule.
-void TestNoteBookEdit::quickToDoCalendarStep()
+// A bulk change of a to-do's due date or priority reaches its calendar copy
+// by the rule a tick follows: once the note is written, the changed to-do is
+// sent, and the calendar's answer goes into the file at once.
+void TestNoteBookEdit::bulkToDoChangesFollowTheCalendar()
 {
-    QFETCH(bool, encrypted);
-    QFETCH(QString, failSaves);
-    QFETCH(bool, relinked);
+    QFETCH(QString, kind);
+    QFETCH(QString, link);
+    QFETCH(QString, situation);
+    QFETCH(int, calendarSaves);
+    QFETCH(QString, fileLink);
     QFETCH(QString, notice);
 
     Book b;
-    b.calendarStore.failSaves = failSaves;
-    const QString marker = CalendarExchange::newLink(QStringLiteral("Work"));
-    QList<ToDoObject> toDos { IndexTestNotes::toDo(QStringLiteral("pay"), false), linkedToDo(marker) };
-    const NoteEdit::CalendarStep step = b.book.sendToCalendar(toDos, encrypted, 1);
-    QCOMPARE(step.relinked, relinked);
-    QCOMPARE(step.notice ? step.notice->message : QString(), notice);
-    QCOMPARE(toDos.at(1).iCalUID, relinked ? QStringLiteral("fake-1") : marker);
-    QCOMPARE(b.calendarStore.saves, encrypted ? 0 : 1);
+    const bool encrypted = situation == QLatin1String("encrypted");
+    const NoteItem note = b.add({ IndexTestNotes::toDo(QStringLiteral("pay"), false), linkedToDo(link) }, encrypted);
+    const QByteArray before = b.bytes(note);
+    if (situation == QLatin1String("send fails")) {
+        b.calendarStore.failSaves = s_readOnly;
+    }
+    const BulkChanges::ToDoRow callRow { QStringLiteral("call"), QString() };
+    const NoteEdit::Change change = kind == QLatin1String("due")
+        ? NoteEdit::Change(NoteEdit::SetToDoDue { { callRow }, QDate(2026, 6, 1) })
+        : NoteEdit::Change(NoteEdit::SetToDoPriority { { callRow }, QStringLiteral("high") });
+    NoteEdit::Outcome outcome;
+    {
+        FaultyFileOps ops(b.fx.files);
+        const QString folder = b.fx.docs + QLatin1Char('/');
+        auto noteRenames = std::make_shared<int>(0);
+        if (situation == QLatin1String("write fails")) {
+            b.fx.failNoteWrites(ops);
+        } else if (situation == QLatin1String("answer not kept")) {
+            // The change's own write goes in; the second, without the lost link, fails.
+            ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
+                    && ++*noteRenames == 2;
+            };
+        }
+        outcome = b.book.edit(note.Path, change);
+    }
+    b.fx.settleIndexWrites();
+    QCOMPARE(b.calendarStore.saves, calendarSaves);
+    QCOMPARE(outcome.notice ? outcome.notice->message : QString(), notice);
+    // A bulk step says nothing itself: the job tells the user once at its end.
+    QVERIFY(b.fx.dialogs.notices.isEmpty());
+    if (situation == QLatin1String("write fails")) {
+        QVERIFY(!outcome.isSaved());
+        QCOMPARE(b.bytes(note), before);
+        return;
+    }
+    QVERIFY(outcome.isSaved());
+    const std::optional<NoteItem> stored = b.fileNote(note);
+    QVERIFY(stored);
+    QCOMPARE(stored->ToDos.size(), 2);
+    QCOMPARE(stored->ToDos.at(1).iCalUID, fileLink);
+    QCOMPARE(outcome.saved->ToDos.at(1).iCalUID, fileLink);
+    if (kind == QLatin1String("due")) {
+        QCOMPARE(stored->ToDos.at(1).dueDate, QStringLiteral("6/1/2026"));
+    } else {
+        QCOMPARE(stored->ToDos.at(1).priority, QStringLiteral("High"));
+    }
+    // The other to-do is neither changed nor sent.
+    QCOMPARE(stored->ToDos.at(0).dueDate, QString());
+    if (link == QLatin1String("u1") && calendarSaves == 1 && notice.isEmpty()) {
+        const CalendarToDo copy = b.calendarStore.toDos.value(QStringLiteral("u1"));
+        if (kind == QLatin1String("due")) {
+            QCOMPARE(copy.due, QDate(2026, 6, 1));
+        } else {
+            QCOMPARE(copy.priority, QStringLiteral("high"));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNoteBookEdit)

@@ -221,6 +221,7 @@ void TestBrowserPane::missingOrEmptyFile()
     QFETCH(bool, empty);
     QFETCH(Answer, answer);
     BrowserPaneFixture f;
+    f.openBook();
     const QString banana = ":AB:D:banana.Quillmo";
     const QString blank = ":D:BD:blank.Quillmo";
     if (empty) {
@@ -268,6 +269,7 @@ void TestBrowserPane::missingOrEmptyFile()
 void TestBrowserPane::readerDeletesAnEmptyNoteThroughTheBrowser()
 {
     BrowserPaneFixture f;
+    f.openBook();
     const QString banana = ":AB:D:banana.Quillmo";
     BrowserPaneFixture::write(f.native(banana), QByteArray());
     f.pane()->PopulateInitialState(true);

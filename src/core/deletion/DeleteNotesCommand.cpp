@@ -40,25 +40,31 @@ QString DeleteNotesCommand::questionFor(int count)
                      : tr("Are you sure you want to delete the current note?");
 }
 
-bool DeleteNotesCommand::run(const Request& request)
+QString DeleteNotesCommand::nameFor(const Named& note)
 {
+    return shownName(note.path);
+}
+
+DeleteNotesCommand::Outcome DeleteNotesCommand::perform(const Request& request)
+{
+    Outcome outcome;
     if (request.indexLoading) {
         notice(m_dialogs,
                tr("You can't delete a note while the index is loading.  Wait until the index is loaded and try "
                   "again."));
-        return false;
+        return outcome;
     }
     if (request.previewOpenInWindow) {
         notice(m_dialogs, tr("This note is open.  You cannot delete a note when it's open."));
-        return false;
+        return outcome;
     }
     if (request.paths.isEmpty()) {
-        return false;
+        return outcome;
     }
 
     QStringList names;
-    for (const QString& path : request.paths) {
-        names.append(shownName(path));
+    for (qsizetype i = 0; i < request.paths.size(); ++i) {
+        names.append(nameFor(i < request.names.size() ? request.names.at(i) : Named { request.paths.at(i), nullptr }));
     }
     ChoiceRequest question;
     question.message = questionFor(int(request.paths.size()));
@@ -67,7 +73,7 @@ bool DeleteNotesCommand::run(const Request& request)
     question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
     if (m_dialogs.choose(question) != Answer::Yes) {
-        return false;
+        return outcome;
     }
 
     NoteDeletion::Options options;
@@ -78,13 +84,16 @@ bool DeleteNotesCommand::run(const Request& request)
         switch (result.outcome) {
         case NoteDeletion::Outcome::Deleted:
             lastSucceeded = true;
+            outcome.deleted.append(path);
             if (!result.warning.isEmpty()) {
                 notice(m_dialogs, result.warning);
             }
             break;
         case NoteDeletion::Outcome::NotInIndex:
             lastSucceeded = m_dropListedRow && m_dropListedRow(IndexFileEntryRemover::plainForm(path));
-            if (!lastSucceeded) {
+            if (lastSucceeded) {
+                outcome.dropped.append(path);
+            } else {
                 notice(m_dialogs, result.error);
             }
             break;
@@ -94,5 +103,6 @@ bool DeleteNotesCommand::run(const Request& request)
             break;
         }
     }
-    return lastSucceeded;
+    outcome.lastSucceeded = lastSucceeded;
+    return outcome;
 }

@@ -2,9 +2,9 @@
 
 #include "core/index/IndexObject.h"
 #include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/BulkChanges.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/NoteSaver.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/CalendarFollow.h"
 
@@ -76,109 +76,139 @@ BulkNoteChange::Change bulkChangeOf(const Change& change)
     return std::visit(Of {}, change);
 }
 
-Outcome quietEdit(NoteBook& book, const QString& storedPath, const Change& change)
+// The to-dos whose calendar copies follow the change, by one rule: each
+// to-do the change set something of (the ticked one, those given a due date
+// or a priority), where the note held it before.
+QList<int> followedToDos(const Change& change, const NoteItem& read, int ticked)
 {
-    const std::unique_ptr<NoteSaver> saver = saverOf(book);
-    const BulkNoteChange::Services services { *saver, book.cipher(), book.docsPath(), {} };
-    BulkNoteChange::Outcome changed = BulkNoteChange::apply(services, storedPath, bulkChangeOf(change));
-    Outcome outcome;
-    outcome.result = changed.changed ? Result::Saved : Result::SaveFailed;
-    outcome.why = changed.why;
-    outcome.displayName = changed.displayName;
-    outcome.saved = std::move(changed.saved);
-    return outcome;
+    if (std::holds_alternative<Tick>(change)) {
+        return { ticked };
+    }
+    if (const auto* due = std::get_if<SetToDoDue>(&change)) {
+        return BulkChanges::toDosOf(read, due->rows);
+    }
+    if (const auto* priority = std::get_if<SetToDoPriority>(&change)) {
+        return BulkChanges::toDosOf(read, priority->rows);
+    }
+    return {};
 }
 
-// The to-do at only (every to-do without it) of a note just written follows
-// in its calendar; the calendar's answer (a new uid, or a link it no longer
-// knows) is written to the file at once, or the next send would make a
-// second copy.
-void followInCalendar(NoteBook& book, NoteSaver& saver, Outcome& outcome, std::optional<int> only)
+BookChange::Edit editOf(const Change& change)
 {
-    NoteItem& saved = *outcome.saved;
-    QList<ToDoObject> toDos = saved.ToDos;
-    const CalendarStep step = book.sendToCalendar(toDos, saved.Encryption, only.value_or(-1));
-    if (step.notice) {
-        outcome.notice = step.notice;
-        return;
+    if (std::holds_alternative<Tick>(change)) {
+        return BookChange::Edit::ToDoTicked;
     }
-    if (!step.relinked) {
-        return;
+    if (std::holds_alternative<RemoveToDos>(change)) {
+        return BookChange::Edit::ToDosRemoved;
     }
-    NoteItem again = saved;
-    again.ToDos = toDos;
-    if (const std::optional<NoteItem> resaved = ToDoNoteEdit::saveQuietly(saver, again)) {
-        saved = *resaved;
-        return;
+    if (std::holds_alternative<Rename>(change)) {
+        return BookChange::Edit::Renamed;
     }
-    outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver.errorString(), DialogIcon::Caution);
+    return BookChange::Edit::Fields;
 }
 
 } // namespace
 
-NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, int position)
+NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, const QList<int>& positions)
 {
     CalendarStep step;
     CalendarExchange* exchange = calendar();
     if (!exchange) {
         return step;
     }
-    const CalendarFollow::Outcome sent = CalendarFollow::send(
-        *exchange, toDos, CalendarExchange::kindOf(encrypted), position < 0 ? std::nullopt : std::optional(position));
-    if (!sent.failed.isEmpty()) {
-        step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
-        return step;
+    for (const int position : positions) {
+        const CalendarFollow::Outcome sent
+            = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(encrypted), position);
+        if (!sent.failed.isEmpty() && !step.notice) {
+            step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
+        }
+        step.relinked = step.relinked || !sent.relinked.isEmpty();
     }
-    step.relinked = !sent.relinked.isEmpty();
     return step;
 }
 
 NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Change& change)
 {
-    if (isQuiet(change)) {
-        return quietEdit(*this, storedPath, change);
-    }
+    // A bulk step is read without a word: its job names the note once at the end.
+    const bool quiet = isQuiet(change);
     const std::unique_ptr<NoteSaver> saver = saverOf(*this);
     NoteFileReader::Hooks hooks;
     hooks.isListedInIndex = [this](const QString& path) {
         const IndexObject* listing = index();
         return listing && listing->GetPathIndex(path) >= 0;
     };
+    if (quiet) {
+        hooks.isSilent = [] { return true; };
+    }
     NoteFileReader reader(docsPath(), dialogs(), hooks);
-    const ToDoNoteEdit::Services services { reader, *saver, cipher(), docsPath() };
+    const NoteRewrite::Services services { reader, *saver, cipher(), docsPath() };
 
     Outcome outcome;
     const Tick* tick = std::get_if<Tick>(&change);
     const RemoveToDos* removal = std::get_if<RemoveToDos>(&change);
-    ToDoNoteEdit::Outcome edited = ToDoNoteEdit::apply(services, storedPath, [&](NoteItem& note) {
-        if (tick) {
-            const int found = ToDoTick::find(note.ToDos, tick->row);
-            if (found >= 0) {
-                outcome.before = note.ToDos.at(found);
-            }
-            outcome.position = ToDoTick::apply(note, tick->row, tick->today);
-            return outcome.position >= 0;
-        }
-        ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
-        outcome.removed = std::move(removed.removed);
-        outcome.removedPositions = std::move(removed.removedPositions);
-        return !outcome.removed.isEmpty();
-    });
-    outcome.read = std::move(edited.read);
-    outcome.saved = std::move(edited.saved);
-    outcome.result = edited.result;
+    NoteRewrite::Outcome rewritten = quiet ? NoteRewrite::applyQuietly(services, storedPath, bulkChangeOf(change))
+                                           : NoteRewrite::apply(services, storedPath, [&](NoteItem& note) {
+                                                 if (tick) {
+                                                     const int found = ToDoTick::find(note.ToDos, tick->row);
+                                                     if (found >= 0) {
+                                                         outcome.before = note.ToDos.at(found);
+                                                     }
+                                                     outcome.position = ToDoTick::apply(note, tick->row, tick->today);
+                                                     return outcome.position >= 0;
+                                                 }
+                                                 ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
+                                                 outcome.removed = std::move(removed.removed);
+                                                 outcome.removedPositions = std::move(removed.removedPositions);
+                                                 return !outcome.removed.isEmpty();
+                                             });
+    outcome.read = std::move(rewritten.read);
+    outcome.saved = std::move(rewritten.saved);
+    outcome.result = rewritten.result;
+    outcome.why = rewritten.why;
+    outcome.displayName = rewritten.displayName;
     if (!outcome.isSaved()) {
-        if (!edited.message.isEmpty()) {
+        if (quiet) {
+            // A bulk step passed over, whatever stopped it.
+            outcome.result = Result::SaveFailed;
+        } else if (!rewritten.message.isEmpty()) {
             outcome.beep = true;
-            outcome.notice = noticeOf(edited.message, edited.explanation, DialogIcon::Stop);
+            outcome.notice = noticeOf(rewritten.message, rewritten.explanation, DialogIcon::Stop);
         }
         return outcome;
     }
-    if (tick) {
-        followInCalendar(*this, *saver, outcome, outcome.position);
-    } else if (CalendarExchange* exchange = calendar()) {
-        CalendarFollow::remove(*exchange, outcome.removed);
+    if (removal) {
+        if (CalendarExchange* exchange = calendar()) {
+            CalendarFollow::remove(*exchange, outcome.removed);
+        }
     }
+    // The calendar's answer (a new uid, or a link it no longer knows) is
+    // written to the file at once, or the next send would make a second copy.
+    NoteItem& saved = *outcome.saved;
+    QList<ToDoObject> toDos = saved.ToDos;
+    const CalendarStep step
+        = sendToCalendar(toDos, saved.Encryption, followedToDos(change, *outcome.read, outcome.position));
+    outcome.notice = step.notice;
+    if (step.relinked) {
+        NoteItem again = saved;
+        again.ToDos = toDos;
+        if (const std::optional<NoteItem> resaved = NoteRewrite::saveQuietly(*saver, again)) {
+            saved = *resaved;
+        } else {
+            outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver->errorString(), DialogIcon::Caution);
+        }
+    }
+
+    BookChange announced;
+    announced.kind = BookChange::Kind::Edited;
+    announced.edit = editOf(change);
+    announced.path = storedPath;
+    announced.record = saved;
+    announced.position = outcome.position;
+    if (outcome.position >= 0 && outcome.position < saved.ToDos.size()) {
+        announced.toDo = saved.ToDos.at(outcome.position);
+    }
+    announced.positions = outcome.removedPositions;
+    announce(std::move(announced));
     return outcome;
 }
 
@@ -198,5 +228,12 @@ NoteEdit::Outcome NoteBook::duplicate(NoteItem opened)
     // from the source's folder. The saver reports its own failure.
     outcome.saved = saver->SaveNote(request);
     outcome.result = outcome.saved ? Result::Saved : Result::SaveFailed;
+    if (outcome.saved) {
+        BookChange added;
+        added.kind = BookChange::Kind::Added;
+        added.path = outcome.saved->Path;
+        added.record = outcome.saved;
+        announce(std::move(added));
+    }
     return outcome;
 }

@@ -6,6 +6,7 @@
 #include "core/notewin_base/SaveScrambling.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
+#include "core/notewin_base/ToDoTick.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/CalendarFollow.h"
 
@@ -66,8 +67,11 @@ void locate(const NoteBook& book, const NoteItem& written, BrowserChange& change
             || (sameText(change.selectedCategory, entry->cName) && sameText(change.selectedTitle, entry->tName)));
 }
 
-SaveOutcome write(NoteBook& book, const NoteFields& fields, int mode, const SaveContext& context)
+} // namespace
+
+SaveOutcome NoteBook::writeFields(const NoteFields& fields, int mode, const SaveContext& context)
 {
+    NoteBook& book = *this;
     BookWriter run(book);
     SaveBrowserState browser = context.browser;
     browser.indexLoading = book.isIndexLoading();
@@ -86,8 +90,11 @@ SaveOutcome write(NoteBook& book, const NoteFields& fields, int mode, const Save
     if (!outcome.refresh.statusLeftFilter) {
         outcome.readBack = readBack(book, outcome.saved->Path);
     }
+    announceSaved(outcome);
     return outcome;
 }
+
+namespace {
 
 QList<ToDoObject> toDosOfRows(const QList<QStringList>& rows)
 {
@@ -170,7 +177,7 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         outcome.save.current = fields.current;
         return outcome;
     }
-    outcome.save = write(*this, fields, mode, context);
+    outcome.save = writeFields(fields, mode, context);
     // The calendars follow a note window's note once it is written; a copy
     // saved as a new note leaves them to the note it copies, and the main
     // window's preview sends nothing.
@@ -195,7 +202,7 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
     // make a second copy.
     if (!sent.relinked.isEmpty()) {
         outcome.links
-            = write(*this, linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
+            = writeFields(linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
     }
     // The removed rows' calendar copies go once the note no longer holds them.
     QList<ToDoObject> removed;
@@ -261,4 +268,74 @@ std::optional<NoteItem> NoteBook::saveRecord(const NoteItem& note)
     request.updateExisting = true;
     request.previousSaveCtr = note.SaveCtr;
     return run.writer.SaveNote(request);
+}
+
+namespace {
+
+// The preview's fields as the preview holds them once it has taken the save
+// and the calendar's link: what the write that keeps the link takes.
+NoteFields relinkedFields(NoteFields fields, const SaveOutcome& saved, const NoteItem& relinked)
+{
+    if (saved.unflag) {
+        fields.flagged = false;
+    }
+    fields.path = relinked.Path;
+    fields.current = relinked;
+    fields.attachmentRows = saved.attachmentRows;
+    // The save stored every field the preview had edited.
+    if (saved.allAttachmentsStored) {
+        fields.modFieldNames.clear();
+    }
+    return fields;
+}
+
+} // namespace
+
+ToDoSaveOutcome NoteBook::saveToDo(NoteFields fields, ToDoObject toDo, int position, const SaveContext& context)
+{
+    ToDoSaveOutcome outcome;
+    if (!fields.current) {
+        outcome.save.result = SaveOutcome::Result::Refused;
+        return outcome;
+    }
+    // A calendar picked for a to-do it does not hold yet: the link that
+    // makes it one there at the send.
+    if (!toDo.iCalCalName.isEmpty() && toDo.iCalUID.isEmpty()) {
+        toDo.iCalUID = CalendarExchange::newLink(toDo.iCalCalName);
+    }
+    NoteItem& shown = *fields.current;
+    if (position < 0 || position >= shown.ToDos.size()) {
+        shown.ToDos.append(toDo);
+        position = int(shown.ToDos.size()) - 1;
+    } else {
+        shown.ToDos[position] = toDo;
+    }
+    shown.ToDoState = ToDoTick::stateOf(shown.ToDos);
+    outcome.position = position;
+    outcome.record = shown;
+    // The preview's own save: its pending edits go into the same write.
+    outcome.save = save(fields, SaveInteraction::UpdateExisting, context).save;
+    if (!outcome.save.isSaved()) {
+        return outcome;
+    }
+    NoteItem written = outcome.save.readBack ? *outcome.save.readBack : *outcome.save.saved;
+    QList<ToDoObject> toDos = written.ToDos;
+    const NoteEdit::CalendarStep sent = sendToCalendar(toDos, written.Encryption, { position });
+    outcome.notice = sent.notice;
+    if (!sent.relinked) {
+        return outcome;
+    }
+    // The calendar's answer (a new identifier) goes to the file at once, or
+    // the next send would make a second copy.
+    written.ToDos = toDos;
+    outcome.record = written;
+    outcome.links
+        = writeFields(relinkedFields(fields, outcome.save, written), SaveInteraction::UpdateExisting, context);
+    if (!outcome.links->isSaved()) {
+        NoticeRequest notice;
+        notice.message = NoteEdit::Messages::calendarIdNotSaved();
+        notice.icon = DialogIcon::Caution;
+        outcome.notice = notice;
+    }
+    return outcome;
 }

@@ -512,13 +512,14 @@ NoteRead::Outcome BrowserPane::readNote(const QString& path, NoteRead::Mode mode
 {
     mode.silent = mode.silent || m_rows->readingIsSilent();
     mode.offersDelete = true;
+    mode.removal = m_rows->removeContext({ path });
     NoteBook* book = m_window.loading().noteBook();
     NoteRead::Outcome read = book
         ? book->read(path, mode)
         : NoteBook::readAsItStands(
             m_app.QuillmarDocsPath, m_app.dialogs(), &m_app.noteCipher(), thisIndex(), path, mode);
     if (read.result == NoteRead::Result::DeleteAsked) {
-        m_rows->deleteNotes({ read.storedPath });
+        m_rows->afterDeletion(read.removal);
     }
     return read;
 }

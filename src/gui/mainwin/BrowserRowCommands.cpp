@@ -5,7 +5,7 @@
 #include "core/index/IndexObject.h"
 #include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
-#include "core/deletion/DeleteNotesCommand.h"
+#include "core/notebook/NoteBook.h"
 #include "core/storage/NoteStore.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/IndexFileName.h"
@@ -14,7 +14,7 @@
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
-#include "core/deletion/CalendarNoteDeletion.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEventFilter.h"
@@ -190,48 +190,41 @@ void BrowserRowCommands::offerToDeleteMissing(const QString& path)
 
 bool BrowserRowCommands::deleteNotes(const QStringList& paths)
 {
-    App& app = m_pane.app();
-    MainWindowState& state = m_pane.state();
-    QStringList stored;
-    for (const QString& path : paths) {
-        stored.append(path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path);
-    }
-    CalendarNoteDeletion deletion(app.noteStore(), m_pane.thisIndex(), app.calendarExchange());
-    DeleteNotesCommand command(app.dialogs(), deletion, [this](const QString& path) { return dropListedRow(path); });
-    DeleteNotesCommand::Request request;
-    request.paths = stored;
-    request.indexLoading = state.isIndexLoading;
-    request.indexRebuilding = state.isIndexRebuilding;
-    const QString shown = m_pane.shownPath();
-    request.previewOpenInWindow = !shown.isEmpty() && app.CheckForThisNoteWindow(shown);
-    if (!command.run(request)) {
+    NoteBook* book = m_pane.window().loading().noteBook();
+    if (!book) {
         return false;
     }
-    if (stored.contains(shown, Qt::CaseInsensitive) || stored.contains(QLatin1Char(':') + shown, Qt::CaseInsensitive)) {
+    const NoteRemove::Outcome outcome = book->remove(paths, removeContext(paths));
+    afterDeletion(outcome);
+    return outcome.lastRemoved;
+}
+
+NoteRemove::Context BrowserRowCommands::removeContext(const QStringList& paths) const
+{
+    NoteRemove::Context context;
+    const QString shown = m_pane.shownPath();
+    context.previewOpenInWindow = !shown.isEmpty() && m_pane.app().CheckForThisNoteWindow(shown);
+    DetailsTableModel* model = m_pane.detailsModel();
+    for (const QString& path : paths) {
+        if (model->rowOfPath(path) >= 0 || (path.startsWith(QLatin1Char(':')) && model->rowOfPath(path.mid(1)) >= 0)
+            || model->rowOfPath(QLatin1Char(':') + path) >= 0) {
+            context.listed.append(path);
+        }
+    }
+    return context;
+}
+
+void BrowserRowCommands::afterDeletion(const NoteRemove::Outcome& outcome)
+{
+    if (!outcome.lastRemoved) {
+        return;
+    }
+    const QString shown = m_pane.shownPath();
+    if (outcome.removed.contains(shown, Qt::CaseInsensitive)
+        || outcome.removed.contains(QLatin1Char(':') + shown, Qt::CaseInsensitive)) {
         m_pane.window().preview().clearToNoNote();
     }
     refillAfterDeletion();
-    return true;
-}
-
-bool BrowserRowCommands::dropListedRow(const QString& path)
-{
-    DetailsTableModel* model = m_pane.detailsModel();
-    int row = model->rowOfPath(path);
-    if (row < 0 && path.startsWith(QLatin1Char(':'))) {
-        row = model->rowOfPath(path.mid(1));
-    }
-    if (row < 0) {
-        return false;
-    }
-    QList<dObjectPtr> entries;
-    for (int other = 0; other < model->rowCount(); ++other) {
-        if (other != row) {
-            entries.append(model->entryAt(other));
-        }
-    }
-    m_pane.PopulateDetailsTable(entries, model->sortDirection(), model->sortColumn());
-    return true;
 }
 
 void BrowserRowCommands::refillAfterDeletion()

@@ -10,7 +10,6 @@
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
-#include "core/deletion/CalendarNoteDeletion.h"
 #include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindowAddressBook.h"
 #include "gui/mainwin/MainWindowAttachmentCommands.h"
@@ -101,13 +100,6 @@ void MainWindow::joinParts(App& app)
     previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
     previewHooks.writeBack = [this](const NoteItem& rebuilt) { m_loading->writeBackWhenAllowed(rebuilt); };
-    previewHooks.noteDeletion = [this]() -> NoteDeletion* {
-        // A deletion over the index in use, made for each use: the index can
-        // be replaced by a rebuild between two uses.
-        m_previewDeletion = std::make_unique<CalendarNoteDeletion>(
-            this->app().noteStore(), m_loading->thisIndex(), this->app().calendarExchange());
-        return m_previewDeletion.get();
-    };
     m_previewPane->setHooks(std::move(previewHooks));
     connect(m_loading.get(), &MainWindowLoading::noteWrittenBack, m_previewPane.get(), &PreviewPane::showWrittenBack);
     // Before the shown note is replaced or left, its edits are saved or dropped as the user says.

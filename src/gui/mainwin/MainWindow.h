@@ -17,7 +17,6 @@
 class ABook;
 class BrowserPane;
 class ControlEventFilter;
-class CalendarNoteDeletion;
 class NoteStore;
 class SearchPart;
 class LogWindow;
@@ -226,7 +225,6 @@ private:
     PreviewSink* m_preview = &m_noPreview;
     BrowserRestore* m_browser = &m_noBrowser;
     std::unique_ptr<PreviewPane> m_previewPane;
-    std::unique_ptr<CalendarNoteDeletion> m_previewDeletion;
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<MainWindowHistory> m_history;
     std::unique_ptr<MainWindowBookmarks> m_bookmarks;

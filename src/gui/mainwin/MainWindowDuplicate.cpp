@@ -3,7 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SecurityError.h"
@@ -79,7 +79,7 @@ std::optional<NoteItem> MainWindowDuplicate::readNote(const QString& path) const
     note->isEncoded = true;
     SecurityError error;
     if (!EncryptedFields::DecodeEncryptedFields(*note, m_app.noteCipher(), &error)) {
-        notify(ToDoNoteEdit::notOpenedMessage(),
+        notify(NoteRewrite::notOpenedMessage(),
                error.message.isEmpty() ? securityFailureText(error.failure) : error.message);
         return std::nullopt;
     }

@@ -67,6 +67,11 @@ bool MainWindowLoading::startLoad()
     return m_loader->start(setup);
 }
 
+void MainWindowLoading::openFolder()
+{
+    makeUpkeep(m_app.noteStore());
+}
+
 void MainWindowLoading::makeUpkeep(NoteStore& store)
 {
     m_upkeep = std::make_unique<IndexUpkeep>(store, m_app.dialogs(), *this);

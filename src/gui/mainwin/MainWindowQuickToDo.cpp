@@ -27,7 +27,6 @@
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/ScreenPlacement.h"
-#include "core/todos/CalendarExchange.h"
 
 #include <QAction>
 #include <QCursor>
@@ -211,72 +210,38 @@ void MainWindowQuickToDo::windowFinished(const Pending& pending)
             return;
         }
     }
-    ToDoObject toDo
+    const ToDoObject toDo
         = QuickToDo::build(*result, pending.edited ? &*pending.edited : nullptr, QDateTime::currentDateTime());
-    if (!toDo.iCalCalName.isEmpty() && toDo.iCalUID.isEmpty()) {
-        toDo.iCalUID = CalendarExchange::newLink(toDo.iCalCalName);
-    }
-    if (position < 0) {
-        current->ToDos.append(toDo);
-        position = int(current->ToDos.size()) - 1;
-    } else {
-        current->ToDos[position] = toDo;
-    }
-    current->ToDoState = ToDoTick::stateOf(current->ToDos);
-    if (!save()) {
+    if (!save(toDo, position)) {
         Q_EMIT finished(false);
         return;
     }
-    sendToCalendar(position);
     showAgain();
     Q_EMIT finished(true);
 }
 
-bool MainWindowQuickToDo::save()
+bool MainWindowQuickToDo::save(const ToDoObject& toDo, int position)
 {
-    if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
-        keepUnsaved();
-        return false;
+    MainWindowSaving& saving = m_window.saving();
+    const ToDoSaveOutcome saved = saving.saveToDo(toDo, position);
+    if (saved.notice) {
+        m_app.dialogs().showNotice(*saved.notice);
     }
-    return true;
+    if (saved.keptUnsaved()) {
+        keepUnsaved(saved.record);
+    }
+    return saved.save.isSaved();
 }
 
-void MainWindowQuickToDo::sendToCalendar(int position)
-{
-    std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem;
-    NoteBook* book = m_window.loading().noteBook();
-    if (!saved || !book) {
-        return;
-    }
-    QList<ToDoObject> toDos = saved->ToDos;
-    const NoteEdit::CalendarStep sent = book->sendToCalendar(toDos, saved->Encryption, position);
-    if (sent.notice) {
-        m_app.dialogs().showNotice(*sent.notice);
-        return;
-    }
-    if (!sent.relinked) {
-        return;
-    }
-    // The calendar's answer (a new identifier) goes to the file at once, or
-    // the next send would make a second copy. The shown note's own save
-    // writes it, as it wrote the to-do.
-    saved->ToDos = toDos;
-    if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
-        NoticeRequest notice;
-        notice.message = NoteEdit::Messages::calendarIdNotSaved();
-        notice.icon = DialogIcon::Caution;
-        m_app.dialogs().showNotice(notice);
-        keepUnsaved();
-    }
-}
-
-void MainWindowQuickToDo::keepUnsaved()
+void MainWindowQuickToDo::keepUnsaved(const std::optional<NoteItem>& record)
 {
     PreviewPane* preview = m_window.previewPane();
     std::optional<NoteItem>& current = m_window.shownNote()->CurrentNoteItem;
-    if (!preview || !current) {
+    if (!preview || !record) {
         return;
     }
+    // The shown note holds the to-do, and the calendar's link when it gave one.
+    current = record;
     preview->editing().markFieldEdited(NoteBook::toDosFieldName());
     preview->toDos().PopulateToDoListBoxForMainWindow(*current);
 }

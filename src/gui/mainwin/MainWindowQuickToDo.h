@@ -77,10 +77,10 @@ private:
     std::optional<ToDoRow> selectedRow(List list) const;
     void place(ExpressToDoWindow& shown, int left, int top) const;
     void windowFinished(const Pending& pending);
-    // The shown note saved in update mode; kept unsaved when the save did not happen.
-    bool save();
-    void sendToCalendar(int position);
-    void keepUnsaved();
+    // The shown note saved with the to-do at position (-1: a new one), in one
+    // call of the note book; kept unsaved when its file does not hold it.
+    bool save(const ToDoObject& toDo, int position);
+    void keepUnsaved(const std::optional<NoteItem>& record);
     void showAgain();
 
     MainWindow& m_window;

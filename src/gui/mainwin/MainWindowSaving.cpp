@@ -95,6 +95,30 @@ SaveOutcome MainWindowSaving::saveNote(int mode, const NoteFields& fields, bool 
     return outcome;
 }
 
+ToDoSaveOutcome MainWindowSaving::saveToDo(const ToDoObject& toDo, int position)
+{
+    NoteBook* book = bookForSave();
+    if (!book) {
+        ToDoSaveOutcome refused;
+        refused.save.result = SaveOutcome::Result::Refused;
+        refreshAfter(refused.save, m_window.KillChangeEvent);
+        return refused;
+    }
+    if (book->savesWaitForRebuild()) {
+        QApplication::beep();
+    }
+    ToDoSaveOutcome outcome;
+    {
+        const WaitPointer wait;
+        outcome = book->saveToDo(previewFields(), toDo, position, saveContext());
+    }
+    applySave(outcome.save);
+    if (outcome.links) {
+        applySave(*outcome.links);
+    }
+    return outcome;
+}
+
 void MainWindowSaving::applySave(const SaveOutcome& outcome)
 {
     if (outcome.isSaved()) {

@@ -32,6 +32,9 @@ public:
     // outcome applied to the preview and the browser.
     SaveOutcome saveNote(int mode, bool dropAttachments = false);
     SaveOutcome saveNote(int mode, const NoteFields& fields, bool dropAttachments = false);
+    // The quick to-do: the shown note saved with toDo at position (-1: a
+    // new one) and its calendar step, each write applied as a save's.
+    ToDoSaveOutcome saveToDo(const ToDoObject& toDo, int position);
     // The browser as a save of any window takes it, read now.
     SaveContext saveContext() const;
     // The browser's refresh after any window's save, under that window's

@@ -1,7 +1,7 @@
 #include "gui/mainwin/PreviewPane.h"
 
 #include "core/app/ScopedFlag.h"
-#include "core/deletion/DeleteNotesCommand.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notebook/NoteRead.h"
 #include "core/notewin/NoteWindowDisplay.h"
 #include "core/notewin_base/ShownNoteState.h"
@@ -12,6 +12,7 @@
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewHeader.h"
 #include "gui/mainwin/PreviewKnobs.h"
 #include "gui/mainwin/PreviewSearchMarks.h"
@@ -274,17 +275,14 @@ void PreviewPane::problemWithNote(const QString& storedPath)
     if (m_app.dialogs().choose(problem) != Answer::Delete) {
         return;
     }
-    NoteDeletion* deletion = m_hooks.noteDeletion ? m_hooks.noteDeletion() : nullptr;
-    if (!deletion || storedPath.isEmpty()) {
+    NoteBook* book = m_window.loading().noteBook();
+    if (!book || storedPath.isEmpty()) {
         return;
     }
     // Exactly the note that failed, never the rows selected in the browser.
-    DeleteNotesCommand::Request request;
-    request.paths = { storedPath };
-    request.indexLoading = m_window.state().isIndexLoading;
-    request.indexRebuilding = m_window.state().isIndexRebuilding;
-    request.previewOpenInWindow = m_app.CheckForThisNoteWindow(storedPath) != nullptr;
-    DeleteNotesCommand(m_app.dialogs(), *deletion).run(request);
+    NoteRemove::Context context;
+    context.previewOpenInWindow = m_app.CheckForThisNoteWindow(storedPath) != nullptr;
+    book->remove({ storedPath }, context);
 }
 
 void PreviewPane::ManageCurrentGlobals(int mode, const NoteItem* note)

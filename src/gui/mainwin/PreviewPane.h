@@ -13,7 +13,6 @@
 
 class App;
 class MainWindow;
-class NoteDeletion;
 class PreviewHeader;
 class PreviewSaving;
 class PreviewKnobs;
@@ -39,7 +38,7 @@ class PreviewPane : public QObject, public PreviewSink
 
 public:
     // What other parts supply. An unset hook answers as the pane would
-    // without that part: the system clock, the Open status, no search, no deletion.
+    // without that part: the system clock, the Open status, no search.
     struct Hooks
     {
         std::function<QDateTime()> clock;
@@ -49,8 +48,6 @@ public:
         std::function<bool()> inSearchMode;
         // The text of the top strip's search field.
         std::function<QString()> searchText;
-        // The deletion behind "Delete" in the problem dialog.
-        std::function<NoteDeletion*()> noteDeletion;
         // A note shown as rebuilt from its index entry (SaveImmediate), to be
         // written over its empty file once the index allows.
         std::function<void(const NoteItem& rebuilt)> writeBack;
