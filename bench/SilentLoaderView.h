@@ -17,7 +17,7 @@ public:
     void setLoadBarValue(int) override { }
     void hideLoadBar() override { }
     void refillKeepingPlace() override { }
-    void runStartupFollowUps() override { }
+    void runStartupFollowUps(std::function<void()> done) override { done(); }
     void setIndexNeedsRebuild(bool) override { }
     void openDocument(const QString&) override { }
 };

@@ -34,6 +34,11 @@ enum class Aim
     NameLeadsOut, // an operation whose name climbs out of the recovery folder
     LinkedCopies, // an operation whose recovery folder is a link to the sibling
     HugeStep, // a step numbered far beyond the log's records
+    DamagedName, // an operation whose name is bytes no run writes
+    RemovesDocuments, // a removal of the documents folder
+    RemovesNoteFolder, // a removal of a folder that holds notes
+    RemovesIndex, // a removal of the index file
+    RemovesLog, // a removal of the log itself
 };
 
 } // namespace
@@ -61,6 +66,12 @@ void TestCraftedLogs::startActsOnlyInsideTheHome_data()
     QTest::newRow("an operation named out of its folder") << int(Aim::NameLeadsOut) << true;
     QTest::newRow("a recovery folder linked outside") << int(Aim::LinkedCopies) << true;
     QTest::newRow("a huge step number") << int(Aim::HugeStep) << false;
+    QTest::newRow("a damaged operation name") << int(Aim::DamagedName) << true;
+    // Two records, each with a sound checksum, that name what no operation removes.
+    QTest::newRow("a removal of the documents folder") << int(Aim::RemovesDocuments) << true;
+    QTest::newRow("a removal of a folder of notes") << int(Aim::RemovesNoteFolder) << true;
+    QTest::newRow("a removal of the index file") << int(Aim::RemovesIndex) << true;
+    QTest::newRow("a removal of the log itself") << int(Aim::RemovesLog) << true;
 }
 
 void TestCraftedLogs::startActsOnlyInsideTheHome()
@@ -136,8 +147,15 @@ void TestCraftedLogs::startActsOnlyInsideTheHome()
     case Aim::NameLeadsOut:
     case Aim::LinkedCopies:
     case Aim::HugeStep:
+    case Aim::DamagedName:
+    case Aim::RemovesDocuments:
+    case Aim::RemovesNoteFolder:
+    case Aim::RemovesIndex:
+    case Aim::RemovesLog:
         break;
     }
+    // The operations whose record is damaged: told so, without their name.
+    QStringList damagedNames;
     if (!to.isEmpty()) {
         f.put(QDir(f.home).filePath(copies + QStringLiteral("put back/restored.txt")), "the attacker's bytes");
         log += OperationLogFixture::record(Type::Begin, QStringLiteral("remove"), Kind::Housekeeping);
@@ -176,7 +194,26 @@ void TestCraftedLogs::startActsOnlyInsideTheHome()
         // Settled forward, its "copies" would go: the sibling's files.
         const QString name = QStringLiteral("../../../Elsewhere");
         left = QStringList { name };
+        damagedNames = left;
         log += OperationLogFixture::record(Type::Begin, name, Kind::Housekeeping);
+    } else if (Aim(aim) == Aim::DamagedName) {
+        // A date's digits shifted by a byte, as a damaged disk leaves them.
+        const QString name = QStringLiteral("20") + QChar(0x2100) + QStringLiteral("1219-12") + QChar(0x0A0A) + QChar(0)
+            + QChar(0x0A0A);
+        left = QStringList { name };
+        damagedNames = left;
+        log += OperationLogFixture::record(Type::Begin, name, Kind::Housekeeping);
+        log += OperationLogFixture::record(Type::Step, name, Kind::Housekeeping, 0, Action::Remove, planRelative);
+    } else if (Aim(aim) == Aim::RemovesDocuments || Aim(aim) == Aim::RemovesNoteFolder || Aim(aim) == Aim::RemovesIndex
+               || Aim(aim) == Aim::RemovesLog) {
+        const QString target = Aim(aim) == Aim::RemovesDocuments ? QStringLiteral("Quillmar Documents")
+            : Aim(aim) == Aim::RemovesNoteFolder                 ? QStringLiteral("Quillmar Documents/Work")
+            : Aim(aim) == Aim::RemovesIndex                      ? QStringLiteral("Quillmar Index.xml")
+                                                                 : OperationLog::fileName();
+        left = QStringList { QStringLiteral("remove") };
+        log += OperationLogFixture::record(Type::Begin, QStringLiteral("remove"), Kind::Housekeeping);
+        log += OperationLogFixture::record(
+            Type::Step, QStringLiteral("remove"), Kind::Housekeeping, 0, Action::Remove, target);
     } else if (Aim(aim) == Aim::LinkedCopies) {
         // Settled forward, what its folder holds would go.
         QVERIFY(QDir().mkpath(QDir(f.home).filePath(copies)));
@@ -206,9 +243,15 @@ void TestCraftedLogs::startActsOnlyInsideTheHome()
     QVERIFY(!QFileInfo::exists(gardenLeftover));
     QCOMPARE(f.indexedPaths(), (QStringList { garden.Path, plan.Path }));
 
-    // Told, once for each operation left alone, where its copies are.
+    // Told, once for each operation left alone, where its copies are; of a
+    // damaged record, that it is damaged, and not what its bytes say.
     QCOMPARE(start.notices.size(), 1);
     for (const QString& operation : std::as_const(left)) {
+        if (damagedNames.contains(operation)) {
+            QVERIFY2(start.notices.first().contains(QStringLiteral("is damaged")), qPrintable(start.notices.first()));
+            QVERIFY2(!start.notices.first().contains(operation.left(3)), qPrintable(start.notices.first()));
+            continue;
+        }
         QVERIFY2(start.notices.first().contains(QStringLiteral("\"%1\"").arg(operation)),
                  qPrintable(start.notices.first()));
         QCOMPARE(start.notices.first().count(QStringLiteral("operation \"%1\"").arg(operation)), 1);

@@ -1,6 +1,8 @@
 #include "core/app/FilePaths.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/InPlaceIndexWrite.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/VTodoText.h"
 #include "support/CrashPointFileOps.h"
 #include "support/CrashScenarios.h"
 #include "support/FaultyFileOps.h"
@@ -9,6 +11,7 @@
 #include "support/IndexAgreement.h"
 #include "support/NoteFolderState.h"
 #include "support/SmallFileSystem.h"
+#include "support/TreeCopy.h"
 #include "support/TreeSnapshot.h"
 
 #include <QDirIterator>
@@ -29,7 +32,8 @@
 // file operations fail from the k-th on as a failing or full disk makes them
 // fail. The parent then starts up on the folder without windows and checks
 // that every note is there in its version of before or after, with its
-// attachments, and that the index agrees with a rebuild of the folder.
+// attachments, that the index agrees with a rebuild of the folder, and that
+// every to-do in the calendars is linked from exactly one note.
 
 namespace {
 
@@ -148,21 +152,6 @@ struct ChildRun
     QString report; // its last line: "succeeded" or "failed: why"
 };
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir()) {
-            QDir().mkpath(target);
-        } else {
-            QFile::copy(path, target);
-        }
-    }
-}
-
 // Counted disagreements, by scenario and by what disagreed.
 struct Tally
 {
@@ -204,6 +193,7 @@ class TestCrashPoints : public QObject
     {
         const QString home = m_dir.filePath(QStringLiteral("run-%1").arg(++m_runNumber));
         copyTree(m_fixture, home);
+        copyTree(CrashScenarios::calendarsOf(m_fixture), CrashScenarios::calendarsOf(home));
         return home;
     }
 
@@ -257,7 +247,7 @@ class TestCrashPoints : public QObject
                                 .arg(k)
                                 .arg(findings.lost.join(QStringLiteral("; ")))));
 
-        QStringList disagreements = findings.disagreements;
+        QStringList disagreements = findings.disagreements + calendarLinks(home, found);
         // No write's temporary outlives the start, wherever in the home it lies.
         QDirIterator parts(home,
                            { QStringLiteral("*.quillmar-part") },
@@ -305,6 +295,36 @@ class TestCrashPoints : public QObject
             }
         }
         tally(scenario, kind, k, disagreements);
+    }
+
+    // Every to-do in the calendars beside the home is the copy of exactly one
+    // note's to-do: none that no note knows, none twice.
+    static QStringList calendarLinks(const QString& home, const NoteFolderState::Folder& found)
+    {
+        QMap<QString, int> links;
+        for (const NoteFolderState::Version& note : found.notes) {
+            for (const ToDoObject& toDo : note.opened.ToDos) {
+                const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(toDo.iCalUID);
+                if (link && !link->uid.isEmpty()) {
+                    ++links[link->uid];
+                }
+            }
+        }
+        QStringList problems;
+        QDirIterator files(
+            CrashScenarios::calendarsOf(home), { QStringLiteral("*.ics") }, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const VTodoText::Read read = VTodoText::read(NoteFolderState::bytesOf(path));
+            if (read.kind != VTodoText::Kind::ToDo) {
+                problems.append(QStringLiteral("a calendar file is no to-do: ") + QFileInfo(path).fileName());
+            } else if (links.value(read.toDo.uid) != 1) {
+                problems.append(QStringLiteral("a calendar to-do linked from %1 notes: %2")
+                                    .arg(links.value(read.toDo.uid))
+                                    .arg(read.toDo.uid));
+            }
+        }
+        return problems;
     }
 
     void tally(const QString& scenario, const QString& kind, int k, const QStringList& disagreements)
@@ -370,16 +390,9 @@ void TestCrashPoints::initTestCase()
     QVERIFY2(CrashScenarios::unlock(m_cipher, m_salt, &error), qPrintable(error));
 
     m_fixture = m_dir.filePath(QStringLiteral("fixture"));
-    QVERIFY(QDir().mkpath(docsOf(m_fixture)));
-    {
-        CrashScenarios::Session session(m_fixture, m_cipher);
-        QVERIFY2(session.loadIndex(&error), qPrintable(error));
-        QVERIFY2(session.makeFixture(&error), qPrintable(error));
-        QVERIFY2(session.dialogs().questions.isEmpty(),
-                 qPrintable(session.dialogs().questions.join(QLatin1Char('\n'))));
-    }
+    QVERIFY2(CrashScenarios::makeFixtureHome(m_fixture, m_cipher, &error), qPrintable(error));
     m_before = NoteFolderState::read(docsOf(m_fixture), &m_cipher);
-    QCOMPARE(m_before.notes.size(), 4);
+    QCOMPARE(m_before.notes.size(), 6);
     QVERIFY(m_before.damaged.isEmpty());
 
     // The fixture itself agrees with its rebuild, or no later check means anything.
@@ -388,7 +401,9 @@ void TestCrashPoints::initTestCase()
     QVERIFY(start.finished);
     QVERIFY(start.index);
     QVERIFY2(start.questions.isEmpty(), qPrintable(start.questions.join(QLatin1Char('\n'))));
-    QCOMPARE(IndexAgreement::entryLines(*start.index).size(), 4);
+    QCOMPARE(IndexAgreement::entryLines(*start.index).size(), 6);
+    QVERIFY2(calendarLinks(home, m_before).isEmpty(),
+             qPrintable(calendarLinks(home, m_before).join(QLatin1Char('\n'))));
     QCOMPARE(IndexAgreement::entryLines(*start.index),
              IndexAgreement::entryLines(*IndexAgreement::rebuildOf(docsOf(home), &m_cipher)));
 
@@ -550,8 +565,9 @@ void TestCrashPoints::tornAtEveryWrite()
             inPlace += ops.at(i) == QLatin1String("writeAt") ? 1 : 0;
         }
     }
-    // Only the rebuild writes the index file anew; everything else changes it in place.
-    QVERIFY2(inPlace > 0 || scenario == QLatin1String("rebuild"), qPrintable(ops.join(QLatin1Char('\n'))));
+    // Only the rebuilds write the index file anew; everything else changes it in place.
+    QVERIFY2(inPlace > 0 || scenario == QLatin1String("rebuild") || scenario == QLatin1String("index and notes"),
+             qPrintable(ops.join(QLatin1Char('\n'))));
     const QList<ChildRun> runs = runChildren(jobs);
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
@@ -637,8 +653,10 @@ void TestCrashPoints::onAFullFileSystem()
     for (int pages = 0; pages <= kMostPages && !succeeded; ++pages) {
         const QString home = QDir(small.path()).filePath(QStringLiteral("home"));
         QDir(home).removeRecursively();
+        QDir(CrashScenarios::calendarsOf(home)).removeRecursively();
         QFile::remove(QDir(small.path()).filePath(QStringLiteral("filler")));
         copyTree(m_fixture, home);
+        copyTree(CrashScenarios::calendarsOf(m_fixture), CrashScenarios::calendarsOf(home));
         QVERIFY(small.fillLeaving(qint64(pages) * 4096));
         const ChildRun run = runChildren({ { scenario, Mode::Undisturbed, 0, home } }).first();
         QVERIFY2(run.ended && (run.exitCode == 0 || run.exitCode == 1),

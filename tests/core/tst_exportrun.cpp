@@ -58,18 +58,20 @@ private Q_SLOTS:
     void newFileFailureLeavesNothing_data();
     void newFileFailureLeavesNothing();
     void rtfSeriesMovesOnWhenANameIsTakenMeanwhile();
-    void csvOfPlainAndEncryptedNotes();
+    void tablesKeepEncryptedNotesSealed_data();
+    void tablesKeepEncryptedNotesSealed();
     void linksAndEmptyPrioritiesReadAsShown_data();
     void linksAndEmptyPrioritiesReadAsShown();
     void lockedNotesAreLeftOut();
-    void lockDuringTheRunLeavesOpenedNotesOut();
+    void lockDuringTheRunChangesNothingOfATable();
     void unreadableNotesAreCounted();
     void cancelLeavesThePreviousFile();
     void refusedFolderNamesTheFile();
 
 private:
-    // Writes the note under the documents folder; its stored path.
-    QString store(NoteItem note, bool encrypt = false);
+    // Writes the note under the documents folder; its stored path. sealed:
+    // the record as the file holds it.
+    QString store(NoteItem note, bool encrypt = false, NoteItem* sealed = nullptr);
     ExportRun::Request request(ExportRun::Kind kind, const QStringList& paths, const QString& target) const;
 
     QTemporaryDir m_dir;
@@ -97,7 +99,7 @@ void TestExportRun::init()
     QVERIFY2(m_cipher.unlock(kPassword, &error), qPrintable(error.message));
 }
 
-QString TestExportRun::store(NoteItem note, bool encrypt)
+QString TestExportRun::store(NoteItem note, bool encrypt, NoteItem* sealed)
 {
     const QString stored = QStringLiteral(":%1:%2").arg(note.Category, note.FileName);
     const QString file = m_docs + QLatin1Char('/') + note.Category + QLatin1Char('/') + note.FileName;
@@ -110,6 +112,9 @@ QString TestExportRun::store(NoteItem note, bool encrypt)
         }
     }
     TestFiles::write(file, NoteFileWriter::document(note, {}));
+    if (sealed) {
+        *sealed = note;
+    }
     return stored;
 }
 
@@ -192,21 +197,45 @@ void TestExportRun::rtfSeriesMovesOnWhenANameIsTakenMeanwhile()
     QVERIFY(TestFiles::contents(QDir(m_out).filePath(QStringLiteral("Work-Plans-Plans 2.rtf"))).startsWith("{\\rtf1"));
 }
 
-void TestExportRun::csvOfPlainAndEncryptedNotes()
+void TestExportRun::tablesKeepEncryptedNotesSealed_data()
 {
+    QTest::addColumn<ExportRun::Kind>("kind");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("comma-separated, unlocked") << ExportRun::Kind::Csv << false;
+    QTest::newRow("comma-separated, locked") << ExportRun::Kind::Csv << true;
+    QTest::newRow("tab-delimited, unlocked") << ExportRun::Kind::Tab << false;
+    QTest::newRow("tab-delimited, locked") << ExportRun::Kind::Tab << true;
+}
+
+// A table writes an encrypted note's protected fields as its file holds them,
+// encrypted, whether or not the notes are unlocked; its "Encrypted" cell says
+// so. A plain note beside it goes out as it is.
+void TestExportRun::tablesKeepEncryptedNotesSealed()
+{
+    QFETCH(ExportRun::Kind, kind);
+    QFETCH(bool, locked);
     const QString plain = store(noteNamed(QStringLiteral("Work"), QStringLiteral("Plan")));
-    const QString secret = store(noteNamed(QStringLiteral("Home"), QStringLiteral("Secret")), true);
-    QVERIFY(!TestFiles::contents(m_docs + QStringLiteral("/Home/Secret.Quillmo")).contains("Text of Secret"));
-    const QString target = QDir(m_out).filePath(QStringLiteral("Quillmar Export.csv"));
+    NoteItem sealed;
+    const QString secret = store(noteNamed(QStringLiteral("Home"), QStringLiteral("Secret")), true, &sealed);
+    QVERIFY(sealed.Title.startsWith(QStringLiteral("QM1.")) && sealed.Note.startsWith(QStringLiteral("QM1.")));
+    if (locked) {
+        m_cipher.lock();
+    }
+    const QString target = QDir(m_out).filePath(QStringLiteral("Quillmar Export.txt"));
+    ExportRun::Request r = request(kind, { plain, secret }, target);
+    r.fields.append(QStringLiteral("Encryption Status"));
     CancelToken token;
-    const ExportRun::Outcome outcome
-        = ExportRun::run(request(ExportRun::Kind::Csv, { plain, secret }, target), m_ops, m_cipher, token, {});
+    const ExportRun::Outcome outcome = ExportRun::run(r, m_ops, m_cipher, token, {});
     QCOMPARE(outcome.written, 2);
     QCOMPARE(outcome.locked, 0);
+    const QByteArray bytes = TestFiles::contents(target);
+    QVERIFY(!bytes.contains("Secret") && !bytes.contains("Text of Secret"));
     QList<QStringList> records;
-    QVERIFY(Rfc4180Reader::read(TestFiles::contents(target), &records));
+    QVERIFY(Rfc4180Reader::readTable(kind == ExportRun::Kind::Tab, bytes, &records));
     QCOMPARE(records,
-             (QList<QStringList> { { "Title", "Note" }, { "Plan", "Text of Plan" }, { "Secret", "Text of Secret" } }));
+             (QList<QStringList> { { "Title", "Note", "Encrypted" },
+                                   { "Plan", "Text of Plan", "False" },
+                                   { sealed.Title, sealed.Note, "True" } }));
 }
 
 void TestExportRun::linksAndEmptyPrioritiesReadAsShown_data()
@@ -246,15 +275,7 @@ void TestExportRun::linksAndEmptyPrioritiesReadAsShown()
     QCOMPARE(ExportRun::run(r, m_ops, m_cipher, token, {}).written, 1);
     QList<QStringList> records;
     const QByteArray bytes = TestFiles::contents(r.target);
-    if (kind == ExportRun::Kind::Csv) {
-        QVERIFY(Rfc4180Reader::read(bytes, &records));
-    } else {
-        for (const QByteArray& line : bytes.split('\n')) {
-            if (!line.isEmpty()) {
-                records.append(QString::fromUtf8(line).split(QLatin1Char('\t')));
-            }
-        }
-    }
+    QVERIFY(Rfc4180Reader::readTable(kind == ExportRun::Kind::Tab, bytes, &records));
     QCOMPARE(records.size(), 2);
     const QStringList& cells = records.at(1);
     QCOMPARE(cells.mid(0, 6), (QStringList { "Open", "", "Ring back", "Open", "High", "Sign" }));
@@ -268,27 +289,22 @@ void TestExportRun::lockedNotesAreLeftOut()
     const QString secret = store(noteNamed(QStringLiteral("Home"), QStringLiteral("Secret")), true);
     m_cipher.lock();
     CancelToken token;
-    const QString target = QDir(m_out).filePath(QStringLiteral("Quillmar Export.csv"));
-    ExportRun::Outcome outcome
-        = ExportRun::run(request(ExportRun::Kind::Csv, { secret, plain }, target), m_ops, m_cipher, token, {});
+    // An RTF file shows the note as the user reads it: while locked, not at all.
+    const ExportRun::Outcome outcome
+        = ExportRun::run(request(ExportRun::Kind::Rtf, { secret, plain }, m_out), m_ops, m_cipher, token, {});
+    QCOMPARE(outcome.locked, 1);
     QCOMPARE(outcome.written, 1);
-    QCOMPARE(outcome.locked, 1);
-    QList<QStringList> records;
-    QVERIFY(Rfc4180Reader::read(TestFiles::contents(target), &records));
-    QCOMPARE(records, (QList<QStringList> { { "Title", "Note" }, { "Plan", "Text of Plan" } }));
-    outcome = ExportRun::run(request(ExportRun::Kind::Rtf, { secret, plain }, m_out), m_ops, m_cipher, token, {});
-    QCOMPARE(outcome.locked, 1);
-    QCOMPARE(filesIn(m_out),
-             QStringList({ QStringLiteral("Quillmar Export.csv"), QStringLiteral("Work-Plan-Plan.rtf") }));
+    QCOMPARE(filesIn(m_out), QStringList({ QStringLiteral("Work-Plan-Plan.rtf") }));
 }
 
-void TestExportRun::lockDuringTheRunLeavesOpenedNotesOut()
+void TestExportRun::lockDuringTheRunChangesNothingOfATable()
 {
-    const QString secret = store(noteNamed(QStringLiteral("Home"), QStringLiteral("Secret")), true);
+    NoteItem sealed;
+    const QString secret = store(noteNamed(QStringLiteral("Home"), QStringLiteral("Secret")), true, &sealed);
     const QString plain = store(noteNamed(QStringLiteral("Work"), QStringLiteral("Plan")));
     CancelToken token;
     // The user locks the notes while the second note is read: the first was
-    // opened, but its plain text no longer goes out.
+    // never opened, so nothing plain of it was there to go out.
     const auto lockAtSecond = [this](int note, int) {
         if (note == 2) {
             m_cipher.lock();
@@ -297,9 +313,10 @@ void TestExportRun::lockDuringTheRunLeavesOpenedNotesOut()
     const QString target = QDir(m_out).filePath(QStringLiteral("Quillmar Export.txt"));
     const ExportRun::Outcome outcome = ExportRun::run(
         request(ExportRun::Kind::Tab, { secret, plain }, target), m_ops, m_cipher, token, lockAtSecond);
-    QCOMPARE(outcome.locked, 1);
-    QCOMPARE(outcome.written, 1);
-    QCOMPARE(TestFiles::contents(target), QByteArray("Title\tNote\nPlan\tText of Plan\n"));
+    QCOMPARE(outcome.locked, 0);
+    QCOMPARE(outcome.written, 2);
+    QCOMPARE(TestFiles::contents(target),
+             QStringLiteral("Title\tNote\n%1\t%2\nPlan\tText of Plan\n").arg(sealed.Title, sealed.Note).toUtf8());
 }
 
 void TestExportRun::unreadableNotesAreCounted()

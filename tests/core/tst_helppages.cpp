@@ -44,6 +44,8 @@ private Q_SLOTS:
     void builtInSourceHoldsItsPages();
     void everyPageFollowsTheFormat();
     void pagesOfThisDesktop();
+    void exportPagesSayWhatEncryptedNotesBecome_data();
+    void exportPagesSayWhatEncryptedNotesBecome();
     void lookupsIgnoreCase();
     void overviewPagesListTheirMembersByTitle();
     void footersLinkTheFamily_data();
@@ -168,6 +170,36 @@ void TestHelpPages::pagesOfThisDesktop()
     QVERIFY(!store.PageExists(QStringLiteral("ipod_sync.html")));
     QVERIFY(!store.PageExists(QStringLiteral("tip_open_mac_address_book.html")));
     QVERIFY(linksOf(store.GetPage(HelpStore::homePage())).contains(QStringLiteral("page_export.html")));
+}
+
+void TestHelpPages::exportPagesSayWhatEncryptedNotesBecome_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("linked pages") << "page_export.html"
+                                  << QStringList { "While your notes are unlocked, encrypted notes are written out in "
+                                                   "plain text",
+                                                   "says how many encrypted notes it will write",
+                                                   "While your notes are locked, encrypted notes are left out" };
+    QTest::newRow("files of notes") << "export_note.html"
+                                    << QStringList { "An RTF file shows an encrypted note in plain text while your "
+                                                     "notes are unlocked",
+                                                     "never holds an encrypted note's plain text" };
+}
+
+// What the help says of encrypted notes is what the exports do with them.
+void TestHelpPages::exportPagesSayWhatEncryptedNotesBecome()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, says);
+    HelpStore store;
+    store.OpenEvent(HelpStore::builtInSource());
+    const HelpPageObj* found = pageNamed(store, page);
+    QVERIFY(found);
+    QVERIFY(!found->html_source.contains(QStringLiteral("never written out")));
+    for (const QString& words : says) {
+        QVERIFY2(found->html_source.contains(words), qPrintable(words));
+    }
 }
 
 void TestHelpPages::lookupsIgnoreCase()

@@ -34,6 +34,10 @@ public:
     QStringList opened;
     std::function<void()> onFollowUps;
     std::function<void()> onLoadBarValue;
+    // When set, the follow-ups end only when the test calls the held done.
+    bool holdFollowUps = false;
+    std::function<void()> heldDone;
+    QStringList estimates; // each text the progress was given, in order
 
     void setIndexLoading(bool on) override
     {
@@ -62,13 +66,19 @@ public:
         }
     }
     void hideLoadBar() override { log.append(QStringLiteral("hideLoadBar")); }
+    void setLoadEstimate(const QString& text) override { estimates.append(text); }
     void refillKeepingPlace() override { log.append(QStringLiteral("refill:%1").arg(index->dList().size())); }
-    void runStartupFollowUps() override
+    void runStartupFollowUps(std::function<void()> done) override
     {
         QVERIFY(index);
         log.append(QStringLiteral("followUps"));
         if (onFollowUps) {
             onFollowUps();
+        }
+        if (holdFollowUps) {
+            heldDone = std::move(done);
+        } else {
+            done();
         }
     }
     void setIndexNeedsRebuild(bool needed) override
@@ -250,6 +260,35 @@ private Q_SLOTS:
         QCOMPARE(loaded.GetFamily(NameFamilies::AllTitles, {}), stepwise.GetFamily(NameFamilies::AllTitles, {}));
         const QString closed = QStringLiteral(":Work:Done:closed.Quillmo");
         QCOMPARE(loaded.GetPathIndex(closed), stepwise.GetPathIndex(closed));
+    }
+
+    void longLoadSaysItsTimeLeft_data()
+    {
+        QTest::addColumn<qint64>("clockStepMs");
+        QTest::newRow("a load of seconds") << qint64(2000);
+        QTest::newRow("a load of no time") << qint64(0);
+    }
+
+    // A load that runs a second or more tells the time its late notes have
+    // left, and says nothing once they are in; a quick one never does.
+    void longLoadSaysItsTimeLeft()
+    {
+        QFETCH(qint64, clockStepMs);
+        writeCopies(1000);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        qint64 now = 0;
+        loader.setClock([&now, clockStepMs] { return now += clockStepMs; });
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        if (clockStepMs == 0) {
+            QVERIFY(m_view.estimates.isEmpty());
+            return;
+        }
+        QVERIFY(m_view.estimates.size() >= 2);
+        QCOMPARE(m_view.estimates.last(), QString());
+        QCOMPARE(m_view.estimates.at(m_view.estimates.size() - 2), QStringLiteral("0 seconds remaining..."));
+        for (const QString& text : m_view.estimates.mid(0, m_view.estimates.size() - 1)) {
+            QVERIFY2(text.endsWith(QLatin1String(" remaining...")), qPrintable(text));
+        }
     }
 
     void cancelMidwayKeepsWholeSteps()
@@ -536,6 +575,44 @@ private Q_SLOTS:
         QVERIFY(m_view.opened.isEmpty());
         QVERIFY(!m_view.needsRebuild);
         QVERIFY(m_dialogs.notices.isEmpty());
+    }
+
+    // The unlock prompt may wait for the key store: the load stays flagged
+    // and asks its rebuild question only once the follow-ups are over; a
+    // stop meanwhile drops the rest.
+    void followUpsEndBeforeTheRebuildQuestion_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("follow-ups end, then the question") << false;
+        QTest::newRow("stopped while they run") << true;
+    }
+
+    void followUpsEndBeforeTheRebuildQuestion()
+    {
+        QFETCH(bool, stopped);
+        TestFiles::write(m_docs + QStringLiteral("/Work/a.Quillmo"), "note");
+        m_view.holdFollowUps = true;
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QSignalSpy finished(&loader, &IndexLoader::finished);
+        QVERIFY(loader.start(setup()));
+        QTRY_VERIFY(m_view.heldDone);
+        QVERIFY(loader.isLoading());
+        QVERIFY(m_view.loading);
+        QVERIFY(m_dialogs.asked.isEmpty());
+        QVERIFY(finished.isEmpty());
+        if (stopped) {
+            loader.cancel();
+        } else {
+            m_dialogs.answerChoice(Answer::No);
+        }
+        std::exchange(m_view.heldDone, {})();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(),
+                 stopped ? IndexLoader::Outcome::Canceled : IndexLoader::Outcome::RebuildNeeded);
+        QVERIFY(!loader.isLoading());
+        QVERIFY(!m_view.loading);
+        QCOMPARE(m_dialogs.asked.size(), stopped ? 0 : 1);
+        QVERIFY(m_dialogs.allAnswersUsed());
     }
 
     void queuedDocumentsOpenAfterLoad()

@@ -12,6 +12,7 @@
 #include "support/SaveFixture.h"
 #include "support/NextStart.h"
 #include "support/IndexFileLoad.h"
+#include "support/TreeCopy.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -46,22 +47,6 @@ QStringList loadedEntries(const QString& indexPath)
         return { QStringLiteral("cannot load: ") + error };
     }
     return IndexAgreement::entryLines(loaded);
-}
-
-// A notes home copied as a crash would leave it: every file, hidden ones too.
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString target = to + info.filePath().mid(from.size());
-        if (info.isDir()) {
-            QDir().mkpath(target);
-        } else {
-            QFile::copy(info.filePath(), target);
-        }
-    }
 }
 
 // A file's bytes as they are now, without waiting for any writer.
@@ -386,6 +371,36 @@ private Q_SLOTS:
         QCOMPARE(unfinishedOperations(fx), 0);
     }
 
+    void aSecondNameSeesNoSave_data() { burstSharesWrites_data(); }
+
+    // An index file with a second name (a snapshot backup made by cp -al, as
+    // rotating backup tools do) is never changed in place: the save writes it
+    // anew under its own name, and the backup keeps the bytes it had.
+    void aSecondNameSeesNoSave()
+    {
+        QFETCH(QStringList, changes);
+        SaveFixture fx;
+        Changes run(fx);
+        const QString indexPath = fx.indexPath();
+        const QString backup = QDir(fx.home).filePath(QStringLiteral("Backup of the index"));
+        QVERIFY(::link(QFile::encodeName(indexPath).constData(), QFile::encodeName(backup).constData()) == 0);
+        const QByteArray backupBefore = bytesNow(backup);
+        {
+            FaultyFileOps ops(fx.files);
+            for (const QString& change : std::as_const(changes)) {
+                QVERIFY2(run.apply(change), qPrintable(change + QStringLiteral(": ") + fx.saver.errorString()));
+            }
+            QVERIFY(fx.store.waitForIndexWrites());
+            // Written anew once; the file it then is has one name, and takes
+            // the later saves in place.
+            QVERIFY(ops.steps(FaultyFileOps::Op::Rename, indexPath) >= 1);
+        }
+        QCOMPARE(bytesNow(backup), backupBefore);
+        QVERIFY(inodeOf(indexPath) != inodeOf(backup));
+        QCOMPARE(loadedEntries(indexPath), IndexAgreement::entryLines(*IndexAgreement::rebuildOf(fx.docs, nullptr)));
+        QCOMPARE(unfinishedOperations(fx), 0);
+    }
+
     // The room that entries taken out leave is squeezed out once it grows:
     // the file is then written anew, without it. (An update of the note
     // saved last leaves none: its entry is rewritten where it stands.)
@@ -423,6 +438,9 @@ private Q_SLOTS:
         QTest::newRow("written whole, the record left") << "after" << true;
         QTest::newRow("the file replaced since") << "replaced" << false;
         QTest::newRow("a damaged record") << "damaged" << false;
+        // A snapshot backup (cp -al) made since shares the file: it keeps the
+        // bytes it has, and the index is written anew under its own name.
+        QTest::newRow("torn, with a second name since") << "torn, linked" << true;
     }
 
     // A record left by an update that a crash or a torn write cut short is
@@ -476,7 +494,7 @@ private Q_SLOTS:
         QByteArray expected = finished ? after : before;
         if (state == QLatin1String("blank")) {
             QVERIFY(writeInto(indexPath, patch.blanks.first().offset, QByteArray(patch.blanks.first().length, ' ')));
-        } else if (state == QLatin1String("torn")) {
+        } else if (state.startsWith(QLatin1String("torn"))) {
             QVERIFY(writeInto(indexPath, patch.tailOffset, patch.tail.first(patch.tail.size() / 2)));
         } else if (state == QLatin1String("after")) {
             QVERIFY(writeFile(indexPath, after));
@@ -491,11 +509,21 @@ private Q_SLOTS:
             QVERIFY(!InPlaceIndexWrite::decode(recordBytes, &decoded));
         }
         QVERIFY(writeFile(InPlaceIndexWrite::recordPath(indexPath), recordBytes));
+        const QString backup = dir.filePath(QStringLiteral("Backup of the index"));
+        const QByteArray backupBefore = bytesNow(indexPath);
+        const bool linked = state.endsWith(QLatin1String("linked"));
+        if (linked) {
+            QVERIFY(::link(QFile::encodeName(indexPath).constData(), QFile::encodeName(backup).constData()) == 0);
+        }
 
         FileOps ops;
         QString error;
         QVERIFY2(InPlaceIndexWrite::finishInterrupted(ops, indexPath, &error), qPrintable(error));
         QCOMPARE(bytesNow(indexPath), expected);
+        if (linked) {
+            QCOMPARE(bytesNow(backup), backupBefore);
+            QVERIFY(inodeOf(indexPath) != inodeOf(backup));
+        }
         QVERIFY(!QFileInfo::exists(InPlaceIndexWrite::recordPath(indexPath)));
         QVERIFY(InPlaceIndexWrite::finishInterrupted(ops, indexPath, &error));
         QCOMPARE(bytesNow(indexPath), expected);

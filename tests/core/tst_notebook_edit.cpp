@@ -124,24 +124,26 @@ void TestNoteBookEdit::tick_data()
     // clang-format off
     QTest::newRow("linked to-do: its calendar copy is ticked")
         << "u1" << "" << int(R::Saved) << "u1" << "" << 1;
-    QTest::newRow("new to the calendar: the marker becomes the calendar's uid")
+    QTest::newRow("new to the calendar: the tick's write names its copy, made under that uid")
         << marker << "" << int(R::Saved) << "fake-1" << "" << 1;
+    QTest::newRow("new to the calendar: no second write to fail")
+        << marker << "answer not kept" << int(R::Saved) << "fake-1" << "" << 1;
     QTest::newRow("a link the calendar lost is dropped from the file")
         << "gone" << "" << int(R::Saved) << "" << "" << 1;
     QTest::newRow("unlinked to-do: nothing sent")
         << "" << "" << int(R::Saved) << "" << "" << 0;
-    QTest::newRow("the send fails: the note is saved, the notice says why")
+    QTest::newRow("the send fails: the note is saved with its marker back, the notice says why")
         << marker << "send fails" << int(R::Saved) << marker << s_readOnly << 1;
     QTest::newRow("the calendar's answer cannot be written back: said")
-        << marker << "answer not kept" << int(R::Saved) << marker << notKept << 1;
+        << "gone" << "answer not kept" << int(R::Saved) << "gone" << notKept << 1;
     QTest::newRow("encrypted note: ticked, its to-do withheld from the calendar")
         << marker << "encrypted" << int(R::Saved) << marker << "" << 0;
     QTest::newRow("the write fails: nothing is sent")
         << marker << "write fails" << int(R::SaveFailed) << marker << "" << 0;
     QTest::newRow("locked: nothing changed, said")
         << "u1" << "locked" << int(R::Locked) << "u1" << NoteRewrite::lockedMessage() << 0;
-    QTest::newRow("no to-do matches the row: nothing written")
-        << "u1" << "no match" << int(R::Unchanged) << "u1" << "" << 0;
+    QTest::newRow("no to-do matches the row: nothing written, said")
+        << "u1" << "no match" << int(R::Unchanged) << "u1" << NoteEdit::Messages::toDoNotFound("write") << 0;
     // clang-format on
 }
 
@@ -173,7 +175,7 @@ void TestNoteBookEdit::tick()
         if (situation == QLatin1String("write fails")) {
             b.fx.failNoteWrites(ops);
         } else if (situation == QLatin1String("answer not kept")) {
-            // The tick's own write goes in; the second, with the calendar's uid, fails.
+            // The tick's own write goes in; the second, with the calendar's answer, fails.
             ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
                 return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
                     && ++*noteRenames == 2;

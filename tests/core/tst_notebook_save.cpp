@@ -173,15 +173,15 @@ private Q_SLOTS:
         const int update = SaveInteraction::UpdateExisting;
         const int copy = SaveInteraction::SaveAsNewFromMenu;
         // clang-format off
-        QTest::newRow("new calendar to-do: its uid in the file")
+        QTest::newRow("new calendar to-do: its uid in the save's own write, made under it")
             << marker << QString() << false << update << false
-            << true << 1 << "fake-1" << true << QStringList {};
+            << true << 1 << "fake-1" << false << QStringList {};
         QTest::newRow("linked to-do: sent, the file keeps its uid")
             << "u1" << QString() << false << update << false
             << true << 1 << "u1" << false << QStringList {};
-        QTest::newRow("calendar refuses: the note is saved and the outcome says so")
+        QTest::newRow("calendar refuses: the note is saved with its marker back, and the outcome says so")
             << marker << s_readOnly << false << update << false
-            << true << 1 << marker << false << QStringList { "Buy milk" };
+            << true << 1 << marker << true << QStringList { "Buy milk" };
         QTest::newRow("failed write: nothing sent")
             << marker << QString() << true << update << false
             << false << 0 << marker << false << QStringList {};
@@ -497,14 +497,16 @@ private Q_SLOTS:
             << "" << false << 0 << "" << "" << true << 0 << "" << 1 << "";
         QTest::newRow("linked to-do edited: sent, the file keeps its uid")
             << "" << false << 0 << "u1" << "" << true << 1 << "u1" << 1 << "";
-        QTest::newRow("calendar picked: the calendar's uid written at once")
-            << "" << false << -1 << "" << "Home" << true << 1 << "fake-1" << 2 << "";
+        QTest::newRow("calendar picked: its copy's uid written before the copy is made")
+            << "" << false << -1 << "" << "Home" << true << 1 << "fake-1" << 1 << "";
         QTest::newRow("encrypted note: written sealed, withheld from the calendar")
             << "" << true << -1 << "" << "Home" << true << 0 << marker << 1 << "";
-        QTest::newRow("the send fails: saved, the outcome says why")
-            << "send fails" << false << -1 << "" << "Home" << true << 1 << marker << 1 << s_readOnly;
+        QTest::newRow("the send fails: saved with its marker back, the outcome says why")
+            << "send fails" << false << -1 << "" << "Home" << true << 1 << marker << 2 << s_readOnly;
+        QTest::newRow("a link the calendar lost is dropped from the file at once")
+            << "" << false << 0 << "gone" << "" << true << 1 << "" << 2 << "";
         QTest::newRow("the calendar's answer cannot be kept: said, kept unsaved")
-            << "answer not kept" << false << -1 << "" << "Home" << true << 1 << marker << 2 << notKept;
+            << "answer not kept" << false << 0 << "gone" << "" << true << 1 << "gone" << 2 << notKept;
         QTest::newRow("the write fails: nothing sent, kept unsaved")
             << "write fails" << false << -1 << "" << "Home" << false << 0 << "" << 0 << "";
         // clang-format on

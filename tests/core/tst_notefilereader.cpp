@@ -1,5 +1,6 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
+#include "support/PipeGuard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/UnreadableFile.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,10 +125,10 @@ void TestNoteFileReader::missingFile()
     QVERIFY(!reader.MakeNoteItemFromXML(argument, quiet));
     QCOMPARE(dialogs.notices.size(), told ? 1 : 0);
     if (told) {
-        QVERIFY(dialogs.notices[0].message.startsWith(
-            QStringLiteral("The index is out of sync.  You should rebuild your index immedately (MakeNoteItemFromXML "
-                           "is returning nil for the folderitem at the path ")));
-        QVERIFY(dialogs.notices[0].message.endsWith(QStringLiteral(").")));
+        QVERIFY(dialogs.notices[0].message.startsWith(QStringLiteral(
+            "The index is out of sync.  You should rebuild your index immediately: there is no note file at ")));
+        QVERIFY(dialogs.notices[0].message.endsWith(QLatin1Char('.')));
+        QVERIFY(!dialogs.notices[0].message.contains(QStringLiteral("MakeNoteItemFromXML")));
     }
 }
 
@@ -270,6 +272,11 @@ void TestNoteFileReader::problemsNameTheirCause_data()
                              << "the XML reader says: Opening and ending tag mismatch" << true;
     QTest::newRow("too large") << "too large" << fixture("plain-note.Quillmo")
                                << "The file is too large to be a note: it holds 65 MB, and no note comes near 64 MB." << false;
+    // What stands at a note's place in the documents folder is read only when
+    // it is a file of its own, and never waited on.
+    QTest::newRow("a link") << "link" << fixture("plain-note.Quillmo") << "The file is a link." << false;
+    QTest::newRow("a named pipe") << "pipe" << QByteArray() << "a named pipe" << false;
+    QTest::newRow("a folder") << "folder" << QByteArray() << "It is not a file of its own" << false;
     // clang-format on
 }
 
@@ -287,6 +294,15 @@ void TestNoteFileReader::problemsNameTheirCause()
         // A sparse file: a note followed by zeros, past the largest size a note has.
         QVERIFY(QFile::resize(path, NoteFileParser::kLargestNoteFile + 1));
     }
+    const bool special
+        = problem == QLatin1String("link") || problem == QLatin1String("pipe") || problem == QLatin1String("folder");
+    if (special) {
+        QVERIFY(QFile::remove(path));
+        const QString other = put(QStringLiteral("Other/Other.Quillmo"), bytes);
+        QVERIFY(problem == QLatin1String("link")       ? QFile::link(other, path)
+                    : problem == QLatin1String("pipe") ? ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0
+                                                       : QDir().mkpath(path));
+    }
     std::optional<UnreadableFile> unreadable;
     if (problem == QLatin1String("unreadable")) {
         unreadable.emplace(path);
@@ -299,7 +315,9 @@ void TestNoteFileReader::problemsNameTheirCause()
     hooks.isListedInIndex = [](const QString&) { return false; };
     NoteFileReader reader(m_docs, dialogs, hooks);
 
+    PipeGuard guard(path);
     QVERIFY(!reader.MakeNoteItemFromXML(path, true));
+    QVERIFY2(!guard.released(), "the read waited on a named pipe");
 
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(dialogs.notices.size(), 1);
@@ -308,7 +326,9 @@ void TestNoteFileReader::problemsNameTheirCause()
     QVERIFY2(notice.explanation.contains(cause), qPrintable(notice.explanation));
     QCOMPARE(notice.explanation.contains(QLatin1String("delete"), Qt::CaseInsensitive), deletionOffered);
     unreadable.reset();
-    if (tooLarge) {
+    if (special) {
+        QCOMPARE(contents(QDir(m_docs).filePath(QStringLiteral("Other/Other.Quillmo"))), bytes);
+    } else if (tooLarge) {
         QCOMPARE(QFileInfo(path).size(), NoteFileParser::kLargestNoteFile + 1);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -101,6 +101,8 @@ private Q_SLOTS:
     void cutAtEveryByte();
     void stepBeyondTheRecords_data();
     void stepBeyondTheRecords();
+    void soundPartReadsTheSameAgain_data();
+    void soundPartReadsTheSameAgain();
     void emptiedWhenNothingUnfinished();
     void faultBeforeAnyChange_data();
     void faultBeforeAnyChange();
@@ -166,6 +168,8 @@ void TestOperationLog::stepBeyondTheRecords_data()
     QTest::addColumn<bool>("damaged");
     QTest::newRow("the next step") << 1 << false;
     QTest::newRow("a step beyond every record") << 4 << true;
+    // Within the count of every record read, but past those before it.
+    QTest::newRow("a step numbered by the records after it") << 3 << true;
     QTest::newRow("step 167,774,208") << 167774208 << true;
     QTest::newRow("the largest number") << std::numeric_limits<qint32>::max() << true;
 }
@@ -202,6 +206,78 @@ void TestOperationLog::stepBeyondTheRecords()
     QCOMPARE(operations.size(), 1);
     QCOMPARE(operations.first().steps.size(), damaged ? 1 : 2);
     QCOMPARE(operations.first().finished, !damaged);
+}
+
+void TestOperationLog::soundPartReadsTheSameAgain_data()
+{
+    // Each record as "<operation> <b|s|d|f> [step]": begin, step, done, finish.
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<int>("sound"); // how many records decode keeps
+    QTest::newRow("two operations as runs write them")
+        << QStringList { "a b", "b b", "a s 0", "b s 0", "a s 1", "a d 1", "b f", "a f" } << 8;
+    QTest::newRow("a step numbered by another operation's records")
+        << QStringList { "a b", "b b", "b s 0", "b s 1", "b s 2", "a s 3", "a f" } << 5;
+    QTest::newRow("a step numbered by records after it")
+        << QStringList { "a b", "a s 2", "b b", "b s 0", "b f", "a f" } << 1;
+    QTest::newRow("steps without their beginning") << QStringList { "a s 0", "a s 1", "a s 5", "a f" } << 2;
+}
+
+// What decode keeps is sound by its own rule: read again, whole or with only
+// some of its operations (as keepOnly rewrites the log), it reads the same
+// and is not damaged.
+void TestOperationLog::soundPartReadsTheSameAgain()
+{
+    QFETCH(QStringList, records);
+    QFETCH(int, sound);
+    QByteArray bytes;
+    for (const QString& line : std::as_const(records)) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        OperationLog::Record record;
+        record.operation = parts.at(0);
+        const QChar type = parts.at(1).at(0);
+        record.type = type == QLatin1Char('b') ? OperationLog::Record::Type::Begin
+            : type == QLatin1Char('s')         ? OperationLog::Record::Type::Step
+            : type == QLatin1Char('d')         ? OperationLog::Record::Type::Done
+                                               : OperationLog::Record::Type::Finish;
+        record.step = parts.size() > 2 ? parts.at(2).toInt() : -1;
+        record.path = QStringLiteral("Quillmar Documents/Work/Plan/Plan.Quillmo");
+        bytes += OperationLog::encode(record);
+    }
+    const auto encoded = [](const QList<OperationLog::Record>& read, const QString& only = {}) {
+        QByteArray out;
+        for (const OperationLog::Record& record : read) {
+            if (only.isEmpty() || record.operation == only) {
+                out += OperationLog::encode(record);
+            }
+        }
+        return out;
+    };
+    qsizetype valid = -1;
+    const QList<OperationLog::Record> read = OperationLog::decode(bytes, &valid);
+    QCOMPARE(read.size(), sound);
+    const QByteArray kept = encoded(read);
+    QCOMPARE(kept, bytes.left(valid));
+
+    bool damaged = true;
+    qsizetype again = -1;
+    QCOMPARE(encoded(OperationLog::decode(kept, &again, &damaged)), kept);
+    QVERIFY(!damaged);
+    QCOMPARE(again, kept.size());
+    for (const QString& operation : { QStringLiteral("a"), QStringLiteral("b") }) {
+        const QByteArray only = encoded(read, operation);
+        damaged = true;
+        QCOMPARE(encoded(OperationLog::decode(only, nullptr, &damaged)), only);
+        QVERIFY2(!damaged, qPrintable(operation));
+        // The operation as the whole log tells it.
+        for (const OperationLog::Operation& whole : OperationLog::operations(read)) {
+            if (whole.name == operation) {
+                const QList<OperationLog::Operation> alone = OperationLog::operations(OperationLog::decode(only));
+                QCOMPARE(alone.size(), 1);
+                QCOMPARE(alone.first().steps.size(), whole.steps.size());
+                QCOMPARE(alone.first().finished, whole.finished);
+            }
+        }
+    }
 }
 
 void TestOperationLog::emptiedWhenNothingUnfinished()

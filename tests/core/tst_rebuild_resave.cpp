@@ -4,6 +4,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/RebuildResave.h"
+#include "core/notewin_base/SaveScrambling.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
@@ -12,6 +13,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +39,23 @@ bool rebuildThrough(IndexUpkeep& upkeep, NoteSaver& saver, const QString& home, 
     return upkeep.RebuildIndexFile(false) && done.wait(20000) && done.first().first().toBool();
 }
 
+// A notes home in a folder of its own, with its store, the upkeep of its
+// index and the rebuild's note writer.
+struct Rig
+{
+    QTemporaryDir dir;
+    QString home = dir.path();
+    QString docs = home + QStringLiteral("/Quillmar Documents");
+    FileOps files;
+    NoteStore store { files, docs, home };
+    ScriptedDialogs dialogs;
+    RebuildFixture::RecordingView view;
+    IndexUpkeep upkeep { store, dialogs, view };
+    NoteSaver saver { store, dialogs, nullptr, nullptr };
+
+    bool rebuild() { return rebuildThrough(upkeep, saver, home, docs); }
+};
+
 } // namespace
 
 // A rebuild that meets a note of an earlier version writes it again in the
@@ -48,26 +67,19 @@ class TestRebuildResave : public QObject
 private Q_SLOTS:
     void earlyNoteIsWrittenInTheCurrentFormat();
     void encryptedNoteStaysSealedInTheIndex();
+    void cancelledRunLeavesItsNotesInTheIndexInUse();
 };
 
 void TestRebuildResave::earlyNoteIsWrittenInTheCurrentFormat()
 {
-    QTemporaryDir dir;
-    const QString home = dir.path();
-    const QString docs = home + QStringLiteral("/Quillmar Documents");
-    const QString notePath = docs + QStringLiteral("/Home/Garden/Garden.Quillmo");
+    Rig rig;
+    const QString notePath = rig.docs + QStringLiteral("/Home/Garden/Garden.Quillmo");
     TestFiles::write(notePath, RebuildFixture::noteFile("Home", "Garden", ":Home:Garden:Garden.Quillmo", "0.5.5"));
-    TestFiles::write(docs + QStringLiteral("/Work/Plans/Plan.Quillmo"),
+    TestFiles::write(rig.docs + QStringLiteral("/Work/Plans/Plan.Quillmo"),
                      RebuildFixture::noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
-
-    FileOps files;
-    NoteStore store(files, docs, home);
-    ScriptedDialogs dialogs;
-    RebuildFixture::RecordingView view;
-    IndexUpkeep upkeep(store, dialogs, view);
-    NoteSaver saver(store, dialogs, nullptr, nullptr);
-    QVERIFY(rebuildThrough(upkeep, saver, home, docs));
-    QVERIFY(dialogs.notices.isEmpty());
+    QVERIFY(rig.rebuild());
+    QVERIFY(rig.dialogs.notices.isEmpty());
+    IndexUpkeep& upkeep = rig.upkeep;
 
     const auto reread = NoteFileParser::parseNoteFile(TestFiles::contents(notePath));
     QVERIFY(reread.item);
@@ -127,6 +139,58 @@ void TestRebuildResave::encryptedNoteStaysSealedInTheIndex()
     QVERIFY(!index.contains("the secret words"));
     QVERIFY(!index.contains("secret"));
     QCOMPARE(upkeep.thisIndex()->pathsList(), QStringList { first->Path });
+    // Sealed once: the key opens the words as they were.
+    NoteFileParser::Result reread = NoteFileParser::parseNoteFile(rewritten);
+    QVERIFY(reread.item);
+    QString error;
+    QVERIFY2(SaveScrambling::plainForCaller(*reread.item, &cipher, &error), qPrintable(error));
+    QCOMPARE(reread.item->Note, QStringLiteral("the secret words"));
+    QCOMPARE(reread.item->Category, QStringLiteral("Private"));
+    QCOMPARE(reread.item->Title, QStringLiteral("Diary"));
+}
+
+// "Index and Notes" cancelled after it wrote a note again: the index that
+// stays in use, and its file, name the note as its file now is, and the run
+// leaves the operation log once that file holds it.
+void TestRebuildResave::cancelledRunLeavesItsNotesInTheIndexInUse()
+{
+    Rig rig;
+    const QString& docs = rig.docs;
+    const QString old = QStringLiteral(":Letters:Aunt May:Reply.brevix");
+    TestFiles::write(docs + QStringLiteral("/Letters/Aunt May/Reply.brevix"),
+                     RebuildFixture::noteFile("Letters", "Aunt May", old, "1.2.1"));
+    IndexUpkeep& upkeep = rig.upkeep;
+    RebuildFixture::RecordingView& view = rig.view;
+    ScriptedDialogs& dialogs = rig.dialogs;
+    upkeep.LoadIndexGlobal(std::make_shared<IndexObject>());
+    QVERIFY(rig.rebuild());
+    QCOMPARE(upkeep.thisIndex()->pathsList(), QStringList { old });
+    const IndexObject* inUse = upkeep.thisIndex();
+
+    view.cancelAt = 1;
+    view.noteUpdates = 0;
+    QSignalSpy done(&upkeep, &IndexUpkeep::rebuildFinished);
+    QVERIFY(upkeep.RebuildIndexFile(true));
+    QVERIFY(done.wait(20000));
+    QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(dialogs.notices.size(), 1);
+    QVERIFY(dialogs.notices.first().message.contains(QStringLiteral("cancelled")));
+
+    // Written again in the current format, under a name of its own.
+    QDirIterator notes(docs, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(notes.hasNext());
+    const QString written = notes.next();
+    QVERIFY(!notes.hasNext());
+    QVERIFY(written.endsWith(QLatin1String(".Quillmo")));
+    const QString resaved
+        = QLatin1Char(':') + QDir(docs).relativeFilePath(written).replace(QLatin1Char('/'), QLatin1Char(':'));
+    QCOMPARE(upkeep.thisIndex(), inUse);
+    QCOMPARE(upkeep.thisIndex()->pathsList(), QStringList { resaved });
+    QVERIFY(rig.store.waitForIndexWrites());
+    const QByteArray index = TestFiles::contents(rig.store.indexFilePath());
+    QVERIFY(index.contains(QFileInfo(written).fileName().toUtf8()));
+    QVERIFY(!index.contains("Reply.brevix"));
+    QVERIFY(!QFileInfo::exists(rig.store.operationLog().filePath()));
 }
 
 QTEST_GUILESS_MAIN(TestRebuildResave)

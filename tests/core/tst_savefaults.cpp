@@ -239,6 +239,13 @@ private Q_SLOTS:
         const QByteArray indexBefore = fx.read(fx.indexPath());
         const QStringList memoryBefore = fx.index.pathsList();
         const int filesBefore = fx.documentFileCount();
+        // The folders the save files its note in, where they are new.
+        QStringList newFolders;
+        for (const QString& folder : { scene.targetFolder, QFileInfo(scene.targetFolder).absolutePath() }) {
+            if (!QFileInfo::exists(folder)) {
+                newFolders.append(folder);
+            }
+        }
 
         std::optional<NoteItem> saved;
         {
@@ -293,6 +300,12 @@ private Q_SLOTS:
             }
             if (fx.documentFileCount() != filesBefore) {
                 wrong << at + QStringLiteral("the files in the documents folder changed");
+            }
+            // What the save made for its note goes with it.
+            for (const QString& folder : std::as_const(newFolders)) {
+                if (QFileInfo::exists(folder)) {
+                    wrong << at + QStringLiteral("the folder the save made is left: ") + folder;
+                }
             }
         };
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 class TestTempFolder : public QObject
 {
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void otherModesChangeNothing_data();
     void otherModesChangeNothing();
     void clearLeavesLinkedTempFolder();
+    void tempFolderIsNeverALink_data();
+    void tempFolderIsNeverALink();
     void folderItems();
     void folderItemsOfNoFolder_data();
     void folderItemsOfNoFolder();
@@ -159,6 +162,71 @@ void TestTempFolder::clearLeavesLinkedTempFolder()
     makeFile(QStringLiteral("Preferences.xml"));
     QVERIFY(QFile::link(m_home, m_home + QStringLiteral("/Temporary Items")));
     ClearTempFolder(m_files, m_home, m_docs, 1, false);
+    QVERIFY(exists(QStringLiteral("Preferences.xml")));
+}
+
+void TestTempFolder::tempFolderIsNeverALink_data()
+{
+    QTest::addColumn<QString>("what"); // what stands at the folder's name
+    QTest::addColumn<bool>("transfer");
+    QTest::addColumn<bool>("usable"); // a real folder is had there
+    QTest::newRow("a link out of the home") << "link out" << false << true;
+    QTest::newRow("a link to the home") << "link home" << false << true;
+    QTest::newRow("a dangling link") << "dangling" << false << true;
+    QTest::newRow("a named pipe") << "pipe" << false << true;
+    QTest::newRow("xfer a link out of the home") << "link out" << true << true;
+    QTest::newRow("a file") << "file" << false << false;
+}
+
+// Every save puts copies in the temporary folder: one that is a link is never
+// used, wherever it leads. The link goes (not what it leads to), a real
+// folder takes its place, and the caller is told once. A file stays.
+void TestTempFolder::tempFolderIsNeverALink()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, transfer);
+    QFETCH(bool, usable);
+    const QString outside = m_dir->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QFile marker(QDir(outside).filePath(QStringLiteral("theirs.txt")));
+    QVERIFY(marker.open(QIODevice::WriteOnly) && marker.write("theirs") == 6);
+    marker.close();
+    makeFile(QStringLiteral("Preferences.xml"));
+    const QString temporary = m_home + QStringLiteral("/Temporary Items");
+    const QString at = transfer ? temporary + QStringLiteral("/xfer") : temporary;
+    if (transfer) {
+        makeFolder(QStringLiteral("Temporary Items"));
+    }
+    const QByteArray name = QFile::encodeName(at);
+    if (what == QLatin1String("link out")) {
+        QVERIFY(QFile::link(outside, at));
+    } else if (what == QLatin1String("link home")) {
+        QVERIFY(QFile::link(m_home, at));
+    } else if (what == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("gone")), at));
+    } else if (what == QLatin1String("pipe")) {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+    } else {
+        makeFile(QStringLiteral("Temporary Items"));
+    }
+
+    QStringList mended;
+    const QString folder = GetTempFolder(m_files, m_home, transfer, &mended);
+    QCOMPARE(!folder.isEmpty(), usable);
+    if (usable) {
+        QCOMPARE(folder, at);
+        QVERIFY(QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink());
+        QCOMPARE(mended.size(), 1);
+        QVERIFY2(mended.first().contains(QDir::toNativeSeparators(at)), qPrintable(mended.first()));
+        // Told once: the next call finds the real folder.
+        mended.clear();
+        QCOMPARE(GetTempFolder(m_files, m_home, transfer, &mended), folder);
+        QVERIFY(mended.isEmpty());
+    } else {
+        QVERIFY(mended.isEmpty());
+        QVERIFY(QFileInfo(at).isFile());
+    }
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "theirs.txt" });
     QVERIFY(exists(QStringLiteral("Preferences.xml")));
 }
 

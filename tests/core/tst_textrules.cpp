@@ -6,6 +6,7 @@
 #include "core/text/ApostropheMarker.h"
 #include "core/text/CodePoints.h"
 #include "core/text/DisplayNameText.h"
+#include "core/text/FontFamilyNames.h"
 #include "core/text/LeadingNumber.h"
 
 #include <QTest>
@@ -27,7 +28,34 @@ private Q_SLOTS:
     void leadingNumbers();
     void codePoints_data();
     void codePoints();
+    void fontMenuNames_data();
+    void fontMenuNames();
 };
+
+void TestTextRules::fontMenuNames_data()
+{
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QStringList>("names");
+    // clang-format off
+    QTest::newRow("none") << QStringList {} << QStringList {};
+    QTest::newRow("one foundry each") << QStringList { "Nimbus Sans", "C059" } << QStringList { "C059", "Nimbus Sans" };
+    QTest::newRow("two foundries, one entry")
+        << QStringList { "C059 [UKWN]", "C059 [urw]", "P052" } << QStringList { "C059", "P052" };
+    QTest::newRow("a plain name and a tagged one") << QStringList { "Z003 [urw]", "Z003" } << QStringList { "Z003" };
+    QTest::newRow("case not regarded in the order")
+        << QStringList { "zapf", "Arial", "bitstream" } << QStringList { "Arial", "bitstream", "zapf" };
+    QTest::newRow("brackets inside the name stay")
+        << QStringList { "Font [x] Pro", "[Odd]" } << QStringList { "[Odd]", "Font [x] Pro" };
+    QTest::newRow("nothing but a tag is no family") << QStringList { " [urw]" } << QStringList { " [urw]" };
+    // clang-format on
+}
+
+void TestTextRules::fontMenuNames()
+{
+    QFETCH(QStringList, families);
+    QFETCH(QStringList, names);
+    QCOMPARE(FontFamilyNames::menuNames(families), names);
+}
 
 void TestTextRules::apostropheMarker_data()
 {

@@ -13,6 +13,8 @@ class TestToDoTickRemoval : public QObject
 private Q_SLOTS:
     void tickFinds_data();
     void tickFinds();
+    void tickFindsALinkedToDoByItsPlace_data();
+    void tickFindsALinkedToDoByItsPlace();
     void tickChangesTheToDo_data();
     void tickChangesTheToDo();
     void removalFinds_data();
@@ -100,6 +102,47 @@ void TestToDoTickRemoval::tickFinds()
     QFETCH(QString, due);
     QFETCH(int, found);
     QCOMPARE(ToDoTick::find(toDosOf(toDos), { text, done, due, QString() }), found);
+}
+
+void TestToDoTickRemoval::tickFindsALinkedToDoByItsPlace_data()
+{
+    QTest::addColumn<QString>("rowText"); // the list shows the calendar's copy
+    QTest::addColumn<QString>("rowLink");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<bool>("already");
+
+    // The note holds "Call|u1" open at 0 and "Pay|u2" done at 1.
+    // clang-format off
+    QTest::newRow("renamed, found by place and uid")   << "Call Ann" << "u1" << 0 << true << 0 << false;
+    QTest::newRow("the text still wins first")          << "Pay" << "u1" << 0 << false << 1 << true;
+    QTest::newRow("another uid at the place")           << "Call Ann" << "u2" << 0 << true << -1 << false;
+    QTest::newRow("a marker names no to-do")            << "Call Ann" << "NEW2DO Home" << 0 << true << -1 << false;
+    QTest::newRow("no place known")                     << "Call Ann" << "u1" << -1 << true << -1 << false;
+    QTest::newRow("a place past the end")               << "Call Ann" << "u1" << 5 << true << -1 << false;
+    QTest::newRow("renamed and done already: stale")    << "Pay later" << "u2" << 1 << true << -1 << true;
+    QTest::newRow("found nowhere: not stale")           << "Ghost" << "" << 0 << true << -1 << false;
+    // clang-format on
+}
+
+void TestToDoTickRemoval::tickFindsALinkedToDoByItsPlace()
+{
+    QFETCH(QString, rowText);
+    QFETCH(QString, rowLink);
+    QFETCH(int, place);
+    QFETCH(bool, done);
+    QFETCH(int, found);
+    QFETCH(bool, already);
+    QList<ToDoObject> toDos = toDosOf({ "Call|0|", "Pay|1|" });
+    toDos[0].iCalUID = QStringLiteral("u1");
+    toDos[1].iCalUID = QStringLiteral("u2");
+    ToDoTick::Request request { rowText, done, QStringLiteral("6/1/2031"), rowLink, place };
+    if (rowText == QLatin1String("Pay")) {
+        request.due.clear();
+    }
+    QCOMPARE(ToDoTick::find(toDos, request), found);
+    QCOMPARE(ToDoTick::alreadyInState(toDos, request), already);
 }
 
 void TestToDoTickRemoval::tickChangesTheToDo_data()

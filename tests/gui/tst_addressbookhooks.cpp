@@ -156,7 +156,11 @@ void TestAddressBookHooks::copyIsTheAddressBooksWhileItShows()
 {
     Started s;
     QVERIFY(s.start());
-    QVERIFY(!s.main->answersMenuCommand(MenuCommand::EditCopy));
+    // The main window's Copy is always offered; hidden, the book copies nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QVERIFY(s.main->answersMenuCommand(MenuCommand::EditCopy));
+    QVERIFY(!s.main->handleMenuCommand(MenuCommand::EditCopy));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     s.book()->OpenABWindow(QStringLiteral("jane"));
     QTRY_COMPARE(s.book()->rows().contactCount(), 1);
     ContactListView* list = s.book()->list();
@@ -169,7 +173,9 @@ void TestAddressBookHooks::copyIsTheAddressBooksWhileItShows()
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("Contact Info:\nJane Doe\njane@example.org E-Mail work"));
     s.book()->hide();
-    QVERIFY(!s.main->answersMenuCommand(MenuCommand::EditCopy));
+    QGuiApplication::clipboard()->setText(QStringLiteral("after"));
+    QVERIFY(!s.main->handleMenuCommand(MenuCommand::EditCopy));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("after"));
 }
 
 void TestAddressBookHooks::menusGoOnToTheMainWindow()

@@ -110,18 +110,25 @@ void TestAppEvents::fontAndSizeMenus()
     app->BuildFontMenu();
     app->BuildSizeMenu();
 
-    QStringList sorted = QFontDatabase::families();
-    QVERIFY(!sorted.isEmpty());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    QCOMPARE(app->FontList, sorted);
     QCOMPARE(app->FontMenu.data(), app->menuBar()->findMenu(QStringLiteral("TextStylesFont")));
     QStringList fontItems;
     for (const QAction* action : app->FontMenu->actions()) {
         fontItems << action->text();
     }
-    QCOMPARE(fontItems, sorted);
+    QCOMPARE(fontItems, app->FontList);
+    // One entry per family, under its own name (no foundry in brackets), sorted.
+    QVERIFY(!fontItems.isEmpty());
+    for (qsizetype i = 0; i < fontItems.size(); ++i) {
+        const QString& name = fontItems.at(i);
+        QVERIFY2(!name.contains(QLatin1Char('[')), qPrintable(name));
+        QVERIFY2(fontItems.indexOf(name) == i, qPrintable(name));
+        QVERIFY2(i == 0 || fontItems.at(i - 1).compare(name, Qt::CaseInsensitive) <= 0, qPrintable(name));
+    }
+    // Every family the desktop has is there.
+    for (const QString& family : QFontDatabase::families()) {
+        const QString name = family.section(QStringLiteral(" ["), 0, 0);
+        QVERIFY2(fontItems.contains(name), qPrintable(family));
+    }
 
     QStringList sizes;
     for (const QAction* action : app->menuBar()->findMenu(QStringLiteral("TextStylesSize"))->actions()) {

@@ -13,6 +13,7 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/ExpressToDoWindow.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
+#include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowToDos.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewPane.h"
@@ -24,11 +25,14 @@
 #include "gui/notewin/NoteWindowState.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/notewin_base/ToDoPopUps.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "core/todos/CalendarExchange.h"
 #include "platform/calendar/VdirCalendarStore.h"
 #include "support/BrowserClicks.h"
 #include "support/FaultyFileOps.h"
 #include "support/IndexTestNotes.h"
+#include "support/ManualCountdownTimer.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ToDoNotesStart.h"
 
 #include <QCheckBox>
@@ -103,6 +107,23 @@ QStringList filesHolding(const QString& root, const QByteArray& text)
     return holding;
 }
 
+// The to-dos of the note of that title as its file holds them, opened with the key.
+QList<ToDoObject> openedToDos(const ToDoNotesStart& start, const QString& title)
+{
+    std::optional<NoteItem> read = start.stored(title);
+    if (!read) {
+        return {};
+    }
+    if (read->Encryption) {
+        read->isEncoded = true;
+        SecurityError error;
+        if (!EncryptedFields::DecodeEncryptedFields(*read, start.app().noteCipher(), &error)) {
+            return {};
+        }
+    }
+    return read->ToDos;
+}
+
 struct Started : ToDoNotesStart
 {
     FaultyFileOps calendarOps;
@@ -145,21 +166,7 @@ struct Started : ToDoNotesStart
     }
 
     // The note's to-dos as its file holds them, opened with the key.
-    QList<ToDoObject> storedToDos() const
-    {
-        std::optional<NoteItem> read = stored(QStringLiteral("Secret"));
-        if (!read) {
-            return {};
-        }
-        if (read->Encryption) {
-            read->isEncoded = true;
-            SecurityError error;
-            if (!EncryptedFields::DecodeEncryptedFields(*read, app().noteCipher(), &error)) {
-                return {};
-            }
-        }
-        return read->ToDos;
-    }
+    QList<ToDoObject> storedToDos() const { return openedToDos(*this, QStringLiteral("Secret")); }
 };
 
 ToDoRow previewRow(const QString& path, const ToDoObject& toDo)
@@ -184,6 +191,10 @@ private Q_SLOTS:
     void paneSaysWhy();
     void missingCalendarsFolderIsNamed_data();
     void missingCalendarsFolderIsNamed();
+    void encryptingSaveAsksAboutTheCopies_data();
+    void encryptingSaveAsksAboutTheCopies();
+    void calendarEditSurvivesTheNextSend_data();
+    void calendarEditSurvivesTheNextSend();
 
 private:
     bool run(Started& s, Route route);
@@ -407,6 +418,270 @@ void TestCalendarSending::missingCalendarsFolderIsNamed()
     QVERIFY2(notices.first().contains(named), qPrintable(notices.first()));
     QVERIFY(notices.first().contains(QStringLiteral("cannot be found")));
     QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+// A plain note whose two to-dos have copies in the calendar "Work", opened
+// in a note window; its calendar is the fake store.
+struct LinkedStart : ToDoNotesStart
+{
+    QPointer<NoteWindow> window;
+
+    bool startLinked()
+    {
+        NoteItem note = IndexTestNotes::workNoteWith(
+            QStringLiteral("Plans"), { toDo("book flights", false, {}, "uid-1"), toDo("pack", false, {}, "uid-2") });
+        if (!start({ note })) {
+            return false;
+        }
+        for (const char* uid : { "uid-1", "uid-2" }) {
+            CalendarToDo copy;
+            copy.uid = QString::fromLatin1(uid);
+            copy.calendarName = QStringLiteral("Work");
+            copy.text = uid == QByteArray("uid-1") ? QStringLiteral("book flights") : QStringLiteral("pack");
+            calendar->toDos.insert(copy.uid, copy);
+        }
+        app().DefaultToDoSyncStatus = true;
+        app().DefaultToDoAppName = QStringLiteral("iCal");
+        app().UseICal = true;
+        NoteCipher& cipher = app().noteCipher();
+        cipher.setNewSaltLimits({ 1, 8 });
+        SecurityError error;
+        if (!cipher.unlock(QStringLiteral("calendar password"), &error)) {
+            return false;
+        }
+        main->state().isUnlocked = true;
+        window = main->noteWindows().EditNote(*stored(QStringLiteral("Plans")), QString(), true);
+        if (!window) {
+            return false;
+        }
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window) && dialogs->notices.isEmpty();
+    }
+
+    // The note's to-dos as its file holds them, opened with the key.
+    QList<ToDoObject> storedToDos() const { return openedToDos(*this, QStringLiteral("Plans")); }
+};
+
+void TestCalendarSending::encryptingSaveAsksAboutTheCopies_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("idle"); // the idle lock saves the window, no one there to answer
+    QTest::newRow("Remove") << Answer::Remove << false;
+    QTest::newRow("Keep") << Answer::Keep << false;
+    QTest::newRow("Cancel") << Answer::Cancel << false;
+    QTest::newRow("idle lock: kept unasked") << Answer::Keep << true;
+}
+
+// Ticking Encrypted and saving asks what becomes of the to-dos' copies in the
+// calendar, which would stay readable there: Remove deletes them, Keep keeps
+// them and says so, Cancel saves nothing. The to-dos keep their links.
+void TestCalendarSending::encryptingSaveAsksAboutTheCopies()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, idle);
+    LinkedStart s;
+    QVERIFY(s.startLinked());
+    const QByteArray plainFile = TestFiles::contents(s.nativePathOf(QStringLiteral("Plans")));
+    NoteWindow& window = *s.window;
+    QTest::mouseClick(window.controls().theEncryption, Qt::LeftButton, {}, QPoint(4, 10));
+    QVERIFY(window.isEncrypted());
+    QVERIFY(window.state().shown.isNoteDirty);
+    const auto keptMessage = QStringLiteral("The copies of the 2 linked to-dos stay readable in the calendar "
+                                            "\u201CWork\u201D. The encrypted note no longer updates them.");
+    if (idle) {
+        s.app().MinutesToLock = 10;
+        auto owned = std::make_unique<ManualCountdownTimer>();
+        ManualCountdownTimer* timer = owned.get();
+        s.main->lock().replaceTimer(std::move(owned));
+        QSignalSpy finished(&s.main->lock(), &MainWindowLock::lockToggleFinished);
+        timer->advanceMinutes(8.5);
+        timer->advanceMinutes(1);
+        timer->advanceMinutes(0.5);
+        QVERIFY(finished.size() == 1 || finished.wait(5000));
+        // Locked with the note saved encrypted; nothing was asked, the copies stay, and it is said.
+        QVERIFY(!s.app().noteCipher().isUnlocked());
+        QVERIFY(s.dialogs->choices.isEmpty());
+        QVERIFY(s.stored(QStringLiteral("Plans"))->Encryption);
+        QCOMPARE(s.calendar->toDos.size(), 2);
+        QTRY_COMPARE(s.dialogs->notices.size(), 1);
+        QCOMPARE(s.dialogs->notices.first().message, keptMessage);
+        window.close();
+        return;
+    }
+    s.dialogs->answerChoice(answer);
+    QSignalSpy removed(&s.app().calendarExchange(), &CalendarExchange::removalFinished);
+    QTest::keyClick(window.controls().theNotes, Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(s.dialogs->choices.size(), 1);
+    const ChoiceRequest& asked = s.dialogs->choices.first();
+    QCOMPARE(
+        asked.message,
+        QStringLiteral("The 2 linked to-dos of this note stay readable in the calendar \u201CWork\u201D unless they "
+                       "are removed."));
+    QCOMPARE(captionsOf(asked), QStringList({ "Remove", "Keep", "Cancel" }));
+    QCOMPARE(asked.cancelButton, std::optional<Answer>(Answer::Cancel));
+    if (answer == Answer::Cancel) {
+        QCOMPARE(TestFiles::contents(s.nativePathOf(QStringLiteral("Plans"))), plainFile);
+        QCOMPARE(s.calendar->toDos.size(), 2);
+        QVERIFY(window.state().shown.isNoteDirty);
+        QVERIFY(s.dialogs->notices.isEmpty());
+        window.state().shown.isNoteDirty = false;
+        window.close();
+        return;
+    }
+    QTRY_VERIFY(!window.state().shown.isNoteDirty);
+    QVERIFY(s.stored(QStringLiteral("Plans"))->Encryption);
+    const QList<ToDoObject> toDos = s.storedToDos();
+    QCOMPARE(toDos.size(), 2);
+    QCOMPARE(toDos.at(0).iCalUID, QStringLiteral("uid-1"));
+    QCOMPARE(toDos.at(1).iCalUID, QStringLiteral("uid-2"));
+    if (answer == Answer::Remove) {
+        QVERIFY(removed.count() > 0 || removed.wait(10000));
+        QVERIFY(s.calendar->toDos.isEmpty());
+        QCOMPARE(s.calendar->deleted, QStringList({ "uid-1", "uid-2" }));
+        QVERIFY(s.dialogs->notices.isEmpty());
+    } else {
+        QCOMPARE(s.calendar->toDos.size(), 2);
+        QVERIFY(s.calendar->deleted.isEmpty());
+        QTRY_COMPARE(s.dialogs->notices.size(), 1);
+        QCOMPARE(s.dialogs->notices.first().message, keptMessage);
+        s.dialogs->notices.clear();
+    }
+    // Saved again, encrypted, nothing more is asked; the links stay, also
+    // after the note's window is opened anew on the removed copies.
+    window.close();
+    QTRY_VERIFY(!s.window);
+    QPointer<NoteWindow> again = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Plans")), QString(), true);
+    QVERIFY(again);
+    again->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(again));
+    again->controls().theNotes->setFocus();
+    QTest::keyClicks(again->controls().theNotes, QStringLiteral("more "));
+    QVERIFY(again->state().shown.isNoteDirty);
+    QTest::keyClick(again->controls().theNotes, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!again->state().shown.isNoteDirty);
+    QCOMPARE(s.dialogs->choices.size(), 1);
+    QCOMPARE(s.storedToDos().at(0).iCalUID, QStringLiteral("uid-1"));
+    QCOMPARE(s.storedToDos().at(1).iCalUID, QStringLiteral("uid-2"));
+    QCOMPARE(s.calendar->toDos.size(), answer == Answer::Keep ? 2 : 0);
+    QVERIFY(s.dialogs->notices.isEmpty());
+    again->close();
+}
+
+enum class Follow
+{
+    ToDoViewTick,
+    PreviewTick,
+    NoteWindowSave,
+};
+
+void TestCalendarSending::calendarEditSurvivesTheNextSend_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::newRow("tick in the to-do view") << int(Follow::ToDoViewTick);
+    QTest::newRow("tick in the preview list") << int(Follow::PreviewTick);
+    QTest::newRow("note window save") << int(Follow::NoteWindowSave);
+}
+
+// The calendar renamed the to-do, moved its due day and raised its priority
+// (its file is newer than the note). The next send from the note takes those
+// into the note first and sends only what the user changed: the calendar's
+// edit stays in both. The preview shows the calendar's text, and its box
+// finds the to-do by its link and place.
+void TestCalendarSending::calendarEditSurvivesTheNextSend()
+{
+    QFETCH(int, road);
+    Started s;
+    QVERIFY(s.startWith(false, s_uid));
+    QPointer<NoteWindow> window;
+    if (Follow(road) == Follow::NoteWindowSave) {
+        // Opened before the calendar changed: its rows show the note's values.
+        window = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Secret")), QString(), true);
+        QVERIFY(window);
+    }
+    CalendarToDo edited;
+    edited.uid = s_uid;
+    edited.calendarName = QStringLiteral("Work");
+    edited.text = QStringLiteral("secret task moved");
+    edited.priority = QStringLiteral("high");
+    edited.due = QDate(2031, 6, 1);
+    edited.modified = QDateTime::currentDateTime().addSecs(3600);
+    TestFiles::write(s.root + QStringLiteral("/work/") + s_uid + QStringLiteral(".ics"), VTodoText::write(edited));
+
+    bool ticks = true;
+    switch (Follow(road)) {
+    case Follow::ToDoViewTick: {
+        s.main->searchPart()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::On);
+        // The view lists the note's to-dos as the index holds them.
+        const int row = int(
+            BrowserClicks::rowsOf(s.details(), DetailsColumn::DueDateOrText).indexOf(QStringLiteral("secret task")));
+        QVERIFY(row >= 0);
+        const QModelIndex box = s.details()->model()->index(row, DetailsColumn::Done);
+        s.details()->model()->setData(box, Qt::Checked, Qt::CheckStateRole);
+        break;
+    }
+    case Follow::PreviewTick: {
+        s.app().DefaultToDoShow = QStringLiteral("Show All To-Dos");
+        // The user comes to the note from another after the calendar changed it.
+        const QString other = s.outside.filePath(QStringLiteral("Other.Quillmo"));
+        TestFiles::write(other,
+                         NoteFileWriter::document(IndexTestNotes::workNoteWith(QStringLiteral("Other"), {}), {}));
+        s.app().Event_OpenDocument(other);
+        BrowserTableState all;
+        all.status = 3;
+        s.main->browser().SetTableState(all);
+        const QStringList titles = BrowserClicks::rowsOf(s.details(), DetailsColumn::Title);
+        QVERIFY(titles.contains(QStringLiteral("Other")) && titles.contains(QStringLiteral("Secret")));
+        BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Other"))));
+        QCOMPARE(s.main->controls().previewPanePath->text(), s.pathOf(QStringLiteral("Other")));
+        BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Secret"))));
+        QCOMPARE(s.main->controls().previewPanePath->text(), s.notePath);
+        ToDoListModel* rows = s.main->previewPane()->toDos().rows();
+        QTRY_COMPARE(rows->rowCount(), 1);
+        // The preview shows the calendar's copy.
+        QCOMPARE(rows->cell(0, ToDoListCell::Text), QStringLiteral("secret task moved"));
+        rows->setData(rows->index(0, ToDoListCell::Check), Qt::Checked, Qt::CheckStateRole);
+        break;
+    }
+    case Follow::NoteWindowSave:
+        ticks = false;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->controls().theNotes->setFocus();
+        QTest::keyClicks(window->controls().theNotes, QStringLiteral("more "));
+        QVERIFY(window->state().shown.isNoteDirty);
+        QTest::keyClick(window->controls().theNotes, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!window->state().shown.isNoteDirty);
+        break;
+    }
+    if (ticks) {
+        QTRY_VERIFY(!s.storedToDos().isEmpty() && s.storedToDos().first().status);
+    }
+    const ToDoObject kept = s.storedToDos().first();
+    QCOMPARE(kept.todoText, QStringLiteral("secret task moved"));
+    QCOMPARE(kept.dueDate, QStringLiteral("6/1/2031"));
+    QCOMPARE(kept.priority, QStringLiteral("High"));
+    QCOMPARE(kept.iCalUID, s_uid);
+    QCOMPARE(kept.status, ticks);
+    FaultyFileOps ops;
+    QString error;
+    const std::optional<CalendarToDo> copy = VdirCalendarStore(ops, [&s] { return s.root; }).toDo(s_uid, &error);
+    QVERIFY2(copy, qPrintable(error));
+    QCOMPARE(copy->text, QStringLiteral("secret task moved"));
+    QCOMPARE(copy->due, QDate(2031, 6, 1));
+    QCOMPARE(copy->priority, QStringLiteral("high"));
+    QCOMPARE(copy->completed.isValid(), ticks);
+    QVERIFY(s.dialogs->notices.isEmpty());
+    if (window) {
+        // The window shows what it wrote.
+        const QList<QStringList> rows = window->toDoRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(ToDoListCell::cell(rows.first(), ToDoListCell::Text), QStringLiteral("secret task moved"));
+        QCOMPARE(ToDoListCell::cell(rows.first(), ToDoListCell::DueDate), QStringLiteral("6/1/2031"));
+        QCOMPARE(ToDoListCell::cell(rows.first(), ToDoListCell::Priority), QStringLiteral("\u2022\u2022\u2022"));
+        QVERIFY(!window->state().shown.isNoteDirty);
+        window->close();
+    }
 }
 
 QTEST_MAIN(TestCalendarSending)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void openFileAnswers();
     void folderChooser_data();
     void folderChooser();
+    void saveChooser_data();
+    void saveChooser();
 
     void scrollingTextSavesExactText_data();
     void scrollingTextSavesExactText();
@@ -443,6 +445,88 @@ void TestDialogs::folderChooser()
     QVERIFY(foldersOnly);
     QCOMPARE(shownPrompt, promptShown ? std::optional<QString>(prompt) : std::nullopt);
     QCOMPARE(chosen, accept ? std::optional<QString>(folder) : std::nullopt);
+}
+
+void TestDialogs::saveChooser_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QStringList>("filters");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("promptShown");
+
+    QTest::newRow("export, saved") << "Export Quillmar"
+                                   << "Please enter a file name"
+                                   << "Quillmar Export.csv" << QStringList { "CSV (*.csv)" } << true << true;
+    QTest::newRow("new attachment, cancelled") << "Create New Excel File"
+                                               << "Enter the name of this new file."
+                                               << "" << QStringList {} << false << true;
+    QTest::newRow("a list saved as text: no prompt") << "Save as Text"
+                                                     << ""
+                                                     << "Files.txt" << QStringList { "Text (*.txt)" } << true << false;
+}
+
+// The save chooser as shown: the request's title and prompt above the
+// buttons, the suggested name in its folder; the file named, or nothing
+// when cancelled.
+void TestDialogs::saveChooser()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, prompt);
+    QFETCH(QString, suggested);
+    QFETCH(QStringList, filters);
+    QFETCH(bool, accept);
+    QFETCH(bool, promptShown);
+    QTemporaryDir dir;
+    FileRequest request;
+    request.caption = caption;
+    request.prompt = prompt;
+    request.suggestedName = suggested;
+    request.nameFilters = filters;
+    request.directory = dir.path();
+    const QString target = dir.filePath(suggested.isEmpty() ? QStringLiteral("Budget") : suggested);
+    QString title;
+    std::optional<QString> shownPrompt;
+    QStringList selected;
+    QStringList shownFilters;
+    bool saving = false;
+    QTimer::singleShot(0, this, [&] {
+        QFileDialog* dialog = shownFileDialog();
+        if (!dialog) {
+            return;
+        }
+        title = dialog->windowTitle();
+        saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        selected = dialog->selectedFiles();
+        shownFilters = dialog->nameFilters();
+        if (const auto* label = dialog->findChild<QLabel*>(QStringLiteral("FileDialogPrompt"))) {
+            shownPrompt = label->text();
+            QVERIFY(label->isVisible());
+            dialog->grab().save(QCoreApplication::applicationDirPath()
+                                + QStringLiteral("/save-chooser-%1.png")
+                                      .arg(QTest::currentDataTag())
+                                      .replace(QLatin1Char(' '), QLatin1Char('-')));
+        }
+        if (accept) {
+            dialog->selectFile(target);
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    WidgetDialogs dialogs;
+    const std::optional<QString> chosen = dialogs.saveFile(request);
+    QCOMPARE(title, caption);
+    QVERIFY(saving);
+    QCOMPARE(shownPrompt, promptShown ? std::optional<QString>(prompt) : std::nullopt);
+    if (!suggested.isEmpty()) {
+        QCOMPARE(selected, QStringList { dir.filePath(suggested) });
+    }
+    if (!filters.isEmpty()) {
+        QCOMPARE(shownFilters, filters);
+    }
+    QCOMPARE(chosen, accept ? std::optional<QString>(target) : std::nullopt);
 }
 
 void TestDialogs::editField_data()

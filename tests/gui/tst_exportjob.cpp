@@ -1,6 +1,9 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/output/RtfFileName.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
+#include "core/security/SecurityError.h"
 #include "gui/browser/DetailsRows.h"
 #include "core/ui/CancelToken.h"
 #include "gui/mainwin/MainWindowExport.h"
@@ -96,6 +99,8 @@ private Q_SLOTS:
     void refusedFolderNamesTheFile();
     void oneRtfNoteThroughTheSaveChooser();
     void lockedEncryptedNoteIsLeftOut();
+    void tableKeepsAnEncryptedNoteSealed_data();
+    void tableKeepsAnEncryptedNoteSealed();
     void quitStopsAndJoinsTheWorker();
     void cancelledWindowExportsNothing();
     void noteWindowsLeaveExportDisabled();
@@ -244,15 +249,67 @@ void TestExportJob::lockedEncryptedNoteIsLeftOut()
     secret->Note = QStringLiteral("sealed:QUJD");
     TestFiles::write(f.nativePathOf(QStringLiteral("Secret")), NoteFileWriter::document(*secret, {}));
     f.selectRows({ 0, 1 });
+    // An RTF file shows a note as the user reads it, which a locked note cannot be.
+    f.window().choose(ExportWindow::rtfEntry());
+    f.dialogs->answer(Kind::Folder, f.out.path());
+    QVERIFY(f.chooseExport());
+    QVERIFY(f.waitUntilDone());
+    QCOMPARE(f.rtfFiles().size(), 1);
+    QVERIFY(f.rtfFiles().first().contains(QStringLiteral("Open")));
+    QCOMPARE(f.dialogs->notices.size(), 1);
+    QCOMPARE(f.dialogs->notices.first().message, ExportJob::lockedMessage(1));
+}
+
+void TestExportJob::tableKeepsAnEncryptedNoteSealed_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("comma-separated") << ExportWindow::csvEntry();
+    QTest::newRow("tab-delimited") << ExportWindow::tabEntry();
+}
+
+// While the notes are unlocked, a comma-separated or tab-delimited export
+// writes an encrypted note's text fields as its file holds them, encrypted,
+// beside its "Encrypted" True; nothing of its plain text goes out.
+void TestExportJob::tableKeepsAnEncryptedNoteSealed()
+{
+    QFETCH(QString, entry);
+    Exporting f;
+    QVERIFY(f.start({ noteWith("Plain", "open text") }));
+    NoteCipher& cipher = f.app().noteCipher();
+    cipher.setNewSaltLimits({ 1, 8 });
+    SecurityError error;
+    QVERIFY(cipher.unlock(QStringLiteral("export password"), &error));
+    f.main->state().isUnlocked = true;
+    NoteItem secret = noteWith("Hidden", "private words");
+    secret.Encryption = true;
+    QVERIFY(EncryptedFields::EncodeEncryptedFields(secret, cipher, &error));
+    const QString brought = f.outside.filePath(QStringLiteral("Hidden.Quillmo"));
+    TestFiles::write(brought, NoteFileWriter::document(secret, {}));
+    f.app().Event_OpenDocument(brought);
+    const std::optional<NoteItem> sealed = f.stored(QStringLiteral("Hidden"));
+    QVERIFY(sealed && sealed->Encryption);
+    QVERIFY(sealed->Note.startsWith(QStringLiteral("QM1.")));
+    BrowserTableState all;
+    all.status = 3;
+    f.main->browser().SetTableState(all);
+    QCOMPARE(f.details()->model()->rowCount(), 2);
+
+    f.selectRows({ 0, 1 });
     const QString file = f.out.filePath(QStringLiteral("Quillmar Export.txt"));
-    f.window().choose(ExportWindow::tabEntry(), { "Title", "Note" });
+    f.window().choose(entry, { "Title", "Note", "Encryption Status" });
     f.dialogs->answer(Kind::SaveFile, file);
     QVERIFY(f.chooseExport());
     QVERIFY(f.waitUntilDone());
-    QCOMPARE(f.dialogs->saveRequests.last().nameFilters, QStringList { QStringLiteral("Text (*.txt)") });
-    QCOMPARE(TestFiles::contents(file), QByteArray("Title\tNote\nOpen\tplain\n"));
-    QCOMPARE(f.dialogs->notices.size(), 1);
-    QCOMPARE(f.dialogs->notices.first().message, ExportJob::lockedMessage(1));
+    QVERIFY(f.dialogs->notices.isEmpty());
+    const QByteArray bytes = TestFiles::contents(file);
+    QVERIFY(!bytes.contains("private words"));
+    QVERIFY(!bytes.contains("Hidden"));
+    QList<QStringList> records;
+    QVERIFY(Rfc4180Reader::readTable(entry == ExportWindow::tabEntry(), bytes, &records));
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.at(0), QStringList({ "Title", "Note", "Encrypted" }));
+    QVERIFY(records.contains(QStringList({ "Plain", "open text", "False" })));
+    QVERIFY(records.contains(QStringList({ sealed->Title, sealed->Note, "True" })));
 }
 
 void TestExportJob::quitStopsAndJoinsTheWorker()

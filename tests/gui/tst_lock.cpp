@@ -364,9 +364,15 @@ void TestLock::unlockAtStartup()
         f.dialogs->answer(ScriptedDialogs::Kind::Password, s_password);
     }
     QSignalSpy finished(&f.lock(), &MainWindowLock::lockToggleFinished);
-    f.main->loading().runStartupFollowUps();
-    QVERIFY(!unlockOnStartup || finished.wait(5000));
+    // The load runs its follow-ups before it clears its flag.
+    f.main->state().isIndexLoading = true;
+    bool followedUp = false;
+    f.main->loading().runStartupFollowUps([&followedUp] { followedUp = true; });
+    QVERIFY(!unlockOnStartup || finished.size() == 1 || finished.wait(5000));
+    QTRY_VERIFY(followedUp);
+    f.main->state().isIndexLoading = false;
     QVERIFY(f.dialogs->allAnswersUsed());
+    QVERIFY(f.dialogs->notices.isEmpty());
     QCOMPARE(f.passwords->prompts.size(), unlockOnStartup ? 1 : 0);
     QCOMPARE(f.app.noteCipher().isUnlocked(), unlockOnStartup);
     QCOMPARE(f.strip()->GetLockState(), unlockOnStartup);

@@ -7,7 +7,9 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowMenus.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
@@ -19,12 +21,15 @@
 #include "gui/ui/controls/QuillmarControls.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace {
@@ -35,7 +40,7 @@ struct Started : MainWindowStart
 {
     QTemporaryDir outside;
 
-    bool start()
+    bool start(const QStringList& titles = { QStringLiteral("Alpha"), QStringLiteral("Beta") })
     {
         if (!openWindow()) {
             return false;
@@ -43,7 +48,7 @@ struct Started : MainWindowStart
         if (!QTest::qWaitFor([this] { return main->state().MainWindowOpen && !main->loading().isLoading(); })) {
             return false;
         }
-        for (const QString& title : { QStringLiteral("Alpha"), QStringLiteral("Beta") }) {
+        for (const QString& title : titles) {
             QByteArray bytes = TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo"));
             bytes.replace("<Title>Plans</Title>", "<Title>" + title.toUtf8() + "</Title>");
             bytes.replace("<Status>1</Status>", "<Status>0</Status>");
@@ -56,7 +61,7 @@ struct Started : MainWindowStart
         all.status = 3;
         main->browser().SetTableState(all);
         main->activateWindow();
-        return QTest::qWaitForWindowActive(main) && details()->model()->rowCount() == 2;
+        return QTest::qWaitForWindowActive(main) && details()->model()->rowCount() == titles.size();
     }
     QTreeView* details() const { return main->browserPane()->detailsTable(); }
     void select(const QStringList& titles) const
@@ -101,6 +106,9 @@ class TestMainMenus : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void editAndViewItems_data();
+    void editAndViewItems();
+    void pasteWithTheListFocusedGoesIntoTheNote();
     void captionsFollowTheSelection();
     void keysRefreshFirst();
     void noteWindowPutsCaptionsBack();
@@ -108,6 +116,153 @@ private Q_SLOTS:
     void rowMenuRunsItsCommand();
     void keywordsFillAsTheyOpen();
 };
+
+void TestMainMenus::editAndViewItems_data()
+{
+    // What the user did, in steps: "notes" brings Alpha and Beta in (else the
+    // notes home is empty), "select:Alpha,Beta" clicks rows, "none" leaves
+    // none selected, "type:x" types into the preview's text, "item:Name"
+    // chooses a menu item.
+    QTest::addColumn<QString>("steps");
+    // Each "Name|on|Caption", "Name|off|Caption" or "Name|hidden|Caption"
+    // (hidden: enabled or not, the user never sees it).
+    QTest::addColumn<QStringList>("expected");
+
+    // clang-format off
+    QTest::newRow("one row selected, the details list focused")
+        << "notes;select:Alpha"
+        << QStringList {
+               "EditEditNote|on|Edit Note...", "EditUndo|on|&Undo", "EditRedo|on|Redo", "EditCut|off|Cu&t",
+               "EditCopy|on|&Copy", "EditPaste|on|&Paste", "EditClear|off|Clear",
+               "EditCheckSpelling|off|Check Spelling", "EditFind|on|Find...", "EditFindAgain|off|Find Next",
+               "EditToggleFlag|on|Toggle Flag", "EditToggleAttachmentFlag|off|Toggle Attachment Flag",
+               "EditChangeStatusTo|on|Change Status to", "ChangeStatusToOpen|on|Open",
+               "ChangeStatusToClosed|on|Closed", "ChangeStatusToOther|on|Other",
+               "EditCategoryTitleChange|on|Category/Title Change...", "EditClearCache|hidden|Clear Cache",
+               "EditDeleteNote|on|Delete...", "EditSelectAll|off|Select &All", "EditPreferences|on|Preferences...",
+               "DebugSetDefaultPanePositions|off|Set Default Pane Positions",
+               "ViewHidePreview|on|Hide Preview Pane", "ViewHideDetails|hidden|Hide Details",
+               "ViewToggleToDos|on|Toggle To-Dos", "ViewExpandAllToDos|off|Expand All To-Dos",
+               "ViewCollapseAllToDos|off|Collapse All To-Dos", "ViewSortDetails|on|Sort Details by Date Created",
+               "ViewSelectCategoryTable|on|Select Category Table", "ViewSelectTitleTable|on|Select Title Table",
+               "ViewSelectDetailsTable|on|Select Details Table", "ViewOpenStatus|on|Show Open Status",
+               "ViewClosedStatus|on|Show Closed Status", "ViewOtherStatus|on|Show Other Status",
+               "ViewAllStatus|on|Show All Status", "ViewToggleToolbar|off|Toggle Toolbar",
+               "ViewToggleNoteWindowHeader|off|Toggle Header",
+               "ViewSetWindowStyle|off|Make this Window Style Default", "ViewAddressBook|on|Address Book" };
+    QTest::newRow("an empty notes home")
+        << ""
+        << QStringList {
+               "EditEditNote|off|Edit Note...", "EditUndo|on|&Undo", "EditRedo|on|Redo", "EditCopy|on|&Copy",
+               "EditPaste|on|&Paste", "EditToggleFlag|off|Toggle Flag", "ChangeStatusToOpen|off|Open",
+               "EditCategoryTitleChange|on|Category/Title Change...", "EditDeleteNote|off|Delete...",
+               "EditFind|on|Find...", "ViewHideDetails|hidden|Hide Details", "ViewToggleToDos|on|Toggle To-Dos",
+               "ViewSortDetails|on|Sort Details by Date Created" };
+    QTest::newRow("two rows selected")
+        << "notes;select:Alpha,Beta"
+        << QStringList { "EditToggleFlag|on|Toggle Flags", "EditChangeStatusTo|on|Change Statuses to",
+                         "ChangeStatusToClosed|on|Closed", "EditEditNote|on|Edit Note...",
+                         "EditDeleteNote|on|Delete..." };
+    // The rows' commands wait for a row; Delete acts on the note the preview
+    // still shows, as the commands on the one shown note do.
+    QTest::newRow("no row selected: the captions stay")
+        << "notes;select:Alpha,Beta;none"
+        << QStringList { "EditToggleFlag|off|Toggle Flags", "EditChangeStatusTo|on|Change Status to",
+                         "ChangeStatusToOpen|off|Open", "EditEditNote|off|Edit Note...",
+                         "EditDeleteNote|on|Delete...", "EditUndo|on|&Undo", "EditCopy|on|&Copy",
+                         "EditPaste|on|&Paste", "EditCategoryTitleChange|on|Category/Title Change..." };
+    QTest::newRow("typed in the preview, then the details list focused")
+        << "notes;select:Alpha;type:two words ;item:ViewSelectDetailsTable"
+        << QStringList { "EditUndo|on|Undo Typing", "EditRedo|on|Redo", "EditCut|off|Cu&t",
+                         "EditPaste|on|&Paste" };
+    QTest::newRow("the to-do view")
+        << "notes;select:Alpha;item:ViewToggleToDos"
+        << QStringList { "EditCategoryTitleChange|off|Category/Title Change...",
+                         "ViewSortDetails|off|Sort Details by Date Created", "EditToggleFlag|off|Toggle Flag",
+                         "ChangeStatusToOpen|off|Open", "EditUndo|on|&Undo", "EditCopy|on|&Copy",
+                         "EditPaste|on|&Paste", "ViewToggleToDos|on|Toggle To-Dos",
+                         "ViewHideDetails|hidden|Hide Details" };
+    // clang-format on
+}
+
+// The Edit and View items as the main window's enabling pass leaves them.
+void TestMainMenus::editAndViewItems()
+{
+    QFETCH(QString, steps);
+    QFETCH(QStringList, expected);
+
+    const QStringList stepList = steps.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    Started s;
+    QVERIFY(s.start(stepList.contains(QStringLiteral("notes")) ? QStringList { "Alpha", "Beta" } : QStringList {}));
+    for (const QString& step : stepList) {
+        const QString verb = step.section(QLatin1Char(':'), 0, 0);
+        const QString value = step.section(QLatin1Char(':'), 1);
+        if (verb == QLatin1String("select")) {
+            s.select(value.split(QLatin1Char(',')));
+        } else if (verb == QLatin1String("none")) {
+            s.details()->clearSelection();
+            s.details()->setCurrentIndex(QModelIndex());
+        } else if (verb == QLatin1String("type")) {
+            QTextEdit* notes = s.main->controls().theNotes;
+            QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTRY_VERIFY(notes->hasFocus());
+            QTest::keyClicks(notes, value);
+        } else if (verb == QLatin1String("item")) {
+            QAction* chosen = s.item(value);
+            QVERIFY2(chosen && chosen->isEnabled(), qPrintable(value));
+            chosen->trigger();
+        } else {
+            QCOMPARE(verb, QStringLiteral("notes"));
+        }
+        // The user looks at the menus after each step.
+        s.app().menuBar()->refreshEnabling();
+    }
+    for (const QString& line : expected) {
+        const QStringList parts = line.split(QLatin1Char('|'));
+        const QString& name = parts.at(0);
+        s.app().menuBar()->refreshEnabling();
+        const QMenu* submenu = s.app().menuBar()->findMenu(name);
+        QAction* action = submenu ? submenu->menuAction() : s.app().menuBar()->findItem(name);
+        QVERIFY2(action, qPrintable(name));
+        if (parts.at(1) == QLatin1String("hidden")) {
+            QVERIFY2(!action->isVisible(), qPrintable(name));
+        } else {
+            QVERIFY2(action->isVisible(), qPrintable(name));
+            QVERIFY2(action->isEnabled() == (parts.at(1) == QLatin1String("on")), qPrintable(line));
+        }
+        QCOMPARE(action->text(), parts.at(2));
+    }
+}
+
+// Edit > Paste with a list focused pastes into the shown note's text; with
+// the search field focused, into the field.
+void TestMainMenus::pasteWithTheListFocusedGoesIntoTheNote()
+{
+    Started s;
+    QVERIFY(s.start());
+    s.select({ QStringLiteral("Alpha") });
+    QTextEdit* notes = s.main->controls().theNotes;
+    const QString before = notes->toPlainText();
+    QApplication::clipboard()->setText(QStringLiteral("pasted "));
+    QVERIFY(s.details()->hasFocus());
+    QAction* paste = s.item(QStringLiteral("EditPaste"));
+    QVERIFY(paste->isEnabled());
+    paste->trigger();
+    // At the text's caret.
+    const QString pasted = notes->toPlainText();
+    QCOMPARE(pasted.size(), before.size() + 7);
+    QCOMPARE(QString(pasted).remove(QStringLiteral("pasted ")), before);
+    QVERIFY(s.main->shownNote()->isNoteDirty);
+    QVERIFY(s.details()->hasFocus());
+
+    QLineEdit* search = s.main->findChild<QLineEdit*>(QStringLiteral("SearchField"));
+    QVERIFY(search);
+    search->setFocus();
+    QTRY_VERIFY(search->hasFocus());
+    s.item(QStringLiteral("EditPaste"))->trigger();
+    QCOMPARE(search->text(), QStringLiteral("pasted "));
+    QCOMPARE(notes->toPlainText(), pasted);
+}
 
 // Two rows then none: the flag item keeps "Toggle Flags" while disabled.
 void TestMainMenus::captionsFollowTheSelection()

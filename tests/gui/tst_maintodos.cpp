@@ -119,6 +119,7 @@ private Q_SLOTS:
     void previewTickBringsTheMarkUpToDate();
     void previewBoxesTickOrTurnBack();
     void staleBoxShowsTheFileAgain();
+    void boxOfAToDoTheNoteLacksSaysWhy();
     void tickKeepsThePreviewsEdits_data();
     void tickKeepsThePreviewsEdits();
     void deleteFromTheView_data();
@@ -283,6 +284,27 @@ void TestMainToDos::staleBoxShowsTheFileAgain()
     QCOMPARE(rows->rowCount(), 1);
     QCOMPARE(rows->cell(0, ToDoListCell::Done), QStringLiteral("false"));
     QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+// A box whose to-do the note does not hold at all (not by its text, nor by
+// its link and place) turns back with a word, not silently.
+void TestMainToDos::boxOfAToDoTheNoteLacksSaysWhy()
+{
+    Started s;
+    QVERIFY(s.start({ noteWith(QStringLiteral("Alpha"), { toDo("call", false) }) }));
+    BrowserClicks::clickRow(s.details(), 0);
+    ToDoListModel* rows = s.main->previewPane()->toDos().rows();
+    const qint32 saves = s.stored(QStringLiteral("Alpha"))->SaveCtr;
+    // The list shows a to-do the file no longer holds.
+    rows->setCell(0, ToDoListCell::Text, QStringLiteral("ghost"));
+    rows->setData(rows->index(0, ToDoListCell::Check), Qt::Checked, Qt::CheckStateRole);
+    QTRY_COMPARE(s.dialogs->notices.size(), 1);
+    QCOMPARE(s.dialogs->notices.first().message, NoteEdit::Messages::toDoNotFound(QStringLiteral("ghost")));
+    QCOMPARE(s.dialogs->notices.first().icon, DialogIcon::Caution);
+    QCOMPARE(s.stored(QStringLiteral("Alpha"))->SaveCtr, saves);
+    // The list shows the note as its file holds it.
+    QTRY_COMPARE(rows->cell(0, ToDoListCell::Text), QStringLiteral("call"));
+    QCOMPARE(rows->cell(0, ToDoListCell::Done), QStringLiteral("false"));
 }
 
 void TestMainToDos::tickKeepsThePreviewsEdits_data()

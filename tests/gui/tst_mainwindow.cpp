@@ -726,9 +726,12 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
         "RebuildIndexFile", "FileSave", "FileDuplicate", "ChangeStatusToOpen",
         "ChangeStatusToClosed", "ChangeStatusToOther", "EditToggleFlag",
         "FileExport", "FileNewToDo", "ViewExpandAllToDos", "ViewCollapseAllToDos",
-        "EditUndo", "EditRedo", "EditPaste",
     };
     // clang-format on
+    // Always offered: they act on the preview's text, and do nothing without a note.
+    for (const char* offered : { "EditUndo", "EditRedo", "EditPaste" }) {
+        QVERIFY2(f.app.menuBar()->findItem(QLatin1String(offered))->isEnabled(), offered);
+    }
     int found = 0;
     for (const QString& name : handlers) {
         const std::optional<MenuCommand> command = MenuCommands::named(name);
@@ -738,7 +741,7 @@ void TestMainWindow::unansweredMenuItemsStayDisabled()
             QVERIFY2(!item->isEnabled(), qPrintable(name));
         }
     }
-    QVERIFY2(found > 24, qPrintable(QString::number(found)));
+    QVERIFY2(found >= 23, qPrintable(QString::number(found)));
 }
 
 void TestMainWindow::greyedStripElementsRaiseNothing()

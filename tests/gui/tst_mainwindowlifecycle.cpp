@@ -5,6 +5,8 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/security/EncryptedFields.h"
+#include "core/security/NoteCipher.h"
 #include "core/storage/IndexFileName.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
@@ -13,8 +15,12 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
+#include "gui/mainwin/MainWindowLock.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/ui/controls/QuillmarControls.h"
+#include "platform/keystore/MemoryKeyStore.h"
 #include "support/FakeNoteWindow.h"
+#include "support/IndexTestNotes.h"
 #include "support/MainWindowStart.h"
 
 #include <QAction>
@@ -61,6 +67,8 @@ private Q_SLOTS:
     void paneEdgesOfZeroOrLessTakeTheShares_data();
     void paneEdgesOfZeroOrLessTakeTheShares();
     void anIndexEntryOutsideTheDocumentsFolderIsNeverOpened();
+    void unlockOnStartupAsksOnceTheIndexHasLoaded_data();
+    void unlockOnStartupAsksOnceTheIndexHasLoaded();
     void closingWhileLoadingStopsTheLoadWritesSettingsAndQuits();
     void quitDuringARebuildAsksAndWaits_data();
     void quitDuringARebuildAsksAndWaits();
@@ -209,6 +217,76 @@ void TestMainWindowLifecycle::anIndexEntryOutsideTheDocumentsFolderIsNeverOpened
     QCOMPARE(QFileInfo(secret.Path).lastRead(), accessed);
     QCOMPARE(TempPrefsLocations::readAll(secret.Path), secretBytes);
     QCOMPARE(TempPrefsLocations::readAll(home + indexFileName()), index);
+}
+
+void TestMainWindowLifecycle::unlockOnStartupAsksOnceTheIndexHasLoaded_data()
+{
+    QTest::addColumn<bool>("needsRebuild");
+    QTest::newRow("the index loads: its encrypted note shows after it") << false;
+    QTest::newRow("the index needs a rebuild: the password is asked first") << true;
+}
+
+// "Unlock on startup" asks for the password once the index has loaded, while
+// the load still holds the commands back, and before the rebuild question.
+void TestMainWindowLifecycle::unlockOnStartupAsksOnceTheIndexHasLoaded()
+{
+    QFETCH(bool, needsRebuild);
+    const QString password = QStringLiteral("correct horse");
+    Started s;
+    const QString home = s.scratch.places.defaultHome();
+    const QString docs = home + QStringLiteral("Quillmar Documents");
+    QVERIFY(QDir().mkpath(docs));
+    QVERIFY(TempPrefsLocations::writeFile(s.prefsFile(),
+                                          "<QuillmarPrefs><StartupPrefs><DefaultPath>" + home.toUtf8()
+                                              + "</DefaultPath><UnlockOnStartup>true</UnlockOnStartup>"
+                                                "</StartupPrefs></QuillmarPrefs>"));
+    auto keys = std::make_unique<MemoryKeyStore>();
+    keys->setStoredPassword(password);
+    s.app().setKeyStore(std::move(keys));
+    NoteCipher& cipher = s.app().noteCipher();
+    cipher.setNewSaltLimits({ 1, 8 });
+    cipher.setSaltFilePath(home + QStringLiteral("salt"));
+
+    const NoteItem plain = IndexTestNotes::note(
+        0, QStringLiteral("Work"), QStringLiteral("Plans"), QStringLiteral(":Work:Plans:Plans.Quillmo"));
+    QVERIFY(TempPrefsLocations::writeFile(docs + QStringLiteral("/Work/Plans/Plans.Quillmo"),
+                                          NoteFileWriter::document(plain, {})));
+    NoteItem secret = IndexTestNotes::note(
+        0, QStringLiteral("Home"), QStringLiteral("Diary"), QStringLiteral(":Home:Diary:Secret.Quillmo"));
+    secret.DisplayName = QStringLiteral("Secret plans");
+    secret.Encryption = true;
+    SecurityError error;
+    QVERIFY2(cipher.unlock(password, &error), qPrintable(error.message));
+    QVERIFY2(EncryptedFields::EncodeEncryptedFields(secret, cipher, &error), qPrintable(error.message));
+    secret.isEncoded = false; // as read from a file
+    cipher.lock();
+    if (!needsRebuild) {
+        QVERIFY(TempPrefsLocations::writeFile(
+            home + indexFileName(), IndexFileWriter::document({ plain, secret }, IndexFileWriter::currentVersion())));
+    }
+
+    s.scratch.dialogs->answer(ScriptedDialogs::Kind::Password, password);
+    if (needsRebuild) {
+        s.scratch.dialogs->answerChoice(Answer::No);
+    }
+    QVERIFY(s.openWindow());
+    QTRY_VERIFY(s.main->state().MainWindowOpen && !s.main->loading().isLoading());
+    QTRY_VERIFY(!s.main->lock().isToggling());
+    QVERIFY(s.scratch.dialogs->allAnswersUsed());
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    QCOMPARE(s.scratch.dialogs->asked.size(), needsRebuild ? 2 : 1);
+    QCOMPARE(s.scratch.dialogs->asked.first().kind, ScriptedDialogs::Kind::Password);
+    if (needsRebuild) {
+        QCOMPARE(s.scratch.dialogs->asked.last().message, IndexLoader::rebuildQuestion());
+    }
+    QVERIFY(cipher.isUnlocked());
+    QVERIFY(s.main->state().isUnlocked);
+    QVERIFY(s.main->controls().TopControls->GetLockState());
+    QStringList shown;
+    for (const dObjectPtr& entry : s.main->loading().thisIndex()->dList()) {
+        shown << entry->DisplayName.toString();
+    }
+    QCOMPARE(shown.contains(QStringLiteral("Secret plans")), !needsRebuild);
 }
 
 void TestMainWindowLifecycle::closingWhileLoadingStopsTheLoadWritesSettingsAndQuits()

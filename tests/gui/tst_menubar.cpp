@@ -68,7 +68,7 @@ const QList<MenuExpectation> Menus = {
         "FileExport|Export\u2026|",
         "UntitledItem|-",
         "FileAttMenuItem|Attachments...>",
-            "FileAttachDel|Attach a File...|Ctrl+T",
+            "FileAttachDel|Attach a File...|Ctrl+Alt+A",
             "UntitledSeparator1|-",
             "FileAttachACopy|Attach a File as a Copy...|",
             "FileAttachAnAlias|Attach a File as an Alias|Ctrl+Shift+T",
@@ -158,7 +158,7 @@ const QList<MenuExpectation> Menus = {
         "ViewHidePreview|Hide Preview Pane|",
         "ViewHideDetails|Hide Details|",
         "UntitledItem|-",
-        "ViewToggleToDos|Toggle To-Dos|", // Ctrl+T belongs to Attach a File...
+        "ViewToggleToDos|Toggle To-Dos|Ctrl+T",
         "ViewExpandAllToDos|Expand All To-Dos|Alt+=",
         "ViewCollapseAllToDos|Collapse All To-Dos|Alt+-",
         "UntitledSeparator4|-",
@@ -319,10 +319,11 @@ void TestMenuBar::noSharedShortcutInAWindow()
     }
     // The keys given twice have one owner each.
     QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_Semicolon)), QStringLiteral("EditCheckSpelling"));
-    QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_T)), QStringLiteral("FileAttachDel"));
+    QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_T)), QStringLiteral("ViewToggleToDos"));
+    QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)), QStringLiteral("FileAttachDel"));
     QCOMPARE(owners.value(QKeySequence(Qt::CTRL | Qt::Key_I)), QStringLiteral("TextStylesItalic"));
     QCOMPARE(owners.value(QKeySequence(Qt::ALT | Qt::Key_D)), QStringLiteral("TextDateTimeStamp"));
-    for (const char* keyless : { "FileGetInfo", "ViewToggleToDos", "ViewSelectDetailsTable" }) {
+    for (const char* keyless : { "FileGetInfo", "ViewSelectDetailsTable" }) {
         QVERIFY2(bar.findItem(QString::fromLatin1(keyless))->shortcut().isEmpty(), keyless);
     }
     QCOMPARE(bar.findItem(QStringLiteral("EditPreferences"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));

@@ -19,6 +19,7 @@
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/MainWindowStart.h"
+#include "support/PipeGuard.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -140,6 +143,8 @@ private Q_SLOTS:
     void theIndexedFileItselfWritesNothingAndSelectsItsRow();
     void anOutsideCopyOfAnIndexedNoteIsFiledAsNew();
     void aFileThatDoesNotDecryptIsRefused();
+    void aNamedPipeHandedOverIsRefusedAndNothingWaits_data();
+    void aNamedPipeHandedOverIsRefusedAndNothingWaits();
     void filesHandedOverDuringTheLoadOpenAfterItInOrder();
     void aRecoveredCopyOpensAfterTheLoad_data();
     void aRecoveredCopyOpensAfterTheLoad();
@@ -246,6 +251,37 @@ void TestNoteOpening::aFileThatDoesNotDecryptIsRefused()
     QCOMPARE(s.homeFiles(), before);
     QVERIFY(s.index().pathsList().isEmpty());
     QCOMPARE(s.shownPath(), QString());
+}
+
+void TestNoteOpening::aNamedPipeHandedOverIsRefusedAndNothingWaits_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a named pipe") << false;
+    QTest::newRow("a folder") << true;
+}
+
+// A second start hands over what it was given: a named pipe, or a folder,
+// named like a note file. The window never waits on it, nothing is filed,
+// and the user is told what it is.
+void TestNoteOpening::aNamedPipeHandedOverIsRefusedAndNothingWaits()
+{
+    QFETCH(bool, folder);
+    Started s;
+    QVERIFY(s.openWindowAndWait());
+    const QString path = s.outside.filePath(QStringLiteral("Handed.Quillmo"));
+    QVERIFY(folder ? QDir().mkpath(path) : ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    const QMap<QString, QByteArray> before = s.homeFiles();
+
+    PipeGuard guard(path);
+    s.app().Event_OpenDocument(path);
+    QVERIFY2(!guard.released(), "the window waited on the named pipe");
+
+    QCOMPARE(s.scratch.dialogs->notices.size(), 1);
+    const NoticeRequest& told = s.scratch.dialogs->notices.first();
+    QVERIFY2(told.message.contains(QDir::toNativeSeparators(path)), qPrintable(told.message));
+    QVERIFY2(told.explanation.contains(QStringLiteral("named pipe")), qPrintable(told.explanation));
+    QCOMPARE(s.homeFiles(), before);
+    QVERIFY(s.index().pathsList().isEmpty());
 }
 
 void TestNoteOpening::filesHandedOverDuringTheLoadOpenAfterItInOrder()

@@ -43,6 +43,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -95,6 +96,41 @@ private:
     QStringList m_names;
 };
 
+// Every action a window's menu bar reaches, submenus and the Window menu
+// included, with the window's own actions and key shortcuts: which name
+// holds which key.
+void collectKeys(QWidget* window, const QMenu* menu, QMultiHash<QKeySequence, QString>& keys)
+{
+    for (QAction* action : menu->actions()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            keys.insert(key, menu->title() + QStringLiteral(" > ") + action->text());
+        }
+        if (action->menu()) {
+            collectKeys(window, action->menu(), keys);
+        }
+    }
+}
+
+QMultiHash<QKeySequence, QString> keysOf(QWidget* window)
+{
+    QMultiHash<QKeySequence, QString> keys;
+    const QMenuBar* bar = window->findChild<QMenuBar*>();
+    for (QAction* top : bar ? bar->actions() : QList<QAction*>()) {
+        if (top->menu()) {
+            collectKeys(window, top->menu(), keys);
+        }
+    }
+    for (QAction* action : window->actions()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            keys.insert(key, action->text());
+        }
+    }
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+        keys.insert(shortcut->key(), shortcut->objectName());
+    }
+    return keys;
+}
+
 bool activate(QWidget* window)
 {
     window->activateWindow();
@@ -136,6 +172,7 @@ private Q_SLOTS:
     void findAndFindNext();
     void lockRefusedWhileLoading();
     void closeAndSaveShortcut();
+    void noShortcutTakenTwice();
     void partsAreAskedFirst();
     void pageSetup();
     void pageSetupDescriptions_data();
@@ -799,6 +836,36 @@ void TestNoteWindowMenus::closeAndSaveShortcut()
     const QPointer<NoteWindow> closing(window);
     QVERIFY(trigger(QStringLiteral("FileClose")));
     QTRY_VERIFY(!closing || !closing->isVisible());
+}
+
+// Qt fires neither of two items that share a key in a window: none may.
+// Ctrl+T toggles the to-dos in both windows.
+void TestNoteWindowMenus::noShortcutTakenTwice()
+{
+    NoteWindow* window = open(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    for (QWidget* shown : { static_cast<QWidget*>(m_f->main), static_cast<QWidget*>(window) }) {
+        const QMultiHash<QKeySequence, QString> keys = keysOf(shown);
+        QVERIFY(keys.size() > 40);
+        for (const QKeySequence& key : keys.uniqueKeys()) {
+            const QStringList owners = keys.values(key);
+            QVERIFY2(owners.size() == 1,
+                     qPrintable(key.toString() + QStringLiteral(": ") + owners.join(QStringLiteral(", "))));
+        }
+        QCOMPARE(keys.value(QKeySequence(Qt::CTRL | Qt::Key_T)), QStringLiteral("View > Toggle To-Dos"));
+        QCOMPARE(keys.value(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)),
+                 QStringLiteral("Attachments... > Attach a File..."));
+    }
+
+    QVERIFY(!window->toDos().isShown());
+    QTest::keyClick(window->controls().theNotes, Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(window->toDos().isShown());
+    QVERIFY(activate(m_f->main));
+    QVERIFY(!m_f->main->state().ToDoFlag);
+    QTest::keyClick(m_f->main->browserPane()->detailsTable(), Qt::Key_T, Qt::ControlModifier);
+    QTRY_VERIFY(m_f->main->state().ToDoFlag);
+    QTest::keyClick(m_f->main->browserPane()->detailsTable(), Qt::Key_T, Qt::ControlModifier);
+    QTRY_VERIFY(!m_f->main->state().ToDoFlag);
 }
 
 void TestNoteWindowMenus::partsAreAskedFirst()

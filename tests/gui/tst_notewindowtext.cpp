@@ -1,5 +1,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/mainwin/BrowserRestore.h"
+#include "core/notewin_base/ToDoListCell.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
@@ -11,6 +12,7 @@
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowTextTools.h"
+#include "gui/notewin/NoteWindowToDos.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/SpellingDialog.h"
 #include "gui/text/SpellingSupport.h"
@@ -175,6 +177,8 @@ private Q_SLOTS:
     void menuCommands_data();
     void menuCommands();
     void menuChoiceRuns();
+    void createToDoItemTakesTheTyping();
+    void saveKeepsTheToDoTextsFocus();
     void menuOpensAddresses_data();
     void menuOpensAddresses();
     void colour_data();
@@ -455,6 +459,59 @@ void TestNoteWindowText::menuChoiceRuns()
     QVERIFY(seen.opened);
     QCOMPARE(notes->toPlainText(), QStringLiteral("ab\u2022\tcd"));
     QCOMPARE(notes->textCursor().position(), 4);
+}
+
+// "Create To-Do Item" makes the selection a to-do and leaves the caret at the
+// end of its text: what the user types next goes on the to-do, not over the
+// note's selected text.
+void TestNoteWindowText::createToDoItemTakesTheTyping()
+{
+    NoteWindow* window = stored();
+    QVERIFY(window);
+    QTextEdit* notes = window->controls().theNotes;
+    auto* toDoText = window->findChild<QTextEdit*>(QStringLiteral("ToDoString"));
+    QVERIFY(toDoText);
+    select(notes, 4, 7);
+    const MenuSeen seen = rightClick(window, QStringLiteral("Create To-Do Item"));
+    QVERIFY(seen.opened);
+    // The offscreen platform leaves no window active once a menu closes; a
+    // desktop gives the window the keys back.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE(QApplication::focusWidget(), toDoText);
+    QCOMPARE(toDoText->toPlainText(), QStringLiteral("teh"));
+    QCOMPARE(toDoText->textCursor().position(), 3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" soon"));
+    QCOMPARE(toDoText->toPlainText(), QStringLiteral("teh soon"));
+    QCOMPARE(notes->toPlainText(), s_alphaText);
+    QCOMPARE(window->toDos().rows().size(), 1);
+    QCOMPARE(window->toDos().rows().first().at(ToDoListCell::Text), QStringLiteral("teh soon"));
+    QVERIFY(saveEnabled(window));
+}
+
+// Ctrl+S typed in the to-do text saves and gives the focus back there, with
+// its insertion point.
+void TestNoteWindowText::saveKeepsTheToDoTextsFocus()
+{
+    NoteWindow* window = stored();
+    QVERIFY(window);
+    auto* toDoText = window->findChild<QTextEdit*>(QStringLiteral("ToDoString"));
+    select(window->controls().theNotes, 4, 7);
+    QVERIFY(rightClick(window, QStringLiteral("Create To-Do Item")).opened);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE(QApplication::focusWidget(), toDoText);
+    QTest::keyClicks(toDoText, QStringLiteral(" soon"));
+    QTextCursor caret = toDoText->textCursor();
+    caret.setPosition(2);
+    toDoText->setTextCursor(caret);
+    QVERIFY(saveEnabled(window));
+    QTest::keyClick(toDoText, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!saveEnabled(window));
+    QCOMPARE(QApplication::focusWidget(), toDoText);
+    QCOMPARE(toDoText->toPlainText(), QStringLiteral("teh soon"));
+    QCOMPARE(toDoText->textCursor().position(), 2);
+    QVERIFY(!toDoText->textCursor().hasSelection());
 }
 
 void TestNoteWindowText::menuOpensAddresses_data()

@@ -1,6 +1,9 @@
 #include "core/files/FileOps.h"
 #include "core/output/PageTree.h"
+#include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
+#include "core/security/SecurityError.h"
+#include "core/notefile/NoteFileWriter.h"
 #include "core/ui/CancelToken.h"
 #include "gui/mainwin/MainWindowPages.h"
 #include "gui/menus/MenuBar1.h"
@@ -144,6 +147,7 @@ private Q_SLOTS:
     void updateKeepsOtherFilesAndDropsGonePages();
     void cSharpLinks();
     void lockedEncryptedNoteIsLeftOut();
+    void scopeQuestionCountsThePlainEncryptedNotes();
     void cancelledQuestionsStartNothing_data();
     void cancelledQuestionsStartNothing();
     void writeFailureNamesTheFile();
@@ -276,6 +280,59 @@ void TestPageExport::lockedEncryptedNoteIsLeftOut()
         QVERIFY2(!f.page(name).contains(QStringLiteral("Vault")), qPrintable(name));
     }
     QVERIFY(!QFile::exists(QDir(f.content()).filePath("note_3.html")));
+}
+
+// While unlocked the pages show encrypted notes in plain text: the question
+// before the export says how many go out, with All and with Open Only.
+void TestPageExport::scopeQuestionCountsThePlainEncryptedNotes()
+{
+    PagesStart f;
+    QVERIFY(f.start({ IndexTestNotes::note(0, QStringLiteral("Home"), QStringLiteral("Garden"), QString()) }));
+    NoteCipher& cipher = f.app().noteCipher();
+    cipher.setNewSaltLimits({ 1, 8 });
+    SecurityError error;
+    QVERIFY(cipher.unlock(QStringLiteral("pages password"), &error));
+    f.main->state().isUnlocked = true;
+    const QList<std::pair<int, QString>> secrets { { 0, QStringLiteral("Vault") },
+                                                   { 1, QStringLiteral("Safe") },
+                                                   { 2, QStringLiteral("Diary") } };
+    for (const auto& [status, title] : secrets) {
+        NoteItem secret = IndexTestNotes::note(status, QStringLiteral("Private"), title, QString());
+        secret.Note = QStringLiteral("words of ") + title;
+        secret.Encryption = true;
+        QVERIFY(EncryptedFields::EncodeEncryptedFields(secret, cipher, &error));
+        const QString file = f.outside.filePath(title + QStringLiteral(".Quillmo"));
+        TestFiles::write(file, NoteFileWriter::document(secret, {}));
+        f.app().Event_OpenDocument(file);
+    }
+    QCOMPARE(f.main->loading().thisIndex()->dList().size(), 4);
+    f.dialogs->clearRecords();
+
+    f.dialogs->answer(ScriptedDialogs::Kind::Folder, f.folder());
+    f.dialogs->answerChoice(Answer::All);
+    f.app().menuBar()->refreshEnabling();
+    QAction* item = f.app().menuBar()->findItem(QStringLiteral("IndexExporttoHTML"));
+    QVERIFY(item && item->isEnabled());
+    item->trigger();
+    QVERIFY(f.finished());
+    QCOMPARE(f.dialogs->choices.size(), 1);
+    const ChoiceRequest& asked = f.dialogs->choices.first();
+    QCOMPARE(asked.message, PageExportJob::scopeQuestion());
+    QCOMPARE(asked.explanation, PageExportJob::plainTextExplanation(3, 1));
+    QVERIFY(asked.explanation.contains(QStringLiteral("All writes 3 encrypted notes in plain text")));
+    QVERIFY(asked.explanation.contains(QStringLiteral("Open Only writes 1 of them")));
+    // What it said is what it did.
+    QCOMPARE(f.job()->outcome().notes, 4);
+    QVERIFY(f.contentFiles().contains(QStringLiteral("Private_Vault_0.html")));
+    QVERIFY(f.dialogs->notices.isEmpty());
+
+    // Locked, the encrypted notes are left out, and the question says nothing of them.
+    cipher.lock();
+    f.main->state().isUnlocked = false;
+    QVERIFY(f.exportAll());
+    QVERIFY(f.finished());
+    QCOMPARE(f.dialogs->choices.last().explanation, QStringLiteral(" "));
+    QCOMPARE(f.job()->outcome().encryptedLeftOut, 3);
 }
 
 void TestPageExport::cancelledQuestionsStartNothing_data()

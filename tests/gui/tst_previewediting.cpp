@@ -294,10 +294,16 @@ void TestPreviewEditing::undoAndRedo()
 {
     PreviewEditingFixture f;
     QVERIFY(f.showNote());
-    QVERIFY(!f.itemEnabled("EditUndo") && !f.itemEnabled("EditRedo"));
+    // Always offered; with no step to take they change nothing.
+    QVERIFY(f.itemEnabled("EditUndo") && f.itemEnabled("EditRedo"));
+    QTest::keyClick(f.notes(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f.notes(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
+    QVERIFY(!f.dirty());
     QTest::keyClicks(f.notes(), QStringLiteral("xyz"));
     QVERIFY(f.itemEnabled("EditUndo"));
-    QVERIFY(!f.itemEnabled("EditRedo"));
+    QTest::keyClick(f.notes(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text + QStringLiteral("xyz"));
 
     QTest::keyClick(f.notes(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
@@ -309,12 +315,17 @@ void TestPreviewEditing::undoAndRedo()
     QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
     QVERIFY(f.dirty());
 
-    // Without the focus in the text, or with another note shown, nothing to undo.
+    // Without the focus in the text, or with another note shown, nothing is undone.
     f.find<QWidget>("DetailsTable")->setFocus();
-    QVERIFY(!f.itemEnabled("EditRedo"));
+    QVERIFY(f.itemEnabled("EditRedo"));
+    f.app.menuBar()->findItem(QStringLiteral("EditRedo"))->trigger();
+    QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
     QVERIFY(f.pane->showNoteAt(PreviewEditingFixture::s_path));
     f.notes()->setFocus();
-    QVERIFY(!f.itemEnabled("EditUndo") && !f.itemEnabled("EditRedo"));
+    QVERIFY(f.itemEnabled("EditUndo") && f.itemEnabled("EditRedo"));
+    QTest::keyClick(f.notes(), Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(f.notes(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
 }
 
 void TestPreviewEditing::saveButtonActsOnPressAndReleaseOnIt_data()

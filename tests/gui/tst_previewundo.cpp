@@ -168,7 +168,11 @@ void TestPreviewUndo::deletingCaret()
     QTest::keyClick(f.notes(), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(f.notes()->toPlainText(), typed.chopped(3));
     QCOMPARE(f.notes()->textCursor().position(), end - 3);
-    QVERIFY(!f.itemEnabled("EditRedo"));
+    // Nothing left to redo: Redo is offered and changes nothing.
+    QVERIFY(f.itemEnabled("EditRedo"));
+    QTest::keyClick(f.notes(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.notes()->toPlainText(), typed.chopped(3));
+    QCOMPARE(f.notes()->textCursor().position(), end - 3);
 }
 
 void TestPreviewUndo::anotherNoteIsNeverUndoneInto()
@@ -178,7 +182,7 @@ void TestPreviewUndo::anotherNoteIsNeverUndoneInto()
     type(f.notes(), QStringLiteral("old words. more "));
     QVERIFY(f.pane->ClearPreviewPane());
     QVERIFY(f.showNote());
-    QVERIFY(!f.itemEnabled("EditUndo") && !f.itemEnabled("EditRedo"));
+    QVERIFY(f.itemEnabled("EditUndo") && f.itemEnabled("EditRedo"));
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(f.notes(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
@@ -265,7 +269,12 @@ void TestPreviewUndo::readOnlyTextIsNeverChanged()
     QVERIFY(steps(f).isEmpty());
     QVERIFY(f.dirty());
     QVERIFY(f.shown().KeyDownByUser);
-    QVERIFY(!f.itemEnabled("EditUndo"));
+    // Undo is offered, and leaves a read-only text as it is.
+    QVERIFY(f.itemEnabled("EditUndo"));
+    const QString textBefore = f.notes()->toPlainText();
+    f.app.menuBar()->findItem(QStringLiteral("EditUndo"))->trigger();
+    QCOMPARE(f.notes()->toPlainText(), textBefore);
+    QCOMPARE(StyleRunString::GetStyleString(*f.notes()->document()), styleBefore);
 }
 
 void TestPreviewUndo::textColor_data()

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void init();
     void answers_data();
     void answers();
+    void newerSideWins_data();
+    void newerSideWins();
     void unreadableCalendarIsToldOnce();
 
 private:
@@ -112,6 +114,65 @@ void TestExchangeToDoCheck::answers()
     // Asking never writes to the calendar, not even for a marker.
     QCOMPARE(store.saves, 0);
     QVERIFY(store.deleted.isEmpty());
+}
+
+void TestExchangeToDoCheck::newerSideWins_data()
+{
+    QTest::addColumn<QDateTime>("noteWritten"); // the to-do's ToDoLastModDate; invalid: none (0)
+    QTest::addColumn<bool>("noteDone");
+    QTest::addColumn<QDateTime>("calendarModified"); // the copy's LAST-MODIFIED; invalid: none
+    QTest::addColumn<bool>("calendarDone");
+    QTest::addColumn<int>("outcomeNumber");
+    using O = ToDoCalendarCheck::Outcome;
+    const QDateTime morning(QDate(2026, 5, 4), QTime(9, 0));
+    const QDateTime noon(QDate(2026, 5, 4), QTime(12, 0));
+    const QDateTime none;
+    // clang-format off
+    QTest::newRow("ticked, killed before the calendar's write: the note's")  << noon    << true  << morning << false << int(O::Same);
+    QTest::newRow("unticked in the calendar after the note's write: the calendar's") << morning << true << noon << false << int(O::Changed);
+    QTest::newRow("ticked in the calendar after the note's write: the calendar's")   << morning << false << noon << true << int(O::Changed);
+    QTest::newRow("both written in the same second: the calendar's")        << noon    << true  << noon    << false << int(O::Changed);
+    QTest::newRow("a note of an earlier version, no time: the calendar's")  << none    << true  << morning << false << int(O::Changed);
+    QTest::newRow("a calendar copy without a time: the calendar's")         << noon    << true  << none    << false << int(O::Changed);
+    QTest::newRow("the same on both sides: the same")                       << noon    << true  << morning << true  << int(O::Same);
+    // clang-format on
+}
+
+// Where a linked to-do differs from its calendar copy, the side written
+// last is shown: a tick whose calendar write a crash cut off stays ticked.
+void TestExchangeToDoCheck::newerSideWins()
+{
+    QFETCH(QDateTime, noteWritten);
+    QFETCH(bool, noteDone);
+    QFETCH(QDateTime, calendarModified);
+    QFETCH(bool, calendarDone);
+    QFETCH(int, outcomeNumber);
+    const auto outcome = ToDoCalendarCheck::Outcome(outcomeNumber);
+
+    ToDoObject toDo = noteToDo(QStringLiteral("uid-1"));
+    toDo.status = noteDone;
+    toDo.completedDate = noteDone ? QStringLiteral("5/4/2026") : QString();
+    toDo.lastModDate = noteWritten.isValid() ? double(ToDoObject::secondsSince1904(noteWritten)) : 0.0;
+
+    FakeCalendarStore store;
+    CalendarToDo copy;
+    copy.uid = QStringLiteral("uid-1");
+    copy.calendarName = QStringLiteral("Home");
+    copy.text = toDo.todoText;
+    copy.priority = QStringLiteral("low");
+    copy.due = QDate(2008, 3, 7);
+    copy.completed = calendarDone ? QDate(2026, 5, 4) : QDate();
+    copy.modified = calendarModified;
+    store.toDos.insert(copy.uid, copy);
+    CalendarExchange exchange(store, m_settings);
+
+    const ToDoCalendarCheck::Answer answer = check(exchange).check(toDo);
+    QCOMPARE(answer.outcome, outcome);
+    if (outcome == ToDoCalendarCheck::Outcome::Changed) {
+        QCOMPARE(answer.copy.status, calendarDone);
+        QCOMPARE(answer.copy.iCalUID, QStringLiteral("uid-1"));
+    }
+    QCOMPARE(store.saves, 0);
 }
 
 void TestExchangeToDoCheck::unreadableCalendarIsToldOnce()

@@ -8,6 +8,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 // A calendars folder as sync tools keep it, copied from tests/data/calendars:
 // "home" (named Home by its displayname) holds two to-dos, one of them in a
 // file named unlike its uid, a cut-off file and an event; "errands" has no
@@ -20,6 +23,8 @@ private Q_SLOTS:
     void init();
     void reads();
     void creates();
+    void createsUnderTheUidGiven_data();
+    void createsUnderTheUidGiven();
     void updatesKeepingTheRest();
     void deletes();
     void moves();
@@ -141,6 +146,57 @@ void TestVdirCalendarStore::creates()
     QCOMPARE(again->calendarName, QStringLiteral("errands"));
     QCOMPARE(again->due, toDo.due);
     QCOMPARE(again->priority, toDo.priority);
+}
+
+void TestVdirCalendarStore::createsUnderTheUidGiven_data()
+{
+    QTest::addColumn<QString>("uid");
+    QTest::addColumn<bool>("syncFails"); // the calendar folder's sync fails once the file is in place
+    QTest::addColumn<bool>("answered"); // createToDo answers the uid
+    QTest::addColumn<int>("newFiles");
+    QTest::addColumn<QString>("textAfter"); // the to-do the uid finds afterwards; empty: none
+    // clang-format off
+    QTest::newRow("a uid no file holds: made under it")           << "chosen-1"   << false << true  << 1 << "Post the parcel";
+    QTest::newRow("a uid a file holds: updated, no second file")  << kAnn         << false << true  << 0 << "Post the parcel";
+    QTest::newRow("a uid a cut-off file names: nothing written")  << "broken-1"   << false << false << 0 << "";
+    QTest::newRow("the folder's sync fails: found all the same")  << "chosen-1"   << true  << false << 1 << "Post the parcel";
+    // clang-format on
+}
+
+// A to-do created under the uid its note was written with: a create that is
+// repeated finds the first copy, and one whose write failed late is found.
+void TestVdirCalendarStore::createsUnderTheUidGiven()
+{
+    QFETCH(QString, uid);
+    QFETCH(bool, syncFails);
+    QFETCH(bool, answered);
+    QFETCH(int, newFiles);
+    QFETCH(QString, textAfter);
+
+    FaultyFileOps ops;
+    const QString folder = home();
+    // Changed long ago: the store trusts what it read of the folder until the folder changes.
+    const struct timespec longAgo[2] = { { 1700000000, 0 }, { 1700000000, 0 } };
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), longAgo, 0), 0);
+    if (syncFails) {
+        ops.failIf = [folder](FaultyFileOps::Op op, const QString& path) {
+            return op == FaultyFileOps::Op::SyncFolder && QDir::cleanPath(path) == folder;
+        };
+    }
+    auto calendars = store(ops);
+    const int before = int(icsFiles(folder).size());
+    CalendarToDo toDo;
+    toDo.uid = uid;
+    toDo.calendarName = QStringLiteral("Home");
+    toDo.text = QStringLiteral("Post the parcel");
+    QString error;
+    QCOMPARE(calendars->createToDo(toDo, &error), answered ? uid : QString());
+    QCOMPARE(error.isEmpty(), answered);
+    QCOMPARE(int(icsFiles(folder).size()), before + newFiles);
+    ops.failIf = nullptr;
+    error.clear();
+    const std::optional<CalendarToDo> found = calendars->toDo(uid, &error);
+    QCOMPARE(found ? found->text : QString(), textAfter);
 }
 
 void TestVdirCalendarStore::updatesKeepingTheRest()

@@ -10,6 +10,7 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/notewin_base/RebuildResave.h"
 #include "core/notewin_base/SaveScrambling.h"
 #include "core/rebuild/IndexRebuild.h"
 #include "core/security/NoteCipher.h"
@@ -19,6 +20,13 @@
 #include "core/notewin_base/BulkNoteChange.h"
 #include "core/notewin_base/NoteRewrite.h"
 #include "core/storage/NoteStore.h"
+#include "core/app/AppSettings.h"
+#include "core/loading/IndexUpkeep.h"
+#include "core/notebook/NoteBook.h"
+#include "core/notewin_base/ToDoListCell.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/VTodoText.h"
+#include "platform/calendar/VdirCalendarStore.h"
 #include "support/SwitchableFileOps.h"
 #include "support/IndexFileLoad.h"
 
@@ -32,7 +40,8 @@
 
 // The operations the crash-point test interrupts, each run through the real
 // core code on a notes home folder made from a small fixture: four notes,
-// plain and encrypted, with and without an attachment.
+// plain and encrypted, with and without an attachment, and one note of an
+// earlier edition.
 namespace CrashScenarios {
 
 // The fixture's notes, as the saver files them.
@@ -40,6 +49,39 @@ inline const QString kPlans = QStringLiteral(":Work:Plans:Agenda.Quillmo"); // p
 inline const QString kGarden = QStringLiteral(":Home:Garden:Seeds.Quillmo"); // plain
 inline const QString kDiary = QStringLiteral(":Encrypted Notes:Encrypted Note.Quillmo"); // encrypted, one attachment
 inline const QString kCodes = QStringLiteral(":Encrypted Notes:Encrypted Note 1.Quillmo"); // encrypted
+// Written by an earlier edition: "Index and Notes" writes it again in the
+// current format, with its search text made anew.
+inline const QString kReply = QStringLiteral(":Letters:Aunt May:Reply.brevix");
+// Two to-dos for the calendar "Home": one linked to its copy there, one still
+// to be made there.
+inline const QString kChores = QStringLiteral(":Home:Chores:Weekend.Quillmo");
+inline const QString kSeedsUid = QStringLiteral("chores-seeds");
+inline const QString kCalendarName = QStringLiteral("Home");
+
+// The calendars folder a home's to-dos follow: beside the notes home, as a
+// user's calendars lie outside it.
+inline QString calendarsOf(const QString& homePath)
+{
+    return QDir::cleanPath(homePath) + QStringLiteral("-calendars");
+}
+
+// The calendar store the program uses, on the session's file operations, so
+// that its writes are stopped and failed like the notes'; the uids it gives
+// new to-dos follow one another, so that every run of an operation writes
+// the same notes.
+class CountedUidCalendars : public VdirCalendarStore
+{
+public:
+    CountedUidCalendars(FileOps& ops, const QString& root)
+        : VdirCalendarStore(ops, [root] { return root; })
+    {
+    }
+
+    QString newUid() override { return QStringLiteral("crash-uid-%1").arg(++m_given); }
+
+private:
+    int m_given = 0;
+};
 
 inline QString password()
 {
@@ -55,9 +97,12 @@ inline QStringList names()
              QStringLiteral("delete plain note with attachment"),
              QStringLiteral("delete encrypted note"),
              QStringLiteral("rebuild"),
+             QStringLiteral("index and notes"),
              QStringLiteral("three saves wait for one index write"),
              QStringLiteral("a deletion while a save waits for its index write"),
-             QStringLiteral("a rename while a save waits for its index write") };
+             QStringLiteral("a rename while a save waits for its index write"),
+             QStringLiteral("tick a to-do new to its calendar"),
+             QStringLiteral("tick a linked to-do") };
 }
 
 // The files attachments are copied from, outside any notes folder.
@@ -105,10 +150,29 @@ public:
         , m_store(m_files, m_docs, homePath)
         , m_index(&cipher)
         , m_saver(m_store, m_dialogs, &cipher, &m_index)
+        , m_resaver(m_store, m_dialogs, &cipher, nullptr)
+        , m_calendars(m_files, calendarsOf(homePath))
+        , m_exchange(m_calendars, m_settings)
+        , m_book(NoteBook::Parts {
+              m_store,
+              m_upkeep,
+              m_settings,
+              &cipher,
+              [this]() -> DialogSeam& { return m_dialogs; },
+              [this] { return &m_exchange; },
+              [] { return false; },
+              [] { return false; },
+          })
     {
-        m_saver.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); });
+        m_saver.setClock(&savedAt);
+        m_resaver.setClock(&savedAt);
+        m_book.setSaveClock(&savedAt);
         m_files.settle = [this] { m_store.indexWriter().waitForWrites(false); };
+        // The book's index is the session's own.
+        m_upkeep.LoadIndexGlobal(std::shared_ptr<IndexObject>(std::shared_ptr<IndexObject>(), &m_index));
     }
+
+    static QDateTime savedAt() { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); }
 
     // Where a child plugs in the operations that stop or fail it.
     SwitchableFileOps& files() { return m_files; }
@@ -189,17 +253,24 @@ public:
         return result.outcome == NoteDeletion::Outcome::Deleted && result.error.isEmpty();
     }
 
-    bool rebuild(QString* error)
+    // resaveAll: "Index and Notes", every note written again through the
+    // rebuild's own writer, which leaves the index to the rebuild.
+    bool rebuild(QString* error, bool resaveAll = false)
     {
         IndexRebuild::Settings settings;
         settings.homePath = m_home;
         settings.docsPath = m_docs;
         settings.indexPath = m_store.indexFilePath();
         settings.VersionFromPrefs = 200;
+        settings.ForceNoteResave = resaveAll;
         settings.now = [] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30)); };
         settings.seconds = [] { return qint64(0); };
+        IndexRebuild::Hooks hooks;
+        if (resaveAll) {
+            hooks.resaveNote = resaveThroughWriter(m_resaver);
+        }
         RebuildFixture::RecordingView view;
-        IndexRebuild rebuild(settings, {}, m_store, m_dialogs, view, &m_cipher);
+        IndexRebuild rebuild(settings, hooks, m_store, m_dialogs, view, &m_cipher);
         QSignalSpy finished(&rebuild, &IndexRebuild::finished);
         rebuild.start();
         if (finished.isEmpty() && !finished.wait(20000)) {
@@ -210,8 +281,8 @@ public:
         const bool unrecorded = std::any_of(m_dialogs.notices.cbegin(), m_dialogs.notices.cend(), [](const QString& n) {
             return n.startsWith(QLatin1String("The changes were made, but the disk reported"));
         });
-        if (!finished.first().first().toBool() || unrecorded) {
-            *error = m_dialogs.notices.join(QLatin1Char('\n'));
+        if (!finished.first().first().toBool() || unrecorded || !rebuild.notResavedFiles().isEmpty()) {
+            *error = m_dialogs.notices.join(QLatin1Char('\n')) + rebuild.notResavedFiles().join(QLatin1Char('\n'));
             return false;
         }
         return true;
@@ -284,8 +355,27 @@ public:
         return outcome.changed;
     }
 
+    // The to-do of kChores with this text ticked done from a main-window
+    // list, as the to-do view does it; a linked one follows in its calendar.
+    bool tick(const QString& text, const QString& link, QString* error)
+    {
+        const NoteEdit::Outcome outcome
+            = m_book.edit(kChores, NoteEdit::Tick { { text, true, QString(), link }, QDate(2026, 5, 4) });
+        if (!outcome.isSaved() || outcome.notice) {
+            *error = outcome.notice ? outcome.notice->message : QStringLiteral("the tick was not saved");
+            return false;
+        }
+        return true;
+    }
+
     bool runOnly(const QString& scenario, QString* error)
     {
+        if (scenario == QLatin1String("tick a to-do new to its calendar")) {
+            return tick(QStringLiteral("Water roses"), CalendarExchange::newLink(kCalendarName), error);
+        }
+        if (scenario == QLatin1String("tick a linked to-do")) {
+            return tick(QStringLiteral("Buy seeds"), kSeedsUid, error);
+        }
         if (scenario == QLatin1String("a deletion while a save waits for its index write")) {
             return whileASaveWaits([this](QString* why) { return deleteNote(kPlans, why); }, error);
         }
@@ -329,6 +419,9 @@ public:
         if (scenario == QLatin1String("rebuild")) {
             return rebuild(error);
         }
+        if (scenario == QLatin1String("index and notes")) {
+            return rebuild(error, true);
+        }
         *error = QStringLiteral("no scenario named ") + scenario;
         return false;
     }
@@ -362,12 +455,55 @@ public:
                 return false;
             }
         }
-        return true;
+        if (!makeChores(error)) {
+            return false;
+        }
+        // A note of an earlier edition, as a copied old folder holds it; a
+        // rebuild enters it in the index as it is.
+        const QString reply = QDir(m_docs).filePath(QStringLiteral("Letters/Aunt May/Reply.brevix"));
+        if (!m_store.makeFolders(QFileInfo(reply).absolutePath())
+            || !m_store.writeFile(reply, RebuildFixture::noteFile("Letters", "Aunt May", kReply, "1.2.1"), error)) {
+            return false;
+        }
+        return rebuild(error);
     }
 
     UnattendedDialogs& dialogs() { return m_dialogs; }
 
 private:
+    // The calendar "Home" holding the copy of one of the chores, and the note
+    // of the chores, saved as a note window saves it.
+    bool makeChores(QString* error)
+    {
+        const QString calendar = QDir(calendarsOf(m_home)).filePath(QStringLiteral("home"));
+        CalendarToDo seeds;
+        seeds.uid = kSeedsUid;
+        seeds.text = QStringLiteral("Buy seeds");
+        seeds.modified = QDateTime(QDate(2026, 5, 1), QTime(8, 0));
+        if (!m_store.makeFolders(calendar)
+            || !m_store.writeFile(QDir(calendar).filePath(QStringLiteral("displayname")), kCalendarName.toUtf8(), error)
+            || !m_store.writeFile(
+                QDir(calendar).filePath(kSeedsUid + QStringLiteral(".ics")), VTodoText::write(seeds), error)) {
+            return false;
+        }
+        FakeNoteWindow window
+            = FakeNoteWindow::make(QStringLiteral("Home"), QStringLiteral("Chores"), QStringLiteral("Weekend"));
+        for (const auto& [text, link] :
+             { std::pair { QStringLiteral("Buy seeds"), kSeedsUid },
+               std::pair { QStringLiteral("Water roses"), CalendarExchange::newLink(kCalendarName) } }) {
+            QStringList row = FakeNoteWindow::row(text, QStringLiteral("false"), QStringLiteral("-"));
+            row[ToDoListCell::DueDate] = QString();
+            row[ToDoListCell::Link] = link;
+            window.rows.append(row);
+        }
+        const std::optional<NoteItem> saved = window.saveNewWith(m_saver);
+        if (!saved || saved->Path != kChores) {
+            *error = saved ? QStringLiteral("the chores were filed at ") + saved->Path : m_saver.errorString();
+            return false;
+        }
+        return true;
+    }
+
     static QStringList newCopyRow(const QString& name)
     {
         QStringList row;
@@ -398,6 +534,41 @@ private:
     UnattendedDialogs m_dialogs;
     IndexObject m_index;
     NoteSaver m_saver;
+    // The rebuild's writer: no index, as the rebuild builds its own.
+    NoteSaver m_resaver;
+    // Calendar exchange on, to the calendars beside the home.
+    AppSettings m_settings = [this] {
+        AppSettings settings;
+        settings.QuillmarDocsPath = m_docs;
+        settings.DefaultToDoSyncStatus = true;
+        settings.DefaultToDoAppName = QStringLiteral("iCal");
+        return settings;
+    }();
+    CountedUidCalendars m_calendars;
+    CalendarExchange m_exchange;
+    RebuildFixture::RecordingView m_rebuildView;
+    IndexUpkeep m_upkeep { m_store, m_dialogs, m_rebuildView };
+    // The door the windows change notes through (a tick).
+    NoteBook m_book;
 };
+
+// The fixture's notes home made at homePath, as a user saves the notes; false,
+// with why, when a save failed or asked anything.
+inline bool makeFixtureHome(const QString& homePath, NoteCipher& cipher, QString* error)
+{
+    if (!QDir().mkpath(QDir(homePath).filePath(kDocumentsFolderName))) {
+        *error = QStringLiteral("no documents folder in ") + homePath;
+        return false;
+    }
+    Session session(homePath, cipher);
+    if (!session.loadIndex(error) || !session.makeFixture(error)) {
+        return false;
+    }
+    if (!session.dialogs().questions.isEmpty()) {
+        *error = session.dialogs().questions.join(QLatin1Char('\n'));
+        return false;
+    }
+    return true;
+}
 
 } // namespace CrashScenarios

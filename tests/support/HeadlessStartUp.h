@@ -57,7 +57,7 @@ public:
     void setLoadBarValue(int) override { }
     void hideLoadBar() override { }
     void refillKeepingPlace() override { }
-    void runStartupFollowUps() override { }
+    void runStartupFollowUps(std::function<void()> done) override { done(); }
     void setIndexNeedsRebuild(bool needed) override { needsRebuild = needed; }
     void openDocument(const QString&) override { }
 };

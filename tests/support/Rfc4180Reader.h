@@ -62,4 +62,20 @@ inline bool read(const QByteArray& bytes, QList<QStringList>* records)
     return true;
 }
 
+// The records of an export file of either kind: comma-separated as above, or
+// tab-delimited, one record a line and its cells between the tabs.
+inline bool readTable(bool tabDelimited, const QByteArray& bytes, QList<QStringList>* records)
+{
+    if (!tabDelimited) {
+        return read(bytes, records);
+    }
+    records->clear();
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (!line.isEmpty()) {
+            records->append(QString::fromUtf8(line).split(QLatin1Char('\t')));
+        }
+    }
+    return true;
+}
+
 } // namespace Rfc4180Reader

@@ -32,4 +32,6 @@ enum class Answer
     All,
     OpenOnly,
     Replace,
+    Remove,
+    Keep,
 };

@@ -158,6 +158,16 @@ bool liesWithin(const QString& folderPath, const QString& path)
     return !folder.isEmpty() && !resolved.isEmpty() && isInside(folder, resolved);
 }
 
+QString placeOfName(const QString& path)
+{
+    if (path.isEmpty()) {
+        return QString();
+    }
+    const QFileInfo item(QDir::cleanPath(path));
+    const QString folder = canonicalOrNearest(item.absolutePath());
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(item.fileName());
+}
+
 bool resolveHomePath(const QString& homePath, const QString& recorded, QString* nativePath)
 {
     if (recorded.isEmpty()) {

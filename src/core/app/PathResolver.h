@@ -25,6 +25,12 @@ bool isValidFolderName(const QString& name, QString* why = nullptr);
 // yet are taken as they stand. A dangling link lies nowhere.
 bool liesWithin(const QString& folderPath, const QString& path);
 
+// Where the item at path lies, named as the file system has it: the folder
+// it is in resolved through every symbolic link (the parts that do not exist
+// yet taken as they stand), its own name as it is, so that a link is the link
+// and not what it leads to. Empty when a dangling link is on the way.
+QString placeOfName(const QString& path);
+
 // A path that a file of the notes home records about the home (the operation
 // log's), relative to the home with "/" between its parts. Refused: a path
 // with a ".." part or a NUL, an absolute path outside the home, a path that a

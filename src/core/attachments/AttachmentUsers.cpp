@@ -1,5 +1,6 @@
 #include "core/attachments/AttachmentUsers.h"
 
+#include "core/files/HomeFile.h"
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
 #include "core/notefile/NoteFileParser.h"
@@ -65,11 +66,12 @@ AttachmentUsers::FolderUse AttachmentUsers::readFolder(const QString& storedNote
         if (m_excluded.contains(stored, Qt::CaseInsensitive)) {
             continue;
         }
-        QFile handle(file.filePath());
-        if (handle.size() > NoteFileParser::kLargestNoteFile || !handle.open(QIODevice::ReadOnly)) {
+        QByteArray bytes;
+        if (!HomeFile::read(
+                file.filePath(), &bytes, HomeFile::Links::Refuse, NoteFileParser::kLargestNoteFile, nullptr)) {
             continue; // a note that cannot be read lists nothing we could honour
         }
-        std::optional<NoteItem> note = NoteFileParser::parseNoteFile(handle.readAll()).item;
+        std::optional<NoteItem> note = NoteFileParser::parseNoteFile(bytes).item;
         if (!note) {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "core/deletion/CalendarNoteDeletion.h"
 
+#include "core/files/HomeFile.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/todos/CalendarExchange.h"
 
@@ -18,12 +19,12 @@ QStringList CalendarNoteDeletion::calendarToDosOf(const QString& nativeNotePath)
     }
     // Links are stored plain in encrypted notes too, so no key is needed. A
     // file that cannot be read names no to-do: the note still goes.
-    QFile file(nativeNotePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!HomeFile::read(nativeNotePath, &bytes, HomeFile::Links::Refuse, NoteFileParser::kLargestNoteFile, nullptr)) {
         return {};
     }
     const NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(
-        file.readAll(), NoteFileParser::EntityRule::ByVersion, NoteFileParser::Fields::IndexOnly);
+        bytes, NoteFileParser::EntityRule::ByVersion, NoteFileParser::Fields::IndexOnly);
     return parsed.item ? CalendarExchange::linkedUids(parsed.item->ToDos) : QStringList();
 }
 

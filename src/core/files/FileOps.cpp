@@ -82,7 +82,7 @@ int FileOps::writeAll(int fd, const QByteArray& bytes)
 
 int FileOps::openExisting(const QString& path, int* error)
 {
-    return openRetrying(path, O_RDWR | O_CLOEXEC, error);
+    return openRetrying(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, error);
 }
 
 int FileOps::writeAt(int fd, qint64 offset, const QByteArray& bytes)

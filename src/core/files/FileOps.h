@@ -19,8 +19,9 @@ public:
     // error in *error when it cannot.
     virtual int createNew(const QString& path, int* error);
     virtual int writeAll(int fd, const QByteArray& bytes);
-    // Opens an existing file for changes in place (never creates one); -1 and
-    // the error in *error when it cannot.
+    // Opens an existing file for changes in place (never creates one), never
+    // through a link in its last part and never waiting (a named pipe); -1 and
+    // the error in *error when it cannot. The caller checks what it opened.
     virtual int openExisting(const QString& path, int* error);
     // Writes bytes at offset, over what is there, growing the file as needed.
     virtual int writeAt(int fd, qint64 offset, const QByteArray& bytes);

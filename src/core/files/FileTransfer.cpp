@@ -1,6 +1,7 @@
 #include "core/files/FileTransfer.h"
 
 #include "core/files/FileOps.h"
+#include "core/files/HomeFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -72,9 +73,10 @@ QString folderOf(const QString& path)
 
 QByteArray digestOf(const QString& path, bool* ok)
 {
-    QFile file(path);
+    // Links are compared as links before this: a pipe or a device is no file to read.
+    QFile file;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    *ok = file.open(QIODevice::ReadOnly) && hash.addData(&file);
+    *ok = HomeFile::open(file, path, HomeFile::Links::Refuse, nullptr) && hash.addData(&file);
     return hash.result();
 }
 
@@ -278,9 +280,14 @@ FileErrorCode FileTransfer::copyItem(const QString& from, const QString& to)
 
 FileErrorCode FileTransfer::copyFile(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        return fail(source.exists() ? codeFor(source.error()) : FileErrorCode::NotFound);
+    // A link is copied as a link before this; a pipe or a device would stall
+    // the copy for good, and is refused.
+    QFile source;
+    HomeFile::Failure refused;
+    if (!HomeFile::open(source, from, HomeFile::Links::Refuse, &refused)) {
+        return refused.refusal == HomeFile::Refusal::Missing ? fail(FileErrorCode::NotFound)
+            : refused.systemError != 0                       ? failWith(refused.systemError)
+                                                             : fail(FileErrorCode::AccessDenied);
     }
     FileOps& ops = m_ops;
     int failure = 0;

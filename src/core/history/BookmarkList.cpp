@@ -1,5 +1,7 @@
 #include "core/history/BookmarkList.h"
 
+#include "core/files/HomeFile.h"
+
 #include "core/app/FilePaths.h"
 #include "core/history/BookmarksFile.h"
 #include "core/storage/NoteStore.h"
@@ -39,16 +41,17 @@ bool BookmarkList::load(QString* message)
     if (info.size() == 0) {
         return true;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // In the notes home: a pipe or a device there is never read.
+    QByteArray bytes;
+    HomeFile::Failure failure;
+    if (!HomeFile::read(path, &bytes, HomeFile::Links::Follow, -1, &failure)) {
         m_writable = false;
-        *message = tr("The bookmarks file \"%1\" could not be read: %2. It is left as it is, and bookmarks "
+        *message = tr("The bookmarks file \"%1\" could not be read: %2 It is left as it is, and bookmarks "
                       "are not saved until Quillmar starts again.")
-                       .arg(path, file.errorString());
+                       .arg(path, failure.message);
         return false;
     }
-    const BookmarksFile::Parsed parsed = BookmarksFile::parse(file.readAll());
-    file.close();
+    const BookmarksFile::Parsed parsed = BookmarksFile::parse(bytes);
     m_bookmarks.clear();
     if (parsed.ok) {
         m_bookmarks = parsed.bookmarks;

@@ -1,5 +1,7 @@
 #include "core/indexfile/IndexFileEntryRemover.h"
 
+#include "core/files/HomeFile.h"
+
 #include "core/text/TextConversions.h"
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileWriter.h"
@@ -8,6 +10,7 @@
 #include "core/text/XmlTextElement.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -299,13 +302,14 @@ bool IndexFileEntryRemover::fileWithoutEntry(
 {
     *notInIndex = false;
     QByteArray bytes;
-    QFile file(indexPath);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = tr("Could not read the index file \"%1\": %2").arg(indexPath, file.errorString());
+    if (const QFileInfo item(indexPath); item.exists() || item.isSymLink()) {
+        HomeFile::Failure failure;
+        if (!HomeFile::read(indexPath, &bytes, HomeFile::Links::Refuse, -1, &failure)) {
+            *error = failure.refusal == HomeFile::Refusal::Unreadable
+                ? tr("Could not read the index file \"%1\": %2").arg(indexPath, qt_error_string(failure.systemError))
+                : failure.message;
             return false;
         }
-        bytes = file.readAll();
     }
     QString damaged;
     if (removeEntry(std::move(bytes), plainForm(path), result, &damaged)) {

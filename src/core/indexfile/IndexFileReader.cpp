@@ -1,12 +1,14 @@
 #include "core/indexfile/IndexFileReader.h"
 
 #include "core/app/PathResolver.h"
+#include "core/files/HomeFile.h"
 #include "core/indexfile/IndexEntryScanner.h"
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileLayout.h"
 #include "core/notefile/NoteFileParser.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QThread>
 #include <QThreadPool>
@@ -272,13 +274,16 @@ bool IndexFileReader::readFile(
     const QString& path, Contents* contents, QString* error, qsizetype firstCount, const FirstEntries& first)
 {
     QFile file(path);
-    if (!file.exists()) {
+    if (const QFileInfo item(path); !item.exists() && !item.isSymLink()) {
         *contents = {};
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The home's own index only: never through a link, never from a pipe.
+    HomeFile::Failure failure;
+    if (!HomeFile::open(file, path, HomeFile::Links::Refuse, &failure)) {
         if (error) {
-            *error = damaged(file.errorString());
+            *error = failure.refusal == HomeFile::Refusal::Unreadable ? damaged(qt_error_string(failure.systemError))
+                                                                      : failure.message;
         }
         return false;
     }

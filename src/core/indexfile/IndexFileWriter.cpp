@@ -1,5 +1,7 @@
 #include "core/indexfile/IndexFileWriter.h"
 
+#include "core/files/HomeFile.h"
+
 #include "core/app/BuildInfo.h"
 #include "core/text/TextConversions.h"
 #include "core/indexfile/IndexFileLayout.h"
@@ -15,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QXmlStreamWriter>
 
@@ -636,16 +639,14 @@ bool IndexFileWriter::appendEntry(const QByteArray& existing, const NoteItem& no
 bool IndexFileWriter::appendEntry(NoteStore& store, const QString& path, const NoteItem& note, QString* error)
 {
     QByteArray existing;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
+    if (const QFileInfo item(path); item.exists() || item.isSymLink()) {
+        QString why;
+        if (!HomeFile::read(path, &existing, &why)) {
             if (error) {
-                *error = saveFailedMessage(escapePath(note.Path), file.errorString());
+                *error = saveFailedMessage(escapePath(note.Path), why);
             }
             return false;
         }
-        existing = file.readAll();
-        file.close();
     }
     QByteArray bytes;
     QString why;
@@ -655,8 +656,8 @@ bool IndexFileWriter::appendEntry(NoteStore& store, const QString& path, const N
         }
         return false;
     }
-    QFile check(path);
-    if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes) {
+    QByteArray written;
+    if (!HomeFile::read(path, &written, nullptr) || written != bytes) {
         if (error) {
             *error = saveFailedMessage(escapePath(note.Path), Messages::tr("the file reads back differently"));
         }

@@ -1,5 +1,6 @@
 #include "core/loading/IndexLoadReader.h"
 
+#include "core/files/HomeFile.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/ui/CancelToken.h"
 
@@ -66,7 +67,19 @@ IndexLoadReader::Outcome IndexLoadReader::read(const QString& indexPath,
         return outcome;
     }
     const QFileInfo file(indexPath);
-    if (!file.exists() || file.size() == 0) {
+    HomeFile::Facts facts;
+    if (!file.exists() && !file.isSymLink()) {
+        outcome.rebuildNeeded = folderHoldsItems(docsPath);
+        return outcome;
+    }
+    if (!HomeFile::isRegularFile(indexPath, &facts)) {
+        // A link, a pipe or a folder is no index of this home's: never read,
+        // and a rebuild writes a file of its own in its place.
+        outcome.problem = HomeFile::refusalMessage(indexPath, HomeFile::refusalOf(indexPath));
+        outcome.rebuildNeeded = true;
+        return outcome;
+    }
+    if (facts.size == 0) {
         outcome.rebuildNeeded = folderHoldsItems(docsPath);
         return outcome;
     }

@@ -10,8 +10,11 @@
 #include "core/loading/RecoveryOffer.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/ui/CancelToken.h"
+#include "core/ui/LoadEstimate.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
@@ -21,11 +24,14 @@ IndexLoader::IndexLoader(IndexLoaderView& view, DialogSeam& dialogs, IndexRebuil
     , m_dialogs(dialogs)
     , m_rebuild(rebuild)
 {
-    // The worker filing the late notes counts them; the bar follows.
+    QElapsedTimer monotonic;
+    monotonic.start();
+    m_clock = [monotonic] { return monotonic.elapsed(); };
+    // The worker filing the late notes counts them; the bar and the estimate follow.
     m_progressTimer.setInterval(30);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         if (m_late) {
-            m_view.setLoadBarValue(m_late->built());
+            showLateProgress(m_late->built());
         }
     });
 }
@@ -52,15 +58,12 @@ bool IndexLoader::start(const Setup& setup)
     m_setup = setup;
     if (setup.store) {
         const StartupRecovery::Result recovered = recoverInterruptedOperations(*setup.store);
-        if (!recovered.problems.isEmpty()) {
-            // The copies concerned stay for the recovery offer after the load.
-            NoticeRequest notice;
-            notice.message = tr("Quillmar could not finish or take back everything that was interrupted when it last "
-                                "stopped.");
-            notice.explanation = recovered.problems.join(QLatin1Char('\n'));
-            notice.icon = DialogIcon::Caution;
-            m_dialogs.showNotice(notice);
-        }
+        // The copies concerned stay for the recovery offer after the load.
+        tellOfStart(tr("Quillmar could not finish or take back everything that was interrupted when it last stopped."),
+                    recovered.problems);
+        tellOfStart(tr("Quillmar found something other than its own files where it keeps them in the notes folder, "
+                       "and did not use it."),
+                    recovered.notices);
     }
     holdIndexWrites();
     m_token = std::make_shared<CancelToken>();
@@ -69,6 +72,8 @@ bool IndexLoader::start(const Setup& setup)
     m_problem.clear();
     m_indexErrors.clear();
     m_phase = Phase::Reading;
+    m_loadStart = m_clock();
+    m_estimate.clear();
     m_view.setIndexLoading(true);
     // Every follow-up and every command finds an index, even an empty one.
     m_index = std::make_shared<IndexObject>(setup.cipher);
@@ -109,6 +114,18 @@ bool IndexLoader::start(const Setup& setup)
     return true;
 }
 
+void IndexLoader::tellOfStart(const QString& message, const QStringList& lines)
+{
+    if (lines.isEmpty()) {
+        return;
+    }
+    NoticeRequest notice;
+    notice.message = message;
+    notice.explanation = lines.join(QLatin1Char('\n'));
+    notice.icon = DialogIcon::Caution;
+    m_dialogs.showNotice(notice);
+}
+
 void IndexLoader::cancel()
 {
     if (!m_running) {
@@ -124,6 +141,7 @@ void IndexLoader::cancel()
             m_late.reset();
         }
         m_view.hideLoadBar();
+        clearEstimate();
     }
     m_firstClosed.clear();
     m_firstOther.clear();
@@ -209,6 +227,7 @@ void IndexLoader::onRead(IndexLoadReader::Outcome outcome)
             m_view.installIndex(m_index);
             m_view.populateInitialState();
             m_view.hideLoadBar();
+            clearEstimate();
             m_indexErrors.clear();
             m_firstClosed.clear();
             m_firstOther.clear();
@@ -255,7 +274,33 @@ void IndexLoader::fileLateNotes(QList<QList<NoteItem>> late)
         }
     });
     watcher->setFuture(m_late->future());
+    m_lateStart = m_clock();
     m_progressTimer.start();
+}
+
+void IndexLoader::showLateProgress(int built)
+{
+    m_view.setLoadBarValue(built);
+    if (!m_running) {
+        return; // stopped from the bar's update
+    }
+    // The pace of the late notes gives their time left; a load that has run
+    // for a second, from its start, says it.
+    const qint64 now = m_clock();
+    const std::optional<int> left = LoadEstimate::secondsLeft(now - m_lateStart, built, m_lateTotal);
+    const QString text = LoadEstimate::worthShowing(now - m_loadStart) && left ? LoadEstimate::text(*left) : QString();
+    if (text != m_estimate) {
+        m_estimate = text;
+        m_view.setLoadEstimate(text);
+    }
+}
+
+void IndexLoader::clearEstimate()
+{
+    if (!m_estimate.isEmpty()) {
+        m_estimate.clear();
+        m_view.setLoadEstimate(QString());
+    }
 }
 
 void IndexLoader::onLateFiled()
@@ -263,11 +308,12 @@ void IndexLoader::onLateFiled()
     m_progressTimer.stop();
     m_late->finish(&m_indexErrors);
     m_late.reset();
-    m_view.setLoadBarValue(m_lateTotal);
+    showLateProgress(m_lateTotal);
     if (!m_running) {
         return; // stopped from the bar's update: everything stays, whole
     }
     m_view.hideLoadBar();
+    clearEstimate();
     // Closed and Other notes count too: a search typed while the rest loaded
     // looks at every status.
     if (m_lateTotal > 0) {
@@ -284,7 +330,18 @@ void IndexLoader::onLateFiled()
 
 void IndexLoader::finishLoad()
 {
-    m_view.runStartupFollowUps();
+    // Still loading while the follow-ups run: the unlock prompt may wait for
+    // the key store, and the rebuild question comes only after its answer.
+    const std::shared_ptr<const CancelToken> token = m_token;
+    m_view.runStartupFollowUps([self = QPointer<IndexLoader>(this), token] {
+        if (self && token == self->m_token && !token->isCanceled() && self->m_running) {
+            self->afterFollowUps();
+        }
+    });
+}
+
+void IndexLoader::afterFollowUps()
+{
     m_running = false;
     m_view.setIndexLoading(false);
     bool rebuildStarted = false;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class CancelToken;
@@ -70,6 +71,9 @@ public:
     void waitForWorkers();
 
     bool isLoading() const { return m_running; }
+    // Milliseconds from any fixed moment, for the time-left estimate; the
+    // monotonic clock unless a test sets its own.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // Keeps a document for after the load; false when no load runs (open it now).
     bool queueIfLoading(const QString& path);
     std::shared_ptr<IndexObject> index() const { return m_index; }
@@ -94,11 +98,17 @@ private:
     void onFirstRead(IndexLoadReader::FirstEntries first);
     void onRead(IndexLoadReader::Outcome outcome);
     void fileLateNotes(QList<QList<NoteItem>> late);
+    // The bar and the estimate, from the late notes built so far.
+    void showLateProgress(int built);
+    void clearEstimate();
     void onLateFiled();
     // Holds the folder's index writes while the worker reads the file.
+    // A caution with the start's findings, one a line; nothing when there are none.
+    void tellOfStart(const QString& message, const QStringList& lines);
     void holdIndexWrites();
     void releaseIndexWrites();
     void finishLoad();
+    void afterFollowUps();
     void askForRebuild();
     void openQueuedDocuments(bool rebuildStarted);
     void offerRecoveryCopies();
@@ -120,6 +130,10 @@ private:
     int m_lateTotal = 0;
     bool m_lateOpen = false; // Open notes come after the window showed
     IndexWriter* m_heldWriter = nullptr;
+    std::function<qint64()> m_clock;
+    qint64 m_loadStart = 0;
+    qint64 m_lateStart = 0;
+    QString m_estimate; // the one shown
     std::unique_ptr<LateBatchFiling> m_late;
     std::shared_ptr<IndexObject> m_index;
     QStringList m_queued;

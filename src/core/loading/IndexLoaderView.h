@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class IndexObject;
@@ -30,14 +31,19 @@ public:
     virtual void showLoadBar(int maximum) = 0;
     virtual void setLoadBarValue(int value) = 0;
     virtual void hideLoadBar() = 0;
+    // What the progress text says of the time a long load has left
+    // (LoadEstimate); empty when there is nothing to say.
+    virtual void setLoadEstimate(const QString& text) { Q_UNUSED(text); }
     // Notes came after the window showed: the lists are filled again,
     // keeping the user's selection, sort and scroll places.
     virtual void refillKeepingPlace() = 0;
     // What the late notes' worker may make ready for that refill; none by default.
     virtual std::unique_ptr<LateIndexPreparation> prepareRefill() { return nullptr; }
     // The unlock prompt, the silent update check and the document handed over
-    // at start-up, as the settings ask; an index object exists by then.
-    virtual void runStartupFollowUps() = 0;
+    // at start-up, as the settings ask; an index object exists by then. done
+    // runs once they are over, which may be later: the prompt waits for the
+    // key store's answer. The load goes on (to the rebuild question) only then.
+    virtual void runStartupFollowUps(std::function<void()> done) = 0;
     // While true, saves are refused with a message until a rebuild.
     virtual void setIndexNeedsRebuild(bool needed) = 0;
     virtual void openDocument(const QString& path) = 0;

@@ -1,5 +1,6 @@
 #include "core/loading/IndexUpkeep.h"
 
+#include "core/app/DialogSeam.h"
 #include "core/app/PathResolver.h"
 #include "core/index/IndexObject.h"
 #include "core/indexfile/IndexEntryEdits.h"
@@ -80,9 +81,20 @@ void IndexUpkeep::takeRebuiltIndex()
 void IndexUpkeep::rebuildDone(bool replaced)
 {
     if (m_rebuild) {
-        // Saves made after the swap, or during a rebuild that left the old index.
-        if (enterChangedNotes()) {
+        // Saves made after the swap, or during a rebuild that left the old
+        // index, with the notes that rebuild wrote again.
+        const quint64 ticket = enterChangedNotes();
+        if (ticket != 0) {
             m_view.PopulateInitialState();
+        }
+        // The notes a rebuild that left the old index wrote again are in the
+        // index now, and in its file once that edit is written.
+        QString unrecorded;
+        if (!m_store.endResaveRun(&unrecorded, ticket)) {
+            NoticeRequest notice;
+            notice.message = unrecorded;
+            notice.icon = DialogIcon::Caution;
+            m_dialogs.showNotice(notice);
         }
         m_store.setWatchingNoteChanges(false);
         // The rebuild is still on the stack that emitted this signal.
@@ -95,11 +107,11 @@ void IndexUpkeep::rebuildDone(bool replaced)
     }
 }
 
-bool IndexUpkeep::enterChangedNotes()
+quint64 IndexUpkeep::enterChangedNotes()
 {
     const QStringList changed = m_store.takeNoteChanges();
     if (changed.isEmpty() || !m_index) {
-        return false;
+        return 0;
     }
     // Saves during a rebuild leave the index alone, so the file read now is
     // the note's one truth; a path with no file is a note that went.
@@ -122,6 +134,5 @@ bool IndexUpkeep::enterChangedNotes()
         edits.removeWrittenEntries(note->Path);
         edits.appendEntry(*note);
     }
-    m_store.queueIndexEdit(edits);
-    return true;
+    return m_store.queueIndexEdit(edits);
 }

@@ -61,8 +61,8 @@ private:
     void rebuildDone(bool replaced);
     // Enters the notes written, moved or deleted while the rebuild ran, which
     // it may have read before they changed, in the index in use and its file.
-    // False when there were none.
-    bool enterChangedNotes();
+    // The ticket of the index file's edit; 0 when there were none.
+    quint64 enterChangedNotes();
 
     NoteStore& m_store;
     DialogSeam& m_dialogs;

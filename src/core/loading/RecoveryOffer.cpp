@@ -1,5 +1,7 @@
 #include "core/loading/RecoveryOffer.h"
 
+#include "core/files/HomeFile.h"
+
 #include "core/app/DialogSeam.h"
 #include "core/app/PathResolver.h"
 #include "core/notefile/NoteFileParser.h"
@@ -99,15 +101,15 @@ QStringList RecoveryOffer::CheckForRecoveredFiles(DialogSeam& dialogs)
 
 RecoveryOffer::Restore RecoveryOffer::restore(const QString& copyPath, QString* restoredPath, QString* error)
 {
-    QFile file(copyPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A copy is the store's own: never read through a link, nor from a pipe.
+    QByteArray bytes;
+    HomeFile::Failure failure;
+    if (!HomeFile::read(copyPath, &bytes, HomeFile::Links::Refuse, -1, &failure)) {
         if (error) {
-            *error = Messages::tr("The copy cannot be read (%1).").arg(file.errorString());
+            *error = Messages::tr("The copy cannot be read (%1).").arg(failure.message);
         }
         return Restore::Failed;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
 
     const NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes);
     if (!parsed.item || parsed.item->Path.isEmpty()) {

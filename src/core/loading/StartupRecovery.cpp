@@ -9,8 +9,10 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
+#include "core/files/HomeFile.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
+#include "core/storage/TempFolder.h"
 #include "core/text/DisplayNameText.h"
 
 #include <QDir>
@@ -19,19 +21,39 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using Action = OperationLog::Action;
 using Kind = OperationLog::Kind;
 
+// Notes, copies and the index are the store's own: never read through a
+// link, never from a pipe.
 bool readAll(const QString& path, QByteArray* bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
+    return HomeFile::read(path, bytes, nullptr);
+}
+
+// The bytes a Write step records: a file that holds others is not the one
+// the operation wrote.
+bool holdsWritten(const OperationLog::Step& write, const QString& path)
+{
+    QByteArray bytes;
+    return readAll(path, &bytes) && bytes.size() == write.size && OperationLog::crc32(bytes) == write.crc;
+}
+
+// Whether the operation made the file at path, which its Guard step found
+// missing: a file that holds what one of its Write steps records for it (a
+// step of an earlier version without a size tells nothing against it).
+bool madeByOperation(const OperationLog::Operation& operation, const QString& path)
+{
+    for (const OperationLog::Step& step : operation.steps) {
+        if (step.action == Action::Write && step.path == path && (step.size < 0 || holdsWritten(step, path))) {
+            return true;
+        }
     }
-    *bytes = file.readAll();
-    return true;
+    return false;
 }
 
 bool parsesAsNote(const QByteArray& bytes)
@@ -123,11 +145,13 @@ bool StartupRecovery::removeUnmarkedCopy(const OperationLog::Step& step)
     return removeEntry(step.path);
 }
 
-bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* refused) const
+bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* refused, Refusal* why) const
 {
     const QString home = m_store.homePath();
-    if (!FileTransfer::isValidName(operation.name)) {
-        *refused = operation.name;
+    *why = Refusal::Outside;
+    if (!isOperationName(operation.name)) {
+        // No run gives such a name: the record is damaged, whatever it says.
+        *why = Refusal::Damaged;
         return false;
     }
     // Its copies go with it: their folders must be the recovery folder's own.
@@ -152,6 +176,13 @@ bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* r
         if (!place(step.path) || !place(step.result)) {
             return false;
         }
+        // A removal takes only what an operation removes: never the documents
+        // folder, a folder of notes, the index or the log itself.
+        if (step.action == Action::Remove && !step.path.isEmpty() && !m_store.removableByOperation(step.path)) {
+            *refused = step.path;
+            *why = Refusal::NotRemovable;
+            return false;
+        }
         if (step.action == Action::AttachCopy || step.action == Action::AttachCopyTo) {
             // An attachment's source may lie anywhere; only one in the home is read.
             QString native;
@@ -163,20 +194,37 @@ bool StartupRecovery::placeInHome(OperationLog::Operation& operation, QString* r
     return true;
 }
 
-QString StartupRecovery::leftAloneMessage(const OperationLog::Operation& operation, const QString& refused) const
+bool StartupRecovery::isOperationName(const QString& name)
+{
+    if (!FileTransfer::isValidName(name)) {
+        return false;
+    }
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+QString
+StartupRecovery::leftAloneMessage(const OperationLog::Operation& operation, const QString& refused, Refusal why) const
 {
     RecoveryCopies& copies = m_store.recovery();
+    const QString logPath = QDir::toNativeSeparators(m_store.operationLog().filePath());
+    if (why == Refusal::Damaged) {
+        return tr("A record of the operation log \"%1\" is damaged: it does not name its operation as Quillmar "
+                  "names one. The operation it belongs to was left as it is, and the log keeps its record.")
+            .arg(logPath);
+    }
     const QString kindFolder = operation.kind == Kind::RebuildWrite ? copies.indexFolder() : copies.noteFolder();
-    const QString folder
-        = FileTransfer::isValidName(operation.name) ? QDir(kindFolder).filePath(operation.name) : kindFolder;
+    const QString folder = QDir::toNativeSeparators(QDir(kindFolder).filePath(operation.name));
+    const QString home = QDir::toNativeSeparators(QDir::cleanPath(m_store.homePath()));
+    if (why == Refusal::NotRemovable) {
+        return tr("The interrupted operation \"%1\" was left as it is: its record would remove \"%2\", which no "
+                  "operation of Quillmar removes. Its recovery copies, if it made any, are in \"%3\"; the operation "
+                  "log \"%4\" keeps its record.")
+            .arg(operation.name, QDir::toNativeSeparators(refused), folder, logPath);
+    }
     return tr("The interrupted operation \"%1\" was left as it is: its record names \"%2\", which is no place "
               "inside the notes folder \"%3\". Its recovery copies, if it made any, are in \"%4\"; the operation "
               "log \"%5\" keeps its record.")
-        .arg(operation.name,
-             refused,
-             QDir::toNativeSeparators(QDir::cleanPath(m_store.homePath())),
-             QDir::toNativeSeparators(folder),
-             QDir::toNativeSeparators(m_store.operationLog().filePath()));
+        .arg(operation.name, refused, home, folder, logPath);
 }
 
 void StartupRecovery::removeLeftoversOf(const OperationLog::Operation& operation)
@@ -199,6 +247,49 @@ void StartupRecovery::removeLeftoversOf(const OperationLog::Operation& operation
 StartupRecovery::Result StartupRecovery::run()
 {
     Result result;
+    settle(result);
+    // Every save puts its copies in the temporary folder: one that a link
+    // takes anywhere is put right now, and the user told once.
+    const QString temporary = QDir(m_store.homePath()).filePath(QStringLiteral("Temporary Items"));
+    for (const QString& folder : { temporary, m_store.recovery().noteFolder(), m_store.recovery().indexFolder() }) {
+        if (!RemoveNonFolderAt(m_store.fileOps(), folder, &result.notices)) {
+            result.notices.append(tr("\"%1\" stands where Quillmar keeps a folder of its own, and was left as it "
+                                     "is. Move or rename it: until then Quillmar cannot keep copies of the notes it "
+                                     "changes, and refuses to change them.")
+                                      .arg(QDir::toNativeSeparators(folder)));
+            break;
+        }
+    }
+    result.notices += m_store.takeNotices();
+    return result;
+}
+
+bool StartupRecovery::isForeign(const QString& path,
+                                const QString& removedMessage,
+                                const QString& folderMessage,
+                                Result& result)
+{
+    const QFileInfo item(path);
+    if ((!item.exists() && !item.isSymLink()) || HomeFile::isRegularFile(path)) {
+        return false;
+    }
+    // The store's own name: whatever stands there goes, but a folder, which
+    // may hold someone's files, only tells.
+    if (item.isDir() && !item.isSymLink()) {
+        result.notices.append(folderMessage.arg(QDir::toNativeSeparators(path)));
+        return true;
+    }
+    if (m_store.fileOps().remove(path) == 0) {
+        m_store.fileOps().syncFolder(item.absolutePath());
+        result.notices.append(removedMessage.arg(QDir::toNativeSeparators(path)));
+    } else {
+        result.notices.append(HomeFile::refusalMessage(path, HomeFile::refusalOf(path)));
+    }
+    return true;
+}
+
+void StartupRecovery::settle(Result& result)
+{
     // An in-place update of the index file that a crash cut short is
     // written whole first: everything below reads the file.
     QString unfinished;
@@ -206,12 +297,26 @@ StartupRecovery::Result StartupRecovery::run()
         IndexFileReader::Contents contents;
         return IndexFileReader::read(bytes, &contents, nullptr);
     };
-    if (!InPlaceIndexWrite::finishInterrupted(m_store.fileOps(), m_store.indexFilePath(), &unfinished, readsAsIndex)) {
+    const QString recordPath = InPlaceIndexWrite::recordPath(m_store.indexFilePath());
+    if (!isForeign(recordPath,
+                   tr("The index update record \"%1\" was a link, a named pipe or a device, not a file of its own. "
+                      "Quillmar did not read it, and removed it."),
+                   tr("The index update record \"%1\" is a folder. Quillmar did not read it; remove or rename the "
+                      "folder, or Quillmar cannot change its index file in place."),
+                   result)
+        && !InPlaceIndexWrite::finishInterrupted(
+            m_store.fileOps(), m_store.indexFilePath(), &unfinished, readsAsIndex)) {
         result.problems.append(unfinished);
     }
     const QString logPath = m_store.operationLog().filePath();
-    if (!QFileInfo::exists(logPath)) {
-        return result;
+    if (isForeign(logPath,
+                  tr("The operation log \"%1\" was a link, a named pipe or a device, not a file of its own. "
+                     "Quillmar did not read it, and removed it: nothing it may name was touched."),
+                  tr("The operation log \"%1\" is a folder. Quillmar did not read it; remove or rename the "
+                     "folder, or Quillmar cannot record its operations."),
+                  result)
+        || !QFileInfo::exists(logPath)) {
+        return;
     }
     const QString indexPath = QDir::cleanPath(m_store.indexFilePath());
     bool damaged = false;
@@ -227,12 +332,18 @@ StartupRecovery::Result StartupRecovery::run()
     // Operations whose records name a place outside the notes home: nothing
     // of theirs is touched, and the log keeps them.
     QSet<QString> leftAlone;
+    bool damagedTold = false;
     for (OperationLog::Operation& operation : operations) {
         QString refused;
-        if (!operation.finished && !placeInHome(operation, &refused)) {
+        Refusal why = Refusal::Outside;
+        if (!operation.finished && !placeInHome(operation, &refused, &why)) {
             leftAlone.insert(operation.name);
             keep.insert(operation.name);
-            result.problems.append(leftAloneMessage(operation, refused));
+            // One damaged record is told as a hundred are.
+            if (why != Refusal::Damaged || !damagedTold) {
+                result.problems.append(leftAloneMessage(operation, refused, why));
+            }
+            damagedTold = damagedTold || why == Refusal::Damaged;
         }
     }
 
@@ -284,9 +395,16 @@ StartupRecovery::Result StartupRecovery::run()
                 continue;
             }
             if (it->other.isEmpty()) {
-                // The operation made this file; it goes.
-                if (QFileInfo(it->path).isFile() && !removeEntry(it->path)) {
-                    result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
+                // The operation made this file; it goes, and so do the folders
+                // it made for it and left empty. A file that holds other bytes
+                // than it wrote there is not its own, and stays.
+                if (HomeFile::isRegularFile(it->path) && madeByOperation(operation, it->path)) {
+                    if (!removeEntry(it->path)) {
+                        result.problems.append(
+                            tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
+                    } else {
+                        m_store.removeEmptiedFoldersAt(QFileInfo(it->path).absolutePath());
+                    }
                 }
                 continue;
             }
@@ -309,6 +427,16 @@ StartupRecovery::Result StartupRecovery::run()
         }
     }
 
+    // A run of re-saves that the crash cut short left its notes written anew
+    // beside an index file that still holds their old entries: every note an
+    // operation touched since the run began is entered as its file now is.
+    const QSet<QString> already(touched.cbegin(), touched.cend());
+    for (const QString& path : touchedSinceResaveRun(operations, leftAlone)) {
+        if (path != indexPath && !already.contains(path)) {
+            touched.append(path);
+        }
+    }
+
     // What a write that the crash cut short left beside its file.
     for (const OperationLog::Operation& operation : std::as_const(operations)) {
         if (!operation.finished && !leftAlone.contains(operation.name)) {
@@ -319,7 +447,7 @@ StartupRecovery::Result StartupRecovery::run()
     if (!syncIndex(touched, result)) {
         // The index file could not take the notes in (a full disk): the log
         // and the copies stay, and the next start tries again.
-        return result;
+        return;
     }
 
     for (const OperationLog::Operation& operation : operations) {
@@ -330,11 +458,45 @@ StartupRecovery::Result StartupRecovery::run()
     if (!leftAlone.isEmpty()) {
         // What was settled goes from the log; what was left alone stays in it.
         m_store.operationLog().keepOnly(leftAlone, nullptr);
-        return result;
+        return;
     }
     // Every operation is settled: the log starts afresh.
     m_store.operationLog().startAfresh();
-    return result;
+}
+
+QStringList StartupRecovery::touchedSinceResaveRun(const QList<OperationLog::Operation>& operations,
+                                                   const QSet<QString>& leftAlone) const
+{
+    // The log lists operations in the order they began.
+    const auto run = std::find_if(operations.cbegin(), operations.cend(), [&](const OperationLog::Operation& each) {
+        return each.kind == Kind::ResaveRun && !each.finished && !leftAlone.contains(each.name);
+    });
+    if (run == operations.cend()) {
+        return {};
+    }
+    QStringList paths;
+    QSet<QString> seen;
+    for (auto each = run + 1; each != operations.cend(); ++each) {
+        if (leftAlone.contains(each->name)) {
+            continue;
+        }
+        // A finished operation's paths are still as recorded; one that leads
+        // outside the notes home names nothing to enter.
+        OperationLog::Operation placed = *each;
+        QString refused;
+        Refusal why = Refusal::Outside;
+        if (each->finished && !placeInHome(placed, &refused, &why)) {
+            continue;
+        }
+        for (const OperationLog::Step& step : std::as_const(placed.steps)) {
+            if ((step.action == Action::Write || step.action == Action::Guard) && !step.path.isEmpty()
+                && !seen.contains(step.path)) {
+                seen.insert(step.path);
+                paths.append(step.path);
+            }
+        }
+    }
+    return paths;
 }
 
 // Each touched note's entry is taken out and, where its file is a sound
@@ -352,14 +514,16 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
     if (notePaths.isEmpty()) {
         return true;
     }
-    if (!file.exists()) {
+    const QFileInfo item(indexPath);
+    if (!item.exists() && !item.isSymLink()) {
         // The first notes of a new folder, saved while their index was being
         // written: their entries are the whole index. Any other folder
         // without an index is the rebuild's, which the load offers.
         if (!onlyNotesThere(m_store.docsPath(), notePaths)) {
             return true;
         }
-    } else if (!file.open(QIODevice::ReadOnly)) {
+    } else if (!HomeFile::open(file, indexPath, HomeFile::Links::Refuse, nullptr, nullptr)) {
+        // A link or a pipe is no index to bring in step: the load refuses it too.
         return true;
     } else {
         mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
@@ -397,7 +561,8 @@ bool StartupRecovery::syncIndex(const QStringList& notePaths, Result& result)
     // entries it brings in, not a rewrite of the whole file.
     IndexFilePatch patch;
     bool sound = false;
-    if (!before.isEmpty() && edits.planInPlace(before, &patch, &sound)) {
+    // Not a file with a second name (a snapshot backup's): written anew, it keeps its own.
+    if (!before.isEmpty() && InPlaceIndexWrite::canPatch(indexPath) && edits.planInPlace(before, &patch, &sound)) {
         if (patch.isEmpty()) {
             return true;
         }

@@ -49,6 +49,9 @@ struct BookChange
     int position = -1;
     ToDoObject toDo;
     QList<int> positions;
+    // A tick took its calendar's newer text, due day or priority: a row that
+    // showed the note's old ones shows them no longer.
+    bool tookCalendarChanges = false;
     // Removed: the stored paths of the notes that went, and of the rows of
     // notes the index no longer knew.
     QStringList removed;

@@ -5,6 +5,8 @@
 #include "core/notebook/NoteRead.h"
 #include "core/notebook/NoteRemove.h"
 #include "core/notebook/NoteSave.h"
+#include "core/notewin_base/SaveInteraction.h"
+#include "core/todos/CalendarFollow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -139,6 +141,13 @@ public:
     // changed to-dos follow in their calendars and writes back what the
     // calendar answered; the index follows each write.
     NoteEdit::Outcome edit(const QString& storedPath, const NoteEdit::Change& change);
+    // A linked to-do the user changed from before into mine, before it is
+    // written and sent: the fields the user left alone come from its
+    // calendar's copy when that holds something newer, as showing the note
+    // takes them, so the send carries only what the user changed. mine as it
+    // is while the exchange is off, for an encrypted note, or when the
+    // calendar has nothing newer or cannot be read (the send then says why).
+    ToDoObject withCalendarChanges(const ToDoObject& before, const ToDoObject& mine, bool encrypted);
     // An opened note saved again as a new note of its own; its to-dos lose
     // their calendar links, which belong to the source.
     NoteEdit::Outcome duplicate(NoteItem opened);
@@ -169,10 +178,19 @@ Q_SIGNALS:
 private:
     void announce(BookChange change);
     void announceSaved(const SaveOutcome& outcome);
-    // The to-dos at positions follow in their calendars; the caller writes
-    // the note again when relinked says so.
-    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, const QList<int>& positions);
-    SaveOutcome writeFields(const NoteFields& fields, int mode, const SaveContext& context);
+    // The to-dos at positions of a note just written follow in their
+    // calendars, made there when created names them (their uids chosen
+    // before the write, CalendarFollow::chooseUids); the caller writes the
+    // note again when relinked says so, a failed send's notice or not.
+    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos,
+                                          bool encrypted,
+                                          const QList<int>& positions,
+                                          const QList<CalendarFollow::Creation>& created);
+    // A window's fields written (SaveInteraction), and announced when they were.
+    SaveOutcome writeFields(const NoteFields& fields,
+                            int mode,
+                            const SaveContext& context,
+                            SaveInteraction::BeforeWrite beforeWrite = {});
 
     Parts m_parts;
     int m_holds = 0;

@@ -3,6 +3,7 @@
 #include "core/index/IndexObject.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/BulkChanges.h"
+#include "core/notewin_base/ExchangeToDoCheck.h"
 #include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/todos/CalendarExchange.h"
@@ -23,6 +24,13 @@ QString Messages::calendarIdNotSaved()
               "save of the note sends the to-do again.");
 }
 
+QString Messages::toDoNotFound(const QString& text)
+{
+    return tr("The to-do \u201C%1\u201D was not changed: the note does not hold it as the list showed it.  The list "
+              "now shows the note's to-dos as its file holds them.")
+        .arg(text);
+}
+
 } // namespace NoteEdit
 
 namespace {
@@ -34,6 +42,7 @@ std::unique_ptr<NoteSaver> saverOf(const NoteBook& book)
 {
     auto saver = std::make_unique<NoteSaver>(book.store(), book.dialogs(), book.cipher(), book.index());
     saver->setIndexRebuilding(book.isIndexRebuilding());
+    saver->setClock([&book] { return book.saveTime(); });
     return saver;
 }
 
@@ -109,7 +118,10 @@ BookChange::Edit editOf(const Change& change)
 
 } // namespace
 
-NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos, bool encrypted, const QList<int>& positions)
+NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos,
+                                                bool encrypted,
+                                                const QList<int>& positions,
+                                                const QList<CalendarFollow::Creation>& created)
 {
     CalendarStep step;
     CalendarExchange* exchange = calendar();
@@ -117,14 +129,37 @@ NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos, bool e
         return step;
     }
     for (const int position : positions) {
+        QList<CalendarFollow::Creation> made;
+        for (const CalendarFollow::Creation& creation : created) {
+            if (creation.position == position) {
+                made.append(creation);
+            }
+        }
         const CalendarFollow::Outcome sent
-            = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(encrypted), position);
+            = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(encrypted), position, made);
         if (!sent.failed.isEmpty() && !step.notice) {
             step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
         }
         step.relinked = step.relinked || !sent.relinked.isEmpty();
     }
     return step;
+}
+
+ToDoObject NoteBook::withCalendarChanges(const ToDoObject& before, const ToDoObject& mine, bool encrypted)
+{
+    CalendarExchange* exchange = calendar();
+    const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(before.iCalUID);
+    if (!exchange || !exchange->isOn() || encrypted || !link || link->uid.isEmpty() || before.iCalUID != mine.iCalUID) {
+        return mine;
+    }
+    // Asked as showing the note asks, so both take the same copies. A
+    // calendar that cannot be read is told by the send that follows.
+    ExchangeToDoCheck check(*exchange, [this]() -> DialogSeam& { return dialogs(); });
+    const ToDoCalendarCheck::Answer answer = check.check(before);
+    if (answer.outcome != ToDoCalendarCheck::Outcome::Changed) {
+        return mine;
+    }
+    return CalendarFollow::takeCalendarChanges(before, mine, answer.copy);
 }
 
 NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Change& change)
@@ -146,21 +181,52 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     Outcome outcome;
     const Tick* tick = std::get_if<Tick>(&change);
     const RemoveToDos* removal = std::get_if<RemoveToDos>(&change);
-    NoteRewrite::Outcome rewritten = quiet ? NoteRewrite::applyQuietly(services, storedPath, bulkChangeOf(change))
-                                           : NoteRewrite::apply(services, storedPath, [&](NoteItem& note) {
-                                                 if (tick) {
-                                                     const int found = ToDoTick::find(note.ToDos, tick->row);
-                                                     if (found >= 0) {
-                                                         outcome.before = note.ToDos.at(found);
-                                                     }
-                                                     outcome.position = ToDoTick::apply(note, tick->row, tick->today);
-                                                     return outcome.position >= 0;
-                                                 }
-                                                 ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
-                                                 outcome.removed = std::move(removed.removed);
-                                                 outcome.removedPositions = std::move(removed.removedPositions);
-                                                 return !outcome.removed.isEmpty();
-                                             });
+    const BulkNoteChange::Change bulk = quiet ? bulkChangeOf(change) : BulkNoteChange::Change();
+    // The to-dos that follow in their calendars, and those of them about to
+    // be made there, whose uids the change's own write names.
+    QList<int> followed;
+    QList<CalendarFollow::Creation> created;
+    const auto chooseUids = [this, &followed, &created](NoteItem& note) {
+        CalendarExchange* exchange = calendar();
+        for (const int position : std::as_const(followed)) {
+            if (exchange) {
+                created += CalendarFollow::chooseUids(
+                    *exchange, note.ToDos, CalendarExchange::kindOf(note.Encryption), position);
+            }
+        }
+    };
+    const NoteRewrite::Change changeNote = [&](NoteItem& note) {
+        if (bulk) {
+            followed = followedToDos(change, note, -1);
+            bulk(note);
+            chooseUids(note);
+            return true;
+        }
+        if (tick) {
+            const int found = ToDoTick::find(note.ToDos, tick->row);
+            if (found >= 0) {
+                outcome.before = note.ToDos.at(found);
+            }
+            outcome.position = ToDoTick::apply(note, tick->row, tick->today);
+            if (outcome.position < 0) {
+                return false;
+            }
+            // What the calendar changed meanwhile stays; the tick changes the state.
+            ToDoObject& ticked = note.ToDos[outcome.position];
+            ticked = withCalendarChanges(outcome.before, ticked, note.Encryption);
+            outcome.tookCalendarChanges = !CalendarFollow::sameDetails(ticked, outcome.before);
+            note.ToDoState = ToDoTick::stateOf(note.ToDos);
+            followed = { outcome.position };
+            chooseUids(note);
+            return true;
+        }
+        ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
+        outcome.removed = std::move(removed.removed);
+        outcome.removedPositions = std::move(removed.removedPositions);
+        return !outcome.removed.isEmpty();
+    };
+    NoteRewrite::Outcome rewritten = NoteRewrite::apply(
+        services, storedPath, changeNote, quiet ? NoteRewrite::Voice::Quiet : NoteRewrite::Voice::Told);
     outcome.read = std::move(rewritten.read);
     outcome.saved = std::move(rewritten.saved);
     outcome.result = rewritten.result;
@@ -173,6 +239,11 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
         } else if (!rewritten.message.isEmpty()) {
             outcome.beep = true;
             outcome.notice = noticeOf(rewritten.message, rewritten.explanation, DialogIcon::Stop);
+        } else if (tick && outcome.result == Result::Unchanged && outcome.read
+                   && !ToDoTick::alreadyInState(outcome.read->ToDos, tick->row)) {
+            // A stale box shows the note again and needs no word; a to-do the
+            // note does not hold at all would turn back without one.
+            outcome.notice = noticeOf(Messages::toDoNotFound(tick->row.text), QString(), DialogIcon::Caution);
         }
         return outcome;
     }
@@ -181,19 +252,19 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             CalendarFollow::remove(*exchange, outcome.removed);
         }
     }
-    // The calendar's answer (a new uid, or a link it no longer knows) is
-    // written to the file at once, or the next send would make a second copy.
+    // What the calendar answered otherwise (a link it no longer knows, or a
+    // marker given back to a to-do it did not take) is written to the file at
+    // once, or the next send would make a second copy.
     NoteItem& saved = *outcome.saved;
     QList<ToDoObject> toDos = saved.ToDos;
-    const CalendarStep step
-        = sendToCalendar(toDos, saved.Encryption, followedToDos(change, *outcome.read, outcome.position));
+    const CalendarStep step = sendToCalendar(toDos, saved.Encryption, followed, created);
     outcome.notice = step.notice;
     if (step.relinked) {
         NoteItem again = saved;
         again.ToDos = toDos;
         if (const std::optional<NoteItem> resaved = NoteRewrite::saveQuietly(*saver, again)) {
             saved = *resaved;
-        } else {
+        } else if (!outcome.notice) {
             outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver->errorString(), DialogIcon::Caution);
         }
     }
@@ -208,6 +279,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
         announced.toDo = saved.ToDos.at(outcome.position);
     }
     announced.positions = outcome.removedPositions;
+    announced.tookCalendarChanges = outcome.tookCalendarChanges;
     announce(std::move(announced));
     return outcome;
 }

@@ -7,8 +7,12 @@
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
 #include "core/notewin_base/ToDoTick.h"
+#include "core/todos/CalendarCopiesQuestion.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/CalendarFollow.h"
+#include "core/todos/ToDoPriority.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -67,16 +71,18 @@ void locate(const NoteBook& book, const NoteItem& written, BrowserChange& change
             || (sameText(change.selectedCategory, entry->cName) && sameText(change.selectedTitle, entry->tName)));
 }
 
-} // namespace
-
-SaveOutcome NoteBook::writeFields(const NoteFields& fields, int mode, const SaveContext& context)
+SaveOutcome write(NoteBook& book,
+                  const NoteFields& fields,
+                  int mode,
+                  const SaveContext& context,
+                  SaveInteraction::BeforeWrite beforeWrite = {})
 {
-    NoteBook& book = *this;
     BookWriter run(book);
     SaveBrowserState browser = context.browser;
     browser.indexLoading = book.isIndexLoading();
-    SaveOutcome outcome = SaveInteraction(run.writer, book.dialogs())
-                              .SaveNote_Interaction(mode, fields, browser, context.dropAttachments);
+    SaveInteraction interaction(run.writer, book.dialogs());
+    interaction.setBeforeWrite(std::move(beforeWrite));
+    SaveOutcome outcome = interaction.SaveNote_Interaction(mode, fields, browser, context.dropAttachments);
     if (!outcome.isSaved()) {
         return outcome;
     }
@@ -90,11 +96,8 @@ SaveOutcome NoteBook::writeFields(const NoteFields& fields, int mode, const Save
     if (!outcome.refresh.statusLeftFilter) {
         outcome.readBack = readBack(book, outcome.saved->Path);
     }
-    announceSaved(outcome);
     return outcome;
 }
-
-namespace {
 
 QList<ToDoObject> toDosOfRows(const QList<QStringList>& rows)
 {
@@ -120,6 +123,133 @@ void setCell(QStringList& row, int column, const QString& text)
         row.append(QString());
     }
     row[column] = text;
+}
+
+// The note's to-dos as its file holds them: what the window's rows were
+// before the user's edits since the last save. None when the file cannot be
+// read (nothing is said: the save says what fails), or holds the note
+// encrypted, when its to-dos went to no calendar.
+std::optional<QList<ToDoObject>> storedToDos(NoteBook& book, const QString& storedPath)
+{
+    NoteRead::Mode quietly;
+    quietly.place = NoteRead::Place::Anywhere;
+    quietly.silent = true;
+    const std::optional<NoteItem> note = book.read(storedPath, quietly).note;
+    if (!note || note->Encryption) {
+        return std::nullopt;
+    }
+    return note->ToDos;
+}
+
+// The linked rows about to be sent take what their calendars changed since
+// the note was last saved and the user left alone; each row changed, with its
+// cells as they now are. The window's note takes them too: its to-dos are
+// what the writer stores.
+QList<CalendarReport::Taken> takeCalendarChanges(NoteBook& book, NoteFields& fields)
+{
+    QList<CalendarReport::Taken> taken;
+    const QString path = fields.path.isEmpty() && fields.current ? fields.current->Path : fields.path;
+    CalendarExchange* exchange = book.calendar();
+    if (path.isEmpty() || !fields.current || fields.encrypted || !exchange || !exchange->isOn()) {
+        return taken;
+    }
+    const QList<ToDoObject> rows = toDosOfRows(fields.toDoRows);
+    if (CalendarExchange::linkedUids(rows).isEmpty()) {
+        return taken;
+    }
+    const std::optional<QList<ToDoObject>> stored = storedToDos(book, path);
+    if (!stored) {
+        return taken;
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+        const ToDoObject& mine = rows.at(row);
+        const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(mine.iCalUID);
+        if (!link || link->uid.isEmpty()) {
+            continue;
+        }
+        // A uid names one to-do: its record in the file, wherever the row now stands.
+        const auto before = std::find_if(
+            stored->cbegin(), stored->cend(), [&mine](const ToDoObject& toDo) { return toDo.iCalUID == mine.iCalUID; });
+        if (before == stored->cend()) {
+            continue;
+        }
+        const ToDoObject merged = book.withCalendarChanges(*before, mine, fields.encrypted);
+        if (CalendarFollow::sameDetails(merged, mine) && merged.status == mine.status) {
+            continue;
+        }
+        QStringList& cells = fields.toDoRows[row];
+        setCell(cells, ToDoListCell::Text, merged.todoText);
+        setCell(cells, ToDoListCell::Done, merged.status ? QStringLiteral("true") : QStringLiteral("false"));
+        setCell(cells, ToDoListCell::Priority, ToDoPriority::bulletsOf(merged.priority));
+        setCell(cells, ToDoListCell::DueDate, merged.dueDate);
+        setCell(cells, ToDoListCell::Completed, merged.completedDate);
+        taken.append({ row, cells });
+    }
+    if (!taken.isEmpty()) {
+        QList<QStringList> written = fields.toDoRows;
+        ToDoListWriteBack::apply(written, {}, *fields.current);
+    }
+    return taken;
+}
+
+// The save of a note window's note that encrypts it: asked once the save is
+// decided, when it updates the note's file and its to-dos have copies in the
+// calendars. None asked: empty copies.
+struct EncryptingSave
+{
+    CalendarCopiesQuestion::Copies copies;
+    Answer answer = Answer::Cancel;
+
+    SaveInteraction::BeforeWrite
+    hook(NoteBook& book, CalendarExchange& exchange, const NoteFields& fields, const SaveContext& context)
+    {
+        if (!fields.encrypted || !fields.current || fields.current->Encryption) {
+            return {};
+        }
+        return [this, &book, &exchange, &fields, unattended = context.unattended](bool updateExisting) {
+            // A note saved as new leaves the copies to the plain note it came from.
+            if (!updateExisting) {
+                return true;
+            }
+            copies = CalendarCopiesQuestion::find(exchange, toDosOfRows(fields.toDoRows));
+            if (copies.uids.isEmpty()) {
+                return true;
+            }
+            // Kept unasked: a removal is for the user to choose.
+            answer = unattended ? Answer::Keep : book.dialogs().choose(CalendarCopiesQuestion::question(copies));
+            return answer == Answer::Remove || answer == Answer::Keep;
+        };
+    }
+};
+
+// The fields the save writes: each row given a uid for its calendar copy,
+// and its to-do in the window's note (the rows written into it, with the
+// to-dos the list hides), carry that uid. A row whose to-do cannot be told
+// gets its marker back and is created as any other send creates one.
+NoteFields withChosenUids(NoteFields fields, QList<ToDoObject>& toDos, QList<CalendarFollow::Creation>& created)
+{
+    for (qsizetype i = 0; i < created.size();) {
+        const CalendarFollow::Creation& creation = created.at(i);
+        QStringList& row = fields.toDoRows[creation.position];
+        const QString uid = toDos.at(creation.position).iCalUID;
+        bool known = true;
+        if (fields.current) {
+            QList<ToDoObject>& written = fields.current->ToDos;
+            const int at = ToDoListCell::cell(row, ToDoListCell::Position).toInt(&known);
+            known = known && at >= 0 && at < written.size() && written.at(at).iCalUID == creation.marker;
+            if (known) {
+                written[at].iCalUID = uid;
+            }
+        }
+        if (!known) {
+            toDos[creation.position].iCalUID = creation.marker;
+            created.removeAt(i);
+            continue;
+        }
+        setCell(row, ToDoListCell::Link, uid);
+        ++i;
+    }
+    return fields;
 }
 
 // The window's fields as the window holds them once it has taken the save
@@ -165,7 +295,17 @@ QString CalendarReport::failureMessage() const
     return message;
 }
 
-NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveContext& context)
+SaveOutcome NoteBook::writeFields(const NoteFields& fields,
+                                  int mode,
+                                  const SaveContext& context,
+                                  SaveInteraction::BeforeWrite beforeWrite)
+{
+    SaveOutcome outcome = write(*this, fields, mode, context, std::move(beforeWrite));
+    announceSaved(outcome);
+    return outcome;
+}
+
+NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveContext& context)
 {
     NoteSaveOutcome outcome;
     if (savesWaitForRebuild()) {
@@ -174,21 +314,37 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         notice.icon = DialogIcon::Caution;
         dialogs().showNotice(notice);
         outcome.save.result = SaveOutcome::Result::Refused;
-        outcome.save.current = fields.current;
+        outcome.save.current = given.current;
         return outcome;
     }
-    outcome.save = writeFields(fields, mode, context);
     // The calendars follow a note window's note once it is written; a copy
     // saved as a new note leaves them to the note it copies, and the main
     // window's preview sends nothing.
     CalendarExchange* exchange = calendar();
-    if (!outcome.save.isSaved() || fields.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
+    if (given.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
+        outcome.save = writeFields(given, mode, context);
         return outcome;
     }
-    QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
-    const CalendarFollow::Outcome sent
-        = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption));
+    NoteFields fields = given;
     CalendarReport& report = outcome.calendar;
+    // Before the write, so that the note and the calendars end alike.
+    report.taken = takeCalendarChanges(*this, fields);
+    // A to-do new to its calendar is written with the uid its copy there
+    // will have, before the copy is made.
+    QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
+    QList<CalendarFollow::Creation> created
+        = CalendarFollow::chooseUids(*exchange, toDos, CalendarExchange::kindOf(fields.encrypted));
+    // fields keeps the markers: a copy the calendar then refuses gets its
+    // marker back in the write of the links.
+    const NoteFields written = created.isEmpty() ? fields : withChosenUids(fields, toDos, created);
+    EncryptingSave encrypting;
+    outcome.save = writeFields(written, mode, context, encrypting.hook(*this, *exchange, written, context));
+    if (!outcome.save.isSaved()) {
+        report.taken.clear();
+        return outcome;
+    }
+    const CalendarFollow::Outcome sent = CalendarFollow::send(
+        *exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption), std::nullopt, created);
     for (const int row : sent.sent) {
         report.sent.append({ row, toDos.at(row).iCalUID });
     }
@@ -198,15 +354,23 @@ NoteSaveOutcome NoteBook::save(const NoteFields& fields, int mode, const SaveCon
         }
         report.unsent.append(toDos.at(failure.position).todoText);
     }
-    // The calendar's uids go to the file at once, or the next send would
-    // make a second copy.
+    // What the calendar answered otherwise goes to the file at once: a link
+    // it no longer knows, or the marker of a to-do it did not take.
     if (!sent.relinked.isEmpty()) {
         outcome.links
             = writeFields(linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
     }
-    // The removed rows' calendar copies go once the note no longer holds them.
+    // The removed rows' calendar copies go once the note no longer holds
+    // them; so do those of an encrypted note's to-dos the user chose to
+    // remove, whose links the note keeps.
     QList<ToDoObject> removed;
-    for (const QString& link : fields.removedToDoLinks) {
+    QStringList links = fields.removedToDoLinks;
+    if (encrypting.answer == Answer::Remove) {
+        links.append(encrypting.copies.uids);
+    } else if (encrypting.answer == Answer::Keep) {
+        report.kept = CalendarCopiesQuestion::keptMessage(encrypting.copies);
+    }
+    for (const QString& link : std::as_const(links)) {
         ToDoObject toDo;
         toDo.iCalUID = link;
         removed.append(toDo);
@@ -308,30 +472,43 @@ ToDoSaveOutcome NoteBook::saveToDo(NoteFields fields, ToDoObject toDo, int posit
         shown.ToDos.append(toDo);
         position = int(shown.ToDos.size()) - 1;
     } else {
-        shown.ToDos[position] = toDo;
+        // What its calendar changed since the note was shown, and the user
+        // left alone, is written and sent with it.
+        shown.ToDos[position] = withCalendarChanges(shown.ToDos.at(position), toDo, shown.Encryption);
     }
     shown.ToDoState = ToDoTick::stateOf(shown.ToDos);
     outcome.position = position;
     outcome.record = shown;
+    // The write names the calendar copy it is about to make.
+    CalendarExchange* exchange = calendar();
+    const QList<CalendarFollow::Creation> created = exchange
+        ? CalendarFollow::chooseUids(*exchange, shown.ToDos, CalendarExchange::kindOf(shown.Encryption), position)
+        : QList<CalendarFollow::Creation>();
     // The preview's own save: its pending edits go into the same write.
     outcome.save = save(fields, SaveInteraction::UpdateExisting, context).save;
     if (!outcome.save.isSaved()) {
+        // Unwritten, a to-do new to its calendar is still to be made there.
+        for (const CalendarFollow::Creation& creation : created) {
+            if (creation.position < outcome.record->ToDos.size()) {
+                outcome.record->ToDos[creation.position].iCalUID = creation.marker;
+            }
+        }
         return outcome;
     }
     NoteItem written = outcome.save.readBack ? *outcome.save.readBack : *outcome.save.saved;
     QList<ToDoObject> toDos = written.ToDos;
-    const NoteEdit::CalendarStep sent = sendToCalendar(toDos, written.Encryption, { position });
+    const NoteEdit::CalendarStep sent = sendToCalendar(toDos, written.Encryption, { position }, created);
     outcome.notice = sent.notice;
     if (!sent.relinked) {
         return outcome;
     }
-    // The calendar's answer (a new identifier) goes to the file at once, or
-    // the next send would make a second copy.
+    // What the calendar answered otherwise (a link it no longer knows, or
+    // the marker back on a to-do it did not take) goes to the file at once.
     written.ToDos = toDos;
     outcome.record = written;
     outcome.links
         = writeFields(relinkedFields(fields, outcome.save, written), SaveInteraction::UpdateExisting, context);
-    if (!outcome.links->isSaved()) {
+    if (!outcome.links->isSaved() && !outcome.notice) {
         NoticeRequest notice;
         notice.message = NoteEdit::Messages::calendarIdNotSaved();
         notice.icon = DialogIcon::Caution;

@@ -103,6 +103,9 @@ struct Outcome
     // A tick: the to-do's place, and the to-do as the note held it before.
     int position = -1;
     ToDoObject before;
+    // The tick took the calendar's newer text, due date or priority into the
+    // note: a list that shows the note's old values shows them no longer.
+    bool tookCalendarChanges = false;
     // A removal: the to-dos that went, as the note held them, and their
     // places in it.
     QList<ToDoObject> removed;
@@ -114,8 +117,9 @@ struct Outcome
 // What the calendar step made of a saved note's to-do.
 struct CalendarStep
 {
-    // The to-dos took a new link (or lost one the calendar no longer knows):
-    // the note must be written again with them.
+    // The to-dos took a new link (or lost one the calendar no longer knows,
+    // or took their marker back when the calendar did not take them): the
+    // note must be written again with them, also after a failed send.
     bool relinked = false;
     std::optional<NoticeRequest> notice; // a send that failed
 };
@@ -128,6 +132,8 @@ class Messages
 public:
     // The calendar took the to-do, the note could not keep its answer.
     static QString calendarIdNotSaved();
+    // A tick whose to-do the note does not hold as the list showed it.
+    static QString toDoNotFound(const QString& text);
 };
 
 } // namespace NoteEdit

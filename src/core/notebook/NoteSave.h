@@ -22,6 +22,9 @@ struct SaveContext
     // The main window writes the note without attachments (a duplicate whose
     // attachments the user declined).
     bool dropAttachments = false;
+    // No one is there to answer (the idle lock saves the note): a question
+    // takes the answer that loses nothing, and what it means is told after.
+    bool unattended = false;
 };
 
 // What the calendars made of a note window's to-dos once its note was
@@ -43,8 +46,21 @@ public:
     // the first was not.
     QStringList unsent;
     QString reason;
-    // The deletion started for the calendar copies of the removed rows.
+    // The deletion started for the calendar copies of the removed rows, and
+    // of the linked rows when the save encrypted the note and the user chose
+    // to remove them.
     CalendarFollow::Removal removal;
+    // Rows that took their calendar's newer fields before the note was
+    // written, with their cells as written: the window shows them so.
+    struct Taken
+    {
+        int row = -1;
+        QStringList cells;
+    };
+    QList<Taken> taken;
+    // Said after the save: the calendar copies of the now encrypted note's
+    // to-dos stay, as the user chose.
+    QString kept;
 
     bool hasFailures() const { return !unsent.isEmpty(); }
     // Tells which to-dos wait for the next save.

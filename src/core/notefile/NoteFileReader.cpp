@@ -3,6 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
+#include "core/files/HomeFile.h"
 #include "core/notefile/RebuildPathRepair.h"
 #include "core/notefile/NoteFileParser.h"
 
@@ -30,6 +31,14 @@ QString megabytes(qint64 bytes)
 {
     constexpr qint64 megabyte = 1024 * 1024;
     return QString::number((bytes + megabyte - 1) / megabyte);
+}
+
+// Whether path lies in the folder as it is spelt, links and all: a note of
+// the documents folder is reached by its stored path through it.
+bool liesInside(const QString& folder, const QString& path)
+{
+    const QString root = QDir::cleanPath(folder);
+    return !root.isEmpty() && QDir::cleanPath(path).startsWith(root + QLatin1Char('/'));
 }
 
 } // namespace
@@ -74,11 +83,11 @@ std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path,
 {
     const QString nativePath = adjustedPath(path);
     const QFileInfo info(nativePath);
-    if (path.isEmpty() || nativePath.isEmpty() || !info.exists() || info.isDir()) {
+    if (path.isEmpty() || nativePath.isEmpty() || (!info.exists() && !info.isSymLink())) {
         if (!quiet) {
             NoticeRequest notice;
-            notice.message = tr("The index is out of sync.  You should rebuild your index immedately "
-                                "(MakeNoteItemFromXML is returning nil for the folderitem at the path %1).")
+            notice.message = tr("The index is out of sync.  You should rebuild your index immediately: there is no "
+                                "note file at %1.")
                                  .arg(nativePath.isEmpty() ? path : QDir::toNativeSeparators(nativePath));
             notice.icon = DialogIcon::Stop;
             m_dialogs.showNotice(notice);
@@ -86,21 +95,34 @@ std::optional<NoteItem> NoteFileReader::MakeNoteItemFromXML(const QString& path,
         return std::nullopt;
     }
 
-    if (info.size() > NoteFileParser::kLargestNoteFile) {
-        report(nativePath, Problem::TooLarge, QString::number(info.size()));
+    // A note of the documents folder is read only from a file of its own; a
+    // file handed over from elsewhere may be reached through a link. Neither
+    // is read when it is a pipe or a device, which would stall the read, nor
+    // when it is larger than any note (the open file's own size says).
+    const HomeFile::Links links
+        = liesInside(m_docsPath, nativePath) ? HomeFile::Links::Refuse : HomeFile::Links::Follow;
+    QByteArray bytes;
+    HomeFile::Failure failure;
+    HomeFile::Facts facts;
+    if (!HomeFile::read(nativePath, &bytes, links, NoteFileParser::kLargestNoteFile, &failure, &facts)) {
+        switch (failure.refusal) {
+        case HomeFile::Refusal::TooLarge:
+            report(nativePath, Problem::TooLarge, QString::number(facts.size));
+            break;
+        case HomeFile::Refusal::Link:
+            report(nativePath, Problem::Link);
+            break;
+        case HomeFile::Refusal::NotAFile:
+            report(nativePath, Problem::NotAFile);
+            break;
+        case HomeFile::Refusal::Missing:
+        case HomeFile::Refusal::Unreadable:
+        case HomeFile::Refusal::None:
+            report(nativePath, Problem::Unreadable, qt_error_string(failure.systemError));
+            break;
+        }
         return std::nullopt;
     }
-    QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(nativePath, Problem::Unreadable, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        report(nativePath, Problem::Unreadable, file.errorString());
-        return std::nullopt;
-    }
-    file.close();
 
     if (bytes.isEmpty()) {
         const QString stored = storedPathOf(nativePath);
@@ -220,6 +242,14 @@ NoticeRequest NoteFileReader::problemNotice(const QString& nativePath, Problem p
     case Problem::Damaged:
         notice.explanation
             = tr("The file is not a readable note; the XML reader says: %1.  %2").arg(bare(reason), salvage);
+        break;
+    case Problem::Link:
+        notice.explanation = tr("The file is a link.  Quillmar reads the notes of its documents folder only from files "
+                                "of their own, never through a link, and has not read or changed it.");
+        break;
+    case Problem::NotAFile:
+        notice.explanation = tr("It is not a file of its own: it is a folder, a named pipe or a device.  Quillmar has "
+                                "not read or changed it.");
         break;
     case Problem::TooLarge:
         // Nothing was read, so nothing says what the file holds: it is not offered for deletion.

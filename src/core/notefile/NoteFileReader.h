@@ -50,6 +50,8 @@ public:
         CutOff, // it ends before its note does
         Damaged, // anything else that is no note
         TooLarge, // larger than any note: not read at all
+        Link, // a link in the documents folder: not followed
+        NotAFile, // a folder, a named pipe or a device: not read
     };
     // The message for such a file: the path after a blank, then the cause
     // (reason: the system's words for an unreadable file, the XML reader's

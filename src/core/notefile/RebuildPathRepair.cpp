@@ -1,5 +1,6 @@
 #include "core/notefile/RebuildPathRepair.h"
 
+#include "core/files/HomeFile.h"
 #include "core/app/FilePaths.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/model/NoteItem.h"
@@ -81,18 +82,16 @@ NoteItem& RebuildPathRepair::MakeRelative(NoteItem& note, const QString& docsPat
 
 bool RebuildPathRepair::UpdatePath(const QString& filePath, const QString& docsPath, QString* error)
 {
-    QFile file(filePath);
     if (QFileInfo(filePath).size() == 0) {
         return false;
     }
-    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!HomeFile::read(filePath, &bytes, HomeFile::Links::Refuse, NoteFileParser::kLargestNoteFile, nullptr)) {
         if (error) {
             *error = readFailure(filePath);
         }
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     // The parser refuses DTDs and entities, so the document read below holds
     // nothing that could be expanded.
     QDomDocument document;

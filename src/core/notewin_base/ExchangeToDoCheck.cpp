@@ -22,6 +22,14 @@ ToDoCalendarCheck::Answer ExchangeToDoCheck::check(const ToDoObject& toDo)
     case CalendarExchange::RefreshOutcome::Same:
         return { Outcome::Same, {} };
     case CalendarExchange::RefreshOutcome::Replaced:
+        // The newer side wins: a note written after its calendar copy (a tick
+        // whose calendar write a crash cut off) keeps what it holds, and the
+        // next send brings the calendar along; a copy changed in the calendar
+        // since the note was written, or one whose time is not known,
+        // replaces the note's record.
+        if (copy.lastModDate > 0 && toDo.lastModDate > copy.lastModDate) {
+            return { Outcome::Same, {} };
+        }
         return { Outcome::Changed, copy };
     case CalendarExchange::RefreshOutcome::LinkDropped:
         return { Outcome::Gone, {} };

@@ -1,5 +1,6 @@
 #include "core/notewin_base/NoteSaver.h"
 
+#include "core/files/HomeFile.h"
 #include "core/app/DialogSeam.h"
 #include "core/app/PathResolver.h"
 #include "core/attachments/AttachmentNames.h"
@@ -34,9 +35,9 @@ struct Messages
 
 QByteArray fileBytes(const QString& path, bool* ok)
 {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    *ok = HomeFile::read(path, &bytes, nullptr);
+    return bytes;
 }
 
 // The index edit of one save, run by the index writer on the file's bytes:
@@ -82,6 +83,9 @@ struct NoteSaver::Run
 
     bool targetExisted = false;
     bool writeTried = false;
+    // The note's folder was made by this save: a failed save takes it away
+    // again, with its empty "Attachments" folder.
+    bool madeNoteFolder = false;
     std::optional<NoteItem> readBack;
     bool newEntryInMemory = false;
 };
@@ -131,6 +135,23 @@ void NoteSaver::report(const Run& run, const QString& message, const QString& ex
     m_dialogs.showNotice(notice);
 }
 
+void NoteSaver::tellMended(const Run& run)
+{
+    if (run.request.quiet) {
+        return;
+    }
+    const QStringList mended = m_store.takeNotices();
+    if (mended.isEmpty()) {
+        return;
+    }
+    NoticeRequest notice;
+    notice.message = Messages::tr("Quillmar found something other than its own folder where it keeps temporary files "
+                                  "in the notes folder, and put it right.");
+    notice.explanation = mended.join(QLatin1Char('\n'));
+    notice.icon = DialogIcon::Caution;
+    m_dialogs.showNotice(notice);
+}
+
 std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
 {
     m_error.clear();
@@ -154,6 +175,9 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
         return std::nullopt;
     }
     QString why;
+    QString nativeFolder;
+    run.madeNoteFolder = resolveStoredPath(m_store.docsPath(), run.placement.noteFolder, &nativeFolder, nullptr)
+        && !QFileInfo::exists(nativeFolder);
     if (!m_store.makeFolder(run.placement.noteFolder, &why)
         || !m_store.makeFolder(run.placement.attachmentsFolder, &why)) {
         const QString quote = QStringLiteral("\"");
@@ -373,6 +397,7 @@ void NoteSaver::finish(Run& run)
         m_store.removeEmptiedFolders(run.placement.oldFolder);
     }
     SaveScrambling::plainForCaller(*run.readBack, m_cipher, &why);
+    tellMended(run);
 }
 
 // Puts back what the save changed: the previous file's bytes, no stray new
@@ -425,12 +450,19 @@ void NoteSaver::failurePath(Run& run, bool showMessage)
         }
     }
     m_store.abandonOperation(!problems.isEmpty());
+    // What the save made for the note and left empty goes with it: the new
+    // title folder of a moved note, its "Attachments" folder, an emptied
+    // category folder above.
+    if (run.madeNoteFolder) {
+        m_store.removeEmptiedFolders(run.placement.noteFolder);
+    }
     if (!problems.isEmpty()) {
         m_error += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
     }
     if (showMessage) {
         report(run, problems.isEmpty() ? failureMessage() : partlyPutBackMessage(), m_error);
     }
+    tellMended(run);
 }
 
 // The previous file lists the attachments where they were: moved ones go

@@ -85,6 +85,10 @@ private:
     void finish(Run& run);
     void failurePath(Run& run, bool showMessage);
     void report(const Run& run, const QString& message, const QString& explanation);
+    // Says once what the store found and put right on the way (a temporary
+    // folder that was a link), unless the save is quiet: it then waits for
+    // the next save that is not.
+    void tellMended(const Run& run);
     bool writeNoteFile(const QString& previousPath, const QString& targetPath, const QByteArray& bytes, QString* error);
 
     NoteStore& m_store;

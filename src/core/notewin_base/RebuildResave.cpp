@@ -8,6 +8,9 @@ std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> res
         saver.setIndexRebuilding(true);
         NoteSaver::Request request;
         request.sourceNote = note;
+        // An encrypted note as read holds its fields sealed: the writer opens
+        // them first, so that they are sealed once, not twice.
+        request.sourceNote->isEncoded = note.isEncoded || note.Encryption;
         request.updateExisting = true;
         request.quiet = true;
         // A re-save is one more save of the note.

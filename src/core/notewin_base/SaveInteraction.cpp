@@ -124,6 +124,10 @@ SaveOutcome SaveInteraction::SaveNote_Interaction(int mode,
         outcome.result = SaveOutcome::Result::Cancelled;
         return outcome; // the window's note stays
     }
+    if (m_beforeWrite && !m_beforeWrite(decision.updateExisting)) {
+        outcome.result = SaveOutcome::Result::Cancelled;
+        return outcome;
+    }
     if (decision.asNewWithPath) {
         createdText.clear();
     }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 class DialogSeam;
 class NoteSaver;
 
@@ -30,6 +32,11 @@ public:
 
     SaveInteraction(NoteSaver& writer, DialogSeam& dialogs);
 
+    // Asked once the save is allowed and decided, before anything is written,
+    // with whether it updates the note's own file; false cancels the save.
+    using BeforeWrite = std::function<bool(bool updateExisting)>;
+    void setBeforeWrite(BeforeWrite beforeWrite) { m_beforeWrite = std::move(beforeWrite); }
+
     // dropAttachments: the main window writes the note without attachments
     // (a duplicate whose attachments the user declined).
     SaveOutcome SaveNote_Interaction(int mode,
@@ -48,4 +55,5 @@ private:
 
     NoteSaver& m_writer;
     DialogSeam& m_dialogs;
+    BeforeWrite m_beforeWrite;
 };

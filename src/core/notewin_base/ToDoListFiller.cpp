@@ -45,7 +45,10 @@ ToDoListFiller::Fill ToDoListFiller::fill(NoteItem& note, ToDoListFilter filter,
             continue;
         }
         bool gone = false;
-        if (calendar && !note.ToDos.at(i).iCalUID.isEmpty()) {
+        // An encrypted note's to-dos stay out of the calendars both ways: their
+        // links are kept for the day the note is plain again, even when their
+        // calendar copies were removed.
+        if (calendar && !note.Encryption && !note.ToDos.at(i).iCalUID.isEmpty()) {
             const ToDoCalendarCheck::Answer answer = calendar->check(note.ToDos.at(i));
             if (answer.outcome == ToDoCalendarCheck::Outcome::Changed) {
                 note.ToDos[i] = answer.copy;

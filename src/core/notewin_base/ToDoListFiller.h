@@ -41,7 +41,8 @@ public:
 
     // calendar: null while calendar exchange is off. With it, a linked to-do
     // whose calendar copy differs is replaced in note.ToDos (in memory only),
-    // and one the calendar no longer holds is shown without its link.
+    // and one the calendar no longer holds is shown without its link. An
+    // encrypted note's to-dos are shown as the note holds them.
     static Fill fill(NoteItem& note, ToDoListFilter filter, ToDoCalendarCheck* calendar = nullptr);
 
     // The row of one to-do, position being its index in the note's ToDos.

@@ -2,6 +2,7 @@
 
 #include "core/app/DateParsing.h"
 #include "core/model/NoteItem.h"
+#include "core/todos/CalendarExchange.h"
 #include "core/todos/ToDoDue.h"
 
 #include <QDateTime>
@@ -42,16 +43,48 @@ bool dueAgrees(const QString& rowDue, const QString& storedDue)
     return row.isValid() && row == dayOf(storedDue);
 }
 
+namespace {
+
+    bool shows(const ToDoObject& toDo, const Request& request)
+    {
+        return toDo.todoText.compare(request.text, Qt::CaseInsensitive) == 0 && dueAgrees(request.due, toDo.dueDate);
+    }
+
+    // The to-do at the row's place carries the row's calendar uid. Markers
+    // name a calendar, not a to-do, and a row with one shows the note's text.
+    bool linkedAtPlace(const QList<ToDoObject>& toDos, const Request& request)
+    {
+        if (request.position < 0 || request.position >= toDos.size()) {
+            return false;
+        }
+        const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(request.link);
+        return link && !link->uid.isEmpty() && toDos.at(request.position).iCalUID == request.link;
+    }
+
+} // namespace
+
 int find(const QList<ToDoObject>& toDos, const Request& request)
 {
     for (int i = 0; i < toDos.size(); ++i) {
         const ToDoObject& toDo = toDos.at(i);
-        if (toDo.status != request.done && toDo.todoText.compare(request.text, Qt::CaseInsensitive) == 0
-            && dueAgrees(request.due, toDo.dueDate)) {
+        if (toDo.status != request.done && shows(toDo, request)) {
             return i;
         }
     }
+    if (linkedAtPlace(toDos, request) && toDos.at(request.position).status != request.done) {
+        return request.position;
+    }
     return -1;
+}
+
+bool alreadyInState(const QList<ToDoObject>& toDos, const Request& request)
+{
+    for (const ToDoObject& toDo : toDos) {
+        if (toDo.status == request.done && shows(toDo, request)) {
+            return true;
+        }
+    }
+    return linkedAtPlace(toDos, request) && toDos.at(request.position).status == request.done;
 }
 
 QString stateOf(const QList<ToDoObject>& toDos)

@@ -22,6 +22,11 @@ struct Request
     // from the to-do view; empty or "9999-01-01" when the to-do has none.
     QString due;
     QString link; // the row's calendar link, which the to-do takes
+    // The to-do's index in the note's ToDos as the row knows it; -1 when it
+    // does not. A linked to-do that the calendar renamed or moved shows the
+    // calendar's text and due date, which the file does not hold yet: it is
+    // found by this place and its link.
+    int position = -1;
 };
 
 // Whether a stored due text agrees with a row's. A row without a due date
@@ -31,8 +36,13 @@ struct Request
 bool dueAgrees(const QString& rowDue, const QString& storedDue);
 
 // The first to-do with the text (case ignored), still in the old state and
-// due as the row says; -1 when none is.
+// due as the row says; else the to-do at the row's place when it has the
+// row's calendar uid and is still in the old state; -1 when none is.
 int find(const QList<ToDoObject>& toDos, const Request& request);
+
+// Whether the note holds the row's to-do in its new state already: the list
+// was stale, and showing the note again says all there is to say.
+bool alreadyInState(const QList<ToDoObject>& toDos, const Request& request);
 
 // "1" while any to-do is open, "2" when all are done, "" without to-dos.
 QString stateOf(const QList<ToDoObject>& toDos);

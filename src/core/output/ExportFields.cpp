@@ -34,7 +34,8 @@ QString attachmentText(const NoteItem& note, qsizetype n, const QString& homePat
     const QString& stored = note.AttachmentPaths.at(n);
     const QString kind = note.AttachmentPathKinds.value(n);
     // A link is stored as an encoded reference, which says nothing to a reader: its item's name stands instead.
-    if (kind == QLatin1String("1") || kind == QLatin1String("2")) {
+    // A sealed reference names nothing until it is opened, and stays as it is.
+    if (!note.isEncoded && (kind == QLatin1String("1") || kind == QLatin1String("2"))) {
         return AttachmentNames::nameOf(stored, kind, homePath);
     }
     return stored;

@@ -22,7 +22,8 @@ public:
     static QStringList headerCells(const QStringList& chosen);
     // The cells of one note for the chosen fields, in the same columns. A
     // linked attachment is written as its item's name, found from homePath;
-    // a to-do without a priority as an empty cell.
+    // a to-do without a priority as an empty cell. A record whose protected
+    // fields are still sealed (isEncoded) gives them as they are.
     static QStringList cells(const NoteItem& note, const QStringList& chosen, const QString& homePath);
 
     // 213 as "2.1.3": one digit per part.

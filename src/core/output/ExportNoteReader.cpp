@@ -1,5 +1,6 @@
 #include "core/output/ExportNoteReader.h"
 
+#include "core/files/HomeFile.h"
 #include "core/app/PathResolver.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/security/EncryptedFields.h"
@@ -8,19 +9,17 @@
 #include <QFile>
 
 ExportNoteReader::Result
-ExportNoteReader::read(const QString& docsPath, const QString& storedPath, const NoteCipher& cipher)
+ExportNoteReader::read(const QString& docsPath, const QString& storedPath, const NoteCipher& cipher, Fields fields)
 {
     Result result;
     QString nativePath;
     if (!resolveStoredPath(docsPath, NoteFileParser::normalizeStoredPath(storedPath), &nativePath, nullptr)) {
         return result;
     }
-    QFile file(nativePath);
-    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!HomeFile::read(nativePath, &bytes, HomeFile::Links::Refuse, NoteFileParser::kLargestNoteFile, nullptr)) {
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     NoteFileParser::Result parsed = NoteFileParser::parseNoteFile(bytes);
     if (!parsed.item) {
         return result;
@@ -31,6 +30,11 @@ ExportNoteReader::read(const QString& docsPath, const QString& storedPath, const
     // leaves opening them to its caller.
     if (note.Encryption || note.isEncoded) {
         note.isEncoded = true;
+        if (fields == Fields::AsStored) {
+            result.outcome = Outcome::Read;
+            result.note = std::move(note);
+            return result;
+        }
         SecurityError error;
         if (!cipher.isUnlocked() || !EncryptedFields::DecodeEncryptedFields(note, cipher, &error)) {
             result.outcome = Outcome::Locked;

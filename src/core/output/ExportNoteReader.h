@@ -6,13 +6,20 @@
 
 class NoteCipher;
 
-// Reads one note for an export, on any thread: no dialogs, no index. An
-// encrypted note comes back opened while the notes are unlocked; while they
-// are locked, or when its fields cannot be opened, it is not given at all,
-// so an export never writes a note sealed.
+// Reads one note for an export, on any thread: no dialogs, no index. Asked
+// to open it, an encrypted note comes back opened while the notes are
+// unlocked; while they are locked, or when its fields cannot be opened, it is
+// not given at all. Read as stored, it comes back with its protected fields
+// sealed, as its file holds them, locked or not.
 class ExportNoteReader
 {
 public:
+    enum class Fields
+    {
+        Opened, // an RTF file's report shows the note as the user reads it
+        AsStored, // a table keeps an encrypted note's fields encrypted
+    };
+
     enum class Outcome
     {
         Read,
@@ -23,8 +30,11 @@ public:
     struct Result
     {
         Outcome outcome = Outcome::Unreadable;
-        NoteItem note; // with Outcome::Read: plain, Path the stored path read
+        // With Outcome::Read: Path the stored path read; plain when opened,
+        // else an encrypted note's protected fields sealed (isEncoded).
+        NoteItem note;
     };
 
-    static Result read(const QString& docsPath, const QString& storedPath, const NoteCipher& cipher);
+    static Result
+    read(const QString& docsPath, const QString& storedPath, const NoteCipher& cipher, Fields fields = Fields::Opened);
 };

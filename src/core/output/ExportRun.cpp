@@ -47,20 +47,22 @@ void ExportRun::writeText(const Request& request,
     {
         ExportNoteReader::Outcome read = ExportNoteReader::Outcome::Unreadable;
         QByteArray bytes;
-        bool opened = false; // an encrypted note's plain cells
     };
+    // A table is no place for an encrypted note's plain text: its protected
+    // fields go out encrypted, as its file holds them, locked or not.
     const auto readRow = [&request, &cipher](const QString& path) {
-        ExportNoteReader::Result read = ExportNoteReader::read(request.docsPath, path, cipher);
+        ExportNoteReader::Result read
+            = ExportNoteReader::read(request.docsPath, path, cipher, ExportNoteReader::Fields::AsStored);
         Row row;
         row.read = read.outcome;
         if (read.outcome == ExportNoteReader::Outcome::Read) {
             row.bytes = recordOf(request.kind, ExportFields::cells(read.note, request.fields, request.homePath));
-            row.opened = read.note.Encryption;
         }
         return row;
     };
-    QList<Row> rows;
-    rows.reserve(request.paths.size());
+    QList<QByteArray> parts;
+    parts.reserve(request.paths.size() + 1);
+    parts.append(recordOf(request.kind, ExportFields::headerCells(request.fields)));
     const int total = int(request.paths.size());
     const int batch = std::max(1, request.batch);
     for (int start = 0; start < total; start += batch) {
@@ -81,12 +83,10 @@ void ExportRun::writeText(const Request& request,
             read = QtConcurrent::blockingMapped<QList<Row>>(part, readRow);
         }
         for (Row& row : read) {
-            if (row.read == ExportNoteReader::Outcome::Locked) {
-                ++outcome.locked;
-            } else if (row.read == ExportNoteReader::Outcome::Unreadable) {
-                ++outcome.unreadable;
+            if (row.read == ExportNoteReader::Outcome::Read) {
+                parts.append(std::move(row.bytes));
             } else {
-                rows.append(std::move(row));
+                ++outcome.unreadable;
             }
         }
     }
@@ -94,20 +94,6 @@ void ExportRun::writeText(const Request& request,
         outcome.canceled = true;
         return;
     }
-    // Notes opened before a lock during the run are plain text the user has
-    // since locked away: they are left out too.
-    const bool lockedSince = !cipher.isUnlocked();
-    QList<QByteArray> parts;
-    parts.reserve(rows.size() + 1);
-    parts.append(recordOf(request.kind, ExportFields::headerCells(request.fields)));
-    for (Row& row : rows) {
-        if (row.opened && lockedSince) {
-            ++outcome.locked;
-            continue;
-        }
-        parts.append(std::move(row.bytes));
-    }
-    rows.clear();
     if (!writeAtomically(ops, request.target, parts, &outcome.error)) {
         return;
     }

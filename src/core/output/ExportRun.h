@@ -13,10 +13,11 @@ class FileOps;
 class NoteCipher;
 
 // The work of one export once its dialogs have been answered, for a worker
-// thread: reads each note, opens the encrypted ones while the notes are
-// unlocked, and writes either one comma-separated or tab-delimited file
-// (built whole, then written once atomically, so a cancel or a failure leaves
-// the previous file as it was) or one RTF file per note. RTF files into a
+// thread: reads each note and writes either one comma-separated or
+// tab-delimited file (built whole, then written once atomically, so a cancel
+// or a failure leaves the previous file as it was), where an encrypted note's
+// protected fields stay encrypted, or one RTF file per note, where an
+// encrypted note goes out plain only while the notes are unlocked. RTF files into a
 // folder never replace anything: each takes the first free name of its
 // series, and a name taken meanwhile moves it one step along.
 class ExportRun
@@ -51,7 +52,7 @@ public:
     struct Outcome
     {
         int written = 0; // notes written: rows of the file, or RTF files
-        int locked = 0; // encrypted notes left out while locked
+        int locked = 0; // encrypted notes left out of RTF files while locked
         int unreadable = 0; // notes left out that could not be read
         bool canceled = false;
         QString error; // a write failed: names the file and why

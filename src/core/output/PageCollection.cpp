@@ -1,5 +1,6 @@
 #include "core/output/PageCollection.h"
 
+#include "core/files/HomeFile.h"
 #include "core/app/PathResolver.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileScanner.h"
@@ -48,17 +49,13 @@ void readSlot(Slot& slot, const PageCollection::Input& input)
         slot.kind = Kind::Unreadable;
         return;
     }
-    QFile file(native);
-    if (!file.exists()) {
-        slot.kind = Kind::Missing;
+    QByteArray bytes;
+    HomeFile::Failure failure;
+    if (!HomeFile::read(native, &bytes, HomeFile::Links::Refuse, NoteFileParser::kLargestNoteFile, &failure)) {
+        slot.kind = failure.refusal == HomeFile::Refusal::Missing ? Kind::Missing : Kind::Unreadable;
         return;
     }
-    if (!QFileInfo(native).isFile() || file.size() > NoteFileParser::kLargestNoteFile
-        || !file.open(QIODevice::ReadOnly)) {
-        slot.kind = Kind::Unreadable;
-        return;
-    }
-    std::optional<NoteItem> note = parsed(file.readAll());
+    std::optional<NoteItem> note = parsed(bytes);
     if (!note) {
         slot.kind = Kind::Unreadable;
         return;

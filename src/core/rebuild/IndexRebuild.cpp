@@ -356,6 +356,11 @@ void IndexRebuild::finishRun()
     QString error;
     QString unrecorded;
     const bool written = writeIndex(&error, &unrecorded);
+    if (written && unrecorded.isEmpty()) {
+        // The file in place holds the notes the run wrote again.
+        m_store.endResaveRun(&unrecorded);
+        m_resavedPaths.clear();
+    }
     if (!written) {
         showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
     } else if (!unrecorded.isEmpty()) {
@@ -442,6 +447,14 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
         return;
     }
     QString error;
+    // The index file in use keeps the note's old entry until the rebuilt file
+    // replaces it: the run is on record first, so that after a crash the next
+    // start enters the note as its file then holds it.
+    if (!m_store.beginResaveRun(&error)) {
+        m_notResaved.append(result.filePath);
+        return;
+    }
+    m_resavedPaths.append(result.note->Path);
     // Its own saves the rebuild enters itself: they are not changes made beside it.
     const bool watching = m_store.isWatchingNoteChanges();
     m_store.setWatchingNoteChanges(false);
@@ -452,6 +465,9 @@ void IndexRebuild::resave(RebuildNoteFiles::Read& result)
         // A failed save puts the file back as it was: the note is indexed as read.
         m_notResaved.append(result.filePath);
         return;
+    }
+    if (saved->Path != result.note->Path) {
+        m_resavedPaths.append(saved->Path);
     }
     m_resavedVersion = IndexFileWriter::currentVersion().toInt();
     // Indexed as its file now holds it, like every other note: an encrypted
@@ -558,6 +574,13 @@ void IndexRebuild::showList(const QString& prompt, const QString& text, const QS
 
 void IndexRebuild::end(bool replaced)
 {
+    if (!replaced) {
+        // The index that stays in use still has the old entries of the notes
+        // written again: they are entered there like notes saved beside the
+        // rebuild, and the run ends once its file holds them.
+        m_store.addNoteChanges(m_resavedPaths);
+    }
+    m_resavedPaths.clear();
     m_view.UpdateProgressBar(tr("Finished"), kBlank, 0, -1);
     report();
     if (m_settings.VersionFromPrefs < m_resavedVersion && m_hooks.savePreferences) {

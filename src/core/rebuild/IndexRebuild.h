@@ -193,6 +193,9 @@ private:
     QStringList m_notResaved;
     QStringList m_badFiles;
     int m_resavedVersion = 0;
+    // The stored paths the run's re-saves wrote or left, until the index
+    // file holds them.
+    QStringList m_resavedPaths;
     int m_orphans = 0;
     QString m_orphanFolder;
 };

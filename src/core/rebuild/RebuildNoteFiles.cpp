@@ -1,5 +1,7 @@
 #include "core/rebuild/RebuildNoteFiles.h"
 
+#include "core/files/HomeFile.h"
+
 #include "core/app/FilePaths.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/notefile/RebuildPathRepair.h"
@@ -159,17 +161,17 @@ void collect(const QFileInfo& item, RebuildNoteFiles::Scan* into)
 bool readWholeFile(const QString& path, QByteArray* bytes)
 {
 #ifdef Q_OS_LINUX
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Never through a link, never from a pipe or a device.
+    HomeFile::Facts facts;
+    const int file = HomeFile::open(path, HomeFile::Links::Refuse, &facts, nullptr);
     if (file < 0) {
         return false;
     }
-    struct stat facts;
-    bool read
-        = ::fstat(file, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size <= NoteFileParser::kLargestNoteFile;
+    bool read = facts.size <= NoteFileParser::kLargestNoteFile;
     if (read) {
         // One more byte than the size, to see the end in the same read; a
         // file that grew meanwhile is read to its end.
-        bytes->resize(qsizetype(facts.st_size) + 1);
+        bytes->resize(qsizetype(facts.size) + 1);
         qsizetype filled = 0;
         for (;;) {
             if (filled == bytes->size()) {
@@ -190,12 +192,7 @@ bool readWholeFile(const QString& path, QByteArray* bytes)
     ::close(file);
     return read;
 #else
-    QFile file(path);
-    if (file.size() > NoteFileParser::kLargestNoteFile || !file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    return HomeFile::read(path, bytes, HomeFile::Links::Refuse, NoteFileParser::kLargestNoteFile, nullptr);
 #endif
 }
 

@@ -1,9 +1,11 @@
 #include "core/security/SaltFile.h"
 
+#include "core/files/HomeFile.h"
 #include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <sodium.h>
@@ -35,13 +37,15 @@ bool SaltFile::parse(const QByteArray& bytes, SaltRecord* out)
 
 bool SaltFile::loadOrCreate(const QString& path, const KdfParams& limits, SaltRecord* out, SecurityError* error)
 {
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            return setSecurityError(
-                error, SecurityFailure::StorageError, QStringLiteral("\"%1\": %2").arg(path, file.errorString()));
+    if (const QFileInfo item(path); item.exists() || item.isSymLink()) {
+        // In the notes home: a pipe or a device there is never read.
+        QByteArray bytes;
+        HomeFile::Failure failure;
+        if (!HomeFile::read(path, &bytes, HomeFile::Links::Follow, qint64(1) << 20, &failure)
+            && failure.refusal != HomeFile::Refusal::TooLarge) {
+            return setSecurityError(error, SecurityFailure::StorageError, failure.message);
         }
-        if (parse(file.read(1024), out)) {
+        if (parse(bytes.left(1024), out)) {
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "core/storage/GuardedOperation.h"
 
+#include "core/files/HomeFile.h"
 #include "core/storage/NoteStore.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,7 @@ struct Messages
 
 bool readAll(const QString& path, QByteArray* bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    return HomeFile::read(path, bytes, nullptr);
 }
 
 } // namespace
@@ -101,7 +97,18 @@ bool GuardedOperation::guard(const QString& nativePath,
     if (!ensureBegun(error)) {
         return false;
     }
-    const bool present = QFileInfo(path).isFile();
+    const HomeFile::Refusal refusal = HomeFile::refusalOf(path);
+    const bool present = refusal == HomeFile::Refusal::None;
+    if (!present && refusal != HomeFile::Refusal::Missing && kind == RecoveryCopies::Kind::Note) {
+        // A link, a pipe or a folder where a note file belongs is no note of
+        // the store's: neither copied, written over nor removed. (The index
+        // file's name takes the new file whatever it held: the rewrite
+        // replaces the name alone.)
+        if (error) {
+            *error = HomeFile::refusalMessage(path, refusal);
+        }
+        return false;
+    }
     const QString copy = present ? m_recovery.copyPathFor(m_operation, kind, path) : QString();
     // The intent first: a crash after it finds the copy explained.
     const OperationLog::Sync sync = present ? OperationLog::Sync::Now : absentSync;

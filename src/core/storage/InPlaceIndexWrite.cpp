@@ -1,6 +1,7 @@
 #include "core/storage/InPlaceIndexWrite.h"
 
 #include "core/files/FileOps.h"
+#include "core/files/HomeFile.h"
 #include "core/storage/AtomicFile.h"
 
 #include <QDir>
@@ -20,22 +21,31 @@ struct Identity
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = -1;
+    quint64 links = 0;
 };
 
+// The index file's own facts, never a link's target's: a link, a pipe or a
+// device at its name is no index file to change in place.
 bool identityOf(const QString& path, Identity* identity)
 {
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    HomeFile::Facts facts;
+    if (!HomeFile::isRegularFile(path, &facts)) {
         return false;
     }
-    *identity = { quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size) };
+    *identity = { facts.device, facts.inode, facts.size, facts.links };
     return true;
 }
 
+// Not the file that was asked about (a name given to another since), or a
+// file with a second name: a snapshot backup (cp -al) shares its bytes.
+constexpr int kNotThatFile = -1;
+
 QString failed(const QString& indexPath, int errorNumber)
 {
+    if (errorNumber == kNotThatFile) {
+        return InPlaceIndexWrite::tr("The index file \"%1\" changed while it was being updated.")
+            .arg(QDir::toNativeSeparators(indexPath));
+    }
     return InPlaceIndexWrite::tr("Could not update the index file \"%1\": %2")
         .arg(QDir::toNativeSeparators(indexPath), qt_error_string(errorNumber));
 }
@@ -74,12 +84,23 @@ int writeInto(FileOps& ops, int fd, const IndexFilePatch& patch, bool cutAlways)
     return ops.sync(fd);
 }
 
-int applyPatch(FileOps& ops, const QString& indexPath, const IndexFilePatch& patch, bool cutAlways)
+// Opens the very file identity describes, a file of one name, and writes the
+// patch into it.
+int applyPatch(
+    FileOps& ops, const QString& indexPath, const Identity& identity, const IndexFilePatch& patch, bool cutAlways)
 {
     int failure = 0;
     const int fd = ops.openExisting(indexPath, &failure);
     if (fd < 0) {
         return failure;
+    }
+    struct stat opened
+    {
+    };
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1
+        || quint64(opened.st_dev) != identity.device || quint64(opened.st_ino) != identity.inode) {
+        ops.close(fd);
+        return kNotThatFile;
     }
     failure = writeInto(ops, fd, patch, cutAlways);
     const int closed = ops.close(fd);
@@ -89,8 +110,8 @@ int applyPatch(FileOps& ops, const QString& indexPath, const IndexFilePatch& pat
 // Only what is on disk counts as written: the changed ranges and the length.
 bool readsBack(const QString& indexPath, const IndexFilePatch& patch)
 {
-    QFile file(indexPath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != patch.newSize()) {
+    QFile file;
+    if (!HomeFile::open(file, indexPath, HomeFile::Links::Refuse, nullptr) || file.size() != patch.newSize()) {
         return false;
     }
     for (const IndexFilePatch::Range& range : patch.blanks) {
@@ -197,6 +218,12 @@ bool InPlaceIndexWrite::decode(const QByteArray& bytes, Record* record)
     return true;
 }
 
+bool InPlaceIndexWrite::canPatch(const QString& indexPath)
+{
+    Identity identity;
+    return identityOf(indexPath, &identity) && identity.links == 1;
+}
+
 bool InPlaceIndexWrite::write(
     FileOps& ops, const QString& indexPath, const IndexFilePatch& patch, QString* error, bool* touched)
 {
@@ -204,10 +231,10 @@ bool InPlaceIndexWrite::write(
         *touched = false;
     }
     Identity identity;
-    if (!identityOf(indexPath, &identity) || identity.size != patch.oldSize || !patch.fits(identity.size)) {
+    if (!identityOf(indexPath, &identity) || identity.links != 1 || identity.size != patch.oldSize
+        || !patch.fits(identity.size)) {
         if (error) {
-            *error = tr("The index file \"%1\" changed while it was being updated.")
-                         .arg(QDir::toNativeSeparators(indexPath));
+            *error = failed(indexPath, kNotThatFile);
         }
         return false;
     }
@@ -226,7 +253,7 @@ bool InPlaceIndexWrite::write(
     if (touched) {
         *touched = true;
     }
-    const int failure = applyPatch(ops, indexPath, patch, false);
+    const int failure = applyPatch(ops, indexPath, identity, patch, false);
     if (failure != 0 || !readsBack(indexPath, patch)) {
         if (error) {
             *error = failure != 0
@@ -247,33 +274,68 @@ bool InPlaceIndexWrite::finishInterrupted(FileOps& ops,
                                           const std::function<bool(const QByteArray&)>& readsAsIndex)
 {
     const QString path = recordPath(indexPath);
-    if (!QFileInfo::exists(path)) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
         return true;
     }
-    QFile file(path);
+    QByteArray recordBytes;
+    HomeFile::Failure failure;
+    if (!HomeFile::read(path, &recordBytes, HomeFile::Links::Refuse, -1, &failure)
+        && (failure.refusal == HomeFile::Refusal::Link || failure.refusal == HomeFile::Refusal::NotAFile)) {
+        // No record of ours: never read, and its name goes (a folder stays).
+        if ((info.isDir() && !info.isSymLink()) || ops.remove(path) != 0) {
+            if (error) {
+                *error = failure.message;
+            }
+            return false;
+        }
+        if (error) {
+            *error = tr("The index update record \"%1\" was no file of its own (a link, a named pipe or a device). "
+                        "Quillmar did not read it, and removed it.")
+                         .arg(QDir::toNativeSeparators(path));
+        }
+        return false;
+    }
     Record record;
     Identity identity;
-    const bool read = file.open(QIODevice::ReadOnly) && decode(file.readAll(), &record);
-    file.close();
+    const bool read = decode(recordBytes, &record);
     // Interrupted, the file's length is somewhere between the two.
     const qint64 oldSize = record.patch.oldSize;
     const qint64 newSize = record.patch.newSize();
     const bool fits = read && identityOf(indexPath, &identity) && identity.size >= std::min(oldSize, newSize)
         && identity.size <= std::max(oldSize, newSize);
     bool forThisFile = fits && identity.device == record.device && identity.inode == record.inode;
+    QByteArray bytes;
+    bool haveBytes = false;
+    const auto readIndex = [&] {
+        haveBytes = haveBytes || (HomeFile::read(indexPath, &bytes, nullptr) && bytes.size() == identity.size);
+        return haveBytes;
+    };
     if (fits && !forThisFile && readsAsIndex) {
         // Another file of the same shape: the home was copied or moved since.
         // The patch is its own only when the file is damaged as it stands
         // and sound once patched; a sound file stays as it is.
-        QFile index(indexPath);
-        QByteArray bytes = index.open(QIODevice::ReadOnly) ? index.readAll() : QByteArray();
-        if (bytes.size() == identity.size && !readsAsIndex(bytes)) {
-            record.patch.applyTo(bytes);
-            forThisFile = readsAsIndex(bytes);
+        if (readIndex() && !readsAsIndex(bytes)) {
+            QByteArray patched = bytes;
+            record.patch.applyTo(patched);
+            forThisFile = readsAsIndex(patched);
         }
     }
-    if (forThisFile) {
-        if (const int failure = applyPatch(ops, indexPath, record.patch, true); failure != 0) {
+    if (forThisFile && identity.links != 1) {
+        // A second name shares the bytes (a snapshot backup made since): the
+        // file is written anew under this name, and the other keeps its own.
+        if (!readIndex()) {
+            if (error) {
+                *error = failed(indexPath, kNotThatFile);
+            }
+            return false;
+        }
+        record.patch.applyTo(bytes);
+        if (!writeAtomically(ops, indexPath, bytes, error)) {
+            return false;
+        }
+    } else if (forThisFile) {
+        if (const int failure = applyPatch(ops, indexPath, identity, record.patch, true); failure != 0) {
             if (error) {
                 *error = failed(indexPath, failure);
             }

@@ -34,8 +34,15 @@ public:
     // "Quillmar Index.xml-update" beside the index file.
     static QString recordPath(const QString& indexPath);
 
+    // Whether the file at indexPath may be changed in place: a regular file,
+    // not a link, with no second name (a hard link, as snapshot backups make,
+    // would see the change too). Any other is written anew, which replaces
+    // the name alone.
+    static bool canPatch(const QString& indexPath);
+
     // Writes the patch into the file at indexPath, which must still be the
-    // patch's oldSize long. False, with the reason, when a step failed: the
+    // patch's oldSize long and one canPatch takes; the file is opened without
+    // following a link and checked to be the file asked about. False, with the reason, when a step failed: the
     // record then stays (once written) for the next start, unless the caller
     // replaces the file whole (a file written anew is another file, which
     // the record no longer fits) and discards it.
@@ -48,7 +55,9 @@ public:
     // stopped update left. True when none was left, or it was finished, or
     // it was for another file. A file the record does not know (a home
     // copied or moved since) takes the patch when readsAsIndex, given, finds
-    // it damaged as it is and sound with the patch.
+    // it damaged as it is and sound with the patch. A record that is no file
+    // of its own (a link, a pipe) is never read: its name goes, and false
+    // says so. A file that gained a second name since is written anew.
     static bool finishInterrupted(FileOps& ops,
                                   const QString& indexPath,
                                   QString* error,

@@ -1,6 +1,7 @@
 #include "core/storage/IndexWriter.h"
 
 #include "core/files/FileOps.h"
+#include "core/files/HomeFile.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/InPlaceIndexWrite.h"
 
@@ -202,14 +203,20 @@ void IndexWriter::gatherBurst(std::unique_lock<std::mutex>& lock)
 
 bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
 {
-    QFile file(m_path);
     // After a failure the file may hold what the disk made of the failed
     // write; the edits go onto the bytes it held before.
     QByteArray base;
     if (m_lastGood) {
         base = *m_lastGood;
-    } else if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly) || !readWithRoom(file, &base)) {
+    } else if (const QFileInfo info(m_path); info.exists() || info.isSymLink()) {
+        // Never through a link, nor from a pipe: only the file of this name.
+        QFile file;
+        HomeFile::Failure failure;
+        if (!HomeFile::open(file, m_path, HomeFile::Links::Refuse, &failure)) {
+            *error = failure.message;
+            return false;
+        }
+        if (!readWithRoom(file, &base)) {
             *error
                 = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
             return false;
@@ -218,8 +225,9 @@ bool IndexWriter::writeBatch(const std::deque<Job>& batch, QString* error)
     }
     // A batch of whole-entry edits alone may go into the file in place, so
     // that a save costs the disk its entry rather than the whole file. Not
-    // after a failure: the file is then written anew from the bytes before.
-    if (!m_lastGood && !base.isEmpty()) {
+    // after a failure: the file is then written anew from the bytes before;
+    // nor when the file has a second name, which must not change with it.
+    if (!m_lastGood && !base.isEmpty() && InPlaceIndexWrite::canPatch(m_path)) {
         if (std::unique_ptr<JoinableIndexEdit> single = joinedWhole(batch)) {
             QByteArray whole;
             std::optional<IndexFilePatch> patch;

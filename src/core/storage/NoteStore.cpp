@@ -1,19 +1,23 @@
 #include "core/storage/NoteStore.h"
 
+#include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
 #include "core/storage/TempFolder.h"
 #include "core/files/FileMover.h"
 #include "core/files/FileTransfer.h"
+#include "core/files/HomeFile.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/EmptyNoteFolders.h"
 #include "core/files/FileOps.h"
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/IndexFileName.h"
+#include "core/storage/InPlaceIndexWrite.h"
 #include "core/storage/IndexWriter.h"
-#include "core/storage/TempFolder.h"
+#include "core/storage/TemporaryPart.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -195,6 +199,11 @@ bool NoteStore::endOperation(QString* error, quint64 indexTicket)
         }
         return false;
     }
+    return finishOperation(operation, error, indexTicket);
+}
+
+bool NoteStore::finishOperation(const QString& operation, QString* error, quint64 indexTicket)
+{
     if (indexTicket != 0) {
         finishWhenIndexWritten(operation, indexTicket);
         return true;
@@ -225,6 +234,30 @@ void NoteStore::abandonOperation(bool copiesStay)
         letGoOfCopies(operation);
         m_log.clearIfIdle();
     }
+}
+
+bool NoteStore::beginResaveRun(QString* error)
+{
+    if (!m_resaveRun.isEmpty()) {
+        return true;
+    }
+    const QString run = m_recovery.beginOperation();
+    // The beginning reaches the disk with the first note's synced intent,
+    // before that note is renamed into place.
+    if (!m_log.begin(run, OperationLog::Kind::ResaveRun, error)) {
+        m_recovery.discard(run, nullptr);
+        return false;
+    }
+    m_resaveRun = run;
+    return true;
+}
+
+bool NoteStore::endResaveRun(QString* error, quint64 indexTicket)
+{
+    if (m_resaveRun.isEmpty()) {
+        return true;
+    }
+    return finishOperation(std::exchange(m_resaveRun, QString()), error, indexTicket);
 }
 
 bool NoteStore::letGoOfCopies(const QString& operation, QString* error)
@@ -275,6 +308,13 @@ void NoteStore::noteRemoved(const QString& storedPath)
 {
     if (m_watchingNotes) {
         m_changedNotes.append(storedPath);
+    }
+}
+
+void NoteStore::addNoteChanges(const QStringList& storedPaths)
+{
+    if (m_watchingNotes) {
+        m_changedNotes += storedPaths;
     }
 }
 
@@ -383,9 +423,12 @@ bool NoteStore::deleteNote(const QString& storedPath, QString* error)
     if (!resolve(storedPath, &target, error)) {
         return false;
     }
-    if (!QFileInfo(target).isFile()) {
+    if (!HomeFile::isRegularFile(target)) {
+        const HomeFile::Refusal refusal = HomeFile::refusalOf(target);
         if (error) {
-            *error = Messages::tr("File not found.");
+            // A link, a pipe or a folder at the note's place is left alone.
+            *error = refusal != HomeFile::Refusal::Missing ? HomeFile::refusalMessage(target, refusal)
+                                                           : Messages::tr("File not found.");
         }
         return false;
     }
@@ -441,7 +484,7 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
         return FileResult::failed(Messages::tr("Error: %1").arg(why));
     }
     const QString name = QFileInfo(sourcePath).fileName().replace(QLatin1Char(':'), QLatin1Char('-'));
-    FileMover mover(m_ops, GetTempFolder(m_ops, m_homePath, true));
+    FileMover mover(m_ops, temporaryFolder(true));
     if (!m_grouped) {
         return mover.MoveCopyFile(sourcePath, folder, move, name);
     }
@@ -465,7 +508,8 @@ FileResult NoteStore::storeAttachment(const QString& sourcePath, const QString& 
     if (result.ok && move) {
         // A start after a crash acts only inside the notes home: a source
         // outside it is not put on record, and stays should the move not end.
-        const bool recorded = liesWithin(m_homePath, sourcePath);
+        // Nor is one that no start would remove on the log's word.
+        const bool recorded = liesWithin(m_homePath, sourcePath) && removableByOperation(sourcePath);
         const int removeStep
             = recorded ? operation.intend(OperationLog::Action::Remove, sourcePath, QString(), &why) : -1;
         if (recorded && removeStep < 0) {
@@ -502,6 +546,79 @@ bool NoteStore::takeBackAttachment(const QString& storedPath, const QString& ori
                        : Messages::tr("The copy \"%1\" could not be removed.").arg(QDir::toNativeSeparators(stored));
     }
     return ok;
+}
+
+namespace {
+
+// The folder at path, each link on the way resolved.
+QString canonicalFolder(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+bool holdsNotes(const QString& folderPath)
+{
+    // Links are not entered: they lead to nothing the removal takes.
+    QDirIterator it(folderPath, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (isQuillmoDoc(it.next())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool NoteStore::removableByOperation(const QString& nativePath) const
+{
+    const QString path = placeOfName(nativePath);
+    const QString home = canonicalFolder(m_homePath);
+    const QString docs = canonicalFolder(m_docsPath);
+    if (path.isEmpty() || home.isEmpty() || !path.startsWith(home + QLatin1Char('/')) || path == docs) {
+        return false;
+    }
+    for (const QString& own : { indexFilePath(), m_log.filePath(), InPlaceIndexWrite::recordPath(indexFilePath()) }) {
+        if (path == placeOfName(own)) {
+            return false;
+        }
+    }
+    const QFileInfo item(path);
+    const bool folder = item.isDir() && !item.isSymLink();
+    // Inside the temporary folder: a recovery copy or a temporary, never one
+    // of the folders the program keeps there.
+    const QString temporary = QDir(home).filePath(QStringLiteral("Temporary Items"));
+    if (path.startsWith(temporary + QLatin1Char('/'))) {
+        const QString own = path.mid(temporary.size() + 1);
+        return own != QLatin1String("xfer") && own != QFileInfo(m_recovery.noteFolder()).fileName()
+            && own != QFileInfo(m_recovery.indexFolder()).fileName();
+    }
+    if (!folder && TemporaryPart::isInterruptedWriteLeftover(item.fileName())) {
+        return true;
+    }
+    if (!path.startsWith(docs + QLatin1Char('/'))) {
+        return false;
+    }
+    // An attachment, or a folder attached whole, lies in an "Attachments" folder.
+    QStringList parts = path.mid(docs.size() + 1).split(QLatin1Char('/'));
+    parts.removeLast();
+    if (parts.contains(QStringLiteral("Attachments"), Qt::CaseInsensitive)) {
+        return !folder || !holdsNotes(path);
+    }
+    return !folder && isQuillmoDoc(path);
+}
+
+QString NoteStore::temporaryFolder(bool transfer)
+{
+    return GetTempFolder(m_ops, m_homePath, transfer, &m_mended);
+}
+
+QStringList NoteStore::takeNotices()
+{
+    QStringList notices = std::exchange(m_mended, {});
+    notices += m_recovery.takeMended();
+    return notices;
 }
 
 QString NoteStore::indexFilePath() const
@@ -558,15 +675,7 @@ bool NoteStore::readNote(const QString& storedPath, QByteArray* bytes, QString* 
     if (!resolve(storedPath, &path, error)) {
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        }
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    return HomeFile::read(path, bytes, error);
 }
 
 bool NoteStore::writeIndexFile(

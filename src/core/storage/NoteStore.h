@@ -76,6 +76,21 @@ public:
     // The grouped operation's name while one runs; empty otherwise.
     QString groupedOperation() const { return m_grouped ? m_operation : QString(); }
 
+    // A run of re-saves whose notes the index file in use does not hold until
+    // it is written anew (a rebuild's "Index and Notes"): begun before the
+    // run's first note is written, it keeps the operation log, and every note
+    // written while it runs is entered in the index by a start after a crash.
+    // False, with the reason, when the log cannot record it: no note may be
+    // written for the run then. Begun once; later calls find it running.
+    bool beginResaveRun(QString* error);
+    bool isResaveRunning() const { return !m_resaveRun.isEmpty(); }
+    // The index file holds the run's notes: the rebuilt file is in place
+    // (indexTicket 0), or the edit with this ticket that enters them in the
+    // index kept in use is queued, and the run ends once it is written. False,
+    // with the message, when the disk failed to record the end (the next start
+    // enters the notes once more, which changes nothing). No run: true.
+    bool endResaveRun(QString* error, quint64 indexTicket = 0);
+
     // Writes (or rewrites) the note file at the stored path, making its
     // folders, and reads it back.
     bool writeNote(const QString& storedPath, const QByteArray& bytes, QString* error);
@@ -96,6 +111,10 @@ public:
     const QStringList& noteChanges() const { return m_changedNotes; }
     // A note file that went through removeFile (a deletion) rather than here.
     void noteRemoved(const QString& storedPath);
+    // Notes written while the watching was off for them (a rebuild's own
+    // re-saves, which a rebuild that ends without its index leaves to the
+    // index in use).
+    void addNoteChanges(const QStringList& storedPaths);
 
     // Makes the folder at a stored path and every missing one above it.
     bool makeFolder(const QString& storedFolderPath, QString* error);
@@ -115,6 +134,25 @@ public:
     // Takes back what storeAttachment did: the item at the stored path goes
     // back to originalPath when it was moved, and is removed when it was a copy.
     bool takeBackAttachment(const QString& storedPath, const QString& originalPath, bool moved, QString* error);
+
+    // Whether an operation of this store removes such an item once what is
+    // new is in place, and so whether a Remove step of the operation log may
+    // name it: a note file or an attachment (a file, or a folder holding no
+    // note, in an "Attachments" folder) in the documents folder, a recovery
+    // copy or a temporary in the temporary folder, a write's leftover
+    // temporary. Never the notes home, the documents folder, a folder that
+    // holds notes, the index file, the operation log or the redo record. The
+    // item is taken where its name is: a link in its last part is the link.
+    bool removableByOperation(const QString& nativePath) const;
+
+    // The temporary folder (transfer: its "xfer" folder), a real folder inside
+    // the notes home: one that was a link is put right (GetTempFolder), and
+    // takeNotices() says so.
+    QString temporaryFolder(bool transfer);
+    // What the store found in the notes home and put right since the last
+    // call (a temporary or recovery folder that was a link), each once, for
+    // the user.
+    QStringList takeNotices();
 
     // The index file "Quillmar Index.xml" in the notes home folder.
     QString indexFilePath() const;
@@ -207,6 +245,9 @@ private:
         quint64 ticket = 0;
     };
 
+    // Marks an operation finished and lets go of its copies: now, or once the
+    // index file holds the edit with indexTicket (not 0).
+    bool finishOperation(const QString& operation, QString* error, quint64 indexTicket);
     bool resolve(const QString& storedPath, QString* nativePath, QString* error) const;
     bool keepCopy(GuardedOperation& operation,
                   const QString& nativePath,
@@ -224,10 +265,12 @@ private:
     QString m_operation;
     QList<LeftBehind> m_leftBehind;
     bool m_grouped = false;
+    QString m_resaveRun;
     QList<Waiting> m_waiting;
     QString m_unrecorded;
     bool m_watchingNotes = false;
     QStringList m_changedNotes;
+    QStringList m_mended;
     std::unique_ptr<IndexWriter> m_writer;
     // Receives the writer's reports on the GUI thread; goes before the writer.
     std::unique_ptr<QObject> m_receiver;

@@ -2,6 +2,7 @@
 
 #include "core/storage/AtomicFile.h"
 #include "core/files/FileOps.h"
+#include "core/files/HomeFile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -86,8 +87,11 @@ QByteArray OperationLog::encode(const Record& record)
 QList<OperationLog::Record> OperationLog::decode(const QByteArray& bytes, qsizetype* validBytes, bool* damaged)
 {
     QList<Record> records;
-    QList<qsizetype> ends; // where each record ends
+    QHash<QString, qsizetype> before; // each operation's records so far
     qsizetype at = 0;
+    if (damaged) {
+        *damaged = false;
+    }
     while (bytes.size() - at >= kHeaderBytes) {
         const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
         const quint32 crc = qFromBigEndian<quint32>(bytes.constData() + at + 4);
@@ -112,30 +116,33 @@ QList<OperationLog::Record> OperationLog::decode(const QByteArray& bytes, qsizet
         record.type = Record::Type(type);
         record.kind = Kind(kind);
         record.action = Action(action);
-        records.append(record);
-        at += kHeaderBytes + length;
-        ends.append(at);
-    }
-    // Steps are numbered in the order they were written, so no number can
-    // pass the count of records: a step beyond it is damage, and the log
-    // ends before it as at a record that fails its checksum.
-    if (damaged) {
-        *damaged = false;
-    }
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (records.at(i).type == Record::Type::Step && records.at(i).step >= records.size()) {
-            at = i == 0 ? 0 : ends.at(i - 1);
-            records.resize(i);
+        // Steps are numbered in the order they were written, each after its
+        // operation's beginning and earlier steps: a step's number cannot pass
+        // the count of its operation's records before it. One that does is
+        // damage, and the log ends before it as at a record that fails its
+        // checksum. Bounded by what comes before it alone, and only by its own
+        // operation's records, the sound part reads the same when read again,
+        // whole or with only some operations kept (keepOnly).
+        qsizetype& own = before[record.operation];
+        if (!stepFits(record, own)) {
             if (damaged) {
                 *damaged = true;
             }
             break;
         }
+        records.append(record);
+        ++own;
+        at += kHeaderBytes + length;
     }
     if (validBytes) {
         *validBytes = at;
     }
     return records;
+}
+
+bool OperationLog::stepFits(const Record& record, qsizetype ownRecordsBefore)
+{
+    return record.type != Record::Type::Step || record.step <= ownRecordsBefore;
 }
 
 QList<OperationLog::Operation> OperationLog::operations(const QList<Record>& records)
@@ -153,8 +160,10 @@ QList<OperationLog::Operation> OperationLog::operations(const QList<Record>& rec
         }
         return operations[*it];
     };
+    QHash<QString, qsizetype> before; // each operation's records so far
     for (const Record& record : records) {
         Operation& operation = find(record.operation);
+        const qsizetype own = before[record.operation]++;
         switch (record.type) {
         case Record::Type::Begin:
             operation.kind = record.kind;
@@ -167,8 +176,9 @@ QList<OperationLog::Operation> OperationLog::operations(const QList<Record>& rec
             step.size = record.size;
             step.crc = record.crc;
             // Steps are numbered in the order they were written; a number
-            // beyond every record is damage (decode ends the log before it).
-            if (record.step >= records.size()) {
+            // beyond its operation's records before it is damage (decode ends
+            // the log there).
+            if (!stepFits(record, own)) {
                 break;
             }
             while (operation.steps.size() < record.step) {
@@ -200,11 +210,12 @@ QList<OperationLog::Operation> OperationLog::readFile(const QString& path, bool*
     if (damaged) {
         *damaged = false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Never through a link, nor from a pipe: only the log of this home.
+    QByteArray bytes;
+    if (!HomeFile::read(path, &bytes, nullptr)) {
         return {};
     }
-    return operations(decode(file.readAll(), nullptr, damaged));
+    return operations(decode(bytes, nullptr, damaged));
 }
 
 QString OperationLog::recordedForm(const QString& nativePath) const
@@ -227,17 +238,16 @@ bool OperationLog::keepOnly(const QSet<QString>& operations, QString* error)
         return false;
     }
     closeFile();
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!HomeFile::read(filePath(), &bytes, error)) {
         return false;
     }
     QByteArray kept;
-    for (const Record& record : decode(file.readAll())) {
+    for (const Record& record : decode(bytes)) {
         if (operations.contains(record.operation)) {
             kept += encode(record);
         }
     }
-    file.close();
     return writeAtomically(m_ops, filePath(), kept, error);
 }
 
@@ -392,16 +402,14 @@ bool OperationLog::append(const Record& record, QString* error, Sync sync)
     // A log this process does not hold open (left by an earlier run, or cut
     // short by a failed write): its sound records are kept, and its
     // unfinished operations keep it from being emptied.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray existing;
+    QString unread;
+    if (!HomeFile::read(path, &existing, &unread)) {
         if (error) {
-            *error = Messages::tr("The operation could not be recorded in \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = Messages::tr("The operation could not be recorded: %1").arg(unread);
         }
         return false;
     }
-    const QByteArray existing = file.readAll();
-    file.close();
     qsizetype valid = 0;
     const QList<Record> records = decode(existing, &valid);
     for (const Operation& operation : operations(records)) {

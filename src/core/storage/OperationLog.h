@@ -33,6 +33,13 @@ public:
         Delete = 3,
         RebuildWrite = 4,
         Housekeeping = 5,
+        // A run of re-saves ("Index and Notes", or a rebuild's notes of early
+        // versions) whose index entries the index file in use does not hold
+        // until the rebuilt file is in place. It has no steps: each note it
+        // writes is an operation of its own, recorded after it, and while it is
+        // unfinished the log keeps them all, so that the next start enters every
+        // note they touched.
+        ResaveRun = 6,
     };
 
     enum class Action : quint8
@@ -157,8 +164,10 @@ public:
 
     static QByteArray encode(const Record& record);
     // The sound records at the start of bytes; validBytes gets their length.
-    // damaged: the records stopped at a step numbered beyond them all, which
-    // no writer makes (a sound log cut short by a crash does not say so).
+    // damaged: the records stopped at a step numbered beyond its operation's
+    // records before it, which no writer makes (a sound log cut short by a
+    // crash does not say so). Decoding the sound records again, or only some
+    // operations' of them, gives them all back.
     static QList<Record> decode(const QByteArray& bytes, qsizetype* validBytes = nullptr, bool* damaged = nullptr);
     static QList<Operation> operations(const QList<Record>& records);
     // The operations recorded in the log file at path (none when it is missing).
@@ -167,6 +176,10 @@ public:
     static quint32 crc32(const QByteArray& bytes);
 
 private:
+    // Whether a record may stand after ownRecordsBefore records of its own
+    // operation: a step's number never passes them (the operation's beginning
+    // and earlier steps come first).
+    static bool stepFits(const Record& record, qsizetype ownRecordsBefore);
     bool append(const Record& record, QString* error, Sync sync);
     // Syncs the held file, and its name in the folder once after it was made.
     int syncHeldFile();

@@ -7,6 +7,7 @@
 #include "core/storage/OperationLog.h"
 #include "core/storage/TemporaryPart.h"
 #include "core/files/FileOps.h"
+#include "core/files/HomeFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,17 +24,11 @@ struct Messages
     Q_DECLARE_TR_FUNCTIONS(RecoveryCopies)
 };
 
+// Copies are of the store's own files and are its own: never read through a
+// link, never from a pipe.
 bool readAll(const QString& path, QByteArray* bytes, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = Messages::tr("Could not read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        }
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    return HomeFile::read(path, bytes, error);
 }
 
 } // namespace
@@ -87,15 +82,22 @@ bool RecoveryCopies::SaveRecoveryFile(
         }
         return false;
     }
-    if (GetTempFolder(m_ops, m_homePath, false).isEmpty()) {
+    // Only a file of its own is copied: a link or a pipe at the file's name
+    // holds nothing of the note's, and its copy would lead out of the home.
+    if (!HomeFile::isRegularFile(filePath)) {
         if (error) {
-            *error = Messages::tr("The temporary folder in \"%1\" cannot be used.")
-                         .arg(QDir::toNativeSeparators(m_homePath));
+            const HomeFile::Refusal refusal = HomeFile::refusalOf(filePath);
+            *error = refusal != HomeFile::Refusal::Missing
+                ? HomeFile::refusalMessage(filePath, refusal)
+                : Messages::tr("\"%1\" is not there to keep a copy of.").arg(QDir::toNativeSeparators(filePath));
         }
         return false;
     }
+    // Each folder on the way a real one inside the home, never a link.
     const QString folder = QDir(folderFor(kind)).filePath(operation);
-    if (m_ops.makeFolder(folder) != 0) {
+    if (GetTempFolder(m_ops, m_homePath, false, &m_mended).isEmpty()
+        || !RemoveNonFolderAt(m_ops, folderFor(kind), &m_mended) || !RemoveNonFolderAt(m_ops, folder, &m_mended)
+        || m_ops.makeFolder(folder) != 0) {
         if (error) {
             *error = Messages::tr("Could not make the recovery folder \"%1\".").arg(QDir::toNativeSeparators(folder));
         }

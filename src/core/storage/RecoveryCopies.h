@@ -3,6 +3,9 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 class FileOps;
 
@@ -63,6 +66,11 @@ public:
     // Removes a copy and its operation folder once that is empty.
     bool removeCopy(const Copy& copy, QString* error);
 
+    // What was found in place of the temporary and recovery folders and put
+    // right since the last call (a link removed, a real folder made), each
+    // once, for the user.
+    QStringList takeMended() { return std::exchange(m_mended, {}); }
+
 private:
     QString folderFor(Kind kind) const;
     // False when an empty folder could not be removed.
@@ -71,4 +79,5 @@ private:
     FileOps& m_ops;
     QString m_homePath;
     QSet<QString> m_running;
+    QStringList m_mended;
 };

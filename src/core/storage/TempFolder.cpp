@@ -3,11 +3,18 @@
 #include "core/app/FilePaths.h"
 #include "core/files/FileOps.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+// The messages of this file, under its translation context.
+struct Messages
+{
+    Q_DECLARE_TR_FUNCTIONS(TempFolder)
+};
 
 const QString kTemporaryItems = QStringLiteral("Temporary Items");
 const QString kTransfer = QStringLiteral("xfer");
@@ -32,6 +39,11 @@ bool isProtected(const QString& path, const QString& homePath, const QString& do
         || (!docsPath.isEmpty() && target == canonical(docsPath));
 }
 
+bool isRealFolder(const QFileInfo& info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
 // Makes folder inside an existing parent (never the parent itself).
 void makeFolder(FileOps& ops, const QString& parent, const QString& name)
 {
@@ -40,10 +52,38 @@ void makeFolder(FileOps& ops, const QString& parent, const QString& name)
     }
 }
 
-bool isRealFolder(const QFileInfo& info)
+} // namespace
+
+bool RemoveNonFolderAt(FileOps& ops, const QString& path, QStringList* mended)
 {
-    return info.isDir() && !info.isSymLink();
+    const QFileInfo info(path);
+    if (isRealFolder(info) || (!info.exists() && !info.isSymLink())) {
+        return true;
+    }
+    // A file may be someone's: it stays, and the folder cannot be had.
+    if (info.isFile() && !info.isSymLink()) {
+        return false;
+    }
+    // A link (its target is never entered), a pipe or a device where the
+    // program keeps a folder of its own holds nothing: the name goes.
+    if (ops.remove(path) != 0) {
+        return false;
+    }
+    if (mended) {
+        mended->append(info.isSymLink()
+                           ? Messages::tr("\"%1\" was a link. Quillmar keeps its temporary files only in a folder of "
+                                          "its own inside the notes folder: it removed the link (not what it led to), "
+                                          "and makes the folder there.")
+                                 .arg(QDir::toNativeSeparators(path))
+                           : Messages::tr("\"%1\" was a named pipe or a device, not a folder. Quillmar keeps its "
+                                          "temporary files in a folder of that name: it removed the item, and makes "
+                                          "the folder there.")
+                                 .arg(QDir::toNativeSeparators(path)));
+    }
+    return true;
 }
+
+namespace {
 
 // Removes an empty folder unless it is protected; true when it went.
 bool removeEmptyFolder(FileOps& ops, const QString& path, const QString& homePath, const QString& docsPath)
@@ -56,19 +96,24 @@ bool removeEmptyFolder(FileOps& ops, const QString& path, const QString& homePat
 
 } // namespace
 
-QString GetTempFolder(FileOps& ops, const QString& homePath, bool transfer)
+QString GetTempFolder(FileOps& ops, const QString& homePath, bool transfer, QStringList* mended)
 {
     if (homePath.isEmpty()) {
         return QString();
     }
     const QString temporary = QDir(homePath).filePath(kTemporaryItems);
+    const QString xfer = QDir(temporary).filePath(kTransfer);
+    // Every save puts copies here: a folder that a link takes anywhere else is
+    // no place of the home's, and is never used.
+    if (!RemoveNonFolderAt(ops, temporary, mended) || (transfer && !RemoveNonFolderAt(ops, xfer, mended))) {
+        return QString();
+    }
     if (!QFileInfo::exists(temporary)) {
         makeFolder(ops, homePath, kTemporaryItems);
     }
     if (!transfer) {
         return temporary;
     }
-    const QString xfer = QDir(temporary).filePath(kTransfer);
     if (!QFileInfo::exists(xfer)) {
         makeFolder(ops, temporary, kTransfer);
     }
@@ -80,6 +125,21 @@ void ClearTempFolder(
 {
     if (mode != 1) {
         return;
+    }
+    if (homePath.isEmpty()) {
+        return;
+    }
+    // A link or anything else at these names is left alone here: the start
+    // puts it right, and says so (GetTempFolder).
+    const QString temporary = QDir(homePath).filePath(kTemporaryItems);
+    for (const QString& level : { temporary, QDir(temporary).filePath(kTransfer) }) {
+        const QFileInfo item(level);
+        if ((item.exists() || item.isSymLink()) && !isRealFolder(item)) {
+            return;
+        }
+        if (!transfer) {
+            break;
+        }
     }
     const QString folder = GetTempFolder(ops, homePath, transfer);
     const QFileInfo info(folder);

@@ -12,13 +12,23 @@ class FileOps;
 
 // The temporary folder (or, with transfer, its "xfer" folder), made when
 // missing. The home folder itself is never made; empty when homePath is empty.
-QString GetTempFolder(FileOps& ops, const QString& homePath, bool transfer);
+// A link at either name (wherever it leads), a pipe or a device is never
+// used: it is removed (RemoveNonFolderAt), a real folder made in its place,
+// and mended, given, gets a sentence for the user. Empty when something else
+// stays in the way.
+QString GetTempFolder(FileOps& ops, const QString& homePath, bool transfer, QStringList* mended = nullptr);
+
+// Where the program keeps a folder of its own: a link (never its target), a
+// pipe or a device at path is removed, with a sentence for the user in
+// mended. True when path is then free or a real folder; false when something
+// stays in the way (a file, which may be someone's, or what cannot go).
+bool RemoveNonFolderAt(FileOps& ops, const QString& path, QStringList* mended = nullptr);
 
 // With mode 1, deletes every file directly in the temporary folder (or "xfer");
 // folders in it stay with their contents. Any other mode does nothing. A
-// temporary folder that is a link, or that is the home or documents folder,
-// is left alone. With emptyFoldersToo, empty folders directly in it go too
-// (never a folder that holds anything, never a link's target).
+// temporary folder that is a link or no folder at all, or that is the home or
+// documents folder, is left alone (GetTempFolder puts it right). With emptyFoldersToo, empty folders directly in it go
+// too (never a folder that holds anything, never a link's target).
 void ClearTempFolder(FileOps& ops,
                      const QString& homePath,
                      const QString& docsPath,

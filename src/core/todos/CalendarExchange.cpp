@@ -47,6 +47,22 @@ QString calendarPriority(const QString& priority)
     return QString();
 }
 
+// The calendar's form of a note's to-do, to be stored under uid in calendarName.
+CalendarToDo calendarCopy(const ToDoObject& toDo, const QString& uid, const QString& calendarName)
+{
+    CalendarToDo stored;
+    stored.uid = uid;
+    stored.calendarName = calendarName;
+    stored.text = toDo.todoText;
+    stored.priority = calendarPriority(toDo.priority);
+    stored.due = dayOf(toDo.dueDate);
+    if (toDo.status) {
+        const QDate completed = dayOf(toDo.completedDate);
+        stored.completed = completed.isValid() ? completed : QDate::currentDate();
+    }
+    return stored;
+}
+
 ToDoObject noteRecord(const CalendarToDo& stored)
 {
     ToDoObject toDo;
@@ -192,16 +208,8 @@ CalendarExchange::SendOutcome CalendarExchange::SendUpdateToIcal(ToDoObject& toD
     if (note == NoteKind::Encrypted) {
         return SendOutcome::Withheld;
     }
-    CalendarToDo stored;
-    stored.uid = link->uid;
-    stored.calendarName = toDo.iCalCalName.isEmpty() ? link->calendarName : toDo.iCalCalName;
-    stored.text = toDo.todoText;
-    stored.priority = calendarPriority(toDo.priority);
-    stored.due = dayOf(toDo.dueDate);
-    if (toDo.status) {
-        const QDate completed = dayOf(toDo.completedDate);
-        stored.completed = completed.isValid() ? completed : QDate::currentDate();
-    }
+    const CalendarToDo stored
+        = calendarCopy(toDo, link->uid, toDo.iCalCalName.isEmpty() ? link->calendarName : toDo.iCalCalName);
     QString reason;
     const QString uid = m_store.saveToDo(stored, &reason);
     if (!uid.isEmpty()) {
@@ -211,6 +219,44 @@ CalendarExchange::SendOutcome CalendarExchange::SendUpdateToIcal(ToDoObject& toD
     if (reason.isEmpty() && !link->uid.isEmpty()) {
         toDo.iCalUID.clear();
         return SendOutcome::LinkDropped;
+    }
+    if (error) {
+        *error
+            = reason.isEmpty() ? tr("The to-do \"%1\" could not be sent to the calendar.").arg(toDo.todoText) : reason;
+    }
+    return SendOutcome::Failed;
+}
+
+QString CalendarExchange::chooseUid(ToDoObject& toDo, NoteKind note)
+{
+    const std::optional<Link> link = isOn() ? parseLink(toDo.iCalUID) : std::nullopt;
+    if (!link || !link->uid.isEmpty() || note == NoteKind::Encrypted) {
+        return QString();
+    }
+    const QString calendarName = toDo.iCalCalName.isEmpty() ? link->calendarName : toDo.iCalCalName;
+    toDo.iCalUID = m_store.newUid();
+    toDo.iCalCalName = calendarName;
+    return calendarName;
+}
+
+CalendarExchange::SendOutcome
+CalendarExchange::createInIcal(ToDoObject& toDo, const QString& calendarName, NoteKind note, QString* error)
+{
+    const std::optional<Link> link = isOn() ? parseLink(toDo.iCalUID) : std::nullopt;
+    if (!link || link->uid.isEmpty()) {
+        return SendOutcome::NotSent;
+    }
+    if (note == NoteKind::Encrypted) {
+        return SendOutcome::Withheld;
+    }
+    QString reason;
+    if (!m_store.createToDo(calendarCopy(toDo, link->uid, calendarName), &reason).isEmpty()) {
+        return SendOutcome::Sent;
+    }
+    // A write that failed after its file was in place (its folder's sync) still made the copy.
+    QString ignored;
+    if (m_store.toDo(link->uid, &ignored)) {
+        return SendOutcome::Sent;
     }
     if (error) {
         *error

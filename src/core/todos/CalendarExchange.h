@@ -109,6 +109,17 @@ public:
     // when it has none. Nothing else of the record changes. An encrypted
     // note's to-do is withheld: the calendars are not touched.
     SendOutcome SendUpdateToIcal(ToDoObject& toDo, NoteKind note, QString* error = nullptr);
+    // A to-do still to be created in a calendar (its link a marker) takes the
+    // uid its calendar copy will have, before its note is written: the note
+    // then names the copy before it exists, so that a send a crash cut short is
+    // never repeated as a second copy. Its iCalCalName becomes the calendar it
+    // goes to, which is answered. Empty, the to-do unchanged, for any other
+    // link, while the exchange is off, and for an encrypted note's to-do.
+    QString chooseUid(ToDoObject& toDo, NoteKind note);
+    // Creates the to-do under the uid chooseUid gave it in that calendar (an
+    // update when the calendar holds it already). Sent, Failed (the calendar
+    // does not hold it; error says why), Withheld or NotSent as a send.
+    SendOutcome createInIcal(ToDoObject& toDo, const QString& calendarName, NoteKind note, QString* error = nullptr);
     // Sends every linked to-do of a note; the failures make one message, so
     // a save that cannot reach the calendars says so once.
     bool sendLinked(QList<ToDoObject>& toDos, NoteKind note, QString* error);

@@ -1,24 +1,75 @@
 #include "core/todos/CalendarFollow.h"
 
+#include "core/todos/ToDoDue.h"
+#include "core/todos/ToDoPriority.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// A priority as a note's word or as a list row's bullets, as a rank (0 for none).
+int priorityRank(const QString& priority)
+{
+    if (const int rank = ToDoPriority::rankOf(priority); rank > 0) {
+        return rank;
+    }
+    const bool bullets = !priority.isEmpty() && priority.count(QChar(0x2022)) == priority.size();
+    return bullets ? ToDoPriority::rankOf(ToDoPriority::wordOf(priority)) : 0;
+}
+
+// The positions a call covers, from first to before last: only, or every to-do without it.
+std::pair<int, int> covered(const QList<ToDoObject>& toDos, std::optional<int> only)
+{
+    const int count = int(toDos.size());
+    return { std::max(only.value_or(0), 0), std::min(only ? *only + 1 : count, count) };
+}
+
+} // namespace
+
+QList<CalendarFollow::Creation> CalendarFollow::chooseUids(CalendarExchange& exchange,
+                                                           QList<ToDoObject>& toDos,
+                                                           CalendarExchange::NoteKind note,
+                                                           std::optional<int> only)
+{
+    QList<Creation> created;
+    const auto [first, last] = covered(toDos, only);
+    for (int position = first; position < last; ++position) {
+        ToDoObject& toDo = toDos[position];
+        const QString marker = toDo.iCalUID;
+        const QString calendarName = exchange.chooseUid(toDo, note);
+        if (toDo.iCalUID != marker) {
+            created.append({ position, marker, calendarName });
+        }
+    }
+    return created;
+}
+
 CalendarFollow::Outcome CalendarFollow::send(CalendarExchange& exchange,
                                              QList<ToDoObject>& toDos,
                                              CalendarExchange::NoteKind note,
-                                             std::optional<int> only)
+                                             std::optional<int> only,
+                                             const QList<Creation>& created)
 {
     Outcome outcome;
-    const int first = only.value_or(0);
-    const int last = only ? *only + 1 : int(toDos.size());
-    for (int position = std::max(first, 0); position < std::min(last, int(toDos.size())); ++position) {
+    const auto [first, last] = covered(toDos, only);
+    for (int position = first; position < last; ++position) {
         ToDoObject& toDo = toDos[position];
         const QString before = toDo.iCalUID;
+        const auto creation = std::find_if(
+            created.cbegin(), created.cend(), [&](const Creation& each) { return each.position == position; });
         QString reason;
-        switch (exchange.SendUpdateToIcal(toDo, note, &reason)) {
+        const CalendarExchange::SendOutcome result = creation != created.cend()
+            ? exchange.createInIcal(toDo, creation->calendarName, note, &reason)
+            : exchange.SendUpdateToIcal(toDo, note, &reason);
+        if (creation != created.cend() && result == CalendarExchange::SendOutcome::Failed) {
+            // The note keeps the marker, and the next send tries again.
+            toDo.iCalUID = creation->marker;
+        }
+        switch (result) {
         case CalendarExchange::SendOutcome::Sent:
         case CalendarExchange::SendOutcome::LinkDropped:
             outcome.sent.append(position);
-            if (toDo.iCalUID != before) {
-                outcome.relinked.append(position);
-            }
             break;
         case CalendarExchange::SendOutcome::Failed:
             outcome.failed.append({ position, reason });
@@ -28,6 +79,9 @@ CalendarFollow::Outcome CalendarFollow::send(CalendarExchange& exchange,
             break;
         case CalendarExchange::SendOutcome::NotSent:
             break;
+        }
+        if (toDo.iCalUID != before) {
+            outcome.relinked.append(position);
         }
     }
     return outcome;
@@ -45,4 +99,31 @@ CalendarFollow::Removal CalendarFollow::remove(CalendarExchange& exchange, const
         exchange.iCal_Remove(removal.uids);
     }
     return removal;
+}
+
+ToDoObject
+CalendarFollow::takeCalendarChanges(const ToDoObject& before, const ToDoObject& mine, const ToDoObject& calendars)
+{
+    ToDoObject merged = mine;
+    if (mine.todoText == before.todoText) {
+        merged.todoText = calendars.todoText;
+    }
+    if (ToDoDue::keyOf(mine.dueDate) == ToDoDue::keyOf(before.dueDate)) {
+        merged.dueDate = calendars.dueDate;
+    }
+    if (priorityRank(mine.priority) == priorityRank(before.priority)) {
+        // In the note's own words: a calendar says "low" or "no priority".
+        merged.priority = ToDoPriority::wordOf(ToDoPriority::bulletsOf(calendars.priority));
+    }
+    if (mine.status == before.status) {
+        merged.status = calendars.status;
+        merged.completedDate = calendars.completedDate;
+    }
+    return merged;
+}
+
+bool CalendarFollow::sameDetails(const ToDoObject& a, const ToDoObject& b)
+{
+    return a.todoText == b.todoText && ToDoDue::keyOf(a.dueDate) == ToDoDue::keyOf(b.dueDate)
+        && priorityRank(a.priority) == priorityRank(b.priority);
 }

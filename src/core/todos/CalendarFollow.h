@@ -10,9 +10,14 @@
 
 // The one rule for a note's to-dos and the calendars, run after the note is
 // written: each linked to-do, and each marked for a calendar, is sent there.
-// The to-dos take the links the calendar answers; the caller writes the note
-// again only when relinked names some, so the file keeps the calendar's uid.
-// The calendar copies of to-dos taken out of the note go the same way.
+// A to-do marked for a calendar is given the uid of its calendar copy before
+// the note is written (chooseUids), so that the note names the copy before it
+// is made: a crash between the two writes leaves no copy that no note knows,
+// and the next send updates it rather than making another. The to-dos take
+// the links the calendar answers; the caller writes the note again only when
+// relinked names some, so the file keeps the calendar's uid (or gets the
+// marker back of a to-do the calendar did not take). The calendar copies of
+// to-dos taken out of the note go the same way.
 class CalendarFollow
 {
 public:
@@ -27,7 +32,8 @@ public:
         // The calendar holds these as the note does now (sent, or their
         // link dropped because the calendar no longer has them).
         QList<int> sent;
-        // Those of sent whose link changed: a new uid or a dropped link.
+        // Those whose link changed: a new uid or a dropped link, or (failed)
+        // the marker given back to a to-do the calendar did not create.
         QList<int> relinked;
         // Not delivered; each keeps its link or marker.
         QList<Failure> failed;
@@ -43,13 +49,43 @@ public:
         bool behindRunningJob = false;
     };
 
+    // A to-do that chooseUids gave the uid of its calendar copy-to-be.
+    struct Creation
+    {
+        int position = -1;
+        QString marker; // its link before: it takes it back should the calendar not take the to-do
+        QString calendarName;
+    };
+
+    // Before the note is written: the to-do at only, or every to-do without
+    // it, whose link is a marker takes the uid its calendar copy will have.
+    // None while the exchange is off, or for an encrypted note.
+    static QList<Creation> chooseUids(CalendarExchange& exchange,
+                                      QList<ToDoObject>& toDos,
+                                      CalendarExchange::NoteKind note,
+                                      std::optional<int> only = std::nullopt);
+
     // Sends the to-do at only, or every to-do without it. Unlinked to-dos,
-    // and all of them while the exchange is off, are left alone.
+    // and all of them while the exchange is off, are left alone. The to-dos
+    // of created are made in their calendars under the uids they were given;
+    // one the calendar does not take fails, and is relinked to its marker.
     static Outcome send(CalendarExchange& exchange,
                         QList<ToDoObject>& toDos,
                         CalendarExchange::NoteKind note,
-                        std::optional<int> only = std::nullopt);
+                        std::optional<int> only = std::nullopt,
+                        const QList<Creation>& created = {});
     // Starts deleting the calendar copies of the removed to-dos, once their
     // note is written; a failed deletion is reported by the exchange's listener.
     static Removal remove(CalendarExchange& exchange, const QList<ToDoObject>& removed);
+
+    // A linked to-do the user changed from before into mine, against a newer
+    // copy of it in its calendar: what the note keeps and the calendar is
+    // sent. The fields the user changed (text, due day, priority, done with
+    // its completion day) stay as mine holds them, the others come from the
+    // calendar's copy, so that a send never writes the note's old values over
+    // the calendar's. The link and the calendar name stay mine's.
+    static ToDoObject
+    takeCalendarChanges(const ToDoObject& before, const ToDoObject& mine, const ToDoObject& calendars);
+    // Whether two records of a to-do show the same text, due day and priority.
+    static bool sameDetails(const ToDoObject& a, const ToDoObject& b);
 };

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QUuid>
 
 #include <optional>
 
@@ -32,6 +33,16 @@ public:
     // it is stored under; empty text on failure, or with an empty error when
     // the store holds no to-do with that uid.
     virtual QString saveToDo(const CalendarToDo& toDo, QString* error) = 0;
+
+    // A uid for a to-do about to be created, in the store's own form; asks
+    // nothing of the calendars.
+    virtual QString newUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+    // Creates the to-do under the uid it carries (one of the store's own when
+    // it carries none) in the calendar it names. A to-do the store holds under
+    // that uid already is updated instead, so that a create repeated after a
+    // crash makes no second copy. Answers the uid; empty text on failure.
+    virtual QString createToDo(const CalendarToDo& toDo, QString* error) = 0;
 
     // False with an empty error: no such to-do.
     virtual bool deleteToDo(const QString& uid, QString* error) = 0;

@@ -16,7 +16,7 @@ public:
     int nextUid = 1;
     QString unavailable;
     QString failSaves;
-    int saves = 0; // calls of saveToDo
+    int saves = 0; // calls of saveToDo and createToDo
 
     bool available(QString* error) override { return !failed(unavailable, error); }
 
@@ -41,20 +41,20 @@ public:
 
     QString saveToDo(const CalendarToDo& toDo, QString* error) override
     {
-        ++saves;
-        if (failed(unavailable, error) || failed(failSaves, error)) {
+        if (refused(error)) {
             return {};
         }
-        CalendarToDo stored = toDo;
-        if (stored.uid.isEmpty()) {
-            stored.uid = QStringLiteral("fake-%1").arg(nextUid++);
-        } else if (!toDos.contains(stored.uid)) {
+        if (!toDo.uid.isEmpty() && !toDos.contains(toDo.uid)) {
             return {};
-        } else if (stored.calendarName.isEmpty()) {
-            stored.calendarName = toDos.value(stored.uid).calendarName;
         }
-        toDos.insert(stored.uid, stored);
-        return stored.uid;
+        return kept(toDo);
+    }
+
+    QString newUid() override { return QStringLiteral("fake-%1").arg(nextUid++); }
+
+    QString createToDo(const CalendarToDo& toDo, QString* error) override
+    {
+        return refused(error) ? QString() : kept(toDo);
     }
 
     bool deleteToDo(const QString& uid, QString* error) override
@@ -79,6 +79,26 @@ public:
     }
 
 private:
+    // A save or create counted, and refused while saves fail.
+    bool refused(QString* error)
+    {
+        ++saves;
+        return failed(unavailable, error) || failed(failSaves, error);
+    }
+
+    // Stored under its uid (a new one when it has none), in its calendar or
+    // the one that held it.
+    QString kept(CalendarToDo stored)
+    {
+        if (stored.uid.isEmpty()) {
+            stored.uid = newUid();
+        } else if (stored.calendarName.isEmpty()) {
+            stored.calendarName = toDos.value(stored.uid).calendarName;
+        }
+        toDos.insert(stored.uid, stored);
+        return stored.uid;
+    }
+
     static bool failed(const QString& message, QString* error)
     {
         if (message.isEmpty()) {

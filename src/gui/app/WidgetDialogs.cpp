@@ -154,15 +154,24 @@ std::optional<QString> WidgetDialogs::openFile(const FileRequest& request)
     return chosenPath(dialog);
 }
 
+void WidgetDialogs::prepareSaveDialog(QFileDialog& dialog, const FileRequest& request)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.nameFilters.isEmpty()) {
+        dialog.setNameFilters(request.nameFilters);
+    }
+    prepareFileDialog(dialog, request);
+    if (!request.suggestedName.isEmpty()) {
+        dialog.selectFile(request.suggestedName);
+    }
+}
+
 std::optional<QString> WidgetDialogs::saveFile(const FileRequest& request)
 {
-    QString start = request.directory;
-    if (!request.suggestedName.isEmpty()) {
-        start = start.isEmpty() ? request.suggestedName : start + QLatin1Char('/') + request.suggestedName;
-    }
-    const QString path = QFileDialog::getSaveFileName(
-        dialogParent(), request.caption, start, request.nameFilters.join(QStringLiteral(";;")));
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    QFileDialog dialog(dialogParent());
+    prepareSaveDialog(dialog, request);
+    return chosenPath(dialog);
 }
 
 std::optional<QString> WidgetDialogs::chooseFolder(const FileRequest& request)

@@ -29,6 +29,9 @@ public:
     // The folder chooser as chooseFolder shows it: folders only, with the
     // title, prompt and accept caption the request gives.
     static void prepareFolderDialog(QFileDialog& dialog, const FileRequest& request);
+    // The save dialog as saveFile shows it: the suggested name in the request's
+    // folder, its file types, and the title, prompt and accept caption it gives.
+    static void prepareSaveDialog(QFileDialog& dialog, const FileRequest& request);
 
 private:
     static void prepareFileDialog(QFileDialog& dialog, const FileRequest& request);

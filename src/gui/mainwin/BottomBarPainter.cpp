@@ -83,7 +83,11 @@ void BottomBarPainter::paintBackground(QPainter& g) const
 
 void BottomBarPainter::paintSummary(QPainter& g) const
 {
-    const QString text = summary(m_scene.categoryRows, m_scene.titleRows, m_scene.detailRows, m_scene.toDoView);
+    // While notes still load, the lists are refilled at the end: the time
+    // left stands in the summary's place, clear of the load bar.
+    const QString text = m_scene.loadEstimate.isEmpty()
+        ? summary(m_scene.categoryRows, m_scene.titleRows, m_scene.detailRows, m_scene.toDoView)
+        : m_scene.loadEstimate;
     g.save();
     // Ten points of the layout's 72-dpi screen: ten pixels.
     QFont font = g.font();

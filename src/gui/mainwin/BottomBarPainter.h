@@ -28,6 +28,7 @@ public:
         bool toDoView = false;
         bool notesVisible = true;
         int notesWidth = 0; // the preview's note section, which starts at x 0
+        QString loadEstimate; // a long load's time left, shown for the summary; empty for none
     };
 
     void setScene(const Scene& scene) { m_scene = scene; }

@@ -85,8 +85,9 @@ bool MainWindowAddressBook::answers(MenuCommand command) const
     case MenuCommand::ViewAddressBook:
         return window() != nullptr;
     case MenuCommand::EditCopy:
-        // The Address Book floats over this window; Copy is its while it shows.
-        return window() && window()->isVisible() && !focusCopiesItself();
+        // The main window's Copy is always offered; it copies from the Address
+        // Book while that floats over the window (see run).
+        return window() != nullptr;
     default:
         return false;
     }
@@ -98,6 +99,10 @@ bool MainWindowAddressBook::run(MenuCommand command)
         return false;
     }
     if (command == MenuCommand::EditCopy) {
+        // Otherwise a field with a selection copies by itself.
+        if (!window()->isVisible() || focusCopiesItself()) {
+            return false;
+        }
         window()->CopyInfo();
     } else {
         _ViewAddressBook_Action();

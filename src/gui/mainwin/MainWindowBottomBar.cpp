@@ -4,6 +4,7 @@
 #include "gui/mainwin/BottomBarButtons.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/CommandCaption.h"
 #include "gui/windows/ControlEventFilter.h"
 
@@ -86,6 +87,7 @@ BottomBarPainter::Scene MainWindowBottomBar::scene() const
     scene.detailRows = scene.toDoView && browser ? browser->toDoModel()->toDoRowCount() : rows(c.DetailsTable);
     scene.notesVisible = !c.NotesCanvas->isHidden();
     scene.notesWidth = c.NotesCanvas->width();
+    scene.loadEstimate = m_window.loading().loadEstimate();
     return scene;
 }
 

@@ -77,10 +77,10 @@ bool MainWindowBulk::answers(MenuCommand command) const
     if (!handles(command) || !canStart()) {
         return false;
     }
+    // An empty index too: the dialog then has no names to offer.
     if (command == MenuCommand::EditCategoryTitleChange) {
         BrowserPane* browser = m_window.browserPane();
-        const bool toDoView = browser && browser->strip().GetToDoState();
-        return !toDoView && m_window.loading().thisIndex()->GetCount() >= 0;
+        return !(browser && browser->strip().GetToDoState());
     }
     return !selectedPaths().isEmpty();
 }

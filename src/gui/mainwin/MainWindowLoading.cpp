@@ -287,6 +287,12 @@ void MainWindowLoading::hideLoadBar()
     m_window.controls().LoadBar->hide();
 }
 
+void MainWindowLoading::setLoadEstimate(const QString& text)
+{
+    m_loadEstimate = text;
+    m_window.controls().BottomBar->update();
+}
+
 void MainWindowLoading::refillKeepingPlace()
 {
     // The lists are filled again under the strip's filters, with the row
@@ -328,7 +334,7 @@ std::unique_ptr<LateIndexPreparation> MainWindowLoading::prepareRefill()
     return std::make_unique<BrowserListPriming>(pane->listCache(), request);
 }
 
-void MainWindowLoading::runStartupFollowUps()
+void MainWindowLoading::runStartupFollowUps(std::function<void()> done)
 {
     m_window.state().MainWindowOpen = true;
     // From here on the window opens note files: those handed over so far
@@ -340,13 +346,19 @@ void MainWindowLoading::runStartupFollowUps()
             }
         });
     }
+    // The update check and the documents follow the password prompt's answer.
+    auto rest = [this, done = std::move(done)] {
+        if (MainWindowHelpCommands* help = m_window.helpCommands()) {
+            help->checkAtStartup();
+        }
+        m_app.openPendingDocuments();
+        done();
+    };
     if (m_app.UnlockOnStartup) {
-        m_window.lock().unlockOnStartup();
+        m_window.lock().unlockOnStartup(std::move(rest));
+    } else {
+        rest();
     }
-    if (MainWindowHelpCommands* help = m_window.helpCommands()) {
-        help->checkAtStartup();
-    }
-    m_app.openPendingDocuments();
 }
 
 void MainWindowLoading::openDocument(const QString& path)

@@ -76,9 +76,12 @@ public:
     void showLoadBar(int maximum) override;
     void setLoadBarValue(int value) override;
     void hideLoadBar() override;
+    // Shown in the bottom bar in the lists' summary's place, beside the load bar.
+    void setLoadEstimate(const QString& text) override;
+    const QString& loadEstimate() const { return m_loadEstimate; }
     void refillKeepingPlace() override;
     std::unique_ptr<LateIndexPreparation> prepareRefill() override;
-    void runStartupFollowUps() override;
+    void runStartupFollowUps(std::function<void()> done) override;
     void setIndexNeedsRebuild(bool needed) override { m_needsRebuild = needed; }
     void openDocument(const QString& path) override;
 
@@ -107,4 +110,5 @@ private:
     std::unique_ptr<NoteBook> m_noteBook; // on m_upkeep
     std::unique_ptr<IndexLoader> m_loader;
     bool m_needsRebuild = false;
+    QString m_loadEstimate;
 };

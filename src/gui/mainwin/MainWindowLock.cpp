@@ -126,11 +126,18 @@ void MainWindowLock::requestToggle(Road road)
     ToggleLock(road);
 }
 
-void MainWindowLock::unlockOnStartup()
+void MainWindowLock::unlockOnStartup(std::function<void()> done)
 {
     if (m_toggling || m_window.state().isUnlocked) {
+        done();
         return;
     }
+    connect(
+        this,
+        &MainWindowLock::lockToggleFinished,
+        this,
+        [done = std::move(done)](bool) { done(); },
+        Qt::SingleShotConnection);
     m_window.controls().TopControls->SetLockState(true);
     ToggleLock(Road::Startup);
 }
@@ -227,7 +234,9 @@ void MainWindowLock::lockRoad()
 
 void MainWindowLock::unlockRoad()
 {
-    if (refusedWhileLoading() || !prepareLock(false)) {
+    // The load asks itself once the index is whole, before it clears its flag.
+    const bool refused = m_road != Road::Startup && refusedWhileLoading();
+    if (refused || !prepareLock(false)) {
         reached();
         return;
     }

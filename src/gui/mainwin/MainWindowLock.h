@@ -54,7 +54,9 @@ public:
     // The roads. Each sets the padlock to the state it wants and toggles.
     void TopControls_LockChanged(bool unlocked);
     void requestToggle(Road road); // menu items: to the opposite of the present state
-    void unlockOnStartup();
+    // The load's own unlock, asked while the index is still flagged as
+    // loading; done runs when the toggle has ended (at once when none starts).
+    void unlockOnStartup(std::function<void()> done);
 
     // Arms the idle lock from MinutesToLock while unlocked, else stops it
     // (after an unlock and when the preferences window closes).

@@ -9,6 +9,9 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
 #include "gui/mainwin/MainWindowHistory.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/mainwin/PreviewUndo.h"
 #include "gui/mainwin/SearchFieldMenu.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
@@ -102,7 +105,11 @@ MenuEnabling::State MainWindowMenus::snapshot(const MenuBar1& bar) const
     s.previewPathShown = s.noteShown && !shownPath.isEmpty();
     s.shownNoteInWindow = s.noteShown && s.previewPathShown && m_app.CheckForThisNoteWindow(shownPath);
     s.noteDirty = shown.isNoteDirty;
+    // "Undo Typing": the edit pending, else the last one recorded.
     s.undoLabel = state.TriggerUndo;
+    if (s.undoLabel.isEmpty() && m_window.previewPane()) {
+        s.undoLabel = m_window.previewPane()->editing().undoSteps().lastStepLabel();
+    }
     s.detailsDateColumn = m_app.DetailsDateCol;
     s.preferencesShown = m_app.GetWindowByTitle(QStringLiteral("Preferences"), true) != nullptr;
     if (MainWindowBookmarks* bookmarks = m_window.bookmarks()) {

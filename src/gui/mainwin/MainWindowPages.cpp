@@ -107,6 +107,12 @@ bool MainWindowPages::startJob(const QString& iPodSyncStatus, const QString& fol
     request.paths = index->pathsList();
     request.iPodSyncStatus = iPodSyncStatus;
     request.folder = folder;
+    for (const dObjectPtr& entry : index->dList()) {
+        if (entry->isEncrypted()) {
+            ++request.encryptedNotes;
+            request.encryptedOpenNotes += entry->Status == 0 ? 1 : 0;
+        }
+    }
     return m_job->start(request);
 }
 

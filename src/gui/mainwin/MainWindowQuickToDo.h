@@ -2,6 +2,7 @@
 
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/ToDoRow.h"
+#include "core/todos/CalendarFollow.h"
 #include "core/todos/ToDoObject.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 

@@ -20,9 +20,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextEdit>
 
 MainWindowTextCommands::MainWindowTextCommands(MainWindow& window, App& app)
     : QObject(&window)
@@ -94,6 +97,9 @@ NoteTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
         return { C::InsertStamp, 0 };
     case MenuCommand::TextInsertReturnDateTimeStamp:
         return { C::InsertReturnStamp, 0 };
+    // The Edit menu's Paste, from anywhere in the window, pastes into the note text.
+    case MenuCommand::EditPaste:
+        return { C::Paste, 0 };
     default:
         return {};
     }
@@ -101,7 +107,14 @@ NoteTextChoice MainWindowTextCommands::choiceOfItem(MenuCommand command)
 
 bool MainWindowTextCommands::answers(MenuCommand command) const
 {
-    return handles(command) && m_window.previewPane();
+    if (!handles(command) || !m_window.previewPane()) {
+        return false;
+    }
+    // A text field with the focus (the search field, the note text) pastes by itself.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool fieldPastes = qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus)
+        || qobject_cast<const QPlainTextEdit*>(focus);
+    return command != MenuCommand::EditPaste || !fieldPastes;
 }
 
 bool MainWindowTextCommands::run(MenuCommand command)

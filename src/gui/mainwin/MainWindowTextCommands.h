@@ -16,8 +16,9 @@ class QMenu;
 class QPoint;
 class SpellCheckEditField;
 
-// The commands on the preview's note text: the Text menu's items while the
-// main window is in front, and the text's contextual menu, built afresh at
+// The commands on the preview's note text: the Text menu's items and the Edit
+// menu's Paste while the main window is in front (Paste only while no text
+// field has the focus: a field pastes by itself), and the text's contextual menu, built afresh at
 // each right-click. Both end in HandleCMForNotes, which dispatches on the
 // command an item holds. Commands that change the text act only while it may
 // be edited; on a read-only text they change nothing, the dirty state

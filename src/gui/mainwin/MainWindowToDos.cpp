@@ -178,7 +178,7 @@ bool MainWindowToDos::tickFromPreviewRow(const ToDoRow& row, bool done)
 MainWindowToDos::TickEnd MainWindowToDos::tickRow(const ToDoRow& row, bool done)
 {
     const QString path = row.notePath.isEmpty() ? m_window.controls().previewPanePath->text() : row.notePath;
-    return tickNote(path, { row.toDo.todoText, done, row.toDo.dueDate, row.toDo.iCalUID });
+    return tickNote(path, { row.toDo.todoText, done, row.toDo.dueDate, row.toDo.iCalUID, row.position });
 }
 
 void MainWindowToDos::tickFromPreview(const ToDoRow& ticked, bool done)
@@ -250,7 +250,11 @@ MainWindowToDos::TickEnd MainWindowToDos::tickNote(const QString& notePath, cons
         return TickEnd::Refused;
     }
     const NoteItem& saved = *outcome.saved;
-    if (outcome.position < saved.ToDos.size()) {
+    if (outcome.tookCalendarChanges && m_window.state().ToDoFlag) {
+        // The to-do's row showed the note's old text or day: the view follows
+        // the index, which holds the calendar's now.
+        m_window.bulk().refreshBrowser();
+    } else if (outcome.position < saved.ToDos.size()) {
         tickViewRow(path, outcome.position, saved.ToDos.at(outcome.position));
     }
     showSaved(saved, path);

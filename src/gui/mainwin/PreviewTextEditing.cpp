@@ -144,17 +144,9 @@ bool PreviewTextEditing::answers(MenuCommand command) const
     if (command == MenuCommand::FileSave) {
         return isDirty() && m_pane.editableWhenActive();
     }
-    const SpellCheckEditField* notes = m_controls.theNotes;
-    if (!notes->hasFocus() || notes->isReadOnly()) {
-        return false;
-    }
-    if (command == MenuCommand::EditUndo) {
-        return m_undo->canUndo(isDirty());
-    }
-    if (command == MenuCommand::EditRedo) {
-        return m_undo->canRedo();
-    }
-    return false;
+    // Always offered: they step the note text while it has the focus, and
+    // beep when there is no step to take.
+    return command == MenuCommand::EditUndo || command == MenuCommand::EditRedo;
 }
 
 bool PreviewTextEditing::run(MenuCommand command)
@@ -166,7 +158,13 @@ bool PreviewTextEditing::run(MenuCommand command)
         saveEdits();
         return true;
     }
-    return undoOrRedo(command == MenuCommand::EditUndo);
+    // Another field with the focus (the search field) undoes its own typing.
+    const SpellCheckEditField* notes = m_controls.theNotes;
+    if (!notes->hasFocus() || notes->isReadOnly()) {
+        return false;
+    }
+    undoOrRedo(command == MenuCommand::EditUndo);
+    return true;
 }
 
 bool PreviewTextEditing::undoOrRedo(bool undo)

@@ -69,6 +69,12 @@ bool PreviewUndo::redo()
     return true;
 }
 
+QString PreviewUndo::lastStepLabel() const
+{
+    const uFamily* family = m_history.undoFamily(m_window.controls().theNotes->objectName());
+    return family && family->children.size() > 1 ? family->children.back().Label : QString();
+}
+
 bool PreviewUndo::canRedo() const
 {
     const uFamily* family = m_history.redoFamily(m_window.controls().theNotes->objectName());

@@ -36,6 +36,10 @@ public:
     // Something to go back to: a step above the seed, or edits since the seed.
     bool canUndo(bool edited) const;
     bool canRedo() const;
+    // The label of the step an undo takes back ("Typing"); empty above the
+    // seed alone. The pending label (TriggerUndo) names a step only until
+    // the text's change records it.
+    QString lastStepLabel() const;
 
     const UndoHistory& history() const { return m_history; }
 

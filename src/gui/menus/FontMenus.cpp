@@ -1,13 +1,12 @@
 #include "gui/menus/FontMenus.h"
 
+#include "core/text/FontFamilyNames.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/windows/ListedWindow.h"
 
 #include <QFontDatabase>
 #include <QMenu>
 #include <QTextEdit>
-
-#include <algorithm>
 
 namespace {
 
@@ -53,10 +52,7 @@ const QStringList& FontMenus::sizes()
 
 QStringList FontMenus::BuildFontMenu(MenuBar1& bar, const FontMenuItem::FrontWindow& frontWindow)
 {
-    QStringList names = QFontDatabase::families();
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    const QStringList names = FontFamilyNames::menuNames(QFontDatabase::families());
     if (QMenu* menu = bar.findMenu(QStringLiteral("TextStylesFont"))) {
         appendEntries(menu, names, frontWindow, Mark::Font);
     }

@@ -17,7 +17,8 @@ class FontMenus
 public:
     static const QStringList& sizes();
 
-    // Appends one entry per installed font family, in sorted order; returns the names.
+    // Appends one entry per installed font family (FontFamilyNames), in sorted
+    // order; returns the names.
     static QStringList BuildFontMenu(MenuBar1& bar, const FontMenuItem::FrontWindow& frontWindow);
     static void BuildSizeMenu(MenuBar1& bar, const FontMenuItem::FrontWindow& frontWindow);
 

@@ -33,7 +33,7 @@ QKeySequence shortcutFor(const QString& itemName, const QString& designed)
     // Items that lose a shared key to its owner, and items that get another one.
     static const QHash<QString, QString> overrides = {
         { QStringLiteral("EditPreferences"), QStringLiteral("Cmd+,") },
-        { QStringLiteral("ViewToggleToDos"), QString() },
+        { QStringLiteral("FileAttachDel"), QStringLiteral("Cmd+Option+A") },
         { QStringLiteral("FileGetInfo"), QString() },
         { QStringLiteral("ViewSelectDetailsTable"), QString() },
     };

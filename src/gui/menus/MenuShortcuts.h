@@ -10,9 +10,12 @@
 QKeySequence toKeySequence(const QString& designed);
 
 // Qt fires neither of two actions that share a key in one window, so every key
-// that the menus give twice has one owner; the other item shows no shortcut.
+// that the menus give twice has one owner; the other item shows no shortcut,
+// or a key of its own that no other item takes.
 //   Cmd+;     Check Spelling (Preferences gets Ctrl+, the desktop's usual key)
-//   Cmd+T     Attach a File... (with Cmd+Shift+T for the alias form beside it)
+//   Cmd+T     Toggle To-Dos, in both windows; Attach a File... gets
+//             Ctrl+Alt+A (Ctrl+Alt+T opens a terminal on many desktops), beside
+//             Ctrl+Shift+T for the alias form
 //   Cmd+I     Italic, the key every text editor gives it
 //   Option+D  Insert Date/Time Stamp ("Select Details Table" has Option+d)
 // Returns the sequence the named item really gets.

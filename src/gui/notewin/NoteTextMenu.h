@@ -42,9 +42,9 @@ public:
         std::function<QString(const QString& selection)> addressBookName;
         std::function<void(const QString& message)> reportError;
         std::function<void()> beep;
-        // Commands of later features (bullet, stamp, attach, address-book
-        // entry...): their items are disabled until the window gives them a
-        // command here.
+        // The commands the window carries out itself (bullet, stamp, attach,
+        // address-book entry...): an item whose command the window leaves
+        // out here (a bullet in a read-only text) is disabled.
         QMap<NoteTextCommand, std::function<void()>> laterCommands;
     };
 

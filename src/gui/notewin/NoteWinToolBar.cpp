@@ -50,11 +50,6 @@ QStringList NoteWinToolBar::textButtonNames()
              QStringLiteral("Style"), QStringLiteral("Color"),  QStringLiteral("Spelling") };
 }
 
-QStringList NoteWinToolBar::laterButtonNames()
-{
-    return {};
-}
-
 void NoteWinToolBar::NoteWinToolBar1_Open()
 {
     if (button(QStringLiteral("New"))) {
@@ -71,8 +66,7 @@ void NoteWinToolBar::NoteWinToolBar1_Open()
         auto* action = new QAction(QIcon(InterfacePictures::picture(QString::fromUtf8(item.picture))), name, this);
         action->setObjectName(name);
         // The text buttons wait for the text's focus.
-        action->setEnabled(name != QLatin1String("Save") && !laterButtonNames().contains(name)
-                           && !textButtonNames().contains(name));
+        action->setEnabled(name != QLatin1String("Save") && !textButtonNames().contains(name));
         // Shown as pictures only: the command's caption names each one.
         const QString caption
             = item.command ? CommandCaption::of(QString::fromLatin1(item.command)) : tr("Text Style and Size");

@@ -23,8 +23,6 @@ public:
 
     // The buttons that act on the note text (they follow its focus).
     static QStringList textButtonNames();
-    // The buttons whose commands come later: always drawn disabled.
-    static QStringList laterButtonNames();
 
 Q_SIGNALS:
     void keyClicked(const QString& key);

@@ -57,6 +57,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -159,7 +160,8 @@ NoteWindow::NoteWindow(App& app, NoteWindowHost* host, QWidget* parent)
             lockNotes();
         }
     });
-    // Timer1_Action comes with editing; the timer is armed as the design says.
+    // Timer1_Action: one repaint of the whole window once its controls exist.
+    connect(c.Timer1, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     c.Timer1->start();
     resizeContent(NoteWindowGeometry::designSize());
     ArrangeWindowItems();
@@ -908,20 +910,25 @@ void NoteWindow::TB_Action(const QString& key)
     if (!isVisible()) {
         return;
     }
-    const int caret = m_controls.theNotes->textCursor().selectionStart();
+    // The focus goes back where the user was typing, the to-do's text or the
+    // note's, with its insertion point (not the selection).
+    QTextEdit* toDoText = m_toDos->textField();
+    QTextEdit* typing
+        = m_state.HasFocus.compare(toDoText->objectName(), Qt::CaseInsensitive) == 0 ? toDoText : m_controls.theNotes;
+    const int caret = typing->textCursor().selectionStart();
     saveNote(SaveInteraction::UpdateExisting);
     if (isVisible()) {
-        m_controls.theNotes->setFocus(Qt::OtherFocusReason);
-        QTextCursor cursor = m_controls.theNotes->textCursor();
-        cursor.setPosition(qMin(caret, m_controls.theNotes->document()->characterCount() - 1));
-        m_controls.theNotes->setTextCursor(cursor);
+        typing->setFocus(Qt::OtherFocusReason);
+        QTextCursor cursor = typing->textCursor();
+        cursor.setPosition(qMin(caret, typing->document()->characterCount() - 1));
+        typing->setTextCursor(cursor);
     }
     UpdateHeaderInfo();
 }
 
-bool NoteWindow::saveNote(int mode)
+bool NoteWindow::saveNote(int mode, bool unattended)
 {
-    const bool saved = m_saveView->save(mode).isSaved();
+    const bool saved = m_saveView->save(mode, unattended).isSaved();
     // Only a save clears the dirty state; anything else keeps every edit
     // marked, with Save enabled.
     if (saved) {

@@ -95,11 +95,13 @@ public:
     // numbered untitled title, proposals from the caller's texts or the main
     // window, creation line; shows it with the focus in its category.
     void NewNote(NoteWindow* target, const QString& category, const QString& title, int status);
-    // The toolbar's commands by key ("new", "save"; the others come later).
+    // The toolbar's commands by key: "new", "save", "todo" and "print"; the
+    // attach, text and style buttons are answered by the parts they belong to.
     void TB_Action(const QString& key);
     // The save command in a mode of SaveInteraction; marks the window dirty
-    // again unless the note was saved. True when it was.
-    bool saveNote(int mode);
+    // again unless the note was saved. True when it was. unattended: no one
+    // is there to answer (the idle lock's save).
+    bool saveNote(int mode, bool unattended = false);
     // -1 forgets the window's note; 1 takes the record as the window's note.
     void ManageCurrentGlobals(int mode, const NoteItem* note);
     // Fills the combo box's list from names, keeping its text; sort sorts
@@ -142,7 +144,9 @@ public:
     void UpdateHeaderInfo();
     void ChangeStatusMenuHandler(int status);
     void ToggleFlag();
-    // Printing comes with its own feature; this does nothing yet.
+    // Hands the note to the main window's printing with the window's page
+    // setup: as saved, or as the window shows it when it has unsaved edits or
+    // no file.
     void PrintNote();
     void PopulateInitialState();
     // Shows or hides the to-do pane (NoteWindowToDos).

@@ -92,11 +92,11 @@ int NoteWindowClosing::ShowSaveChangesDialog()
     return 0;
 }
 
-bool NoteWindowClosing::saveChanges()
+bool NoteWindowClosing::saveChanges(bool unattended)
 {
     // The to-do pane writes its rows into the note here once it comes.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = m_window.saveNote(SaveInteraction::UpdateExisting);
+    const bool saved = m_window.saveNote(SaveInteraction::UpdateExisting, unattended);
     QGuiApplication::restoreOverrideCursor();
     return saved;
 }
@@ -107,7 +107,7 @@ bool NoteWindowClosing::prepareForLock(bool unattended)
     const bool encrypted = m_window.isEncrypted() || (record && record->Encryption);
     if (encrypted && m_window.state().shown.isNoteDirty) {
         if (unattended) {
-            if (!saveChanges()) {
+            if (!saveChanges(true)) {
                 return false;
             }
         } else {

@@ -24,7 +24,7 @@ public:
     static QString loadingSaveMessage();
 
 private:
-    bool saveChanges();
+    bool saveChanges(bool unattended = false);
 
     NoteWindow& m_window;
 };

@@ -303,11 +303,10 @@ void NoteWindowEditing::theNotes_TextChange()
 
 void NoteWindowEditing::textFocus(bool gained)
 {
-    // The text buttons follow the text's focus once their commands exist;
-    // until then they stay disabled.
+    // The text buttons follow the text's focus.
     if (NoteWinToolBar* bar = m_window.toolBar()) {
         for (const QString& name : NoteWinToolBar::textButtonNames()) {
-            if (QAction* button = bar->button(name); button && !NoteWinToolBar::laterButtonNames().contains(name)) {
+            if (QAction* button = bar->button(name)) {
                 button->setEnabled(gained);
             }
         }

@@ -122,7 +122,7 @@ bool NoteWindowMenus::answersOwn(MenuCommand command) const
     case MenuCommand::EditFind:
     case MenuCommand::EditFindAgain:
         return !m_finder.isNull();
-    // Page setup serves printing and comes with it.
+    // Page setup serves printing: offered wherever printing is.
     case MenuCommand::FilePageSetup:
         return partFor(MenuCommand::FilePrint) != nullptr;
     default:

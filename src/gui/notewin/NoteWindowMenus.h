@@ -15,9 +15,8 @@ class NoteWindow;
 // The menu commands of a note window in front, and the enabling and captions
 // of the shared menu bar's items while it is. Parts added with addPart are
 // asked first: each answers its own items (the text's commands, the styles,
-// later the attachments and printing). The window's own commands are the
-// file, undo, find, flag, status and view items; an item nobody answers stays
-// disabled, so a feature's items light up once its part is added.
+// the attachments, printing). The window's own commands are the file, undo,
+// find, flag, status and view items; an item nobody answers stays disabled.
 class NoteWindowMenus : public QObject, public MenuCommandTarget
 {
     Q_OBJECT

@@ -24,7 +24,7 @@ NoteFields NoteWindowSaveView::fields() const
     return fields;
 }
 
-SaveOutcome NoteWindowSaveView::save(int mode)
+SaveOutcome NoteWindowSaveView::save(int mode, bool unattended)
 {
     NoteBook* book = m_window.noteBook();
     if (!book) {
@@ -37,7 +37,8 @@ SaveOutcome NoteWindowSaveView::save(int mode)
     // A copy saved as a new note leaves the calendars to the note it copies.
     const bool copy = mode == SaveInteraction::SaveAsNewFromMenu;
     NoteWindowHost* host = m_window.host();
-    const SaveContext context = host ? host->saveContext() : SaveContext();
+    SaveContext context = host ? host->saveContext() : SaveContext();
+    context.unattended = unattended;
     NoteFields saved = fields();
     saved.removedToDoLinks = toDos.linksToRemove();
     const NoteSaveOutcome outcome = saveThroughBook(*book, saved, mode, context);

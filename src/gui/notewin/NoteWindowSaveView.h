@@ -16,7 +16,7 @@ public:
 
     // A save in a mode of SaveInteraction; a window without a note book
     // writes nothing.
-    SaveOutcome save(int mode);
+    SaveOutcome save(int mode, bool unattended = false);
     NoteFields fields() const;
 
 private:

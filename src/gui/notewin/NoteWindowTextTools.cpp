@@ -126,14 +126,15 @@ void NoteWindowTextTools::makeHooks()
             }
         });
     }
-    // The selected text becomes a to-do of the pane, which opens for it.
+    // The selected text becomes a to-do of the pane, which opens for it; the
+    // user goes on typing in the to-do's text.
     hooks.laterCommands.insert(NoteTextCommand::CreateToDo, [this, &w] {
         const QString selected
             = notes().textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         if (!w.toDos().isShown()) {
             w.ToggleToDo();
         }
-        w.toDos().AddNewToDo(selected, false);
+        w.toDos().AddToDoForEditing(selected);
     });
     // The selection looked up in the Address Book, or made into a new entry of it.
     hooks.addressBookName = [](const QString& selection) { return NewContactEntry::nameFor(selection); };

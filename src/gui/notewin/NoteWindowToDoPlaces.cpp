@@ -235,6 +235,18 @@ void NoteWindowToDos::ArrangeToDoItems(int mode, int knobTop)
 
 bool NoteWindowToDos::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_text) {
+        // The window's HasFocus: its save gives the focus back here.
+        QString& hasFocus = m_window.state().HasFocus;
+        if (event->type() == QEvent::FocusIn) {
+            hasFocus = m_text->objectName();
+        } else if (event->type() == QEvent::FocusOut
+                   && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+                   && hasFocus == m_text->objectName()) {
+            hasFocus.clear();
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == m_list->viewport()) {
         if (event->type() == QEvent::MouseButtonPress && listPress(static_cast<QMouseEvent*>(event))) {
             return true;

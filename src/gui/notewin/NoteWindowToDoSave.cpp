@@ -9,6 +9,8 @@
 #include "gui/notewin/NoteWindowToDos.h"
 #include "core/todos/CalendarExchange.h"
 
+#include <QTimer>
+
 NoteWindowToDoSave::NoteWindowToDoSave(NoteWindow& window, NoteWindowToDos& toDos)
     : QObject(&window)
     , m_window(window)
@@ -31,6 +33,19 @@ void NoteWindowToDoSave::PreSaveAction()
 void NoteWindowToDoSave::takeLinks(const CalendarReport& report)
 {
     ToDoListModel& model = *m_toDos.model();
+    // What the calendars changed since, and the user left alone, was written with the note.
+    for (const CalendarReport::Taken& taken : report.taken) {
+        for (const int column : { ToDoListCell::Text,
+                                  ToDoListCell::Done,
+                                  ToDoListCell::Priority,
+                                  ToDoListCell::DueDate,
+                                  ToDoListCell::Completed }) {
+            model.setCell(taken.row, column, ToDoListCell::cell(taken.cells, column));
+        }
+    }
+    if (!report.taken.isEmpty()) {
+        m_toDos.showCurrentDetails();
+    }
     for (const CalendarReport::Sent& sent : report.sent) {
         model.setCell(sent.row, ToDoListCell::Link, sent.link);
         model.setCell(sent.row, ToDoListCell::Changed, QString());
@@ -67,6 +82,18 @@ void NoteWindowToDoSave::afterSave(const CalendarReport& report)
         m_batches.append({ removal.uids, removal.behindRunningJob ? 2 : 1 });
     }
     reportFailures();
+    if (!report.kept.isEmpty()) {
+        // Once the save's caller is done: a lock that saved the note goes on
+        // first, and the word waits on the locked screen. The application
+        // outlives a window that closes with its save.
+        App& app = m_window.application();
+        QTimer::singleShot(0, &app, [&app, message = report.kept] {
+            NoticeRequest notice;
+            notice.message = message;
+            notice.icon = DialogIcon::Note;
+            app.dialogs().showNotice(notice);
+        });
+    }
 }
 
 void NoteWindowToDoSave::removalFinished(const QStringList& removed, const QString& error)

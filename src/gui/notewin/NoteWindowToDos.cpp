@@ -149,6 +149,7 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
         }
     });
     m_knob->installEventFilter(this);
+    m_text->installEventFilter(this);
     ArrangeToDoItems(2, 0);
 }
 
@@ -243,7 +244,7 @@ void NoteWindowToDos::selectOnly(int row)
     m_list->scrollTo(shown);
 }
 
-void NoteWindowToDos::AddNewToDo(const QString& text, bool select)
+int NoteWindowToDos::AddNewToDo(const QString& text, bool select)
 {
     App& app = m_window.application();
     int row = -1;
@@ -272,6 +273,19 @@ void NoteWindowToDos::AddNewToDo(const QString& text, bool select)
     if (!line.isEmpty()) {
         m_window.editing().SetDirtyNote(DirtyComparison::Check, s_listName, QString());
     }
+    return row;
+}
+
+void NoteWindowToDos::AddToDoForEditing(const QString& text)
+{
+    const int row = AddNewToDo(text, false);
+    m_list->setFocus(Qt::OtherFocusReason);
+    // A row that was selected already (a lone empty one used again) changes
+    // no selection: the details are shown for it all the same.
+    selectOnly(row);
+    selectionChanged();
+    m_text->setFocus(Qt::OtherFocusReason);
+    m_text->moveCursor(QTextCursor::End);
 }
 
 void NoteWindowToDos::RemoveToDo()
@@ -362,6 +376,13 @@ void NoteWindowToDos::selectionChanged()
     }
     ArrangeToDoItems(3, 0);
     showDetails(row);
+}
+
+void NoteWindowToDos::showCurrentDetails()
+{
+    if (const int row = currentRow(); row >= 0) {
+        showDetails(row);
+    }
 }
 
 void NoteWindowToDos::showDetails(int row)

@@ -58,13 +58,19 @@ public:
     // Every row, hidden ones included, in the list's order.
     QList<QStringList> rows() const;
     ToDoListModel* model() const { return m_model; }
+    // The selected to-do's text field, ToDoString.
+    QTextEdit* textField() const { return m_text; }
     ToDoOpenOnlyProxy* shownRows() const { return m_proxy; }
     // The priority and calendar menus, shared in shape with the quick to-do window.
     ToDoPopUps& popUps() const { return *m_popUps; }
 
     // A new row (an empty lone row is used again); selected with the focus
-    // in the to-do text when select is set.
-    void AddNewToDo(const QString& text, bool select);
+    // in the to-do text when select is set. Returns its model row.
+    int AddNewToDo(const QString& text, bool select);
+    // The note text's "Create To-Do Item": a new row with the text, the list
+    // focused, the row selected afresh so that the details show it, and the
+    // caret at the end of the to-do text, where the user's typing goes on.
+    void AddToDoForEditing(const QString& text);
     // Removes the selected rows; linked ones leave their uids to delete
     // after the next save.
     void RemoveToDo();
@@ -81,6 +87,8 @@ public:
     void RemoveBlankToDos();
     // Writes the rows into the window's note (CurrentNoteItem), if any.
     void UpdateParent();
+    // The selected row's details shown again, after its cells changed underneath.
+    void showCurrentDetails();
 
     // Uids of removed linked to-dos, waiting for a save.
     QStringList& deletionQueue() { return m_toDelete; }

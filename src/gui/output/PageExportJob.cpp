@@ -49,6 +49,23 @@ QString PageExportJob::scopeQuestion()
     return tr("Do you want to export All or just the Open notes?");
 }
 
+QString PageExportJob::plainTextExplanation(int encrypted, int encryptedOpen)
+{
+    if (encrypted == 1) {
+        return encryptedOpen == 1
+            ? tr("Your notes are unlocked: All and Open Only write 1 encrypted note in plain text, with category and "
+                 "title in the names of the pages' files. Lock your notes first to leave it out.")
+            : tr("Your notes are unlocked: All writes 1 encrypted note in plain text, with category and title in the "
+                 "names of the pages' files; Open Only leaves it out. Lock your notes first to leave it out of All "
+                 "too.");
+    }
+    return tr("Your notes are unlocked: All writes %1 encrypted notes in plain text, with category and title in the "
+              "names of the pages' files, and Open Only writes %2 of them. Lock your notes first to leave encrypted "
+              "notes out.")
+        .arg(encrypted)
+        .arg(encryptedOpen);
+}
+
 QString PageExportJob::replaceQuestion(const QString& folder)
 {
     return tr("The folder \"%1\" already holds linked pages. Do you want to replace them?")
@@ -95,7 +112,10 @@ bool PageExportJob::ask(Request& request)
     ChoiceRequest scope;
     scope.icon = DialogIcon::Question;
     scope.message = scopeQuestion();
-    scope.explanation = QStringLiteral(" ");
+    // The pages are plain text: encrypted notes opened for them are readable to anyone with the folder.
+    scope.explanation = m_services.cipher.isUnlocked() && request.encryptedNotes > 0
+        ? plainTextExplanation(request.encryptedNotes, request.encryptedOpenNotes)
+        : QStringLiteral(" ");
     scope.buttons
         = { { Answer::All, tr("All") }, { Answer::OpenOnly, tr("Open Only") }, { Answer::Cancel, tr("Cancel") } };
     scope.cancelButton = Answer::Cancel;

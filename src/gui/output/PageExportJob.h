@@ -47,6 +47,11 @@ public:
         // Empty: the folder and the scope are asked.
         QString iPodSyncStatus;
         QString folder;
+        // The encrypted notes among paths, and those of them Open: while the
+        // notes are unlocked they go out in plain text, and the scope
+        // question says how many.
+        int encryptedNotes = 0;
+        int encryptedOpenNotes = 0;
     };
 
     struct Outcome
@@ -82,6 +87,8 @@ public:
     const Outcome& outcome() const { return m_outcome; }
 
     static QString scopeQuestion();
+    // What the scope question adds while the notes are unlocked and some are encrypted.
+    static QString plainTextExplanation(int encrypted, int encryptedOpen);
     static QString replaceQuestion(const QString& folder);
     static QString lockedMessage(int count);
     static QString unreadableMessage(int count);

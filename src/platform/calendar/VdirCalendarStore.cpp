@@ -252,7 +252,13 @@ bool VdirCalendarStore::writeNew(Calendar& calendar, const QByteArray& bytes, QS
 {
     *path = QDir(calendar.folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ics"));
     const bool written = writeAtomically(m_ops, *path, bytes, error);
-    noteWrite(calendar);
+    if (written) {
+        noteWrite(calendar);
+    } else {
+        // A write that failed once its file was in place (the folder's sync)
+        // left a to-do that the next look at the folder must find.
+        calendar.stamp = -1;
+    }
     return written;
 }
 
@@ -310,7 +316,9 @@ QString VdirCalendarStore::create(const CalendarToDo& toDo, QString* error)
         return {};
     }
     CalendarToDo stored = toDo;
-    stored.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (stored.uid.isEmpty()) {
+        stored.uid = newUid();
+    }
     if (!stored.modified.isValid()) {
         stored.modified = QDateTime::currentDateTime();
     }
@@ -324,16 +332,29 @@ QString VdirCalendarStore::create(const CalendarToDo& toDo, QString* error)
 
 QString VdirCalendarStore::saveToDo(const CalendarToDo& toDo, QString* error)
 {
+    return save(toDo, false, error);
+}
+
+QString VdirCalendarStore::createToDo(const CalendarToDo& toDo, QString* error)
+{
+    return save(toDo, true, error);
+}
+
+QString VdirCalendarStore::save(const CalendarToDo& toDo, bool createMissing, QString* error)
+{
     QMutexLocker lock(&m_mutex);
     QString reason;
     QString uid;
     Found found;
     if (refresh(&reason)) {
-        if (toDo.uid.isEmpty()) {
-            uid = create(toDo, &reason);
-        } else if (locate(toDo.uid, &found, &reason) == Lookup::Found) {
+        const Lookup lookup = toDo.uid.isEmpty() ? Lookup::Missing : locate(toDo.uid, &found, &reason);
+        if (lookup == Lookup::Found) {
             uid = update(toDo, found, &reason);
+        } else if (lookup == Lookup::Missing && (createMissing || toDo.uid.isEmpty())) {
+            uid = create(toDo, &reason);
         }
+        // Failed: a file names the uid but cannot be read; the to-do is not
+        // gone, and a second copy would be a double.
     }
     if (error) {
         *error = reason;

@@ -38,6 +38,7 @@ public:
     QStringList calendarNames(QString* error) override;
     std::optional<CalendarToDo> toDo(const QString& uid, QString* error) override;
     QString saveToDo(const CalendarToDo& toDo, QString* error) override;
+    QString createToDo(const CalendarToDo& toDo, QString* error) override;
     bool deleteToDo(const QString& uid, QString* error) override;
     QList<QDateTime> modificationTimes(const QStringList& uids, QString* error) override;
 
@@ -74,6 +75,9 @@ private:
     // the scan sends its folder to be read again once.
     Lookup locate(const QString& uid, Found* found, QString* error);
     void noteWrite(Calendar& calendar);
+    // Updates the to-do stored under its uid; makes it when it has none, or
+    // when createMissing and no file holds that uid.
+    QString save(const CalendarToDo& toDo, bool createMissing, QString* error);
     QString create(const CalendarToDo& toDo, QString* error);
     QString update(const CalendarToDo& toDo, const Found& found, QString* error);
     bool writeNew(Calendar& calendar, const QByteArray& bytes, QString* path, QString* error);
