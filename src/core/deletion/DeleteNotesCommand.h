@@ -40,8 +40,9 @@ public:
         bool previewOpenInWindow = false; // a note window shows the previewed note
     };
 
-    // dropListedRow: given a path the index does not know, removes the row
-    // that lists it and answers whether there was one (then nothing is shown).
+    // dropListedRow: given a path the index does not know, answers whether a
+    // row of the browser lists it: then the note counts as gone with its row
+    // (Outcome::dropped) and nothing is shown.
     DeleteNotesCommand(DialogSeam& dialogs,
                        NoteDeletion& deletion,
                        std::function<bool(const QString&)> dropListedRow = {});

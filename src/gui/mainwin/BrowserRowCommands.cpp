@@ -3,12 +3,8 @@
 #include "core/app/DialogSeam.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexObject.h"
-#include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
 #include "core/notebook/NoteBook.h"
-#include "core/storage/NoteStore.h"
-#include "core/prefs/NotesFolder.h"
-#include "core/storage/IndexFileName.h"
 #include "gui/app/App.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoViewModel.h"
@@ -19,7 +15,6 @@
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEventFilter.h"
 
-#include <QDir>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -194,9 +189,8 @@ bool BrowserRowCommands::deleteNotes(const QStringList& paths)
     if (!book) {
         return false;
     }
-    const NoteRemove::Outcome outcome = book->remove(paths, removeContext(paths));
-    afterDeletion(outcome);
-    return outcome.lastRemoved;
+    // The preview and the lists follow the deletion as the book announces it.
+    return book->remove(paths, removeContext(paths)).lastRemoved;
 }
 
 NoteRemove::Context BrowserRowCommands::removeContext(const QStringList& paths) const
@@ -212,41 +206,6 @@ NoteRemove::Context BrowserRowCommands::removeContext(const QStringList& paths) 
         }
     }
     return context;
-}
-
-void BrowserRowCommands::afterDeletion(const NoteRemove::Outcome& outcome)
-{
-    if (!outcome.lastRemoved) {
-        return;
-    }
-    const QString shown = m_pane.shownPath();
-    if (outcome.removed.contains(shown, Qt::CaseInsensitive)
-        || outcome.removed.contains(QLatin1Char(':') + shown, Qt::CaseInsensitive)) {
-        m_pane.window().preview().clearToNoNote();
-    }
-    refillAfterDeletion();
-}
-
-void BrowserRowCommands::refillAfterDeletion()
-{
-    // All three lists and their counts lose what went with the notes: a
-    // category or title whose last note went is no longer offered, and the
-    // chosen ones stay chosen while they still hold notes.
-    const BrowserStrip& strip = m_pane.strip();
-    BrowserRestore& browser = m_pane.window().browser();
-    if (!strip.GetText().isEmpty()) {
-        browser.Search(false, false);
-        return;
-    }
-    const MainWindowState& state = m_pane.state();
-    BrowserTableState target;
-    target.category = m_pane.selectedName(m_pane.categoryTable());
-    target.title = m_pane.selectedName(m_pane.titleTable());
-    target.status = strip.GetStatus();
-    target.isUnlocked = state.isUnlocked;
-    target.isToDo = state.ToDoFlag;
-    target.isFlagged = state.Flagged;
-    browser.SetTableState(target);
 }
 
 bool BrowserRowCommands::readingIsSilent() const

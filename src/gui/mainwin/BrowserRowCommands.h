@@ -40,8 +40,6 @@ public:
     bool deleteNotes(const QStringList& paths);
     // What the note book's Delete command on these notes is told of the window.
     NoteRemove::Context removeContext(const QStringList& paths) const;
-    // The preview and the lists after the note book's Delete command.
-    void afterDeletion(const NoteRemove::Outcome& outcome);
 
     // Readers tell nothing now: the program is quitting during an index load,
     // or a progress window is showing.
@@ -52,7 +50,6 @@ public:
 private:
     // The note at a stored path; none for a path naming no single note or a file that cannot be read.
     std::optional<NoteItem> readableNote(const QString& path);
-    void refillAfterDeletion();
 
     BrowserPane& m_pane;
 };

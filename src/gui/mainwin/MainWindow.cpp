@@ -9,6 +9,7 @@
 #include "core/storage/TempFolder.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/mainwin/BrowserFollow.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindowAddressBook.h"
@@ -31,6 +32,7 @@
 #include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/mainwin/MainWindowPages.h"
 #include "gui/mainwin/MainWindowPrint.h"
+#include "gui/mainwin/MainWindowSaveRefresh.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
@@ -109,13 +111,17 @@ void MainWindow::joinParts(App& app)
     });
     m_searchPart = std::make_unique<SearchPart>(*this, *m_browserPane, app);
     setBrowser(m_searchPart.get());
+    m_followView = std::make_unique<MainWindowSaveRefresh>(*this);
+    m_follow = std::make_unique<BrowserFollow>(*this, *m_browserPane, *m_previewPane, *m_followView);
+    m_follow->watch(m_loading->noteBook());
+    connect(m_loading.get(), &MainWindowLoading::noteBookOpened, m_follow.get(), &BrowserFollow::watch);
     m_history = std::make_unique<MainWindowHistory>(*this, app);
     m_bookmarks = std::make_unique<MainWindowBookmarks>(*this, app);
     BrowserPane::Hooks browserHooks = m_browserPane->hooks();
     browserHooks.HistoryUpdate = [history = m_history.get()] { history->HistoryUpdate(); };
     // The bar's summary counts the lists' rows: draw it again after each fill.
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
-    m_noteWindows = new NoteWindowOpener(*this, app);
+    m_noteWindows = new NoteWindowOpener(*this, app, *m_previewPane);
     // The browser has settled the preview's edits before it asks.
     browserHooks.EditNote = [opener = m_noteWindows](const NoteItem& note, const QString& toDoText) {
         opener->EditNote(note, toDoText, true);
@@ -129,7 +135,7 @@ void MainWindow::joinParts(App& app)
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
     PreviewAttachments::connect(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
-    m_toDos = std::make_unique<MainWindowToDos>(*this, app);
+    m_toDos = std::make_unique<MainWindowToDos>(*this, app, *m_previewPane);
     m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
     m_rowCommands = new MainWindowRowCommands(*this, app);
@@ -295,7 +301,8 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::Event_Activate()
 {
     app().RefreshWindowMenu(2);
-    if (m_shown.CurrentNoteItem && !m_shown.CurrentNoteItem->AttachmentPaths.isEmpty()) {
+    if (const ShownNoteState* shown = shownNote();
+        shown && shown->CurrentNoteItem && !shown->CurrentNoteItem->AttachmentPaths.isEmpty()) {
         m_controls.AttDisclosure->setEnabled(true);
     }
     if (!m_controls.TopControls->GetText().isEmpty()) {
@@ -531,7 +538,9 @@ void MainWindow::setAttachmentRows(const QList<QStringList>& rows)
 
 void MainWindow::noteSaved()
 {
-    DirtyComparison::apply(DirtyComparison::Clear, m_shown);
+    if (ShownNoteState* shown = shownNote()) {
+        DirtyComparison::apply(DirtyComparison::Clear, *shown);
+    }
     if (m_previewPane) {
         m_previewPane->editing().markClean();
     }

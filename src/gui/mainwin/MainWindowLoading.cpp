@@ -119,6 +119,7 @@ void MainWindowLoading::makeUpkeep(NoteStore& store)
             openDocument(path);
         }
     });
+    Q_EMIT noteBookOpened(m_noteBook.get());
 }
 
 bool MainWindowLoading::switchFolder(const QString& homePath, const std::function<void()>& beforeRebuild)
@@ -309,7 +310,7 @@ void MainWindowLoading::refillKeepingPlace()
     }
     {
         ScopedFlag kill(m_window.KillChangeEvent);
-        view.refillAsShown(view.previewPanePath());
+        view.refillAsShown(view.shownPath());
         view.sortDetails(column, direction);
     }
     for (qsizetype i = 0; i < lists.size(); ++i) {

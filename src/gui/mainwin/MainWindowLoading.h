@@ -93,6 +93,8 @@ public:
 Q_SIGNALS:
     // The whole index changed (loaded or rebuilt): the browser fills its lists again.
     void populateRequested();
+    // The notes folder's note book was made (at a load, at a folder switch).
+    void noteBookOpened(NoteBook* book);
     void rebuildFinished();
     // The note at storedPath, rebuilt from the index, now stands in its file
     // as written (read as from any note file).

@@ -7,9 +7,6 @@
 #include "core/notewin_base/QuickToDo.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/ToDoTick.h"
-#include "core/security/EncryptedFields.h"
-#include "core/security/NoteCipher.h"
-#include "core/security/SecurityError.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsRows.h"
@@ -19,7 +16,6 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/ExpressToDoWindow.h"
 #include "gui/mainwin/MainWindow.h"
-#include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/PreviewPane.h"
@@ -119,20 +115,14 @@ void MainWindowQuickToDo::EditMainWindowToDo(List list)
     if (!row || row->notePath.isEmpty() || !browser) {
         return;
     }
-    std::optional<NoteItem> note = browser->MakeNoteItemFromXML(row->notePath, true);
+    // An encrypted note's to-dos are compared and shown as the lists show
+    // them, opened; one that does not open is left alone.
+    NoteRead::Mode mode;
+    mode.quiet = true;
+    mode.opened = true;
+    std::optional<NoteItem> note = browser->readNote(row->notePath, mode).note;
     if (!note) {
         return;
-    }
-    // An encrypted note's to-dos are compared and shown as the lists show them.
-    if (note->Encryption) {
-        if (!m_app.noteCipher().isUnlocked()) {
-            return;
-        }
-        note->isEncoded = true;
-        SecurityError error;
-        if (!EncryptedFields::DecodeEncryptedFields(*note, m_app.noteCipher(), &error)) {
-            return;
-        }
     }
     note->Path = storedPathOf(row->notePath);
     HandleExpressToDo(*note, list, true);
@@ -248,11 +238,8 @@ void MainWindowQuickToDo::keepUnsaved(const std::optional<NoteItem>& record)
 
 void MainWindowQuickToDo::showAgain()
 {
-    // The notes view's open-to-do mark comes from the index, which the save
-    // brought up to date.
-    if (!m_window.state().ToDoFlag) {
-        m_window.bulk().refreshBrowser();
-    }
+    // The browser has followed the save (BrowserFollow): the note's row, and
+    // its open-to-do mark from the index, are as the file now holds them.
     BrowserPane* browser = m_window.browserPane();
     QTreeView* details = browser ? browser->detailsTable() : nullptr;
     const int row = details ? BrowserViews::ListIndex(details) : -1;

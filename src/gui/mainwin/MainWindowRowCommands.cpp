@@ -170,7 +170,7 @@ ToDoRow MainWindowRowCommands::previewRow(int row) const
     }
     ToDoRow toDo = preview->toDos().rows()->toDoRow(row);
     if (toDo.notePath.isEmpty()) {
-        toDo.notePath = m_window.controls().previewPanePath->text();
+        toDo.notePath = preview->shownPath();
     }
     return toDo;
 }
@@ -216,17 +216,12 @@ bool MainWindowRowCommands::start(const Taken& rows,
     for (auto it = rows.rows.cbegin(); it != rows.rows.cend(); ++it) {
         changes.insert(it.key(), change(it.value()));
     }
-    MainWindowBulk& bulk = m_window.bulk();
-    return bulk.startJob(
-               rows.paths,
-               [changes](const QString& path) {
-                   // Every path is one of the rows' notes; none stands for a change of no to-do.
-                   return changes.value(path.toCaseFolded(), NoteEdit::SetToDoDue {});
-               },
-               [&bulk](const BulkJob::Outcome&) {
-                   bulk.refreshBrowser();
-                   bulk.reshowPreview();
-               })
+    return m_window.bulk().startJob(rows.paths,
+                                    [changes](const QString& path) {
+                                        // Every path is one of the rows' notes; none stands for a change of no to-do.
+                                        return changes.value(path.toCaseFolded(), NoteEdit::SetToDoDue {});
+                                    },
+                                    {})
         != nullptr;
 }
 

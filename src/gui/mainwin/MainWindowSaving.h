@@ -17,9 +17,9 @@ class NoteStore;
 // Saving the note the main window's preview shows: the flush that runs
 // before the note is replaced or left and behind the Save commands, and the
 // save command itself. Each reads the preview's fields once, calls the note
-// book once and applies its outcome, refreshing the browser. Note windows
-// show their saves in the browser through refreshAfter() too. Everything
-// runs on the GUI thread and returns when the save is done.
+// book once and applies its outcome; the browser follows what the book
+// announces (BrowserFollow) once the preview has taken it. Everything runs
+// on the GUI thread and returns when the save is done.
 class MainWindowSaving final : public PreviewSaving
 {
 public:
@@ -37,9 +37,6 @@ public:
     ToDoSaveOutcome saveToDo(const ToDoObject& toDo, int position);
     // The browser as a save of any window takes it, read now.
     SaveContext saveContext() const;
-    // The browser's refresh after any window's save, under that window's
-    // change guard; nothing but the bottom bar for an outcome that is no save.
-    void refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent);
     // The preview's fields as a save takes them.
     NoteFields previewFields() const;
     // The main window's browser as the save command and new notes read it.

@@ -48,7 +48,7 @@ PreviewPane::PreviewPane(MainWindow& window, App& app)
     : m_window(window)
     , m_controls(window.controls())
     , m_app(app)
-    , m_header(std::make_unique<PreviewHeader>(window, app, window.controlEvents()))
+    , m_header(std::make_unique<PreviewHeader>(window, app, window.controlEvents(), m_shown))
     , m_sections(std::make_unique<PreviewSections>(m_controls, app, window.controlEvents()))
 {
     connect(m_sections.get(), &PreviewSections::layoutAsked, this, &PreviewPane::layoutAsked);
@@ -166,9 +166,8 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     if (m_app.DefaultsAutoAttachmentField && m_controls.AttDisclosure->isChecked()) {
         HandlePreviewPaneControls(QStringLiteral("AttDisclosure"), true, 0);
     }
-    ShownNoteState& shown = *m_window.shownNote();
+    ShownNoteState& shown = m_shown;
     shown.CurrentNoteItem = record.note;
-    shown.CurrentFilePath = record.previewPanePath;
     shown.ModFieldNames.clear();
     // The to-dos of the current note, opened: a calendar copy that replaces one stays in it.
     m_toDos->PopulateToDoListBoxForMainWindow(*shown.CurrentNoteItem);
@@ -188,7 +187,7 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
 
 void PreviewPane::showWrittenBack(const QString& storedPath, const NoteItem& written)
 {
-    const ShownNoteState& shown = *m_window.shownNote();
+    const ShownNoteState& shown = m_shown;
     if (shown.isNoteDirty || shown.CurrentFilePath.compare(storedPath, Qt::CaseInsensitive) != 0) {
         return;
     }
@@ -208,7 +207,7 @@ bool PreviewPane::showNoteAt(const QString& storedPath)
 
 bool PreviewPane::rereadShownNote()
 {
-    const QString storedPath = m_controls.previewPanePath->text();
+    const QString storedPath = shownPath();
     m_editing->markClean();
     const std::optional<NoteItem> note = storedPath.isEmpty() ? std::nullopt : readNote(storedPath);
     if (!note) {
@@ -287,7 +286,7 @@ void PreviewPane::problemWithNote(const QString& storedPath)
 
 void PreviewPane::ManageCurrentGlobals(int mode, const NoteItem* note)
 {
-    ShownNoteState& shown = *m_window.shownNote();
+    ShownNoteState& shown = m_shown;
     if (mode == -1) {
         shown.CurrentFilePath.clear();
         shown.CurrentNoteItem.reset();
@@ -328,6 +327,9 @@ void PreviewPane::apply(const PreviewDisplayRecord& record)
     c.theDateCreated->setText(record.theDateCreated);
     c.displayDateWhite->setText(record.displayDate);
     c.displayDateBlack->setText(record.displayDate);
+    // The note shown is the one whose fields are set here; the hidden label
+    // only displays its path.
+    m_shown.CurrentFilePath = record.previewPanePath;
     c.previewPanePath->setText(record.previewPanePath);
     c.theKeyword->setText(record.theKeyword);
     selectStatus(record.status);
