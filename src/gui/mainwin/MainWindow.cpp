@@ -136,9 +136,9 @@ void MainWindow::joinParts(App& app)
     PreviewAttachments::connect(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
     m_toDos = std::make_unique<MainWindowToDos>(*this, app, *m_previewPane);
-    m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app);
+    m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app, *m_previewPane);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
-    m_rowCommands = new MainWindowRowCommands(*this, app);
+    m_rowCommands = new MainWindowRowCommands(*this, app, *m_previewPane);
     m_duplicate = new MainWindowDuplicate(*this, app);
     m_fileCommands = std::make_unique<MainWindowFileCommands>(*this, app);
     m_editCommands = std::make_unique<MainWindowEditCommands>(*this);

@@ -43,9 +43,10 @@ bool samePath(const QString& a, const QString& b)
 
 } // namespace
 
-MainWindowQuickToDo::MainWindowQuickToDo(MainWindow& window, App& app)
+MainWindowQuickToDo::MainWindowQuickToDo(MainWindow& window, App& app, PreviewPane& preview)
     : m_window(window)
     , m_app(app)
+    , m_preview(preview)
     , m_popUps(new ToDoPopUps([&app]() -> CalendarExchange& { return app.calendarExchange(); }, app, this))
 {
     setObjectName(QStringLiteral("MainWindowQuickToDo"));
@@ -97,7 +98,7 @@ std::optional<ToDoRow> MainWindowQuickToDo::selectedRow(List list) const
         return note;
     }
     PreviewPane* preview = m_window.previewPane();
-    const QList<int> selected = preview ? GetSelectedRowNumbers(m_window.controls().ToDoListBox) : QList<int>();
+    const QList<int> selected = preview ? GetSelectedRowNumbers(m_preview.toDos().listBox()) : QList<int>();
     if (selected.isEmpty()) {
         return std::nullopt;
     }

@@ -14,6 +14,7 @@
 class App;
 class ExpressToDoWindow;
 class MainWindow;
+class PreviewPane;
 class ToDoPopUps;
 
 // The quick to-do command of the main window: a to-do added to the note the
@@ -35,7 +36,7 @@ public:
         Preview, // the preview's ToDoListBox
     };
 
-    MainWindowQuickToDo(MainWindow& window, App& app);
+    MainWindowQuickToDo(MainWindow& window, App& app, PreviewPane& preview);
     ~MainWindowQuickToDo() override;
 
     // File > New To-Do.
@@ -86,6 +87,7 @@ private:
 
     MainWindow& m_window;
     App& m_app;
+    PreviewPane& m_preview; // its to-do list, and the note it shows
     ToDoPopUps* m_popUps = nullptr; // a child
     QPointer<ExpressToDoWindow> m_shown;
 };
