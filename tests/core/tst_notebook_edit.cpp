@@ -89,6 +89,22 @@ struct Book
 
     QByteArray bytes(const NoteItem& note) { return fx.read(fx.native(note.Path)); }
 
+    // "write fails": every note write fails; "answer not kept": the edit's own
+    // write goes in, the second (with what the calendar answered) fails.
+    void failWrites(FaultyFileOps& ops, const QString& situation)
+    {
+        if (situation == QLatin1String("write fails")) {
+            fx.failNoteWrites(ops);
+        } else if (situation == QLatin1String("answer not kept")) {
+            const QString folder = fx.docs + QLatin1Char('/');
+            auto noteRenames = std::make_shared<int>(0);
+            ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
+                    && ++*noteRenames == 2;
+            };
+        }
+    }
+
     // The note as its file holds it, opened when encrypted.
     std::optional<NoteItem> fileNote(const NoteItem& note) { return openedNoteFile(bytes(note), fx.cipher); }
 
@@ -170,17 +186,7 @@ void TestNoteBookEdit::tick()
     NoteEdit::Outcome outcome;
     {
         FaultyFileOps ops(b.fx.files);
-        const QString folder = b.fx.docs + QLatin1Char('/');
-        auto noteRenames = std::make_shared<int>(0);
-        if (situation == QLatin1String("write fails")) {
-            b.fx.failNoteWrites(ops);
-        } else if (situation == QLatin1String("answer not kept")) {
-            // The tick's own write goes in; the second, with the calendar's answer, fails.
-            ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
-                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
-                    && ++*noteRenames == 2;
-            };
-        }
+        b.failWrites(ops, situation);
         outcome = b.book.edit(note.Path, NoteEdit::Tick { { text, true, QString(), link }, QDate(2026, 5, 4) });
     }
     b.fx.settleIndexWrites();
@@ -374,17 +380,7 @@ void TestNoteBookEdit::bulkToDoChangesFollowTheCalendar()
     NoteEdit::Outcome outcome;
     {
         FaultyFileOps ops(b.fx.files);
-        const QString folder = b.fx.docs + QLatin1Char('/');
-        auto noteRenames = std::make_shared<int>(0);
-        if (situation == QLatin1String("write fails")) {
-            b.fx.failNoteWrites(ops);
-        } else if (situation == QLatin1String("answer not kept")) {
-            // The change's own write goes in; the second, without the lost link, fails.
-            ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
-                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
-                    && ++*noteRenames == 2;
-            };
-        }
+        b.failWrites(ops, situation);
         outcome = b.book.edit(note.Path, change);
     }
     b.fx.settleIndexWrites();

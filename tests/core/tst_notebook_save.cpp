@@ -409,16 +409,7 @@ private Q_SLOTS:
         for (const QString& path : std::as_const(paths)) {
             before.append(TestFiles::contents(m_fx->native(path)));
         }
-        struct Recorder : ScriptedDialogs
-        {
-            QStringList explanations;
-            Answer choose(const ChoiceRequest& request) override
-            {
-                explanations.append(request.explanation);
-                return ScriptedDialogs::choose(request);
-            }
-        } dialogs;
-        m_book->dialogs = &dialogs;
+        ScriptedDialogs& dialogs = m_fx->dialogs;
         if (answer >= 0) {
             dialogs.answerChoice(Answer(answer));
         }
@@ -436,7 +427,6 @@ private Q_SLOTS:
         listen();
 
         const NoteRemove::Outcome outcome = m_book->book->remove(paths, context);
-        m_book->dialogs = nullptr;
 
         QVERIFY(dialogs.allAnswersUsed());
         QCOMPARE(outcome.lastRemoved, removed);
@@ -448,7 +438,7 @@ private Q_SLOTS:
                      notes > 1 ? QStringLiteral("Are you sure you want to delete the selected notes?")
                                : QStringLiteral("Are you sure you want to delete the current note?"));
             for (const QString& path : std::as_const(paths)) {
-                QVERIFY(dialogs.explanations.first().contains(path.mid(1).replace(':', '/')));
+                QVERIFY(dialogs.choices.first().explanation.contains(path.mid(1).replace(':', '/')));
             }
         }
         if (notice.isEmpty()) {
