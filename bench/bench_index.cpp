@@ -11,6 +11,7 @@
 // (--only times one step, for a profiler; it still loads the index first,
 // but for rebuildwork: the rebuild's work per note file, step by step.)
 #include "BenchCorpus.h"
+#include "BenchIndexLoad.h"
 #include "BenchIndexMemory.h"
 #include "SilentDialogs.h"
 #include "core/files/FileOps.h"
@@ -208,27 +209,11 @@ public:
 
     std::unique_ptr<IndexObject> load()
     {
-        QElapsedTimer timer;
-        timer.start();
-        const IndexLoadReader::Outcome outcome
-            = IndexLoadReader::read(m_indexPath, m_docs, std::make_shared<const CancelToken>());
-        const qint64 readMs = timer.restart();
-        auto index = std::make_unique<IndexObject>(&m_cipher);
-        index->Initialize();
-        QStringList errors;
-        // As the program's loader files them: every batch built, then one
-        // sorted insert for them all (each insert walks the entries present).
-        QList<IndexEntryBuilder::Built> built;
-        for (const QList<NoteItem>& batch : outcome.batches) {
-            built.append(index->BuildEntries(batch, &errors));
-        }
-        const qint64 buildMs = timer.restart();
-        index->FileBuiltEntries(built);
-        const qint64 fileMs = timer.restart();
-        err() << "load steps: read and parse " << readMs << " ms; build the entries " << buildMs << " ms; file them "
-              << fileMs << " ms\n";
-        check(!outcome.rebuildNeeded && errors.isEmpty(), QStringLiteral("index load: ") + errors.join(u' '));
-        return index;
+        BenchIndexLoad::Loaded loaded = BenchIndexLoad::load(m_indexPath, m_docs, &m_cipher);
+        err() << "load steps: read, parse and build the entries " << loaded.readMs << " ms; number and file them "
+              << loaded.fileMs << " ms\n";
+        check(loaded.ok, QStringLiteral("index load: ") + loaded.errors.join(u' '));
+        return std::move(loaded.index);
     }
 
     int query(const IndexQuery::Request& request) const
@@ -343,11 +328,25 @@ public:
         std::sort(rebuilds.begin(), rebuilds.end());
         const double rebuildMs = rebuilds.at(rebuilds.size() / 2);
         rebuildWork();
+        // What the disk must do for a rebuild: every note file read, and the
+        // new index file written and synced.
+        const QString syncedCopy = m_home + QStringLiteral("/index-synced-copy.xml");
+        const double ddMs = toolMs(m_references,
+                                   QStringLiteral("dd"),
+                                   { QStringLiteral("if=") + m_indexPath,
+                                     QStringLiteral("of=") + syncedCopy,
+                                     QStringLiteral("bs=1M"),
+                                     QStringLiteral("conv=fsync") },
+                                   3);
+        QFile::remove(syncedCopy);
+        const double diskMs = readAllMs > 0 && ddMs > 0 ? readAllMs + ddMs : -1;
         row(QStringLiteral("Rebuild from the note files"),
             ms(rebuildMs),
-            QStringLiteral("`rg -c ''`: ") + ms(readAllMs),
-            ratio(rebuildMs, readAllMs),
-            QStringLiteral("≤ 3×"));
+            QStringLiteral("`rg -c ''`: %1; with `dd … conv=fsync` of the index file (%2): %3")
+                .arg(ms(readAllMs), ms(ddMs), ms(diskMs)),
+            ratio(rebuildMs, readAllMs) + QStringLiteral(" `rg`, ") + ratio(rebuildMs, diskMs)
+                + QStringLiteral(" both"),
+            QStringLiteral("≤ 1.2× both"));
 
         const QString copyPath = m_home + QStringLiteral("/index-copy.xml");
         const double cpMs = toolMs(m_references, QStringLiteral("cp"), { m_indexPath, copyPath });

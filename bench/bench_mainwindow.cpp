@@ -24,15 +24,24 @@
 //    colours and have repainted (the two themes live in memory only);
 //  - quit: File > Quit (Ctrl+Q) with nothing left to save or write, from the
 //    main window hidden to the end of its process (each run a fresh process,
-//    torn down as the program's entry tears it down).
-// Prints one Markdown table of medians beside their targets. Every step is
-// checked (the row really changed, the note really shown); a failed check or
-// any dialog ends with exit code 1.
+//    torn down as the program's entry tears it down);
+//  - memory: the process's resident memory, its peak and what the allocator
+//    holds, once the load has ended with the list filled, again after one
+//    search and after a rebuild of the index (each run a fresh process,
+//    started as the program starts), beside the index file's size and the
+//    memory of the index loaded alone. The rebuild writes the corpus's index
+//    file anew, as bench_index's does.
+// Prints one Markdown table of medians beside their targets, then the memory
+// table. Every step is checked (the row really changed, the note really
+// shown); a failed check or any dialog ends with exit code 1.
 //
-//   bench_mainwindow <home folder> [--runs=N] [--only=startup|browser|preview|save|prefs|themes|search|slider|quit]
-// (run with QT_QPA_PLATFORM=offscreen; --startup-once and --quit-once are the child runs.)
+//   bench_mainwindow <home folder> [--runs=N]
+//   [--only=startup|browser|preview|save|prefs|themes|search|slider|quit|memory]
+// (run with QT_QPA_PLATFORM=offscreen; --startup-once, --quit-once, --memory-once and --index-memory-once
+// are the child runs.)
 #include "BenchDesktop.h"
 #include "BenchEventLoop.h"
+#include "BenchIndexLoad.h"
 #include "BenchCorpus.h"
 #include "SilentDialogs.h"
 #include "core/app/FilePaths.h"
@@ -40,6 +49,8 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexLists.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/HeapRelease.h"
+#include "core/loading/IndexUpkeep.h"
 #include "core/loading/IndexLoader.h"
 #include "core/model/NoteItem.h"
 #include "core/notefile/NoteFileWriter.h"
@@ -48,6 +59,7 @@
 #include "core/notewin_base/NoteSearchText.h"
 #include "core/prefs/PrefsLocations.h"
 #include "core/prefs/PrefsPages.h"
+#include "core/storage/IndexFileName.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/TextAbstract.h"
 #include "gui/app/App.h"
@@ -90,12 +102,14 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeView>
 
 #include <malloc.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -344,6 +358,85 @@ StartupTimes startUp(Desktop& desktop)
     return times;
 }
 
+// What the kernel and the allocator say of this process, in bytes.
+struct ProcessMemory
+{
+    qint64 resident = 0; // VmRSS
+    qint64 anonymous = 0; // RssAnon: the heap, the stacks and anonymous mappings
+    qint64 files = 0; // RssFile: libraries, fonts and mapped files
+    qint64 peak = 0; // VmHWM: the highest resident size so far
+    qint64 inUse = 0; // malloc: the blocks handed out, small and mapped alone
+    qint64 freeHeld = 0; // malloc: the free blocks its arenas keep
+
+    static constexpr int kFields = 6;
+    QList<qint64> fields() const { return { resident, anonymous, files, peak, inUse, freeHeld }; }
+    static ProcessMemory fromFields(const QList<qint64>& values)
+    {
+        ProcessMemory memory;
+        if (values.size() == kFields) {
+            memory = { values[0], values[1], values[2], values[3], values[4], values[5] };
+        }
+        return memory;
+    }
+};
+
+ProcessMemory processMemory()
+{
+    ProcessMemory memory;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            const QByteArray name = line.left(colon);
+            const qint64 bytes = line.mid(colon + 1).trimmed().split(' ').first().toLongLong() * 1024;
+            if (name == "VmRSS") {
+                memory.resident = bytes;
+            } else if (name == "RssAnon") {
+                memory.anonymous = bytes;
+            } else if (name == "RssFile") {
+                memory.files = bytes;
+            } else if (name == "VmHWM") {
+                memory.peak = bytes;
+            }
+        }
+    }
+    const struct mallinfo2 info = mallinfo2();
+    memory.inUse = qint64(info.uordblks + info.hblkhd);
+    memory.freeHeld = qint64(info.fordblks);
+    return memory;
+}
+
+// Presses keys in a widget as typing does.
+void press(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &up);
+}
+
+// A lower-case word typed into the search field; false when the field or its timer is missing.
+bool typeSearch(MainWindow* window, const QString& word)
+{
+    auto* field = window->findChild<QLineEdit*>(QStringLiteral("SearchField"));
+    if (!field || !window->findChild<QTimer*>(QStringLiteral("SearchTimer"))) {
+        return false;
+    }
+    field->setFocus();
+    for (const QChar c : word) {
+        press(field, Qt::Key_A + (c.unicode() - 'a'), QString(c));
+    }
+    return true;
+}
+
+// The deferred search run now, as its timer would run it.
+void runDeferredSearch(MainWindow* window)
+{
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("SearchTimer"));
+    timer->stop();
+    QMetaObject::invokeMethod(timer, "timeout");
+}
+
 class Bench
 {
 public:
@@ -439,6 +532,91 @@ public:
             closedToEnd,
             {},
             QStringLiteral("≤ 300 ms"));
+    }
+
+    // The program's memory, each run a fresh process started as the program
+    // starts: once the load has ended with the list filled, and after one
+    // search. Printed as a table of its own.
+    void memory()
+    {
+        constexpr int steps = 3; // after the load, after one search, after a rebuild
+        constexpr int fields = ProcessMemory::kFields;
+        const auto runChild = [&](const char* mode) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), { m_corpus, QString::fromLatin1(mode) });
+            child.waitForFinished(-1);
+            QList<qint64> values;
+            for (const QByteArray& field : child.readAllStandardOutput().trimmed().split(' ')) {
+                values.append(field.toLongLong());
+            }
+            return child.exitCode() == 0 ? values : QList<qint64>();
+        };
+        QList<QList<qint64>> runs;
+        for (int run = 0; run < std::min(m_runs, 3); ++run) {
+            QList<qint64> values = runChild("--memory-once");
+            const QList<qint64> alone = runChild("--index-memory-once");
+            if (values.size() != steps * fields + 1 || alone.size() != 3) {
+                check(false, QStringLiteral("memory run %1").arg(run));
+                continue;
+            }
+            err() << "memory run " << run << ": resident " << values.at(0) / 1048576.0 << " MiB, peak "
+                  << values.at(3) / 1048576.0 << " MiB, in use " << values.at(4) / 1048576.0 << " MiB\n";
+            runs.append(values + alone);
+        }
+        if (runs.isEmpty()) {
+            return;
+        }
+        // The median of the runs, value by value.
+        const auto median = [&](int at) {
+            QList<qint64> values;
+            for (const QList<qint64>& one : std::as_const(runs)) {
+                values.append(one.at(at));
+            }
+            std::sort(values.begin(), values.end());
+            return values.at(values.size() / 2);
+        };
+        const qint64 rows = median(steps * fields);
+        const qint64 indexAllocated = median(steps * fields + 1);
+        const qint64 indexResident = median(steps * fields + 2);
+        const qint64 fileBytes = median(steps * fields + 3);
+        const auto mib
+            = [](qint64 bytes) { return QString::number(bytes / 1048576.0, 'f', 1) + QStringLiteral(" MiB"); };
+        const auto ofFile = [&](qint64 bytes) {
+            return fileBytes > 0 ? QString::number(double(bytes) / double(fileBytes), 'f', 2) + QStringLiteral("×")
+                                 : QStringLiteral("—");
+        };
+        QTextStream out(&m_memoryTable);
+        out << "| The program's memory, " << rows << " rows listed (a fresh process each run, median of " << runs.size()
+            << ") | After the load | After one search | After a rebuild | ÷ index file, after the load | Target |\n"
+               "|---|---:|---:|---:|---:|---|\n";
+        const QStringList names = {
+            QStringLiteral("Resident (`VmRSS`)"),
+            QStringLiteral("… of it anonymous (`RssAnon`: heap, stacks)"),
+            QStringLiteral("… of it mapped files (`RssFile`: libraries, fonts)"),
+            QStringLiteral("Peak resident so far (`VmHWM`)"),
+            QStringLiteral("malloc: in use (`mallinfo2` `uordblks` + `hblkhd`)"),
+            QStringLiteral("malloc: free, kept in its arenas (`fordblks`)"),
+        };
+        const QStringList targets = {
+            QStringLiteral("≤ 1.0× the index file; ≤ 69 MiB at 10,000 notes"),
+            QString(),
+            QString(),
+            QStringLiteral("≤ 1.5× the index file"),
+            QString(),
+            QString(),
+        };
+        for (int field = 0; field < fields; ++field) {
+            out << "| " << names.at(field);
+            for (int step = 0; step < steps; ++step) {
+                out << " | " << mib(median(step * fields + field));
+            }
+            out << " | " << ofFile(median(field)) << " | " << targets.at(field) << " |\n";
+        }
+        out << "| The index loaded alone (a process of its own, notes locked): allocated, resident | "
+            << mib(indexAllocated) << ", " << mib(indexResident) << " | — | — | " << ofFile(indexAllocated) << ", "
+            << ofFile(indexResident) << " | |\n";
+        out << "| The index file | " << mib(fileBytes) << " | — | — | 1.00× | |\n";
     }
 
     bool openWindow()
@@ -897,12 +1075,6 @@ public:
         if (!field || !timer) {
             return;
         }
-        const auto press = [field](int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-            QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-            QCoreApplication::sendEvent(field, &down);
-            QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-            QCoreApplication::sendEvent(field, &up);
-        };
         const int samples = std::max(5, m_runs * 2 + 1);
         m_pane->PopulateInitialState(true);
         settle();
@@ -914,26 +1086,18 @@ public:
             settle();
             QElapsedTimer clock;
             clock.start();
-            for (const QChar c : word) {
-                press(Qt::Key_A + (c.unicode() - 'a'), QString(c));
-            }
+            typeSearch(window, word);
             typed.add(msSince(clock, 0));
             check(timer->isActive(), QStringLiteral("typing scheduled the search"));
             timeFill(
-                &searched,
-                &searchedDrawn,
-                [&] {
-                    timer->stop();
-                    QMetaObject::invokeMethod(timer, "timeout");
-                },
-                QStringLiteral("search"));
+                &searched, &searchedDrawn, [&] { runDeferredSearch(window); }, QStringLiteral("search"));
             found = m_pane->detailsModel()->rowCount();
             check(found > 0 && field->text() == word, QStringLiteral("the search found notes"));
             // Typing time joins the refill for the figure.
             searched.values.last() += typed.values.last();
             searchedDrawn.values.last() += typed.values.last();
             field->selectAll();
-            press(Qt::Key_Backspace, QString());
+            press(field, Qt::Key_Backspace, QString());
             timer->stop();
             settle();
             check(field->text().isEmpty(), QStringLiteral("the search field emptied"));
@@ -1077,6 +1241,9 @@ public:
         }
         if (runs("quit")) {
             quit();
+        }
+        if (runs("memory")) {
+            memory();
         }
         if (runs("search")) {
             if (!openWindow()) {
@@ -1230,6 +1397,9 @@ public:
         for (const QString& line : m_rows) {
             out << line << '\n';
         }
+        if (!m_memoryTable.isEmpty()) {
+            out << '\n' << m_memoryTable;
+        }
     }
 
     bool failed() const { return m_failed; }
@@ -1241,6 +1411,7 @@ private:
     std::unique_ptr<Desktop> m_desktop;
     BrowserPane* m_pane = nullptr;
     QStringList m_rows;
+    QString m_memoryTable;
     bool m_failed = false;
 };
 
@@ -1275,10 +1446,102 @@ int quitOnce(const QString& corpus)
     return hiddenAt > 0 ? 0 : 1;
 }
 
+// The process at rest after a step: the posted work run, the pool's work
+// (the heap handed back, lists let go of) done.
+ProcessMemory restingMemory()
+{
+    settle();
+    QThreadPool::globalInstance()->waitForDone(60000);
+    settle();
+    return processMemory();
+}
+
+// One start as the program's entry runs it, measured when the load has
+// ended with the list filled, then after one search, then after a rebuild of
+// the index (which writes the corpus's index file anew, as bench_index's
+// does). Prints the figures.
+int memoryOnce(const QString& corpus)
+{
+    Desktop desktop(corpus);
+    if (!desktop.linked() || !startUp(desktop).ok) {
+        err() << "the window did not open on the corpus\n";
+        return 1;
+    }
+    MainWindow* window = desktop.window();
+    const int rows = window->browserPane()->detailsModel()->rowCount();
+    const ProcessMemory loaded = restingMemory();
+    // QUILLMAR_BENCH_HEAP_PROFILE=1 ends the process here, nothing torn down,
+    // so that a heap profiler's memory not freed is what the program holds
+    // now; =2 prints the allocator's own account on stderr first.
+    if (const int profile = qEnvironmentVariableIntValue("QUILLMAR_BENCH_HEAP_PROFILE")) {
+        if (profile == 2) {
+            malloc_info(0, stderr);
+        }
+        QTextStream(stdout) << loaded.resident << Qt::endl;
+        std::_Exit(0);
+    }
+    if (!typeSearch(window, BenchCorpus::markerOne())) {
+        err() << "no search field\n";
+        return 1;
+    }
+    runDeferredSearch(window);
+    if (window->browserPane()->detailsModel()->rowCount() <= 0) {
+        err() << "the search found nothing\n";
+        return 1;
+    }
+    const ProcessMemory searched = restingMemory();
+
+    IndexUpkeep* upkeep = window->loading().upkeep();
+    QEventLoop rebuilt;
+    bool replaced = false;
+    QObject::connect(upkeep, &IndexUpkeep::rebuildFinished, &rebuilt, [&](bool done) {
+        replaced = done;
+        rebuilt.quit();
+    });
+    if (!upkeep->RebuildIndexFile(false)) {
+        err() << "the rebuild did not start\n";
+        return 1;
+    }
+    if (upkeep->isIndexRebuilding()) {
+        rebuilt.exec();
+    }
+    if (!replaced) {
+        err() << "the rebuild did not replace the index\n";
+        return 1;
+    }
+    const ProcessMemory afterRebuild = restingMemory();
+
+    QTextStream out(stdout);
+    for (const qint64 value : loaded.fields() + searched.fields() + afterRebuild.fields()) {
+        out << value << ' ';
+    }
+    out << rows << Qt::endl;
+    return 0;
+}
+
+// The index file loaded alone in a fresh process, as bench_index measures
+// it but with the notes locked, as the window holds them: what the allocator
+// and the resident size grew by, and the file's size.
+int indexMemoryOnce(const QString& corpus)
+{
+    const QString indexPath = corpus + QLatin1Char('/') + indexFileName();
+    malloc_trim(0);
+    const ProcessMemory before = processMemory();
+    const BenchIndexLoad::Loaded alone
+        = BenchIndexLoad::load(indexPath, corpus + QLatin1Char('/') + QString(kDocumentsFolderName), nullptr);
+    malloc_trim(0);
+    const ProcessMemory after = processMemory();
+    QTextStream(stdout) << (after.inUse - before.inUse) << ' ' << (after.resident - before.resident) << ' '
+                        << QFileInfo(indexPath).size() << Qt::endl;
+    return alone.ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // As the program's entry starts.
+    HeapRelease::configure();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmar"));
     QApplication::setOrganizationName(QStringLiteral("Quillmar"));
@@ -1286,7 +1549,7 @@ int main(int argc, char** argv)
     const QStringList args = application.arguments();
     if (args.size() < 2) {
         err() << "usage: bench_mainwindow <home folder> [--runs=N]"
-                 " [--only=startup|browser|preview|save|prefs|themes|search|slider|quit]\n";
+                 " [--only=startup|browser|preview|save|prefs|themes|search|slider|quit|memory]\n";
         return 2;
     }
     const QString corpus = QDir(args.at(1)).absolutePath();
@@ -1307,6 +1570,12 @@ int main(int argc, char** argv)
     }
     if (args.contains(QStringLiteral("--quit-once"))) {
         return quitOnce(corpus);
+    }
+    if (args.contains(QStringLiteral("--memory-once"))) {
+        return memoryOnce(corpus);
+    }
+    if (args.contains(QStringLiteral("--index-memory-once"))) {
+        return indexMemoryOnce(corpus);
     }
     int runs = 5;
     QString only;

@@ -87,13 +87,14 @@ private Q_SLOTS:
     void unresolvableIsMissing_data()
     {
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("recorded"); // the name the reference still knows
         const QString gone
             = AttachmentReference::make(path(QStringLiteral("gone")), path(QStringLiteral("gone/x.pdf")));
         // clang-format off
-        QTest::newRow("item deleted")        << gone;
-        QTest::newRow("old platform alias")  << QStringLiteral("=00=00=00=00=01=12=00=02Macintosh HD");
-        QTest::newRow("empty")               << QString();
-        QTest::newRow("header only")         << QStringLiteral("Quillmar-Reference 1");
+        QTest::newRow("item deleted")        << gone << "x.pdf";
+        QTest::newRow("old platform alias")  << QStringLiteral("=00=00=00=00=01=12=00=02Macintosh HD") << "";
+        QTest::newRow("empty")               << QString() << "";
+        QTest::newRow("header only")         << QStringLiteral("Quillmar-Reference 1") << "";
         // clang-format on
     }
 
@@ -103,6 +104,7 @@ private Q_SLOTS:
         QVERIFY(AttachmentReference::resolve(path(QStringLiteral("gone")), stored).isEmpty());
         QCOMPARE(AttachmentReference::displayName(path(QStringLiteral("gone")), stored),
                  QStringLiteral("Alias File Missing"));
+        QTEST(AttachmentReference::recordedName(stored), "recorded");
     }
 
     void namesComeFromEntries()

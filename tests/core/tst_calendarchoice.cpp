@@ -22,7 +22,7 @@ private Q_SLOTS:
     void opensOnToday();
     void navigation_data();
     void navigation();
-    void popupsLayOutTodaysDayNumber();
+    void popupsKeepTheChosenDay();
     void doneTakesPickedDayAndFieldTime();
     void doneClampsDayToMonth();
     void cancelEmptiesTheChoice();
@@ -51,7 +51,7 @@ void TestCalendarChoice::opensOnToday()
 void TestCalendarChoice::navigation_data()
 {
     QTest::addColumn<QDateTime>("handed");
-    QTest::addColumn<QString>("steps"); // "<" back, ">" forward, "t" Today
+    QTest::addColumn<QString>("steps"); // "<" back, ">" forward, "t" Today, a digit: that day clicked
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("year");
     QTest::addColumn<QDate>("selected");
@@ -59,19 +59,22 @@ void TestCalendarChoice::navigation_data()
     QTest::addColumn<QDate>("doneDate");
     const QTime time(8, 0);
     // clang-format off
-    QTest::newRow("back from January") << QDateTime(QDate(2020, 1, 10), time) << "<"
-        << 12 << 2019 << QDate(2019, 12, 10) << 2006 << QDate(2019, 12, 18);
-    QTest::newRow("forward from December") << QDateTime(QDate(2020, 12, 10), time) << ">"
-        << 1 << 2021 << QDate(2021, 1, 10) << 2006 << QDate(2021, 1, 18);
+    QTest::newRow("back from January keeps the day") << QDateTime(QDate(2020, 1, 10), time) << "<"
+        << 12 << 2019 << QDate(2019, 12, 10) << 2006 << QDate(2019, 12, 10);
+    QTest::newRow("forward from December keeps the day") << QDateTime(QDate(2020, 12, 10), time) << ">"
+        << 1 << 2021 << QDate(2021, 1, 10) << 2006 << QDate(2021, 1, 10);
     QTest::newRow("back from January of the first listed year: the list grows")
         << QDateTime(QDate(2006, 1, 5), time) << "<"
-        << 12 << 2005 << QDate(2005, 12, 5) << 2005 << QDate(2005, 12, 18);
-    QTest::newRow("forward from 31 January stays in February")
+        << 12 << 2005 << QDate(2005, 12, 5) << 2005 << QDate(2005, 12, 5);
+    QTest::newRow("forward from 31 January: February lacks it, today's number")
         << QDateTime(QDate(2027, 1, 31), time) << ">"
         << 2 << 2027 << QDate(2027, 2, 28) << 2006 << QDate(2027, 2, 18);
-    QTest::newRow("two steps from 31 January keep the 28th")
+    QTest::newRow("two steps from 31 January: March has it again")
         << QDateTime(QDate(2027, 1, 31), time) << ">>"
-        << 3 << 2027 << QDate(2027, 3, 28) << 2006 << QDate(2027, 3, 18);
+        << 3 << 2027 << QDate(2027, 3, 28) << 2006 << QDate(2027, 3, 31);
+    QTest::newRow("a step keeps the day clicked")
+        << QDateTime(QDate(2027, 1, 31), time) << "5>"
+        << 2 << 2027 << QDate(2027, 2, 28) << 2006 << QDate(2027, 2, 5);
     QTest::newRow("Today keeps the handed date")
         << QDateTime(QDate(2009, 3, 7), time) << "t"
         << 12 << 2026 << QDate(2009, 3, 7) << 2006 << QDate(2026, 12, 18);
@@ -99,6 +102,8 @@ void TestCalendarChoice::navigation()
     for (const QChar step : steps) {
         if (step == QLatin1Char('t')) {
             choice.goToday(Now);
+        } else if (step.isDigit()) {
+            choice.pressDay(cellOf(choice, step.digitValue()));
         } else {
             choice.stepMonth(step == QLatin1Char('<') ? -1 : 1, Now);
         }
@@ -116,20 +121,28 @@ void TestCalendarChoice::navigation()
     QCOMPARE(choice.selectedDateTime()->date(), doneDate);
 }
 
-void TestCalendarChoice::popupsLayOutTodaysDayNumber()
+void TestCalendarChoice::popupsKeepTheChosenDay()
 {
     CalendarChoice choice(Now, Qt::Sunday);
     choice.handOver(QDateTime(QDate(2009, 3, 7), QTime(8, 0)), Now);
     choice.chooseMonth(1, Now);
     QCOMPARE(choice.layout().month, 2);
     QCOMPARE(choice.layout().year, 2009);
-    QCOMPARE(choice.downDay(), 18);
-    QCOMPARE(choice.layout().pressedCell, cellOf(choice, 18));
+    QCOMPARE(choice.downDay(), 7);
+    QCOMPARE(choice.layout().pressedCell, cellOf(choice, 7));
     choice.chooseYear(0, Now);
     QCOMPARE(choice.layout().year, 2006);
     QCOMPARE(choice.layout().month, 2);
+    QCOMPARE(choice.downDay(), 7);
     // The pop-ups leave the handed date alone.
     QCOMPARE(choice.selectedDateTime()->date(), QDate(2009, 3, 7));
+    // A day the month lacks: today's number, as the grid always pressed.
+    choice.handOver(QDateTime(QDate(2009, 3, 30), QTime(8, 0)), Now);
+    choice.chooseMonth(1, Now);
+    QCOMPARE(choice.downDay(), 18);
+    QCOMPARE(choice.layout().pressedCell, cellOf(choice, 18));
+    choice.chooseMonth(3, Now);
+    QCOMPARE(choice.downDay(), 30);
 }
 
 void TestCalendarChoice::doneTakesPickedDayAndFieldTime()

@@ -33,11 +33,12 @@ void TestContactDetector::detect_data()
     QTest::newRow("dots then dashes, cut")   << "John Smith 555-123.45.67"            << "John Smith" << "(555) 123-45"   << "Work";
     QTest::newRow("mixed: two parts")        << "John Smith 555.123-4567"             << "John Smith" << ""               << "Work";
     QTest::newRow("label without brackets")  << "John Smith 555-123-4567 cell"        << "John Smith" << "(555) 123-4567" << "Work";
-    QTest::newRow("spaced phone")            << "John Smith 555 123 4567"             << "John Smith" << "(555) 123-4567" << "Work";
-    QTest::newRow("spaced phone, label")     << "John Smith 555 123 4567 (cell)"      << "John Smith" << "(555) 123-4567" << "(cell)";
+    QTest::newRow("spaced phone, as written") << "John Smith 555 123 4567"            << "John Smith" << "555 123 4567"   << "Work";
+    QTest::newRow("spaced phone, label")     << "John Smith 555 123 4567 (cell)"      << "John Smith" << "555 123 4567"   << "(cell)";
+    QTest::newRow("spaced, a leading zero")  << "Mary Byrne 087 555 1234"             << "Mary Byrne" << "087 555 1234"   << "Work";
     QTest::newRow("spaced, other grouping")  << "John Smith +49 30 1234567 (home)"    << "John Smith" << "+49 30 1234567" << "(home)";
     QTest::newRow("spaced, too few digits")  << "John Smith 12 34"                    << "John Smith" << ""               << "Work";
-    QTest::newRow("spaced phone, then words") << "John Smith 555 123 4567 (cell) about it" << "John Smith" << "(555) 123-4567" << "(cell)";
+    QTest::newRow("spaced phone, then words") << "John Smith 555 123 4567 (cell) about it" << "John Smith" << "555 123 4567" << "(cell)";
     QTest::newRow("words, not digits")       << "John Smith rang at 5"                << "John Smith" << ""               << "Work";
     QTest::newRow("capitals")                << "JOHN SMITH"                          << "JOHN SMITH" << ""               << "Work";
     QTest::newRow("small first letter")      << "john Smith"                          << ""           << ""               << "Work";

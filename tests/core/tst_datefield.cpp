@@ -1,6 +1,7 @@
 #include "core/ui/controls/DateFieldInput.h"
 #include "core/ui/controls/DateFieldText.h"
 
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -33,12 +34,15 @@ class TestDateField : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void showDate_data();
     void showDate();
     void showString_data();
     void showString();
     void readDate_data();
     void readDate();
+    void refusal_data();
+    void refusal();
 
     void typing_data();
     void typing();
@@ -107,6 +111,10 @@ void TestDateField::readDate_data()
     QTest::newRow("upper-case letter") << "12/05/YYYY" << QDate() << QDate();
     QTest::newRow("placeholder") << "mm/dd/yyyy" << QDate() << QDate();
     QTest::newRow("empty") << "" << QDate() << QDate();
+    QTest::newRow("a year past any due date") << "03/16/2427" << QDate(2427, 3, 16) << QDate();
+    QTest::newRow("a year before any due date") << "03/16/0027" << QDate(27, 3, 16) << QDate();
+    QTest::newRow("the first year taken") << "01/01/1900" << QDate(1900, 1, 1) << QDate(1900, 1, 1);
+    QTest::newRow("the last year taken") << "12/31/2099" << QDate(2099, 12, 31) << QDate(2099, 12, 31);
 }
 
 void TestDateField::readDate()
@@ -116,6 +124,34 @@ void TestDateField::readDate()
     QFETCH(QDate, exact);
     QCOMPARE(DateFieldText::toDate(text), carried);
     QCOMPARE(DateFieldText::exactDate(text), exact);
+}
+
+void TestDateField::refusal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: taken, as a date or as none
+    // clang-format off
+    QTest::newRow("a date") << "03/16/2027" << "";
+    QTest::newRow("no date") << "mm/dd/yyyy" << "";
+    QTest::newRow("30 February") << "02/30/2027" << "\"02/30/2027\" is not a date: February 2027 has 28 days.";
+    QTest::newRow("month 13") << "13/01/2027" << "\"13/01/2027\" is not a date.";
+    QTest::newRow("a year no due date has") << "03/16/2427"
+        << "\"03/16/2427\" is not a due date: its year must be from 1900 to 2099.";
+    QTest::newRow("the month alone") << "02/dd/yyyy"
+        << "\"02/dd/yyyy\" is not a whole date: type the rest of it, or clear each part with Backspace for no due "
+           "date.";
+    QTest::newRow("two digits of the year") << "03/16/yy27"
+        << "\"03/16/yy27\" is not a whole date: type the rest of it, or clear each part with Backspace for no due "
+           "date.";
+    // clang-format on
+}
+
+void TestDateField::refusal()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QCOMPARE(DateFieldText::refusalMessage(text), message);
+    QCOMPARE(DateFieldText::isHalfTyped(text), message.contains(QLatin1String("not a whole date")));
 }
 
 void TestDateField::typing_data()
@@ -128,29 +164,51 @@ void TestDateField::typing_data()
     QTest::addColumn<int>("endLength");
     QTest::addColumn<QList<bool>>("typed");
     // clang-format off
-    QTest::newRow("year digits shift in from the right") << "03/07/2009" << 6 << "1998"
-        << QStringList{"03/07/0091", "03/07/0919", "03/07/9199", "03/07/1998"} << 6 << 4
+    QTest::newRow("a selected year is typed afresh") << "03/07/2009" << 6 << "1998"
+        << QStringList{"03/07/yyy1", "03/07/yy19", "03/07/y199", "03/07/1998"} << 6 << 4
         << QList<bool>{true, true, true, true};
-    QTest::newRow("month typed over its placeholder") << "mm/dd/yyyy" << 0 << "12"
-        << QStringList{"m1/dd/yyyy", "12/dd/yyyy"} << 0 << 2 << QList<bool>{true, true};
+    QTest::newRow("a full year goes on shifting in") << "03/07/2009" << 6 << "19987"
+        << QStringList{"03/07/yyy1", "03/07/yy19", "03/07/y199", "03/07/1998", "03/07/9987"} << 6 << 4
+        << QList<bool>{true, true, true, true, true};
+    QTest::newRow("two digits of a year stay half typed") << "03/16/2024" << 6 << "27"
+        << QStringList{"03/16/yyy2", "03/16/yy27"} << 6 << 4 << QList<bool>{true, true};
+    QTest::newRow("a full month moves on to the day") << "mm/dd/yyyy" << 0 << "12"
+        << QStringList{"m1/dd/yyyy", "12/dd/yyyy"} << 3 << 2 << QList<bool>{true, true};
+    QTest::newRow("a selected day is typed afresh, Tab completes it") << "03/16/2024" << 3 << "7>"
+        << QStringList{"03/d7/2024", "03/07/2024"} << 6 << 4 << QList<bool>{true, true};
+    QTest::newRow("digits alone fill the date") << "mm/dd/yyyy" << 0 << "03072027"
+        << QStringList{"m0/dd/yyyy", "03/dd/yyyy", "03/d0/yyyy", "03/07/yyyy",
+                       "03/07/yyy2", "03/07/yy20", "03/07/y202", "03/07/2027"} << 6 << 4
+        << QList<bool>{true, true, true, true, true, true, true, true};
+    QTest::newRow("the separator completes and moves on") << "mm/dd/yyyy" << 0 << "3/7/2027"
+        << QStringList{"m3/dd/yyyy", "03/dd/yyyy", "03/d7/yyyy", "03/07/yyyy",
+                       "03/07/yyy2", "03/07/yy20", "03/07/y202", "03/07/2027"} << 6 << 4
+        << QList<bool>{true, true, true, true, true, true, true, true};
+    QTest::newRow("a separator after a full segment is taken by it") << "mm/dd/yyyy" << 0 << "03/07/2027"
+        << QStringList{"m0/dd/yyyy", "03/dd/yyyy", "03/dd/yyyy", "03/d0/yyyy", "03/07/yyyy", "03/07/yyyy",
+                       "03/07/yyy2", "03/07/yy20", "03/07/y202", "03/07/2027"} << 6 << 4
+        << QList<bool>{true, true, false, true, true, false, true, true, true, true};
+    QTest::newRow("a second separator moves on") << "mm/dd/yyyy" << 0 << "03//"
+        << QStringList{"m0/dd/yyyy", "03/dd/yyyy", "03/dd/yyyy", "03/dd/yyyy"} << 6 << 4
+        << QList<bool>{true, true, false, false};
     QTest::newRow("m5 completed by Tab, day selected") << "m5/dd/yyyy" << 0 << ">"
-        << QStringList{"05/dd/yyyy"} << 3 << 2 << QList<bool>{false};
+        << QStringList{"05/dd/yyyy"} << 3 << 2 << QList<bool>{true};
     QTest::newRow("placeholder left alone by Tab") << "mm/dd/yyyy" << 0 << ">"
         << QStringList{"mm/dd/yyyy"} << 3 << 2 << QList<bool>{false};
     QTest::newRow("yyy7 completes within the decade") << "05/07/yyy7" << 6 << ">"
-        << QStringList{"05/07/2027"} << 0 << 2 << QList<bool>{false};
+        << QStringList{"05/07/2027"} << 0 << 2 << QList<bool>{true};
     QTest::newRow("yy07 is not completed") << "05/07/yy07" << 6 << ">"
         << QStringList{"05/07/yy07"} << 0 << 2 << QList<bool>{false};
     QTest::newRow("d7 completed going back") << "05/d7/2009" << 3 << "<"
-        << QStringList{"05/07/2009"} << 0 << 2 << QList<bool>{false};
+        << QStringList{"05/07/2009"} << 0 << 2 << QList<bool>{true};
     QTest::newRow("Tab from the year wraps to the month") << "03/07/2009" << 6 << ">"
         << QStringList{"03/07/2009"} << 0 << 2 << QList<bool>{false};
     QTest::newRow("Shift+Tab from the month wraps to the year") << "03/07/2009" << 0 << "<"
         << QStringList{"03/07/2009"} << 6 << 4 << QList<bool>{false};
     QTest::newRow("right from the day to the year") << "03/07/2009" << 3 << ">"
         << QStringList{"03/07/2009"} << 6 << 4 << QList<bool>{false};
-    QTest::newRow("a letter shifts in like a digit") << "12/07/2009" << 0 << "a"
-        << QStringList{"2a/07/2009"} << 0 << 2 << QList<bool>{true};
+    QTest::newRow("a letter is typed like a digit") << "12/07/2009" << 0 << "a"
+        << QStringList{"ma/07/2009"} << 0 << 2 << QList<bool>{true};
     QTest::newRow("Backspace brings the placeholder back") << "03/07/2009" << 3 << "#"
         << QStringList{"03/dd/2009"} << 3 << 2 << QList<bool>{true};
     QTest::newRow("emptied segment by segment") << "03/07/2009" << 0 << "#>#>#"
@@ -159,9 +217,9 @@ void TestDateField::typing_data()
     QTest::newRow("a full date typed from the placeholder") << "mm/dd/yyyy" << 0 << "3>7>2009"
         << QStringList{"m3/dd/yyyy", "03/dd/yyyy", "03/d7/yyyy", "03/07/yyyy",
                        "03/07/yyy2", "03/07/yy20", "03/07/y200", "03/07/2009"} << 6 << 4
-        << QList<bool>{true, false, true, false, true, true, true, true};
-    QTest::newRow("short year keeps four places") << "01/02/999" << 6 << "7"
-        << QStringList{"01/02/9997"} << 6 << 4 << QList<bool>{true};
+        << QList<bool>{true, true, true, true, true, true, true, true};
+    QTest::newRow("a short year is typed afresh in four places") << "01/02/999" << 6 << "7"
+        << QStringList{"01/02/yyy7"} << 6 << 4 << QList<bool>{true};
     QTest::newRow("a text not of the form is typed as the placeholder") << "" << 0 << "4"
         << QStringList{"m4/dd/yyyy"} << 0 << 2 << QList<bool>{true};
     // clang-format on

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void refusals();
     void asksNamingEveryNote_data();
     void asksNamingEveryNote();
+    void encryptedNotesNamedByTheirTitles();
     void cancelDeletesNothing();
     void nothingGivenDeletesNothing();
     void failureIsTold();
@@ -144,6 +145,24 @@ void TestDeleteNotesCommand::asksNamingEveryNote()
     }
     QCOMPARE(m_deletion->memoryIndex.size(), 2 - paths.size());
     QVERIFY(dialogs.notices.isEmpty());
+}
+
+// Two encrypted notes' files tell the user nothing: each is named as the
+// lists show it, beside its file; a note without a shown title by its file.
+void TestDeleteNotesCommand::encryptedNotesNamedByTheirTitles()
+{
+    m_dialogs.answerChoice(Answer::Cancel);
+    DeleteNotesCommand command(m_dialogs, *m_deletion);
+    DeleteNotesCommand::Request request;
+    request.paths = { s_ideas, s_plans };
+    request.shownTitles.insert(s_ideas, QStringLiteral("Kitchen / Scones"));
+    QVERIFY(!command.run(request));
+    QCOMPARE(m_dialogs.choices.size(), 1);
+    QCOMPARE(m_dialogs.choices.first().explanation,
+             QStringLiteral("You cannot undo this deletion.\n\n"
+                            "Kitchen / Scones (Bob's Work/Ideas/Ideas.Quillmo)\n"
+                            "Bob's Work/Plans/Plans.Quillmo"));
+    QVERIFY(QFileInfo::exists(m_fx->native(s_ideas)));
 }
 
 void TestDeleteNotesCommand::cancelDeletesNothing()

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void centring();
     void atThePointer_data();
     void atThePointer();
+    void beside_data();
+    void beside();
     void progressPlan_data();
     void progressPlan();
     void colorText_data();
@@ -89,6 +91,38 @@ void TestDialogLogic::atThePointer()
     QFETCH(QPoint, topLeft);
     const QList<QRect> screens { QRect(0, 30, 1920, 1050), QRect(1920, 30, 800, 570) };
     QCOMPARE(pointerTopLeft(pointer, QSize(175, 238), QMargins(1, 20, 1, 1), screens), topLeft);
+}
+
+void TestDialogLogic::beside_data()
+{
+    QTest::addColumn<QRect>("other");
+    QTest::addColumn<QSize>("own");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<QRect>("frame");
+    // On a screen of 1280 by 800.
+    // clang-format off
+    QTest::newRow("room on the right") << QRect(7, 52, 785, 497) << QSize(450, 480) << 300
+        << QRect(792, 52, 450, 480);
+    QTest::newRow("room on the left only") << QRect(600, 40, 600, 500) << QSize(450, 480) << 300
+        << QRect(150, 40, 450, 480);
+    QTest::newRow("narrowed to the room on the right") << QRect(7, 52, 785, 497) << QSize(560, 480) << 345
+        << QRect(792, 52, 488, 480);
+    QTest::newRow("narrowed to the room on the left") << QRect(400, 30, 870, 600) << QSize(560, 480) << 345
+        << QRect(0, 30, 400, 480);
+    QTest::newRow("no room on either side: the wider one, at its edge")
+        << QRect(100, 30, 1000, 600) << QSize(450, 480) << 300 << QRect(830, 30, 450, 480);
+    QTest::newRow("the left wider") << QRect(250, 30, 1000, 600) << QSize(450, 480) << 300
+        << QRect(0, 30, 450, 480);
+    // clang-format on
+}
+
+void TestDialogLogic::beside()
+{
+    QFETCH(QRect, other);
+    QFETCH(QSize, own);
+    QFETCH(int, minimum);
+    QFETCH(QRect, frame);
+    QCOMPARE(besideFrame(other, own, minimum, QRect(0, 0, 1280, 800)), frame);
 }
 
 void TestDialogLogic::progressPlan_data()

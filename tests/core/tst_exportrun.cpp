@@ -255,10 +255,12 @@ void TestExportRun::linksAndEmptyPrioritiesReadAsShown()
     const QString linked = m_dir.filePath(QStringLiteral("elsewhere/Quote %1.pdf").arg(m_stored));
     TestFiles::write(linked, "pdf");
     NoteItem note = noteNamed(QStringLiteral("Work"), QStringLiteral("Offer"));
-    note.AttachmentPaths
-        = { AttachmentReference::make(home, linked), QStringLiteral(":Work:Offer:Attachments:Plan.txt") };
-    note.AttachmentPathKinds = { QStringLiteral("1"), QStringLiteral("0") };
-    note.AttachmentFlags = { QString(), QString() };
+    const QString gone = m_dir.filePath(QStringLiteral("elsewhere/Lost %1.pdf").arg(m_stored));
+    note.AttachmentPaths = { AttachmentReference::make(home, linked),
+                             QStringLiteral(":Work:Offer:Attachments:Plan.txt"),
+                             AttachmentReference::make(home, gone) };
+    note.AttachmentPathKinds = { QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1") };
+    note.AttachmentFlags = { QString(), QString(), QString() };
     ToDoObject plain;
     plain.todoText = QStringLiteral("Ring back");
     ToDoObject urgent;
@@ -281,6 +283,8 @@ void TestExportRun::linksAndEmptyPrioritiesReadAsShown()
     QCOMPARE(cells.mid(0, 6), (QStringList { "Open", "", "Ring back", "Open", "High", "Sign" }));
     QCOMPARE(cells.at(30), QFileInfo(linked).fileName());
     QCOMPARE(cells.at(31), QStringLiteral(":Work:Offer:Attachments:Plan.txt"));
+    // A link whose file is gone says so, and names the file it led to.
+    QCOMPARE(cells.at(32), QStringLiteral("Alias File Missing: ") + QFileInfo(gone).fileName());
 }
 
 void TestExportRun::lockedNotesAreLeftOut()

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void pagesOfThisDesktop();
     void exportPagesSayWhatEncryptedNotesBecome_data();
     void exportPagesSayWhatEncryptedNotesBecome();
+    void pagesSayWhatTheMenusDo_data();
+    void pagesSayWhatTheMenusDo();
     void lookupsIgnoreCase();
     void overviewPagesListTheirMembersByTitle();
     void footersLinkTheFamily_data();
@@ -200,6 +202,24 @@ void TestHelpPages::exportPagesSayWhatEncryptedNotesBecome()
     for (const QString& words : says) {
         QVERIFY2(found->html_source.contains(words), qPrintable(words));
     }
+}
+
+void TestHelpPages::pagesSayWhatTheMenusDo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("said");
+    // clang-format off
+    QTest::newRow("attaching names its submenu") << "\"File > Attachments... > Attach a File...\"" << true;
+    QTest::newRow("no Attach item straight under File") << "\"File > Attach a File...\"" << false;
+    QTest::newRow("the bookmarks list renames nothing") << "renames, orders and removes bookmarks" << false;
+    // clang-format on
+}
+
+void TestHelpPages::pagesSayWhatTheMenusDo()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, said);
+    QCOMPARE(HelpStore::builtInSource().contains(text), said);
 }
 
 void TestHelpPages::lookupsIgnoreCase()

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <mutex>
+
 using namespace IndexTestNotes;
 
 namespace {
@@ -82,6 +84,8 @@ private Q_SLOTS:
     void emptyIsNoEntries();
     void aLoadedFileNeedsNoSecondReading();
     void commentsBetweenEntries();
+    void sinkTakesEveryEntryOnce_data();
+    void sinkTakesEveryEntryOnce();
     void append_data();
     void append();
     void appendRefusesDamagedFile();
@@ -276,6 +280,92 @@ void TestIndexFile::commentsBetweenEntries()
     QVERIFY2(IndexFileReader::read(bytes, &contents, &error), qPrintable(error));
     QCOMPARE(contents.notes.size(), sampleNotes().size());
     QCOMPARE(contents.notes.first().Path, sampleNotes().first().Path);
+}
+
+namespace {
+
+// Notes each entry where it lands, from whichever thread parsed it.
+class RecordingSink : public IndexFileReader::EntrySink
+{
+public:
+    QStringList paths; // by position
+    int expected = 0;
+    int taken = 0;
+    bool twice = false;
+
+    void expect(qsizetype count) override
+    {
+        ++expected;
+        paths = QStringList(count);
+    }
+    void take(qsizetype position, NoteItem note) override
+    {
+        const std::lock_guard lock(m_mutex);
+        ++taken;
+        twice = twice || !paths.at(position).isEmpty();
+        paths[position] = note.Path;
+    }
+
+private:
+    std::mutex m_mutex;
+};
+
+} // namespace
+
+void TestIndexFile::sinkTakesEveryEntryOnce_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("firstCount");
+    QTest::addColumn<bool>("commented"); // read the sure way
+    QTest::addColumn<int>("handedFirst");
+
+    QTest::newRow("no first entries") << 3 << 0 << false << 0;
+    QTest::newRow("too small to split") << 3 << 4 << false << 0;
+    QTest::newRow("first entries ahead") << 10 << 4 << false << 4;
+    QTest::newRow("read the sure way") << 10 << 4 << true << 0;
+    QTest::newRow("several runs after the first") << 9000 << 100 << false << 100;
+}
+
+void TestIndexFile::sinkTakesEveryEntryOnce()
+{
+    QFETCH(int, entries);
+    QFETCH(int, firstCount);
+    QFETCH(bool, commented);
+    QFETCH(int, handedFirst);
+    QList<NoteItem> notes;
+    QStringList paths;
+    for (int i = 0; i < entries; ++i) {
+        paths.append(QStringLiteral(":Work:Plans:n%1.Quillmo").arg(i));
+        notes.append(note(i % 3, QStringLiteral("Work"), QStringLiteral("Plans"), paths.last()));
+    }
+    QByteArray bytes = IndexFileWriter::document(notes, QStringLiteral("200"));
+    if (commented) {
+        bytes.replace("</Quillmo>", "</Quillmo><!-- kept by hand -->");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    QStringList first;
+    const IndexFileReader::FirstEntries handed = [&](const QString&, QList<NoteItem> early, qsizetype total) {
+        QCOMPARE(total, qsizetype(entries));
+        for (const NoteItem& each : early) {
+            first.append(each.Path);
+        }
+    };
+    RecordingSink sink;
+    IndexFileReader::Contents contents;
+    QString error;
+    QVERIFY2(IndexFileReader::readFile(path, &contents, &error, firstCount, handed, &sink), qPrintable(error));
+    QVERIFY(contents.notes.isEmpty());
+    QCOMPARE(contents.lastRebuild, QStringLiteral("200"));
+    QCOMPARE(first, paths.mid(0, handedFirst));
+    QCOMPARE(sink.expected, 1);
+    QVERIFY(!sink.twice);
+    QCOMPARE(sink.taken, entries - handedFirst);
+    QCOMPARE(sink.paths, paths.mid(handedFirst));
 }
 
 void TestIndexFile::append_data()

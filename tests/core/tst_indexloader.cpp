@@ -383,6 +383,55 @@ private Q_SLOTS:
         QCOMPARE(m_view.index->statusList(), QList<int>(2000, 0) + QList<int>(2000, 1) + QList<int>(1000, 2));
     }
 
+    void aFinishedLoadHoldsNoRecord_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("canceled");
+        QTest::addColumn<IndexLoader::Outcome>("outcome");
+        QTest::newRow("a file read whole") << 10 << false << false << IndexLoader::Outcome::Loaded;
+        QTest::newRow("first entries ahead of the rest") << 1000 << false << false << IndexLoader::Outcome::Loaded;
+        QTest::newRow("damage found in the rest") << 1000 << true << false << IndexLoader::Outcome::RebuildNeeded;
+        QTest::newRow("stopped while the rest is filed") << 1000 << false << true << IndexLoader::Outcome::Canceled;
+    }
+
+    // The records read from the index file live on only in the index built
+    // from them: neither the loader nor a finished reading keeps any.
+    void aFinishedLoadHoldsNoRecord()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, damaged);
+        QFETCH(bool, canceled);
+        QFETCH(IndexLoader::Outcome, outcome);
+        writeCopies(copies, damaged ? "<Quillmo><Category>Work</Catego></Quillmo>\n" : QByteArray());
+        if (damaged) {
+            m_dialogs.answerChoice(Answer::No);
+        }
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        if (canceled) {
+            m_view.onLoadBarValue = [&] { loader.cancel(); };
+        }
+        QCOMPARE(runLoad(loader), outcome);
+        QCOMPARE(loader.heldRecords(), 0);
+        if (outcome == IndexLoader::Outcome::Loaded) {
+            QCOMPARE(m_view.index->dList().size(), copies * 5);
+        }
+    }
+
+    // An index that something else replaces (a rebuild's) goes at once: the
+    // loader only looks at the index it filled once the load has ended.
+    void anEndedLoadKeepsNoHoldOfItsIndex()
+    {
+        writeCopies(1000);
+        IndexLoader loader(m_view, m_dialogs, m_unavailable);
+        QCOMPARE(runLoad(loader), IndexLoader::Outcome::Loaded);
+        QCOMPARE(loader.index(), m_view.index);
+        const std::weak_ptr<IndexObject> loaded = m_view.index;
+        m_view.index = std::make_shared<IndexObject>();
+        QTRY_VERIFY(loaded.expired());
+        QVERIFY(!loader.index());
+    }
+
     void damageFoundAfterTheWindowShowedEmptiesIt()
     {
         writeCopies(1000, "<Quillmo><Category>Work</Catego></Quillmo>\n");

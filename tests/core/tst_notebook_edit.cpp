@@ -4,6 +4,7 @@
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/ExchangeToDoCheck.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/NoteRewrite.h"
 #include "core/todos/CalendarExchange.h"
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void tick();
     void changes_data();
     void changes();
+    void calendarEditStaysNewerThanALaterWrite_data();
+    void calendarEditStaysNewerThanALaterWrite();
     void bulkToDoChangesFollowTheCalendar_data();
     void bulkToDoChangesFollowTheCalendar();
 };
@@ -322,6 +325,66 @@ void TestNoteBookEdit::changes()
     // Only a removal reaches the calendar; the bulk changes leave it alone.
     QCOMPARE(b.calendarStore.saves, 0);
     QCOMPARE(b.calendarStore.deleted.isEmpty(), kind != QLatin1String("removal"));
+}
+
+void TestNoteBookEdit::calendarEditStaysNewerThanALaterWrite_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("calendarWins"); // the calendar's edit shows when the note is next shown
+
+    // clang-format off
+    QTest::newRow("status: the to-do is left alone") << "status" << true;
+    QTest::newRow("flag: the to-do is left alone")   << "flag"   << true;
+    QTest::newRow("a tick changes the to-do")         << "tick"   << false;
+    // clang-format on
+}
+
+// A write that leaves a linked to-do as it was keeps its stamp, so an edit
+// made in the calendar before that write is still the newer side; a write
+// that changes the to-do stamps it, and the note's change wins.
+void TestNoteBookEdit::calendarEditStaysNewerThanALaterWrite()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, calendarWins);
+
+    Book b;
+    const NoteItem note = b.add({ linkedToDo(QStringLiteral("u1")) });
+    const double written = b.fileNote(note)->ToDos.first().lastModDate;
+    const QDateTime added = QDateTime::currentDateTime();
+    // Renamed in the calendar a minute after the note was written, while
+    // Quillmar did not show it.
+    CalendarToDo& copy = b.calendarStore.toDos[QStringLiteral("u1")];
+    copy.text = QStringLiteral("call Ann");
+    copy.modified = added.addSecs(60);
+    b.book.setSaveClock([added] { return added.addSecs(120); });
+
+    NoteEdit::Outcome outcome;
+    if (kind == QLatin1String("tick")) {
+        // Ticked while the exchange is off, so nothing is sent or taken: only
+        // the stamps decide which side is newer.
+        b.settings.DefaultToDoSyncStatus = false;
+        const NoteEdit::Tick tick { { QStringLiteral("call"), true, QString(), QStringLiteral("u1") },
+                                    QDate(2026, 5, 4) };
+        outcome = b.book.edit(note.Path, tick);
+        b.settings.DefaultToDoSyncStatus = true;
+    } else if (kind == QLatin1String("status")) {
+        outcome = b.book.edit(note.Path, NoteEdit::SetStatus { QStringLiteral("Closed") });
+    } else {
+        outcome = b.book.edit(note.Path, NoteEdit::SetFlag { true });
+    }
+    b.fx.settleIndexWrites();
+    QVERIFY(outcome.isSaved());
+    const std::optional<NoteItem> stored = b.fileNote(note);
+    QVERIFY(stored);
+    const ToDoObject kept = stored->ToDos.first();
+    QCOMPARE(kept.lastModDate == written, calendarWins);
+
+    ExchangeToDoCheck check(b.exchange, [&b]() -> DialogSeam& { return b.fx.dialogs; });
+    const ToDoCalendarCheck::Answer answer = check.check(kept);
+    QCOMPARE(answer.outcome == ToDoCalendarCheck::Outcome::Changed, calendarWins);
+    if (calendarWins) {
+        QCOMPARE(answer.copy.todoText, QStringLiteral("call Ann"));
+    }
 }
 
 void TestNoteBookEdit::bulkToDoChangesFollowTheCalendar_data()

@@ -125,6 +125,7 @@ QMap<QString, QString> snapshot(const AppSettings& s)
         { "WindowThemes", WindowThemeObject::GetThemeNames(s, 0).join(QLatin1Char('|')) },
         { "WindowTheme", s.WindowTheme },
         { "DefaultsAutoAttachmentField", b(s.DefaultsAutoAttachmentField) },
+        { "PreviewToDosOpen", b(s.PreviewToDosOpen) },
     };
 }
 
@@ -173,6 +174,7 @@ AppSettings changedSettings()
     WindowThemeObject::DuplicateTheme(s, QStringLiteral("Mine"));
     s.WindowTheme = QStringLiteral("Mine");
     s.DefaultsAutoAttachmentField = true;
+    s.PreviewToDosOpen = true;
     return s;
 }
 
@@ -270,7 +272,8 @@ void TestPrefsFormat::savedText_data()
         HiddenListsNeverShown,
         PlacedWindow,
         EmptyStrings,
-        NegativeNumber
+        NegativeNumber,
+        FoldedToDos
     };
     QTest::newRow("no window dimensions") << int(NoDimensions) << true << "WindowDimensions"
                                           << "0,785,478";
@@ -300,6 +303,10 @@ void TestPrefsFormat::savedText_data()
                                                 << "20;20;353;319";
     QTest::newRow("control characters dropped") << int(EmptyStrings) << true << "DefaultToDoShow"
                                                 << "ab";
+    QTest::newRow("the To-Dos section unfolded") << int(None) << true << "PreviewToDosOpen"
+                                                 << "true";
+    QTest::newRow("the To-Dos section folded") << int(FoldedToDos) << true << "PreviewToDosOpen"
+                                               << "<absent>";
 }
 
 void TestPrefsFormat::savedText()
@@ -340,6 +347,9 @@ void TestPrefsFormat::savedText()
         break;
     case 8:
         s.MinutesToLock = -5;
+        break;
+    case 9:
+        s.PreviewToDosOpen = false;
         break;
     default:
         break;

@@ -238,6 +238,33 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_docs));
     }
 
+    void movedNoticeCountsRight_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+        const int empty = int(IndexRebuild::Moved::Empty);
+        const int orphaned = int(IndexRebuild::Moved::Orphaned);
+        // clang-format off
+        QTest::newRow("one empty file") << empty << 1
+            << "1 file was moved to the folder \"/n/Zero\" because it was empty.";
+        QTest::newRow("three empty files") << empty << 3
+            << "3 files were moved to the folder \"/n/Zero\" because they were empty.";
+        QTest::newRow("one orphan") << orphaned << 1
+            << "1 file was moved to the folder \"/n/Zero\" because it was not attached to any note.";
+        QTest::newRow("two orphans") << orphaned << 2
+            << "2 files were moved to the folder \"/n/Zero\" because they were not attached to any notes.";
+        // clang-format on
+    }
+
+    void movedNoticeCountsRight()
+    {
+        QFETCH(int, what);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        QCOMPARE(IndexRebuild::movedMessage(IndexRebuild::Moved(what), count, QStringLiteral("/n/Zero")), message);
+    }
+
     void rebuildsFixtureFolder()
     {
         writeFixture();
@@ -302,10 +329,14 @@ private Q_SLOTS:
             messages.append(notice.message);
         }
         QCOMPARE(messages,
-                 QStringList({ "1 files were moved of the folder Quillmar\\Zero Size Files\\2026-03-01 because the "
-                               "files were empty.",
-                               "1 files were moved of the folder Quillmar\\Orphaned Attachments\\2026-03-01 14-05-09 "
-                               "because they were not attached to any notes." }));
+                 QStringList({ "1 file was moved to the folder \"" + home("Zero Size Files/2026-03-01")
+                                   + "\" because it was empty.",
+                               "1 file was moved to the folder \"" + home("Orphaned Attachments/2026-03-01 14-05-09")
+                                   + "\" because it was not attached to any note." }));
+        // They tell what was done, not that something failed.
+        for (const NoticeRequest& notice : std::as_const(rig.dialogs.notices)) {
+            QCOMPARE(notice.icon, DialogIcon::Note);
+        }
         // The lists come where they scroll and can be saved as text.
         QCOMPARE(rig.dialogs.scrollingTexts.size(), 2);
         QCOMPARE(rig.dialogs.scrollingTexts.at(0).prompt,
@@ -552,11 +583,12 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(home("Orphaned Attachments")));
             QVERIFY(!QFileInfo::exists(home("Zero Size Files")));
         } else {
-            QCOMPARE(messages,
-                     QStringList({ "1 files were moved of the folder Quillmar\\Zero Size Files\\2026-03-01 because the "
-                                   "files were empty.",
-                                   "1 files were moved of the folder Quillmar\\Orphaned Attachments\\2026-03-01 "
-                                   "14-05-09 because they were not attached to any notes." }));
+            QCOMPARE(
+                messages,
+                QStringList({ "1 file was moved to the folder \"" + home("Zero Size Files/2026-03-01")
+                                  + "\" because it was empty.",
+                              "1 file was moved to the folder \"" + home("Orphaned Attachments/2026-03-01 14-05-09")
+                                  + "\" because it was not attached to any note." }));
             QCOMPARE(TestFiles::contents(home("Orphaned Attachments/2026-03-01 14-05-09/Lone/Orphan/old.pdf")),
                      QByteArray("orphan"));
             const qsizetype loading = rig.view.messages.indexOf(QStringLiteral("Loading the screen..."));

@@ -1,3 +1,4 @@
+#include "core/notewin/NoteWindowStartState.h"
 #include "core/ui/WindowFit.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void fitted();
     void screenFor_data();
     void screenFor();
+    void noteWindowsInARow_data();
+    void noteWindowsInARow();
 };
 
 namespace {
@@ -99,6 +102,54 @@ void TestWindowFit::screenFor()
     QFETCH(Screens, screens);
     QFETCH(QRect, screen);
     QCOMPARE(WindowFit::screenFor(frame, screens), screen);
+}
+
+void TestWindowFit::noteWindowsInARow_data()
+{
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("firstFrame"); // where the first window's frame went
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<QRect>>("clients"); // what the next windows are given
+
+    // clang-format off
+    QTest::newRow("a 20-pixel title bar, the first window at the top")
+        << QMargins(1, 20, 1, 1) << kLaptop << QPoint(105, 0) << kNoteWindow
+        << QList<QRect>{ QRect(QPoint(126, 40), kNoteWindow), QRect(QPoint(146, 60), kNoteWindow) };
+    QTest::newRow("below a panel, the first window just under it")
+        << QMargins(1, 20, 1, 1) << kBelowPanel << QPoint(105, 28) << kNoteWindow
+        << QList<QRect>{ QRect(QPoint(126, 68), kNoteWindow), QRect(QPoint(146, 88), kNoteWindow) };
+    QTest::newRow("as tall as the area: each frame starts at its top")
+        << QMargins(1, 20, 1, 1) << kLaptop << QPoint(105, 0) << QSize(588, 779)
+        << QList<QRect>{ QRect(126, 20, 588, 779), QRect(146, 20, 588, 779) };
+    QTest::newRow("taller than the area: cut, the title bar on it")
+        << QMargins(1, 20, 1, 1) << kLaptop << QPoint(105, 0) << QSize(588, 900)
+        << QList<QRect>{ QRect(126, 20, 588, 779), QRect(146, 20, 588, 779) };
+    QTest::newRow("the first window's frame above the area")
+        << QMargins(1, 20, 1, 1) << kLaptop << QPoint(105, -20) << kNoteWindow
+        << QList<QRect>{ QRect(QPoint(126, 20), kNoteWindow), QRect(QPoint(146, 40), kNoteWindow) };
+    // clang-format on
+}
+
+// Each next note window is cascaded from the frame of the last: the place
+// each is given is its client's, below its own title bar, and the whole
+// frame lies on the area.
+void TestWindowFit::noteWindowsInARow()
+{
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, firstFrame);
+    QFETCH(QSize, size);
+    QFETCH(QList<QRect>, clients);
+    QPoint lastFrame = firstFrame;
+    for (const QRect& expected : clients) {
+        const QPoint wanted = NoteWindowStartState::cascadeFrom(lastFrame, area);
+        const QRect client = WindowFit::clientPlace(wanted, size, frame, kNoteMinimum, { area });
+        QCOMPARE(client, expected);
+        QVERIFY(area.contains(client.marginsAdded(frame)));
+        QVERIFY(client.top() - frame.top() >= area.top());
+        lastFrame = client.topLeft() - QPoint(frame.left(), frame.top());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWindowFit)

@@ -1,4 +1,5 @@
 #include "core/app/AppSettings.h"
+#include "core/prefs/PrefsDefaults.h"
 #include "gui/contacts/ABook.h"
 #include "gui/contacts/ContactListModel.h"
 #include "gui/contacts/ContactListView.h"
@@ -6,6 +7,7 @@
 #include "gui/ui/controls/ProgressWheel.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "support/GatedContactsStore.h"
+#include "support/OffscreenScreen.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QToolButton>
@@ -57,6 +60,9 @@ private Q_SLOTS:
     void cleanup();
     void opensAtItsRememberedPlace_data();
     void opensAtItsRememberedPlace();
+    void neverPlacedOpensBesideTheMainWindow_data();
+    void neverPlacedOpensBesideTheMainWindow();
+    void columnsHaveHeadings();
     void movingRemembersThePlace();
     void listFollowsTheWindowSize();
     void openingSearchesForTheText();
@@ -152,8 +158,36 @@ void TestAddressBook::opensAtItsRememberedPlace_data()
 
     QTest::newRow("above the main window") << "10;0;400;300" << QRect(10, 64, 400, 300);
     QTest::newRow("width and height missing") << "100;200" << QRect(100, 200, 375, 233);
-    // The window keeps its minimum width.
-    QTest::newRow("nothing remembered") << QString() << QRect(60, 64, 375, 310);
+}
+
+void TestAddressBook::neverPlacedOpensBesideTheMainWindow_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::newRow("nothing remembered") << QString();
+    QTest::newRow("the first run's place") << PrefsDefaults::AbWinLoc();
+}
+
+void TestAddressBook::neverPlacedOpensBesideTheMainWindow()
+{
+    QFETCH(QString, remembered);
+    m_settings.AbWinLoc = remembered;
+    m_book->OpenABWindow(QString());
+    QVERIFY(m_book->isVisible());
+    const QRect main(40, 44, 792, 503);
+    // Right of the main window, tops level, at its first size; it keeps its minimum width.
+    QTRY_VERIFY(m_book->frameGeometry().left() > main.right());
+    QVERIFY(!m_book->frameGeometry().intersects(main));
+    QVERIFY(m_book->frameGeometry().top() <= main.top());
+    QCOMPARE(m_book->size(), QSize(375, 310));
+    QVERIFY(m_book->screen()->availableGeometry().contains(m_book->frameGeometry()));
+}
+
+void TestAddressBook::columnsHaveHeadings()
+{
+    const QAbstractItemModel* rows = m_book->list()->model();
+    QCOMPARE(rows->headerData(ContactListModel::NameColumn, Qt::Horizontal).toString(), QStringLiteral("Contact"));
+    QCOMPARE(rows->headerData(ContactListModel::LabelColumn, Qt::Horizontal).toString(), QStringLiteral("Label"));
+    QVERIFY(!m_book->list()->isHeaderHidden());
 }
 
 void TestAddressBook::opensAtItsRememberedPlace()
@@ -417,5 +451,5 @@ void TestAddressBook::closingOnlyHides()
     QCOMPARE(m_book->searchField()->GetSearchText(), QStringLiteral("5"));
 }
 
-QTEST_MAIN(TestAddressBook)
+QUILLMAR_TEST_MAIN_ON_SCREEN(TestAddressBook, 1280, 800)
 #include "tst_addressbook.moc"

@@ -243,9 +243,12 @@ void TestAddressBookHooks::noteTextMakesANewEntry_data()
     QTest::addColumn<QString>("notice");
 
     // clang-format off
-    QTest::newRow("dashed phone, label")    << "John Smith 555-123-4567 (cell)" << "(555) 123-4567" << "(cell)" << "";
-    QTest::newRow("phone with blanks")      << "John Smith 555 123 4567"        << "(555) 123-4567" << "Work"   << "";
-    QTest::newRow("blanks, label")          << "John Smith 555 123 4567 (cell)" << "(555) 123-4567" << "(cell)" << "";
+    QTest::newRow("dashed phone, label")    << "John Smith 555-123-4567 (cell)" << "(555) 123-4567" << "(cell)"
+        << "The Address Book entry for John Smith was made, with the phone number (555) 123-4567.";
+    QTest::newRow("phone with blanks, as written") << "John Smith 087 555 1234" << "087 555 1234" << "Work"
+        << "The Address Book entry for John Smith was made, with the phone number 087 555 1234.";
+    QTest::newRow("blanks, label")          << "John Smith 555 123 4567 (cell)" << "555 123 4567" << "(cell)"
+        << "The Address Book entry for John Smith was made, with the phone number 555 123 4567.";
     QTest::newRow("words that are no phone") << "John Smith about the plans"    << ""               << ""
         << "The Address Book entry for John Smith was made with the name only.";
     // clang-format on
@@ -286,11 +289,11 @@ void TestAddressBookHooks::noteTextMakesANewEntry()
         QCOMPARE(contacts->contacts.first().items.first().label, label);
         QCOMPARE(contacts->contacts.first().items.first().value, phone);
     }
-    if (notice.isEmpty()) {
-        QVERIFY(f.f->dialogs->notices.isEmpty());
-    } else {
-        QCOMPARE(f.f->dialogs->notices.size(), 1);
-        QCOMPARE(f.f->dialogs->notices.first().message, notice);
+    // Told every time, with where the card went.
+    QCOMPARE(f.f->dialogs->notices.size(), 1);
+    QCOMPARE(f.f->dialogs->notices.first().message, notice);
+    QVERIFY(f.f->dialogs->notices.first().explanation.contains(QLatin1String("Address Book window finds it")));
+    if (phone.isEmpty()) {
         QVERIFY(f.f->dialogs->notices.first().explanation.contains(QLatin1String("about the plans")));
     }
 }

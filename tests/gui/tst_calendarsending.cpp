@@ -2,6 +2,7 @@
 #include "core/mainwin/ToDoViewSwitch.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notefile/NoteFileWriter.h"
+#include "core/prefs/PrefsLocations.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoRow.h"
 #include "core/security/EncryptedFields.h"
@@ -373,12 +374,14 @@ void TestCalendarSending::missingCalendarsFolderIsNamed()
     QVERIFY(s.startWith(false, s_uid, false));
     const QString named = QStringLiteral("\"%1\"").arg(s.root);
     QStringList notices;
-    const auto readMenu = [&notices](QMenu& menu, const QPoint&) -> QAction* {
+    int menuWidth = 0;
+    const auto readMenu = [&notices, &menuWidth](QMenu& menu, const QPoint&) -> QAction* {
         for (const QAction* item : menu.actions()) {
             if (item->objectName() == QLatin1String("CalendarNotice")) {
                 notices.append(item->text());
             }
         }
+        menuWidth = menu.sizeHint().width();
         return nullptr;
     };
     switch (Missing(step)) {
@@ -417,6 +420,15 @@ void TestCalendarSending::missingCalendarsFolderIsNamed()
     QCOMPARE(notices.size(), 1);
     QVERIFY2(notices.first().contains(named), qPrintable(notices.first()));
     QVERIFY(notices.first().contains(QStringLiteral("cannot be found")));
+    // What to do about it, in the file that holds the setting.
+    QVERIFY2(notices.first().contains(QStringLiteral("the DefaultCalendarsPath element of the preferences file \"")
+                                      + PrefsLocations::standard().prefsFilePath() + QLatin1Char('"')),
+             qPrintable(notices.first()));
+    QVERIFY(!notices.first().contains(QStringLiteral("settings")));
+    // In the menu the sentence is wrapped: it stays about as wide as its calendars.
+    if (Missing(step) == Missing::NoteWindowChoice || Missing(step) == Missing::QuickToDoChoice) {
+        QVERIFY2(menuWidth > 0 && menuWidth < 320, qPrintable(QString::number(menuWidth)));
+    }
     QVERIFY(s.dialogs->notices.isEmpty());
 }
 

@@ -101,7 +101,8 @@ void TestDateTimeControl::typingADueDate()
 
     QCOMPARE(field->text(), QStringLiteral("03/07/2009"));
     QCOMPARE(keys.count(), 8);
-    QCOMPARE(changed.count(), 6); // the typed characters; Tab and the arrow only complete
+    // The typed characters, and Tab and the arrow where they complete a segment.
+    QCOMPARE(changed.count(), 8);
     QCOMPARE(changed.last().at(0).toString(), QStringLiteral("03/07/2009"));
     QCOMPARE(changed.last().at(1).toDate(), QDate(2009, 3, 7));
     QCOMPARE(field->GetFieldDate(), QDate(2009, 3, 7));
@@ -234,6 +235,9 @@ void TestDateTimeControl::sheetControlsPlaced()
     auto* time = sheet.findChild<TimeEditField*>(QStringLiteral("TimeField"));
     QVERIFY(time);
     QVERIFY(time->y() >= sheet.height());
+    // Below the edge and hidden: nothing is shown past the sheet.
+    QVERIFY(!time->isVisibleTo(&sheet));
+    QVERIFY(!sheet.findChild<QWidget*>(QStringLiteral("StaticText8"))->isVisibleTo(&sheet));
     QCOMPARE(button(&sheet, QStringLiteral("OKBtn"))->text(), QStringLiteral("Done"));
     QCOMPARE(button(&sheet, QStringLiteral("BackMonth"))->font().pointSize(), 12);
 }
@@ -307,7 +311,9 @@ void TestDateTimeControl::monthStepsAndPopups()
     month->setFocus();
     QTest::keyClick(month, Qt::Key_Down);
     QCOMPARE(month->currentText(), QStringLiteral("March"));
-    QVERIFY(button(&sheet, QStringLiteral("w3d4"))->isChecked()); // today's number, the 18th
+    // February lacked the 31st handed over and pressed today's 18th; March has it again.
+    QVERIFY(button(&sheet, QStringLiteral("w5d3"))->isChecked());
+    QCOMPARE(button(&sheet, QStringLiteral("w5d3"))->text(), QStringLiteral("31"));
     QTest::mouseClick(button(&sheet, QStringLiteral("TodayBtn")), Qt::LeftButton);
     QCOMPARE(month->currentText(), QStringLiteral("December"));
     QCOMPARE(year->currentText(), QStringLiteral("2026"));

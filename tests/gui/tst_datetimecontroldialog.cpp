@@ -154,6 +154,7 @@ void TestDateTimeControlDialog::controlsPlaced()
     auto* time = dialog.findChild<TimeEditField*>(QStringLiteral("TimeField"));
     QVERIFY(time);
     QCOMPARE(time->pos(), QPoint(64, 292)); // below the window's edge, never seen
+    QVERIFY(!time->isVisibleTo(&dialog));
     QCOMPARE(button(&dialog, QStringLiteral("BackMonth"))->font().pointSize(), 12);
     QCOMPARE(button(&dialog, QStringLiteral("FwdMonth"))->font().pointSize(), 10);
     QCOMPARE(button(&dialog, QStringLiteral("OKBtn"))->text(), QStringLiteral("Done"));
@@ -257,15 +258,16 @@ void TestDateTimeControlDialog::backThenDoneKeepsTheOfferedTime()
     click(&dialog, "BackMonth");
     QCOMPARE(popup(&dialog, "MonthPopup")->currentText(), QStringLiteral("December"));
     QCOMPARE(popup(&dialog, "YearPopup")->currentText(), QStringLiteral("2024"));
-    // A step presses today's number, the 18th, in bold to be seen.
-    QVERIFY(button(&dialog, QStringLiteral("w3d4"))->isChecked());
-    QVERIFY(button(&dialog, QStringLiteral("w3d4"))->font().bold());
-    QVERIFY(!button(&dialog, QStringLiteral("w3d5"))->font().bold());
+    // A step keeps the day handed over, the 15th, in bold to be seen.
+    QCOMPARE(button(&dialog, QStringLiteral("w3d1"))->text(), QStringLiteral("15"));
+    QVERIFY(button(&dialog, QStringLiteral("w3d1"))->isChecked());
+    QVERIFY(button(&dialog, QStringLiteral("w3d1"))->font().bold());
+    QVERIFY(!button(&dialog, QStringLiteral("w3d4"))->font().bold());
     click(&dialog, "OKBtn");
     QCOMPARE(finished.count(), 1);
     QVERIFY(dialog.OKBtnPressed());
     const QDateTime picked = *dialog.selectedDateTime();
-    QCOMPARE(picked.date(), QDate(2024, 12, 18));
+    QCOMPARE(picked.date(), QDate(2024, 12, 15));
     QCOMPARE(picked.time(), QTime(10, 30, 42)); // the seconds are those of Done
     QVERIFY(!dialog.isVisible());
 }
@@ -327,9 +329,9 @@ void TestDateTimeControlDialog::yearListGrows_data()
     QTest::newRow("an offered year 36 years back")
         << QDate(1990, 6, 3) << "" << "1990" << "2046" << QDate(1990, 6, 3);
     QTest::newRow("back from January of the first year")
-        << QDate(2006, 1, 5) << "<" << "2005" << "2046" << QDate(2005, 12, 18);
+        << QDate(2006, 1, 5) << "<" << "2005" << "2046" << QDate(2005, 12, 5);
     QTest::newRow("forward from December of the last year")
-        << QDate(2046, 12, 5) << ">" << "2006" << "2047" << QDate(2047, 1, 18);
+        << QDate(2046, 12, 5) << ">" << "2006" << "2047" << QDate(2047, 1, 5);
     // clang-format on
 }
 

@@ -7,10 +7,12 @@
 #include "gui/mainwin/MainWindowHelpCommands.h"
 #include "gui/menus/MenuBar1.h"
 #include "platform/desktop/FakeDesktopServices.h"
+#include "support/OffscreenScreen.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +56,7 @@ class TestHelpCommands : public QObject
 private Q_SLOTS:
     void helpOpensOneWindow();
     void helpItemHasF1();
+    void helpOpensBesideTheMainWindow();
     void checkWithoutAddressGivesTheNotice();
 };
 
@@ -90,6 +93,26 @@ void TestHelpCommands::helpOpensOneWindow()
     visibleHelpWindows().first()->close();
 }
 
+void TestHelpCommands::helpOpensBesideTheMainWindow()
+{
+    Fixture f;
+    MainWindow main(f.app);
+    main.resize(785, 497);
+    main.move(7, 52);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    f.app.menuBar()->refreshEnabling();
+    f.item("HelpQuillmarHelp")->trigger();
+    QCOMPARE(visibleHelpWindows().size(), 1);
+    HelpWindow* help = visibleHelpWindows().first();
+    // Right of the main window, tops level, all of it on the screen.
+    QCOMPARE(help->frameGeometry().left(), main.frameGeometry().right() + 1);
+    QCOMPARE(help->frameGeometry().top(), main.frameGeometry().top());
+    QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry()));
+    help->close();
+}
+
 void TestHelpCommands::helpItemHasF1()
 {
     Fixture f;
@@ -117,5 +140,5 @@ void TestHelpCommands::checkWithoutAddressGivesTheNotice()
     QVERIFY(!main.helpCommands()->updateCheck().updateWin);
 }
 
-QTEST_MAIN(TestHelpCommands)
+QUILLMAR_TEST_MAIN_ON_SCREEN(TestHelpCommands, 1280, 800)
 #include "tst_helpcommands.moc"

@@ -50,7 +50,7 @@ void typeDate(DateEditField* field, const QString& keys)
     }
 }
 
-const QString s_thirtiethOfFebruary = QStringLiteral("0 2 Tab 3 0 Tab 2 0 2 7");
+const QString s_thirtiethOfFebruary = QStringLiteral("0 2 3 0 2 0 2 7");
 const QString s_message = QStringLiteral("\"02/30/2027\" is not a date: February 2027 has 28 days.");
 
 enum class Field
@@ -75,6 +75,8 @@ private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void thirtiethOfFebruaryIsRefused_data();
     void thirtiethOfFebruaryIsRefused();
+    void typedDueDates_data();
+    void typedDueDates();
 
 private:
     void quickToDo(ToDoNotesStart& s);
@@ -106,6 +108,83 @@ void TestImpossibleDates::thirtiethOfFebruaryIsRefused()
         toDoViewDueDate(s);
         break;
     }
+    QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+void TestImpossibleDates::typedDueDates_data()
+{
+    QTest::addColumn<QString>("keys"); // typed from the month; "<" Shift+Tab, ">" Tab, "#" Backspace
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored"); // the due date saved; empty for none
+    QTest::addColumn<QString>("refusal"); // the field's tip when Save is refused
+    const QString halfTyped = QStringLiteral(
+        "\"%1\" is not a whole date: type the rest of it, or clear each part with Backspace for no due date.");
+    // clang-format off
+    QTest::newRow("digits alone")            << "03072027"    << "03/07/2027" << "3/7/2027" << "";
+    QTest::newRow("with separators")         << "3/7/2027"    << "03/07/2027" << "3/7/2027" << "";
+    QTest::newRow("as the field shows it")   << "03/07/2027"  << "03/07/2027" << "3/7/2027" << "";
+    QTest::newRow("Tab after one digit")     << "3>7>2027"    << "03/07/2027" << "3/7/2027" << "";
+    QTest::newRow("nothing typed")           << ""            << "mm/dd/yyyy" << ""         << "";
+    QTest::newRow("typed, then cleared")     << "03<#"        << "mm/dd/yyyy" << ""         << "";
+    QTest::newRow("a year typed over afresh") << "03162024<>27" << "03/16/yy27" << ""       << halfTyped.arg("03/16/yy27");
+    QTest::newRow("the month alone")         << "02"          << "02/dd/yyyy" << ""         << halfTyped.arg("02/dd/yyyy");
+    QTest::newRow("a year no due date has")  << "03162427"    << "03/16/2427" << ""
+        << "\"03/16/2427\" is not a due date: its year must be from 1900 to 2099.";
+    QTest::newRow("30 February")             << "02302027"    << "02/30/2027" << ""         << s_message;
+    // clang-format on
+}
+
+// Keys typed into the quick to-do's due date, as a user types them: what the
+// field shows, and what Save stores or why it refuses.
+void TestImpossibleDates::typedDueDates()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    ToDoNotesStart s;
+    QVERIFY(s.start({ IndexTestNotes::workNoteWith(QStringLiteral("Alpha"), { toDo("call", false, "2/28/2027") }) }));
+    BrowserClicks::clickRow(s.details(), 0);
+    MenuBar1& bar = *s.app().menuBar();
+    bar.refreshEnabling();
+    bar.findItem(QStringLiteral("FileNewToDo"))->trigger();
+    QPointer<ExpressToDoWindow> window = s.main->quickToDo().shownWindow();
+    QVERIFY(window);
+    QSignalSpy finished(&s.main->quickToDo(), &MainWindowQuickToDo::finished);
+    QTest::keyClicks(window->findChild<QPlainTextEdit*>(QStringLiteral("ToDoString")), QStringLiteral("pay"));
+    auto* due = window->findChild<DateEditField*>(QStringLiteral("ToDoDueDate"));
+    QLineEdit* inner = due->DateField();
+    inner->setFocus(Qt::TabFocusReason);
+    inner->setCursorPosition(0);
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('<')) {
+            QTest::keyClick(inner, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (key == QLatin1Char('>')) {
+            QTest::keyClick(inner, Qt::Key_Tab);
+        } else if (key == QLatin1Char('#')) {
+            QTest::keyClick(inner, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(inner, QString(key));
+        }
+    }
+    QCOMPARE(due->text(), shown);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BevelButton1")), Qt::LeftButton);
+    if (!refusal.isEmpty()) {
+        // Refused where it was typed, saying why; nothing is saved.
+        QVERIFY(window && window->isVisible());
+        QVERIFY(finished.isEmpty());
+        QCOMPARE(inner->toolTip(), refusal);
+        QCOMPARE(window->focusWidget(), inner);
+        QCOMPARE(s.storedTexts(QStringLiteral("Alpha")), QStringList({ "call" }));
+        window->reject();
+        return;
+    }
+    QTRY_COMPARE(finished.size(), 1);
+    const std::optional<NoteItem> note = s.stored(QStringLiteral("Alpha"));
+    QVERIFY(note);
+    QCOMPARE(note->ToDos.size(), 2);
+    QCOMPARE(note->ToDos.last().todoText, QStringLiteral("pay"));
+    QCOMPARE(note->ToDos.last().dueDate, stored);
     QVERIFY(s.dialogs->notices.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -16,6 +17,8 @@ class TestInfoWindow : public QObject
 private Q_SLOTS:
     void cleanup();
     void getInfoShowsTheNote();
+    void readOnlyAndClosedByKeys_data();
+    void readOnlyAndClosedByKeys();
     void refreshes_data();
     void refreshes();
 
@@ -75,6 +78,38 @@ void TestInfoWindow::getInfoShowsTheNote()
                            "App Save Version: 2.0.0" }));
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("note-info-window.png"));
     QVERIFY(window->grab().save(path));
+}
+
+void TestInfoWindow::readOnlyAndClosedByKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("File > Close's key") << QKeySequence(QKeySequence::Close);
+    QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+}
+
+void TestInfoWindow::readOnlyAndClosedByKeys()
+{
+    QFETCH(QKeySequence, keys);
+    PreviewEditingFixture f;
+    QVERIFY(f.showNote());
+    f.app.menuBar()->findItem(QStringLiteral("FileGetInfo"))->trigger();
+    InfoWindow* window = InfoWindow::openWindow();
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTextEdit* text = window->InfoText();
+    text->setFocus();
+    const QString shown = text->toPlainText();
+    QTest::keyClicks(text, QStringLiteral("typed"));
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QCOMPARE(text->toPlainText(), shown);
+    QVERIFY(text->isReadOnly());
+
+    const QPointer<QWidget> main(f.main.get());
+    QTest::keySequence(text, keys);
+    QTRY_VERIFY(!InfoWindow::openWindow());
+    // Only the info window closed.
+    QVERIFY(main && main->isVisible());
 }
 
 void TestInfoWindow::refreshes_data()

@@ -145,6 +145,7 @@ private Q_SLOTS:
     void unlockByPadlock_data();
     void unlockByPadlock();
     void aSecondPasswordAfterATooShortOne();
+    void aRefusedPasswordSaysWhatItNeeds();
     void aSecondRequestMeanwhileIsIgnored();
     void lockWipesKeyAndHidesNotes_data();
     void lockWipesKeyAndHidesNotes();
@@ -262,6 +263,18 @@ void TestLock::aSecondPasswordAfterATooShortOne()
     QVERIFY(f.listed(s_secretName));
     QVERIFY(f.strip()->GetLockState());
     QCOMPARE(f.noticeTexts(), QStringList { MainWindowLock::keyMessage() });
+}
+
+void TestLock::aRefusedPasswordSaysWhatItNeeds()
+{
+    LockFixture f;
+    f.dialogs->answer(ScriptedDialogs::Kind::Password, QStringLiteral("pw1234"));
+    QVERIFY(f.clickPadlock());
+    QCOMPARE(f.dialogs->notices.size(), 1);
+    QCOMPARE(f.dialogs->notices.first().message, MainWindowLock::keyMessage());
+    QCOMPARE(f.dialogs->notices.first().explanation,
+             QStringLiteral("The password must have at least %1 characters.").arg(NoteCipher::MinimumPasswordLength));
+    QVERIFY(!f.keys->storedPassword());
 }
 
 void TestLock::aSecondRequestMeanwhileIsIgnored()

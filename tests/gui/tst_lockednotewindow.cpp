@@ -8,7 +8,7 @@
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "platform/keystore/MemoryKeyStore.h"
-#include "support/NoteWindowsStart.h"
+#include "support/EncryptedNotesStart.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString s_password = QStringLiteral("correct horse");
-
 // Words of the encrypted notes' categories, titles and texts.
 const QStringList s_noteWords { QStringLiteral("Kitchen"),
                                 QStringLiteral("Recipes"),
@@ -31,65 +29,7 @@ const QStringList s_noteWords { QStringLiteral("Kitchen"),
                                 QStringLiteral("buttermilk"),
                                 QStringLiteral("scones") };
 
-// A new user's start (Alpha and Beta in Work) with the key store in memory.
-struct Started : NoteWindowsStart
-{
-    MemoryKeyStore* keys = nullptr;
-
-    bool start()
-    {
-        auto store = std::make_unique<MemoryKeyStore>();
-        keys = store.get();
-        keys->setStoredPassword(s_password);
-        app().setKeyStore(std::move(store));
-        app().noteCipher().setNewSaltLimits({ 1, 8 });
-        app().noteCipher().setSaltFilePath(outside.filePath(QStringLiteral("salt")));
-        return NoteWindowsStart::start();
-    }
-
-    // A click on the strip's padlock, and the end of the toggle it starts.
-    bool clickPadlock()
-    {
-        if (!app().noteCipher().isUnlocked()) {
-            dialogs->answer(ScriptedDialogs::Kind::Password, s_password);
-        }
-        QSignalSpy finished(&main->lock(), &MainWindowLock::lockToggleFinished);
-        QuillmarControls* strip = main->controls().TopControls;
-        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->elementRect(QuillmarControls::Element::Lock).center());
-        return finished.size() == 1 || finished.wait(5000);
-    }
-
-    // An encrypted note typed into a new window and saved with Ctrl+S; the
-    // window stays open on it.
-    NoteWindow* encryptedNote(const QString& category, const QString& title, const QStringList& lines)
-    {
-        NoteWindow* window = main->noteWindows().NewNote_Preface();
-        if (!window) {
-            return nullptr;
-        }
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window)) {
-            return nullptr;
-        }
-        const NoteWindowControls& c = window->controls();
-        for (auto [box, text] : { std::pair { c.theCategory, category }, std::pair { c.theTitle, title } }) {
-            box->lineEdit()->setFocus();
-            box->lineEdit()->selectAll();
-            QTest::keyClicks(box->lineEdit(), text);
-        }
-        c.theNotes->setFocus();
-        for (const QString& line : lines) {
-            QTest::keyClicks(c.theNotes, line);
-            QTest::keyClick(c.theNotes, Qt::Key_Return);
-        }
-        // A window opened from an encrypted note's proposes the box ticked.
-        if (!c.theEncryption->isChecked()) {
-            QTest::mouseClick(c.theEncryption, Qt::LeftButton);
-        }
-        QTest::keyClick(c.theNotes, Qt::Key_S, Qt::ControlModifier);
-        return window->CurrentNoteItem() && window->CurrentNoteItem()->Encryption ? window : nullptr;
-    }
-};
+using Started = EncryptedNotesStart;
 
 void collect(QAccessibleInterface* node, QStringList& texts, int depth)
 {

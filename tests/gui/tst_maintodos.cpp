@@ -4,10 +4,13 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/ToDoListCell.h"
-#include "core/notewin_base/ToDoRow.h"
 #include "core/notewin_base/NoteRewrite.h"
+#include "core/notewin_base/ToDoRow.h"
 #include "core/notewin_base/ToDoTick.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/FakeCalendarStore.h"
 #include "core/todos/ToDoDue.h"
+#include "core/todos/ToDoSortOrder.h"
 #include "gui/app/App.h"
 #include "gui/browser/ToDoListModel.h"
 #include "gui/browser/ToDoViewModel.h"
@@ -24,17 +27,16 @@
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/text/SpellCheckEditField.h"
-#include "core/todos/CalendarExchange.h"
-#include "core/todos/FakeCalendarStore.h"
 #include "support/BrowserClicks.h"
 #include "support/IndexTestNotes.h"
 #include "support/MainWindowStart.h"
-#include "support/ToDoNotesStart.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TextTyping.h"
+#include "support/ToDoNotesStart.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -120,6 +122,7 @@ private Q_SLOTS:
     void previewBoxesTickOrTurnBack();
     void staleBoxShowsTheFileAgain();
     void boxOfAToDoTheNoteLacksSaysWhy();
+    void tickKeepsTheChosenSort();
     void tickKeepsThePreviewsEdits_data();
     void tickKeepsThePreviewsEdits();
     void deleteFromTheView_data();
@@ -305,6 +308,29 @@ void TestMainToDos::boxOfAToDoTheNoteLacksSaysWhy()
     // The list shows the note as its file holds it.
     QTRY_COMPARE(rows->cell(0, ToDoListCell::Text), QStringLiteral("call"));
     QCOMPARE(rows->cell(0, ToDoListCell::Done), QStringLiteral("false"));
+}
+
+// A tick saves the note and shows it again: the order the user chose stays,
+// and the rows stand in it.
+void TestMainToDos::tickKeepsTheChosenSort()
+{
+    Started s;
+    QVERIFY(s.start({ noteWith(QStringLiteral("Alpha"), { toDo("call", false), toDo("Answer", false) }) }));
+    BrowserClicks::clickRow(s.details(), 0);
+    auto* sort = s.main->findChild<QComboBox*>(QStringLiteral("SortPopup"));
+    const int textOnly = sort->findData(int(ToDoSortOrder::TextOnly));
+    QVERIFY(textOnly > 0);
+    sort->setCurrentIndex(textOnly);
+    ToDoListModel* rows = s.main->previewPane()->toDos().rows();
+    QCOMPARE(rows->cell(0, ToDoListCell::Text), QStringLiteral("Answer"));
+    rows->setData(rows->index(1, ToDoListCell::Check), Qt::Checked, Qt::CheckStateRole);
+    QTRY_COMPARE(s.storedTexts(QStringLiteral("Alpha")), QStringList({ "call done", "Answer" }));
+    QCOMPARE(sort->currentIndex(), textOnly);
+    QCOMPARE(rows->cell(0, ToDoListCell::Text), QStringLiteral("Answer"));
+    QCOMPARE(rows->cell(1, ToDoListCell::Text), QStringLiteral("call"));
+    // Shown afresh, after the pane was cleared, it starts from the first order.
+    QVERIFY(s.main->previewPane()->showNoteAt(s.pathOf(QStringLiteral("Alpha"))));
+    QCOMPARE(sort->currentIndex(), 0);
 }
 
 void TestMainToDos::tickKeepsThePreviewsEdits_data()

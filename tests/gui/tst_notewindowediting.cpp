@@ -105,6 +105,8 @@ private Q_SLOTS:
     void longTitleEdits_data();
     void longTitleEdits();
     void typingSavesThroughTheToolbar();
+    void ctrlTabLeavesTheText_data();
+    void ctrlTabLeavesTheText();
     void saveRefusedWhileLoading();
     void closing_data();
     void closing();
@@ -451,6 +453,33 @@ void TestNoteWindowEditing::longTitleEdits()
     // What the box holds is what the window files, also once the user moves on.
     QTest::keyClick(box, Qt::Key_Tab);
     QCOMPARE(window->titleText(), expected);
+}
+
+void TestNoteWindowEditing::ctrlTabLeavesTheText_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Tab") << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void TestNoteWindowEditing::ctrlTabLeavesTheText()
+{
+    QFETCH(int, modifiers);
+    NoteWindow* window = newNote();
+    QVERIFY(window);
+    SpellCheckEditField* notes = window->controls().theNotes;
+    typeInto(notes, QStringLiteral("ab"));
+    QVERIFY(notes->hasFocus());
+    QTest::keyClick(notes, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!notes->hasFocus());
+    QCOMPARE(QApplication::focusWidget()->window(), window);
+    QCOMPARE(notes->toPlainText(), QStringLiteral("ab"));
+    // Tab alone types a tab.
+    notes->setFocus();
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClick(notes, Qt::Key_Tab);
+    QVERIFY(notes->hasFocus());
+    QCOMPARE(notes->toPlainText(), QStringLiteral("ab\t"));
 }
 
 void TestNoteWindowEditing::typingSavesThroughTheToolbar()

@@ -1,10 +1,13 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin/CloseQuestion.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "gui/browser/DetailsTableModel.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
+#include "core/todos/CalendarExchange.h"
+#include "core/todos/FakeCalendarStore.h"
+#include "core/todos/ToDoDue.h"
+#include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoListModel.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/notewin/NoteWinToolBar.h"
@@ -14,11 +17,8 @@
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
 #include "gui/notewin/ToDoRowDelegate.h"
 #include "gui/text/SpellCheckEditField.h"
-#include "core/todos/ToDoDue.h"
 #include "gui/ui/controls/DateEditField.h"
 #include "gui/ui/controls/DateTimeControl.h"
-#include "core/todos/CalendarExchange.h"
-#include "core/todos/FakeCalendarStore.h"
 #include "support/BrowserPaneFixture.h"
 #include "support/NoteBookFixture.h"
 #include "support/SaveFixture.h"
@@ -39,6 +39,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void addingAndTyping();
     void addRules();
     void addedToDoSortsWithTheOpenOnes();
+    void typedNewToDoSortsWhenItsRowIsLeft();
+    void captionsShowWholeAndCrisp();
     void droppedText();
     void toolbarTakesSelectedText();
     void selectingByText();
@@ -385,6 +389,54 @@ void TestNoteWindowToDos::addedToDoSortsWithTheOpenOnes()
     }
     QCOMPARE(texts, (QStringList { "Call", "Ring", "Paid done" }));
     QVERIFY(m_f->dialogs->notices.isEmpty());
+}
+
+// A new to-do whose text alone is typed goes to its place once its row is
+// left: the list never contradicts the order its pop-up names.
+void TestNoteWindowToDos::typedNewToDoSortsWhenItsRowIsLeft()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false), toDo("Paid", true, "High", "3/4/2008") }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    QTest::mouseClick(part<QToolButton>(window, "Add"), Qt::LeftButton);
+    QTest::keyClicks(part<QTextEdit>(window, "ToDoString"), QStringLiteral("Ring"));
+    // While it is typed the row stays where it was added.
+    QCOMPARE(shownTexts(window), (QStringList { "Call", "Paid", "Ring" }));
+    auto* list = part<QTreeView>(window, "ToDoListBox");
+    const QModelIndex call = list->model()->index(0, ToDoListCell::Text);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(call).center());
+    QTRY_COMPARE(shownTexts(window), (QStringList { "Call", "Ring", "Paid" }));
+    QCOMPARE(part<QComboBox>(window, "SortPopup")->currentText(), QStringLiteral("Status/Priority/Due Date"));
+    // The row clicked stays selected.
+    QCOMPARE(part<QTextEdit>(window, "ToDoString")->toPlainText(), QStringLiteral("Call"));
+}
+
+// The sort pop-up's orders show whole in the pane; each caption's white twin
+// lies one whole pixel straight below it, so that it looks engraved, not smeared.
+void TestNoteWindowToDos::captionsShowWholeAndCrisp()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false) }));
+    QVERIFY(window);
+    window->ToggleToDo();
+    window->SelectToDoByString(QStringLiteral("Call"));
+    auto* sort = part<QComboBox>(window, "SortPopup");
+    QStyleOptionComboBox option;
+    option.initFrom(sort);
+    option.rect = sort->rect();
+    option.frame = sort->hasFrame();
+    const QRect field = sort->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, sort);
+    for (int i = 0; i < sort->count(); ++i) {
+        QVERIFY2(sort->fontMetrics().horizontalAdvance(sort->itemText(i)) <= field.width(),
+                 qPrintable(sort->itemText(i)));
+    }
+    for (const char* name : { "ToDoDueDateLabel", "ToDoPriorityLabel", "ToDoCompletedLabel" }) {
+        auto* label = part<QLabel>(window, name);
+        auto* twin = part<QLabel>(window, (QByteArray(name) + '1').constData());
+        QVERIFY2(label->isVisible() && twin->isVisible(), name);
+        QCOMPARE(twin->pos(), label->pos() + QPoint(0, 1));
+        QCOMPARE(twin->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(label->palette().color(QPalette::WindowText) != QColor(Qt::white));
+    }
 }
 
 void TestNoteWindowToDos::droppedText()

@@ -1,6 +1,7 @@
 #include "core/app/WindowThemeObject.h"
 #include "core/browser/BrowserCellLook.h"
 #include "core/prefs/PrefsPages.h"
+#include "core/prefs/ThemeEditorRows.h"
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowPrefs.h"
@@ -194,6 +195,7 @@ private Q_SLOTS:
     void deleteAndSetDefaultsEndAtStandard_data();
     void deleteAndSetDefaultsEndAtStandard();
     void staleDeleteRowKeepsTheBuiltIns();
+    void swatchLabelsShowWhole();
     void swatchFace_data();
     void swatchFace();
     void swatchesRepaintWhenAThemeBecomesCurrent();
@@ -236,6 +238,26 @@ void TestPrefsThemes::chooserWithUserThemes()
     QCOMPARE(editingEnabled(prefs), 1);
     QVERIFY(chooser->isEnabled());
     QVERIFY(find<QPushButton>(prefs, "PushButton6")->isEnabled());
+    prefs->close();
+}
+
+// Each swatch's caption shows whole, colon and all, before its swatch; the
+// swatches and the stripe boxes are named for a screen reader.
+void TestPrefsThemes::swatchLabelsShowWhole()
+{
+    Started s;
+    QVERIFY(s.start());
+    PrefsWindow* prefs = s.showPrefs();
+    QVERIFY(prefs);
+    for (const ThemeEditorRows::Swatch& row : ThemeEditorRows::swatches()) {
+        auto* caption = find<QLabel>(prefs, QLatin1String(row.label));
+        auto* swatch = find<QWidget>(prefs, QLatin1String(row.name));
+        QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width(), row.label);
+        QVERIFY2(caption->geometry().right() < swatch->x(), row.label);
+        QCOMPARE(swatch->accessibleName(), QLatin1String(row.popUpRow));
+    }
+    QCOMPARE(find<QCheckBox>(prefs, "AttAltBackColorCheckbox")->accessibleName(),
+             QStringLiteral("Use White Stripes in the Attachments Table"));
     prefs->close();
 }
 

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QToolButton>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -84,6 +86,11 @@ private Q_SLOTS:
     void enterInsertsAParagraphBreak_data();
     void enterInsertsAParagraphBreak();
     void undoAndRedo();
+    void textBackAsShownIsNoEdit_data();
+    void textBackAsShownIsNoEdit();
+    void toDosSectionStaysAsLeft();
+    void ctrlTabLeavesTheText_data();
+    void ctrlTabLeavesTheText();
     void saveButtonActsOnPressAndReleaseOnIt_data();
     void saveButtonActsOnPressAndReleaseOnIt();
     void pointerOverTheButtons();
@@ -113,6 +120,17 @@ void TestPreviewEditing::showOpenOnlyFitsAtTheFirstSize()
     QVERIFY2(box.right() <= pane.right(), qPrintable(QStringLiteral("%1 > %2").arg(box.right()).arg(pane.right())));
     QVERIFY(sort.right() < box.left());
     QVERIFY(sort.width() >= 90);
+    // Every order shows whole in the pop-up, "Status/Priority/Due Date" too.
+    QStyleOptionComboBox option;
+    option.initFrom(c.SortPopup);
+    option.rect = c.SortPopup->rect();
+    option.frame = c.SortPopup->hasFrame();
+    const QRect field
+        = c.SortPopup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c.SortPopup);
+    for (int i = 0; i < c.SortPopup->count(); ++i) {
+        const QString caption = c.SortPopup->itemText(i);
+        QVERIFY2(c.SortPopup->fontMetrics().horizontalAdvance(caption) <= field.width(), qPrintable(caption));
+    }
 }
 
 void TestPreviewEditing::typingMakesTheNoteDirty()
@@ -313,7 +331,8 @@ void TestPreviewEditing::undoAndRedo()
     QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text + QStringLiteral("xyz"));
     f.app.menuBar()->findItem(QStringLiteral("EditUndo"))->trigger();
     QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
-    QVERIFY(f.dirty());
+    // Back to the text as it was shown: nothing is left to save.
+    QVERIFY(!f.dirty());
 
     // Without the focus in the text, or with another note shown, nothing is undone.
     f.find<QWidget>("DetailsTable")->setFocus();
@@ -326,6 +345,87 @@ void TestPreviewEditing::undoAndRedo()
     QTest::keyClick(f.notes(), Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(f.notes(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
+}
+
+void TestPreviewEditing::textBackAsShownIsNoEdit_data()
+{
+    QTest::addColumn<QString>("back"); // "undo": Ctrl+Z; "keys": Backspace over what was typed
+    QTest::newRow("undone") << "undo";
+    QTest::newRow("typed back by hand") << "keys";
+}
+
+void TestPreviewEditing::textBackAsShownIsNoEdit()
+{
+    QFETCH(QString, back);
+    PreviewEditingFixture f;
+    QVERIFY(f.showAndType(QStringLiteral("xy")));
+    QVERIFY(f.dirty() && f.saveOffered());
+    if (back == QLatin1String("undo")) {
+        QTest::keyClick(f.notes(), Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(f.notes(), Qt::Key_Backspace);
+        QVERIFY(f.dirty());
+        QTest::keyClick(f.notes(), Qt::Key_Backspace);
+    }
+    QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
+    QVERIFY(!f.dirty());
+    QVERIFY(!f.saveOffered() && !f.itemEnabled("FileSave"));
+    QVERIFY(f.shown().ModFieldNames.isEmpty());
+    // Leaving the note has nothing to ask about or save.
+    QVERIFY(f.pane->showNoteAt(PreviewEditingFixture::s_path));
+    for (const QString& call : std::as_const(f.calls)) {
+        QVERIFY2(call.contains(QLatin1String("dirty=false")), qPrintable(call));
+    }
+    QVERIFY(f.dialogs->choices.isEmpty());
+}
+
+void TestPreviewEditing::toDosSectionStaysAsLeft()
+{
+    bool kept = false;
+    {
+        PreviewEditingFixture f;
+        QVERIFY(f.showNote());
+        auto* triangle = f.main->findChild<QToolButton*>(QStringLiteral("ToDoDisclosure"));
+        QVERIFY(!triangle->isChecked());
+        QTest::mouseClick(triangle, Qt::LeftButton);
+        QVERIFY(triangle->isChecked());
+        QTRY_VERIFY(f.main->controls().ToDoListBox->isVisible());
+        kept = f.app.PreviewToDosOpen;
+    }
+    QVERIFY(kept);
+    // The next start reads it from the preferences: the section opens unfolded.
+    PreviewEditingFixture again([](AppSettings& settings) { settings.PreviewToDosOpen = true; });
+    QVERIFY(again.showNote());
+    QVERIFY(again.main->findChild<QToolButton*>(QStringLiteral("ToDoDisclosure"))->isChecked());
+    QTRY_VERIFY(again.main->controls().ToDoListBox->isVisible());
+    // Folded again, and kept so.
+    QTest::mouseClick(again.main->findChild<QToolButton*>(QStringLiteral("ToDoDisclosure")), Qt::LeftButton);
+    QVERIFY(!again.app.PreviewToDosOpen);
+}
+
+void TestPreviewEditing::ctrlTabLeavesTheText_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Tab") << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void TestPreviewEditing::ctrlTabLeavesTheText()
+{
+    QFETCH(int, modifiers);
+    PreviewEditingFixture f;
+    QVERIFY(f.showNote());
+    QTest::keyClick(f.notes(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!f.notes()->hasFocus());
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text);
+    QVERIFY(!f.dirty());
+    QVERIFY(f.dialogs->notices.isEmpty());
+    // Tab alone still types a tab.
+    f.notes()->setFocus();
+    QTest::keyClick(f.notes(), Qt::Key_Tab);
+    QVERIFY(f.notes()->hasFocus());
+    QCOMPARE(f.notes()->toPlainText(), PreviewEditingFixture::s_text + QLatin1Char('\t'));
 }
 
 void TestPreviewEditing::saveButtonActsOnPressAndReleaseOnIt_data()

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -179,12 +180,13 @@ private Q_SLOTS:
     void labelAndRowsOfOtherNotes_data();
     void labelAndRowsOfOtherNotes();
     void sortPopupReordersAndANewNotePutsItBack();
+    void selectedDueDateShowsWhole();
     void showOpenOnlyClickRefillsAndStoresTheSetting();
     void boxSetByCodeStoresNothing();
     void noNoteEmptiesTheSection();
     void connectedTickIsAsked();
     void rowColours();
-    void contextualClickKeepsTheSelection();
+    void contextualClickActsOnThePointedRow();
     void doubleClickOpensTheNote();
 };
 
@@ -202,7 +204,8 @@ void TestPreviewToDoList::openToDosOfANote()
     }
     QCOMPARE(f.list()->columnWidth(ToDoListCell::Check), 20);
     QCOMPARE(f.list()->columnWidth(ToDoListCell::Priority), 30);
-    QCOMPARE(f.list()->columnWidth(ToDoListCell::DueDate), 80);
+    // 80 at the least, wider where the note's font needs it for a whole date.
+    QVERIFY(f.list()->columnWidth(ToDoListCell::DueDate) >= 80);
     QVERIFY(f.list()->isHeaderHidden());
     QCOMPARE(f.list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(f.list()->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -308,10 +311,35 @@ void TestPreviewToDoList::sortPopupReordersAndANewNotePutsItBack()
     f.chooseOrder(ToDoSortOrder::DateOnly);
     QCOMPARE(f.texts().first(), QStringLiteral("Sow the beans"));
 
+    // The same note shown again (after a tick, say) keeps the chosen order.
     QVERIFY(f.show(threeToDos()));
+    QCOMPARE(f.sortPopup()->currentData().toInt(), int(ToDoSortOrder::DateOnly));
+    QCOMPARE(f.texts().first(), QStringLiteral("Sow the beans"));
+
+    // Another note starts from the first order.
+    NoteItem other = threeToDos();
+    other.Path = QStringLiteral(":Work:Other:Other.Quillmo");
+    QVERIFY(f.show(other));
     QCOMPARE(f.sortPopup()->currentIndex(), 0);
     QCOMPARE(f.texts(), QStringList({ "Rake", "Sow the beans", "Water" }));
     QCOMPARE(f.selected(), QList<int>({ 0 }));
+}
+
+// The due date of the selected row, drawn bold, is never cut short.
+void TestPreviewToDoList::selectedDueDateShowsWhole()
+{
+    Fixture f(s_showAll);
+    NoteItem note = threeToDos();
+    note.ToDos.first().dueDate = QStringLiteral("12/27/2026");
+    QVERIFY(f.show(note));
+    const int sow = f.texts().indexOf(QStringLiteral("Sow the beans"));
+    f.select(sow);
+    const QString shown = f.rows()->index(sow, ToDoListCell::DueDate).data().toString();
+    QVERIFY(shown.contains(QLatin1String("2026")));
+    QFont bold = f.list()->font();
+    bold.setBold(true);
+    QVERIFY2(QFontMetrics(bold).horizontalAdvance(shown) + 4 <= f.list()->header()->sectionSize(ToDoListCell::DueDate),
+             qPrintable(shown));
 }
 
 void TestPreviewToDoList::showOpenOnlyClickRefillsAndStoresTheSetting()
@@ -449,7 +477,7 @@ void TestPreviewToDoList::rowColours()
     QCOMPARE(colourOf(0), stripe);
 }
 
-void TestPreviewToDoList::contextualClickKeepsTheSelection()
+void TestPreviewToDoList::contextualClickActsOnThePointedRow()
 {
     Fixture f(s_showAll);
     f.main->show();
@@ -461,16 +489,24 @@ void TestPreviewToDoList::contextualClickKeepsTheSelection()
         ++menus;
         return nullptr;
     };
-    // The menu acts on the selection: the click does not change it.
+    // A row outside the selection is selected first; the menu acts on it.
     QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
-    QCOMPARE(f.selected(), QList<int>({ 0 }));
+    QCOMPARE(f.selected(), QList<int>({ 2 }));
     QTRY_COMPARE(menus, 1);
-    // With no row selected, the click is the list's as usual.
+    // On a row of the selection, the selection stays.
+    QTest::mouseClick(f.list()->viewport(),
+                      Qt::LeftButton,
+                      Qt::ControlModifier,
+                      f.list()->visualRect(f.rows()->index(0, ToDoListCell::Text)).center());
+    QCOMPARE(f.selected(), QList<int>({ 0, 2 }));
+    QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
+    QCOMPARE(f.selected(), QList<int>({ 0, 2 }));
+    QTRY_COMPARE(menus, 2);
+    // With no row selected, the row pointed at is selected and its menu shows.
     f.list()->selectionModel()->clearSelection();
     QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, row2);
     QCOMPARE(f.selected(), QList<int>({ 2 }));
-    QTest::qWait(50);
-    QCOMPARE(menus, 1);
+    QTRY_COMPARE(menus, 3);
 }
 
 void TestPreviewToDoList::doubleClickOpensTheNote()

@@ -2,21 +2,23 @@
 #include "core/output/PrintSettings.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
-#include "gui/browser/DetailsRows.h"
 #include "gui/app/App.h"
-#include "gui/mainwin/MainWindow.h"
-#include "gui/mainwin/MainWindowPrint.h"
 #include "gui/app/QtPageSetupDialogs.h"
+#include "gui/browser/DetailsRows.h"
+#include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
+#include "gui/mainwin/MainWindowPrint.h"
+#include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWindow.h"
-#include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/output/PrintOptions.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/IndexTestNotes.h"
+#include "support/NoteWindowsStart.h"
 #include "support/RowSelection.h"
 #include "support/ScriptedPrint.h"
-#include "support/NoteWindowsStart.h"
 #include "support/ToDoNotesStart.h"
 
 #include <QCheckBox>
@@ -27,6 +29,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace {
@@ -95,6 +99,8 @@ private Q_SLOTS:
     void fontStoredEvenOnCancel();
     void reportToPdf();
     void rangeEndingInTheSecondNote();
+    void anUnsavedPreviewEditIsAskedAbout_data();
+    void anUnsavedPreviewEditIsAskedAbout();
     void toDoListToPdf();
     void lockedEncryptedNoteIsLeftOut();
     void encryptedNoteReadFromItsFile_data();
@@ -237,6 +243,48 @@ void TestPrinting::reportToPdf()
     // together they share the long note's last sheet or need one more.
     QVERIFY(sheets[1] >= 2);
     QVERIFY(sheets[0] == sheets[1] + 1 || sheets[0] == sheets[1] + 2);
+}
+
+void TestPrinting::anUnsavedPreviewEditIsAskedAbout_data()
+{
+    QTest::addColumn<std::optional<Answer>>("answer"); // none: Cancel
+    QTest::addColumn<QString>("printed"); // none: nothing printed
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("Save") << std::optional(Answer::Save) << "a edited"
+                          << "a edited";
+    QTest::newRow("Don't Save") << std::optional(Answer::DontSave) << "a"
+                                << "a";
+    QTest::newRow("Cancel") << std::optional<Answer>() << ""
+                            << "a edited";
+}
+
+// What prints is what the preview shows: an edit it holds is asked about
+// first, as leaving the note asks.
+void TestPrinting::anUnsavedPreviewEditIsAskedAbout()
+{
+    QFETCH(std::optional<Answer>, answer);
+    QFETCH(QString, printed);
+    QFETCH(QString, shownAfter);
+    Printing f;
+    QVERIFY(f.startWith({ noteWith("A", "a") }));
+    f.selectRows({ 0 });
+    QTextEdit* notes = f.main->controls().theNotes;
+    notes->setFocus();
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral(" edited"));
+    QVERIFY(f.main->shownNote()->isNoteDirty);
+    f.dialogs->answerChoice(answer);
+    if (!printed.isEmpty()) {
+        f.print->options([](PrintOptions&) { return true; });
+        f.print->printTo({ f.pdf("asked.pdf") });
+    }
+    f.app().menuBar()->refreshEnabling();
+    f.app().menuBar()->findItem(QStringLiteral("FilePrint"))->trigger();
+    QCOMPARE(f.dialogs->choices.size(), 1);
+    QVERIFY(f.print->allAnswersUsed());
+    QCOMPARE(f.last().printedTexts, printed.isEmpty() ? QStringList() : QStringList { printed });
+    QCOMPARE(notes->toPlainText(), shownAfter);
+    QCOMPARE(f.main->shownNote()->isNoteDirty, printed.isEmpty());
 }
 
 void TestPrinting::rangeEndingInTheSecondNote()

@@ -154,6 +154,8 @@ void TestVCardFolderContactsStore::unreadableFilesAreNamedOnce()
     QVERIFY(named.at(0).contains(QStringLiteral("large.vcf")));
     QVERIFY(named.at(0).contains(QStringLiteral("1 MB")));
     QVERIFY(named.at(1).contains(QStringLiteral("broken.vcf")));
+    // The card reader's sentence ends the notice with one full stop.
+    QVERIFY2(named.at(1).endsWith(QStringLiteral("The card has no END:VCARD.")), qPrintable(named.at(1)));
     QVERIFY(contacts->takeUnreadable().isEmpty());
 
     // Changed and still unreadable: not named again in this run.
@@ -178,6 +180,8 @@ void TestVCardFolderContactsStore::addedContactReadsBack()
     const QStringList added
         = QDir(root()).entryList({ "*.vcf" }, QDir::Files).filter(QRegularExpression("^[0-9a-f-]{36}\\.vcf$"));
     QCOMPARE(added.size(), 1);
+    // The place a user is told the new card went to.
+    QCOMPARE(contacts->newEntryPlace(), QDir::toNativeSeparators(root()));
     const QString path = QDir(root()).filePath(added.first());
     // Written aside and renamed over, through the seam.
     QCOMPARE(ops.steps(FaultyFileOps::Op::Rename, path), 1);

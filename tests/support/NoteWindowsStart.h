@@ -117,6 +117,18 @@ struct NoteWindowsStart : MainWindowStart
         const std::optional<NoteItem> note = main->browserPane()->MakeNoteItemFromXML(pathOf(title), false);
         return note ? main->noteWindows().EditNote(*note, QString(), true) : nullptr;
     }
+    // The note opened in its window, active so that keys reach it; null if it never became active.
+    NoteWindow* editActive(const QString& title) const
+    {
+        NoteWindow* window = edit(title);
+        if (window) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window)) {
+                return nullptr;
+            }
+        }
+        return window;
+    }
     // A new note window, active so that keys reach it; null if it never became active.
     NoteWindow* newActiveNote() const
     {

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <functional>
 #include <memory>
 
 // A laid-out, active main window over a notes home with one note file, its
@@ -53,7 +54,8 @@ struct PreviewEditingFixture
     PreviewSink::FlushResult takeEditsAnswer = PreviewSink::FlushResult::Saved;
     int saveStatusAnswer = 1;
 
-    PreviewEditingFixture()
+    // settings: the preferences read at start-up, before the window opens.
+    explicit PreviewEditingFixture(const std::function<void(AppSettings&)>& settings = {})
     {
         app.setMenuBar(std::make_unique<MenuBar1>());
         WindowThemeObject::SetDefaultThemes(app);
@@ -68,6 +70,9 @@ struct PreviewEditingFixture
         app.QuillmarFolderPath = home + QLatin1Char('/');
         app.QuillmarDocsPath = docs;
         TestFiles::write(native(s_path), TestFiles::fixture(QStringLiteral("notes/plain-note.Quillmo")));
+        if (settings) {
+            settings(app);
+        }
 
         main = std::make_unique<MainWindow>(app);
         pane = main->previewPane();

@@ -63,6 +63,10 @@ public:
     QList<TextRequest> textRequests; // every text prompt, in order
     QList<ScrollingTextRequest> scrollingTexts; // every scrolling list, in order
     QList<Asked> asked;
+    // Runs as each question is put, before its answer: a test shows a window
+    // of its own there, as a real dialog takes the keyboard from the window
+    // behind it and leaves it to the window system when it closes.
+    std::function<void(Kind kind)> whileAsking;
 
     bool allAnswersUsed() const { return m_answers.empty(); }
     // Forgets what was shown and asked, so the next test starts with none.
@@ -150,6 +154,9 @@ private:
     std::optional<Scripted> next(Kind kind, const QString& message)
     {
         asked.append({ kind, message });
+        if (whileAsking) {
+            whileAsking(kind);
+        }
         if (m_answers.empty() || m_answers.front().kind != kind) {
             QTest::qFail(qPrintable(QStringLiteral("unscripted dialog: %1").arg(message)), __FILE__, __LINE__);
             return std::nullopt;

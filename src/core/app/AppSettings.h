@@ -24,6 +24,7 @@ struct AppSettings
     bool SaveButtonOption = false;
     QString AbWinLoc;
     bool HiddenPreview = false;
+    bool PreviewToDosOpen = false; // the preview's To-Dos section is unfolded
     int DetailsTableTop = 0;
     int DetailsTableLeft = 0;
     QString DefaultStampAction;

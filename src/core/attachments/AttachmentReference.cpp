@@ -90,4 +90,17 @@ QString displayName(const QString& homePath, const QString& storedText)
     return name.isEmpty() ? QDir::toNativeSeparators(item) : name;
 }
 
+QString recordedName(const QString& storedText)
+{
+    const QStringList lines = linesOf(storedText);
+    for (const QLatin1String key : { kAbsoluteKey, kRelativeKey }) {
+        const QString path = QDir::cleanPath(valueOf(lines, key));
+        const QString name = QFileInfo(path).fileName();
+        if (!valueOf(lines, key).isEmpty() && !name.isEmpty()) {
+            return name;
+        }
+    }
+    return QString();
+}
+
 } // namespace AttachmentReference

@@ -40,4 +40,9 @@ QString resolve(const QString& homePath, const QString& storedText);
 // The display name of the item the reference leads to, or "Alias File Missing".
 QString displayName(const QString& homePath, const QString& storedText);
 
+// The name of the item as the reference recorded it (the last part of its
+// absolute path, else of its relative one), whether or not it is there;
+// empty for a text that is not ours.
+QString recordedName(const QString& storedText);
+
 } // namespace AttachmentReference

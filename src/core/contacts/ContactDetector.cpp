@@ -19,7 +19,8 @@ bool inParentheses(const QString& word)
 // "555 123 4567", "+49 30 1234567 (home)": groups of digits after the name,
 // one blank apart, with an optional "+" first and a label in parentheses
 // after them; words past those are not looked at, as past the dashed form.
-// Three groups of 3, 3 and 4 digits are written as the dashed form is.
+// The number is kept as written: "087 555 1234" is no North American number
+// to be put in brackets.
 bool spacedNumber(const QStringList& words, QString* phone, QString* label)
 {
     QStringList groups;
@@ -40,12 +41,7 @@ bool spacedNumber(const QStringList& words, QString* phone, QString* label)
     if (words.size() > groups.size() && inParentheses(words.at(groups.size()))) {
         *label = words.at(groups.size());
     }
-    if (groups.size() == 3 && groups.at(0).size() == 3 && groups.at(1).size() == 3 && groups.at(2).size() == 4) {
-        *phone
-            = QLatin1Char('(') + groups.at(0) + QStringLiteral(") ") + groups.at(1) + QLatin1Char('-') + groups.at(2);
-    } else {
-        *phone = groups.join(QLatin1Char(' '));
-    }
+    *phone = groups.join(QLatin1Char(' '));
     return true;
 }
 

@@ -34,16 +34,24 @@ DeleteNotesCommand::DeleteNotesCommand(DialogSeam& dialogs,
 {
 }
 
+QString DeleteNotesCommand::nameOf(const QString& path, const Request& request)
+{
+    const QString file = shownName(path);
+    const QString title = request.shownTitles.value(path);
+    return title.isEmpty() ? file : tr("%1 (%2)").arg(title, file);
+}
+
+QString DeleteNotesCommand::shownTitleOf(const dObject& entry)
+{
+    return tr("%1 / %2").arg(entry.cName.toString(), entry.tName.toString());
+}
+
 QString DeleteNotesCommand::questionFor(int count)
 {
     return count > 1 ? tr("Are you sure you want to delete the selected notes?")
                      : tr("Are you sure you want to delete the current note?");
 }
 
-QString DeleteNotesCommand::nameFor(const Named& note)
-{
-    return shownName(note.path);
-}
 
 DeleteNotesCommand::Outcome DeleteNotesCommand::perform(const Request& request)
 {
@@ -63,8 +71,8 @@ DeleteNotesCommand::Outcome DeleteNotesCommand::perform(const Request& request)
     }
 
     QStringList names;
-    for (qsizetype i = 0; i < request.paths.size(); ++i) {
-        names.append(nameFor(i < request.names.size() ? request.names.at(i) : Named { request.paths.at(i), nullptr }));
+    for (const QString& path : request.paths) {
+        names.append(nameOf(path, request));
     }
     ChoiceRequest question;
     question.message = questionFor(int(request.paths.size()));
@@ -99,7 +107,7 @@ DeleteNotesCommand::Outcome DeleteNotesCommand::perform(const Request& request)
             break;
         case NoteDeletion::Outcome::Failed:
             lastSucceeded = false;
-            notice(m_dialogs, tr("The note \"%1\" could not be deleted.\n%2").arg(shownName(path), result.error));
+            notice(m_dialogs, tr("The note \"%1\" could not be deleted.\n%2").arg(nameOf(path, request), result.error));
             break;
         }
     }

@@ -3,7 +3,7 @@
 #include "core/index/dObject.h"
 
 #include <QCoreApplication>
-#include <QList>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -21,23 +21,16 @@ class DeleteNotesCommand
     Q_DECLARE_TR_FUNCTIONS(DeleteNotesCommand)
 
 public:
-    // A note as the question names it: its path, and its index entry (null
-    // when the index does not list it).
-    struct Named
-    {
-        QString path;
-        dObjectPtr entry;
-    };
-
     struct Request
     {
         QStringList paths; // the notes to delete, relative to the documents folder
-        // What the index lists of the paths, in their order; without it the
-        // question names the paths alone.
-        QList<Named> names;
         bool indexLoading = false;
         bool indexRebuilding = false;
         bool previewOpenInWindow = false; // a note window shows the previewed note
+        // What the user knows a note by where its file name hides it (an
+        // encrypted note's "Encrypted Note 1"): its category and title as
+        // the lists show them while unlocked, "Work / Plans", by path.
+        QHash<QString, QString> shownTitles;
     };
 
     // dropListedRow: given a path the index does not know, answers whether a
@@ -60,8 +53,11 @@ public:
     bool run(const Request& request) { return perform(request).lastSucceeded; }
 
     static QString questionFor(int count);
-    // How the question names one note: the path as the user knows it.
-    static QString nameFor(const Named& note);
+    // How the question and its messages name the note at a path.
+    static QString nameOf(const QString& path, const Request& request);
+    // An encrypted note's shownTitles entry from its index entry: its
+    // category and title as the lists show them while unlocked.
+    static QString shownTitleOf(const dObject& entry);
 
 private:
     DialogSeam& m_dialogs;

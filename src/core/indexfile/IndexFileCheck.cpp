@@ -6,6 +6,8 @@
 #include <QList>
 #include <QMutex>
 
+#include <algorithm>
+
 namespace {
 
 struct Fingerprint
@@ -16,10 +18,23 @@ struct Fingerprint
     bool operator==(const Fingerprint&) const = default;
 };
 
-Fingerprint fingerprintOf(const QByteArray& bytes)
+// Hashed a few megabytes at a time, each part's hash the seed of the next, so
+// that a caller reading a mapped file can give each part's pages back once
+// hashed (passed: the offset hashed up to).
+Fingerprint fingerprintOf(const QByteArray& bytes, const std::function<void(qsizetype)>& passed = {})
 {
+    constexpr qsizetype part = 4 << 20;
     // Two seeds: a chance match would need both hashes and the size to agree.
-    return { bytes.size(), qHash(bytes, 0x51u), qHash(bytes, 0x9e3779b9u) };
+    Fingerprint print { bytes.size(), 0x51u, 0x9e3779b9u };
+    for (qsizetype at = 0; at < bytes.size(); at += part) {
+        const QByteArrayView piece = QByteArrayView(bytes).sliced(at, std::min(part, bytes.size() - at));
+        print.first = qHash(piece, print.first);
+        print.second = qHash(piece, print.second);
+        if (passed) {
+            passed(at + piece.size());
+        }
+    }
+    return print;
 }
 
 // A few texts suffice: the one last loaded or written, and the one a deletion
@@ -70,7 +85,7 @@ bool IndexFileCheck::isKnownSound(const QByteArray& bytes)
     return remembered(fingerprintOf(bytes));
 }
 
-void IndexFileCheck::vouchFor(const QByteArray& bytes)
+void IndexFileCheck::vouchFor(const QByteArray& bytes, const std::function<void(qsizetype offset)>& passed)
 {
-    remember(fingerprintOf(bytes));
+    remember(fingerprintOf(bytes, passed));
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Whether index file bytes are sound: the loader would read them rather than
 // ask for a rebuild. A save appends to the index only when they are, so the
 // verdict is the loader's own (IndexFileReader::read). Reading a large index
@@ -21,5 +23,7 @@ public:
     static bool isKnownSound(const QByteArray& bytes);
 
     // Records bytes made from sound ones by whole-entry edits as sound.
-    static void vouchFor(const QByteArray& bytes);
+    // passed, when given, hears how far the bytes have been read, front to
+    // back, so that a caller may give a mapping's pages back behind it.
+    static void vouchFor(const QByteArray& bytes, const std::function<void(qsizetype offset)>& passed = {});
 };

@@ -18,6 +18,12 @@
 #include <atomic>
 #include <cstring>
 #include <numeric>
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -70,10 +76,46 @@ qsizetype findWithin(const QByteArray& bytes, const QByteArray& needle, qsizetyp
     return -1;
 }
 
+// The pages of a mapped file that the reading has gone past, given back as it
+// goes on: they stay in the file cache, and the process holds only the part it
+// is at, not the whole file beside what is built from it.
+class PassedPages
+{
+public:
+    // mapped: the bytes are a mapping of the file (null when they were read).
+    // Each pass over the file, front to back, has one of its own.
+    explicit PassedPages(const char* mapped)
+        : m_base(mapped)
+    {
+    }
+
+    // Everything before offset has been read.
+    void passTo(qsizetype offset)
+    {
+#ifdef Q_OS_LINUX
+        static const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+        const qsizetype end = offset / page * page;
+        // A few megabytes at a time: one call for many pages.
+        if (!m_base || end - m_released < kAtOnce) {
+            return;
+        }
+        madvise(const_cast<char*>(m_base) + m_released, size_t(end - m_released), MADV_DONTNEED);
+        m_released = end;
+#else
+        Q_UNUSED(offset);
+#endif
+    }
+
+private:
+    static constexpr qsizetype kAtOnce = 4 << 20;
+    const char* m_base;
+    qsizetype m_released = 0;
+};
+
 // Cuts the root's content into the texts of its "Quillmo" entries. False when
 // anything but blanks stands between them (a comment, say): the caller then
 // takes the slower path that parses the whole document.
-bool cutEntries(const QByteArray& bytes, const IndexFileLayout& layout, QList<QByteArray>* entries)
+bool cutEntries(const QByteArray& bytes, const IndexFileLayout& layout, QList<QByteArray>* entries, PassedPages& pages)
 {
     static const QByteArray open("<Quillmo");
     static const QByteArray close("</Quillmo>");
@@ -98,18 +140,22 @@ bool cutEntries(const QByteArray& bytes, const IndexFileLayout& layout, QList<QB
         }
         entries->append(QByteArray::fromRawData(bytes.constData() + at, end + close.size() - at));
         at = end + close.size();
+        pages.passTo(at);
     }
 }
 
-// Parses entries [from, to) into their slots, spread over the cores: entries
-// parse independently, and each worker fills its own slots of the one list,
-// so no record is copied or gathered through a reduce step. False when one
-// does not parse.
+// Where parsed entries go: their position among all and the record.
+using Store = std::function<void(qsizetype position, NoteItem note)>;
+
+// Parses entries [from, to), spread over the cores: entries parse
+// independently, and each goes to store from the thread that parsed it, so
+// no record is copied or gathered through a reduce step. False when one does
+// not parse.
 bool parseEntries(const QList<QByteArray>& entries,
                   qsizetype from,
                   qsizetype to,
                   Rule rule,
-                  NoteItem* slots,
+                  const Store& store,
                   QThreadPool* pool = QThreadPool::globalInstance())
 {
     std::atomic<bool> failed = false;
@@ -121,7 +167,7 @@ bool parseEntries(const QList<QByteArray>& entries,
             item = std::move(NoteFileParser::parseIndexEntry(entries.at(i), rule).item);
         }
         if (item && isIndexedPath(item->Path)) {
-            slots[i - from] = std::move(*item);
+            store(i, std::move(*item));
         } else {
             failed = true; // the sure path says why
         }
@@ -129,16 +175,22 @@ bool parseEntries(const QList<QByteArray>& entries,
     return !failed;
 }
 
+// Entries parsed in runs of this many, the file's pages given back behind each.
+constexpr qsizetype kParseRun = 4096;
+
 // handedOut: how many leading entries went to first (0 when none did).
 bool readByEntries(const QByteArray& bytes,
                    IndexFileReader::Contents* contents,
                    qsizetype firstCount,
                    const IndexFileReader::FirstEntries& first,
+                   IndexFileReader::EntrySink* rest,
+                   const char* mapped,
                    qsizetype* handedOut)
 {
     IndexFileLayout layout;
     QList<QByteArray> entries;
-    if (!IndexFileLayout::locate(bytes, &layout, nullptr) || !cutEntries(bytes, layout, &entries)) {
+    PassedPages cut(mapped);
+    if (!IndexFileLayout::locate(bytes, &layout, nullptr) || !cutEntries(bytes, layout, &entries, cut)) {
         return false;
     }
     contents->lastRebuild = layout.attributes.value(QLatin1String("lastrebuild")).toString();
@@ -146,23 +198,43 @@ bool readByEntries(const QByteArray& bytes,
     qsizetype from = 0;
     if (first && firstCount > 0 && entries.size() > firstCount) {
         QList<NoteItem> early(firstCount);
-        if (!parseEntries(entries, 0, firstCount, rule, early.data())) {
+        NoteItem* slots = early.data();
+        if (!parseEntries(
+                entries, 0, firstCount, rule, [slots](qsizetype i, NoteItem note) { slots[i] = std::move(note); })) {
             return false;
         }
         first(contents->lastRebuild, std::move(early), entries.size());
         from = firstCount;
         *handedOut = firstCount;
     }
-    contents->notes.resize(entries.size() - from);
-    if (from > 0) {
-        // The window already shows: the rest is parsed on a pool of its own,
-        // so that the GUI thread's short parallel work (filing, sorting) does
-        // not queue behind the whole file's entries in the shared pool.
-        QThreadPool pool;
-        pool.setMaxThreadCount(QThread::idealThreadCount());
-        return parseEntries(entries, from, entries.size(), rule, contents->notes.data(), &pool);
+    PassedPages parsed(mapped);
+    parsed.passTo(from > 0 ? entries.at(from - 1).constData() - bytes.constData() : 0);
+    Store store;
+    if (rest) {
+        rest->expect(entries.size() - from);
+        store = [rest, from](qsizetype i, NoteItem note) { rest->take(i - from, std::move(note)); };
+    } else {
+        contents->notes.resize(entries.size() - from);
+        NoteItem* slots = contents->notes.data();
+        store = [slots, from](qsizetype i, NoteItem note) { slots[i - from] = std::move(note); };
     }
-    return parseEntries(entries, from, entries.size(), rule, contents->notes.data());
+    // Once the window shows, the rest is parsed on a pool of its own, so that
+    // the GUI thread's short parallel work (filing, sorting) does not queue
+    // behind the whole file's entries in the shared pool.
+    std::optional<QThreadPool> own;
+    if (from > 0) {
+        own.emplace();
+        own->setMaxThreadCount(QThread::idealThreadCount());
+    }
+    QThreadPool* const pool = own ? &*own : QThreadPool::globalInstance();
+    for (qsizetype run = from; run < entries.size(); run += kParseRun) {
+        const qsizetype end = std::min(run + kParseRun, entries.size());
+        if (!parseEntries(entries, run, end, rule, store, pool)) {
+            return false;
+        }
+        parsed.passTo(entries.at(end - 1).constData() + entries.at(end - 1).size() - bytes.constData());
+    }
+    return true;
 }
 
 // The sure path: one pass over the whole document, each entry's own text then
@@ -236,14 +308,16 @@ bool readBytes(const QByteArray& bytes,
                IndexFileReader::Contents* contents,
                QString* error,
                qsizetype firstCount,
-               const IndexFileReader::FirstEntries& first)
+               const IndexFileReader::FirstEntries& first,
+               IndexFileReader::EntrySink* rest = nullptr,
+               const char* mapped = nullptr)
 {
     *contents = {};
     if (QByteArrayView(bytes).trimmed().isEmpty()) { // a view: no copy of a large file
         return true;
     }
     qsizetype handedOut = 0;
-    if (readByEntries(bytes, contents, firstCount, first, &handedOut)) {
+    if (readByEntries(bytes, contents, firstCount, first, rest, mapped, &handedOut)) {
         return true;
     }
     *contents = {};
@@ -252,6 +326,14 @@ bool readBytes(const QByteArray& bytes,
         // path read them again (the file held entries alone, as the cut
         // found), so they are left out here.
         contents->notes.remove(0, std::min(handedOut, contents->notes.size()));
+        if (rest) {
+            QList<NoteItem> notes = std::exchange(contents->notes, {});
+            rest->expect(notes.size());
+            QList<qsizetype> positions(notes.size());
+            std::iota(positions.begin(), positions.end(), 0);
+            NoteItem* const slots = notes.data();
+            QtConcurrent::blockingMap(positions, [&](qsizetype i) { rest->take(i, std::move(slots[i])); });
+        }
         return true;
     }
     *contents = {};
@@ -270,8 +352,12 @@ bool IndexFileReader::readFile(const QString& path, Contents* contents, QString*
     return readFile(path, contents, error, 0, {});
 }
 
-bool IndexFileReader::readFile(
-    const QString& path, Contents* contents, QString* error, qsizetype firstCount, const FirstEntries& first)
+bool IndexFileReader::readFile(const QString& path,
+                               Contents* contents,
+                               QString* error,
+                               qsizetype firstCount,
+                               const FirstEntries& first,
+                               EntrySink* rest)
 {
     QFile file(path);
     if (const QFileInfo item(path); !item.exists() && !item.isSymLink()) {
@@ -296,10 +382,12 @@ bool IndexFileReader::readFile(
     const uchar* const mapped = size > 0 ? file.map(0, size) : nullptr;
     const QByteArray bytes
         = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)) : file.readAll();
-    if (!readBytes(bytes, contents, error, firstCount, first)) {
+    const char* const base = mapped ? bytes.constData() : nullptr;
+    if (!readBytes(bytes, contents, error, firstCount, first, rest, base)) {
         return false;
     }
     // The first save after a load then starts from these bytes unread again.
-    IndexFileCheck::vouchFor(bytes);
+    PassedPages hashed(base);
+    IndexFileCheck::vouchFor(bytes, [&hashed](qsizetype offset) { hashed.passTo(offset); });
     return true;
 }

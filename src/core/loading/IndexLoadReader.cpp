@@ -59,7 +59,8 @@ IndexLoadReader::Outcome IndexLoadReader::read(const QString& indexPath,
                                                const QString& docsPath,
                                                std::shared_ptr<const CancelToken> token,
                                                qsizetype firstCount,
-                                               const FirstHandler& first)
+                                               const FirstHandler& first,
+                                               IndexFileReader::EntrySink* rest)
 {
     Outcome outcome;
     if (indexPath.isEmpty()) {
@@ -93,7 +94,7 @@ IndexLoadReader::Outcome IndexLoadReader::read(const QString& indexPath,
             first(FirstEntries { intoBatches(notes), total });
         };
     }
-    if (!IndexFileReader::readFile(indexPath, &contents, &outcome.problem, firstCount, early)) {
+    if (!IndexFileReader::readFile(indexPath, &contents, &outcome.problem, firstCount, early, rest)) {
         outcome.rebuildNeeded = true;
         return outcome;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/indexfile/IndexFileReader.h"
 #include "core/model/NoteItem.h"
 
 #include <QList>
@@ -12,8 +13,9 @@
 class CancelToken;
 
 // The worker half of an index load: decides whether the index file can be
-// used, and reads it once into one batch of note records per status. Works on
-// copies of its inputs and touches no index, window or dialog.
+// used, and reads it once into one batch of note records per status, or hands
+// each record on as it is parsed. Works on copies of its inputs and touches no
+// index, window or dialog.
 class IndexLoadReader
 {
 public:
@@ -39,14 +41,17 @@ public:
     };
     using FirstHandler = std::function<void(FirstEntries first)>;
     // read that hands the first firstCount entries to first (on the reading
-    // thread) when the file holds more; the outcome then holds the rest.
-    // first is not called for a file that needs a rebuild for its version,
-    // but a fault found in the rest still ends in rebuildNeeded.
+    // thread) when the file holds more; the outcome then holds the rest, or
+    // rest takes each of them as it is parsed (every entry when first is not
+    // called), and the outcome's batches stay empty. first is not called for
+    // a file that needs a rebuild for its version, but a fault found in the
+    // rest still ends in rebuildNeeded.
     static Outcome read(const QString& indexPath,
                         const QString& docsPath,
                         std::shared_ptr<const CancelToken> token,
                         qsizetype firstCount,
-                        const FirstHandler& first);
+                        const FirstHandler& first,
+                        IndexFileReader::EntrySink* rest = nullptr);
 
     // An empty version, one that does not start with a number, or one of at
     // most 55 (fractions count: "55.5" is newer) asks for a rebuild.

@@ -1,8 +1,10 @@
 #include "core/loading/IndexLoader.h"
 
 #include "core/app/DialogSeam.h"
+#include "core/loading/HeapRelease.h"
 #include "core/loading/IndexLoaderView.h"
 #include "core/loading/LateBatchFiling.h"
+#include "core/loading/ParsedEntryBuilder.h"
 #include "core/index/IndexObject.h"
 #include "core/rebuild/IndexRebuildHook.h"
 #include "core/storage/IndexWriter.h"
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSemaphore>
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
@@ -54,7 +57,7 @@ bool IndexLoader::start(const Setup& setup)
     if (m_running) {
         return false;
     }
-    m_workers.removeIf([](const QFuture<IndexLoadReader::Outcome>& worker) { return worker.isFinished(); });
+    m_workers.removeIf([](const Reading& reading) { return reading.worker.isFinished(); });
     m_setup = setup;
     if (setup.store) {
         const StartupRecovery::Result recovered = recoverInterruptedOperations(*setup.store);
@@ -81,35 +84,53 @@ bool IndexLoader::start(const Setup& setup)
     m_view.setSplashProgress(tr("Loading OPEN notes"), 0, 0);
 
     const std::shared_ptr<const CancelToken> token = m_token;
-    auto* watcher = new QFutureWatcher<IndexLoadReader::Outcome>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
+    m_parsed = std::make_shared<ParsedEntryBuilder>(setup.cipher, token);
+    const auto outcome = std::make_shared<IndexLoadReader::Outcome>();
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token, outcome] {
         watcher->deleteLater();
-        if (std::all_of(m_workers.cbegin(), m_workers.cend(), [](const auto& worker) { return worker.isFinished(); })) {
+        if (std::all_of(m_workers.cbegin(), m_workers.cend(), [](const Reading& reading) {
+                return reading.worker.isFinished();
+            })) {
             releaseIndexWrites();
         }
-        // A stopped run's late result is dropped; a newer run has its own token.
+        // Taken whether used or not: a stopped run's late result is dropped;
+        // a newer run has its own token.
+        IndexLoadReader::Outcome read = std::exchange(*outcome, {});
         if (token == m_token && !token->isCanceled()) {
-            onRead(watcher->result());
+            onRead(std::move(read));
         }
     });
     // The first entries come through the event loop, ahead of the result: the
     // worker posts them before it goes on.
-    const IndexLoadReader::FirstHandler first = [this, token](IndexLoadReader::FirstEntries entries) {
+    // The worker waits with the rest until the window shows the first notes:
+    // building the rest's entries on every core meanwhile would slow the
+    // window's filing and first paint down more than the wait costs.
+    const auto shown = std::make_shared<QSemaphore>();
+    const IndexLoadReader::FirstHandler first = [this, token, shown](IndexLoadReader::FirstEntries entries) {
         auto handed = std::make_shared<IndexLoadReader::FirstEntries>(std::move(entries));
         QMetaObject::invokeMethod(
             this,
-            [this, token, handed] {
+            [this, token, handed, shown] {
                 if (token == m_token && !token->isCanceled() && m_phase == Phase::Reading) {
-                    onFirstRead(std::move(*handed));
+                    onFirstRead(std::exchange(*handed, {}));
                 }
+                *handed = {};
+                shown->release();
             },
             Qt::QueuedConnection);
+        // A stopped load (and a loader going away) goes on at once.
+        for (int waited = 0; waited < kFirstShownWaitMs && !token->isCanceled(); waited += 10) {
+            if (shown->tryAcquire(1, 10)) {
+                break;
+            }
+        }
     };
-    const QFuture<IndexLoadReader::Outcome> future
-        = QtConcurrent::run([path = setup.indexPath, docs = setup.docsPath, token, first] {
-              return IndexLoadReader::read(path, docs, token, kFirstEntries, first);
+    const QFuture<void> future
+        = QtConcurrent::run([path = setup.indexPath, docs = setup.docsPath, token, first, outcome, parsed = m_parsed] {
+              *outcome = IndexLoadReader::read(path, docs, token, kFirstEntries, first, parsed.get());
           });
-    m_workers.append(future);
+    m_workers.append({ future, outcome });
     watcher->setFuture(future);
     return true;
 }
@@ -124,6 +145,19 @@ void IndexLoader::tellOfStart(const QString& message, const QStringList& lines)
     notice.explanation = lines.join(QLatin1Char('\n'));
     notice.icon = DialogIcon::Caution;
     m_dialogs.showNotice(notice);
+}
+
+qsizetype IndexLoader::heldRecords() const
+{
+    qsizetype held = m_firstClosed.size() + m_firstOther.size() + (m_late ? m_late->heldRecords() : 0);
+    for (const Reading& reading : m_workers) {
+        if (reading.worker.isFinished()) {
+            for (const QList<NoteItem>& batch : reading.outcome->batches) {
+                held += batch.size();
+            }
+        }
+    }
+    return held;
 }
 
 void IndexLoader::cancel()
@@ -145,14 +179,16 @@ void IndexLoader::cancel()
     }
     m_firstClosed.clear();
     m_firstOther.clear();
+    m_parsed.reset();
+    letGoOfIndex();
     m_view.setIndexLoading(false);
     Q_EMIT finished(Outcome::Canceled);
 }
 
 void IndexLoader::waitForWorkers()
 {
-    for (QFuture<IndexLoadReader::Outcome>& worker : m_workers) {
-        worker.waitForFinished();
+    for (Reading& reading : m_workers) {
+        reading.worker.waitForFinished();
     }
     m_workers.clear();
     releaseIndexWrites();
@@ -201,8 +237,16 @@ void IndexLoader::onFirstRead(IndexLoadReader::FirstEntries first)
     index->IndexNotes(first.batches[0], &m_indexErrors);
     m_firstClosed = std::move(first.batches[1]);
     m_firstOther = std::move(first.batches[2]);
-    m_lateTotal = int(first.total - first.batches[0].size());
-    m_view.setSplashProgress(tr("Loading OPEN notes"), int(first.batches[0].size()), int(first.batches[0].size()));
+    const qsizetype open = first.batches[0].size();
+    const qsizetype total = first.total;
+    first = {}; // the Open records live on in their entries
+    showFirstOpen(std::move(index), open, total);
+}
+
+void IndexLoader::showFirstOpen(std::shared_ptr<IndexObject> index, qsizetype openCount, qsizetype total)
+{
+    m_lateTotal = int(total - openCount);
+    m_view.setSplashProgress(tr("Loading OPEN notes"), int(openCount), int(openCount));
     m_index = std::move(index);
     m_view.installIndex(m_index);
     m_view.populateInitialState();
@@ -216,6 +260,7 @@ void IndexLoader::onFirstRead(IndexLoadReader::FirstEntries first)
 
 void IndexLoader::onRead(IndexLoadReader::Outcome outcome)
 {
+    const std::shared_ptr<ParsedEntryBuilder> parsed = std::exchange(m_parsed, nullptr);
     if (outcome.canceled) {
         return;
     }
@@ -237,30 +282,34 @@ void IndexLoader::onRead(IndexLoadReader::Outcome outcome)
         finishLoad();
         return;
     }
-    QList<QList<NoteItem>> late;
+    ParsedEntryBuilder::Built built = parsed ? parsed->takeBuilt() : ParsedEntryBuilder::Built();
+    m_indexErrors.append(built.errors);
+    auto& [open, closed, other] = built.batches;
+    QList<LateBatchFiling::Batch> late;
     if (m_phase == Phase::Reading) {
         // A file too small to split (or read the slow way) came whole.
-        IndexLoadReader::FirstEntries whole;
-        whole.total = outcome.batches[0].size() + outcome.batches[1].size() + outcome.batches[2].size();
-        whole.batches = std::move(outcome.batches);
-        onFirstRead(std::move(whole));
+        auto index = std::make_shared<IndexObject>(m_setup.cipher);
+        const qsizetype openCount = open.size();
+        ParsedEntryBuilder::number(open, index->reserveSerials(int(openCount)));
+        index->FileBuiltEntries(std::exchange(open, {}));
+        showFirstOpen(std::move(index), openCount, openCount + closed.size() + other.size());
         if (!m_running) {
             return;
         }
         m_lateOpen = false;
-        late = { std::exchange(m_firstClosed, {}), std::exchange(m_firstOther, {}) };
+        late = { { {}, std::move(closed) }, { {}, std::move(other) } };
     } else {
-        m_lateOpen = !outcome.batches[0].isEmpty();
-        late = { std::move(outcome.batches[0]),
-                 std::exchange(m_firstClosed, {}),
-                 std::move(outcome.batches[1]),
-                 std::exchange(m_firstOther, {}),
-                 std::move(outcome.batches[2]) };
+        m_lateOpen = !open.isEmpty();
+        late = { { {}, std::move(open) },
+                 { std::exchange(m_firstClosed, {}), {} },
+                 { {}, std::move(closed) },
+                 { std::exchange(m_firstOther, {}), {} },
+                 { {}, std::move(other) } };
     }
     fileLateNotes(std::move(late));
 }
 
-void IndexLoader::fileLateNotes(QList<QList<NoteItem>> late)
+void IndexLoader::fileLateNotes(QList<LateBatchFiling::Batch> late)
 {
     m_late = std::make_unique<LateBatchFiling>(
         m_index, std::move(late), m_token, m_lateOpen ? m_view.prepareRefill() : nullptr);
@@ -328,6 +377,12 @@ void IndexLoader::onLateFiled()
     });
 }
 
+void IndexLoader::letGoOfIndex()
+{
+    m_loaded = m_index;
+    m_index.reset();
+}
+
 void IndexLoader::finishLoad()
 {
     // Still loading while the follow-ups run: the unlock prompt may wait for
@@ -343,6 +398,7 @@ void IndexLoader::finishLoad()
 void IndexLoader::afterFollowUps()
 {
     m_running = false;
+    letGoOfIndex();
     m_view.setIndexLoading(false);
     bool rebuildStarted = false;
     if (m_rebuildNeeded) {
@@ -351,6 +407,8 @@ void IndexLoader::afterFollowUps()
     }
     openQueuedDocuments(rebuildStarted);
     offerRecoveryCopies();
+    // The records and the lists the load went through are gone by now.
+    HeapRelease::giveBackSoon();
     Q_EMIT finished(m_rebuildNeeded || rebuildStarted ? Outcome::RebuildNeeded : Outcome::Loaded);
 }
 

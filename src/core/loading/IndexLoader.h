@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/loading/IndexLoadReader.h"
+#include "core/loading/LateBatchFiling.h"
 
 #include <QFuture>
 #include <QList>
@@ -19,20 +20,24 @@ class NoteStore;
 class IndexObject;
 class IndexRebuildHook;
 class IndexWriter;
-class LateBatchFiling;
+class ParsedEntryBuilder;
 
 // Loads the index file at start-up and on reload. A worker cuts the file into
 // entries, parses the first few thousand and hands them over at once: the GUI
 // thread fills a new index with their Open notes, installs it and shows the
-// main window. The worker parses the rest meanwhile; then the remaining Open
-// notes, the Closed and the Other ones (each status in file order, so the
-// arrays end as filing the whole file would leave them) are built and filed
-// on a worker, into a copy of the installed index that then takes its place
-// (LateBatchFiling), and the lists are filled again where late Open notes
-// came. A timer moves the load bar meanwhile. A fault found in the rest
-// empties the shown index again before the rebuild question: no index is
-// left half shown. No index write runs while the file is read: the reader
-// maps the file, which saves update in place.
+// main window. Once the window shows, the worker parses the rest, building
+// each entry as it is parsed and letting its record go (ParsedEntryBuilder),
+// so the load holds the index and a few records, never every record beside
+// it, nor more of the mapped file than the part it is reading. Then the
+// remaining Open notes, the Closed and the Other ones (each status in file
+// order, so the arrays end as filing the whole file would leave them) are
+// numbered and filed on a worker, into a copy of the installed index that
+// then takes its place (LateBatchFiling), and the lists are filled again
+// where late Open notes came. A timer moves the load bar meanwhile. A fault
+// found in the rest empties the shown index again before the rebuild
+// question: no index is left half shown. No index write runs while the file
+// is read: the reader maps the file, which saves update in place. Once a load
+// has ended, what it freed is handed back to the system (HeapRelease).
 // An unusable index file ends in the rebuild question, never in a stuck or
 // emptied program. Recovery copies are offered at the end of every load.
 class IndexLoader : public QObject
@@ -76,13 +81,21 @@ public:
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // Keeps a document for after the load; false when no load runs (open it now).
     bool queueIfLoading(const QString& path);
-    std::shared_ptr<IndexObject> index() const { return m_index; }
+    // The index the last load filled, while anyone still holds it: once the
+    // load has ended the loader keeps no hold of its own, so that an index a
+    // rebuild replaces goes at once.
+    std::shared_ptr<IndexObject> index() const { return m_index ? m_index : m_loaded.lock(); }
     // Notes that could not be indexed (an encrypted field that did not open).
     const QStringList& indexErrors() const { return m_indexErrors; }
+    // Note records read from the index file that the loader still holds, in
+    // its own lists and its workers' (none once a load has ended).
+    qsizetype heldRecords() const;
 
     static QString rebuildQuestion();
     // Entries read before the window shows: a screenful of Open rows and more.
     static constexpr int kFirstEntries = 4000;
+    // The longest the worker waits for the window to show them before it goes on.
+    static constexpr int kFirstShownWaitMs = 2000;
 
 Q_SIGNALS:
     void openNotesLoaded();
@@ -95,20 +108,32 @@ private:
         Shown, // the window shows the first Open notes
     };
 
+    // One reading of the file: its worker, and where it leaves its outcome
+    // (taken by onRead, so that nothing finished holds the file's records).
+    struct Reading
+    {
+        QFuture<void> worker;
+        std::shared_ptr<IndexLoadReader::Outcome> outcome;
+    };
+
     void onFirstRead(IndexLoadReader::FirstEntries first);
+    // The index of the first Open notes installed and the window shown.
+    void showFirstOpen(std::shared_ptr<IndexObject> index, qsizetype openCount, qsizetype total);
     void onRead(IndexLoadReader::Outcome outcome);
-    void fileLateNotes(QList<QList<NoteItem>> late);
+    void fileLateNotes(QList<LateBatchFiling::Batch> late);
     // The bar and the estimate, from the late notes built so far.
     void showLateProgress(int built);
     void clearEstimate();
     void onLateFiled();
-    // Holds the folder's index writes while the worker reads the file.
     // A caution with the start's findings, one a line; nothing when there are none.
     void tellOfStart(const QString& message, const QStringList& lines);
+    // Holds the folder's index writes while the worker reads the file.
     void holdIndexWrites();
     void releaseIndexWrites();
     void finishLoad();
     void afterFollowUps();
+    // The loader's hold on the index it filled becomes a look.
+    void letGoOfIndex();
     void askForRebuild();
     void openQueuedDocuments(bool rebuildStarted);
     void offerRecoveryCopies();
@@ -118,7 +143,9 @@ private:
     IndexRebuildHook& m_rebuild;
     Setup m_setup;
     std::shared_ptr<CancelToken> m_token;
-    QList<QFuture<IndexLoadReader::Outcome>> m_workers;
+    QList<Reading> m_workers;
+    // Builds the entries after the first ones as the running reading parses them.
+    std::shared_ptr<ParsedEntryBuilder> m_parsed;
     QTimer m_progressTimer;
     Phase m_phase = Phase::Reading;
     bool m_running = false;
@@ -135,7 +162,8 @@ private:
     qint64 m_lateStart = 0;
     QString m_estimate; // the one shown
     std::unique_ptr<LateBatchFiling> m_late;
-    std::shared_ptr<IndexObject> m_index;
+    std::shared_ptr<IndexObject> m_index; // while loading
+    std::weak_ptr<IndexObject> m_loaded;
     QStringList m_queued;
     QStringList m_indexErrors;
 };

@@ -4,6 +4,7 @@
 #include "core/app/PathResolver.h"
 #include "core/index/IndexObject.h"
 #include "core/indexfile/IndexEntryEdits.h"
+#include "core/loading/HeapRelease.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/rebuild/RebuildView.h"
 #include "core/storage/NoteStore.h"
@@ -97,8 +98,11 @@ void IndexUpkeep::rebuildDone(bool replaced)
             m_dialogs.showNotice(notice);
         }
         m_store.setWatchingNoteChanges(false);
-        // The rebuild is still on the stack that emitted this signal.
-        m_rebuild.release()->deleteLater();
+        // The rebuild is still on the stack that emitted this signal. Once it
+        // is gone, with what it read, what the heap holds free goes back.
+        IndexRebuild* const ended = m_rebuild.release();
+        connect(ended, &QObject::destroyed, this, [] { HeapRelease::giveBackSoon(); });
+        ended->deleteLater();
         Q_EMIT rebuildFinished(replaced);
     }
     if (!m_openAfterRebuild.isEmpty()) {

@@ -1,20 +1,40 @@
 #include "core/loading/LateBatchFiling.h"
 
+#include "core/loading/ParsedEntryBuilder.h"
 #include "core/ui/CancelToken.h"
 
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtConcurrent>
 
+QList<LateBatchFiling::Batch> LateBatchFiling::toBuild(QList<QList<NoteItem>> notes)
+{
+    QList<Batch> batches;
+    for (QList<NoteItem>& each : notes) {
+        batches.append({ std::move(each), {} });
+    }
+    return batches;
+}
+
 LateBatchFiling::LateBatchFiling(std::shared_ptr<IndexObject> index,
                                  QList<QList<NoteItem>> batches,
+                                 std::shared_ptr<const CancelToken> token,
+                                 std::unique_ptr<LateIndexPreparation> preparation)
+    : LateBatchFiling(std::move(index), toBuild(std::move(batches)), std::move(token), std::move(preparation))
+{
+}
+
+LateBatchFiling::LateBatchFiling(std::shared_ptr<IndexObject> index,
+                                 QList<Batch> batches,
                                  std::shared_ptr<const CancelToken> token,
                                  std::unique_ptr<LateIndexPreparation> preparation)
     : m_index(std::move(index))
     , m_work(std::make_shared<Work>())
 {
     m_work->preparation = std::move(preparation);
-    for (const QList<NoteItem>& batch : std::as_const(batches)) {
-        m_total += int(batch.size());
+    for (const Batch& batch : std::as_const(batches)) {
+        m_total += int(batch.notes.size() + batch.built.size());
+        m_work->records += batch.notes.size();
     }
     // The copy numbers the entries on from where the installed index stands;
     // the installed index takes the same serials, so a note it files meanwhile
@@ -22,8 +42,9 @@ LateBatchFiling::LateBatchFiling(std::shared_ptr<IndexObject> index,
     m_work->copy = *m_index;
     m_index->reserveSerials(m_total);
     m_changesAtStart = m_index->changeCount();
-    m_future = QtConcurrent::run(
-        [work = m_work, batches = std::move(batches), token = std::move(token)] { run(work, batches, token); });
+    m_future = QtConcurrent::run([work = m_work, batches = std::move(batches), token = std::move(token)]() mutable {
+        run(work, std::exchange(batches, {}), token);
+    });
 }
 
 LateBatchFiling::~LateBatchFiling()
@@ -36,21 +57,41 @@ int LateBatchFiling::built() const
     return m_work->progress.load(std::memory_order_relaxed);
 }
 
+qsizetype LateBatchFiling::heldRecords() const
+{
+    return m_work ? m_work->records.load(std::memory_order_relaxed) : 0;
+}
+
 void LateBatchFiling::run(const std::shared_ptr<Work>& work,
-                          const QList<QList<NoteItem>>& batches,
+                          QList<Batch> batches,
                           const std::shared_ptr<const CancelToken>& token)
 {
+    // Whatever ends the run, no record outlives it.
+    const auto released = qScopeGuard([&] {
+        batches.clear();
+        work->records = 0;
+    });
     int done = 0;
-    for (const QList<NoteItem>& batch : batches) {
-        for (qsizetype from = 0; from < batch.size(); from += kStep) {
+    for (Batch& batch : batches) {
+        const qsizetype size = batch.notes.size() + batch.built.size();
+        for (qsizetype from = 0; from < size; from += kStep) {
             if (token && token->isCanceled()) {
                 return;
             }
-            const qsizetype count = std::min<qsizetype>(kStep, batch.size() - from);
-            work->built.append(work->copy.BuildEntries(batch.mid(from, count), &work->errors));
+            const qsizetype count = std::min<qsizetype>(kStep, size - from);
+            if (batch.notes.isEmpty()) {
+                QList<IndexEntryBuilder::Built> step = batch.built.mid(from, count);
+                ParsedEntryBuilder::number(step, work->copy.reserveSerials(int(count)));
+                work->built.append(std::move(step));
+            } else {
+                work->built.append(work->copy.BuildEntries(batch.notes.mid(from, count), &work->errors));
+            }
             done += int(count);
             work->progress.store(done, std::memory_order_relaxed);
         }
+        // The batch lives on in its entries: its records go now.
+        work->records -= batch.notes.size();
+        batch = {};
     }
     if (token && token->isCanceled()) {
         return;

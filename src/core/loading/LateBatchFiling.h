@@ -17,7 +17,9 @@ class CancelToken;
 // Files the notes a load reads after the window has shown without holding the
 // GUI thread. Made on the GUI thread, it numbers the notes there (their serials
 // are taken from the installed index) and hands a copy of the installed index
-// to a worker, which builds the entries and files them all into the copy. On
+// to a worker, which builds the entries (or numbers those the reader built as
+// it parsed them) and files them all into the copy. Each batch's note records
+// are let go of once its entries are built. On
 // finish the copy's state moves into the installed object: the same object, so
 // every holder of it and of its entries keeps a valid hold, and the swap costs
 // no pass over the entries.
@@ -44,9 +46,20 @@ public:
     // is heard between them.
     static constexpr int kStep = 2000;
 
+    // Notes to build, or entries built already (numbered here, in their order).
+    struct Batch
+    {
+        QList<NoteItem> notes;
+        QList<IndexEntryBuilder::Built> built;
+    };
+
     // batches: filed in this order, each in its own order.
     LateBatchFiling(std::shared_ptr<IndexObject> index,
                     QList<QList<NoteItem>> batches,
+                    std::shared_ptr<const CancelToken> token,
+                    std::unique_ptr<LateIndexPreparation> preparation = nullptr);
+    LateBatchFiling(std::shared_ptr<IndexObject> index,
+                    QList<Batch> batches,
                     std::shared_ptr<const CancelToken> token,
                     std::unique_ptr<LateIndexPreparation> preparation = nullptr);
     // Waits for the worker; the installed index is left as it is.
@@ -59,6 +72,8 @@ public:
     int total() const { return m_total; }
     // Notes built so far; read from any thread.
     int built() const;
+    // Note records not built yet; read from any thread.
+    qsizetype heldRecords() const;
 
     // GUI thread, once: waits for the worker, then swaps or files. Messages of
     // notes that could not be indexed go to errors.
@@ -74,11 +89,12 @@ private:
         bool filed = false;
         bool prepared = false;
         std::atomic<int> progress = 0;
+        std::atomic<qsizetype> records = 0;
     };
 
-    static void run(const std::shared_ptr<Work>& work,
-                    const QList<QList<NoteItem>>& batches,
-                    const std::shared_ptr<const CancelToken>& token);
+    static void
+    run(const std::shared_ptr<Work>& work, QList<Batch> batches, const std::shared_ptr<const CancelToken>& token);
+    static QList<Batch> toBuild(QList<QList<NoteItem>> notes);
 
     std::shared_ptr<IndexObject> m_index;
     std::shared_ptr<Work> m_work;

@@ -4,6 +4,7 @@
 #include "core/deletion/DeleteNotesCommand.h"
 #include "core/index/IndexObject.h"
 #include "core/indexfile/IndexFileEntryRemover.h"
+#include "core/security/NoteCipher.h"
 #include "core/todos/CalendarExchange.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ bool samePath(const QString& a, const QString& b)
     return bare(a).compare(bare(b), Qt::CaseInsensitive) == 0;
 }
 
-// The note's index entry, for the question to name it by; null when the
+// The note's index entry, which names it in the question; null when the
 // index does not list it.
 dObjectPtr entryOf(const IndexObject* index, const QString& storedPath)
 {
@@ -52,8 +53,14 @@ NoteRemove::Outcome NoteBook::remove(const QStringList& paths, const NoteRemove:
     });
     DeleteNotesCommand::Request request;
     request.paths = stored;
-    for (const QString& path : std::as_const(stored)) {
-        request.names.append({ path, entryOf(listing, path) });
+    // An encrypted note's file is "Encrypted Note 1": the question names it
+    // as the lists do, which they do only while unlocked.
+    if (cipher() && cipher()->isUnlocked()) {
+        for (const QString& path : std::as_const(stored)) {
+            if (const dObjectPtr entry = entryOf(listing, path); entry && entry->isEncrypted()) {
+                request.shownTitles.insert(path, DeleteNotesCommand::shownTitleOf(*entry));
+            }
+        }
     }
     request.indexLoading = isIndexLoading();
     request.indexRebuilding = isIndexRebuilding();

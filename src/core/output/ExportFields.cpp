@@ -1,6 +1,7 @@
 #include "core/output/ExportFields.h"
 
 #include "core/attachments/AttachmentNames.h"
+#include "core/attachments/AttachmentReference.h"
 #include "core/output/PrintReport.h"
 
 namespace {
@@ -36,7 +37,13 @@ QString attachmentText(const NoteItem& note, qsizetype n, const QString& homePat
     // A link is stored as an encoded reference, which says nothing to a reader: its item's name stands instead.
     // A sealed reference names nothing until it is opened, and stays as it is.
     if (!note.isEncoded && (kind == QLatin1String("1") || kind == QLatin1String("2"))) {
-        return AttachmentNames::nameOf(stored, kind, homePath);
+        const QString name = AttachmentNames::nameOf(stored, kind, homePath);
+        // A missing item is still named, so the reader knows what to look for.
+        const QString recorded = AttachmentReference::recordedName(stored);
+        if (name == AttachmentReference::kMissingName && !recorded.isEmpty()) {
+            return QStringLiteral("%1: %2").arg(name, recorded);
+        }
+        return name;
     }
     return stored;
 }

@@ -119,6 +119,7 @@ const QList<Row>& rows()
         {"AbWinLoc", [](AppSettings& s, const QString& v) {
              s.AbWinLoc = ::AbWinLoc::isSound(v, LargestLength) ? v : PrefsDefaults::AbWinLoc(); }},
         {"HiddenPreview", flag(&AppSettings::HiddenPreview)},
+        {"PreviewToDosOpen", flag(&AppSettings::PreviewToDosOpen)},
         {"DetailsTableLeft", edge(&AppSettings::DetailsTableLeft, DetailsTableLeft)},
         {"DetailsTableTop", edge(&AppSettings::DetailsTableTop, DetailsTableTop)},
         {"DefaultStampAction", text(&AppSettings::DefaultStampAction)},

@@ -136,6 +136,10 @@ QByteArray PrefsWriter::build(AppSettings& s, bool save, const QString& homePath
     ThemePrefs::write(b.xml(), s.WindowThemes, save);
     b.add("WindowTheme", save ? s.WindowTheme : QStringLiteral("Built-in Standard"));
     b.add("DefaultsAutoAttachmentField", save && s.DefaultsAutoAttachmentField);
+    // Written only once unfolded: a file without it opens the section folded, as before.
+    if (save && s.PreviewToDosOpen) {
+        b.add("PreviewToDosOpen", true);
+    }
     b.finish();
     return bytes;
 }

@@ -30,11 +30,11 @@ const QList<Stripe>& stripes()
     // In the window's creation order.
     // clang-format off
     static const QList<Stripe> s_stripes = {
-        { "CategoryAltBackColorCheckbox", "CategoryAltBackColor", 220, 407 },
-        { "TitleAltBackColorCheckbox", "TitleAltBackColor", 219, 432 },
-        { "AttAltBackColorCheckbox", "AttAltBackColor", 219, 479 },
-        { "ToDoAltBackColorCheckbox", "ToDoAltBackColor", 219, 527 },
-        { "DetailsAltBackColorCheckbox", "DetailsAltBackColor", 219, 456 },
+        { "CategoryAltBackColorCheckbox", "CategoryAltBackColor", "Category Table", 220, 407 },
+        { "TitleAltBackColorCheckbox", "TitleAltBackColor", "Title Table", 219, 432 },
+        { "AttAltBackColorCheckbox", "AttAltBackColor", "Attachments Table", 219, 479 },
+        { "ToDoAltBackColorCheckbox", "ToDoAltBackColor", "To-Do Table", 219, 527 },
+        { "DetailsAltBackColorCheckbox", "DetailsAltBackColor", "Details Table", 219, 456 },
     };
     // clang-format on
     return s_stripes;

@@ -26,6 +26,7 @@ struct Stripe
 {
     const char* name; // the check box
     const char* property; // the WindowThemeObject flag it shows
+    const char* list; // the list it stripes, as its sample is named
     int left;
     int top;
 };

@@ -95,13 +95,31 @@ QDateTime IndexRebuild::now() const
     return m_settings.now ? m_settings.now() : QDateTime::currentDateTime();
 }
 
-void IndexRebuild::showNotice(const QString& message, const QString& explanation)
+void IndexRebuild::showNotice(const QString& message, const QString& explanation, DialogIcon icon)
 {
     NoticeRequest notice;
     notice.message = message;
     notice.explanation = explanation;
-    notice.icon = DialogIcon::Stop;
+    notice.icon = icon;
     m_dialogs.showNotice(notice);
+}
+
+QString IndexRebuild::movedMessage(Moved what, int count, const QString& folder)
+{
+    if (what == Moved::Empty) {
+        return count == 1 ? tr("1 file was moved to the folder \"%1\" because it was empty.").arg(folder)
+                          : tr("%1 files were moved to the folder \"%2\" because they were empty.")
+                                .arg(QString::number(count), folder);
+    }
+    return count == 1 ? tr("1 file was moved to the folder \"%1\" because it was not attached to any note.").arg(folder)
+                      : tr("%1 files were moved to the folder \"%2\" because they were not attached to any notes.")
+                            .arg(QString::number(count), folder);
+}
+
+QString IndexRebuild::housekeepingPath(const QString& folder, const QString& run) const
+{
+    // Where the files went on this desktop, as the file manager shows it.
+    return QDir::cleanPath(QDir(m_settings.homePath).filePath(folder + QLatin1Char('/') + run));
 }
 
 template <typename List> void IndexRebuild::releaseInBackground(List& held)
@@ -524,9 +542,9 @@ void IndexRebuild::moveAside(Tidying& found)
         if (runFolder.isEmpty()) {
             showNotice(tr("The empty note files could not be moved aside."), error);
         } else {
-            showNotice(
-                tr("%1 files were moved of the folder Quillmar\\Zero Size Files\\%2 because the files were empty.")
-                    .arg(QString::number(m_scan.emptyFiles.size()), runFolder));
+            const qsizetype count = m_scan.emptyFiles.size();
+            const QString folder = housekeepingPath(QStringLiteral("Zero Size Files"), runFolder);
+            showNotice(movedMessage(Moved::Empty, int(count), folder), QString(), DialogIcon::Note);
         }
         for (const QString& file : std::as_const(m_scan.emptyFiles)) {
             movedFrom.append(QFileInfo(file).absolutePath());
@@ -538,9 +556,8 @@ void IndexRebuild::moveAside(Tidying& found)
 void IndexRebuild::report()
 {
     if (m_orphans > 0) {
-        showNotice(tr("%1 files were moved of the folder Quillmar\\Orphaned Attachments\\%2 because they were not "
-                      "attached to any notes.")
-                       .arg(QString::number(m_orphans), m_orphanFolder));
+        const QString folder = housekeepingPath(QStringLiteral("Orphaned Attachments"), m_orphanFolder);
+        showNotice(movedMessage(Moved::Orphaned, m_orphans, folder), QString(), DialogIcon::Note);
     }
     // The lists may be long: each is shown where it scrolls and can be kept.
     if (!m_unreadable.isEmpty()) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/app/DialogSeam.h"
+#include "core/model/NoteItem.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
 #include "core/rebuild/RebuildNoteFiles.h"
 #include "core/rebuild/SerialThread.h"
-#include "core/model/NoteItem.h"
 
 #include <QDateTime>
 #include <QFutureWatcher>
@@ -45,6 +46,15 @@ class IndexRebuild : public QObject
     Q_OBJECT
 
 public:
+    // What the housekeeping moved aside, for its notice.
+    enum class Moved
+    {
+        Empty,
+        Orphaned,
+    };
+    // "1 file was moved to the folder ... because it was empty.", the count's plural right.
+    static QString movedMessage(Moved what, int count, const QString& folder);
+
     struct Settings
     {
         QString homePath; // the notes home folder; empty when it cannot be found
@@ -133,7 +143,9 @@ private:
     void moveAside(Tidying& found);
     void report();
     void end(bool replaced);
-    void showNotice(const QString& message, const QString& explanation = QString());
+    void showNotice(const QString& message, const QString& explanation = QString(), DialogIcon icon = DialogIcon::Stop);
+    // The path of a housekeeping folder's run folder, "/" between its parts.
+    QString housekeepingPath(const QString& folder, const QString& run) const;
     void showList(const QString& prompt, const QString& text, const QString& fileName);
     QDateTime now() const;
 

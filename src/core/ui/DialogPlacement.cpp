@@ -2,6 +2,8 @@
 
 #include "core/ui/WindowFit.h"
 
+#include <algorithm>
+
 std::optional<QPoint> centredTopLeft(int screenCount, bool anchorVisible, const QRect& anchor, const QSize& own)
 {
     if (screenCount <= 1 || !anchorVisible) {
@@ -28,4 +30,30 @@ pointerTopLeft(const QPoint& pointer, const QSize& own, const QMargins& frame, c
         }
     }
     return WindowFit::fitted(request, screen).topLeft() - inner;
+}
+
+QRect besideFrame(const QRect& otherFrame, const QSize& ownFrame, int minimumWidth, const QRect& available)
+{
+    const int top = otherFrame.top();
+    const int rightRoom = available.right() - otherFrame.right();
+    const int leftRoom = otherFrame.left() - available.left();
+    const int least = std::min(minimumWidth, ownFrame.width());
+    const auto right = [&](int width) { return QRect(otherFrame.right() + 1, top, width, ownFrame.height()); };
+    const auto left = [&](int width) { return QRect(otherFrame.left() - width, top, width, ownFrame.height()); };
+    if (rightRoom >= ownFrame.width()) {
+        return right(ownFrame.width());
+    }
+    if (leftRoom >= ownFrame.width()) {
+        return left(ownFrame.width());
+    }
+    if (rightRoom >= least && rightRoom >= leftRoom) {
+        return right(rightRoom);
+    }
+    if (leftRoom >= least) {
+        return left(leftRoom);
+    }
+    if (rightRoom >= leftRoom) {
+        return QRect(available.right() + 1 - ownFrame.width(), top, ownFrame.width(), ownFrame.height());
+    }
+    return QRect(available.left(), top, ownFrame.width(), ownFrame.height());
 }

@@ -21,3 +21,11 @@ std::optional<QPoint> centredTopLeft(int screenCount, bool anchorVisible, const 
 // would start on.
 QPoint
 pointerTopLeft(const QPoint& pointer, const QSize& own, const QMargins& frame, const QList<QRect>& availableScreens);
+
+// Where a window goes that opens beside another (the help, the Address Book),
+// as its whole frame, title bar included: just right of the other's frame,
+// tops level, when it fits on `available` there; else just left of it; else
+// narrowed to the room on the right or the left, down to its minimum; else on
+// the side with more room, as far out as the area lets it, so that it covers
+// as little of the other as it can.
+QRect besideFrame(const QRect& otherFrame, const QSize& ownFrame, int minimumWidth, const QRect& available);

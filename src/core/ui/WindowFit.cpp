@@ -56,4 +56,14 @@ QRect fitted(const Request& request, const QList<QRect>& availableScreens)
     return fitted(request, screenFor(request.geometry.marginsAdded(request.frame), availableScreens));
 }
 
+QRect clientPlace(const QPoint& frameTopLeft,
+                  const QSize& size,
+                  const QMargins& frame,
+                  const QSize& minimum,
+                  const QList<QRect>& availableScreens)
+{
+    const Request request { QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size), frame, minimum };
+    return fitted(request, availableScreens);
+}
+
 } // namespace WindowFit

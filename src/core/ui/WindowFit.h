@@ -31,4 +31,15 @@ QRect fitted(const Request& request, const QRect& available);
 // The same on the screen that screenFor picks.
 QRect fitted(const Request& request, const QList<QRect>& availableScreens);
 
+// The client's geometry for a window of `size` whose frame, of these
+// margins, is wanted at `frameTopLeft`: fitted as above, on the screen that
+// screenFor picks. A window system is handed this place before the window
+// shows, so the title bar lies inside the area whether it reads the place
+// as the frame's or the client's.
+QRect clientPlace(const QPoint& frameTopLeft,
+                  const QSize& size,
+                  const QMargins& frame,
+                  const QSize& minimum,
+                  const QList<QRect>& availableScreens);
+
 } // namespace WindowFit

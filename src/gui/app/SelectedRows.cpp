@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QPoint>
 
 #include <algorithm>
 
@@ -37,4 +38,23 @@ QList<int> GetSelectedRowNumbers(const QAbstractItemView* view)
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+bool SelectForContextClick(QAbstractItemView* view, const QPoint& viewportAt)
+{
+    if (!view || !view->selectionModel()) {
+        return false;
+    }
+    QModelIndex pointed = view->indexAt(viewportAt);
+    while (pointed.isValid() && pointed.parent() != view->rootIndex()) {
+        pointed = pointed.parent();
+    }
+    if (!pointed.isValid()) {
+        return !GetSelectedRowNumbers(view).isEmpty();
+    }
+    if (!GetSelectedRowNumbers(view).contains(pointed.row())) {
+        view->selectionModel()->setCurrentIndex(pointed.siblingAtColumn(0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    return GetSelectedRowNumbers(view).contains(pointed.row());
 }

@@ -10,6 +10,7 @@
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/attachments/AttachmentOperations.h"
 #include "gui/attachments/AttachmentWindow.h"
+#include "gui/menus/MenuRelease.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +76,7 @@ void AttachmentContextMenu::HandleCMMenuItems(const QString& listName)
     }
     const AttachmentOperations::Section& section = m_window.attachmentOperations()->section();
     const bool loading = section.isIndexLoading && section.isIndexLoading();
-    m_attCM->clear();
+    MenuRelease::emptyLater(*m_attCM);
     fill(*m_attCM,
          Items::listMenu(loading, !m_window.CurrentFilePath().isEmpty(), !list->selectedRowNumbers().isEmpty()));
 }

@@ -3,9 +3,11 @@
 #include "core/app/AppSettings.h"
 #include "core/app/DialogSeam.h"
 #include "core/contacts/AbWinLoc.h"
+#include "core/prefs/PrefsDefaults.h"
 #include "gui/contacts/ContactListModel.h"
 #include "gui/contacts/ContactListView.h"
 #include "gui/ui/ScreenPlacement.h"
+#include "gui/ui/WindowRole.h"
 #include "gui/ui/controls/OvalSearchField.h"
 #include "gui/ui/controls/ProgressWheel.h"
 #include "gui/ui/resources/InterfacePictures.h"
@@ -35,6 +37,7 @@ void ABook::Layout()
     setWindowTitle(QStringLiteral("Address Book"));
     // A close box, no zoom or minimise box.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    WindowRole::announceAsWindow(this);
     setMinimumSize(AbWinLoc::minimumSize());
     setMaximumSize(AbWinLoc::maximumSize());
     resize(AbWinLoc::laidOutSize());
@@ -42,6 +45,7 @@ void ABook::Layout()
     m_rows = new ContactListModel(this);
     m_list = new ContactListView(this);
     m_list->setModel(m_rows);
+    m_list->setAccessibleName(tr("Contacts found"));
     m_list->setGeometry(0, 51, 375, 254);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->installEventFilter(this);
@@ -72,6 +76,7 @@ void ABook::Layout()
 
     m_field = new OvalSearchField(this);
     m_field->setObjectName(QStringLiteral("OvalSearchField1"));
+    m_field->field()->setAccessibleName(tr("Search Contacts"));
     m_field->setGeometry(6, 1, 228, 45);
     connect(m_field, &OvalSearchField::ReturnInField, this, &ABook::OvalSearchField1_ReturnInField);
     connect(m_field, &OvalSearchField::CancelButtonClicked, this, &ABook::OvalSearchField1_CancelButtonClicked);
@@ -145,12 +150,21 @@ void ABook::OpenABWindow(const QString& text)
 {
     m_field->setUseFocusRing(false);
     const QRect main = m_services.mainWindowPlace ? m_services.mainWindowPlace() : QRect();
-    const QRect place = AbWinLoc::place(m_services.settings.AbWinLoc, main);
-    setGeometry(place);
-    ResizeWindowObjects();
-    show();
-    // A place remembered on a screen that has gone is brought back onto one.
-    ScreenPlacement::keepOnScreen(this);
+    const QString& remembered = m_services.settings.AbWinLoc;
+    if (remembered.isEmpty() || remembered == PrefsDefaults::AbWinLoc()) {
+        // Never placed by the user: beside the main window, where it covers
+        // neither the lists nor the preview it is used with.
+        resize(AbWinLoc::firstSize());
+        ResizeWindowObjects();
+        ScreenPlacement::beside(this, main.marginsAdded(ScreenPlacement::frameOf(this)));
+        show();
+    } else {
+        setGeometry(AbWinLoc::place(remembered, main));
+        ResizeWindowObjects();
+        show();
+        // A place remembered on a screen that has gone is brought back onto one.
+        ScreenPlacement::keepOnScreen(this);
+    }
     raise();
     activateWindow();
     // The field holds one line; a selection over several searches as one.

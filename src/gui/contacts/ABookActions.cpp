@@ -6,6 +6,7 @@
 #include "gui/contacts/ContactListModel.h"
 #include "gui/contacts/ContactListView.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/menus/MenuRelease.h"
 #include "gui/menus/MenuText.h"
 #include "gui/ui/controls/OvalSearchField.h"
 #include "platform/contacts/ContactsStore.h"
@@ -113,7 +114,7 @@ void ABook::abListBox_DoubleClick()
 QMenu* ABook::HandleCM()
 {
     const QModelIndex row = selectedRow();
-    m_contextMenu->clear();
+    MenuRelease::emptyLater(*m_contextMenu);
     if (!row.isValid()) {
         return nullptr;
     }

@@ -196,9 +196,10 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const
 
 QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    // The header shows no titles.
+    // Headings say what each column holds: a contact's name, or below it one
+    // of its entries' values beside that entry's label.
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount) {
-        return QStringLiteral(" ");
+        return section == NameColumn ? tr("Contact") : tr("Label");
     }
     return QVariant();
 }

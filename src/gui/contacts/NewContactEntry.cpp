@@ -23,16 +23,28 @@ bool NewContactEntry::create(const QString& selection, ContactsStore& contacts, 
     }
     QString error;
     if (contacts.addContact(found.firstName, found.lastName, found.phone, found.email, found.phoneLabel, &error)) {
-        // Words past the name that gave no phone number would otherwise be lost without a word.
+        // Said every time, with where the card went: nothing else shows that it was made.
         const QString name = found.firstName + QLatin1Char(' ') + found.lastName;
         const QString rest = selection.mid(name.size()).trimmed();
+        const QString place = contacts.newEntryPlace();
+        const QString where = place.isEmpty()
+            ? tr("The Address Book window finds it from now on.")
+            : tr("It is a new card in the contacts folder \"%1\", where the Address Book window finds it.").arg(place);
+        NoticeRequest notice;
+        notice.icon = DialogIcon::Note;
+        // Words past the name that gave no phone number would otherwise be lost without a word.
         if (!found.phoneFound && !rest.isEmpty()) {
-            NoticeRequest notice;
             notice.message = tr("The Address Book entry for %1 was made with the name only.").arg(name);
-            notice.explanation = tr("No phone number was found in \"%1\".").arg(rest);
-            notice.icon = DialogIcon::Note;
-            dialogs.showNotice(notice);
+            notice.explanation = tr("No phone number was found in \"%1\". %2").arg(rest, where);
+        } else if (found.phoneFound) {
+            notice.message
+                = tr("The Address Book entry for %1 was made, with the phone number %2.").arg(name, found.phone);
+            notice.explanation = where;
+        } else {
+            notice.message = tr("The Address Book entry for %1 was made.").arg(name);
+            notice.explanation = where;
         }
+        dialogs.showNotice(notice);
         return true;
     }
     NoticeRequest notice;

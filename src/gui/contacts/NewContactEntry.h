@@ -8,8 +8,9 @@ class DialogSeam;
 
 // "Create new Address Book entry for <name>" of the note-text menus: the
 // name and phone found in selected note text become a new card of the
-// address book. A refusal, a text naming no one and words that gave no
-// phone number are reported; a whole entry says nothing.
+// address book. A refusal and a text naming no one are reported; a made
+// entry is told with where its card went, and with the words that gave no
+// phone number.
 class NewContactEntry
 {
     Q_DECLARE_TR_FUNCTIONS(NewContactEntry)

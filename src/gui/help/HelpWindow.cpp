@@ -38,17 +38,21 @@ HelpWindow::HelpWindow(HelpBar& bar, DesktopServices& desktop, FileOps& ops, con
     m_htmlFld = new HelpBrowser(m_store, content);
     m_htmlFld->setObjectName(QStringLiteral("htmlFld"));
     m_htmlFld->setOpenLinks(false);
+    m_htmlFld->setAccessibleName(tr("Help page"));
     m_htmlFld->setGeometry(0, kViewerTop, designSize().width(), 373);
     connect(m_htmlFld, &QTextBrowser::anchorClicked, this, &HelpWindow::htmlFld_DocumentBegin);
 
     QToolButton* back = makeButton(QStringLiteral("BackBtn"), InterfacePictures::BackBtnIcon(), { 11, 9, 30, 30 });
     back->setToolTip(tr("Back"));
+    back->setAccessibleName(tr("Back"));
     connect(back, &QToolButton::clicked, this, &HelpWindow::BackBtn_Action);
     QToolButton* forward = makeButton(QStringLiteral("FwdBtn"), InterfacePictures::FwdBtnIcon(), { 45, 9, 30, 30 });
     forward->setToolTip(tr("Forward"));
+    forward->setAccessibleName(tr("Forward"));
     connect(forward, &QToolButton::clicked, this, &HelpWindow::FwdBtn_Action);
     QToolButton* home = makeButton(QStringLiteral("HomeBttn"), InterfacePictures::HomeBtnIcon(), { 79, 9, 30, 30 });
     home->setToolTip(tr("Home"));
+    home->setAccessibleName(tr("Home"));
     connect(home, &QToolButton::clicked, this, &HelpWindow::HomeBttn_Action);
     makeSearchField();
 
@@ -84,6 +88,7 @@ void HelpWindow::makeSearchField()
     connect(m_searchField, &OvalSearchField::ReturnInField, this, &HelpWindow::OvalSearchField1_ReturnInField);
     m_searchField->Event_Open();
     m_searchField->field()->setPlaceholderText(tr("Search Help"));
+    m_searchField->field()->setAccessibleName(tr("Search Help"));
 }
 
 void HelpWindow::OpenEvent()

@@ -6,6 +6,7 @@
 #include "core/mainwin/MainWindowState.h"
 #include "core/notebook/NoteBook.h"
 #include "gui/app/App.h"
+#include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -45,8 +46,9 @@ BrowserRowCommands::BrowserRowCommands(BrowserPane& pane, ControlEventFilter& ev
         pane.categoryTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return ListMouseDown(true, event); });
     events.on(
         pane.titleTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return ListMouseDown(false, event); });
-    events.on(
-        pane.detailsTable(), Event::MouseDown, [this](QEvent* event, QPoint) { return DetailsTable_MouseDown(event); });
+    events.on(pane.detailsTable(), Event::MouseDown, [this](QEvent* event, QPoint at) {
+        return DetailsTable_MouseDown(event, at);
+    });
     connect(pane.categoryTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::ListDoubleClick);
     connect(pane.titleTable(), &QAbstractItemView::doubleClicked, this, &BrowserRowCommands::ListDoubleClick);
     connect(
@@ -69,12 +71,23 @@ bool BrowserRowCommands::ListMouseDown(bool categoryList, const QEvent* event)
     return true;
 }
 
-bool BrowserRowCommands::DetailsTable_MouseDown(const QEvent* event)
+bool BrowserRowCommands::DetailsTable_MouseDown(const QEvent* event, const QPoint& at)
 {
     m_pane.state().UserActionInDetailsTable = true;
-    const QTreeView* details = m_pane.detailsTable();
+    QTreeView* details = m_pane.detailsTable();
+    if (!isContextualClick(event)) {
+        return false;
+    }
+    // A row outside the selection is selected first, as a click would (its
+    // note is shown); the menu then acts on the row pointed at, never on
+    // notes selected before.
+    const QPoint viewportAt = details->viewport()->mapFrom(details, at);
+    if (!SelectForContextClick(details, viewportAt)) {
+        // Nothing to act on, or the row's note was not shown (its edits kept).
+        return details->indexAt(viewportAt).isValid();
+    }
     const int selected = ListIndex(details);
-    if (!isContextualClick(event) || selected < 0 || selected >= ListCount(details)) {
+    if (selected < 0 || selected >= ListCount(details)) {
         return false;
     }
     if (m_pane.hooks().HandleCMMenuItems) {

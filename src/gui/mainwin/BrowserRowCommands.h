@@ -11,6 +11,7 @@
 class BrowserPane;
 class ControlEventFilter;
 class QEvent;
+class QPoint;
 
 // What the mouse does on the browser lists besides selecting (a press marks
 // the user's action, a contextual click asks for a menu, a double-click goes
@@ -25,7 +26,7 @@ public:
 
     // True when the press is taken (the list does not handle it).
     bool ListMouseDown(bool categoryList, const QEvent* event);
-    bool DetailsTable_MouseDown(const QEvent* event);
+    bool DetailsTable_MouseDown(const QEvent* event, const QPoint& at);
     void ListDoubleClick();
     void DetailsTable_DoubleClick();
 

@@ -9,11 +9,9 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolTip>
 
 namespace {
 
@@ -129,6 +127,7 @@ void ExpressToDoWindow::buildControls()
     m_text->setGeometry(8, 42, 273, 65);
     m_text->setFont(sized(base, 12, false));
     m_text->setTabChangesFocus(true);
+    m_text->setAccessibleName(tr("To-Do"));
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -149,6 +148,8 @@ void ExpressToDoWindow::buildControls()
     m_status->setObjectName(QStringLiteral("ToDoStatus"));
     m_status->setGeometry(75, 111, 100, 20);
     m_status->setFont(small);
+    // Its caption is the day it was done: the box is named for what it sets.
+    m_status->setAccessibleName(tr("Completed"));
     connect(m_status, &QCheckBox::toggled, this, &ExpressToDoWindow::ToDoStatus_Action);
 
     m_priority = label(this, "ToDoPriority", { 78, 133, 67, 20 }, tr("Priority"), small, QColor(0x19, 0x19, 0x19));
@@ -159,6 +160,7 @@ void ExpressToDoWindow::buildControls()
     m_due->setGeometry(74, 152, 90, 40);
     // No due date until one is filled or picked: the placeholder shows.
     m_due->SetFieldFromString(QString());
+    m_due->DateField()->setAccessibleName(tr("Due Date"));
     m_dueArrow = arrows(this, "ToDoDueDateCalendarBtn", { 187, 157, 5, 11 });
 
     m_calName = label(this, "ToDoCalName", { 78, 177, 80, 20 }, tr("None"), small, Qt::black);
@@ -306,12 +308,10 @@ void ExpressToDoWindow::ToDoCalName_MouseDown()
 
 void ExpressToDoWindow::BevelButton1_Action()
 {
-    // A day that does not exist is neither saved as the day it would carry
-    // into nor dropped: the window stays, with the field marked and saying why.
-    if (m_due->holdsImpossibleDate()) {
-        QLineEdit* field = m_due->DateField();
-        field->setFocus(Qt::OtherFocusReason);
-        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), field->toolTip(), field);
+    // A day that does not exist, or a date half typed, is neither saved as
+    // something else nor dropped: the window stays, with the field marked
+    // and saying why.
+    if (m_due->showRefusal()) {
         return;
     }
     Entry result;

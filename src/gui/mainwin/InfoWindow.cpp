@@ -1,7 +1,10 @@
 #include "gui/mainwin/InfoWindow.h"
 
+#include "gui/ui/WindowRole.h"
+
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStyle>
 #include <QTextEdit>
@@ -29,12 +32,17 @@ InfoWindow::InfoWindow(QWidget* parent)
     setObjectName(QStringLiteral("InfoWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(windowTitleText());
+    WindowRole::announceAsWindow(this);
     setFixedSize(std::max(204, titleRoom(this)), 184);
 
     m_InfoText = new QTextEdit(this);
     m_InfoText->setObjectName(QStringLiteral("InfoText"));
     m_InfoText->setGeometry(0, 0, width(), 184);
     m_InfoText->setAcceptRichText(false);
+    // Facts to read and copy, not to edit.
+    m_InfoText->setReadOnly(true);
+    m_InfoText->setAccessibleName(windowTitleText());
+    m_InfoText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_InfoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_InfoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont font = m_InfoText->font();
@@ -44,6 +52,37 @@ InfoWindow::InfoWindow(QWidget* parent)
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     m_InfoText->setPalette(palette);
+
+    // The window has no menu bar of its own: File > Close's key and Escape
+    // close it here, and no other window's command takes them.
+    m_InfoText->installEventFilter(this);
+}
+
+bool InfoWindow::closesWindow(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Close) || (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier);
+}
+
+bool InfoWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_InfoText && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && closesWindow(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            close();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InfoWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (closesWindow(*event)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 InfoWindow* InfoWindow::openWindow()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QTextEdit;
 
 // "Current Note Info": a small floating window whose one control, InfoText,
@@ -25,8 +26,13 @@ public:
     // The width the window's title needs in a title bar, its buttons beside it.
     static int titleRoom(const QWidget* window);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     explicit InfoWindow(QWidget* parent);
+    static bool closesWindow(const QKeyEvent& key);
 
     QTextEdit* m_InfoText = nullptr;
 };

@@ -403,6 +403,23 @@ void MainWindow::closeForQuit()
     close();
 }
 
+bool MainWindow::settlePreviewEdits()
+{
+    using Flush = PreviewSink::FlushResult;
+    switch (preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst)) {
+    case Flush::Cancelled:
+    case Flush::Failed:
+        return false;
+    case Flush::Discarded:
+        // The declined edits must not stay shown, nor reach the file with a later save.
+        return m_previewPane && m_previewPane->rereadShownNote();
+    case Flush::Saved:
+    case Flush::NothingToSave:
+        break;
+    }
+    return true;
+}
+
 void MainWindow::setPreview(PreviewSink* preview)
 {
     m_preview = preview ? preview : &m_noPreview;

@@ -195,6 +195,11 @@ public:
     {
         return PreviewSink::mayProceed(preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst));
     }
+    // Before a command that reads the previewed note from its file (a drop's
+    // attach, a print): its unsaved edits are saved or dropped as the user
+    // answers, a dropped edit reading the file back; false when the user
+    // kept them (or the save failed), and then the command does nothing.
+    bool settlePreviewEdits();
     bool jobsStoppedForQuit() override { return stopJobsForQuit() == JobsStop::Stopped; }
     QPoint placeForQuit() const override;
 

@@ -14,9 +14,8 @@
 #include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowHistory.h"
 #include "gui/menus/MenuBar1.h"
-#include "gui/menus/MenuText.h"
+#include "gui/menus/MenuEntryRun.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QMenu>
 
@@ -31,9 +30,6 @@ MainWindowBookmarks::~MainWindowBookmarks()
 {
     // The dialog edits this object's lists.
     delete m_dialog;
-    for (const QPointer<QAction>& item : std::as_const(m_items)) {
-        delete item;
-    }
 }
 
 void MainWindowBookmarks::load()
@@ -198,21 +194,15 @@ bool MainWindowBookmarks::removeKeywords(const QStringList& keywords)
 
 void MainWindowBookmarks::enableMenuItems(MenuBar1& bar)
 {
-    for (const QPointer<QAction>& item : std::as_const(m_items)) {
-        delete item;
-    }
-    m_items.clear();
     QMenu* menu = bar.findMenu(QStringLiteral("BookmarksMenu"));
     if (!menu) {
         return;
     }
-    for (const SearchMenuEntry& entry : menuEntries()) {
-        auto* item = new QAction(MenuText::asTyped(entry.Text), menu);
-        item->setObjectName(QStringLiteral("BookmarkItem"));
-        QObject::connect(item, &QAction::triggered, &m_window, [this, entry] { open(entry); });
-        menu->addAction(item);
-        m_items.append(item);
+    if (!m_items) {
+        m_items = std::make_unique<MenuEntryRun>(
+            *menu, QStringLiteral("BookmarkItem"), [this](const SearchMenuEntry& entry) { open(entry); });
     }
+    m_items->fill(menuEntries());
 }
 
 void MainWindowBookmarks::tell(const QString& message) const

@@ -15,7 +15,7 @@
 class App;
 class MainWindow;
 class MenuBar1;
-class QAction;
+class MenuEntryRun;
 struct SearchMenuEntry;
 
 // The main window's bookmarks: read from the notes home at the window's
@@ -70,7 +70,7 @@ private:
     MainWindow& m_window;
     App& m_app;
     std::unique_ptr<BookmarkList> m_list;
-    QList<QPointer<QAction>> m_items;
+    std::unique_ptr<MenuEntryRun> m_items;
     std::function<void()> m_beep;
     QPointer<ListBoxDialog> m_dialog;
     // Off the keyword list from the confirmation until the notes lost them.

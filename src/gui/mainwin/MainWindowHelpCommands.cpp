@@ -7,6 +7,7 @@
 #include "gui/help/UpdateCheck.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/ui/ScreenPlacement.h"
 
 MainWindowHelpCommands::MainWindowHelpCommands(MainWindow& window, App& app)
     : QObject(&window)
@@ -62,6 +63,8 @@ void MainWindowHelpCommands::_HelpQuillmarHelp_Action()
     // The help folder lies in the notes home, so its pages are written through the store's operations.
     NoteStore& store = m_app.noteStore();
     m_help = new HelpWindow(m_app.helpBar(), m_app.desktopServices(), store.fileOps(), store.homePath());
+    // Beside the main window, where the notes it explains stay in view.
+    ScreenPlacement::beside(m_help, &m_window);
     m_help->show();
     m_help->activateWindow();
 }

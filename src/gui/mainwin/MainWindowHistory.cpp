@@ -13,6 +13,7 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/menus/MenuEntryRun.h"
 #include "gui/menus/MenuText.h"
 #include "gui/ui/controls/QuillmarControls.h"
 
@@ -38,6 +39,8 @@ MainWindowHistory::MainWindowHistory(MainWindow& window, App& app)
     });
     redrawArrows();
 }
+
+MainWindowHistory::~MainWindowHistory() = default;
 
 void MainWindowHistory::HistoryUpdate()
 {
@@ -159,7 +162,11 @@ std::vector<SearchMenuEntry> MainWindowHistory::historyEntries() const
 
 QMenu* MainWindowHistory::HistoryContextual(HistoryManager::Stack which)
 {
-    delete m_arrowMenu;
+    // The list before may still be closing from its own choice.
+    if (m_arrowMenu) {
+        m_arrowMenu->setObjectName(QString());
+        m_arrowMenu->deleteLater();
+    }
     m_arrowMenu = new QMenu(&m_window);
     m_arrowMenu->setObjectName(which == HistoryManager::Stack::Back ? QStringLiteral("BackHistoryMenu")
                                                                     : QStringLiteral("FwdHistoryMenu"));
@@ -235,22 +242,16 @@ bool MainWindowHistory::run(MenuCommand command)
 
 void MainWindowHistory::enableMenuItems(MenuBar1& bar)
 {
-    for (const QPointer<QAction>& old : std::as_const(m_menuEntries)) {
-        delete old;
-    }
-    m_menuEntries.clear();
     QMenu* menu = bar.findMenu(QStringLiteral("HistoryMenu"));
     QAction* bottom = bar.findItem(QStringLiteral("HistoryBotSep"));
     if (!menu || !bottom) {
         return;
     }
-    for (const SearchMenuEntry& entry : historyEntries()) {
-        auto* action = new QAction(MenuText::asTyped(entry.Text), menu);
-        action->setObjectName(QStringLiteral("HistoryEntry"));
-        connect(action, &QAction::triggered, this, [this, path = entry.Name] { goToListed(path); });
-        menu->insertAction(bottom, action);
-        m_menuEntries.append(action);
+    if (!m_menuEntries) {
+        m_menuEntries = std::make_unique<MenuEntryRun>(
+            *menu, QStringLiteral("HistoryEntry"), [this](const SearchMenuEntry& entry) { goToListed(entry.Name); });
     }
+    m_menuEntries->fill(historyEntries(), bottom);
 }
 
 void MainWindowHistory::redrawArrows()

@@ -7,11 +7,13 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class App;
 class MainWindow;
 class MenuBar1;
+class MenuEntryRun;
 class QAction;
 class QMenu;
 struct BrowserState;
@@ -28,6 +30,7 @@ class MainWindowHistory : public QObject, public MainWindowCommandPart
 
 public:
     MainWindowHistory(MainWindow& window, App& app);
+    ~MainWindowHistory() override;
 
     HistoryManager& NoteHistory() { return m_history; }
 
@@ -70,7 +73,7 @@ private:
     MainWindow& m_window;
     App& m_app;
     HistoryManager m_history;
-    QList<QPointer<QAction>> m_menuEntries;
+    std::unique_ptr<MenuEntryRun> m_menuEntries;
     QPointer<QMenu> m_arrowMenu;
     std::function<void()> m_beep;
 };

@@ -96,6 +96,7 @@ bool MainWindowLock::ToggleLock(Road road)
     }
     m_toggling = true;
     m_road = road;
+    m_returnTo = QApplication::activeWindow();
     if (m_window.state().isUnlocked) {
         lockRoad();
     } else {
@@ -191,12 +192,17 @@ bool MainWindowLock::prepareLock(bool unattended)
     } else if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return false;
     }
+    blankPreview();
+    return true;
+}
+
+void MainWindowLock::blankPreview()
+{
     if (PreviewPane* pane = m_window.previewPane()) {
         pane->NewNote();
     } else {
         m_window.preview().clearToNoNote();
     }
-    return true;
 }
 
 PreviewSink::FlushResult MainWindowLock::saveWithoutAsking()
@@ -227,6 +233,9 @@ void MainWindowLock::lockRoad()
         reached();
         return;
     }
+    // A note window's save shows its note in the preview again when the
+    // preview shows that note: blanked once more, after every save.
+    blankPreview();
     m_window.state().isUnlocked = false;
     m_app.noteCipher().lock();
     reached();
@@ -276,8 +285,10 @@ void MainWindowLock::askNewPassword()
         reached();
         return;
     }
-    if (!NoteCipher::GenerateKey(*typed, nullptr)) {
-        notice(keyMessage());
+    QString why;
+    if (!NoteCipher::GenerateKey(*typed, &why)) {
+        // What a password needs, so that the next one is taken.
+        notice(keyMessage(), why);
         reached();
         return;
     }
@@ -352,11 +363,29 @@ void MainWindowLock::reached()
 void MainWindowLock::finish()
 {
     m_toggling = false;
+    giveFocusBack();
     // The menus follow the state reached at once, not at the next click.
     if (MenuBar1* bar = m_app.menuBar()) {
         bar->refreshEnabling();
     }
     Q_EMIT lockToggleFinished(m_window.state().isUnlocked);
+}
+
+// The password questions and the progress sheet took the keyboard, and a
+// window system need not give it back when they close: the window the
+// toggle started in gets it again (the main window when that one is gone).
+// When none of the program's windows had it (an idle lock while the user
+// works elsewhere), none takes it.
+void MainWindowLock::giveFocusBack()
+{
+    const bool hadFocus = m_returnTo != nullptr;
+    QWidget* back = m_returnTo && m_returnTo->isVisible() ? m_returnTo.data() : &m_window;
+    m_returnTo = nullptr;
+    if (!hadFocus || !back->isVisible() || QApplication::activeWindow() == back) {
+        return;
+    }
+    back->raise();
+    back->activateWindow();
 }
 
 void MainWindowLock::idleLockDue()
@@ -428,10 +457,11 @@ void MainWindowLock::LockCautionCanvas_Paint(QPaintEvent*)
     painter.drawPixmap(QRect(corner, size), InterfacePictures::picture(name));
 }
 
-void MainWindowLock::notice(const QString& message)
+void MainWindowLock::notice(const QString& message, const QString& explanation)
 {
     NoticeRequest request;
     request.message = message;
+    request.explanation = explanation;
     request.icon = DialogIcon::Stop;
     m_app.dialogs().showNotice(request);
 }

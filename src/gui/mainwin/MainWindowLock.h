@@ -16,6 +16,7 @@ class CryptionThread;
 class IdleLockCountdown;
 class MainWindow;
 class QPaintEvent;
+class QWidget;
 struct KeyChainResult;
 
 // The lock state of the encrypted notes, held by the main window: the toggle
@@ -82,6 +83,7 @@ private:
     void startCountdown(std::unique_ptr<CountdownTimer> timer);
     bool refusedWhileLoading();
     bool prepareLock(bool unattended);
+    void blankPreview();
     PreviewSink::FlushResult saveWithoutAsking();
     void lockRoad();
     void unlockRoad();
@@ -91,11 +93,12 @@ private:
     void afterStoreOrCheck(const KeyChainResult& result);
     void reached();
     void finish();
+    void giveFocusBack();
     void idleLockDue();
     void showStage(int stage);
     void placeCautionCanvas();
     void LockCautionCanvas_Paint(QPaintEvent* event);
-    void notice(const QString& message);
+    void notice(const QString& message, const QString& explanation = QString());
 
     MainWindow& m_window;
     App& m_app;
@@ -105,4 +108,5 @@ private:
     std::unique_ptr<ActivityWatcher> m_activity;
     bool m_toggling = false;
     Road m_road = Road::Command;
+    QPointer<QWidget> m_returnTo; // the window active when the toggle began
 };

@@ -15,7 +15,7 @@
 #include "gui/mainwin/SearchFieldMenu.h"
 #include "gui/mainwin/SearchPart.h"
 #include "gui/menus/MenuBar1.h"
-#include "gui/menus/MenuText.h"
+#include "gui/menus/MenuEntryRun.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,26 +52,24 @@ MainWindowMenus::MainWindowMenus(MainWindow& window, App& app)
     }
 }
 
+MainWindowMenus::~MainWindowMenus() = default;
+
 void MainWindowMenus::fillKeywords(QMenu& menu)
 {
     // The submenu is shared; only the open main window fills it.
     if (MainWindow::instance() != &m_window) {
         return;
     }
-    menu.clear();
-    const IndexObject* index = m_window.shownIndex();
-    const SearchMenuEntry keywords
-        = SearchFieldMenuContent::keywordsSubmenu(index ? index->keywordList() : QStringList());
-    for (const SearchMenuEntry& entry : keywords.submenu) {
-        QAction* action = menu.addAction(MenuText::asTyped(entry.Text));
-        action->setObjectName(QStringLiteral("KeywordItem"));
-        action->setEnabled(entry.enabled);
-        connect(action, &QAction::triggered, this, [this, entry] {
-            if (SearchPart* search = m_window.searchPart()) {
-                search->fieldMenu().carryOut(entry);
-            }
-        });
+    if (!m_keywords) {
+        m_keywords
+            = std::make_unique<MenuEntryRun>(menu, QStringLiteral("KeywordItem"), [this](const SearchMenuEntry& entry) {
+                  if (SearchPart* search = m_window.searchPart()) {
+                      search->fieldMenu().carryOut(entry);
+                  }
+              });
     }
+    const IndexObject* index = m_window.shownIndex();
+    m_keywords->fill(SearchFieldMenuContent::keywordsSubmenu(index ? index->keywordList() : QStringList()).submenu);
 }
 
 MenuEnabling::State MainWindowMenus::snapshot(const MenuBar1& bar) const

@@ -4,9 +4,12 @@
 
 #include <QObject>
 
+#include <memory>
+
 class App;
 class MainWindow;
 class MenuBar1;
+class MenuEntryRun;
 class QMenu;
 
 // The main window's enabling of the shared menu bar: it gathers the window's
@@ -20,6 +23,7 @@ class MainWindowMenus : public QObject
 
 public:
     MainWindowMenus(MainWindow& window, App& app);
+    ~MainWindowMenus() override;
 
     // The window's state as the pass reads it; answered by the bar's targets.
     MenuEnabling::State snapshot(const MenuBar1& bar) const;
@@ -36,4 +40,5 @@ protected:
 private:
     MainWindow& m_window;
     App& m_app;
+    std::unique_ptr<MenuEntryRun> m_keywords;
 };

@@ -175,6 +175,12 @@ int MainWindowPrint::openEncrypted(QList<NoteItem>& notes)
 void MainWindowPrint::PrintNote(const std::optional<NoteItem>& note, const QString& pageSetup)
 {
     m_lastRun = {};
+    // A note window hands over the note it shows; the main window prints the
+    // notes' files, so an edit the preview still holds is asked about first,
+    // as leaving the note asks: what prints is what the preview shows.
+    if (!note && !m_window.settlePreviewEdits()) {
+        return;
+    }
     MainWindowState& state = m_window.state();
     const bool toDoView = m_window.controls().TopControls->GetToDoState();
     BrowserPane* browser = m_window.browserPane();

@@ -234,7 +234,7 @@ void MainWindowQuickToDo::keepUnsaved(const std::optional<NoteItem>& record)
     // The shown note holds the to-do, and the calendar's link when it gave one.
     current = record;
     preview->editing().markFieldEdited(NoteBook::toDosFieldName());
-    preview->toDos().PopulateToDoListBoxForMainWindow(*current);
+    preview->toDos().PopulateToDoListBoxForMainWindow(*current, true);
 }
 
 void MainWindowQuickToDo::showAgain()

@@ -19,20 +19,7 @@
 
 bool PreviewAttachments::settleEditsBeforeDrop(MainWindow& window)
 {
-    using Flush = PreviewSink::FlushResult;
-    switch (window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst)) {
-    case Flush::Cancelled:
-    case Flush::Failed:
-        // The edits stay the user's: nothing is attached.
-        return false;
-    case Flush::Discarded:
-        // The declined edits must not reach the file with the attach's save.
-        return window.previewPane() && window.previewPane()->rereadShownNote();
-    case Flush::Saved:
-    case Flush::NothingToSave:
-        break;
-    }
-    return true;
+    return window.settlePreviewEdits();
 }
 
 void PreviewAttachments::connect(MainWindow& window, App& app)

@@ -87,7 +87,8 @@ void PreviewPane::Open()
     m_header->previewPanePath_Open();
     m_controls.AttDisclosure->setChecked(false);
     m_controls.NotesDisclosure->setChecked(true);
-    m_controls.ToDoDisclosure->setChecked(false);
+    // The To-Dos section as the user last left it.
+    m_controls.ToDoDisclosure->setChecked(m_app.PreviewToDosOpen);
     m_editing->Open();
     m_toDos->Open();
     apply(PreviewDisplayBuilder::noNote());
@@ -151,6 +152,10 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
         return false;
     }
     const PreviewDisplayRecord& record = *result.record;
+    // Shown again in place (after a tick), not after another note or none.
+    const QString shownBefore = m_window.shownNote()->CurrentFilePath;
+    const bool sameNoteAgain
+        = !shownBefore.isEmpty() && shownBefore.compare(record.previewPanePath, Qt::CaseInsensitive) == 0;
     apply(record);
     m_controls.ToDoDisclosure->setEnabled(true);
     m_controls.ToDoLabelBlack->setEnabled(true);
@@ -170,7 +175,7 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     shown.CurrentNoteItem = record.note;
     shown.ModFieldNames.clear();
     // The to-dos of the current note, opened: a calendar copy that replaces one stays in it.
-    m_toDos->PopulateToDoListBoxForMainWindow(*shown.CurrentNoteItem);
+    m_toDos->PopulateToDoListBoxForMainWindow(*shown.CurrentNoteItem, sameNoteAgain);
     m_editing->markClean();
     if (MainWindowState& state = m_window.state(); state.ShownNoteLeavesFocus) {
         state.FocusLeftByShownNote = true;

@@ -3,6 +3,7 @@
 #include "gui/app/App.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/mainwin/MainWindowControls.h"
+#include "gui/notewin_base/ToDoSortPopup.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/KnobCanvasObject.h"
 #include "gui/windows/ControlEventFilter.h"
@@ -74,7 +75,16 @@ void PreviewSections::wireHeaders(ControlEventFilter& events)
 
 void PreviewSections::Disclosure_Action(QToolButton* triangle)
 {
+    remember(triangle);
     HandlePreviewPaneControls(triangle->objectName(), triangle->isChecked(), 0);
+}
+
+void PreviewSections::remember(const QToolButton* triangle)
+{
+    // Kept in the preferences, as the window's own state is.
+    if (triangle == m_controls.ToDoDisclosure) {
+        m_app.PreviewToDosOpen = triangle->isChecked();
+    }
 }
 
 void PreviewSections::setPaneRect(const QRect& pane)
@@ -146,6 +156,9 @@ void PreviewSections::apply()
     for (const auto& [control, place] : children) {
         placeAt(content, control, place);
     }
+    // The pop-up is as wide as the row leaves it: its orders take the text
+    // size at which they show whole, up to the layout's 12.
+    ToDoSortPopup::fitCaptions(*c.SortPopup, 12);
     c.KnobCanvasAttNotes->setVisible(l.isKnobCanvasAttNotesVisible());
     c.KnobCanvasNotesToDo->setVisible(l.isKnobCanvasNotesToDoVisible());
     c.AttListBox->setVisible(l.isAttListVisible());
@@ -165,6 +178,7 @@ void PreviewSections::setSectionOpen(QToolButton* triangle, bool open)
         return;
     }
     triangle->setChecked(open);
+    remember(triangle);
     HandlePreviewPaneControls(triangle->objectName(), open, 0);
 }
 

@@ -53,6 +53,8 @@ private:
     void wireHeaders(ControlEventFilter& events);
     // A click on a triangle: its section opens or folds.
     void Disclosure_Action(QToolButton* triangle);
+    // The section's state that the preferences keep, after the user's click.
+    void remember(const QToolButton* triangle);
     bool labelClicked(const QPoint& windowPoint);
     PreviewSectionLayout::Frame frame() const;
     void apply();

@@ -2,6 +2,7 @@
 
 #include "core/app/DialogSeam.h"
 #include "core/notewin_base/ShownNoteState.h"
+#include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
@@ -29,6 +30,9 @@ const QString s_notesName = QStringLiteral("theNotes");
 // selecting and copying change nothing and are never refused.
 bool editsText(const QKeyEvent& key)
 {
+    if (SpellCheckEditField::movesFocus(key)) {
+        return false;
+    }
     if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Undo)
         || key.matches(QKeySequence::Redo)) {
         return true;
@@ -104,7 +108,22 @@ void PreviewTextEditing::markClean()
     ShownNoteState& shown = *m_window.shownNote();
     shown.isNoteDirty = false;
     shown.KeyDownByUser = false;
+    m_shownText = m_controls.theNotes->toPlainText();
+    m_shownStyles = StyleRunString::GetStyleString(*m_controls.theNotes->document());
     dirtyStateChanged();
+}
+
+void PreviewTextEditing::forgetTextEditWhenAsShown()
+{
+    const SpellCheckEditField* notes = m_controls.theNotes;
+    if (notes->toPlainText() != m_shownText || StyleRunString::GetStyleString(*notes->document()) != m_shownStyles) {
+        return;
+    }
+    ShownNoteState& shown = *m_window.shownNote();
+    shown.ModFieldNames.removeAll(s_notesName);
+    if (shown.ModFieldNames.isEmpty()) {
+        markClean();
+    }
 }
 
 void PreviewTextEditing::markEdited()
@@ -175,6 +194,7 @@ bool PreviewTextEditing::undoOrRedo(bool undo)
     }
     // A step of the user's own, also one that only changed styles.
     markEdited();
+    forgetTextEditWhenAsShown();
     refreshMenus();
     return true;
 }
@@ -262,6 +282,9 @@ void PreviewTextEditing::theNotes_TextChange()
         return;
     }
     markEdited();
+    if (m_seenText == m_shownText) {
+        forgetTextEditWhenAsShown();
+    }
 }
 
 void PreviewTextEditing::dirtyStateChanged()

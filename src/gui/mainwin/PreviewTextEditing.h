@@ -24,7 +24,9 @@ struct MainWindowControls;
 // leaves the plain text as it was (a re-format) is not an edit either. The
 // read-only state never clears the dirty state, so edits made before the
 // window went inactive are still asked about when it quits. Undo and Redo
-// are the window's own steps (the document keeps none), and count as edits.
+// are the window's own steps (the document keeps none), and count as edits,
+// except that a text undone or typed back to what was shown, styles and all,
+// is the note as it was: no edit is left to save or ask about.
 class PreviewTextEditing : public QObject, public MainWindowCommandPart
 {
     Q_OBJECT
@@ -69,6 +71,9 @@ private:
     void theNotes_TextChange();
     bool refusedEditing() const;
     bool undoOrRedo(bool undo);
+    // The text is again what was shown: its edit is gone, and with no other
+    // field edited the note is clean.
+    void forgetTextEditWhenAsShown();
     void dirtyStateChanged();
     void refreshMenus() const;
 
@@ -78,6 +83,9 @@ private:
     App& m_app;
     // The plain text as last seen, to tell an edit from a re-format.
     QString m_seenText;
+    // The text and its style runs as the note was shown, read or saved.
+    QString m_shownText;
+    QString m_shownStyles;
     bool m_menusDirty = false;
     std::unique_ptr<PreviewUndo> m_undo;
     std::unique_ptr<PreviewTextStyles> m_styles;

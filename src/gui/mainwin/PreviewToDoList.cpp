@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeView>
@@ -63,7 +64,7 @@ PreviewToDoList::PreviewToDoList(PreviewPane& pane, MainWindow& window, App& app
 
     QTreeView* list = m_controls.ToDoListBox;
     using Event = ControlEventFilter::Event;
-    events.on(list, Event::MouseDown, [this](QEvent* event, QPoint) { return ToDoListBox_MouseDown(event); });
+    events.on(list, Event::MouseDown, [this](QEvent* event, QPoint at) { return ToDoListBox_MouseDown(event, at); });
     events.on(list, Event::Paint, [this](QEvent*, QPoint) {
         paintEmptyRows();
         return false;
@@ -144,7 +145,7 @@ void PreviewToDoList::clear()
     clearDetails();
 }
 
-void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note)
+void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note, bool sameNoteAgain)
 {
     const ToDoListFiller::Fill fill
         = ToDoListFiller::fill(note, ToDoListFiller::filterOfSetting(m_app.DefaultToDoShow), m_app.toDoCalendarCheck());
@@ -153,7 +154,13 @@ void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note)
         // The calendar's copies may have opened or closed to-dos.
         m_controls.ToDoLabelBlack->setText(PreviewDisplayBuilder::toDoLabel(note.ToDos));
     }
-    resetSortOrder();
+    // Another note starts from the first order; the same note shown again
+    // (after a tick, a quick to-do) keeps the order the user chose.
+    if (sameNoteAgain) {
+        m_rows->sortRows(sortOrder());
+    } else {
+        resetSortOrder();
+    }
     const int first = PreviewToDoDetails::firstSelection(m_rows->rows(), toDoViewSelection());
     selectRows(first < 0 ? QList<int>() : QList<int> { first });
     showDetailsOfSelection();
@@ -163,6 +170,12 @@ void PreviewToDoList::setRows(const QList<QStringList>& rows)
 {
     QTreeView* list = m_controls.ToDoListBox;
     list->setFont(noteTextFont(list->font(), m_app));
+    // A date shows whole in the note's font, also in the selected row's bold.
+    QFont bold = list->font();
+    bold.setBold(true);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int dateWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * margin + 2;
+    list->header()->resizeSection(ToDoListCell::DueDate, std::max(80, dateWidth));
     m_rows->setRows(rows);
 }
 
@@ -285,13 +298,19 @@ void PreviewToDoList::ToDoListBox_DoubleClick()
         this, [this, toDoText] { m_window.noteWindows().EditNote_Preface(toDoText); }, Qt::QueuedConnection);
 }
 
-bool PreviewToDoList::ToDoListBox_MouseDown(QEvent* event)
+bool PreviewToDoList::ToDoListBox_MouseDown(QEvent* event, const QPoint& at)
 {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::RightButton || GetSelectedRowNumbers(m_controls.ToDoListBox).isEmpty()) {
+    if (mouse->button() != Qt::RightButton) {
         return false;
     }
-    // The menu acts on the selection as it is: the click does not change it.
+    // A to-do outside the selection is selected first: the menu acts on the
+    // to-do pointed at; on a selected one, on the selection.
+    QTreeView* list = m_controls.ToDoListBox;
+    const QPoint viewportAt = list->viewport()->mapFrom(list, at);
+    if (!SelectForContextClick(list, viewportAt)) {
+        return list->indexAt(viewportAt).isValid();
+    }
     Q_EMIT contextMenuRequested();
     return true;
 }

@@ -15,6 +15,7 @@ class NoteItem;
 class PreviewPane;
 class PreviewToDoDelegate;
 class QEvent;
+class QPoint;
 class QTreeView;
 class ToDoListModel;
 struct MainWindowControls;
@@ -35,8 +36,9 @@ public:
     void Open();
     // Fills the section for the note the preview now shows, its protected
     // fields opened: the to-dos DefaultToDoShow lets through, in the first
-    // sort order, the pop-up back on it, and one row selected with its details.
-    void PopulateToDoListBoxForMainWindow(NoteItem& note);
+    // sort order with the pop-up back on it (the chosen order when the same
+    // note is shown again), and one row selected with its details.
+    void PopulateToDoListBoxForMainWindow(NoteItem& note, bool sameNoteAgain = false);
     // No note: no rows and no details.
     void clear();
 
@@ -60,7 +62,7 @@ private:
     void ToDoView_Action(bool openOnly);
     void ToDoListBox_Change();
     void ToDoListBox_DoubleClick();
-    bool ToDoListBox_MouseDown(QEvent* event);
+    bool ToDoListBox_MouseDown(QEvent* event, const QPoint& at);
     void doneToggled(int row, bool done);
 
     void setUpList();

@@ -57,9 +57,24 @@ SearchFieldMenuContent::Sources SearchFieldMenu::sources() const
     return sources;
 }
 
+namespace {
+
+// The menu built before may still be closing from its own choice: it goes
+// after the event that runs.
+void releaseMenu(QPointer<QMenu>& menu)
+{
+    if (menu) {
+        menu->setObjectName(QString());
+        menu->deleteLater();
+    }
+    menu = nullptr;
+}
+
+} // namespace
+
 QMenu* SearchFieldMenu::BuildCMForSearchField()
 {
-    delete m_menu;
+    releaseMenu(m_menu);
     m_menu = new QMenu(&m_part.window());
     m_menu->setObjectName(QStringLiteral("SearchFieldMenu"));
     fill(m_menu, SearchFieldMenuContent::BuildCMForSearchField(sources()));
@@ -68,7 +83,7 @@ QMenu* SearchFieldMenu::BuildCMForSearchField()
 
 QMenu* SearchFieldMenu::BuildCMForBookmarks()
 {
-    delete m_bookmarksMenu;
+    releaseMenu(m_bookmarksMenu);
     m_bookmarksMenu = new QMenu(&m_part.window());
     m_bookmarksMenu->setObjectName(QStringLiteral("BookmarksContextMenu"));
     fill(m_bookmarksMenu, SearchFieldMenuContent::BuildCMForBookmarks(sources(), false));

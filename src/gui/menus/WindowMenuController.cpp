@@ -1,6 +1,7 @@
 #include "gui/menus/WindowMenuController.h"
 
 #include "gui/menus/MenuBar1.h"
+#include "gui/menus/MenuRelease.h"
 #include "gui/windows/WindowRegistry.h"
 #include "gui/windows/wMenuItem.h"
 
@@ -108,11 +109,8 @@ void WindowMenuController::fill()
     std::stable_sort(
         entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
 
-    // Entries go later: the one being chosen may be what started this refill.
-    for (QAction* action : m_menu->actions()) {
-        m_menu->removeAction(action);
-        action->deleteLater();
-    }
+    // The entry being chosen may be what started this refill.
+    MenuRelease::emptyLater(*m_menu);
 
     auto addCommand = [this](const QString& caption, const QString& key, void (WindowRegistry::*command)()) {
         auto* item = new wMenuItem(caption, m_menu.get());

@@ -6,6 +6,7 @@
 #include "gui/app/App.h"
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
+#include "gui/notewin_base/ToDoSortPopup.h"
 #include "gui/ui/controls/DateEditField.h"
 
 #include <QCheckBox>
@@ -115,7 +116,9 @@ void NoteWindowToDos::ArrangeToDoItems(int mode, int knobTop)
         QWidget* label = widget(name);
         QWidget* twin = widget(name + QLatin1Char('1'));
         label->move(at);
-        twin->move(at + QPoint(1, 1));
+        // One whole pixel straight below, as the quick to-do's captions: a
+        // sideways step as well smears the bold text at the screen's own scale.
+        twin->move(at + QPoint(0, 1));
         label->setVisible(show);
         twin->setVisible(show);
         // The white twin lies under its label: the label looks engraved.
@@ -165,6 +168,8 @@ void NoteWindowToDos::ArrangeToDoItems(int mode, int knobTop)
         if (mode == 0) {
             m_openOnly->setGeometry(out.toDoView);
             m_sort->setGeometry(out.sortPopup);
+            // Its orders show whole in the width the pane leaves it.
+            ToDoSortPopup::fitCaptions(*m_sort, m_sortTextSize);
             m_remove->move(out.remove.topLeft());
             m_add->move(out.add.topLeft());
             m_list->setGeometry(out.list);

@@ -8,6 +8,7 @@
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListFiller.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
+#include "core/todos/CalendarExchange.h"
 #include "core/todos/ToDoSortOrder.h"
 #include "gui/app/App.h"
 #include "gui/browser/ToDoListModel.h"
@@ -15,22 +16,22 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowEditing.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
+#include "gui/notewin/ToDoRowDelegate.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/notewin_base/ToDoSortPopup.h"
-#include "gui/notewin/ToDoRowDelegate.h"
 #include "gui/text/NoteTextFont.h"
 #include "gui/ui/controls/DateEditField.h"
 #include "gui/ui/resources/InterfacePictures.h"
-#include "core/todos/CalendarExchange.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
-#include <QDropEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -73,6 +74,13 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_knob = window.controls().KnobCanvas1;
     connect(window.controls().ToDoListBoxSortTimer, &QTimer::timeout, this, &NoteWindowToDos::SortToDos);
 
+    // What a screen reader calls them; the due date is named in its inner field, which takes the focus.
+    m_list->setAccessibleName(tr("To-Dos"));
+    m_text->setAccessibleName(tr("To-Do"));
+    m_due->DateField()->setAccessibleName(tr("Due Date"));
+    named<QWidget>(window, QStringLiteral("ToDoAlarmDate"))->setAccessibleName(tr("Alarm Date"));
+    named<QWidget>(window, QStringLiteral("ToDoAlarmTime"))->setAccessibleName(tr("Alarm Time"));
+
     m_model = new ToDoListModel(this);
     m_proxy = new ToDoOpenOnlyProxy(this);
     m_proxy->setSourceModel(m_model);
@@ -105,6 +113,14 @@ NoteWindowToDos::NoteWindowToDos(NoteWindow& window)
     m_list->viewport()->installEventFilter(this);
 
     ToDoSortPopup::fill(*m_sort);
+    m_sortTextSize = QFontInfo(m_sort->font()).pixelSize();
+    // The captions' white twins, one pixel below them, make them look engraved.
+    for (const char* twin : { "ToDoCalNameLabel1", "ToDoDueDateLabel1", "ToDoPriorityLabel1", "ToDoCompletedLabel1" }) {
+        QWidget* label = named<QWidget>(window, QLatin1String(twin));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(palette);
+    }
     m_filterPopup->addItems({ ToDoListFiller::settingOf(ToDoListFilter::ShowAll),
                               ToDoListFiller::settingOf(ToDoListFilter::HideCompleted) });
     m_openOnly->setChecked(ToDoListFiller::showsOpenOnly(window.application().DefaultToDoShow));
@@ -367,6 +383,13 @@ void NoteWindowToDos::UpdateParent()
 void NoteWindowToDos::selectionChanged()
 {
     const int row = currentRow();
+    if (m_textTypedInRow) {
+        // The row whose text was typed is left: it goes to its place in the
+        // list's order, which adding it did not look at. After the selection
+        // has settled, so that the model does not move rows under it.
+        m_textTypedInRow = false;
+        QMetaObject::invokeMethod(this, &NoteWindowToDos::SortToDos, Qt::QueuedConnection);
+    }
     if (row < 0) {
         ArrangeToDoItems(2, 0);
         // The selection empties also while rows are being removed, when the
@@ -451,6 +474,7 @@ void NoteWindowToDos::textEdited()
         return;
     }
     m_model->setCell(row, ToDoListCell::Text, m_text->toPlainText());
+    m_textTypedInRow = true;
     report(-1);
 }
 

@@ -184,4 +184,6 @@ private:
     QStringList m_toDelete;
     QStringList m_names; // the calendars, read once per window
     bool m_namesRead = false;
+    int m_sortTextSize = 0; // the sort pop-up's text size as laid out, in pixels
+    bool m_textTypedInRow = false; // the selected row's text was typed since it was selected
 };

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,30 @@ constexpr int kNoCalendar = -1;
 QPoint overLabel(const QLabel& label)
 {
     return label.mapToGlobal(QPoint(0, 0));
+}
+
+// The widest a notice's lines run: a long sentence is wrapped, so the menu
+// keeps the width of its calendars instead of growing across the screen.
+constexpr int kNoticeWidth = 260;
+
+// A notice in the menu, wrapped over as many lines as it needs; it is text to
+// read, never a choice. The item holds the whole sentence as its text.
+QWidgetAction* noticeItem(QMenu& menu, const QString& notice)
+{
+    auto* item = new QWidgetAction(&menu);
+    item->setObjectName(QStringLiteral("CalendarNotice"));
+    item->setText(notice);
+    item->setEnabled(false);
+    auto* text = new QLabel(notice);
+    text->setObjectName(QStringLiteral("CalendarNoticeText"));
+    text->setWordWrap(true);
+    text->setEnabled(false);
+    text->setContentsMargins(8, 2, 8, 2);
+    text->setFont(menu.font());
+    text->setFixedWidth(kNoticeWidth);
+    text->setFixedHeight(text->heightForWidth(kNoticeWidth));
+    item->setDefaultWidget(text);
+    return item;
 }
 
 } // namespace
@@ -122,9 +147,7 @@ ToDoPopUps::ToDoCalNameMouseDown(QLabel* label, const QString& caution, const QS
         menu.addSeparator();
     }
     for (const QString& notice : notices) {
-        QAction* item = menu.addAction(notice);
-        item->setObjectName(QStringLiteral("CalendarNotice"));
-        item->setEnabled(false);
+        menu.addAction(noticeItem(menu, notice));
     }
     const QAction* chosen = exec(menu, overLabel(*label));
     if (!chosen) {

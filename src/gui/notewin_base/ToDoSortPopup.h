@@ -14,4 +14,8 @@ public:
     static void fill(QComboBox& popup);
     // The order chosen; the first when the pop-up holds none.
     static ToDoSortOrder orderOf(const QComboBox& popup);
+    // The text size, in pixels, at which every order shows whole in the
+    // pop-up's width, no larger than `pixelSize`: "Status/Priority/Due Date"
+    // is never cut.
+    static void fitCaptions(QComboBox& popup, int pixelSize);
 };

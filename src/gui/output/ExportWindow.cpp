@@ -61,6 +61,8 @@ ExportWindow::ExportWindow(QWidget* parent)
     m_included->setGeometry(20, 65, 150, 200);
     m_available = new ExportFieldList(QStringLiteral("AvailableFields"), this);
     m_available->setGeometry(211, 65, 150, 200);
+    m_included->setAccessibleName(tr("Fields to export"));
+    m_available->setAccessibleName(tr("Fields left out"));
     m_available->appendTexts(ExportFields::names());
     m_available->sortItems(Qt::AscendingOrder);
 

@@ -99,6 +99,7 @@ PrintOptions::PrintOptions(
     label(toDoTab, "StaticText5", tr("Font"), QRect(56 - 16, 163 - bar, 65, 20));
     ToDoSize = place(new QLineEdit, toDoTab, "ToDoSize", 292 - 16, 161 - bar, 43, 22);
     ToDoSize->setAlignment(Qt::AlignCenter);
+    ToDoSize->setAccessibleName(tr("Font size"));
     ToDoSize->setMaxLength(2);
     ToDoSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), ToDoSize));
     ToDoGroupBy = place(new QComboBox, toDoTab, "ToDoGroupBy", 124 - 16, 132 - bar, 156, 20);

@@ -30,6 +30,7 @@ PrefsHistoryPage::PrefsHistoryPage(QWidget* page, AppSettings& settings)
 {
     m_max = digitField(page, "DefaultHistoryMax", 2, 346, 96, 43);
     m_max->setText(QString::number(s_defaultMax));
+    m_max->setAccessibleName(tr("Maximum number of items in the history menu"));
     label(page, "StaticText2", tr("Maximum number of items in the history menu:"), 32, 97, 318, 20);
     m_sort = popUp(page, "DefaultHistoryMenuSort", 176, 64, 240);
     label(page, "StaticText1", tr("Sort history menu by:"), 32, 65, 143, 20);

@@ -23,6 +23,7 @@ PrefsStartupPage::PrefsStartupPage(QWidget* page, AppSettings& settings)
     label(page, "StaticText7", tr("Lock after"), 35, 101, 73, 20);
     m_unlock = checkBox(page, "UnlockOnStartup", tr("Unlock on startup"), 35, 69, 160);
     m_minutes = digitField(page, "MinutesToLock", 3, 120, 100, 53);
+    m_minutes->setAccessibleName(tr("Lock after this many minutes of inactivity"));
     label(page, "StaticText8", tr("Lock Settings"), 20, 41, 193, 20, true);
     QPushButton* defaults = button(page, "PushButton4", tr("Set Defaults"), 236, 220, 119);
     QWidget::setTabOrder(m_checkVersion, m_unlock);

@@ -14,10 +14,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 using namespace PrefsControls;
 using Row = ThemeChooserRows::Row;
@@ -26,6 +29,19 @@ using RowKind = ThemeChooserRows::Kind;
 namespace {
 
 const QString s_standard = QStringLiteral("Built-in Standard");
+
+// A label runs up to its swatch and no further; a caption the room still
+// cannot hold, in this font or language, takes a smaller size, never cut.
+void fitBeforeSwatch(QLabel* caption, int room)
+{
+    QFont font = caption->font();
+    while (QFontMetrics(font).horizontalAdvance(caption->text()) > room && font.pixelSize() > 9) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    caption->setFont(font);
+    const int needed = QFontMetrics(font).horizontalAdvance(caption->text());
+    caption->resize(std::clamp(needed + 1, caption->width(), std::max(caption->width(), room)), caption->height());
+}
 
 } // namespace
 
@@ -63,6 +79,7 @@ void PrefsThemesPage::buildSamples(QWidget* page)
     for (const ThemeEditorRows::Sample& sample : ThemeEditorRows::samples()) {
         auto* list = new QListWidget(page);
         list->setObjectName(QLatin1String(sample.name));
+        list->setAccessibleName(tr("%1 sample").arg(tr(sample.rowText)));
         QFont font = list->font();
         font.setPixelSize(9);
         list->setFont(font);
@@ -97,15 +114,20 @@ void PrefsThemesPage::buildEditor(QWidget* page)
 {
     for (const ThemeEditorRows::Swatch& row : ThemeEditorRows::swatches()) {
         auto* swatch = new ThemeSwatch(row.name, m_settings, page);
+        swatch->setAccessibleName(tr(row.popUpRow));
         place(swatch, row.left, row.top, ThemeEditorRows::SwatchWidth, ThemeEditorRows::SwatchHeight);
         connect(swatch, &ThemeSwatch::pressed, this, [this](ThemeSwatch* pressed) { m_popup->ColorPopup(1, pressed); });
         m_swatches.append(swatch);
-        m_labels.append(
-            label(page, row.label, tr(row.labelText), row.labelLeft, row.top, row.labelWidth, 20, false, 12));
+        QLabel* caption
+            = label(page, row.label, tr(row.labelText), row.labelLeft, row.top, row.labelWidth, 20, false, 12);
+        fitBeforeSwatch(caption, row.left - row.labelLeft - 2);
+        m_labels.append(caption);
     }
     const WindowThemeObject* current = WindowThemeObject::GetTheme(std::as_const(m_settings), QString());
     for (const ThemeEditorRows::Stripe& stripe : ThemeEditorRows::stripes()) {
         QCheckBox* box = checkBox(page, stripe.name, tr("Use White Stripes"), stripe.left, stripe.top, 113);
+        // Five boxes read alike: each is named for the list it stripes.
+        box->setAccessibleName(tr("Use White Stripes in the %1").arg(tr(stripe.list)));
         QFont font = box->font();
         font.setPixelSize(10);
         box->setFont(font);

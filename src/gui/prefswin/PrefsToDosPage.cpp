@@ -23,7 +23,7 @@ PrefsToDosPage::PrefsToDosPage(QWidget* page, AppSettings& settings)
     label(page,
           "StaticText23",
           tr("This change will appear the next time the to-do list is refreshed in the Main Window.  Remember, the "
-             "to-do text will always appear when you right-click on a to-do.."),
+             "to-do text will always appear when you right-click on a to-do."),
           39,
           129,
           523,

@@ -24,6 +24,7 @@ PrefsWindowDefaultsPage::PrefsWindowDefaultsPage(QWidget* page,
     , m_host(host)
 {
     m_size = digitField(page, "DefaultNoteFontSize", 2, 266, 135, 43);
+    m_size->setAccessibleName(tr("Note font size"));
     m_font = popUp(page, "DefaultNoteFont", 37, 136, 217);
     m_after = radio(page, "TDS_After", tr("After Insertion Point"), 208, 67, 160);
     m_before = radio(page, "TDS_Before", tr("Before Insertion Point"), 37, 67, 160);

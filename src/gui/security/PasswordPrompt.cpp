@@ -27,6 +27,7 @@ PasswordPrompt::PasswordPrompt(const QString& title, QWidget* parent)
     m_entry = new QLineEdit(this);
     m_entry->setObjectName(QStringLiteral("UserInputField"));
     m_entry->setEchoMode(QLineEdit::Password);
+    m_entry->setAccessibleName(tr("Password"));
 
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));

@@ -16,6 +16,7 @@ PasswordWindowDouble::PasswordWindowDouble(QWidget* parent)
     m_entry2 = new QLineEdit(this);
     m_entry2->setObjectName(QStringLiteral("UserInputField2"));
     m_entry2->setEchoMode(QLineEdit::Password);
+    m_entry2->setAccessibleName(tr("Password, again"));
     fieldsLayout()->addWidget(m_again);
     fieldsLayout()->addWidget(m_entry2);
     setTabOrder(firstEntry(), m_entry2);

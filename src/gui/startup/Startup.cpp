@@ -1,6 +1,7 @@
 #include "gui/startup/Startup.h"
 
 #include "core/app/FileTypes.h"
+#include "core/loading/HeapRelease.h"
 #include "core/loading/IndexUpkeep.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
@@ -127,6 +128,8 @@ QStringList documentArguments(const QStringList& arguments, const QString& worki
 
 int quillmarMain(int argc, char** argv)
 {
+    // Before any thread starts, so that every thread's allocations follow it.
+    HeapRelease::configure();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmar"));
     QApplication::setOrganizationName(QStringLiteral("Quillmar"));

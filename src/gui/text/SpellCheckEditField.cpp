@@ -5,6 +5,7 @@
 #include "platform/spelling/SpellService.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -31,6 +32,36 @@ void SpellCheckEditField::insertFromMimeData(const QMimeData* source)
     } else {
         QTextEdit::insertFromMimeData(source);
     }
+}
+
+bool SpellCheckEditField::movesFocus(const QKeyEvent& key, bool* forward)
+{
+    // Tab types a tab, as in an editor; with Ctrl it leaves the text, as it
+    // does in every desktop text area.
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    if (!tab || !(key.modifiers() & Qt::ControlModifier)) {
+        return false;
+    }
+    if (forward) {
+        *forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+    }
+    return true;
+}
+
+bool SpellCheckEditField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        bool forward = true;
+        if (movesFocus(*static_cast<QKeyEvent*>(event), &forward)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                // Past the text editor's own refusal to move on while editable.
+                QAbstractScrollArea::focusNextPrevChild(forward);
+            }
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void SpellCheckEditField::focusInEvent(QFocusEvent* event)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 // The styled note text of the preview and the note windows: a rich-text
 // editor with spell checking. The search for the next misspelt word runs on
 // SpellingSupport's worker; its answer is used only while the text and the
@@ -53,11 +55,16 @@ public:
     // Bumped by every change of the text.
     quint64 revision() const { return m_revision; }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab, which take the focus out of the text
+    // (forward tells which way); Tab alone types a tab.
+    static bool movesFocus(const QKeyEvent& key, bool* forward = nullptr);
+
 Q_SIGNALS:
     // A search ended; found tells whether it selected a word.
     void searchFinished(bool found);
 
 protected:
+    bool event(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void focusInEvent(QFocusEvent* event) override;
 

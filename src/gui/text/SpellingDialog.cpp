@@ -1,6 +1,7 @@
 #include "gui/text/SpellingDialog.h"
 
 #include "gui/text/SpellCheckEditField.h"
+#include "gui/ui/WindowRole.h"
 #include "platform/spelling/SpellService.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,11 @@ SpellingDialog::SpellingDialog(SpellService& service, QWidget* parent)
 {
     setObjectName(QStringLiteral("SpellingDialog"));
     setWindowTitle(tr("Spelling"));
+    WindowRole::announceAsWindow(this);
     m_wordField->setObjectName(QStringLiteral("wordField"));
     m_suggestions->setObjectName(QStringLiteral("suggestions"));
+    m_wordField->setAccessibleName(tr("Word"));
+    m_suggestions->setAccessibleName(tr("Suggestions"));
     m_correct->setObjectName(QStringLiteral("Correct"));
     m_findNext->setObjectName(QStringLiteral("FindNext"));
     m_ignore->setObjectName(QStringLiteral("Ignore"));

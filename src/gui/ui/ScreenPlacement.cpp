@@ -1,8 +1,10 @@
 #include "gui/ui/ScreenPlacement.h"
 
+#include "core/ui/DialogPlacement.h"
 #include "core/ui/WindowFit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -39,6 +41,70 @@ namespace {
         return window->sizeHint().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
     }
 
+    QList<QRect> availableScreens()
+    {
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            screens.append(screen->availableGeometry());
+        }
+        return screens;
+    }
+
+    // Before a window shows, the window system has not told the frame it will
+    // draw, and window systems differ in how they read a place given before
+    // showing (the frame's, or the client's with the title bar above it, off
+    // the screen's top). This keeps the frame's place until the window shows
+    // with its frame known; a frame that then lies outside the available
+    // area is put where it was meant to go.
+    class FramePlace : public QObject
+    {
+    public:
+        FramePlace(QWidget* window, const QPoint& frameTopLeft)
+            : QObject(window)
+            , m_frameTopLeft(frameTopLeft)
+        {
+            setObjectName(QStringLiteral("FramePlace"));
+            window->installEventFilter(this);
+        }
+
+        void setFrameTopLeft(const QPoint& frameTopLeft) { m_frameTopLeft = frameTopLeft; }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* window = static_cast<QWidget*>(watched);
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (window->isVisible() && !marginsOf(window).isNull()) {
+                    done(window);
+                    const QRect frame = window->frameGeometry();
+                    if (!WindowFit::screenFor(frame, availableScreens()).contains(frame)) {
+                        place(window, m_frameTopLeft);
+                    }
+                }
+                break;
+            case QEvent::Hide:
+                done(window);
+                break;
+            default:
+                break;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        void done(QWidget* window)
+        {
+            window->removeEventFilter(this);
+            setObjectName(QString());
+            deleteLater();
+        }
+
+        QPoint m_frameTopLeft;
+    };
+
 } // namespace
 
 QMargins frameOf(const QWidget* window)
@@ -64,19 +130,20 @@ QMargins frameOf(const QWidget* window)
 void place(QWidget* window, const QPoint& frameTopLeft)
 {
     const QMargins frame = frameOf(window);
-    WindowFit::Request request;
-    request.geometry = QRect(frameTopLeft + QPoint(frame.left(), frame.top()), shownSize(window));
-    request.frame = frame;
-    request.minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        screens.append(screen->availableGeometry());
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+    const QRect client = WindowFit::clientPlace(frameTopLeft, shownSize(window), frame, minimum, availableScreens());
+    if (client.size() != window->size()) {
+        window->resize(client.size());
     }
-    const QRect fitted = WindowFit::fitted(request, screens);
-    if (fitted.size() != request.geometry.size()) {
-        window->resize(fitted.size());
+    window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    if (window->isVisible() || hasNoFrame(window)) {
+        return;
     }
-    window->move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+    if (auto* kept = window->findChild<FramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly)) {
+        kept->setFrameTopLeft(frameTopLeft);
+    } else {
+        new FramePlace(window, frameTopLeft);
+    }
 }
 
 void centreOver(QWidget* window, const QWidget* anchor)
@@ -91,6 +158,34 @@ void centreOver(QWidget* window, const QWidget* anchor)
 void keepOnScreen(QWidget* window)
 {
     place(window, window->pos());
+}
+
+void beside(QWidget* window, const QWidget* anchor)
+{
+    if (!anchor || !anchor->isVisible()) {
+        centreOver(window, nullptr);
+        return;
+    }
+    beside(window, anchor->frameGeometry());
+}
+
+void beside(QWidget* window, const QRect& anchorFrame)
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(screen->availableGeometry());
+    }
+    const QRect available = WindowFit::screenFor(anchorFrame, screens);
+    const QMargins frame = frameOf(window);
+    const QSize frameSize = QRect(QPoint(), shownSize(window)).marginsAdded(frame).size();
+    const int minimumWidth
+        = window->minimumSize().expandedTo(window->minimumSizeHint()).width() + frame.left() + frame.right();
+    const QRect chosen
+        = besideFrame(anchorFrame, frameSize, minimumWidth, available.isEmpty() ? anchorFrame : available);
+    if (chosen.width() != frameSize.width()) {
+        window->resize(chosen.width() - frame.left() - frame.right(), window->height());
+    }
+    place(window, chosen.topLeft());
 }
 
 } // namespace ScreenPlacement

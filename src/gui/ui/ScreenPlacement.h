@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 
 class QWidget;
 
@@ -17,6 +18,11 @@ void place(QWidget* window, const QPoint& frameTopLeft);
 void centreOver(QWidget* window, const QWidget* anchor);
 // The window where it stands, fitted.
 void keepOnScreen(QWidget* window);
+// The window beside `anchor`'s frame (besideFrame), narrowed where that
+// makes it fit, then fitted; centred on the screen while the anchor is hidden.
+void beside(QWidget* window, const QWidget* anchor);
+// The same beside a frame given in screen coordinates, on the screen that holds it.
+void beside(QWidget* window, const QRect& anchorFrame);
 
 // The frame the window system draws around the window: its own once it is
 // known, else that of another shown application window, else a title bar.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -10,6 +12,24 @@ WindowRegistry::WindowRegistry(QObject* parent)
 {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->installEventFilter(this);
+    }
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::focusWindowChanged, this, &WindowRegistry::focusCameToWindow);
+    }
+}
+
+void WindowRegistry::focusCameToWindow(QWindow* focus)
+{
+    // A window system may hand the keyboard to a window after it has closed
+    // (a progress sheet shown and hidden at once, a question answered before
+    // its window came up): no key reaches a control then, and the menus
+    // follow no window. The front window takes the keyboard back. A menu
+    // or a tip never holds the keyboard of a window.
+    if (!focus || focus->isVisible() || focus->type() == Qt::Popup || focus->type() == Qt::ToolTip) {
+        return;
+    }
+    if (QWidget* front = GetFrontWindow()) {
+        front->activateWindow();
     }
 }
 

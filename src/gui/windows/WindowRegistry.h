@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QWidget;
+class QWindow;
 
 // The application's windows in stacking order, front first. Qt reports no
 // stacking order, so the registry keeps its own: a window moves to the front
@@ -55,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void focusCameToWindow(QWindow* focus);
     static bool isAppWindow(const QWidget* widget);
     static bool isOnScreen(const QWidget* window);
     QWidget* firstOnScreen() const;

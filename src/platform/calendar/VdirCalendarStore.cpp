@@ -1,6 +1,7 @@
 #include "platform/calendar/VdirCalendarStore.h"
 
 #include "core/files/FileOps.h"
+#include "core/prefs/PrefsLocations.h"
 #include "core/storage/AtomicFile.h"
 #include "core/todos/VTodoText.h"
 
@@ -123,8 +124,10 @@ bool VdirCalendarStore::refresh(QString* error)
         }
     }
     if (!QFileInfo(root).isDir()) {
-        *error
-            = tr("The calendars folder \"%1\" cannot be found. Check the calendars folder in the settings.").arg(root);
+        // The preferences window has no control for it: the file's element names it.
+        *error = tr("The calendars folder \"%1\" cannot be found. Make it, or quit Quillmar and name another one in "
+                    "the DefaultCalendarsPath element of the preferences file \"%2\".")
+                     .arg(root, PrefsLocations::standard().prefsFilePath());
         m_calendars.clear();
         return false;
     }

@@ -30,4 +30,8 @@ public:
     // What searches since the last call had to leave out (unreadable or
     // oversized files), each named once per run, in the user's words.
     virtual QStringList takeUnreadable() { return {}; }
+
+    // Where a new entry goes, as the user finds it on the desktop (a folder);
+    // empty when there is no such place to name.
+    virtual QString newEntryPlace() const { return {}; }
 };

@@ -242,6 +242,11 @@ bool VCardFolderContactsStore::addContact(const QString& firstName,
     return writeAtomically(m_ops, QDir(m_root).filePath(uid + QStringLiteral(".vcf")), bytes, error);
 }
 
+QString VCardFolderContactsStore::newEntryPlace() const
+{
+    return QDir::toNativeSeparators(m_root);
+}
+
 QStringList VCardFolderContactsStore::takeUnreadable()
 {
     QMutexLocker lock(&m_mutex);
@@ -378,6 +383,12 @@ void VCardFolderContactsStore::leaveOut(const QString& relativePath, const QStri
         return;
     }
     m_named.insert(relativePath);
+    // The reason may be a sentence of its own (the card reader's, the
+    // system's): the notice's full stop ends it once.
+    QString because = reason.trimmed();
+    while (because.endsWith(QLatin1Char('.'))) {
+        because.chop(1);
+    }
     m_unreadable.append(tr("The contact file \"%1\" was left out: %2.")
-                            .arg(QDir::toNativeSeparators(QDir(m_root).filePath(relativePath)), reason));
+                            .arg(QDir::toNativeSeparators(QDir(m_root).filePath(relativePath)), because));
 }

@@ -46,6 +46,7 @@ public:
                     const QString& phoneLabel,
                     QString* error) override;
     QStringList takeUnreadable() override;
+    QString newEntryPlace() const override;
 
 private:
     struct Contact

@@ -14,6 +14,7 @@ CalendarChoice::CalendarChoice(const QDateTime& now, Qt::DayOfWeek firstDay, Fie
     for (int y = year - YearsAround; y <= year + YearsAround; ++y) {
         m_years.append(y);
     }
+    m_chosenDay = now.date().day();
     SetDays(now.date().month(), year, now.date().day(), now);
 }
 
@@ -31,20 +32,30 @@ void CalendarChoice::handOver(const QDateTime& date, const QDateTime& now)
     if (m_fieldTime == FieldTime::FromHandedDate && date.isValid()) {
         m_handedTime = QTime(date.time().hour(), date.time().minute());
     }
+    m_chosenDay = given.date().day();
     SetDays(given.date().month(), given.date().year(), given.date().day(), now);
+}
+
+int CalendarChoice::keptDay(int month, int year) const
+{
+    // The chosen day stays chosen in another month that has it: pressing
+    // today's number instead would hand back a day the user never picked.
+    // A month without it falls back to today's number.
+    const QDate first(year, month, 1);
+    return first.isValid() && m_chosenDay >= 1 && m_chosenDay <= first.daysInMonth() ? m_chosenDay : 0;
 }
 
 void CalendarChoice::chooseMonth(int index, const QDateTime& now)
 {
     if (index >= 0 && index < 12) {
-        SetDays(index + 1, m_layout.year, 0, now);
+        SetDays(index + 1, m_layout.year, keptDay(index + 1, m_layout.year), now);
     }
 }
 
 void CalendarChoice::chooseYear(int index, const QDateTime& now)
 {
     if (index >= 0 && index < m_years.size()) {
-        SetDays(m_layout.month, m_years.at(index), 0, now);
+        SetDays(m_layout.month, m_years.at(index), keptDay(m_layout.month, m_years.at(index)), now);
     }
 }
 
@@ -54,11 +65,12 @@ void CalendarChoice::stepMonth(int step, const QDateTime& now)
     // the last day of February, not into March.
     const QDateTime moved = m_selected.value_or(now).addMonths(step);
     m_selected = moved;
-    SetDays(moved.date().month(), moved.date().year(), 0, now);
+    SetDays(moved.date().month(), moved.date().year(), keptDay(moved.date().month(), moved.date().year()), now);
 }
 
 void CalendarChoice::goToday(const QDateTime& now)
 {
+    m_chosenDay = now.date().day();
     SetDays(now.date().month(), now.date().year(), now.date().day(), now);
 }
 
@@ -69,6 +81,7 @@ void CalendarChoice::pressDay(int cell)
     }
     m_layout.pressedCell = cell;
     m_downDay = m_layout.captions.at(cell - 1).toInt();
+    m_chosenDay = m_downDay;
 }
 
 void CalendarChoice::done(const QTime& fieldTime, const QDateTime& now)

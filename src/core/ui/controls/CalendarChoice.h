@@ -62,6 +62,10 @@ public:
 
 private:
     void SetDays(int month, int year, int day, const QDateTime& now);
+    // The day a pop-up change or a month step presses: the one last chosen
+    // (handed over, clicked or Today's) when that month has it, else 0
+    // (today's number).
+    int keptDay(int month, int year) const;
     void listYear(int year);
 
     Qt::DayOfWeek m_firstDay;
@@ -70,6 +74,7 @@ private:
     QList<int> m_years;
     MonthGrid::Layout m_layout;
     int m_downDay = 0;
+    int m_chosenDay = 0;
     QTime m_layoutTime;
     std::optional<QDateTime> m_selected;
     bool m_okPressed = false;

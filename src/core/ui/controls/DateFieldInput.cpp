@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int YearLength = 4;
+// SegmentedText::typed of a segment that a full one before it moved on to.
+constexpr int JustMovedOn = -1;
 
 struct Fields
 {
@@ -100,20 +102,47 @@ SegmentKeyOutcome DateFieldInput::key(const SegmentedText& field, const SegmentK
     Fields fields = fieldsOf(field.text);
     const int index = indexOf(start);
     QString& segment = fields.parts[index];
-    switch (key.kind) {
+    const QString placeholderSegment = DateFieldText::placeholder().split(QLatin1Char('/')).at(index);
+    // The separator typed as it is shown moves on, as Tab does.
+    const bool separator = key.kind == SegmentKey::Character && key.character == QLatin1Char('/');
+    if (separator && field.typed == JustMovedOn) {
+        // Typed after a full segment that moved on already: "03/" stays on the day.
+        SegmentedText same = field;
+        same.typed = 0;
+        return { true, false, same };
+    }
+    switch (separator ? SegmentKey::Next : key.kind) {
     case SegmentKey::Next:
     case SegmentKey::Previous: {
+        const QString before = segment;
         segment = completed(segment, index, today);
-        const int step = key.kind == SegmentKey::Next ? 1 : 2;
-        return { true, false, selectIndex(fields, (index + step) % 3) };
+        const int step = key.kind == SegmentKey::Previous ? 2 : 1;
+        // A completed segment is the user's edit as much as a typed digit.
+        return { true, segment != before, selectIndex(fields, (index + step) % 3) };
     }
     case SegmentKey::Erase:
-        segment = DateFieldText::placeholder().split(QLatin1Char('/')).at(index);
+        segment = placeholderSegment;
         return { true, true, selectIndex(fields, index) };
-    case SegmentKey::Character:
-        // The segment's characters move one place left, the first drops out.
-        segment = (segment + key.character).right(std::max<qsizetype>(segment.size(), lengthOf(index)));
-        return { true, true, selectIndex(fields, index) };
+    case SegmentKey::Character: {
+        // A segment just selected is typed afresh; within what is typed the
+        // characters move one place left, the first dropping out.
+        const int length = lengthOf(index);
+        if (field.typed <= 0) {
+            segment = placeholderSegment;
+        }
+        segment = (segment + key.character).right(std::max<qsizetype>(segment.size(), length));
+        const int typed = std::max(0, field.typed) + 1;
+        // A full month or day moves on to the next segment; the year, the
+        // last, stays selected.
+        if (typed >= length && index < 2) {
+            SegmentedText next = selectIndex(fields, index + 1);
+            next.typed = JustMovedOn;
+            return { true, true, next };
+        }
+        SegmentedText after = selectIndex(fields, index);
+        after.typed = typed;
+        return { true, true, after };
+    }
     case SegmentKey::Other:
         break;
     }

@@ -5,9 +5,11 @@
 #include <QDate>
 
 // Typing in the date field: month, day and year are segments of which one is
-// selected whole. A typed character shifts into the selected segment from the
-// right; Tab, Shift+Tab and the arrows move between the segments and complete
-// the one they leave; Backspace and Delete put its placeholder back.
+// selected whole. The first character typed into a segment just selected
+// starts it afresh, and the next ones shift in from the right; a full month
+// or day moves on to the next segment, so "03072027" and "3/7/2027" both give
+// 03/07/2027. Tab, Shift+Tab, the arrows and "/" move between the segments and
+// complete the one they leave; Backspace and Delete put its placeholder back.
 namespace DateFieldInput {
 
 // The segment that a click or a selection change at `position` selects; the

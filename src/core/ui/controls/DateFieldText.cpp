@@ -69,7 +69,11 @@ QDate DateFieldText::exactDate(const QString& text)
     if (isIncomplete(text) || fields.size() != 3) {
         return {};
     }
-    return QDate(leadingNumber(fields.at(2)), leadingNumber(fields.at(0)), leadingNumber(fields.at(1)));
+    const int year = leadingNumber(fields.at(2));
+    if (year < FirstYear || year > LastYear) {
+        return {};
+    }
+    return QDate(year, leadingNumber(fields.at(0)), leadingNumber(fields.at(1)));
 }
 
 bool DateFieldText::isImpossible(const QString& text)
@@ -84,10 +88,31 @@ QString DateFieldText::impossibleMessage(const QString& text)
     }
     const QStringList fields = text.split(QLatin1Char('/'));
     const int month = leadingNumber(fields.at(0));
-    const QDate first(leadingNumber(fields.at(2)), month, 1);
+    const int year = leadingNumber(fields.at(2));
+    const QDate first(year, month, 1);
     if (!first.isValid()) {
         return QCoreApplication::translate("DateFieldText", "\"%1\" is not a date.").arg(text);
     }
+    if (year < FirstYear || year > LastYear) {
+        return QCoreApplication::translate("DateFieldText", "\"%1\" is not a due date: its year must be from %2 to %3.")
+            .arg(text, QString::number(FirstYear), QString::number(LastYear));
+    }
     return QCoreApplication::translate("DateFieldText", "\"%1\" is not a date: %2 %3 has %4 days.")
         .arg(text, QLocale().monthName(month), QString::number(first.year()), QString::number(first.daysInMonth()));
+}
+
+bool DateFieldText::isHalfTyped(const QString& text)
+{
+    return !text.isEmpty() && isIncomplete(text) && text.compare(placeholder(), Qt::CaseInsensitive) != 0;
+}
+
+QString DateFieldText::refusalMessage(const QString& text)
+{
+    if (isHalfTyped(text)) {
+        return QCoreApplication::translate("DateFieldText",
+                                           "\"%1\" is not a whole date: type the rest of it, or clear each part with "
+                                           "Backspace for no due date.")
+            .arg(text);
+    }
+    return impossibleMessage(text);
 }

@@ -10,6 +10,10 @@ struct SegmentedText
     QString text;
     int selectionStart = 0;
     int selectionLength = 0;
+    // Characters typed into the selected segment since it was selected; the
+    // date field starts a segment afresh at the first, moves on once it is
+    // full and marks the segment it moved on to with -1.
+    int typed = 0;
 
     bool operator==(const SegmentedText&) const = default;
 };

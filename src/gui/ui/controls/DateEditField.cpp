@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QToolTip>
 
 class DateEditField::Rules : public SegmentedLineEdit::Rules
 {
@@ -58,9 +59,25 @@ bool DateEditField::holdsImpossibleDate() const
     return DateFieldText::isImpossible(field()->text());
 }
 
+bool DateEditField::showRefusal()
+{
+    const QString message = DateFieldText::refusalMessage(field()->text());
+    if (message.isEmpty()) {
+        return false;
+    }
+    mark(message);
+    field()->setFocus(Qt::OtherFocusReason);
+    QToolTip::showText(field()->mapToGlobal(QPoint(0, field()->height())), message, field());
+    return true;
+}
+
 void DateEditField::markImpossible(const QString& text)
 {
-    const QString message = DateFieldText::impossibleMessage(text);
+    mark(DateFieldText::impossibleMessage(text));
+}
+
+void DateEditField::mark(const QString& message)
+{
     QPalette palette = m_palette;
     if (!message.isEmpty()) {
         palette.setColor(QPalette::Base, QColor(255, 204, 204));

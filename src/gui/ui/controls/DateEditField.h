@@ -22,6 +22,10 @@ public:
     // The field holds a full month, day and year that name no day
     // ("02/30/2027"): it is marked, and its tip says why, until it changes.
     bool holdsImpossibleDate() const;
+    // When the field holds neither a date nor the placeholder (an impossible
+    // date, or one half typed): marks it, puts the focus in it and shows why
+    // beside it until it changes. False when the text can be taken.
+    bool showRefusal();
 
 Q_SIGNALS:
     // After the user has changed the text; `date` is the date the text names
@@ -35,6 +39,7 @@ private:
 
     void onTyped(const QString& text);
     void markImpossible(const QString& text);
+    void mark(const QString& message);
 
     QPalette m_palette;
 };

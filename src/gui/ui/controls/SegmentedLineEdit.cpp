@@ -17,6 +17,7 @@ void SegmentedLineEdit::setFieldText(const QString& text)
     const int start = hasSelectedText() ? int(selectionStart()) : cursorPosition();
     setText(text);
     apply(m_rules.selectAt(text, start));
+    m_typed = 0;
 }
 
 SegmentKey SegmentedLineEdit::segmentKey(const QKeyEvent* event)
@@ -59,9 +60,9 @@ bool SegmentedLineEdit::event(QEvent* event)
 void SegmentedLineEdit::keyPressEvent(QKeyEvent* event)
 {
     Q_EMIT keyDownByUser();
-    const SegmentedText before { text(),
-                                 hasSelectedText() ? int(selectionStart()) : cursorPosition(),
-                                 int(selectedText().size()) };
+    const SegmentedText before {
+        text(), hasSelectedText() ? int(selectionStart()) : cursorPosition(), int(selectedText().size()), m_typed
+    };
     const SegmentKeyOutcome outcome = m_rules.key(before, segmentKey(event));
     if (!outcome.consumed) {
         QLineEdit::keyPressEvent(event);
@@ -72,6 +73,7 @@ void SegmentedLineEdit::keyPressEvent(QKeyEvent* event)
         setText(outcome.field.text);
     }
     apply(outcome.field);
+    m_typed = outcome.field.typed;
     if (outcome.typed) {
         Q_EMIT typed(outcome.field.text);
     }
@@ -84,6 +86,8 @@ void SegmentedLineEdit::selectSegment()
     }
     const int start = hasSelectedText() ? int(selectionStart()) : cursorPosition();
     apply(m_rules.selectAt(text(), start));
+    // A segment selected by a click or by the field's own keys is typed afresh.
+    m_typed = 0;
 }
 
 void SegmentedLineEdit::apply(const SegmentedText& field)

@@ -44,4 +44,5 @@ private:
 
     const Rules& m_rules;
     bool m_selecting = false;
+    int m_typed = 0; // characters typed into the selected segment since it was selected
 };

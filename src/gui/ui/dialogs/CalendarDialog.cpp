@@ -176,14 +176,17 @@ void CalendarDialog::buildControls(const Places& places)
 
     // The time row lies below the window's edge: kept for Done to read, never
     // seen, and out of the tab chain so that the focus cannot get lost there.
+    // Hidden, so that no screen reader or screenshot finds it past the edge.
     m_timeField = new TimeEditField(this);
     m_timeField->setObjectName(QStringLiteral("TimeField"));
     m_timeField->setGeometry(64, places.timeTop, 92, 28);
     m_timeField->DateField()->setFocusPolicy(Qt::NoFocus);
     m_timeField->setFocusPolicy(Qt::NoFocus);
+    m_timeField->hide();
     auto* timeLabel = new QLabel(tr("Time:"), this);
     timeLabel->setObjectName(QStringLiteral("StaticText8"));
     timeLabel->setGeometry(9, places.timeTop + 2, 35, 20);
+    timeLabel->hide();
 }
 
 QToolButton* CalendarDialog::pushButton(const char* name, const QString& caption, const QRect& place)

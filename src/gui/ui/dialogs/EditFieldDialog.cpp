@@ -18,6 +18,8 @@ EditFieldDialog::EditFieldDialog(QWidget* mainWindow, QWidget* parent)
     m_userText = new QLineEdit(this);
     m_userText->setObjectName(QStringLiteral("userText"));
     m_userText->setGeometry(20, 38, 412, 24);
+    // A screen reader names the field by the prompt above it.
+    m_msgText->setBuddy(m_userText);
 
     auto* cancelBtn = new QPushButton(tr("Cancel"), this);
     cancelBtn->setObjectName(QStringLiteral("CancelBtn"));

@@ -81,14 +81,19 @@ void GlobalCatTitleChange::CreateControls()
                           { 20, 14, 339, 48 });
     m_staticText1->setWordWrap(true);
     m_staticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label(this, "StaticText2", tr("Existing Category"), { 20, 71, 128, 20 });
-    label(this, "StaticText3", tr("Existing Title"), { 20, 103, 128, 20 });
+    QLabel* existingCategory = label(this, "StaticText2", tr("Existing Category"), { 20, 71, 128, 20 });
+    QLabel* existingTitle = label(this, "StaticText3", tr("Existing Title"), { 20, 103, 128, 20 });
     m_existingCategory = combo(this, "ExistingCategory", false, { 152, 73, 191, 20 });
     m_existingTitle = combo(this, "ExistingTitle", false, { 152, 102, 191, 20 });
-    label(this, "StaticText4", tr("New Category"), { 20, 149, 128, 20 });
-    label(this, "StaticText5", tr("New Title"), { 20, 181, 128, 20 });
+    QLabel* newCategory = label(this, "StaticText4", tr("New Category"), { 20, 149, 128, 20 });
+    QLabel* newTitle = label(this, "StaticText5", tr("New Title"), { 20, 181, 128, 20 });
     m_newCategory = combo(this, "NewCategory", true, { 152, 148, 191, 20 });
     m_newTitle = combo(this, "NewTitle", true, { 152, 180, 191, 20 });
+    // A screen reader names each box by the label beside it.
+    existingCategory->setBuddy(m_existingCategory);
+    existingTitle->setBuddy(m_existingTitle);
+    newCategory->setBuddy(m_newCategory);
+    newTitle->setBuddy(m_newTitle);
 
     m_replaceBtn = new QPushButton(tr("Replace All"), this);
     m_replaceBtn->setObjectName(QStringLiteral("ReplaceBtn"));

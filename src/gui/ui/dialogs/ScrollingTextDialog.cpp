@@ -27,6 +27,8 @@ ScrollingTextDialog::ScrollingTextDialog(DialogSeam& dialogs, QWidget* parent)
     m_textFld = new QTextEdit(this);
     m_textFld->setObjectName(QStringLiteral("TextFld"));
     m_textFld->setReadOnly(true);
+    // Named by the prompt above it.
+    m_msgText->setBuddy(m_textFld);
     m_textFld->setLineWrapMode(QTextEdit::NoWrap);
 
     auto* saveBtn = new QPushButton(tr("Save as Text"), this);

@@ -1,0 +1,20 @@
+#pragma once
+
+// The allocator's part in large loads. glibc keeps the memory a program frees
+// for its next allocations, in one arena per thread that allocated; what lies
+// free between blocks still in use is never handed back to the system by
+// itself. A load builds an index of hundreds of megabytes on every core while
+// it lets go of what it read, so without these the freed memory stays
+// resident beside the index. (Fewer arenas pack the heap a little tighter,
+// but then the GUI thread waits for the loader's threads at every allocation;
+// they are left as glibc makes them.)
+namespace HeapRelease {
+
+// Once, at the very start of the process, before any thread starts.
+void configure();
+
+// After a load or a rebuild has let go of what it read: the free pages of
+// every arena handed back to the system, on a pool thread; returns at once.
+void giveBackSoon();
+
+} // namespace HeapRelease
