@@ -52,7 +52,6 @@ QString DeleteNotesCommand::questionFor(int count)
                      : tr("Are you sure you want to delete the current note?");
 }
 
-
 DeleteNotesCommand::Outcome DeleteNotesCommand::perform(const Request& request)
 {
     Outcome outcome;
