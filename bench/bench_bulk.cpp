@@ -14,8 +14,10 @@
 #include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/BulkJob.h"
 #include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/RenameTargets.h"
 #include "core/index/IndexObject.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/loading/IndexLoadReader.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/security/NoteCipher.h"
@@ -84,9 +86,14 @@ public:
 
     Row run(const QString& name, const QStringList& paths, const BulkNoteChange::Change& change)
     {
-        const BulkNoteChange::Services services { *m_saver, &m_cipher, m_docs, {} };
-        BulkJob job(paths,
-                    [services, change](const QString& path) { return BulkNoteChange::apply(services, path, change); });
+        // Each note as the note book's bulk step takes it: read without a word.
+        NoteFileReader::Hooks silent;
+        silent.isSilent = [] { return true; };
+        NoteFileReader reader(m_docs, m_dialogs, silent);
+        const NoteRewrite::Services services { reader, *m_saver, &m_cipher, m_docs };
+        BulkJob job(paths, [&services, change](const QString& path) {
+            return NoteRewrite::applyQuietly(services, path, change).asBulkStep();
+        });
         QEventLoop loop;
         QObject::connect(&job, &BulkJob::finished, &loop, &QEventLoop::quit);
         QElapsedTimer timer;

@@ -7,11 +7,12 @@
 # second tree. The script fails if either run fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/scripts/jobs.sh"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 build="${QUILLMAR_BUILD_DIR:-$root/build}"
 # The benchmarks are not tests, but they must keep building with the code they time.
-cmake --build "$build" --target benchmarks --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake --build "$build" --target benchmarks --parallel "$(build_jobs)"
 export QT_QPA_PLATFORM=offscreen
 # Tests never touch the user's real notes, settings or key store.
 scratch="$(mktemp -d)"
@@ -39,7 +40,7 @@ cmake -S "$root" -B "$sanitize" "${generator[@]}" -DQUILLMAR_SANITIZE=ON -DCMAKE
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 rm -f "$sanitize"/src/*_autogen/timestamp
 cmake --build "$sanitize" --target core_tests platform_tests gui_tests fuzz_replays \
-      --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+      --parallel "$(build_jobs)"
 cd "$sanitize"
 # A finding exits with 66, not the default 1: the crash-point children exit
 # with 1 when their operation fails, which those tests accept.

@@ -2,6 +2,8 @@
 #include "core/browser/ToDoDropTarget.h"
 #include "core/notewin_base/BulkJob.h"
 #include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/NoteRewrite.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/RenameTargets.h"
 #include "core/indexfile/IndexFileReader.h"
 #include "core/notefile/NoteFileParser.h"
@@ -51,16 +53,26 @@ struct RenameFolder
         saved.insert(text, *note);
     }
 
-    BulkNoteChange::Services services()
+    // One note of a job as the main window's bulk step takes it: a note a
+    // window holds is passed over, any other rewritten by the note book's
+    // one path, quietly.
+    BulkNoteChange::Outcome step(const QString& path, const BulkNoteChange::Change& change)
     {
-        return { fx.saver, &fx.cipher, fx.docs, [this](const QString& path) { return openInWindow.contains(path); } };
+        if (openInWindow.contains(path)) {
+            BulkNoteChange::Outcome passed;
+            passed.why = BulkNoteChange::openInWindowReason();
+            return passed;
+        }
+        NoteFileReader::Hooks silent;
+        silent.isSilent = [] { return true; };
+        NoteFileReader reader(fx.docs, fx.dialogs, silent);
+        return NoteRewrite::applyQuietly({ reader, fx.saver, &fx.cipher, fx.docs }, path, change).asBulkStep();
     }
 
     // Runs a job to its end over the paths with one change for all.
     BulkJob::Outcome run(const QStringList& paths, const BulkNoteChange::Change& change, int cancelAt = 0)
     {
-        const BulkNoteChange::Services s = services();
-        BulkJob job(paths, [s, change](const QString& path) { return BulkNoteChange::apply(s, path, change); });
+        BulkJob job(paths, [this, change](const QString& path) { return step(path, change); });
         if (cancelAt > 0) {
             QObject::connect(&job, &BulkJob::progress, &job, [&job, cancelAt](int position, int) {
                 if (position == cancelAt) {
@@ -413,9 +425,8 @@ void TestBulkChange::flagsInvert()
         wanted.insert(entry->Path, !entry->Flag);
         paths.append(entry->Path);
     }
-    const BulkNoteChange::Services s = folder.services();
-    BulkJob job(paths, [s, wanted](const QString& path) {
-        return BulkNoteChange::apply(s, path, BulkChanges::setFlag(wanted.value(path)));
+    BulkJob job(paths, [&folder, wanted](const QString& path) {
+        return folder.step(path, BulkChanges::setFlag(wanted.value(path)));
     });
     QSignalSpy finished(&job, &BulkJob::finished);
     job.start();

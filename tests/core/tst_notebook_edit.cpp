@@ -2,9 +2,11 @@
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexUpkeep.h"
 #include "core/notebook/NoteBook.h"
+#include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/ExchangeToDoCheck.h"
 #include "core/notewin_base/NoteSaver.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/FakeCalendarStore.h"
 #include "support/FaultyFileOps.h"
@@ -30,8 +32,10 @@ private Q_SLOTS:
     void tick();
     void changes_data();
     void changes();
-    void quickToDoCalendarStep_data();
-    void quickToDoCalendarStep();
+    void calendarEditStaysNewerThanALaterWrite_data();
+    void calendarEditStaysNewerThanALaterWrite();
+    void bulkToDoChangesFollowTheCalendar_data();
+    void bulkToDoChangesFollowTheCalendar();
 };
 
 namespace {
@@ -88,6 +92,22 @@ struct Book
 
     QByteArray bytes(const NoteItem& note) { return fx.read(fx.native(note.Path)); }
 
+    // "write fails": every note write fails; "answer not kept": the edit's own
+    // write goes in, the second (with what the calendar answered) fails.
+    void failWrites(FaultyFileOps& ops, const QString& situation)
+    {
+        if (situation == QLatin1String("write fails")) {
+            fx.failNoteWrites(ops);
+        } else if (situation == QLatin1String("answer not kept")) {
+            const QString folder = fx.docs + QLatin1Char('/');
+            auto noteRenames = std::make_shared<int>(0);
+            ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
+                    && ++*noteRenames == 2;
+            };
+        }
+    }
+
     // The note as its file holds it, opened when encrypted.
     std::optional<NoteItem> fileNote(const NoteItem& note) { return openedNoteFile(bytes(note), fx.cipher); }
 
@@ -140,7 +160,7 @@ void TestNoteBookEdit::tick_data()
     QTest::newRow("the write fails: nothing is sent")
         << marker << "write fails" << int(R::SaveFailed) << marker << "" << 0;
     QTest::newRow("locked: nothing changed, said")
-        << "u1" << "locked" << int(R::Locked) << "u1" << ToDoNoteEdit::lockedMessage() << 0;
+        << "u1" << "locked" << int(R::Locked) << "u1" << NoteRewrite::lockedMessage() << 0;
     QTest::newRow("no to-do matches the row: nothing written, said")
         << "u1" << "no match" << int(R::Unchanged) << "u1" << NoteEdit::Messages::toDoNotFound("write") << 0;
     // clang-format on
@@ -169,17 +189,7 @@ void TestNoteBookEdit::tick()
     NoteEdit::Outcome outcome;
     {
         FaultyFileOps ops(b.fx.files);
-        const QString folder = b.fx.docs + QLatin1Char('/');
-        auto noteRenames = std::make_shared<int>(0);
-        if (situation == QLatin1String("write fails")) {
-            b.fx.failNoteWrites(ops);
-        } else if (situation == QLatin1String("answer not kept")) {
-            // The tick's own write goes in; the second, with the calendar's answer, fails.
-            ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
-                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
-                    && ++*noteRenames == 2;
-            };
-        }
+        b.failWrites(ops, situation);
         outcome = b.book.edit(note.Path, NoteEdit::Tick { { text, true, QString(), link }, QDate(2026, 5, 4) });
     }
     b.fx.settleIndexWrites();
@@ -275,7 +285,7 @@ void TestNoteBookEdit::changes()
         QCOMPARE(b.bytes(note), before);
         if (kind == QLatin1String("removal")) {
             QVERIFY(outcome.notice);
-            QCOMPARE(outcome.notice->message, ToDoNoteEdit::lockedMessage());
+            QCOMPARE(outcome.notice->message, NoteRewrite::lockedMessage());
             QVERIFY(outcome.beep);
         } else {
             // A bulk step says nothing itself: its job names the note once at the end.
@@ -317,38 +327,156 @@ void TestNoteBookEdit::changes()
     QCOMPARE(b.calendarStore.deleted.isEmpty(), kind != QLatin1String("removal"));
 }
 
-void TestNoteBookEdit::quickToDoCalendarStep_data()
+void TestNoteBookEdit::calendarEditStaysNewerThanALaterWrite_data()
 {
-    QTest::addColumn<bool>("encrypted");
-    QTest::addColumn<QString>("failSaves");
-    QTest::addColumn<bool>("relinked");
-    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("calendarWins"); // the calendar's edit shows when the note is next shown
 
     // clang-format off
-    QTest::newRow("new to the calendar: a uid to write back") << false << QString() << true  << QString();
-    QTest::newRow("the send fails: said, nothing to write")   << false << s_readOnly << false << s_readOnly;
-    QTest::newRow("encrypted note: withheld")                 << true  << QString() << false << QString();
+    QTest::newRow("status: the to-do is left alone") << "status" << true;
+    QTest::newRow("flag: the to-do is left alone")   << "flag"   << true;
+    QTest::newRow("a tick changes the to-do")         << "tick"   << false;
     // clang-format on
 }
 
-// The quick to-do writes through the shown note's own save; the calendar
-// step after it is the book's, by the same rule.
-void TestNoteBookEdit::quickToDoCalendarStep()
+// A write that leaves a linked to-do as it was keeps its stamp, so an edit
+// made in the calendar before that write is still the newer side; a write
+// that changes the to-do stamps it, and the note's change wins.
+void TestNoteBookEdit::calendarEditStaysNewerThanALaterWrite()
 {
-    QFETCH(bool, encrypted);
-    QFETCH(QString, failSaves);
-    QFETCH(bool, relinked);
+    QFETCH(QString, kind);
+    QFETCH(bool, calendarWins);
+
+    Book b;
+    const NoteItem note = b.add({ linkedToDo(QStringLiteral("u1")) });
+    const double written = b.fileNote(note)->ToDos.first().lastModDate;
+    const QDateTime added = QDateTime::currentDateTime();
+    // Renamed in the calendar a minute after the note was written, while
+    // Quillmar did not show it.
+    CalendarToDo& copy = b.calendarStore.toDos[QStringLiteral("u1")];
+    copy.text = QStringLiteral("call Ann");
+    copy.modified = added.addSecs(60);
+    b.book.setSaveClock([added] { return added.addSecs(120); });
+
+    NoteEdit::Outcome outcome;
+    if (kind == QLatin1String("tick")) {
+        // Ticked while the exchange is off, so nothing is sent or taken: only
+        // the stamps decide which side is newer.
+        b.settings.DefaultToDoSyncStatus = false;
+        const NoteEdit::Tick tick { { QStringLiteral("call"), true, QString(), QStringLiteral("u1") },
+                                    QDate(2026, 5, 4) };
+        outcome = b.book.edit(note.Path, tick);
+        b.settings.DefaultToDoSyncStatus = true;
+    } else if (kind == QLatin1String("status")) {
+        outcome = b.book.edit(note.Path, NoteEdit::SetStatus { QStringLiteral("Closed") });
+    } else {
+        outcome = b.book.edit(note.Path, NoteEdit::SetFlag { true });
+    }
+    b.fx.settleIndexWrites();
+    QVERIFY(outcome.isSaved());
+    const std::optional<NoteItem> stored = b.fileNote(note);
+    QVERIFY(stored);
+    const ToDoObject kept = stored->ToDos.first();
+    QCOMPARE(kept.lastModDate == written, calendarWins);
+
+    ExchangeToDoCheck check(b.exchange, [&b]() -> DialogSeam& { return b.fx.dialogs; });
+    const ToDoCalendarCheck::Answer answer = check.check(kept);
+    QCOMPARE(answer.outcome == ToDoCalendarCheck::Outcome::Changed, calendarWins);
+    if (calendarWins) {
+        QCOMPARE(answer.copy.todoText, QStringLiteral("call Ann"));
+    }
+}
+
+void TestNoteBookEdit::bulkToDoChangesFollowTheCalendar_data()
+{
+    QTest::addColumn<QString>("kind"); // due or priority
+    QTest::addColumn<QString>("link"); // the changed to-do's calendar link
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("calendarSaves");
+    QTest::addColumn<QString>("fileLink"); // the link the file holds after the one call
+    QTest::addColumn<QString>("notice"); // what the outcome tells the job
+
+    const QString notKept = NoteEdit::Messages::calendarIdNotSaved();
+    // clang-format off
+    QTest::newRow("due date of a linked to-do: its calendar copy is due then")
+        << "due" << "u1" << "" << 1 << "u1" << "";
+    QTest::newRow("priority of a linked to-do: its calendar copy takes it")
+        << "priority" << "u1" << "" << 1 << "u1" << "";
+    QTest::newRow("unlinked to-do: nothing sent")
+        << "due" << "" << "" << 0 << "" << "";
+    QTest::newRow("a link the calendar lost is dropped from the file")
+        << "priority" << "gone" << "" << 1 << "" << "";
+    QTest::newRow("the send fails: the note is changed, the outcome says why")
+        << "due" << "u1" << "send fails" << 1 << "u1" << s_readOnly;
+    QTest::newRow("the lost link cannot be written back: said")
+        << "due" << "gone" << "answer not kept" << 1 << "gone" << notKept;
+    QTest::newRow("encrypted note: changed, its to-do withheld from the calendar")
+        << "priority" << "u1" << "encrypted" << 0 << "u1" << "";
+    QTest::newRow("the write fails: nothing is sent")
+        << "due" << "u1" << "write fails" << 0 << "u1" << "";
+    // clang-format on
+}
+
+// A bulk change of a to-do's due date or priority reaches its calendar copy
+// by the rule a tick follows: once the note is written, the changed to-do is
+// sent, and the calendar's answer goes into the file at once.
+void TestNoteBookEdit::bulkToDoChangesFollowTheCalendar()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, link);
+    QFETCH(QString, situation);
+    QFETCH(int, calendarSaves);
+    QFETCH(QString, fileLink);
     QFETCH(QString, notice);
 
     Book b;
-    b.calendarStore.failSaves = failSaves;
-    const QString marker = CalendarExchange::newLink(QStringLiteral("Work"));
-    QList<ToDoObject> toDos { IndexTestNotes::toDo(QStringLiteral("pay"), false), linkedToDo(marker) };
-    const NoteEdit::CalendarStep step = b.book.sendToCalendar(toDos, encrypted, 1);
-    QCOMPARE(step.relinked, relinked);
-    QCOMPARE(step.notice ? step.notice->message : QString(), notice);
-    QCOMPARE(toDos.at(1).iCalUID, relinked ? QStringLiteral("fake-1") : marker);
-    QCOMPARE(b.calendarStore.saves, encrypted ? 0 : 1);
+    const bool encrypted = situation == QLatin1String("encrypted");
+    const NoteItem note = b.add({ IndexTestNotes::toDo(QStringLiteral("pay"), false), linkedToDo(link) }, encrypted);
+    const QByteArray before = b.bytes(note);
+    if (situation == QLatin1String("send fails")) {
+        b.calendarStore.failSaves = s_readOnly;
+    }
+    const BulkChanges::ToDoRow callRow { QStringLiteral("call"), QString() };
+    const NoteEdit::Change change = kind == QLatin1String("due")
+        ? NoteEdit::Change(NoteEdit::SetToDoDue { { callRow }, QDate(2026, 6, 1) })
+        : NoteEdit::Change(NoteEdit::SetToDoPriority { { callRow }, QStringLiteral("high") });
+    NoteEdit::Outcome outcome;
+    {
+        FaultyFileOps ops(b.fx.files);
+        b.failWrites(ops, situation);
+        outcome = b.book.edit(note.Path, change);
+    }
+    b.fx.settleIndexWrites();
+    QCOMPARE(b.calendarStore.saves, calendarSaves);
+    QCOMPARE(outcome.notice ? outcome.notice->message : QString(), notice);
+    // A bulk step says nothing itself: the job tells the user once at its end.
+    QVERIFY(b.fx.dialogs.notices.isEmpty());
+    if (situation == QLatin1String("write fails")) {
+        QVERIFY(!outcome.isSaved());
+        QCOMPARE(b.bytes(note), before);
+        return;
+    }
+    QVERIFY(outcome.isSaved());
+    const std::optional<NoteItem> stored = b.fileNote(note);
+    QVERIFY(stored);
+    QCOMPARE(stored->ToDos.size(), 2);
+    QCOMPARE(stored->ToDos.at(1).iCalUID, fileLink);
+    QCOMPARE(outcome.saved->ToDos.at(1).iCalUID, fileLink);
+    if (kind == QLatin1String("due")) {
+        QCOMPARE(stored->ToDos.at(1).dueDate, QStringLiteral("6/1/2026"));
+    } else {
+        QCOMPARE(stored->ToDos.at(1).priority, QStringLiteral("High"));
+    }
+    // The other to-do is neither changed nor sent.
+    QCOMPARE(stored->ToDos.at(0).dueDate, QString());
+    if (link == QLatin1String("u1") && calendarSaves == 1 && notice.isEmpty()) {
+        const CalendarToDo copy = b.calendarStore.toDos.value(QStringLiteral("u1"));
+        if (kind == QLatin1String("due")) {
+            QCOMPARE(copy.due, QDate(2026, 6, 1));
+        } else {
+            QCOMPARE(copy.priority, QStringLiteral("high"));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNoteBookEdit)

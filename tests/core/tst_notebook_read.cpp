@@ -89,6 +89,7 @@ enum class After
     Unchanged, // the file holds what it held before the read
     Empty, // the empty file stays empty
     WrittenBack, // the rebuilt note stands in the file
+    Deleted, // the note's file and its index entry are gone
 };
 
 } // namespace
@@ -109,7 +110,67 @@ private Q_SLOTS:
     void heldWriteBackWaitsForTheIndex();
     void openedDocumentIsFiledAsNew_data();
     void openedDocumentIsFiledAsNew();
+    void openedReadOpensTheFields_data();
+    void openedReadOpensTheFields();
 };
+
+void TestNoteBookRead::openedReadOpensTheFields_data()
+{
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("damage"); // what replaces the sealed note text
+    QTest::addColumn<NoteRead::Result>("result");
+    QTest::addColumn<int>("failure"); // SecurityFailure of a note that did not open
+
+    using R = NoteRead::Result;
+    // clang-format off
+    QTest::newRow("plain note: as its file holds it") << false << false << "" << R::Read << 0;
+    QTest::newRow("encrypted note, unlocked: opened") << true << false << "" << R::Read << 0;
+    QTest::newRow("encrypted note, locked: none, and why") << true << true << "" << R::NotOpened << int(SecurityFailure::NoPassword);
+    QTest::newRow("damaged sealed field: none, and why") << true << false << "not sealed text" << R::NotOpened << int(SecurityFailure::Corrupt);
+    // clang-format on
+}
+
+// The read a window asks for when it holds the note: its protected fields
+// open, or no note and the reason; the window never opens them itself.
+void TestNoteBookRead::openedReadOpensTheFields()
+{
+    QFETCH(bool, encrypted);
+    QFETCH(bool, locked);
+    QFETCH(QString, damage);
+    QFETCH(NoteRead::Result, result);
+    QFETCH(int, failure);
+
+    BookFixture f;
+    const QString saved = f.savedNote(encrypted);
+    QVERIFY(!saved.isEmpty());
+    if (!damage.isEmpty()) {
+        std::optional<NoteItem> note = NoteFileParser::parseNoteFile(f.contents(saved)).item;
+        QVERIFY(note);
+        note->Note = damage;
+        note->Path = saved;
+        f.put(saved, NoteFileWriter::document(*note, {}));
+    }
+    if (locked) {
+        f.fx.cipher.lock();
+    }
+    NoteRead::Mode mode;
+    mode.opened = true;
+    const NoteRead::Outcome read = f.book->read(saved, mode);
+    QCOMPARE(read.result, result);
+    QCOMPARE(int(read.openFailure.failure), failure);
+    QCOMPARE(read.locked, locked);
+    QVERIFY(f.fx.dialogs.notices.isEmpty());
+    if (result != NoteRead::Result::Read) {
+        QVERIFY(!read.note);
+        return;
+    }
+    QVERIFY(read.note);
+    QVERIFY(!read.note->isEncoded);
+    QCOMPARE(read.note->Encryption, encrypted);
+    QCOMPARE(read.note->Note, QStringLiteral("First line of the plans\rSecond line that the index does not keep"));
+    QCOMPARE(read.note->Title, QStringLiteral("Plans"));
+}
 
 void TestNoteBookRead::readGivesAPlainOutcome_data()
 {
@@ -139,7 +200,8 @@ void TestNoteBookRead::readGivesAPlainOutcome_data()
     QTest::newRow("empty file, quiet") << File::Empty << P::Folder << true << false << none << R::NoNote << 0 << QString() << After::Empty;
     QTest::newRow("empty file rebuilt, written back now") << File::Empty << P::Folder << false << false << rebuild << R::Rebuilt << 1 << QString() << After::WrittenBack;
     QTest::newRow("empty file rebuilt while the index loads") << File::Empty << P::Folder << false << true << rebuild << R::RebuiltUnsaved << 1 << QString() << After::Empty;
-    QTest::newRow("empty file answered Delete") << File::Empty << P::Folder << false << false << remove << R::DeleteAsked << 1 << QString() << After::Empty;
+    QTest::newRow("empty file answered Delete, then Yes: deleted") << File::Empty << P::Folder << false << false << remove << R::DeleteAsked << 2 << QString() << After::Deleted;
+    QTest::newRow("empty file answered Delete, then Cancel: kept") << File::Empty << P::Folder << false << false << remove << R::DeleteAsked << 2 << QString() << After::Empty;
     QTest::newRow("damaged file") << File::Damaged << P::Folder << false << false << none << R::NoNote << 0 << problem << After::Unchanged;
     QTest::newRow("outside the documents folder") << File::Outside << P::Folder << false << false << none << R::Refused << 0 << outOfSync << After::Unchanged;
     QTest::newRow("outside the documents folder, quiet") << File::Outside << P::Folder << true << false << none << R::Refused << 0 << QString() << After::Unchanged;
@@ -193,6 +255,10 @@ void TestNoteBookRead::readGivesAPlainOutcome()
     if (answer >= 0) {
         f.fx.dialogs.answerChoice(Answer(answer));
     }
+    // The "Delete" answer is the Delete command on that note, with its own question.
+    if (result == NoteRead::Result::DeleteAsked) {
+        f.fx.dialogs.answerChoice(after == After::Deleted ? Answer::Yes : Answer::Cancel);
+    }
     NoteRead::Mode mode;
     mode.place = place;
     mode.quiet = quiet;
@@ -227,15 +293,19 @@ void TestNoteBookRead::readGivesAPlainOutcome()
         QVERIFY(read.nativePath.isEmpty());
     }
     QCOMPARE(read.locked, file == File::EncryptedLocked);
-    // The read itself never deletes: a "Delete" answer is the caller's to carry out.
-    QCOMPARE(QFile::exists(f.fx.native(saved)), file != File::Missing);
-    QCOMPARE(f.fx.index.GetPathIndex(saved) >= 0, true);
+    // Only a "Delete" answer the Delete command's question confirms deletes.
+    QCOMPARE(QFile::exists(f.fx.native(saved)), file != File::Missing && after != After::Deleted);
+    QCOMPARE(f.fx.index.GetPathIndex(saved) >= 0, after != After::Deleted);
+    QCOMPARE(read.removal.lastRemoved, after == After::Deleted);
+    QCOMPARE(read.removal.removed, after == After::Deleted ? QStringList { saved } : QStringList());
     switch (after) {
     case After::Unchanged:
         QCOMPARE(f.contents(saved), before);
         break;
     case After::Empty:
         QVERIFY(f.contents(saved).isEmpty());
+        break;
+    case After::Deleted:
         break;
     case After::WrittenBack: {
         const NoteFileParser::Result written = NoteFileParser::parseNoteFile(f.contents(saved));

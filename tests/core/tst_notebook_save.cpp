@@ -11,7 +11,10 @@
 #include "support/SaveFixture.h"
 #include "support/TestFiles.h"
 
+#include <QFileInfo>
 #include <QTest>
+
+#include <cerrno>
 
 using FlushMode = PreviewSink::FlushMode;
 using FlushResult = PreviewSink::FlushResult;
@@ -97,6 +100,36 @@ private:
         SaveContext context;
         context.browser.unlocked = true;
         return context;
+    }
+
+    // The preview's fields as it shows note: its text edited, its to-dos
+    // those of its current note.
+    static NoteFields previewFields(const NoteItem& note)
+    {
+        NoteFields fields = noteWindowFields(note, QString());
+        fields.window = NoteFields::Window::Main;
+        fields.toDoRows.clear();
+        fields.current = note;
+        return fields;
+    }
+
+    // What the book announces, as the browser would follow it.
+    BookChanges m_announced;
+    QMetaObject::Connection m_listening;
+
+    void listen()
+    {
+        m_announced.clear();
+        m_listening = connect(m_book->book.get(), &NoteBook::changed, this, [this](const BookChanges& changes) {
+            m_announced.append(changes);
+        });
+    }
+
+    int announced(BookChange::Kind kind) const
+    {
+        return int(std::count_if(m_announced.cbegin(), m_announced.cend(), [kind](const BookChange& change) {
+            return change.kind == kind;
+        }));
     }
 
 private Q_SLOTS:
@@ -314,6 +347,239 @@ private Q_SLOTS:
         QCOMPARE(m_fx->dialogs.notices.first().message, MainWindowNoteSaver::rebuildMessage());
         QCOMPARE(TestFiles::contents(m_fx->native(note.Path)), before);
         QCOMPARE(m_calendars->saves, 0);
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("notes"); // stored, and all given to the command
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<QString>("link"); // the notes' to-do's calendar link; empty: none
+        QTest::addColumn<int>("answer"); // the question's; -1: no question
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("notice"); // the start of the one notice; empty: none
+        QTest::addColumn<QStringList>("calendarDeleted");
+
+        const int yes = int(Answer::Yes);
+        const int cancel = int(Answer::Cancel);
+        const QString open = QStringLiteral("This note is open.  You cannot delete a note when it's open.");
+        const QString loading = QStringLiteral("You can't delete a note while the index is loading.");
+        const QStringList none;
+        const QStringList u1 { QStringLiteral("u1") };
+        // clang-format off
+        QTest::newRow("one note")                    << "" << 1 << false << "" << yes << true << "" << none;
+        QTest::newRow("several notes")               << "" << 2 << false << "" << yes << true << "" << none;
+        QTest::newRow("an encrypted note")           << "" << 1 << true << "" << yes << true << "" << none;
+        QTest::newRow("a linked to-do's calendar copy goes too") << "" << 1 << false << "u1" << yes << true << "" << u1;
+        QTest::newRow("the preview's note open in a window: refused") << "open" << 1 << false << "u1" << -1 << false << open << none;
+        QTest::newRow("while the index loads: refused") << "loading" << 1 << false << "" << -1 << false << loading << none;
+        QTest::newRow("cancelled: nothing goes")     << "" << 2 << false << "u1" << cancel << false << "" << none;
+        QTest::newRow("a failed delete: nothing half-done") << "remove fails" << 1 << false << "u1" << yes << false << "The note \"Work/Plans/" << none;
+        // clang-format on
+    }
+
+    // The Delete command, one call from the paths to the disk: refused,
+    // asked once naming every note as the index lists it, each note's file,
+    // index entries and linked calendar copies gone, and one announcement.
+    void remove()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, notes);
+        QFETCH(bool, encrypted);
+        QFETCH(QString, link);
+        QFETCH(int, answer);
+        QFETCH(bool, removed);
+        QFETCH(QString, notice);
+        QFETCH(QStringList, calendarDeleted);
+
+        // An index that lists encrypted notes too, as the main window's does.
+        m_book.reset();
+        m_fx = std::make_unique<SaveFixture>(SaveFixture::Cipher::Unlocked, SaveFixture::Index::WithCipher);
+        m_book = std::make_unique<NoteBookFixture>(*m_fx);
+        m_book->calendar = m_exchange.get();
+        QStringList paths;
+        QList<QByteArray> before;
+        for (int i = 0; i < notes; ++i) {
+            const NoteItem note = storedNote(QStringLiteral("Agenda %1").arg(i),
+                                             link.isEmpty() ? std::nullopt : std::optional<QString>(link),
+                                             encrypted);
+            paths.append(note.Path);
+        }
+        m_fx->settleIndexWrites();
+        for (const QString& path : std::as_const(paths)) {
+            before.append(TestFiles::contents(m_fx->native(path)));
+        }
+        ScriptedDialogs& dialogs = m_fx->dialogs;
+        if (answer >= 0) {
+            dialogs.answerChoice(Answer(answer));
+        }
+        m_book->indexLoading = situation == QLatin1String("loading");
+        NoteRemove::Context context;
+        context.previewOpenInWindow = situation == QLatin1String("open");
+        FaultyFileOps ops(m_fx->files);
+        if (situation == QLatin1String("remove fails")) {
+            ops.failErrno = ENOSPC;
+            const QString file = m_fx->native(paths.first());
+            ops.failIf = [file](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Remove && path == file;
+            };
+        }
+        listen();
+
+        const NoteRemove::Outcome outcome = m_book->book->remove(paths, context);
+
+        QVERIFY(dialogs.allAnswersUsed());
+        QCOMPARE(outcome.lastRemoved, removed);
+        QCOMPARE(outcome.removed, removed ? paths : QStringList());
+        QCOMPARE(dialogs.asked.size(), int(answer >= 0));
+        if (answer >= 0) {
+            // Each note named once, as the index lists it.
+            QCOMPARE(dialogs.asked.first().message,
+                     notes > 1 ? QStringLiteral("Are you sure you want to delete the selected notes?")
+                               : QStringLiteral("Are you sure you want to delete the current note?"));
+            for (const QString& path : std::as_const(paths)) {
+                QVERIFY(dialogs.choices.first().explanation.contains(path.mid(1).replace(':', '/')));
+            }
+        }
+        if (notice.isEmpty()) {
+            QVERIFY2(dialogs.notices.isEmpty(), qPrintable(dialogs.notices.value(0).message));
+        } else {
+            QCOMPARE(dialogs.notices.size(), 1);
+            QVERIFY2(dialogs.notices.first().message.startsWith(notice), qPrintable(dialogs.notices.first().message));
+        }
+        QTRY_VERIFY(!m_exchange->isRemoving());
+        QCOMPARE(m_calendars->deleted, calendarDeleted);
+        m_fx->settleIndexWrites();
+        for (int i = 0; i < notes; ++i) {
+            const QString& path = paths.at(i);
+            QCOMPARE(QFileInfo::exists(m_fx->native(path)), !removed);
+            QCOMPARE(m_fx->index.GetPathIndex(path) >= 0, !removed);
+            if (!removed) {
+                QCOMPARE(TestFiles::contents(m_fx->native(path)), before.at(i));
+            }
+        }
+        // One announcement of what went; none when nothing did.
+        QCOMPARE(announced(BookChange::Kind::Removed), int(removed));
+        if (removed) {
+            QCOMPARE(m_announced.constFirst().removed, paths);
+        }
+    }
+
+    void saveToDo_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<int>("position"); // of the edited to-do; -1: a new one
+        QTest::addColumn<QString>("link"); // the quick to-do's link
+        QTest::addColumn<QString>("calendar"); // the calendar picked for it
+        QTest::addColumn<bool>("saved"); // the file holds the to-do
+        QTest::addColumn<int>("sends");
+        QTest::addColumn<QString>("linkInFile");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<QString>("notice");
+
+        const QString marker = CalendarExchange::newLink(QStringLiteral("Home"));
+        const QString notKept = NoteEdit::Messages::calendarIdNotSaved();
+        // clang-format off
+        QTest::newRow("new to-do: appended in the preview's own write")
+            << "" << false << -1 << "" << "" << true << 0 << "" << 1 << "";
+        QTest::newRow("edited to-do: replaced in its place")
+            << "" << false << 0 << "" << "" << true << 0 << "" << 1 << "";
+        QTest::newRow("linked to-do edited: sent, the file keeps its uid")
+            << "" << false << 0 << "u1" << "" << true << 1 << "u1" << 1 << "";
+        QTest::newRow("calendar picked: its copy's uid written before the copy is made")
+            << "" << false << -1 << "" << "Home" << true << 1 << "fake-1" << 1 << "";
+        QTest::newRow("encrypted note: written sealed, withheld from the calendar")
+            << "" << true << -1 << "" << "Home" << true << 0 << marker << 1 << "";
+        QTest::newRow("the send fails: saved with its marker back, the outcome says why")
+            << "send fails" << false << -1 << "" << "Home" << true << 1 << marker << 2 << s_readOnly;
+        QTest::newRow("a link the calendar lost is dropped from the file at once")
+            << "" << false << 0 << "gone" << "" << true << 1 << "" << 2 << "";
+        QTest::newRow("the calendar's answer cannot be kept: said, kept unsaved")
+            << "answer not kept" << false << 0 << "gone" << "" << true << 1 << "gone" << 2 << notKept;
+        QTest::newRow("the write fails: nothing sent, kept unsaved")
+            << "write fails" << false << -1 << "" << "Home" << false << 0 << "" << 0 << "";
+        // clang-format on
+    }
+
+    // The quick to-do, one call: the preview's fields with the to-do at its
+    // place in one write, the calendar step after it, and the calendar's
+    // answer written at once.
+    void saveToDo()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, encrypted);
+        QFETCH(int, position);
+        QFETCH(QString, link);
+        QFETCH(QString, calendar);
+        QFETCH(bool, saved);
+        QFETCH(int, sends);
+        QFETCH(QString, linkInFile);
+        QFETCH(int, writes);
+        QFETCH(QString, notice);
+
+        const NoteItem note = storedNote(QStringLiteral("Agenda"), QString(), encrypted);
+        QCOMPARE(note.ToDos.size(), 1);
+        const QByteArray bytesBefore = TestFiles::contents(m_fx->native(note.Path));
+        ToDoObject toDo;
+        toDo.todoText = QStringLiteral("Call the plumber");
+        toDo.priority = QStringLiteral("High");
+        toDo.iCalUID = link;
+        toDo.iCalCalName = calendar;
+        if (situation == QLatin1String("send fails")) {
+            m_calendars->failSaves = s_readOnly;
+        }
+        FaultyFileOps ops(m_fx->files);
+        const QString folder = m_fx->docs + QLatin1Char('/');
+        auto noteRenames = std::make_shared<int>(0);
+        if (situation == QLatin1String("write fails")) {
+            m_fx->failNoteWrites(ops);
+        } else if (situation == QLatin1String("answer not kept")) {
+            ops.failIf = [folder, noteRenames](FaultyFileOps::Op op, const QString& path) {
+                return op == FaultyFileOps::Op::Rename && path.startsWith(folder) && path.endsWith(".Quillmo")
+                    && ++*noteRenames == 2;
+            };
+        }
+        listen();
+
+        const ToDoSaveOutcome outcome = m_book->book->saveToDo(previewFields(note), toDo, position, unlocked());
+        ops.failIf = nullptr;
+
+        const int at = position < 0 ? 1 : position;
+        QCOMPARE(outcome.position, at);
+        QCOMPARE(outcome.save.isSaved(), saved);
+        QCOMPARE(m_calendars->saves, sends);
+        QCOMPARE(outcome.notice ? outcome.notice->message : QString(), notice);
+        QCOMPARE(outcome.keptUnsaved(), !saved || notice == NoteEdit::Messages::calendarIdNotSaved());
+        QCOMPARE(announced(BookChange::Kind::Saved), writes - int(situation == QLatin1String("answer not kept")));
+        // What the preview keeps: the shown note with the to-do in it.
+        QVERIFY(outcome.record);
+        QCOMPARE(outcome.record->ToDos.size(), position < 0 ? 2 : 1);
+        QCOMPARE(outcome.record->ToDos.at(at).todoText, toDo.todoText);
+        if (!saved) {
+            QCOMPARE(TestFiles::contents(m_fx->native(note.Path)), bytesBefore);
+            QCOMPARE(m_fx->dialogs.notices.size(), 1); // the writer's report
+            return;
+        }
+        // A second write that fails is the writer's to report, as any save's.
+        QCOMPARE(m_fx->dialogs.notices.size(), int(situation == QLatin1String("answer not kept")));
+        const QByteArray bytes = TestFiles::contents(m_fx->native(outcome.save.saved->Path));
+        QCOMPARE(bytes.contains("Call the plumber"), !encrypted);
+        const NoteItem written = encrypted ? *outcome.save.readBack : fileNote(outcome.save.saved->Path);
+        // The preview's pending edits went into the same write.
+        QCOMPARE(written.Note, QStringLiteral("Agenda\redited"));
+        QCOMPARE(written.ToDos.size(), position < 0 ? 2 : 1);
+        QCOMPARE(written.ToDos.at(at).todoText, toDo.todoText);
+        QCOMPARE(written.ToDos.at(at).priority, QStringLiteral("High"));
+        if (!encrypted) {
+            QCOMPARE(written.ToDos.at(at).iCalUID, linkInFile);
+        }
+        if (calendar.isEmpty() && link.isEmpty()) {
+            QCOMPARE(written.ToDos.at(at).iCalUID, QString());
+        }
+        if (outcome.links && outcome.links->isSaved()) {
+            QCOMPARE(outcome.links->saved->ToDos.at(at).iCalUID, linkInFile);
+        }
     }
 
     void flush_data()

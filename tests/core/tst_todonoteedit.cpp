@@ -1,6 +1,6 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/ToDoTick.h"
 #include "core/security/EncryptedFields.h"
 #include "core/security/SecurityError.h"
@@ -13,7 +13,7 @@
 
 // A to-do changed in a note that no window holds: read from its file, opened
 // when encrypted, saved once, and nothing written when it cannot be.
-class TestToDoNoteEdit : public QObject
+class TestNoteRewrite : public QObject
 {
     Q_OBJECT
 
@@ -53,13 +53,13 @@ struct Folder
 
 } // namespace
 
-void TestToDoNoteEdit::tick_data()
+void TestNoteRewrite::tick_data()
 {
     QTest::addColumn<bool>("encrypted");
     QTest::addColumn<QString>("situation");
     QTest::addColumn<int>("result");
 
-    using R = ToDoNoteEdit::Result;
+    using R = NoteRewrite::Result;
     // clang-format off
     QTest::newRow("plain note")           << false << ""          << int(R::Saved);
     QTest::newRow("encrypted, unlocked")  << true  << ""          << int(R::Saved);
@@ -71,7 +71,7 @@ void TestToDoNoteEdit::tick_data()
     // clang-format on
 }
 
-void TestToDoNoteEdit::tick()
+void TestNoteRewrite::tick()
 {
     QFETCH(bool, encrypted);
     QFETCH(QString, situation);
@@ -89,23 +89,23 @@ void TestToDoNoteEdit::tick()
         QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
     const QString text = situation == QLatin1String("no match") ? QStringLiteral("write") : QStringLiteral("CALL");
-    ToDoNoteEdit::Outcome outcome;
+    NoteRewrite::Outcome outcome;
     {
         FaultyFileOps ops(f.fx.files);
         if (situation == QLatin1String("save fails")) {
             f.fx.failNoteWrites(ops);
         }
         outcome
-            = ToDoNoteEdit::apply({ f.reader, f.fx.saver, &f.fx.cipher, f.fx.docs }, f.saved.Path, [&](NoteItem& note) {
+            = NoteRewrite::apply({ f.reader, f.fx.saver, &f.fx.cipher, f.fx.docs }, f.saved.Path, [&](NoteItem& note) {
                   return ToDoTick::apply(note, { text, true, QString(), QString() }, QDate(2026, 5, 4)) >= 0;
               });
     }
     QCOMPARE(int(outcome.result), result);
 
     const QHash<QString, QString> messages {
-        { QStringLiteral("locked"), ToDoNoteEdit::lockedMessage() },
-        { QStringLiteral("missing"), ToDoNoteEdit::missingMessage(f.saved.Path) },
-        { QStringLiteral("empty"), ToDoNoteEdit::emptyMessage(f.saved.Path) },
+        { QStringLiteral("locked"), NoteRewrite::lockedMessage() },
+        { QStringLiteral("missing"), NoteRewrite::missingMessage(f.saved.Path) },
+        { QStringLiteral("empty"), NoteRewrite::emptyMessage(f.saved.Path) },
     };
     QCOMPARE(outcome.message, messages.value(situation));
     if (!outcome.isSaved()) {
@@ -131,5 +131,5 @@ void TestToDoNoteEdit::tick()
     QVERIFY(f.fx.dialogs.notices.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestToDoNoteEdit)
+QTEST_GUILESS_MAIN(TestNoteRewrite)
 #include "tst_todonoteedit.moc"

@@ -43,6 +43,9 @@ QStringList selectedNotes(BrowserPane* pane)
 
 } // namespace
 
+Q_DECLARE_METATYPE(BrowserPane::List)
+Q_DECLARE_METATYPE(BrowserPane::RowKey)
+
 class TestBrowserPane : public QObject
 {
     Q_OBJECT
@@ -65,7 +68,6 @@ private Q_SLOTS:
     void scrollBelowZeroShowsTheFirstRow();
     void arrowsAndReturnMoveTheFocus_data();
     void arrowsAndReturnMoveTheFocus();
-    void accessByName();
     void listBoxIndex_data();
     void listBoxIndex();
     void screenshots();
@@ -161,7 +163,8 @@ void TestBrowserPane::fillWritesNothingIntoTheIndex()
     BrowserPaneFixture f;
     f.app.DetailsDateCol = 2;
     f.pane()->PopulateInitialState(true);
-    const int row = f.pane()->GetListBoxIndex("DetailsTablePath", ":AB:Plans:dateless.Quillmo");
+    const int row = f.pane()->GetListBoxIndex(
+        BrowserPane::List::Details, ":AB:Plans:dateless.Quillmo", BrowserPane::RowKey::Path);
     QVERIFY(row >= 0);
     QCOMPARE(f.pane()->detailsModel()->cellText(row, DetailsColumn::DateKey), QString("2024-03-03 07:00:00"));
     QCOMPARE(f.pane()->detailsModel()->entryAt(row)->CreationDateNum, QString("theCreationDate"));
@@ -221,6 +224,7 @@ void TestBrowserPane::missingOrEmptyFile()
     QFETCH(bool, empty);
     QFETCH(Answer, answer);
     BrowserPaneFixture f;
+    f.openBook();
     const QString banana = ":AB:D:banana.Quillmo";
     const QString blank = ":D:BD:blank.Quillmo";
     if (empty) {
@@ -233,13 +237,15 @@ void TestBrowserPane::missingOrEmptyFile()
     f.pane()->PopulateInitialState(true);
     QTreeView* details = list(*f.main, "DetailsTable");
     // The blank note is shown, then the missing one above it joins the selection.
-    clickRow(details, f.pane()->GetListBoxIndex("DetailsTablePath", blank));
+    clickRow(details, f.pane()->GetListBoxIndex(BrowserPane::List::Details, blank, BrowserPane::RowKey::Path));
     QCOMPARE(f.preview->shown, QStringList { blank });
     f.dialogs->answerChoice(answer);
     if (answer == Answer::Delete) {
         f.dialogs->answerChoice(Answer::Yes);
     }
-    clickRow(details, f.pane()->GetListBoxIndex("DetailsTablePath", banana), Qt::ControlModifier);
+    clickRow(details,
+             f.pane()->GetListBoxIndex(BrowserPane::List::Details, banana, BrowserPane::RowKey::Path),
+             Qt::ControlModifier);
 
     QVERIFY(f.dialogs->allAnswersUsed());
     QCOMPARE(f.dialogs->asked.value(0).message, QString("The note you selected cannot be displayed."));
@@ -248,15 +254,15 @@ void TestBrowserPane::missingOrEmptyFile()
     QVERIFY(QFileInfo::exists(f.native(blank)));
     if (answer == Answer::Ignore) {
         QCOMPARE(f.dialogs->asked.size(), 1);
-        QVERIFY(f.pane()->GetListBoxIndex("DetailsTablePath", banana) >= 0);
+        QVERIFY(f.pane()->GetListBoxIndex(BrowserPane::List::Details, banana, BrowserPane::RowKey::Path) >= 0);
         QCOMPARE(f.index.GetPathIndex(banana) >= 0, true);
         return;
     }
     QCOMPARE(f.dialogs->asked.size(), 2);
     QCOMPARE(f.dialogs->asked.at(1).message, QString("Are you sure you want to delete the current note?"));
     QVERIFY2(f.dialogs->notices.isEmpty(), qPrintable(f.dialogs->notices.value(0).message));
-    QCOMPARE(f.pane()->GetListBoxIndex("DetailsTablePath", banana), -1);
-    QVERIFY(f.pane()->GetListBoxIndex("DetailsTablePath", blank) >= 0);
+    QCOMPARE(f.pane()->GetListBoxIndex(BrowserPane::List::Details, banana, BrowserPane::RowKey::Path), -1);
+    QVERIFY(f.pane()->GetListBoxIndex(BrowserPane::List::Details, blank, BrowserPane::RowKey::Path) >= 0);
     QCOMPARE(f.index.GetPathIndex(banana), -1);
     QVERIFY(f.index.GetPathIndex(blank) >= 0);
     QVERIFY(!QFileInfo::exists(f.native(banana)));
@@ -268,6 +274,7 @@ void TestBrowserPane::missingOrEmptyFile()
 void TestBrowserPane::readerDeletesAnEmptyNoteThroughTheBrowser()
 {
     BrowserPaneFixture f;
+    f.openBook();
     const QString banana = ":AB:D:banana.Quillmo";
     BrowserPaneFixture::write(f.native(banana), QByteArray());
     f.pane()->PopulateInitialState(true);
@@ -278,7 +285,7 @@ void TestBrowserPane::readerDeletesAnEmptyNoteThroughTheBrowser()
     QCOMPARE(f.dialogs->asked.value(0).message.left(27), QString("The file you selected is em"));
     QVERIFY(f.dialogs->notices.isEmpty());
     QCOMPARE(f.index.GetPathIndex(banana), -1);
-    QCOMPARE(f.pane()->GetListBoxIndex("DetailsTablePath", banana), -1);
+    QCOMPARE(f.pane()->GetListBoxIndex(BrowserPane::List::Details, banana, BrowserPane::RowKey::Path), -1);
     QVERIFY(!QFileInfo::exists(f.native(banana)));
 
     // Quiet reads and silent times ask nothing.
@@ -413,7 +420,7 @@ void TestBrowserPane::typeAheadScrollsTheSearchedTable()
     const int titleTop = BrowserViews::ScrollPosition(titles);
     details->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), details);
-    const int tart = f.pane()->GetListBoxIndex("DetailsTableDisplayName", "Tart");
+    const int tart = f.pane()->GetListBoxIndex(BrowserPane::List::Details, "Tart", BrowserPane::RowKey::DisplayName);
     QVERIFY(tart > 5);
     QTest::keyClick(details, Qt::Key_T);
     QCOMPARE(selectedNotes(f.pane()), QStringList { "Tart" });
@@ -494,90 +501,49 @@ void TestBrowserPane::arrowsAndReturnMoveTheFocus()
     }
 }
 
-void TestBrowserPane::accessByName()
-{
-    BrowserPaneFixture f;
-    f.strip.SetStatus(1);
-    f.pane()->PopulateInitialState(true);
-    BrowserPane* pane = f.pane();
-    QCOMPARE(pane->GetValue("theStatus", ""), QVariant());
-    pane->SetValue("theStatus", "", 3);
-    QVERIFY(f.main->controls().theStatus2->isChecked());
-    QCOMPARE(pane->AccessObject("thestatus", "", 3, "set"), QVariant(3));
-    QCOMPARE(pane->GetValue("theStatus", ""), QVariant(2));
-    QCOMPARE(pane->AccessObject("theStatus", "", 4, "set"), QVariant());
-    QCOMPARE(pane->AccessObject("theStatus", "", -1, "set"), QVariant());
-    QVERIFY(f.main->controls().theStatus2->isChecked());
-    QCOMPARE(pane->AccessObject("theStatus", "", 0, "set"), QVariant(0));
-    QCOMPARE(pane->GetValue("THESTATUS", ""), QVariant(0));
-
-    QCOMPARE(pane->GetValue("CategoryTable", "listCount"), QVariant(4));
-    QCOMPARE(pane->GetValue("titletable", "LISTCOUNT"), QVariant(5));
-    QCOMPARE(pane->GetValue("DetailsTable", "listCount"), QVariant(4));
-    QCOMPARE(pane->AccessObject("CategoryTable", "cellValue", 3, "get"), QVariant("Work"));
-    QCOMPARE(pane->AccessObject("DetailsTable", "cellValue", 0, "get"), QVariant(":AB:D:done.Quillmo"));
-    QCOMPARE(pane->AccessObject("DetailsTable", "cellValue", 9, "get"), QVariant());
-    QCOMPARE(pane->AccessObject("CategoryTable", "listCount", 2, "set"), QVariant());
-    QCOMPARE(pane->AccessObject("Nothing", "listCount", QVariant(), "get"), QVariant());
-    QCOMPARE(pane->GetListBoxContent("CategoryTable"), (QStringList { "All", "A", "AB", "Work" }));
-    QCOMPARE(pane->GetListBoxContent("Nothing"), QStringList());
-
-    QLabel* label = f.main->controls().AttLabelBlack;
-    const QVariant width = pane->AccessObject("AttLabelBlack", "width", 140, "set");
-    QCOMPARE(label->width(), 140);
-    QCOMPARE(width, QVariant(140));
-    QCOMPARE(pane->GetValue("attlabelblack", "Left"), QVariant(label->x()));
-    QCOMPARE(pane->AccessObject("AttLabelBlack", "colour", 3, "set"), QVariant());
-}
-
 void TestBrowserPane::listBoxIndex_data()
 {
-    QTest::addColumn<QString>("listName");
+    QTest::addColumn<BrowserPane::List>("list");
+    QTest::addColumn<BrowserPane::RowKey>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expectedPathOrName"); // empty: -1
-    QTest::newRow("category, other case") << "categorytable"
-                                          << "home"
+    using L = BrowserPane::List;
+    using K = BrowserPane::RowKey;
+    QTest::newRow("category, other case") << L::Categories << K::Id << "home"
                                           << "Home";
-    QTest::newRow("title") << "TitleTable"
-                           << "Garden"
+    QTest::newRow("title") << L::Titles << K::Id << "Garden"
                            << "Garden";
-    QTest::newRow("details by display name") << "DetailsTableDisplayName"
-                                             << "BANANA"
+    QTest::newRow("details by display name") << L::Details << K::DisplayName << "BANANA"
                                              << ":AB:D:banana.Quillmo";
-    QTest::newRow("details by path") << "DetailsTablePath"
-                                     << ":home:garden:roses.quillmo"
+    QTest::newRow("details by path") << L::Details << K::Path << ":home:garden:roses.quillmo"
                                      << ":Home:Garden:roses.Quillmo";
-    QTest::newRow("details compares the ID, not the path") << "DetailsTable"
-                                                           << ":Home:Garden:roses.Quillmo"
+    QTest::newRow("details compares the ID, not the path") << L::Details << K::Id << ":Home:Garden:roses.Quillmo"
                                                            << "";
-    QTest::newRow("no such name") << "CategoryTable"
-                                  << "Nowhere"
-                                  << "";
-    QTest::newRow("no such list") << "Elsewhere"
-                                  << "Home"
+    QTest::newRow("no such name") << L::Categories << K::Id << "Nowhere"
                                   << "";
 }
 
 void TestBrowserPane::listBoxIndex()
 {
-    QFETCH(QString, listName);
+    QFETCH(BrowserPane::List, list);
+    QFETCH(BrowserPane::RowKey, key);
     QFETCH(QString, value);
     QFETCH(QString, expectedPathOrName);
     BrowserPaneFixture f;
     f.pane()->PopulateInitialState(true);
-    const int row = f.pane()->GetListBoxIndex(listName, value);
+    const int row = f.pane()->GetListBoxIndex(list, value, key);
     if (expectedPathOrName.isEmpty()) {
         QCOMPARE(row, -1);
-    } else if (listName.startsWith("Details")) {
+    } else if (list == BrowserPane::List::Details) {
         QCOMPARE(f.pane()->detailsModel()->cellText(row, DetailsColumn::Path), expectedPathOrName);
     } else {
-        QCOMPARE(f.pane()->view(*BrowserPane::listNamed(listName))->model()->index(row, 0).data().toString(),
-                 expectedPathOrName);
+        QCOMPARE(f.pane()->view(list)->model()->index(row, 0).data().toString(), expectedPathOrName);
     }
     // By ID: the row's own ID finds it.
-    const int roses = f.pane()->GetListBoxIndex("DetailsTablePath", ":Home:Garden:roses.Quillmo");
+    const int roses = f.pane()->GetListBoxIndex(
+        BrowserPane::List::Details, ":Home:Garden:roses.Quillmo", BrowserPane::RowKey::Path);
     const QString id = f.pane()->detailsModel()->cellText(roses, DetailsColumn::Id);
-    QCOMPARE(f.pane()->GetListBoxIndex("DetailsTable", id), roses);
+    QCOMPARE(f.pane()->GetListBoxIndex(BrowserPane::List::Details, id), roses);
 }
 
 void TestBrowserPane::screenshots()
@@ -589,7 +555,8 @@ void TestBrowserPane::screenshots()
     QTreeView* details = list(*f.main, "DetailsTable");
     QTreeView* categories = list(*f.main, "CategoryTable");
     clickName(categories, "All");
-    clickRow(details, f.pane()->GetListBoxIndex("DetailsTablePath", ":AB:D:banana.Quillmo"));
+    clickRow(details,
+             f.pane()->GetListBoxIndex(BrowserPane::List::Details, ":AB:D:banana.Quillmo", BrowserPane::RowKey::Path));
     details->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), details);
     const QString folder = QCoreApplication::applicationDirPath();

@@ -4,7 +4,7 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/notefile/NoteFileWriter.h"
 #include "core/notewin_base/ToDoListCell.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/ToDoRow.h"
 #include "core/notewin_base/ToDoTick.h"
 #include "core/todos/CalendarExchange.h"
@@ -190,7 +190,7 @@ void TestMainToDos::viewTickRefused()
         QVERIFY(window);
     } else {
         QVERIFY(QFile::remove(file));
-        message = ToDoNoteEdit::missingMessage(s.pathOf(QStringLiteral("Alpha")));
+        message = NoteRewrite::missingMessage(s.pathOf(QStringLiteral("Alpha")));
     }
     s.setBox(QStringLiteral("call"), true);
     QTRY_COMPARE(s.dialogs->notices.size(), 1);

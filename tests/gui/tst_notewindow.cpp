@@ -548,6 +548,8 @@ void TestNoteWindow::undecryptableNoteOffersDeletion()
     QFETCH(QString, path);
     QFETCH(Answer, answer);
     QFETCH(bool, deleted);
+    // The deletion is the folder's note book's.
+    m_f->openBook();
     unlock();
     const QStringList before = BrowserPaneFixture::filesUnder(m_f->docs);
     QVERIFY(QFileInfo::exists(m_f->native(path)));

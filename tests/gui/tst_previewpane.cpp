@@ -7,7 +7,9 @@
 #include "core/security/NoteCipher.h"
 #include "core/app/WindowThemeObject.h"
 #include "gui/app/App.h"
+#include "core/index/IndexObject.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewUndo.h"
@@ -64,7 +66,6 @@ struct Fixture
     DeletionFixture files;
     App app;
     WatchingDialogs* dialogs = nullptr;
-    std::unique_ptr<TestNoteDeletion> deletion;
     std::unique_ptr<MainWindow> main;
     PreviewPane* pane = nullptr;
 
@@ -84,12 +85,10 @@ struct Fixture
         if (!app.noteCipher().unlock(s_password, &error)) {
             qFatal("no unlock: %s", qPrintable(error.message));
         }
-        deletion = std::make_unique<TestNoteDeletion>(files.store);
         main = std::make_unique<MainWindow>(app);
         pane = main->previewPane();
         PreviewPane::Hooks hooks;
         hooks.clock = [] { return s_now; };
-        hooks.noteDeletion = [this] { return deletion.get(); };
         pane->setHooks(hooks);
         pane->Open();
         pane->setPaneRect(s_pane);
@@ -365,8 +364,12 @@ void TestPreviewPane::deleteRemovesOnlyTheFailingNote()
     Fixture f;
     f.files.writeIndex({ s_aliasPath, s_otherPath });
     f.files.writeNote(s_otherPath);
-    f.deletion->memoryIndex = QStringList { s_aliasPath, s_otherPath };
     f.put(QStringLiteral("preview-missing-alias.Quillmo"), s_aliasPath);
+    // The deletion is the note book's, over the index the window loads.
+    QVERIFY(f.main->loading().startLoad());
+    QTRY_VERIFY(!f.main->loading().isLoading());
+    const IndexObject* index = f.main->loading().thisIndex();
+    QVERIFY(index && index->GetPathIndex(s_aliasPath) >= 0 && index->GetPathIndex(s_otherPath) >= 0);
     f.dialogs->answerChoice(Answer::Delete);
     f.dialogs->answerChoice(Answer::Yes);
 
@@ -378,7 +381,8 @@ void TestPreviewPane::deleteRemovesOnlyTheFailingNote()
              qPrintable(f.dialogs->explanations.at(1)));
     QVERIFY(!QFile::exists(f.files.native(s_aliasPath)));
     QVERIFY(QFile::exists(f.files.native(s_otherPath)));
-    QCOMPARE(f.deletion->memoryIndex, QStringList { s_otherPath });
+    QCOMPARE(index->GetPathIndex(s_aliasPath), -1);
+    QVERIFY(index->GetPathIndex(s_otherPath) >= 0);
     QVERIFY(f.label("previewPanePath")->text().isEmpty());
 }
 

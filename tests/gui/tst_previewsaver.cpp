@@ -41,7 +41,7 @@ public:
     {
         FlushState state;
         state.shown = m_window.shown;
-        state.panePath = m_browser.shownPath;
+        state.panePath = m_browser.shown;
         state.openInNoteWindow = openInNoteWindows.contains(state.panePath);
         state.force = force;
         return state;
@@ -53,7 +53,7 @@ public:
         const NoteFields fields = NoteBook::hasEditsToSave(preview) ? m_window.windowFields() : NoteFields();
         m_book.indexLoading = m_browser.loading;
         m_browser.guard = &m_window.KillChangeEvent;
-        const FlushOutcome flushed = m_book.book->flush(mode, preview, fields, SaveRefresh::contextOf(m_browser));
+        const FlushOutcome flushed = m_book.book->flush(mode, preview, fields, BrowserFollow::contextOf(m_browser));
         switch (flushed.step) {
         case Step::Finish:
             break;
@@ -125,7 +125,7 @@ private:
         m_window->shown.isNoteDirty = true;
         m_window->shown.KeyDownByUser = true;
         m_window->shown.ModFieldNames = { QStringLiteral("theNotes") };
-        m_browser->shownPath = saved->Path;
+        m_browser->shown = saved->Path;
         m_browser->detailsPaths = { saved->Path };
         return *saved;
     }

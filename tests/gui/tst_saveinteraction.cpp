@@ -86,7 +86,7 @@ private:
         w->shown.ModFieldNames = { QStringLiteral("theNotes") };
         if (kind == Kind::Main) {
             m_browser->main = &w->shown;
-            m_browser->shownPath = note ? note->Path : QString();
+            m_browser->shown = note ? note->Path : QString();
         }
         return w;
     }
@@ -96,7 +96,7 @@ private:
     SaveOutcome save(FakeInteractionWindow& w, int mode, bool dropAttachments = false)
     {
         m_browser->guard = &w.KillChangeEvent;
-        SaveContext context = SaveRefresh::contextOf(*m_browser);
+        SaveContext context = BrowserFollow::contextOf(*m_browser);
         context.dropAttachments = dropAttachments;
         m_book->indexLoading = m_browser->loading;
         SaveOutcome outcome = m_book->book->save(w.windowFields(), mode, context).save;
@@ -508,7 +508,7 @@ private Q_SLOTS:
         auto w = editedWindow(Kind::Note, note);
         const QString other = QStringLiteral(":Home:List:Milk.Quillmo");
         FakeRefreshView& b = *m_browser;
-        b.shownPath = other;
+        b.shown = other;
         b.searchMode = browser == QLatin1String("search");
         b.searchText = browser.startsWith(QLatin1String("search")) ? QStringLiteral("abc") : QString();
         // Nothing selected equals the note window's empty preview texts.

@@ -387,7 +387,7 @@ void TestSearchPart::sliderWithoutSavedSelection()
     SearchFixture f;
     {
         // Chosen by the program: nothing is saved.
-        BrowserViews::selectOnly(f.categories, f.pane()->GetListBoxIndex("CategoryTable", "A"));
+        BrowserViews::selectOnly(f.categories, f.pane()->GetListBoxIndex(BrowserPane::List::Categories, "A"));
     }
     QCOMPARE(f.part()->savedSelections().size(), 0);
     f.pressSlider(1);

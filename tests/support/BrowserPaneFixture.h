@@ -10,6 +10,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
 #include "support/BrowserFixture.h"
 #include "support/ScriptedDialogs.h"
@@ -122,6 +123,14 @@ struct BrowserPaneFixture
     }
 
     BrowserPane* pane() const { return main->browserPane(); }
+
+    // The folder's note book over the fixture's index, as a load leaves it:
+    // what the commands that change notes go through.
+    void openBook()
+    {
+        main->loading().openFolder();
+        main->loading().installIndex(std::shared_ptr<IndexObject>(&index, [](IndexObject*) {}));
+    }
 
     QString native(const QString& storedPath) const
     {

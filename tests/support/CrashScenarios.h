@@ -8,6 +8,7 @@
 #include "core/index/IndexObject.h"
 #include "core/deletion/IndexedNoteDeletion.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/RebuildResave.h"
 #include "core/notewin_base/SaveScrambling.h"
@@ -17,6 +18,7 @@
 #include "core/storage/IndexWriter.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/storage/NoteStore.h"
 #include "core/app/AppSettings.h"
 #include "core/loading/IndexUpkeep.h"
@@ -340,9 +342,13 @@ public:
     // The note's category renamed as the global rename does it.
     bool renameCategory(const QString& storedPath, const QString& category, QString* error)
     {
-        const BulkNoteChange::Services services { m_saver, &m_cipher, m_docs, {} };
+        NoteFileReader::Hooks silent;
+        silent.isSilent = [] { return true; };
+        NoteFileReader reader(m_docs, m_dialogs, silent);
+        const NoteRewrite::Services services { reader, m_saver, &m_cipher, m_docs };
         const BulkNoteChange::Outcome outcome
-            = BulkNoteChange::apply(services, storedPath, BulkChanges::rename(category, QString(), true));
+            = NoteRewrite::applyQuietly(services, storedPath, BulkChanges::rename(category, QString(), true))
+                  .asBulkStep();
         if (!outcome.changed) {
             *error = outcome.why;
         }

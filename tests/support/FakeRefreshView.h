@@ -2,7 +2,7 @@
 
 #include "core/notewin_base/SaveOutcome.h"
 #include "core/notewin_base/ShownNoteState.h"
-#include "gui/mainwin/SaveRefresh.h"
+#include "gui/mainwin/BrowserFollow.h"
 #include "gui/mainwin/SaveRefreshView.h"
 #include "support/FakeNoteWindow.h"
 
@@ -29,7 +29,7 @@ public:
     int rows[3] = { 0, 0, 0 };
     QString focus;
     QStringList detailsPaths; // column 7 of the details rows
-    QString shownPath; // previewPanePath
+    QString shown; // PreviewPane::shownPath
     // The main window's note state; a main-window test points it at the
     // window's own.
     ShownNoteState ownMain;
@@ -96,15 +96,15 @@ public:
         if (!detailsPaths.contains(path, Qt::CaseInsensitive)) {
             return false;
         }
-        shownPath = path;
+        shown = path;
         return true;
     }
-    QString previewPanePath() const override { return shownPath; }
+    QString shownPath() const override { return shown; }
     void NewNote() override
     {
         seeGuard();
         calls << QStringLiteral("NewNote");
-        shownPath.clear();
+        shown.clear();
         main->CurrentNoteItem.reset();
         main->CurrentFilePath.clear();
     }
@@ -115,7 +115,7 @@ public:
             main->CurrentNoteItem.reset();
             main->CurrentFilePath.clear();
             main->ModFieldNames.clear();
-            shownPath.clear();
+            shown.clear();
         } else if (mode == 1 && note) {
             main->CurrentNoteItem = *note;
             main->CurrentFilePath = note->Path;
@@ -144,7 +144,7 @@ inline void applySave(FakeInteractionWindow& w, const SaveOutcome& outcome, Fake
     if (outcome.windowTakesSaved) {
         w.takeSavedNote(*outcome.saved);
     }
-    SaveRefresh(browser).apply(outcome, w.KillChangeEvent);
+    BrowserFollow::applySave(browser, outcome, w.KillChangeEvent);
     if (w.kind == FakeNoteWindow::WindowKind::Main || outcome.refresh.statusLeftFilter) {
         return;
     }

@@ -12,7 +12,6 @@ public:
 
     NoteBook* noteBook() override { return book; }
     SaveContext saveContext() override { return context; }
-    void showSave(const SaveOutcome&, bool&) override { }
     std::optional<NoteItem> readNote(const QString&) override { return std::nullopt; }
     void deleteNote(const QString&) override { }
     void previewStatus(const QString&, int) override { }

@@ -4,7 +4,7 @@
 
 class CalendarExchange;
 
-// The main window's note deletion. While calendar exchange is on, the to-dos
+// The note book's note deletion. While calendar exchange is on, the to-dos
 // the note links to a calendar leave it once the note file is gone, through
 // the exchange's deletion job; with the exchange off no calendar is asked.
 class CalendarNoteDeletion : public IndexedNoteDeletion

@@ -41,26 +41,32 @@ QString DeleteNotesCommand::nameOf(const QString& path, const Request& request)
     return title.isEmpty() ? file : tr("%1 (%2)").arg(title, file);
 }
 
+QString DeleteNotesCommand::shownTitleOf(const dObject& entry)
+{
+    return tr("%1 / %2").arg(entry.cName.toString(), entry.tName.toString());
+}
+
 QString DeleteNotesCommand::questionFor(int count)
 {
     return count > 1 ? tr("Are you sure you want to delete the selected notes?")
                      : tr("Are you sure you want to delete the current note?");
 }
 
-bool DeleteNotesCommand::run(const Request& request)
+DeleteNotesCommand::Outcome DeleteNotesCommand::perform(const Request& request)
 {
+    Outcome outcome;
     if (request.indexLoading) {
         notice(m_dialogs,
                tr("You can't delete a note while the index is loading.  Wait until the index is loaded and try "
                   "again."));
-        return false;
+        return outcome;
     }
     if (request.previewOpenInWindow) {
         notice(m_dialogs, tr("This note is open.  You cannot delete a note when it's open."));
-        return false;
+        return outcome;
     }
     if (request.paths.isEmpty()) {
-        return false;
+        return outcome;
     }
 
     QStringList names;
@@ -74,7 +80,7 @@ bool DeleteNotesCommand::run(const Request& request)
     question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
     if (m_dialogs.choose(question) != Answer::Yes) {
-        return false;
+        return outcome;
     }
 
     NoteDeletion::Options options;
@@ -85,13 +91,16 @@ bool DeleteNotesCommand::run(const Request& request)
         switch (result.outcome) {
         case NoteDeletion::Outcome::Deleted:
             lastSucceeded = true;
+            outcome.deleted.append(path);
             if (!result.warning.isEmpty()) {
                 notice(m_dialogs, result.warning);
             }
             break;
         case NoteDeletion::Outcome::NotInIndex:
             lastSucceeded = m_dropListedRow && m_dropListedRow(IndexFileEntryRemover::plainForm(path));
-            if (!lastSucceeded) {
+            if (lastSucceeded) {
+                outcome.dropped.append(path);
+            } else {
                 notice(m_dialogs, result.error);
             }
             break;
@@ -101,5 +110,6 @@ bool DeleteNotesCommand::run(const Request& request)
             break;
         }
     }
-    return lastSucceeded;
+    outcome.lastSucceeded = lastSucceeded;
+    return outcome;
 }

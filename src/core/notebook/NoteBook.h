@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/notebook/BookChange.h"
 #include "core/notebook/NoteEdit.h"
 #include "core/notebook/NoteRead.h"
+#include "core/notebook/NoteRemove.h"
 #include "core/notebook/NoteSave.h"
+#include "core/notewin_base/SaveInteraction.h"
 #include "core/todos/CalendarFollow.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -23,10 +28,13 @@ struct AppSettings;
 // The one door through which the windows change or read the notes of one
 // notes folder. Each call runs its whole way (ask, write, calendar, index)
 // and returns a plain outcome value that the window applies; no call reaches
-// back into a window. One per notes folder, made beside the folder's store
-// and index upkeep.
-class NoteBook
+// back into a window. Each write and removal is announced (changed) as a
+// plain value, which the windows that show the notes follow. One per notes
+// folder, made beside the folder's store and index upkeep.
+class NoteBook : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Parts
     {
@@ -45,8 +53,25 @@ public:
     };
 
     explicit NoteBook(Parts parts);
+    ~NoteBook() override;
     NoteBook(const NoteBook&) = delete;
     NoteBook& operator=(const NoteBook&) = delete;
+
+    // Holds the announcements while it lives: a caller that applies its
+    // outcome before the windows follow (a save, a tick, a deletion, a job
+    // over many notes) holds them, and they go out together, in order, when
+    // the last hold ends. A book that went meanwhile announces nothing.
+    class Hold
+    {
+    public:
+        explicit Hold(NoteBook* book);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        QPointer<NoteBook> m_book;
+    };
 
     NoteStore& store() const { return m_parts.store; }
     // Null while no index is loaded.
@@ -107,7 +132,8 @@ public:
     // open, filed as a new note: the note as filed, or none when the save
     // failed (the user was told). ownPlace: the document's stored path when it
     // lies at its own place in the documents folder; filed elsewhere, it would
-    // be the note's double, and goes.
+    // be the note's double, and goes. The note comes back opened; one filed
+    // that does not open comes back as none too.
     std::optional<NoteItem> fileAsNewNote(NoteItem plain, const QString& ownPlace);
 
     // Editing
@@ -115,14 +141,6 @@ public:
     // changed to-dos follow in their calendars and writes back what the
     // calendar answered; the index follows each write.
     NoteEdit::Outcome edit(const QString& storedPath, const NoteEdit::Change& change);
-    // The to-do at position of a note the window has just saved follows in
-    // its calendar, made there when created names it (its uid chosen before
-    // the save, CalendarFollow::chooseUids); the window writes the note again
-    // when relinked says so, a failed send's notice or not.
-    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos,
-                                          bool encrypted,
-                                          int position,
-                                          const QList<CalendarFollow::Creation>& created = {});
     // A linked to-do the user changed from before into mine, before it is
     // written and sent: the fields the user left alone come from its
     // calendar's copy when that holds something newer, as showing the note
@@ -133,9 +151,50 @@ public:
     // An opened note saved again as a new note of its own; its to-dos lose
     // their calendar links, which belong to the source.
     NoteEdit::Outcome duplicate(NoteItem opened);
+    // The quick to-do: the preview's fields (Window::Main, its current note
+    // the shown note) saved with toDo put at position (appended for -1) in
+    // one write; a linked to-do then follows in its calendar, and the
+    // calendar's answer is written at once. A picked calendar without a link
+    // gets its marker here.
+    ToDoSaveOutcome saveToDo(NoteFields fields, ToDoObject toDo, int position, const SaveContext& context);
+
+    // Removing
+    // The Delete command on these notes (stored paths): refuses while the
+    // index loads or the preview's note is open in a window, asks once
+    // naming every note as the index lists it, deletes each (its file, its
+    // index entries, its linked to-dos' calendar copies) and tells the user
+    // of each that could not go.
+    NoteRemove::Outcome remove(const QStringList& paths, const NoteRemove::Context& context);
+
+    // A record a window holds with its fields sealed, opened as a window
+    // holds it; false with the reason when it cannot be (locked, another
+    // password, a damaged field). A note that is not sealed stays as it is.
+    static bool openFields(NoteItem& note, const NoteCipher* cipher, SecurityError* error);
+
+Q_SIGNALS:
+    // What a call wrote or removed, once it is done (or once the last hold ends).
+    void changed(const BookChanges& changes);
 
 private:
+    void announce(BookChange change);
+    void announceSaved(const SaveOutcome& outcome);
+    // The to-dos at positions of a note just written follow in their
+    // calendars, made there when created names them (their uids chosen
+    // before the write, CalendarFollow::chooseUids); the caller writes the
+    // note again when relinked says so, a failed send's notice or not.
+    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos,
+                                          bool encrypted,
+                                          const QList<int>& positions,
+                                          const QList<CalendarFollow::Creation>& created);
+    // A window's fields written (SaveInteraction), and announced when they were.
+    SaveOutcome writeFields(const NoteFields& fields,
+                            int mode,
+                            const SaveContext& context,
+                            SaveInteraction::BeforeWrite beforeWrite = {});
+
     Parts m_parts;
+    int m_holds = 0;
+    BookChanges m_held; // announced while held
     std::function<QDateTime()> m_saveClock; // Saving
     // Reading
     std::optional<NoteItem> rebuildFromIndex(const QString& storedPath);

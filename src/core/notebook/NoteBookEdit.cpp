@@ -2,10 +2,10 @@
 
 #include "core/index/IndexObject.h"
 #include "core/notefile/NoteFileReader.h"
-#include "core/notewin_base/BulkNoteChange.h"
+#include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/ExchangeToDoCheck.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/NoteSaver.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/CalendarFollow.h"
 
@@ -85,53 +85,42 @@ BulkNoteChange::Change bulkChangeOf(const Change& change)
     return std::visit(Of {}, change);
 }
 
-Outcome quietEdit(NoteBook& book, const QString& storedPath, const Change& change)
+// The to-dos whose calendar copies follow the change, by one rule: each
+// to-do the change set something of (the ticked one, those given a due date
+// or a priority), where the note held it before.
+QList<int> followedToDos(const Change& change, const NoteItem& read, int ticked)
 {
-    const std::unique_ptr<NoteSaver> saver = saverOf(book);
-    const BulkNoteChange::Services services { *saver, book.cipher(), book.docsPath(), {} };
-    BulkNoteChange::Outcome changed = BulkNoteChange::apply(services, storedPath, bulkChangeOf(change));
-    Outcome outcome;
-    outcome.result = changed.changed ? Result::Saved : Result::SaveFailed;
-    outcome.why = changed.why;
-    outcome.displayName = changed.displayName;
-    outcome.saved = std::move(changed.saved);
-    return outcome;
+    if (std::holds_alternative<Tick>(change)) {
+        return { ticked };
+    }
+    if (const auto* due = std::get_if<SetToDoDue>(&change)) {
+        return BulkChanges::toDosOf(read, due->rows);
+    }
+    if (const auto* priority = std::get_if<SetToDoPriority>(&change)) {
+        return BulkChanges::toDosOf(read, priority->rows);
+    }
+    return {};
 }
 
-// The to-do at only (every to-do without it) of a note just written follows
-// in its calendar, those of created made there under the uids the file holds
-// already; what the calendar answered otherwise (a link it no longer knows,
-// or a marker given back to a to-do it did not take) is written to the file
-// at once.
-void followInCalendar(NoteBook& book,
-                      NoteSaver& saver,
-                      Outcome& outcome,
-                      std::optional<int> only,
-                      const QList<CalendarFollow::Creation>& created)
+BookChange::Edit editOf(const Change& change)
 {
-    NoteItem& saved = *outcome.saved;
-    QList<ToDoObject> toDos = saved.ToDos;
-    const CalendarStep step = book.sendToCalendar(toDos, saved.Encryption, only.value_or(-1), created);
-    outcome.notice = step.notice;
-    if (!step.relinked) {
-        return;
+    if (std::holds_alternative<Tick>(change)) {
+        return BookChange::Edit::ToDoTicked;
     }
-    NoteItem again = saved;
-    again.ToDos = toDos;
-    if (const std::optional<NoteItem> resaved = ToDoNoteEdit::saveQuietly(saver, again)) {
-        saved = *resaved;
-        return;
+    if (std::holds_alternative<RemoveToDos>(change)) {
+        return BookChange::Edit::ToDosRemoved;
     }
-    if (!outcome.notice) {
-        outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver.errorString(), DialogIcon::Caution);
+    if (std::holds_alternative<Rename>(change)) {
+        return BookChange::Edit::Renamed;
     }
+    return BookChange::Edit::Fields;
 }
 
 } // namespace
 
 NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos,
                                                 bool encrypted,
-                                                int position,
+                                                const QList<int>& positions,
                                                 const QList<CalendarFollow::Creation>& created)
 {
     CalendarStep step;
@@ -139,15 +128,20 @@ NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos,
     if (!exchange) {
         return step;
     }
-    const CalendarFollow::Outcome sent = CalendarFollow::send(*exchange,
-                                                              toDos,
-                                                              CalendarExchange::kindOf(encrypted),
-                                                              position < 0 ? std::nullopt : std::optional(position),
-                                                              created);
-    if (!sent.failed.isEmpty()) {
-        step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
+    for (const int position : positions) {
+        QList<CalendarFollow::Creation> made;
+        for (const CalendarFollow::Creation& creation : created) {
+            if (creation.position == position) {
+                made.append(creation);
+            }
+        }
+        const CalendarFollow::Outcome sent
+            = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(encrypted), position, made);
+        if (!sent.failed.isEmpty() && !step.notice) {
+            step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
+        }
+        step.relinked = step.relinked || !sent.relinked.isEmpty();
     }
-    step.relinked = !sent.relinked.isEmpty();
     return step;
 }
 
@@ -170,23 +164,44 @@ ToDoObject NoteBook::withCalendarChanges(const ToDoObject& before, const ToDoObj
 
 NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Change& change)
 {
-    if (isQuiet(change)) {
-        return quietEdit(*this, storedPath, change);
-    }
+    // A bulk step is read without a word: its job names the note once at the end.
+    const bool quiet = isQuiet(change);
     const std::unique_ptr<NoteSaver> saver = saverOf(*this);
     NoteFileReader::Hooks hooks;
     hooks.isListedInIndex = [this](const QString& path) {
         const IndexObject* listing = index();
         return listing && listing->GetPathIndex(path) >= 0;
     };
+    if (quiet) {
+        hooks.isSilent = [] { return true; };
+    }
     NoteFileReader reader(docsPath(), dialogs(), hooks);
-    const ToDoNoteEdit::Services services { reader, *saver, cipher(), docsPath() };
+    const NoteRewrite::Services services { reader, *saver, cipher(), docsPath() };
 
     Outcome outcome;
     const Tick* tick = std::get_if<Tick>(&change);
     const RemoveToDos* removal = std::get_if<RemoveToDos>(&change);
+    const BulkNoteChange::Change bulk = quiet ? bulkChangeOf(change) : BulkNoteChange::Change();
+    // The to-dos that follow in their calendars, and those of them about to
+    // be made there, whose uids the change's own write names.
+    QList<int> followed;
     QList<CalendarFollow::Creation> created;
-    ToDoNoteEdit::Outcome edited = ToDoNoteEdit::apply(services, storedPath, [&](NoteItem& note) {
+    const auto chooseUids = [this, &followed, &created](NoteItem& note) {
+        CalendarExchange* exchange = calendar();
+        for (const int position : std::as_const(followed)) {
+            if (exchange) {
+                created += CalendarFollow::chooseUids(
+                    *exchange, note.ToDos, CalendarExchange::kindOf(note.Encryption), position);
+            }
+        }
+    };
+    const NoteRewrite::Change changeNote = [&](NoteItem& note) {
+        if (bulk) {
+            followed = followedToDos(change, note, -1);
+            bulk(note);
+            chooseUids(note);
+            return true;
+        }
         if (tick) {
             const int found = ToDoTick::find(note.ToDos, tick->row);
             if (found >= 0) {
@@ -201,25 +216,29 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             ticked = withCalendarChanges(outcome.before, ticked, note.Encryption);
             outcome.tookCalendarChanges = !CalendarFollow::sameDetails(ticked, outcome.before);
             note.ToDoState = ToDoTick::stateOf(note.ToDos);
-            if (calendar()) {
-                // The tick's own write names the calendar copy it is about to make.
-                created = CalendarFollow::chooseUids(
-                    *calendar(), note.ToDos, CalendarExchange::kindOf(note.Encryption), outcome.position);
-            }
+            followed = { outcome.position };
+            chooseUids(note);
             return true;
         }
         ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
         outcome.removed = std::move(removed.removed);
         outcome.removedPositions = std::move(removed.removedPositions);
         return !outcome.removed.isEmpty();
-    });
-    outcome.read = std::move(edited.read);
-    outcome.saved = std::move(edited.saved);
-    outcome.result = edited.result;
+    };
+    NoteRewrite::Outcome rewritten = NoteRewrite::apply(
+        services, storedPath, changeNote, quiet ? NoteRewrite::Voice::Quiet : NoteRewrite::Voice::Told);
+    outcome.read = std::move(rewritten.read);
+    outcome.saved = std::move(rewritten.saved);
+    outcome.result = rewritten.result;
+    outcome.why = rewritten.why;
+    outcome.displayName = rewritten.displayName;
     if (!outcome.isSaved()) {
-        if (!edited.message.isEmpty()) {
+        if (quiet) {
+            // A bulk step passed over, whatever stopped it.
+            outcome.result = Result::SaveFailed;
+        } else if (!rewritten.message.isEmpty()) {
             outcome.beep = true;
-            outcome.notice = noticeOf(edited.message, edited.explanation, DialogIcon::Stop);
+            outcome.notice = noticeOf(rewritten.message, rewritten.explanation, DialogIcon::Stop);
         } else if (tick && outcome.result == Result::Unchanged && outcome.read
                    && !ToDoTick::alreadyInState(outcome.read->ToDos, tick->row)) {
             // A stale box shows the note again and needs no word; a to-do the
@@ -228,11 +247,40 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
         }
         return outcome;
     }
-    if (tick) {
-        followInCalendar(*this, *saver, outcome, outcome.position, created);
-    } else if (CalendarExchange* exchange = calendar()) {
-        CalendarFollow::remove(*exchange, outcome.removed);
+    if (removal) {
+        if (CalendarExchange* exchange = calendar()) {
+            CalendarFollow::remove(*exchange, outcome.removed);
+        }
     }
+    // What the calendar answered otherwise (a link it no longer knows, or a
+    // marker given back to a to-do it did not take) is written to the file at
+    // once, or the next send would make a second copy.
+    NoteItem& saved = *outcome.saved;
+    QList<ToDoObject> toDos = saved.ToDos;
+    const CalendarStep step = sendToCalendar(toDos, saved.Encryption, followed, created);
+    outcome.notice = step.notice;
+    if (step.relinked) {
+        NoteItem again = saved;
+        again.ToDos = toDos;
+        if (const std::optional<NoteItem> resaved = NoteRewrite::saveQuietly(*saver, again)) {
+            saved = *resaved;
+        } else if (!outcome.notice) {
+            outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver->errorString(), DialogIcon::Caution);
+        }
+    }
+
+    BookChange announced;
+    announced.kind = BookChange::Kind::Edited;
+    announced.edit = editOf(change);
+    announced.path = storedPath;
+    announced.record = saved;
+    announced.position = outcome.position;
+    if (outcome.position >= 0 && outcome.position < saved.ToDos.size()) {
+        announced.toDo = saved.ToDos.at(outcome.position);
+    }
+    announced.positions = outcome.removedPositions;
+    announced.tookCalendarChanges = outcome.tookCalendarChanges;
+    announce(std::move(announced));
     return outcome;
 }
 
@@ -252,5 +300,12 @@ NoteEdit::Outcome NoteBook::duplicate(NoteItem opened)
     // from the source's folder. The saver reports its own failure.
     outcome.saved = saver->SaveNote(request);
     outcome.result = outcome.saved ? Result::Saved : Result::SaveFailed;
+    if (outcome.saved) {
+        BookChange added;
+        added.kind = BookChange::Kind::Added;
+        added.path = outcome.saved->Path;
+        added.record = outcome.saved;
+        announce(std::move(added));
+    }
     return outcome;
 }

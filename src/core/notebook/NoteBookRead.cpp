@@ -7,6 +7,7 @@
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/IndexNoteRebuild.h"
 #include "core/notewin_base/NoteSaver.h"
+#include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/NoteStore.h"
 
@@ -43,7 +44,7 @@ Outcome readFile(const QString& docsPath,
         };
     }
     if (mode.offersDelete) {
-        // The caller's delete command runs once the read is over, never inside it.
+        // The deletion runs once the read is over, never inside it.
         hooks.deleteNote = [&outcome](const QString&) { outcome.result = Result::DeleteAsked; };
     }
     NoteFileReader reader(docsPath, dialogs, std::move(hooks));
@@ -63,6 +64,14 @@ Outcome readFile(const QString& docsPath,
             outcome.result = outcome.note->SaveImmediate ? Result::RebuiltUnsaved : Result::Rebuilt;
         }
         outcome.locked = outcome.note->Encryption && !(cipher && cipher->isUnlocked());
+        // The reader leaves an encrypted note's fields sealed without marking them so.
+        if (mode.opened && outcome.note->Encryption) {
+            outcome.note->isEncoded = true;
+            if (!NoteBook::openFields(*outcome.note, cipher, &outcome.openFailure)) {
+                outcome.note.reset();
+                outcome.result = Result::NotOpened;
+            }
+        }
     } else if (outcome.nativePath.isEmpty() && stored) {
         outcome.result = Result::Refused;
     }
@@ -73,7 +82,7 @@ Outcome readFile(const QString& docsPath,
 
 NoteRead::Outcome NoteBook::read(const QString& path, const NoteRead::Mode& mode)
 {
-    return readFile(
+    NoteRead::Outcome outcome = readFile(
         docsPath(),
         dialogs(),
         cipher(),
@@ -81,6 +90,22 @@ NoteRead::Outcome NoteBook::read(const QString& path, const NoteRead::Mode& mode
         [this](const QString& storedPath) { return rebuildFromIndex(storedPath); },
         path,
         mode);
+    // The empty file's "Delete" answer is the Delete command on that note alone.
+    if (outcome.result == Result::DeleteAsked && !outcome.storedPath.isEmpty()) {
+        outcome.removal = remove({ outcome.storedPath }, mode.removal);
+    }
+    return outcome;
+}
+
+bool NoteBook::openFields(NoteItem& note, const NoteCipher* cipher, SecurityError* error)
+{
+    if (!note.isEncoded) {
+        return true;
+    }
+    if (!cipher || !cipher->isUnlocked()) {
+        return setSecurityError(error, SecurityFailure::NoPassword);
+    }
+    return EncryptedFields::DecodeEncryptedFields(note, *cipher, error);
 }
 
 NoteRead::Outcome NoteBook::readAsItStands(const QString& docsPath,
@@ -90,10 +115,12 @@ NoteRead::Outcome NoteBook::readAsItStands(const QString& docsPath,
                                            const QString& path,
                                            const NoteRead::Mode& mode)
 {
-    // Without the folder's store a rebuilt note could not be written: the
-    // answer gives nothing.
+    // Without the folder's store a rebuilt note could not be written nor a
+    // note deleted: those answers give nothing.
+    NoteRead::Mode asItStands = mode;
+    asItStands.offersDelete = false;
     return readFile(
-        docsPath, dialogs, cipher, index, [](const QString&) { return std::nullopt; }, path, mode);
+        docsPath, dialogs, cipher, index, [](const QString&) { return std::nullopt; }, path, asItStands);
 }
 
 bool NoteBook::takesSaves() const
@@ -184,6 +211,19 @@ std::optional<NoteItem> NoteBook::fileAsNewNote(NoteItem plain, const QString& o
             notice.icon = DialogIcon::Caution;
             dialogs().showNotice(notice);
         }
+    }
+    if (!filed) {
+        return std::nullopt;
+    }
+    BookChange added;
+    added.kind = BookChange::Kind::Added;
+    added.path = filed->Path;
+    added.record = filed;
+    announce(std::move(added));
+    // As a window holds it; one that does not open is shown nowhere.
+    SecurityError why;
+    if (filed->Encryption && !openFields(*filed, cipher(), &why)) {
+        return std::nullopt;
     }
     return filed;
 }

@@ -6,6 +6,7 @@
 #include "core/notewin_base/SaveScrambling.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
+#include "core/notewin_base/ToDoTick.h"
 #include "core/todos/CalendarCopiesQuestion.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/CalendarFollow.h"
@@ -294,6 +295,16 @@ QString CalendarReport::failureMessage() const
     return message;
 }
 
+SaveOutcome NoteBook::writeFields(const NoteFields& fields,
+                                  int mode,
+                                  const SaveContext& context,
+                                  SaveInteraction::BeforeWrite beforeWrite)
+{
+    SaveOutcome outcome = write(*this, fields, mode, context, std::move(beforeWrite));
+    announceSaved(outcome);
+    return outcome;
+}
+
 NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveContext& context)
 {
     NoteSaveOutcome outcome;
@@ -311,7 +322,7 @@ NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveCont
     // window's preview sends nothing.
     CalendarExchange* exchange = calendar();
     if (given.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
-        outcome.save = write(*this, given, mode, context);
+        outcome.save = writeFields(given, mode, context);
         return outcome;
     }
     NoteFields fields = given;
@@ -327,7 +338,7 @@ NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveCont
     // marker back in the write of the links.
     const NoteFields written = created.isEmpty() ? fields : withChosenUids(fields, toDos, created);
     EncryptingSave encrypting;
-    outcome.save = write(*this, written, mode, context, encrypting.hook(*this, *exchange, written, context));
+    outcome.save = writeFields(written, mode, context, encrypting.hook(*this, *exchange, written, context));
     if (!outcome.save.isSaved()) {
         report.taken.clear();
         return outcome;
@@ -347,7 +358,7 @@ NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveCont
     // it no longer knows, or the marker of a to-do it did not take.
     if (!sent.relinked.isEmpty()) {
         outcome.links
-            = write(*this, linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
+            = writeFields(linkedFields(fields, outcome.save, report), SaveInteraction::UpdateExisting, context);
     }
     // The removed rows' calendar copies go once the note no longer holds
     // them; so do those of an encrypted note's to-dos the user chose to
@@ -421,4 +432,87 @@ std::optional<NoteItem> NoteBook::saveRecord(const NoteItem& note)
     request.updateExisting = true;
     request.previousSaveCtr = note.SaveCtr;
     return run.writer.SaveNote(request);
+}
+
+namespace {
+
+// The preview's fields as the preview holds them once it has taken the save
+// and the calendar's link: what the write that keeps the link takes.
+NoteFields relinkedFields(NoteFields fields, const SaveOutcome& saved, const NoteItem& relinked)
+{
+    if (saved.unflag) {
+        fields.flagged = false;
+    }
+    fields.path = relinked.Path;
+    fields.current = relinked;
+    fields.attachmentRows = saved.attachmentRows;
+    // The save stored every field the preview had edited.
+    if (saved.allAttachmentsStored) {
+        fields.modFieldNames.clear();
+    }
+    return fields;
+}
+
+} // namespace
+
+ToDoSaveOutcome NoteBook::saveToDo(NoteFields fields, ToDoObject toDo, int position, const SaveContext& context)
+{
+    ToDoSaveOutcome outcome;
+    if (!fields.current) {
+        outcome.save.result = SaveOutcome::Result::Refused;
+        return outcome;
+    }
+    // A calendar picked for a to-do it does not hold yet: the link that
+    // makes it one there at the send.
+    if (!toDo.iCalCalName.isEmpty() && toDo.iCalUID.isEmpty()) {
+        toDo.iCalUID = CalendarExchange::newLink(toDo.iCalCalName);
+    }
+    NoteItem& shown = *fields.current;
+    if (position < 0 || position >= shown.ToDos.size()) {
+        shown.ToDos.append(toDo);
+        position = int(shown.ToDos.size()) - 1;
+    } else {
+        // What its calendar changed since the note was shown, and the user
+        // left alone, is written and sent with it.
+        shown.ToDos[position] = withCalendarChanges(shown.ToDos.at(position), toDo, shown.Encryption);
+    }
+    shown.ToDoState = ToDoTick::stateOf(shown.ToDos);
+    outcome.position = position;
+    outcome.record = shown;
+    // The write names the calendar copy it is about to make.
+    CalendarExchange* exchange = calendar();
+    const QList<CalendarFollow::Creation> created = exchange
+        ? CalendarFollow::chooseUids(*exchange, shown.ToDos, CalendarExchange::kindOf(shown.Encryption), position)
+        : QList<CalendarFollow::Creation>();
+    // The preview's own save: its pending edits go into the same write.
+    outcome.save = save(fields, SaveInteraction::UpdateExisting, context).save;
+    if (!outcome.save.isSaved()) {
+        // Unwritten, a to-do new to its calendar is still to be made there.
+        for (const CalendarFollow::Creation& creation : created) {
+            if (creation.position < outcome.record->ToDos.size()) {
+                outcome.record->ToDos[creation.position].iCalUID = creation.marker;
+            }
+        }
+        return outcome;
+    }
+    NoteItem written = outcome.save.readBack ? *outcome.save.readBack : *outcome.save.saved;
+    QList<ToDoObject> toDos = written.ToDos;
+    const NoteEdit::CalendarStep sent = sendToCalendar(toDos, written.Encryption, { position }, created);
+    outcome.notice = sent.notice;
+    if (!sent.relinked) {
+        return outcome;
+    }
+    // What the calendar answered otherwise (a link it no longer knows, or
+    // the marker back on a to-do it did not take) goes to the file at once.
+    written.ToDos = toDos;
+    outcome.record = written;
+    outcome.links
+        = writeFields(relinkedFields(fields, outcome.save, written), SaveInteraction::UpdateExisting, context);
+    if (!outcome.links->isSaved() && !outcome.notice) {
+        NoticeRequest notice;
+        notice.message = NoteEdit::Messages::calendarIdNotSaved();
+        notice.icon = DialogIcon::Caution;
+        outcome.notice = notice;
+    }
+    return outcome;
 }

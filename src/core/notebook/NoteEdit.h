@@ -3,7 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/model/NoteItem.h"
 #include "core/notewin_base/BulkChanges.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/notewin_base/ToDoRemoval.h"
 #include "core/notewin_base/ToDoTick.h"
 #include "core/todos/ToDoObject.h"
@@ -84,7 +84,7 @@ bool isQuiet(const Change& change);
 
 // Saved, Unchanged (nothing was written), NotRead, Locked, NotOpened or
 // SaveFailed (the file is as it was); a bulk step passed over is SaveFailed.
-using Result = ToDoNoteEdit::Result;
+using Result = NoteRewrite::Result;
 
 struct Outcome
 {

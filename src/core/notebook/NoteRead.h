@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/model/NoteItem.h"
+#include "core/notebook/NoteRemove.h"
+#include "core/security/SecurityError.h"
 
 #include <QString>
 
@@ -31,7 +33,14 @@ struct Mode
     // The answers the caller carries out for an empty file the index lists.
     // One not offered is still asked, and then says it cannot be done here.
     bool offersRebuild = false; // the note comes back from its index entry
-    bool offersDelete = false; // the caller runs its delete command on Outcome::storedPath
+    bool offersDelete = false; // the book deletes the note (NoteBook::remove) with removal
+    NoteRemove::Context removal;
+    // The note comes back with its protected fields open, as a window holds
+    // it: an encrypted note is opened, and one that cannot be (the notes are
+    // locked, another password, a damaged field) comes back as none, with
+    // NotOpened and the reason. Without it an encrypted note comes back as
+    // its file holds it.
+    bool opened = false;
 };
 
 enum class Result
@@ -45,7 +54,12 @@ enum class Result
     RebuiltUnsaved,
     NoNote, // missing, unreadable, damaged, or the question was cancelled; the user was told
     Refused, // the path names no file inside the documents folder
-    DeleteAsked, // the user answered "Delete" for the empty file: nothing was deleted yet
+    // The user answered "Delete" for the empty file: Outcome::removal says
+    // what the deletion did.
+    DeleteAsked,
+    // Read, but an opened read could not open its fields (Outcome::openFailure
+    // says why, Outcome::locked when the notes are locked); no note.
+    NotOpened,
 };
 
 struct Outcome
@@ -58,6 +72,10 @@ struct Outcome
     QString storedPath;
     // An encrypted note read while the notes are locked: its fields stay sealed.
     bool locked = false;
+    // NotOpened: why the fields did not open.
+    SecurityError openFailure;
+    // DeleteAsked: what the deletion did.
+    NoteRemove::Outcome removal;
 
     bool hasNote() const { return note.has_value(); }
 };

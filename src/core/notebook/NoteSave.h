@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/DialogSeam.h"
 #include "core/mainwin/PreviewSink.h"
 #include "core/notewin_base/MainWindowNoteSaver.h"
 #include "core/notewin_base/SaveOutcome.h"
@@ -101,4 +102,23 @@ struct FlushOutcome
     std::optional<NoteItem> record; // for TakeIntoNote
     std::optional<SaveOutcome> save; // for Save
     int saveMode = 0; // for Save: the mode it ran in (SaveInteraction's)
+};
+
+// What a quick to-do did to the note the preview shows: written with the
+// to-do at its place, and written again when the calendar gave the to-do a
+// new link, for the main window to apply in order.
+struct ToDoSaveOutcome
+{
+    SaveOutcome save;
+    // The write that keeps the calendar's answer; none when there was none.
+    std::optional<SaveOutcome> links;
+    // The shown note with the to-do in it (and the calendar's link): what
+    // the preview keeps, marked unsaved, when its file does not hold it.
+    std::optional<NoteItem> record;
+    int position = -1; // the to-do's place in the note
+    // The calendar's failure, or its answer that the note could not keep.
+    std::optional<NoticeRequest> notice;
+
+    // The file does not hold the to-do as the preview shows it.
+    bool keptUnsaved() const { return !save.isSaved() || (links && !links->isSaved()); }
 };

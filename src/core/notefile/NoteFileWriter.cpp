@@ -90,14 +90,16 @@ QByteArray NoteFileWriter::document(const NoteItem& note, const Options& options
     if (options.withToDos && !note.ToDos.isEmpty()) {
         const QString stamp = QString::number(ToDoObject::secondsSince1904(options.writtenAt));
         xml.writeStartElement(QStringLiteral("ToDoItems"));
-        for (const ToDoObject& toDo : note.ToDos) {
+        for (qsizetype i = 0; i < note.ToDos.size(); ++i) {
+            const ToDoObject& toDo = note.ToDos.at(i);
+            const double own = options.toDoStamps.value(i);
             field.plain(QStringLiteral("ToDoStatus"), toDo.status ? QStringLiteral("1") : QStringLiteral("0"));
             field.plain(QStringLiteral("ToDoString"), toDo.todoText);
             field.plain(QStringLiteral("ToDoPriority"), toDo.priority);
             field.plain(QStringLiteral("ToDoDueDate"), toDo.dueDate);
             field.plain(QStringLiteral("ToDoCompDate"), toDo.completedDate);
             field.plain(QStringLiteral("ToDoICalUID"), toDo.iCalUID);
-            field.plain(QStringLiteral("ToDoLastModDate"), stamp);
+            field.plain(QStringLiteral("ToDoLastModDate"), own > 0 ? QString::number(qint64(own)) : stamp);
         }
         xml.writeEndElement();
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class NoteItem;
@@ -19,8 +20,10 @@ public:
     {
         // False leaves out the to-do runs (a copy saved as a new note).
         bool withToDos = true;
-        // The moment every "ToDoLastModDate" records.
+        // The moment each "ToDoLastModDate" records, unless the to-do at the
+        // same place in toDoStamps has a stamp of its own (above 0).
         QDateTime writtenAt;
+        QList<double> toDoStamps;
     };
 
     // This program's version as the file names it ("2.0.0").

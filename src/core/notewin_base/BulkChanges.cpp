@@ -63,21 +63,19 @@ namespace {
         return key.isEmpty() ? ToDoDue::noDueKey() : key;
     }
 
-    // The to-dos of the rows, each found once before any changes, so that a
-    // change cannot make a later row find another to-do.
-    QList<int> foundToDos(const NoteItem& note, const QList<ToDoRow>& rows)
-    {
-        QList<int> found;
-        for (const ToDoRow& row : rows) {
-            const int position = findToDo(note, row);
-            if (position >= 0 && !found.contains(position)) {
-                found.append(position);
-            }
-        }
-        return found;
-    }
-
 } // namespace
+
+QList<int> toDosOf(const NoteItem& note, const QList<ToDoRow>& rows)
+{
+    QList<int> found;
+    for (const ToDoRow& row : rows) {
+        const int position = findToDo(note, row);
+        if (position >= 0 && !found.contains(position)) {
+            found.append(position);
+        }
+    }
+    return found;
+}
 
 int findToDo(const NoteItem& note, const ToDoRow& row)
 {
@@ -110,7 +108,7 @@ BulkNoteChange::Change setToDoPriority(const QList<ToDoRow>& rows, const QString
         if (word.isEmpty()) {
             return;
         }
-        for (const int position : foundToDos(note, rows)) {
+        for (const int position : toDosOf(note, rows)) {
             note.ToDos[position].priority = word;
         }
     };
@@ -121,7 +119,7 @@ BulkNoteChange::Change setToDoDue(const QList<ToDoRow>& rows, const std::optiona
     const bool clears = !day || !day->isValid() || *day == QDate(9999, 1, 1);
     const QString due = clears ? QString() : ToDoDue::textOf(*day);
     return [rows, due](NoteItem& note) {
-        for (const int position : foundToDos(note, rows)) {
+        for (const int position : toDosOf(note, rows)) {
             note.ToDos[position].dueDate = due;
         }
     };

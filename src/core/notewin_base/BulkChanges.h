@@ -42,6 +42,9 @@ struct ToDoRow
 // The index of the first to-do, in stored order, with the row's text (case
 // significant) and due day; -1 when the note has none.
 int findToDo(const NoteItem& note, const ToDoRow& row);
+// The places of the rows' to-dos, each found once before any change, so that
+// a change cannot make a later row find another to-do.
+QList<int> toDosOf(const NoteItem& note, const QList<ToDoRow>& rows);
 
 // "None", "Low", "Medium" or "High" for that word in any case; empty for
 // any other word.

@@ -17,6 +17,7 @@
 #include "core/storage/GuardedOperation.h"
 #include "core/storage/NoteStore.h"
 #include "core/text/DisplayNameText.h"
+#include "core/todos/CalendarExchange.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,6 +39,36 @@ QByteArray fileBytes(const QString& path, bool* ok)
     QByteArray bytes;
     *ok = HomeFile::read(path, &bytes, nullptr);
     return bytes;
+}
+
+// Each to-do's "ToDoLastModDate" as the write should keep it: a linked to-do
+// the save leaves as its file held it keeps its stamp, so that an edit made
+// in its calendar since stays the newer side (ExchangeToDoCheck); any other
+// to-do (changed, new, unlinked, or of an encrypted note) takes the save's
+// moment (0).
+QList<double> keptToDoStamps(const NoteItem& note, const std::optional<NoteItem>& stored)
+{
+    QList<double> stamps(note.ToDos.size(), 0.0);
+    if (!stored || note.Encryption || stored->Encryption) {
+        return stamps;
+    }
+    for (qsizetype i = 0; i < note.ToDos.size(); ++i) {
+        const ToDoObject& toDo = note.ToDos.at(i);
+        const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(toDo.iCalUID);
+        if (!link || link->uid.isEmpty()) {
+            continue;
+        }
+        for (const ToDoObject& before : stored->ToDos) {
+            if (before.iCalUID == toDo.iCalUID) {
+                const bool unchanged = before.status == toDo.status && before.todoText == toDo.todoText
+                    && before.dueDate == toDo.dueDate && before.priority == toDo.priority
+                    && before.completedDate == toDo.completedDate;
+                stamps[i] = unchanged ? before.lastModDate : 0.0;
+                break;
+            }
+        }
+    }
+    return stamps;
 }
 
 // The index edit of one save, run by the index writer on the file's bytes:
@@ -293,6 +324,7 @@ bool NoteSaver::buildDocument(Run& run)
     NoteFileWriter::Options options;
     options.withToDos = !run.request.saveAsNewFromMenu;
     options.writtenAt = run.now;
+    options.toDoStamps = keptToDoStamps(run.plain, run.storedVersion);
     run.bytes = NoteFileWriter::document(fileNote, options);
     return true;
 }

@@ -11,7 +11,6 @@
 #include "core/index/IndexQuery.h"
 #include "core/mainwin/MainWindowState.h"
 #include "core/notebook/NoteBook.h"
-#include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
@@ -20,7 +19,6 @@
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/browser/NameListModel.h"
-#include "gui/mainwin/BrowserAccess.h"
 #include "gui/mainwin/BrowserKeys.h"
 #include "gui/mainwin/BrowserRowCommands.h"
 #include "gui/mainwin/BrowserViews.h"
@@ -71,7 +69,6 @@ BrowserPane::BrowserPane(const MainWindowControls& controls,
     connectLists();
     m_keys = std::make_unique<BrowserKeys>(*this, events);
     m_rows = std::make_unique<BrowserRowCommands>(*this, events);
-    m_access = std::make_unique<BrowserAccess>(*this);
 }
 
 BrowserPane::~BrowserPane() = default;
@@ -431,8 +428,7 @@ void BrowserPane::DetailsTable_Change()
     // Cell 7 in both views; a to-do view's folder row has none and loads nothing.
     const QString path = row < 0 ? QString() : detailsRows().cellText(row, DetailsColumn::Path);
     const bool openInWindow = !path.isEmpty() && m_app.CheckForThisNoteWindow(path);
-    const bool differs = path.compare(shownPath(), Qt::CaseInsensitive) != 0
-        || path.compare(m_controls.previewPanePath->text(), Qt::CaseInsensitive) != 0;
+    const bool differs = path.compare(shownPath(), Qt::CaseInsensitive) != 0;
     const bool load = (!m_window.KillChangeEvent && (openInWindow || differs)) || m_state.ForceDetailsChangeEvent;
     if (load && row >= 0 && !path.isEmpty() && !path.contains(QLatin1Char('\r'))) {
         loadNote(path);
@@ -490,7 +486,7 @@ bool BrowserPane::showReadNote(NoteItem note)
 {
     if (note.Encryption && note.isEncoded) {
         SecurityError error;
-        if (!EncryptedFields::DecodeEncryptedFields(note, m_app.noteCipher(), &error)) {
+        if (!NoteBook::openFields(note, &m_app.noteCipher(), &error)) {
             NoticeRequest notice;
             notice.message = error.message.isEmpty() ? securityFailureText(error.failure) : error.message;
             m_app.dialogs().showNotice(notice);
@@ -511,15 +507,15 @@ std::optional<NoteItem> BrowserPane::MakeNoteItemFromXML(const QString& storedPa
 NoteRead::Outcome BrowserPane::readNote(const QString& path, NoteRead::Mode mode)
 {
     mode.silent = mode.silent || m_rows->readingIsSilent();
+    // The empty file's "Delete" answer is the book's Delete command on that
+    // note; the lists follow it as they follow every deletion.
     mode.offersDelete = true;
+    mode.removal = m_rows->removeContext({ path });
     NoteBook* book = m_window.loading().noteBook();
     NoteRead::Outcome read = book
         ? book->read(path, mode)
         : NoteBook::readAsItStands(
             m_app.QuillmarDocsPath, m_app.dialogs(), &m_app.noteCipher(), thisIndex(), path, mode);
-    if (read.result == NoteRead::Result::DeleteAsked) {
-        m_rows->deleteNotes({ read.storedPath });
-    }
     return read;
 }
 
@@ -553,30 +549,25 @@ void BrowserPane::PopulateInitialState(bool resetSelection)
     }
 }
 
-QVariant
-BrowserPane::AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action)
+int BrowserPane::GetListBoxIndex(List list, const QString& value, RowKey key) const
 {
-    return m_access->AccessObject(control, property, value, action);
-}
-
-QVariant BrowserPane::GetValue(const QString& control, const QString& property)
-{
-    return AccessObject(control, property, QString(), QStringLiteral("get"));
-}
-
-void BrowserPane::SetValue(const QString& control, const QString& property, const QVariant& value)
-{
-    AccessObject(control, property, value, QStringLiteral("set"));
-}
-
-int BrowserPane::GetListBoxIndex(const QString& listName, const QString& value) const
-{
-    return m_access->GetListBoxIndex(listName, value);
-}
-
-QStringList BrowserPane::GetListBoxContent(const QString& listName)
-{
-    return m_access->GetListBoxContent(listName);
+    switch (list) {
+    case List::Categories:
+        return m_categories->rowOfName(value);
+    case List::Titles:
+        return m_titles->rowOfName(value);
+    case List::Details:
+        break;
+    }
+    switch (key) {
+    case RowKey::Id:
+        return m_details->rowOfId(value);
+    case RowKey::Path:
+        return m_details->rowOfPath(value);
+    case RowKey::DisplayName:
+        return m_details->rowOfDisplayName(value);
+    }
+    return -1;
 }
 
 void BrowserPane::AdjustScrollPositions(int which)

@@ -14,7 +14,6 @@
 #include <optional>
 
 class App;
-class BrowserAccess;
 class BrowserListCache;
 class BrowserKeys;
 class BrowserRowCommands;
@@ -39,7 +38,7 @@ struct MainWindowState;
 // table, filled from the loaded index under the strip's filters. A choice in
 // one list narrows the next; a selected details row goes to the preview
 // through the window's PreviewSink. Keys and type-ahead are BrowserKeys, the
-// row gestures and deletion BrowserRowCommands, access by name BrowserAccess.
+// row gestures and deletion BrowserRowCommands.
 class BrowserPane : public QObject
 {
     Q_OBJECT
@@ -115,13 +114,16 @@ public:
     // A click on a heading of the details table sorts by that column.
     void DetailsTable_SortColumn(int column);
 
-    // Control access by name.
-    QVariant
-    AccessObject(const QString& control, const QString& property, const QVariant& value, const QString& action);
-    QVariant GetValue(const QString& control, const QString& property);
-    void SetValue(const QString& control, const QString& property, const QVariant& value);
-    int GetListBoxIndex(const QString& listName, const QString& value) const;
-    QStringList GetListBoxContent(const QString& listName);
+    // What a details row is found by.
+    enum class RowKey
+    {
+        Id, // the ID cell
+        Path, // the stored path
+        DisplayName,
+    };
+    // The first row of the list whose key equals value, letter case ignored:
+    // a category or title by its name, a details row by key; -1 for none.
+    int GetListBoxIndex(List list, const QString& value, RowKey key = RowKey::Id) const;
 
     // Keeps each chosen list's selected row in view: 1 categories, 2 titles,
     // 3 both, 4 details.
@@ -133,8 +135,8 @@ public:
     // have been reported unless quiet.
     std::optional<NoteItem> MakeNoteItemFromXML(const QString& storedPath, bool quiet);
     // A note file read through the folder's note book as mode says, silent
-    // while this window keeps quiet; the empty file's "Delete" answer runs the
-    // browser's delete command on it once the read is over.
+    // while this window keeps quiet; the empty file's "Delete" answer is the
+    // book's Delete command on it.
     NoteRead::Outcome readNote(const QString& path, NoteRead::Mode mode);
 
     // The pieces, for the helpers and the tests.
@@ -166,7 +168,7 @@ public:
     BrowserListCache& listCache() const { return *m_listCache; }
     // The name selected in the category or title list; empty before any selection.
     QString selectedName(const QTreeView* list) const;
-    // The relative path of the note in the preview; empty when none.
+    // The relative path of the note in the preview (PreviewPane::shownPath); empty when none.
     QString shownPath() const;
     // The preview's note and the details rows shown selected, which every
     // note command and its enabling read.
@@ -216,5 +218,4 @@ private:
     std::unique_ptr<BrowserListCache> m_listCache;
     std::unique_ptr<BrowserKeys> m_keys;
     std::unique_ptr<BrowserRowCommands> m_rows;
-    std::unique_ptr<BrowserAccess> m_access;
 };

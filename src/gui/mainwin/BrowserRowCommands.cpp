@@ -3,24 +3,19 @@
 #include "core/app/DialogSeam.h"
 #include "core/browser/DetailsColumn.h"
 #include "core/index/IndexObject.h"
-#include "core/mainwin/BrowserRestore.h"
 #include "core/mainwin/MainWindowState.h"
-#include "core/deletion/DeleteNotesCommand.h"
-#include "core/storage/NoteStore.h"
-#include "core/prefs/NotesFolder.h"
-#include "core/storage/IndexFileName.h"
+#include "core/notebook/NoteBook.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsTableModel.h"
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
-#include "core/deletion/CalendarNoteDeletion.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
 #include "gui/windows/ControlEventFilter.h"
 
-#include <QDir>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -203,84 +198,27 @@ void BrowserRowCommands::offerToDeleteMissing(const QString& path)
 
 bool BrowserRowCommands::deleteNotes(const QStringList& paths)
 {
-    App& app = m_pane.app();
-    MainWindowState& state = m_pane.state();
-    QStringList stored;
-    for (const QString& path : paths) {
-        stored.append(path.startsWith(QLatin1Char(':')) ? path : QLatin1Char(':') + path);
+    NoteBook* book = m_pane.window().loading().noteBook();
+    if (!book) {
+        return false;
     }
-    CalendarNoteDeletion deletion(app.noteStore(), m_pane.thisIndex(), app.calendarExchange());
-    DeleteNotesCommand command(app.dialogs(), deletion, [this](const QString& path) { return dropListedRow(path); });
-    DeleteNotesCommand::Request request;
-    request.paths = stored;
-    request.indexLoading = state.isIndexLoading;
-    request.indexRebuilding = state.isIndexRebuilding;
+    // The preview and the lists follow the deletion as the book announces it.
+    return book->remove(paths, removeContext(paths)).lastRemoved;
+}
+
+NoteRemove::Context BrowserRowCommands::removeContext(const QStringList& paths) const
+{
+    NoteRemove::Context context;
     const QString shown = m_pane.shownPath();
-    request.previewOpenInWindow = !shown.isEmpty() && app.CheckForThisNoteWindow(shown);
-    // An encrypted note's file is "Encrypted Note 1": the question names it
-    // as the lists do, which they do only while unlocked.
-    if (const IndexObject* index = m_pane.thisIndex(); index && state.isUnlocked) {
-        for (const QString& path : std::as_const(stored)) {
-            const int at = index->GetPathIndex(path);
-            if (at < 0 || at >= index->dList().size()) {
-                continue;
-            }
-            const dObjectPtr& entry = index->dList().at(at);
-            if (entry->isEncrypted()) {
-                request.shownTitles.insert(path, tr("%1 / %2").arg(entry->cName.toString(), entry->tName.toString()));
-            }
-        }
-    }
-    if (!command.run(request)) {
-        return false;
-    }
-    if (stored.contains(shown, Qt::CaseInsensitive) || stored.contains(QLatin1Char(':') + shown, Qt::CaseInsensitive)) {
-        m_pane.window().preview().clearToNoNote();
-    }
-    refillAfterDeletion();
-    return true;
-}
-
-bool BrowserRowCommands::dropListedRow(const QString& path)
-{
+    context.previewOpenInWindow = !shown.isEmpty() && m_pane.app().CheckForThisNoteWindow(shown);
     DetailsTableModel* model = m_pane.detailsModel();
-    int row = model->rowOfPath(path);
-    if (row < 0 && path.startsWith(QLatin1Char(':'))) {
-        row = model->rowOfPath(path.mid(1));
-    }
-    if (row < 0) {
-        return false;
-    }
-    QList<dObjectPtr> entries;
-    for (int other = 0; other < model->rowCount(); ++other) {
-        if (other != row) {
-            entries.append(model->entryAt(other));
+    for (const QString& path : paths) {
+        if (model->rowOfPath(path) >= 0 || (path.startsWith(QLatin1Char(':')) && model->rowOfPath(path.mid(1)) >= 0)
+            || model->rowOfPath(QLatin1Char(':') + path) >= 0) {
+            context.listed.append(path);
         }
     }
-    m_pane.PopulateDetailsTable(entries, model->sortDirection(), model->sortColumn());
-    return true;
-}
-
-void BrowserRowCommands::refillAfterDeletion()
-{
-    // All three lists and their counts lose what went with the notes: a
-    // category or title whose last note went is no longer offered, and the
-    // chosen ones stay chosen while they still hold notes.
-    const BrowserStrip& strip = m_pane.strip();
-    BrowserRestore& browser = m_pane.window().browser();
-    if (!strip.GetText().isEmpty()) {
-        browser.Search(false, false);
-        return;
-    }
-    const MainWindowState& state = m_pane.state();
-    BrowserTableState target;
-    target.category = m_pane.selectedName(m_pane.categoryTable());
-    target.title = m_pane.selectedName(m_pane.titleTable());
-    target.status = strip.GetStatus();
-    target.isUnlocked = state.isUnlocked;
-    target.isToDo = state.ToDoFlag;
-    target.isFlagged = state.Flagged;
-    browser.SetTableState(target);
+    return context;
 }
 
 bool BrowserRowCommands::readingIsSilent() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/NoteItem.h"
+#include "core/notebook/NoteRemove.h"
 
 #include <QObject>
 #include <QStringList>
@@ -38,6 +39,8 @@ public:
     void offerToDeleteMissing(const QString& path);
     // The Delete command on these notes; the lists follow a deletion.
     bool deleteNotes(const QStringList& paths);
+    // What the note book's Delete command on these notes is told of the window.
+    NoteRemove::Context removeContext(const QStringList& paths) const;
 
     // Readers tell nothing now: the program is quitting during an index load,
     // or a progress window is showing.
@@ -48,8 +51,6 @@ public:
 private:
     // The note at a stored path; none for a path naming no single note or a file that cannot be read.
     std::optional<NoteItem> readableNote(const QString& path);
-    bool dropListedRow(const QString& path);
-    void refillAfterDeletion();
 
     BrowserPane& m_pane;
 };

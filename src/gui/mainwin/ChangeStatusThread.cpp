@@ -32,10 +32,6 @@ bool ChangeStatusThread::Run()
             if (m_progress) {
                 m_progress->close();
             }
-            if (UpdateInterface) {
-                m_bulk.refreshBrowser();
-                m_bulk.reshowPreview();
-            }
         });
     if (!job) {
         return false;

@@ -23,7 +23,6 @@ public:
 
     QStringList pathList;
     QString item;
-    bool UpdateInterface = false;
 
     // Starts the job; false when none could start.
     bool Run();

@@ -46,13 +46,7 @@ bool GlobalChangeThread::Run()
     BulkJob* job = m_bulk.startJob(
         paths,
         [change = NoteEdit::Rename { newCat, newTitle, allTitles }](const QString&) { return change; },
-        [this](const BulkJob::Outcome&) {
-            endProgress();
-            if (BrowserPane* browser = m_window.browserPane()) {
-                browser->PopulateInitialState(true);
-            }
-            m_bulk.reshowPreview();
-        });
+        [this](const BulkJob::Outcome&) { endProgress(); });
     if (!job) {
         return false;
     }

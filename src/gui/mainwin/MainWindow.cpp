@@ -9,8 +9,8 @@
 #include "core/storage/TempFolder.h"
 #include "core/text/StyleRunString.h"
 #include "gui/app/App.h"
+#include "gui/mainwin/BrowserFollow.h"
 #include "gui/mainwin/BrowserPane.h"
-#include "core/deletion/CalendarNoteDeletion.h"
 #include "gui/mainwin/DetailsContextMenu.h"
 #include "gui/mainwin/MainWindowAddressBook.h"
 #include "gui/mainwin/MainWindowAttachmentCommands.h"
@@ -32,6 +32,7 @@
 #include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/mainwin/MainWindowPages.h"
 #include "gui/mainwin/MainWindowPrint.h"
+#include "gui/mainwin/MainWindowSaveRefresh.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/MainWindowTextCommands.h"
 #include "gui/mainwin/MainWindowQuickToDo.h"
@@ -101,13 +102,6 @@ void MainWindow::joinParts(App& app)
     previewHooks.inSearchMode = [strip = m_controls.TopControls] { return strip->GetSearchFieldState(); };
     previewHooks.searchText = [strip = m_controls.TopControls] { return strip->GetText(); };
     previewHooks.writeBack = [this](const NoteItem& rebuilt) { m_loading->writeBackWhenAllowed(rebuilt); };
-    previewHooks.noteDeletion = [this]() -> NoteDeletion* {
-        // A deletion over the index in use, made for each use: the index can
-        // be replaced by a rebuild between two uses.
-        m_previewDeletion = std::make_unique<CalendarNoteDeletion>(
-            this->app().noteStore(), m_loading->thisIndex(), this->app().calendarExchange());
-        return m_previewDeletion.get();
-    };
     m_previewPane->setHooks(std::move(previewHooks));
     connect(m_loading.get(), &MainWindowLoading::noteWrittenBack, m_previewPane.get(), &PreviewPane::showWrittenBack);
     // Before the shown note is replaced or left, its edits are saved or dropped as the user says.
@@ -117,13 +111,17 @@ void MainWindow::joinParts(App& app)
     });
     m_searchPart = std::make_unique<SearchPart>(*this, *m_browserPane, app);
     setBrowser(m_searchPart.get());
+    m_followView = std::make_unique<MainWindowSaveRefresh>(*this);
+    m_follow = std::make_unique<BrowserFollow>(*this, *m_browserPane, *m_previewPane, *m_followView);
+    m_follow->watch(m_loading->noteBook());
+    connect(m_loading.get(), &MainWindowLoading::noteBookOpened, m_follow.get(), &BrowserFollow::watch);
     m_history = std::make_unique<MainWindowHistory>(*this, app);
     m_bookmarks = std::make_unique<MainWindowBookmarks>(*this, app);
     BrowserPane::Hooks browserHooks = m_browserPane->hooks();
     browserHooks.HistoryUpdate = [history = m_history.get()] { history->HistoryUpdate(); };
     // The bar's summary counts the lists' rows: draw it again after each fill.
     browserHooks.BottomBarPaint = [bar = m_controls.BottomBar] { bar->update(); };
-    m_noteWindows = new NoteWindowOpener(*this, app);
+    m_noteWindows = new NoteWindowOpener(*this, app, *m_previewPane);
     // The browser has settled the preview's edits before it asks.
     browserHooks.EditNote = [opener = m_noteWindows](const NoteItem& note, const QString& toDoText) {
         opener->EditNote(note, toDoText, true);
@@ -137,10 +135,10 @@ void MainWindow::joinParts(App& app)
     m_opener = std::make_unique<NoteFileOpener>(*this, app);
     PreviewAttachments::connect(*this, app);
     m_bulk = std::make_unique<MainWindowBulk>(*this, app);
-    m_toDos = std::make_unique<MainWindowToDos>(*this, app);
-    m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app);
+    m_toDos = std::make_unique<MainWindowToDos>(*this, app, *m_previewPane);
+    m_quickToDo = std::make_unique<MainWindowQuickToDo>(*this, app, *m_previewPane);
     m_info = std::make_unique<MainWindowInfo>(*this, app);
-    m_rowCommands = new MainWindowRowCommands(*this, app);
+    m_rowCommands = new MainWindowRowCommands(*this, app, *m_previewPane);
     m_duplicate = new MainWindowDuplicate(*this, app);
     m_fileCommands = std::make_unique<MainWindowFileCommands>(*this, app);
     m_editCommands = std::make_unique<MainWindowEditCommands>(*this);
@@ -303,7 +301,8 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::Event_Activate()
 {
     app().RefreshWindowMenu(2);
-    if (m_shown.CurrentNoteItem && !m_shown.CurrentNoteItem->AttachmentPaths.isEmpty()) {
+    if (const ShownNoteState* shown = shownNote();
+        shown && shown->CurrentNoteItem && !shown->CurrentNoteItem->AttachmentPaths.isEmpty()) {
         m_controls.AttDisclosure->setEnabled(true);
     }
     if (!m_controls.TopControls->GetText().isEmpty()) {
@@ -556,7 +555,9 @@ void MainWindow::setAttachmentRows(const QList<QStringList>& rows)
 
 void MainWindow::noteSaved()
 {
-    DirtyComparison::apply(DirtyComparison::Clear, m_shown);
+    if (ShownNoteState* shown = shownNote()) {
+        DirtyComparison::apply(DirtyComparison::Clear, *shown);
+    }
     if (m_previewPane) {
         m_previewPane->editing().markClean();
     }

@@ -15,9 +15,9 @@
 #include <memory>
 
 class ABook;
+class BrowserFollow;
 class BrowserPane;
 class ControlEventFilter;
-class CalendarNoteDeletion;
 class NoteStore;
 class SearchPart;
 class LogWindow;
@@ -45,6 +45,7 @@ class MainWindowTextCommands;
 class MainWindowToDos;
 class MainWindowQuickToDo;
 class MainWindowRowCommands;
+class MainWindowSaveRefresh;
 class MainWindowDuplicate;
 class MainWindowViewCommands;
 class NoteFileOpener;
@@ -71,7 +72,8 @@ public:
 
     MainWindowState& state() { return m_state; }
     const MainWindowState& state() const { return m_state; }
-    ShownNoteState* shownNote() override { return &m_shown; }
+    // The note the preview shows, which the preview owns; none until it is built.
+    ShownNoteState* shownNote() override { return m_previewPane ? &m_previewPane->shownNote() : nullptr; }
     const MainWindowControls& controls() const { return m_controls; }
     // The controls' events that are no signals: presses, keys, painting, drops.
     ControlEventFilter& controlEvents() const { return *m_events; }
@@ -217,7 +219,6 @@ private:
     void Event_Deactivate();
 
     MainWindowState m_state;
-    ShownNoteState m_shown;
     MainWindowControls m_controls;
     ControlEventFilter* m_events = nullptr;
     std::unique_ptr<MainWindowLoading> m_loading;
@@ -231,7 +232,9 @@ private:
     PreviewSink* m_preview = &m_noPreview;
     BrowserRestore* m_browser = &m_noBrowser;
     std::unique_ptr<PreviewPane> m_previewPane;
-    std::unique_ptr<CalendarNoteDeletion> m_previewDeletion;
+    // The browser and the preview following the note book's announcements.
+    std::unique_ptr<MainWindowSaveRefresh> m_followView;
+    std::unique_ptr<BrowserFollow> m_follow;
     std::unique_ptr<SearchPart> m_searchPart;
     std::unique_ptr<MainWindowHistory> m_history;
     std::unique_ptr<MainWindowBookmarks> m_bookmarks;

@@ -1,29 +1,21 @@
 #include "gui/mainwin/MainWindowBulk.h"
 
-#include "core/app/ScopedFlag.h"
 #include "core/history/KeywordRemoval.h"
 #include "core/index/IndexObject.h"
 #include "core/notebook/NoteBook.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
-#include "gui/app/SelectedRows.h"
-#include "gui/browser/DetailsTableModel.h"
-#include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/ChangeStatusThread.h"
 #include "gui/mainwin/GlobalChangeThread.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
-#include "gui/mainwin/MainWindowSaveRefresh.h"
 #include "gui/ui/dialogs/GlobalCatTitleChange.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QSet>
-#include <QTreeView>
-
-#include <algorithm>
 
 namespace {
 
@@ -144,7 +136,6 @@ void MainWindowBulk::ChangeStatus(const QString& word)
     auto worker = std::make_unique<ChangeStatusThread>(*this, m_window);
     worker->pathList = selectedPaths();
     worker->item = word;
-    worker->UpdateInterface = true;
     if (worker->Run()) {
         m_runner = std::move(worker);
     }
@@ -172,11 +163,7 @@ void MainWindowBulk::ToggleFlags()
     BulkJob* job = startJob(
         paths,
         [wanted](const QString& path) { return NoteEdit::SetFlag { wanted.value(path) }; },
-        [this](const BulkJob::Outcome&) {
-            QGuiApplication::restoreOverrideCursor();
-            refreshBrowser();
-            reshowPreview();
-        });
+        [](const BulkJob::Outcome&) { QGuiApplication::restoreOverrideCursor(); });
     if (!job) {
         QGuiApplication::restoreOverrideCursor();
     }
@@ -184,14 +171,7 @@ void MainWindowBulk::ToggleFlags()
 
 bool MainWindowBulk::SetFlag(const QString& path, bool flag)
 {
-    return startJob(
-               { path },
-               [flag](const QString&) { return NoteEdit::SetFlag { flag }; },
-               [this](const BulkJob::Outcome&) {
-                   refreshBrowser();
-                   reshowPreview();
-               })
-        != nullptr;
+    return startJob({ path }, [flag](const QString&) { return NoteEdit::SetFlag { flag }; }, {}) != nullptr;
 }
 
 BulkJob* MainWindowBulk::RemoveKeywords(const QStringList& keywords)
@@ -208,8 +188,6 @@ BulkJob* MainWindowBulk::RemoveKeywords(const QStringList& keywords)
             return NoteEdit::RemoveKeyword { keywordOf.value(path) };
         },
         [this, encryptedHidden](const BulkJob::Outcome&) {
-            refreshBrowser();
-            reshowPreview();
             if (encryptedHidden) {
                 NoticeRequest notice;
                 notice.message = encryptedKeptKeywordMessage();
@@ -238,6 +216,9 @@ BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor,
     MainWindowLoading& loading = m_window.loading();
     m_heldWriter = &loading.store()->indexWriter();
     m_heldWriter->setPaused(true);
+    // The browser follows the job's notes once, when it has ended.
+    m_heldAnnouncements = std::make_unique<NoteBook::Hold>(loading.noteBook());
+    m_calendarNotice.reset();
     m_moved.clear();
     // Each note is one edit of the book; a note a window holds is left
     // alone, so the window's edits and the file cannot part.
@@ -253,6 +234,10 @@ BulkJob* MainWindowBulk::startJob(const QStringList& paths, ChangeFor changeFor,
             return outcome;
         }
         NoteEdit::Outcome edited = book->edit(path, changeFor(path));
+        // A changed to-do its calendar did not take: said once, at the end.
+        if (edited.notice && !m_calendarNotice) {
+            m_calendarNotice = edited.notice;
+        }
         outcome.changed = edited.isSaved();
         outcome.why = edited.why;
         outcome.displayName = edited.displayName;
@@ -280,6 +265,7 @@ void MainWindowBulk::finishJob()
     if (m_heldWriter) {
         std::exchange(m_heldWriter, nullptr)->setPaused(false);
     }
+    m_heldAnnouncements.reset();
     if (m_whenDone) {
         const WhenDone whenDone = std::move(m_whenDone);
         m_whenDone = nullptr;
@@ -292,6 +278,9 @@ void MainWindowBulk::finishJob()
         notice.icon = DialogIcon::Caution;
         m_app.dialogs().showNotice(notice);
     }
+    if (const std::optional<NoticeRequest> calendar = std::exchange(m_calendarNotice, std::nullopt)) {
+        m_app.dialogs().showNotice(*calendar);
+    }
     Q_EMIT jobFinished();
 }
 
@@ -300,83 +289,4 @@ void MainWindowBulk::stopForQuit()
     if (m_job) {
         m_job->cancel();
     }
-}
-
-void MainWindowBulk::refreshBrowser()
-{
-    BrowserPane* browser = m_window.browserPane();
-    if (!browser) {
-        return;
-    }
-    MainWindowSaveRefresh view(m_window);
-    const QStringList selected = selectedPaths();
-    const QList<ToDoRow> selectedToDos = this->selectedToDos();
-    {
-        ScopedFlag kill(m_window.KillChangeEvent);
-        view.refillAsShown();
-    }
-    if (IndexObject* index = m_window.loading().thisIndex()) {
-        index->RebuildKeywordList();
-    }
-    // The rows that were selected stay selected where the table still lists them.
-    QTreeView* details = browser->detailsTable();
-    if (details && details->selectionModel()) {
-        ScopedFlag kill(m_window.KillChangeEvent);
-        details->selectionModel()->clearSelection();
-        for (const int row : rowsAfterJob(*browser->toDoModel(), selectedToDos)) {
-            details->selectionModel()->select(details->model()->index(row, 0),
-                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        if (selectedToDos.isEmpty()) {
-            for (const QString& path : selected) {
-                const int row = browser->detailsModel()->rowOfPath(pathAfterJob(path));
-                if (row >= 0) {
-                    details->selectionModel()->select(browser->detailsModel()->index(row, 0),
-                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-                }
-            }
-        }
-    }
-}
-
-QList<ToDoRow> MainWindowBulk::selectedToDos() const
-{
-    QList<ToDoRow> toDos;
-    BrowserPane* browser = m_window.browserPane();
-    if (!browser || !browser->strip().GetToDoState()
-        || &browser->detailsRows() != static_cast<const DetailsRows*>(browser->toDoModel())) {
-        return toDos;
-    }
-    for (const int row : GetSelectedRowNumbers(browser->detailsTable())) {
-        ToDoRow toDo = browser->toDoModel()->toDoRow(row);
-        if (!toDo.notePath.isEmpty()) {
-            toDos.append(std::move(toDo));
-        }
-    }
-    return toDos;
-}
-
-// A changed to-do keeps its note and its place there; its due date may have
-// moved it to another group.
-QList<int> MainWindowBulk::rowsAfterJob(const ToDoViewModel& rows, const QList<ToDoRow>& toDos) const
-{
-    QList<int> found;
-    for (const ToDoRow& toDo : toDos) {
-        const int row = rows.rowOfToDo(pathAfterJob(toDo.notePath), toDo.position);
-        if (row >= 0 && !found.contains(row)) {
-            found.append(row);
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-void MainWindowBulk::reshowPreview()
-{
-    PreviewPane* preview = m_window.previewPane();
-    const QString shown = m_window.shownNote()->CurrentFilePath;
-    if (!preview || shown.isEmpty()) {
-        return;
-    }
-    preview->showNoteAt(pathAfterJob(shown));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/notebook/NoteBook.h"
 #include "core/notebook/NoteEdit.h"
 #include "core/notewin_base/BulkJob.h"
-#include "core/notewin_base/ToDoRow.h"
 #include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,6 @@ class App;
 class MainWindow;
 class IndexWriter;
 class NoteStore;
-class ToDoViewModel;
 
 // The main window's commands that change many notes: Category/Title Change,
 // Change Status To Open/Closed/Other and Toggle Flag(s). They share one job
@@ -66,11 +65,6 @@ public:
     // The details table's selected rows that name a note, in row order.
     QStringList selectedPaths() const;
 
-    // After a job: the browser as it was (selection, filters, search) over the
-    // changed index, and the preview's note read again where it now is.
-    void refreshBrowser();
-    void reshowPreview();
-
 Q_SIGNALS:
     // A job has ended and its notice, if any, was shown.
     void jobFinished();
@@ -78,9 +72,6 @@ Q_SIGNALS:
 private:
     void finishJob();
     bool canStart() const;
-    // The to-do view's selected to-dos, which a job keeps in their notes and places.
-    QList<ToDoRow> selectedToDos() const;
-    QList<int> rowsAfterJob(const ToDoViewModel& rows, const QList<ToDoRow>& toDos) const;
 
     MainWindow& m_window;
     App& m_app;
@@ -88,6 +79,10 @@ private:
     // in one write at its end.
     IndexWriter* m_heldWriter = nullptr; // the store's, paused while the job runs
     std::unique_ptr<BulkJob> m_job;
+    // The note book's announcements, held while a job runs: the browser and
+    // the preview follow its notes once, at the end.
+    std::unique_ptr<NoteBook::Hold> m_heldAnnouncements;
+    std::optional<NoticeRequest> m_calendarNotice; // the first a to-do's calendar gave
     WhenDone m_whenDone;
     QHash<QString, QString> m_moved;
     std::unique_ptr<QObject> m_runner; // the command object of the running job

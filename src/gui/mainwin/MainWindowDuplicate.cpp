@@ -3,8 +3,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/SaveInteraction.h"
-#include "core/notewin_base/ToDoNoteEdit.h"
-#include "core/security/EncryptedFields.h"
+#include "core/notewin_base/NoteRewrite.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SecurityError.h"
 #include "gui/app/App.h"
@@ -54,36 +53,27 @@ void MainWindowDuplicate::notify(const QString& message, const QString& explanat
 
 std::optional<NoteItem> MainWindowDuplicate::readNote(const QString& path) const
 {
-    // The reader reports a note it cannot read.
-    std::optional<NoteItem> note;
-    if (BrowserPane* browser = m_window.browserPane()) {
-        note = browser->MakeNoteItemFromXML(path, false);
-    } else {
-        note = NoteBook::readAsItStands(m_app.QuillmarDocsPath,
-                                        m_app.dialogs(),
-                                        &m_app.noteCipher(),
-                                        m_window.loading().thisIndex(),
-                                        path,
-                                        NoteRead::Mode())
-                   .note;
-    }
-    if (!note || !note->Encryption) {
-        return note;
+    // The reader reports a note it cannot read; an encrypted one comes opened.
+    NoteRead::Mode mode;
+    mode.opened = true;
+    BrowserPane* browser = m_window.browserPane();
+    const NoteRead::Outcome read = browser
+        ? browser->readNote(path, mode)
+        : NoteBook::readAsItStands(
+            m_app.QuillmarDocsPath, m_app.dialogs(), &m_app.noteCipher(), m_window.loading().thisIndex(), path, mode);
+    if (read.result != NoteRead::Result::NotOpened) {
+        return read.note;
     }
     // Saved without its key the copy would hold empty fields.
-    if (!m_app.noteCipher().isUnlocked()) {
+    if (read.locked) {
         QApplication::beep();
         notify(SaveInteraction::lockedMessage());
         return std::nullopt;
     }
-    note->isEncoded = true;
-    SecurityError error;
-    if (!EncryptedFields::DecodeEncryptedFields(*note, m_app.noteCipher(), &error)) {
-        notify(ToDoNoteEdit::notOpenedMessage(),
-               error.message.isEmpty() ? securityFailureText(error.failure) : error.message);
-        return std::nullopt;
-    }
-    return note;
+    const SecurityError& error = read.openFailure;
+    notify(NoteRewrite::notOpenedMessage(),
+           error.message.isEmpty() ? securityFailureText(error.failure) : error.message);
+    return std::nullopt;
 }
 
 bool MainWindowDuplicate::run(MenuCommand command)
@@ -102,38 +92,41 @@ bool MainWindowDuplicate::run(MenuCommand command)
     }
     m_window.saving().watchIndexWriter(book->store());
     std::optional<NoteItem> last;
-    for (const QString& path : paths) {
-        std::optional<NoteItem> note = readNote(m_window.bulk().pathAfterJob(path));
-        if (!note) {
-            continue;
-        }
-        if (!note->AttachmentPaths.isEmpty()) {
-            ChoiceRequest question;
-            question.title = attachmentsTitle();
-            question.message = attachmentsQuestion(note->DisplayName);
-            question.buttons
-                = { { Answer::Yes, tr("Yes") }, { Answer::No, tr("No") }, { Answer::Cancel, tr("Cancel") } };
-            question.cancelButton = Answer::Cancel;
-            question.icon = DialogIcon::Question;
-            const Answer answer = m_app.dialogs().choose(question);
-            if (answer == Answer::Cancel) {
+    {
+        // The lists follow the copies once, when all are made.
+        const NoteBook::Hold hold(book);
+        for (const QString& path : paths) {
+            std::optional<NoteItem> note = readNote(m_window.bulk().pathAfterJob(path));
+            if (!note) {
                 continue;
             }
-            if (answer == Answer::No) {
-                note->AttachmentPaths.clear();
-                note->AttachmentPathKinds.clear();
-                note->AttachmentFlags.clear();
-                note->AttachmentNames.clear();
+            if (!note->AttachmentPaths.isEmpty()) {
+                ChoiceRequest question;
+                question.title = attachmentsTitle();
+                question.message = attachmentsQuestion(note->DisplayName);
+                question.buttons
+                    = { { Answer::Yes, tr("Yes") }, { Answer::No, tr("No") }, { Answer::Cancel, tr("Cancel") } };
+                question.cancelButton = Answer::Cancel;
+                question.icon = DialogIcon::Question;
+                const Answer answer = m_app.dialogs().choose(question);
+                if (answer == Answer::Cancel) {
+                    continue;
+                }
+                if (answer == Answer::No) {
+                    note->AttachmentPaths.clear();
+                    note->AttachmentPathKinds.clear();
+                    note->AttachmentFlags.clear();
+                    note->AttachmentNames.clear();
+                }
             }
-        }
-        const WaitPointer wait;
-        NoteEdit::Outcome copied = book->duplicate(std::move(*note));
-        if (copied.saved) {
-            last = std::move(copied.saved);
+            const WaitPointer wait;
+            NoteEdit::Outcome copied = book->duplicate(std::move(*note));
+            if (copied.saved) {
+                last = std::move(copied.saved);
+            }
         }
     }
     if (last) {
-        m_window.bulk().refreshBrowser();
         m_window.preview().showNote(*last);
     }
     return true;

@@ -67,6 +67,11 @@ bool MainWindowLoading::startLoad()
     return m_loader->start(setup);
 }
 
+void MainWindowLoading::openFolder()
+{
+    makeUpkeep(m_app.noteStore());
+}
+
 void MainWindowLoading::makeUpkeep(NoteStore& store)
 {
     m_upkeep = std::make_unique<IndexUpkeep>(store, m_app.dialogs(), *this);
@@ -114,6 +119,7 @@ void MainWindowLoading::makeUpkeep(NoteStore& store)
             openDocument(path);
         }
     });
+    Q_EMIT noteBookOpened(m_noteBook.get());
 }
 
 bool MainWindowLoading::switchFolder(const QString& homePath, const std::function<void()>& beforeRebuild)
@@ -304,7 +310,7 @@ void MainWindowLoading::refillKeepingPlace()
     }
     {
         ScopedFlag kill(m_window.KillChangeEvent);
-        view.refillAsShown(view.previewPanePath());
+        view.refillAsShown(view.shownPath());
         view.sortDetails(column, direction);
     }
     for (qsizetype i = 0; i < lists.size(); ++i) {

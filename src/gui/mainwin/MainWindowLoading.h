@@ -47,6 +47,9 @@ public:
     IndexUpkeep* upkeep() const { return m_upkeep.get(); }
     // The one door to the notes folder's notes; null until the store is open.
     NoteBook* noteBook() const { return m_noteBook.get(); }
+    // The notes folder's index upkeep and note book over the application's
+    // store, made without loading the index (startLoad makes them first).
+    void openFolder();
     IndexLoader* loader() const { return m_loader.get(); }
     bool isLoading() const;
     bool isRebuilding() const;
@@ -90,6 +93,8 @@ public:
 Q_SIGNALS:
     // The whole index changed (loaded or rebuilt): the browser fills its lists again.
     void populateRequested();
+    // The notes folder's note book was made (at a load, at a folder switch).
+    void noteBookOpened(NoteBook* book);
     void rebuildFinished();
     // The note at storedPath, rebuilt from the index, now stands in its file
     // as written (read as from any note file).

@@ -5,8 +5,8 @@
 #include "core/index/IndexQuery.h"
 #include "core/output/PrintReport.h"
 #include "core/output/ToDoPrintAssembly.h"
-#include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
+#include "core/notebook/NoteBook.h"
 #include "gui/app/App.h"
 #include "gui/app/PageSetupDialogs.h"
 #include "gui/app/PrintDialogs.h"
@@ -91,12 +91,18 @@ void MainWindowPrint::readInto(QList<NoteItem>& notes, QStringList& taken, const
     }
     taken.append(path);
     BrowserPane* browser = m_window.browserPane();
+    if (!browser) {
+        return;
+    }
     // An unreadable file has been reported by the reader; the rest print.
-    if (std::optional<NoteItem> read = browser ? browser->MakeNoteItemFromXML(path, false) : std::nullopt) {
-        // The reader leaves an encrypted note's fields sealed without marking
-        // them so; marked, they are opened or left out, never printed sealed.
-        read->isEncoded = read->Encryption;
-        notes.append(std::move(*read));
+    // An encrypted note is opened or left out, never printed sealed.
+    NoteRead::Mode mode;
+    mode.opened = true;
+    NoteRead::Outcome read = browser->readNote(path, mode);
+    if (read.note) {
+        notes.append(std::move(*read.note));
+    } else if (read.result == NoteRead::Result::NotOpened) {
+        ++m_leftOut;
     }
 }
 
@@ -153,15 +159,10 @@ MainWindowPrint::gather(const std::optional<NoteItem>& note, int mode, bool prin
 
 int MainWindowPrint::openEncrypted(QList<NoteItem>& notes)
 {
-    int leftOut = 0;
-    const NoteCipher& cipher = m_app.noteCipher();
+    int leftOut = std::exchange(m_leftOut, 0);
     for (auto it = notes.begin(); it != notes.end();) {
-        if (!it->isEncoded) {
-            ++it;
-            continue;
-        }
         SecurityError error;
-        if (cipher.isUnlocked() && EncryptedFields::DecodeEncryptedFields(*it, cipher, &error)) {
+        if (NoteBook::openFields(*it, &m_app.noteCipher(), &error)) {
             ++it;
             continue;
         }
@@ -196,12 +197,13 @@ void MainWindowPrint::PrintNote(const std::optional<NoteItem>& note, const QStri
     options.reset();
 
     QList<NoteItem> notes;
+    m_leftOut = 0;
     {
         WaitPointer wait;
         notes = gather(note, mode, chosen.printAllToDos, chosen.includeClosedToDos);
-        // Nothing gathered: the note the preview shows.
+        // Nothing gathered, nor left out: the note the preview shows.
         const QString shown = browser ? browser->shownPath() : QString();
-        if (notes.isEmpty() && !shown.isEmpty()) {
+        if (notes.isEmpty() && m_leftOut == 0 && !shown.isEmpty()) {
             QStringList taken;
             readInto(notes, taken, shown);
         }

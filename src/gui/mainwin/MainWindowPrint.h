@@ -49,12 +49,15 @@ public:
 
 private:
     QList<NoteItem> gather(const std::optional<NoteItem>& note, int mode, bool printAll, bool includeClosed);
+    // The note at path read with its fields opened; one that does not open is left out.
     void readInto(QList<NoteItem>& notes, QStringList& taken, const QString& path);
-    // Opens the encrypted notes while unlocked, leaves them out otherwise; how many were left out.
+    // Opens the sealed notes given while unlocked, leaves them out otherwise;
+    // how many were left out, those readInto left out included.
     int openEncrypted(QList<NoteItem>& notes);
     void notice(const QString& message);
 
     MainWindow& m_window;
     App& m_app;
     LastRun m_lastRun;
+    int m_leftOut = 0; // encrypted notes the gathering could not open
 };

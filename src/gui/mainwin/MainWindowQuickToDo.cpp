@@ -7,9 +7,6 @@
 #include "core/notewin_base/QuickToDo.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/ToDoTick.h"
-#include "core/security/EncryptedFields.h"
-#include "core/security/NoteCipher.h"
-#include "core/security/SecurityError.h"
 #include "gui/app/App.h"
 #include "gui/app/SelectedRows.h"
 #include "gui/browser/DetailsRows.h"
@@ -19,7 +16,6 @@
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/ExpressToDoWindow.h"
 #include "gui/mainwin/MainWindow.h"
-#include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/mainwin/PreviewPane.h"
@@ -27,7 +23,6 @@
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/notewin_base/ToDoPopUps.h"
 #include "gui/ui/ScreenPlacement.h"
-#include "core/todos/CalendarExchange.h"
 
 #include <QAction>
 #include <QCursor>
@@ -48,9 +43,10 @@ bool samePath(const QString& a, const QString& b)
 
 } // namespace
 
-MainWindowQuickToDo::MainWindowQuickToDo(MainWindow& window, App& app)
+MainWindowQuickToDo::MainWindowQuickToDo(MainWindow& window, App& app, PreviewPane& preview)
     : m_window(window)
     , m_app(app)
+    , m_preview(preview)
     , m_popUps(new ToDoPopUps([&app]() -> CalendarExchange& { return app.calendarExchange(); }, app, this))
 {
     setObjectName(QStringLiteral("MainWindowQuickToDo"));
@@ -102,7 +98,7 @@ std::optional<ToDoRow> MainWindowQuickToDo::selectedRow(List list) const
         return note;
     }
     PreviewPane* preview = m_window.previewPane();
-    const QList<int> selected = preview ? GetSelectedRowNumbers(m_window.controls().ToDoListBox) : QList<int>();
+    const QList<int> selected = preview ? GetSelectedRowNumbers(m_preview.toDos().listBox()) : QList<int>();
     if (selected.isEmpty()) {
         return std::nullopt;
     }
@@ -120,20 +116,14 @@ void MainWindowQuickToDo::EditMainWindowToDo(List list)
     if (!row || row->notePath.isEmpty() || !browser) {
         return;
     }
-    std::optional<NoteItem> note = browser->MakeNoteItemFromXML(row->notePath, true);
+    // An encrypted note's to-dos are compared and shown as the lists show
+    // them, opened; one that does not open is left alone.
+    NoteRead::Mode mode;
+    mode.quiet = true;
+    mode.opened = true;
+    std::optional<NoteItem> note = browser->readNote(row->notePath, mode).note;
     if (!note) {
         return;
-    }
-    // An encrypted note's to-dos are compared and shown as the lists show them.
-    if (note->Encryption) {
-        if (!m_app.noteCipher().isUnlocked()) {
-            return;
-        }
-        note->isEncoded = true;
-        SecurityError error;
-        if (!EncryptedFields::DecodeEncryptedFields(*note, m_app.noteCipher(), &error)) {
-            return;
-        }
     }
     note->Path = storedPathOf(row->notePath);
     HandleExpressToDo(*note, list, true);
@@ -211,100 +201,46 @@ void MainWindowQuickToDo::windowFinished(const Pending& pending)
             return;
         }
     }
-    ToDoObject toDo
+    const ToDoObject toDo
         = QuickToDo::build(*result, pending.edited ? &*pending.edited : nullptr, QDateTime::currentDateTime());
-    if (!toDo.iCalCalName.isEmpty() && toDo.iCalUID.isEmpty()) {
-        toDo.iCalUID = CalendarExchange::newLink(toDo.iCalCalName);
-    }
-    // What its calendar changed since the note was shown, and the user left
-    // alone here, is written and sent with it.
-    NoteBook* book = m_window.loading().noteBook();
-    if (pending.edited && book) {
-        toDo = book->withCalendarChanges(*pending.edited, toDo, current->Encryption);
-    }
-    if (position < 0) {
-        current->ToDos.append(toDo);
-        position = int(current->ToDos.size()) - 1;
-    } else {
-        current->ToDos[position] = toDo;
-    }
-    current->ToDoState = ToDoTick::stateOf(current->ToDos);
-    // The save names the calendar copy it is about to make.
-    const QList<CalendarFollow::Creation> created = CalendarFollow::chooseUids(
-        m_app.calendarExchange(), current->ToDos, CalendarExchange::kindOf(current->Encryption), position);
-    if (!save(created)) {
+    if (!save(toDo, position)) {
         Q_EMIT finished(false);
         return;
     }
-    sendToCalendar(position, created);
     showAgain();
     Q_EMIT finished(true);
 }
 
-bool MainWindowQuickToDo::save(const QList<CalendarFollow::Creation>& created)
+bool MainWindowQuickToDo::save(const ToDoObject& toDo, int position)
 {
-    if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
-        // Unwritten, a to-do new to its calendar is still to be made there.
-        std::optional<NoteItem>& current = m_window.shownNote()->CurrentNoteItem;
-        for (const CalendarFollow::Creation& creation : created) {
-            if (current && creation.position < current->ToDos.size()) {
-                current->ToDos[creation.position].iCalUID = creation.marker;
-            }
-        }
-        keepUnsaved();
-        return false;
+    MainWindowSaving& saving = m_window.saving();
+    const ToDoSaveOutcome saved = saving.saveToDo(toDo, position);
+    if (saved.notice) {
+        m_app.dialogs().showNotice(*saved.notice);
     }
-    return true;
+    if (saved.keptUnsaved()) {
+        keepUnsaved(saved.record);
+    }
+    return saved.save.isSaved();
 }
 
-void MainWindowQuickToDo::sendToCalendar(int position, const QList<CalendarFollow::Creation>& created)
-{
-    std::optional<NoteItem>& saved = m_window.shownNote()->CurrentNoteItem;
-    NoteBook* book = m_window.loading().noteBook();
-    if (!saved || !book) {
-        return;
-    }
-    QList<ToDoObject> toDos = saved->ToDos;
-    const NoteEdit::CalendarStep sent = book->sendToCalendar(toDos, saved->Encryption, position, created);
-    if (sent.notice) {
-        m_app.dialogs().showNotice(*sent.notice);
-    }
-    if (!sent.relinked) {
-        return;
-    }
-    // The calendar's answer (a link it no longer knows, or the marker back
-    // on a to-do it did not take) goes to the file at once. The shown note's
-    // own save writes it, as it wrote the to-do.
-    saved->ToDos = toDos;
-    if (!m_window.saving().saveNote(SaveInteraction::UpdateExisting).isSaved()) {
-        if (!sent.notice) {
-            NoticeRequest notice;
-            notice.message = NoteEdit::Messages::calendarIdNotSaved();
-            notice.icon = DialogIcon::Caution;
-            m_app.dialogs().showNotice(notice);
-        }
-        keepUnsaved();
-    }
-}
-
-void MainWindowQuickToDo::keepUnsaved()
+void MainWindowQuickToDo::keepUnsaved(const std::optional<NoteItem>& record)
 {
     PreviewPane* preview = m_window.previewPane();
     std::optional<NoteItem>& current = m_window.shownNote()->CurrentNoteItem;
-    if (!preview || !current) {
+    if (!preview || !record) {
         return;
     }
+    // The shown note holds the to-do, and the calendar's link when it gave one.
+    current = record;
     preview->editing().markFieldEdited(NoteBook::toDosFieldName());
     preview->toDos().PopulateToDoListBoxForMainWindow(*current, true);
 }
 
 void MainWindowQuickToDo::showAgain()
 {
-    // The notes view's open-to-do mark comes from the index, which the save
-    // brought up to date.
-    if (!m_window.state().ToDoFlag) {
-        m_window.bulk().refreshBrowser();
-    }
+    // The browser has followed the save (BrowserFollow): the note's row, and
+    // its open-to-do mark from the index, are as the file now holds them.
     BrowserPane* browser = m_window.browserPane();
     QTreeView* details = browser ? browser->detailsTable() : nullptr;
     const int row = details ? BrowserViews::ListIndex(details) : -1;

@@ -14,6 +14,7 @@
 class App;
 class ExpressToDoWindow;
 class MainWindow;
+class PreviewPane;
 class ToDoPopUps;
 
 // The quick to-do command of the main window: a to-do added to the note the
@@ -35,7 +36,7 @@ public:
         Preview, // the preview's ToDoListBox
     };
 
-    MainWindowQuickToDo(MainWindow& window, App& app);
+    MainWindowQuickToDo(MainWindow& window, App& app, PreviewPane& preview);
     ~MainWindowQuickToDo() override;
 
     // File > New To-Do.
@@ -78,17 +79,15 @@ private:
     std::optional<ToDoRow> selectedRow(List list) const;
     void place(ExpressToDoWindow& shown, int left, int top) const;
     void windowFinished(const Pending& pending);
-    // The shown note saved in update mode; kept unsaved when the save did not
-    // happen, the to-dos of created with their markers back.
-    bool save(const QList<CalendarFollow::Creation>& created);
-    // The to-do at position follows in its calendar, made there under its
-    // uid when created names it.
-    void sendToCalendar(int position, const QList<CalendarFollow::Creation>& created);
-    void keepUnsaved();
+    // The shown note saved with the to-do at position (-1: a new one), in one
+    // call of the note book; kept unsaved when its file does not hold it.
+    bool save(const ToDoObject& toDo, int position);
+    void keepUnsaved(const std::optional<NoteItem>& record);
     void showAgain();
 
     MainWindow& m_window;
     App& m_app;
+    PreviewPane& m_preview; // its to-do list, and the note it shows
     ToDoPopUps* m_popUps = nullptr; // a child
     QPointer<ExpressToDoWindow> m_shown;
 };

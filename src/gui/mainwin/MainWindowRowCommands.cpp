@@ -61,19 +61,18 @@ QString priorityOf(DetailsMenuContent::Command command)
 
 } // namespace
 
-MainWindowRowCommands::MainWindowRowCommands(MainWindow& window, App& app)
+MainWindowRowCommands::MainWindowRowCommands(MainWindow& window, App& app, PreviewPane& preview)
     : QObject(&window)
     , m_window(window)
     , m_app(app)
+    , m_preview(preview)
 {
-    if (PreviewPane* preview = window.previewPane()) {
-        // Queued: the press has left the list before the menu shows.
-        connect(&preview->toDos(),
-                &PreviewToDoList::contextMenuRequested,
-                this,
-                &MainWindowRowCommands::ToDoListBox_ContextMenu,
-                Qt::QueuedConnection);
-    }
+    // Queued: the press has left the list before the menu shows.
+    connect(&preview.toDos(),
+            &PreviewToDoList::contextMenuRequested,
+            this,
+            &MainWindowRowCommands::ToDoListBox_ContextMenu,
+            Qt::QueuedConnection);
     connectToDoView();
 }
 
@@ -128,7 +127,7 @@ MainWindowRowCommands::Taken MainWindowRowCommands::taken(List list) const
     } else {
         const ShownNoteState& shown = *m_window.shownNote();
         const bool encrypted = shown.CurrentNoteItem && shown.CurrentNoteItem->Encryption;
-        for (const int row : GetSelectedRowNumbers(m_window.controls().ToDoListBox)) {
+        for (const int row : GetSelectedRowNumbers(m_preview.toDos().listBox())) {
             const ToDoRow toDo = previewRow(row);
             add(toDo.notePath, toDo.toDo.todoText, ToDoDue::keyOf(toDo.toDo.dueDate), encrypted);
         }
@@ -154,7 +153,7 @@ bool MainWindowRowCommands::takesAny(List list) const
         }
         return false;
     }
-    for (const int row : GetSelectedRowNumbers(m_window.controls().ToDoListBox)) {
+    for (const int row : GetSelectedRowNumbers(m_preview.toDos().listBox())) {
         if (!storedPathOf(previewRow(row).notePath).isEmpty()) {
             return true;
         }
@@ -170,7 +169,7 @@ ToDoRow MainWindowRowCommands::previewRow(int row) const
     }
     ToDoRow toDo = preview->toDos().rows()->toDoRow(row);
     if (toDo.notePath.isEmpty()) {
-        toDo.notePath = m_window.controls().previewPanePath->text();
+        toDo.notePath = preview->shownPath();
     }
     return toDo;
 }
@@ -216,17 +215,12 @@ bool MainWindowRowCommands::start(const Taken& rows,
     for (auto it = rows.rows.cbegin(); it != rows.rows.cend(); ++it) {
         changes.insert(it.key(), change(it.value()));
     }
-    MainWindowBulk& bulk = m_window.bulk();
-    return bulk.startJob(
-               rows.paths,
-               [changes](const QString& path) {
-                   // Every path is one of the rows' notes; none stands for a change of no to-do.
-                   return changes.value(path.toCaseFolded(), NoteEdit::SetToDoDue {});
-               },
-               [&bulk](const BulkJob::Outcome&) {
-                   bulk.refreshBrowser();
-                   bulk.reshowPreview();
-               })
+    return m_window.bulk().startJob(rows.paths,
+                                    [changes](const QString& path) {
+                                        // Every path is one of the rows' notes; none stands for a change of no to-do.
+                                        return changes.value(path.toCaseFolded(), NoteEdit::SetToDoDue {});
+                                    },
+                                    {})
         != nullptr;
 }
 
@@ -374,7 +368,7 @@ bool MainWindowRowCommands::run(Command command, List list)
     if (!priority.isEmpty()) {
         return setPriority(list, priority);
     }
-    QTreeView* box = m_window.controls().ToDoListBox;
+    QTreeView* box = m_preview.toDos().listBox();
     switch (command) {
     case Command::DueDate:
         return askDueDate(list);
@@ -418,7 +412,7 @@ MainWindowRowCommands::windowClick(MainWindow& window, const App& app, DetailsMe
 DetailsMenuContent::Click MainWindowRowCommands::previewClick() const
 {
     DetailsMenuContent::Click c = windowClick(m_window, m_app, DetailsMenuContent::List::ToDoListBox);
-    QTreeView* box = m_window.controls().ToDoListBox;
+    QTreeView* box = m_preview.toDos().listBox();
     c.selectedRows = int(GetSelectedRowNumbers(box).size());
     if (box->currentIndex().isValid()) {
         const ToDoRow current = previewRow(box->currentIndex().row());
@@ -432,7 +426,7 @@ DetailsMenuContent::Click MainWindowRowCommands::previewClick() const
 
 bool MainWindowRowCommands::ToDoListBox_ContextMenu()
 {
-    QTreeView* box = m_window.controls().ToDoListBox;
+    QTreeView* box = m_preview.toDos().listBox();
     if (GetSelectedRowNumbers(box).isEmpty() || !box->currentIndex().isValid()) {
         return false;
     }

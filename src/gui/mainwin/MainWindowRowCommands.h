@@ -17,6 +17,7 @@
 
 class App;
 class MainWindow;
+class PreviewPane;
 class QAction;
 class QMenu;
 class QPoint;
@@ -35,7 +36,7 @@ public:
     using List = MainWindowQuickToDo::List;
     using Command = DetailsMenuContent::Command;
 
-    MainWindowRowCommands(MainWindow& window, App& app);
+    MainWindowRowCommands(MainWindow& window, App& app, PreviewPane& preview);
     ~MainWindowRowCommands() override;
 
     // The row commands no menu-bar item carries (Edit To-Do..., the
@@ -99,4 +100,5 @@ private:
 
     MainWindow& m_window;
     App& m_app;
+    PreviewPane& m_preview; // its to-do list, and the note it shows
 };

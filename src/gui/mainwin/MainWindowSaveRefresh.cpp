@@ -187,8 +187,8 @@ void MainWindowSaveRefresh::reselectRow(List list, const QString& text)
     if (!listView || list == List::Details || BrowserViews::ListCount(listView) == 0) {
         return;
     }
-    const QString name = list == List::Category ? QStringLiteral("CategoryTable") : QStringLiteral("TitleTable");
-    const int row = m_window.browserPane()->GetListBoxIndex(name, text);
+    const int row = m_window.browserPane()->GetListBoxIndex(
+        list == List::Category ? BrowserPane::List::Categories : BrowserPane::List::Titles, text);
     BrowserViews::selectOnly(listView, row < 0 ? 0 : row);
 }
 
@@ -283,9 +283,10 @@ bool MainWindowSaveRefresh::replaceSavedRow(const dObjectPtr& entry)
     return true;
 }
 
-QString MainWindowSaveRefresh::previewPanePath() const
+QString MainWindowSaveRefresh::shownPath() const
 {
-    return m_window.controls().previewPanePath->text();
+    const PreviewPane* preview = m_window.previewPane();
+    return preview ? preview->shownPath() : QString();
 }
 
 void MainWindowSaveRefresh::NewNote()

@@ -35,7 +35,7 @@ public:
     void reselectRow(List list, const QString& text) override;
     bool selectDetailsRowByPath(const QString& path) override;
     bool replaceSavedRow(const dObjectPtr& entry) override;
-    QString previewPanePath() const override;
+    QString shownPath() const override;
     void NewNote() override;
     void ManageCurrentGlobals(int mode, const NoteItem* note) override;
     void HistoryUpdate() override;

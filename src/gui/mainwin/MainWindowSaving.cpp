@@ -15,7 +15,7 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewTextEditing.h"
-#include "gui/mainwin/SaveRefresh.h"
+#include "gui/mainwin/BrowserFollow.h"
 #include "gui/notewin_base/BookSave.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/text/WebAddressStyling.h"
@@ -57,6 +57,8 @@ PreviewSink::FlushResult MainWindowSaving::savePreview(PreviewSink::FlushMode mo
     }
     PreviewSink::FlushResult result = PreviewSink::FlushResult::NothingToSave;
     if (book) {
+        // The preview takes the save before the browser follows it.
+        const NoteBook::Hold hold(book);
         result = carryOut(book->flush(mode, state, fields, saveContext()));
     } else if (NoteBook::hasEditsToSave(state)) {
         // No notes folder is open: nothing can be written, and the edits stay.
@@ -85,13 +87,39 @@ SaveOutcome MainWindowSaving::saveNote(int mode, const NoteFields& fields, bool 
     if (!book) {
         SaveOutcome refused;
         refused.result = SaveOutcome::Result::Refused;
-        refreshAfter(refused, m_window.KillChangeEvent);
+        applySave(refused);
         return refused;
     }
     SaveContext context = saveContext();
     context.dropAttachments = dropAttachments;
+    const NoteBook::Hold hold(book);
     const SaveOutcome outcome = saveThroughBook(*book, fields, mode, context).save;
     applySave(outcome);
+    return outcome;
+}
+
+ToDoSaveOutcome MainWindowSaving::saveToDo(const ToDoObject& toDo, int position)
+{
+    NoteBook* book = bookForSave();
+    if (!book) {
+        ToDoSaveOutcome refused;
+        refused.save.result = SaveOutcome::Result::Refused;
+        applySave(refused.save);
+        return refused;
+    }
+    if (book->savesWaitForRebuild()) {
+        QApplication::beep();
+    }
+    const NoteBook::Hold hold(book);
+    ToDoSaveOutcome outcome;
+    {
+        const WaitPointer wait;
+        outcome = book->saveToDo(previewFields(), toDo, position, saveContext());
+    }
+    applySave(outcome.save);
+    if (outcome.links) {
+        applySave(*outcome.links);
+    }
     return outcome;
 }
 
@@ -112,7 +140,8 @@ void MainWindowSaving::applySave(const SaveOutcome& outcome)
         }
         takeSavedNote(*outcome.saved);
     }
-    refreshAfter(outcome, m_window.KillChangeEvent);
+    // The browser follows the book's announcement of the save.
+    m_window.controls().BottomBar->update();
 }
 
 NoteBook* MainWindowSaving::bookForSave()
@@ -128,16 +157,7 @@ NoteBook* MainWindowSaving::bookForSave()
 
 SaveContext MainWindowSaving::saveContext() const
 {
-    return SaveRefresh::contextOf(m_refresh);
-}
-
-void MainWindowSaving::refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent)
-{
-    if (outcome.isSaved()) {
-        const WaitPointer wait;
-        SaveRefresh(m_refresh).apply(outcome, killChangeEvent);
-    }
-    m_window.controls().BottomBar->update();
+    return BrowserFollow::contextOf(m_refresh);
 }
 
 NoteFields MainWindowSaving::previewFields() const
@@ -168,7 +188,7 @@ FlushState MainWindowSaving::previewState() const
 {
     FlushState state;
     state.shown = *m_window.shownNote();
-    state.panePath = m_window.controls().previewPanePath->text();
+    state.panePath = m_window.previewPane() ? m_window.previewPane()->shownPath() : QString();
     state.openInNoteWindow = !state.panePath.isEmpty() && m_app.CheckForThisNoteWindow(state.panePath) != nullptr;
     return state;
 }

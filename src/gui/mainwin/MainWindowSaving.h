@@ -17,9 +17,9 @@ class NoteStore;
 // Saving the note the main window's preview shows: the flush that runs
 // before the note is replaced or left and behind the Save commands, and the
 // save command itself. Each reads the preview's fields once, calls the note
-// book once and applies its outcome, refreshing the browser. Note windows
-// show their saves in the browser through refreshAfter() too. Everything
-// runs on the GUI thread and returns when the save is done.
+// book once and applies its outcome; the browser follows what the book
+// announces (BrowserFollow) once the preview has taken it. Everything runs
+// on the GUI thread and returns when the save is done.
 class MainWindowSaving final : public PreviewSaving
 {
 public:
@@ -32,11 +32,11 @@ public:
     // outcome applied to the preview and the browser.
     SaveOutcome saveNote(int mode, bool dropAttachments = false);
     SaveOutcome saveNote(int mode, const NoteFields& fields, bool dropAttachments = false);
+    // The quick to-do: the shown note saved with toDo at position (-1: a
+    // new one) and its calendar step, each write applied as a save's.
+    ToDoSaveOutcome saveToDo(const ToDoObject& toDo, int position);
     // The browser as a save of any window takes it, read now.
     SaveContext saveContext() const;
-    // The browser's refresh after any window's save, under that window's
-    // change guard; nothing but the bottom bar for an outcome that is no save.
-    void refreshAfter(const SaveOutcome& outcome, bool& killChangeEvent);
     // The preview's fields as a save takes them.
     NoteFields previewFields() const;
     // The main window's browser as the save command and new notes read it.

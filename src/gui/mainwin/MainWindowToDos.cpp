@@ -1,7 +1,6 @@
 #include "gui/mainwin/MainWindowToDos.h"
 
 #include "core/app/DialogSeam.h"
-#include "core/app/ScopedFlag.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoPriority.h"
@@ -14,7 +13,6 @@
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
-#include "gui/mainwin/MainWindowBulk.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
 #include "gui/menus/MenuBar1.h"
@@ -22,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
-#include <QLabel>
 #include <QTreeView>
 
 #include <memory>
@@ -42,9 +39,10 @@ bool samePath(const QString& a, const QString& b)
 
 } // namespace
 
-MainWindowToDos::MainWindowToDos(MainWindow& window, App& app)
+MainWindowToDos::MainWindowToDos(MainWindow& window, App& app, PreviewPane& preview)
     : m_window(window)
     , m_app(app)
+    , m_preview(preview)
 {
     if (BrowserPane* browser = window.browserPane()) {
         // Queued: the click that asked has left the table before any dialog shows.
@@ -54,13 +52,8 @@ MainWindowToDos::MainWindowToDos(MainWindow& window, App& app)
                 &MainWindowToDos::tickFromViewRow,
                 Qt::QueuedConnection);
     }
-    if (PreviewPane* preview = window.previewPane()) {
-        connect(&preview->toDos(),
-                &PreviewToDoList::toDoTicked,
-                this,
-                &MainWindowToDos::tickFromPreview,
-                Qt::QueuedConnection);
-    }
+    connect(
+        &preview.toDos(), &PreviewToDoList::toDoTicked, this, &MainWindowToDos::tickFromPreview, Qt::QueuedConnection);
 }
 
 MainWindowToDos::~MainWindowToDos() = default;
@@ -147,12 +140,12 @@ bool MainWindowToDos::refusedForRebuild() const
 
 bool MainWindowToDos::settlePreview(QString& path) const
 {
-    const bool shown = samePath(m_window.controls().previewPanePath->text(), path);
+    const bool shown = samePath(m_preview.shownPath(), path);
     if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return false;
     }
     // A save of the preview's edits may have filed the note elsewhere.
-    const QString now = m_window.shownNote()->CurrentFilePath;
+    const QString now = m_preview.shownPath();
     if (shown && !now.isEmpty()) {
         path = storedPathOf(now);
     }
@@ -177,7 +170,7 @@ bool MainWindowToDos::tickFromPreviewRow(const ToDoRow& row, bool done)
 
 MainWindowToDos::TickEnd MainWindowToDos::tickRow(const ToDoRow& row, bool done)
 {
-    const QString path = row.notePath.isEmpty() ? m_window.controls().previewPanePath->text() : row.notePath;
+    const QString path = row.notePath.isEmpty() ? m_preview.shownPath() : row.notePath;
     return tickNote(path, { row.toDo.todoText, done, row.toDo.dueDate, row.toDo.iCalUID, row.position });
 }
 
@@ -190,7 +183,7 @@ void MainWindowToDos::tickFromPreview(const ToDoRow& ticked, bool done)
     }
     // Refused or not saved: the box goes back to what the note holds. The
     // list stayed as it was, so the row is the one of the to-do's place.
-    ToDoListModel* rows = m_window.previewPane()->toDos().rows();
+    ToDoListModel* rows = m_preview.toDos().rows();
     for (int row = 0; row < rows->rowCount(); ++row) {
         if (rows->toDoRow(row).position == ticked.position) {
             rows->setDone(row, !done);
@@ -236,79 +229,31 @@ MainWindowToDos::TickEnd MainWindowToDos::tickNote(const QString& notePath, cons
     }
     NoteEdit::Outcome outcome;
     {
-        const WaitPointer wait;
-        outcome = notes->edit(path, NoteEdit::Tick { request, QDate::currentDate() });
+        // What the tick met is said first; then the lists and the preview
+        // follow the note as the book announces it (BrowserFollow).
+        const NoteBook::Hold hold(notes);
+        {
+            const WaitPointer wait;
+            outcome = notes->edit(path, NoteEdit::Tick { request, QDate::currentDate() });
+        }
+        report(outcome);
     }
-    report(outcome);
     if (!outcome.isSaved()) {
         // A stale list shows the note's to-dos as its file holds them again.
-        if (outcome.result == NoteEdit::Result::Unchanged && outcome.read
-            && samePath(m_window.controls().previewPanePath->text(), path)) {
+        if (outcome.result == NoteEdit::Result::Unchanged && outcome.read && samePath(m_preview.shownPath(), path)) {
             showOpened(*outcome.read);
             return TickEnd::ShownAgain;
         }
         return TickEnd::Refused;
     }
-    const NoteItem& saved = *outcome.saved;
-    if (outcome.tookCalendarChanges && m_window.state().ToDoFlag) {
-        // The to-do's row showed the note's old text or day: the view follows
-        // the index, which holds the calendar's now.
-        m_window.bulk().refreshBrowser();
-    } else if (outcome.position < saved.ToDos.size()) {
-        tickViewRow(path, outcome.position, saved.ToDos.at(outcome.position));
-    }
-    showSaved(saved, path);
     return TickEnd::Saved;
-}
-
-void MainWindowToDos::showSaved(const NoteItem& saved, const QString& path)
-{
-    // The notes view's open-to-do mark and date come from the index, which
-    // the save brought up to date.
-    if (!m_window.state().ToDoFlag) {
-        m_window.bulk().refreshBrowser();
-    }
-    const QString shown = m_window.controls().previewPanePath->text();
-    if (samePath(shown, path) || samePath(shown, saved.Path)) {
-        showOpened(saved);
-    }
 }
 
 void MainWindowToDos::showOpened(const NoteItem& note) const
 {
     // The record is open already: an encrypted note's fields are not opened
     // a second time, which would fail and offer to delete the note.
-    if (PreviewPane* preview = m_window.previewPane()) {
-        preview->ShowNote(note, PreviewDisplayBuilder::Fields::Opened);
-    }
-}
-
-int MainWindowToDos::viewRowOf(const QString& path, int position) const
-{
-    BrowserPane* browser = m_window.browserPane();
-    if (!browser || !m_window.state().ToDoFlag) {
-        return -1;
-    }
-    return browser->toDoModel()->rowOfToDo(path, position);
-}
-
-void MainWindowToDos::tickViewRow(const QString& path, int position, const ToDoObject& after)
-{
-    const int row = viewRowOf(path, position);
-    if (row >= 0) {
-        m_window.browserPane()->toDoModel()->setToDoDone(row, after.status, after.iCalUID);
-    }
-}
-
-void MainWindowToDos::removeViewRows(const QString& path, const QList<int>& positions)
-{
-    BrowserPane* browser = m_window.browserPane();
-    if (!browser || !m_window.state().ToDoFlag) {
-        return;
-    }
-    // The selection that goes with the rows shows no other note meanwhile.
-    ScopedFlag kill(m_window.KillChangeEvent);
-    browser->toDoModel()->removeToDos(path, positions);
+    m_preview.ShowNote(note, PreviewDisplayBuilder::Fields::Opened);
 }
 
 bool MainWindowToDos::mayDeleteSelected() const
@@ -365,7 +310,7 @@ QList<MainWindowToDos::RemovalRow> MainWindowToDos::removalRows(const QList<ToDo
 
 bool MainWindowToDos::removeFromPreviewRows(const QList<ToDoRow>& previewRows)
 {
-    return removeRows(removalRows(previewRows, m_window.controls().previewPanePath->text()));
+    return removeRows(removalRows(previewRows, m_preview.shownPath()));
 }
 
 bool MainWindowToDos::askToDelete(int rows) const
@@ -400,7 +345,7 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
     if (!askToDelete(int(rows.size())) || refusedForRebuild()) {
         return false;
     }
-    const QString shown = storedPathOf(m_window.controls().previewPanePath->text());
+    const QString shown = storedPathOf(m_preview.shownPath());
     QString shownNow = shown;
     if (!settlePreview(shownNow)) {
         return false;
@@ -420,6 +365,8 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
         return false;
     }
     bool removedAny = false;
+    // The lists and the preview follow the notes once, when all are done.
+    const NoteBook::Hold hold(notes);
     // One save per note, whatever number of its to-dos go.
     for (const QString& path : std::as_const(paths)) {
         NoteEdit::RemoveToDos removal;
@@ -442,8 +389,6 @@ bool MainWindowToDos::removeRows(QList<RemovalRow> rows)
             break;
         }
         removedAny = true;
-        removeViewRows(path, outcome.removedPositions);
-        showSaved(*outcome.saved, path);
     }
     return removedAny;
 }

@@ -14,6 +14,7 @@ class MainWindow;
 class MenuBar1;
 class NoteBook;
 class NoteItem;
+class PreviewPane;
 struct ToDoObject;
 
 // Ticking and removing to-dos from the main window, without the note being
@@ -26,7 +27,7 @@ class MainWindowToDos : public QObject, public MainWindowCommandPart
     Q_OBJECT
 
 public:
-    MainWindowToDos(MainWindow& window, App& app);
+    MainWindowToDos(MainWindow& window, App& app, PreviewPane& preview);
     ~MainWindowToDos() override;
 
     // Ticks (done) or unticks the first to-do of the note at notePath with
@@ -107,15 +108,10 @@ private:
     bool settlePreview(QString& path) const;
     // Shows a record read back and opened (an encrypted one decoded) in the preview.
     void showOpened(const NoteItem& note) const;
-    // What the browser and the preview show of a note after it was saved.
-    void showSaved(const NoteItem& saved, const QString& path);
-    // The to-do view's row of the note's to-do at position; -1 when none.
-    int viewRowOf(const QString& path, int position) const;
-    void tickViewRow(const QString& path, int position, const ToDoObject& after);
-    void removeViewRows(const QString& path, const QList<int>& positions);
     // A preview box the user ticked; turned back when the tick was refused.
     void tickFromPreview(const ToDoRow& row, bool done);
 
     MainWindow& m_window;
     App& m_app;
+    PreviewPane& m_preview; // its note's path, and the note shown again
 };

@@ -8,7 +8,6 @@
 #include "core/mainwin/PreviewSink.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/ShownNoteState.h"
-#include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/BrowserPane.h"
@@ -41,45 +40,33 @@ void NoteFileOpener::OpenThisFile(const QString& path)
     if (!PreviewSink::mayProceed(m_window.preview().flushPendingEdits(PreviewSink::FlushMode::AskFirst))) {
         return;
     }
+    // Read with every protected field opened up front: a note that does not
+    // open (locked, another password, a damaged field) is neither filed nor shown.
     NoteRead::Mode mode;
     mode.place = NoteRead::Place::Anywhere;
     mode.offersRebuild = true;
+    mode.opened = true;
     const NoteRead::Outcome outcome = m_window.browserPane()->readNote(path, mode);
-    const std::optional<NoteItem>& read = outcome.note;
-    if (!read) {
+    if (outcome.result == NoteRead::Result::NotOpened) {
+        m_app.ShowDialog(encryptedRefusal());
+        return;
+    }
+    if (!outcome.note) {
         return; // the reader has said why
     }
-    const QString& nativePath = outcome.nativePath;
-    // A record read from its file holds every protected field in its stored
-    // form. It is opened as a whole up front: a note that does not open
-    // (locked, another password, a damaged field) is neither filed nor shown.
-    NoteItem plain = *read;
-    plain.isEncoded = plain.Encryption;
-    if (plain.isEncoded) {
-        SecurityError error;
-        if (!EncryptedFields::DecodeEncryptedFields(plain, m_app.noteCipher(), &error)) {
-            m_app.ShowDialog(encryptedRefusal());
-            return;
-        }
-    }
-    const bool ownFile = isOwnFile(*read, nativePath);
-    if (ownFile && isIndexed(read->Path)) {
-        showInBrowser(read->Path, plain);
+    const NoteItem& plain = *outcome.note;
+    const bool ownFile = isOwnFile(plain, outcome.nativePath);
+    if (ownFile && isIndexed(plain.Path)) {
+        showInBrowser(plain.Path, plain);
         return;
     }
     NoteBook* book = m_window.loading().noteBook();
     if (!book) {
         return;
     }
-    if (const std::optional<NoteItem> filed = book->fileAsNewNote(std::move(plain), ownFile ? read->Path : QString())) {
-        // The note as filed, read back: its category and title are those above.
-        NoteItem shown = *filed;
-        SecurityError error;
-        if (shown.Encryption && shown.isEncoded
-            && !EncryptedFields::DecodeEncryptedFields(shown, m_app.noteCipher(), &error)) {
-            return;
-        }
-        showInBrowser(filed->Path, shown);
+    // The note as filed, read back and opened: its category and title are those above.
+    if (const std::optional<NoteItem> filed = book->fileAsNewNote(plain, ownFile ? plain.Path : QString())) {
+        showInBrowser(filed->Path, *filed);
     }
 }
 

@@ -30,10 +30,11 @@
 #include <QScreen>
 #include <QTreeView>
 
-NoteWindowOpener::NoteWindowOpener(MainWindow& window, App& app)
+NoteWindowOpener::NoteWindowOpener(MainWindow& window, App& app, PreviewPane& preview)
     : NoteWindowHost(&window)
     , m_window(window)
     , m_app(app)
+    , m_preview(preview)
 {
 }
 
@@ -47,11 +48,6 @@ NoteBook* NoteWindowOpener::noteBook()
 SaveContext NoteWindowOpener::saveContext()
 {
     return m_window.saving().saveContext();
-}
-
-void NoteWindowOpener::showSave(const SaveOutcome& outcome, bool& killChangeEvent)
-{
-    m_window.saving().refreshAfter(outcome, killChangeEvent);
 }
 
 std::optional<NoteItem> NoteWindowOpener::readNote(const QString& storedPath)
@@ -69,7 +65,7 @@ void NoteWindowOpener::previewStatus(const QString& storedPath, int status)
 {
     // Only while the preview shows this very note.
     const MainWindowControls& c = m_window.controls();
-    if (storedPath.isEmpty() || c.previewPanePath->text().compare(storedPath, Qt::CaseInsensitive) != 0) {
+    if (storedPath.isEmpty() || m_preview.shownPath().compare(storedPath, Qt::CaseInsensitive) != 0) {
         return;
     }
     QButtonGroup* group = c.theStatus0->group();
@@ -100,7 +96,7 @@ NewNoteProposal::Input NoteWindowOpener::newNoteContext()
     input.filterStatus = browser.GetStatus();
     const MainWindowControls& c = m_window.controls();
     // The preview stands in only while it shows a note.
-    if (!c.previewPanePath->text().isEmpty()) {
+    if (!m_preview.shownPath().isEmpty()) {
         input.previewCategory = c.theCategoryDisplay->text();
         input.previewTitle = c.theTitleDisplay->text();
     }

@@ -7,6 +7,7 @@
 
 class App;
 class MainWindow;
+class PreviewPane;
 class NoteItem;
 
 // The main window's commands that open stored notes in note windows: one
@@ -18,7 +19,7 @@ class NoteWindowOpener : public NoteWindowHost
     Q_OBJECT
 
 public:
-    NoteWindowOpener(MainWindow& window, App& app);
+    NoteWindowOpener(MainWindow& window, App& app, PreviewPane& preview);
     ~NoteWindowOpener() override;
 
     // Opens the note (or raises its window) and returns its window; null
@@ -45,7 +46,6 @@ public:
     // What a note window asks of the main window.
     NoteBook* noteBook() override;
     SaveContext saveContext() override;
-    void showSave(const SaveOutcome& outcome, bool& killChangeEvent) override;
     std::optional<NoteItem> readNote(const QString& storedPath) override;
     void deleteNote(const QString& storedPath) override;
     void previewStatus(const QString& storedPath, int status) override;
@@ -71,6 +71,7 @@ private:
 
     MainWindow& m_window;
     App& m_app;
+    PreviewPane& m_preview; // the note it shows, which note windows ask after
     QPointer<NoteWindow> m_last;
     int m_untitledCounter = 0;
 };

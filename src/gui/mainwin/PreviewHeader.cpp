@@ -43,10 +43,11 @@ void drawPicture(QWidget* canvas, const QPixmap& picture)
 
 } // namespace
 
-PreviewHeader::PreviewHeader(MainWindow& window, App& app, ControlEventFilter& events)
+PreviewHeader::PreviewHeader(MainWindow& window, App& app, ControlEventFilter& events, const ShownNoteState& shown)
     : m_window(window)
     , m_controls(window.controls())
     , m_app(app)
+    , m_shown(shown)
 {
     wire(events);
 }
@@ -107,7 +108,7 @@ void PreviewHeader::ManagePreviewPaneAndColors(bool forceReadOnly, bool skipColo
 
 PreviewEditGuard::Conditions PreviewHeader::conditions(bool forceReadOnly) const
 {
-    const QString path = m_controls.previewPanePath->text();
+    const QString path = m_shown.CurrentFilePath;
     PreviewEditGuard::Conditions conditions;
     conditions.noNoteShown = path.isEmpty();
     conditions.openInNoteWindow = !path.isEmpty() && m_app.CheckForThisNoteWindow(path);

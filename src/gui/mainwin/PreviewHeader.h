@@ -5,6 +5,7 @@
 class App;
 class ControlEventFilter;
 class MainWindow;
+struct ShownNoteState;
 struct MainWindowControls;
 
 // The preview's header and its edit guard: the category and title fields, the
@@ -13,7 +14,8 @@ struct MainWindowControls;
 class PreviewHeader
 {
 public:
-    PreviewHeader(MainWindow& window, App& app, ControlEventFilter& events);
+    // shown: the preview's note, whose path decides whether it may be edited.
+    PreviewHeader(MainWindow& window, App& app, ControlEventFilter& events, const ShownNoteState& shown);
 
     // Decides the edit state afresh; with skipColors false also repaints the
     // window in the current theme's colours.
@@ -39,4 +41,5 @@ private:
     MainWindow& m_window;
     const MainWindowControls& m_controls;
     App& m_app;
+    const ShownNoteState& m_shown;
 };

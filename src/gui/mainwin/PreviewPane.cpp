@@ -1,7 +1,7 @@
 #include "gui/mainwin/PreviewPane.h"
 
 #include "core/app/ScopedFlag.h"
-#include "core/deletion/DeleteNotesCommand.h"
+#include "core/notebook/NoteBook.h"
 #include "core/notebook/NoteRead.h"
 #include "core/notewin/NoteWindowDisplay.h"
 #include "core/notewin_base/ShownNoteState.h"
@@ -12,6 +12,7 @@
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/PreviewHeader.h"
 #include "gui/mainwin/PreviewKnobs.h"
 #include "gui/mainwin/PreviewSearchMarks.h"
@@ -47,7 +48,7 @@ PreviewPane::PreviewPane(MainWindow& window, App& app)
     : m_window(window)
     , m_controls(window.controls())
     , m_app(app)
-    , m_header(std::make_unique<PreviewHeader>(window, app, window.controlEvents()))
+    , m_header(std::make_unique<PreviewHeader>(window, app, window.controlEvents(), m_shown))
     , m_sections(std::make_unique<PreviewSections>(m_controls, app, window.controlEvents()))
 {
     connect(m_sections.get(), &PreviewSections::layoutAsked, this, &PreviewPane::layoutAsked);
@@ -170,9 +171,8 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     if (m_app.DefaultsAutoAttachmentField && m_controls.AttDisclosure->isChecked()) {
         HandlePreviewPaneControls(QStringLiteral("AttDisclosure"), true, 0);
     }
-    ShownNoteState& shown = *m_window.shownNote();
+    ShownNoteState& shown = m_shown;
     shown.CurrentNoteItem = record.note;
-    shown.CurrentFilePath = record.previewPanePath;
     shown.ModFieldNames.clear();
     // The to-dos of the current note, opened: a calendar copy that replaces one stays in it.
     m_toDos->PopulateToDoListBoxForMainWindow(*shown.CurrentNoteItem, sameNoteAgain);
@@ -192,7 +192,7 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
 
 void PreviewPane::showWrittenBack(const QString& storedPath, const NoteItem& written)
 {
-    const ShownNoteState& shown = *m_window.shownNote();
+    const ShownNoteState& shown = m_shown;
     if (shown.isNoteDirty || shown.CurrentFilePath.compare(storedPath, Qt::CaseInsensitive) != 0) {
         return;
     }
@@ -212,7 +212,7 @@ bool PreviewPane::showNoteAt(const QString& storedPath)
 
 bool PreviewPane::rereadShownNote()
 {
-    const QString storedPath = m_controls.previewPanePath->text();
+    const QString storedPath = shownPath();
     m_editing->markClean();
     const std::optional<NoteItem> note = storedPath.isEmpty() ? std::nullopt : readNote(storedPath);
     if (!note) {
@@ -279,22 +279,19 @@ void PreviewPane::problemWithNote(const QString& storedPath)
     if (m_app.dialogs().choose(problem) != Answer::Delete) {
         return;
     }
-    NoteDeletion* deletion = m_hooks.noteDeletion ? m_hooks.noteDeletion() : nullptr;
-    if (!deletion || storedPath.isEmpty()) {
+    NoteBook* book = m_window.loading().noteBook();
+    if (!book || storedPath.isEmpty()) {
         return;
     }
     // Exactly the note that failed, never the rows selected in the browser.
-    DeleteNotesCommand::Request request;
-    request.paths = { storedPath };
-    request.indexLoading = m_window.state().isIndexLoading;
-    request.indexRebuilding = m_window.state().isIndexRebuilding;
-    request.previewOpenInWindow = m_app.CheckForThisNoteWindow(storedPath) != nullptr;
-    DeleteNotesCommand(m_app.dialogs(), *deletion).run(request);
+    NoteRemove::Context context;
+    context.previewOpenInWindow = m_app.CheckForThisNoteWindow(storedPath) != nullptr;
+    book->remove({ storedPath }, context);
 }
 
 void PreviewPane::ManageCurrentGlobals(int mode, const NoteItem* note)
 {
-    ShownNoteState& shown = *m_window.shownNote();
+    ShownNoteState& shown = m_shown;
     if (mode == -1) {
         shown.CurrentFilePath.clear();
         shown.CurrentNoteItem.reset();
@@ -335,6 +332,9 @@ void PreviewPane::apply(const PreviewDisplayRecord& record)
     c.theDateCreated->setText(record.theDateCreated);
     c.displayDateWhite->setText(record.displayDate);
     c.displayDateBlack->setText(record.displayDate);
+    // The note shown is the one whose fields are set here; the hidden label
+    // only displays its path.
+    m_shown.CurrentFilePath = record.previewPanePath;
     c.previewPanePath->setText(record.previewPanePath);
     c.theKeyword->setText(record.theKeyword);
     selectStatus(record.status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mainwin/PreviewSink.h"
+#include "core/notewin_base/ShownNoteState.h"
 #include "core/preview/PreviewDisplayBuilder.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 
 class App;
 class MainWindow;
-class NoteDeletion;
 class PreviewHeader;
 class PreviewSaving;
 class PreviewKnobs;
@@ -28,7 +28,7 @@ struct MainWindowControls;
 struct PreviewDisplayRecord;
 
 // The preview pane of the main window: shows the note selected in the
-// browser, keeps which note is current, empties itself for no note or a new
+// browser, owns which note is shown (ShownNote), empties itself for no note or a new
 // note, and lays out, folds and resizes its sections. A note is shown whole
 // or not at all: the display record is made first and applied in one pass
 // with the change guard set, and any failure leaves the clean, read-only
@@ -39,7 +39,7 @@ class PreviewPane : public QObject, public PreviewSink
 
 public:
     // What other parts supply. An unset hook answers as the pane would
-    // without that part: the system clock, the Open status, no search, no deletion.
+    // without that part: the system clock, the Open status, no search.
     struct Hooks
     {
         std::function<QDateTime()> clock;
@@ -49,8 +49,6 @@ public:
         std::function<bool()> inSearchMode;
         // The text of the top strip's search field.
         std::function<QString()> searchText;
-        // The deletion behind "Delete" in the problem dialog.
-        std::function<NoteDeletion*()> noteDeletion;
         // A note shown as rebuilt from its index entry (SaveImmediate), to be
         // written over its empty file once the index allows.
         std::function<void(const NoteItem& rebuilt)> writeBack;
@@ -115,6 +113,13 @@ public:
     // The shown note may be edited once the window is active.
     bool editableWhenActive() const;
 
+    // The note the preview shows: its path, its record as last read or
+    // saved, and its unsaved pair; the one state every part reads.
+    ShownNoteState& shownNote() { return m_shown; }
+    const ShownNoteState& shownNote() const { return m_shown; }
+    // The stored path of the note shown; empty for none and for a new note.
+    QString shownPath() const { return m_shown.CurrentFilePath; }
+
     // The attachment list's rows, every cell by AttachmentColumns: what a
     // save of the previewed note stores; after the save, the rows as stored.
     QList<QStringList> attachmentRows() const;
@@ -139,6 +144,7 @@ private:
     const MainWindowControls& m_controls;
     App& m_app;
     Hooks m_hooks;
+    ShownNoteState m_shown;
     PreviewSaving* m_saving = nullptr;
     std::unique_ptr<PreviewHeader> m_header;
     std::unique_ptr<PreviewSections> m_sections;

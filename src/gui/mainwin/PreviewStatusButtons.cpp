@@ -45,7 +45,7 @@ bool PreviewStatusButtons::theStatus_MouseDown()
 void PreviewStatusButtons::theStatus_Action()
 {
     const bool byUser = std::exchange(m_window.state().UserActionInStatus, false);
-    if (!m_pane.editableWhenActive() || !byUser || m_window.controls().previewPanePath->text().isEmpty()) {
+    if (!m_pane.editableWhenActive() || !byUser || m_pane.shownPath().isEmpty()) {
         return;
     }
     const int chosen = m_window.selectedStatus();

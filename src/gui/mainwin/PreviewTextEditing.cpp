@@ -236,7 +236,7 @@ bool PreviewTextEditing::theNotes_KeyDown(QKeyEvent* key)
 
 bool PreviewTextEditing::refusedEditing() const
 {
-    const QString path = m_controls.previewPanePath->text();
+    const QString path = m_pane.shownPath();
     if (path.isEmpty()) {
         QApplication::beep();
         NoticeRequest notice;

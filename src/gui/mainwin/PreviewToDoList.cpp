@@ -80,6 +80,11 @@ PreviewToDoList::PreviewToDoList(PreviewPane& pane, MainWindow& window, App& app
 
 PreviewToDoList::~PreviewToDoList() = default;
 
+QTreeView* PreviewToDoList::listBox() const
+{
+    return m_controls.ToDoListBox;
+}
+
 void PreviewToDoList::setUpList()
 {
     QTreeView* list = m_controls.ToDoListBox;

@@ -16,6 +16,7 @@ class PreviewPane;
 class PreviewToDoDelegate;
 class QEvent;
 class QPoint;
+class QTreeView;
 class ToDoListModel;
 struct MainWindowControls;
 
@@ -44,6 +45,8 @@ public:
     // The rows; a receiver of toDoTicked that refuses a tick turns the box
     // back through setDone.
     ToDoListModel* rows() const { return m_rows; }
+    // The list the rows show in (ToDoListBox).
+    QTreeView* listBox() const;
 
 Q_SIGNALS:
     // The user ticked or cleared a to-do's box; row is its to-do, the new

@@ -7,7 +7,7 @@
 
 class NoteItem;
 
-// What the main window's browser shows of a save (SaveRefresh), whichever
+// What the main window's browser shows of a save (BrowserFollow), whichever
 // window saved, and what a save reads of it before it runs. SetTableState and Search are those of
 // BrowserRestore: both keep the main window's own change handlers quiet
 // while they refill the lists.
@@ -69,8 +69,8 @@ public:
         return false;
     }
 
-    // The path of the note the preview shows (previewPanePath); empty for none.
-    virtual QString previewPanePath() const = 0;
+    // The path of the note the preview shows (PreviewPane::shownPath); empty for none.
+    virtual QString shownPath() const = 0;
     // Empties the preview and clears the main window's current note.
     virtual void NewNote() = 0;
     // -1: clears the main window's current note, path, shown path and changed

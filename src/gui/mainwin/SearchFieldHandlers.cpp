@@ -68,7 +68,7 @@ void SearchFieldHandlers::fieldEmptied()
         state.LastStatus[3] = 0;
     }
     // The note is shown again as its file holds it, without search marks.
-    const QString shownPath = m_part.window().controls().previewPanePath->text();
+    const QString shownPath = m_part.pane().shownPath();
     if (!shownPath.isEmpty()) {
         if (std::optional<NoteItem> note = m_part.pane().MakeNoteItemFromXML(shownPath, true)) {
             ScopedFlag force(state.ForceDetailsChangeEvent);

@@ -113,7 +113,8 @@ void SearchTableRestore::selectAtTop(BrowserPane::List which, const QString& nam
 bool SearchTableRestore::reselectByPath(const QString& path)
 {
     BrowserPane& pane = m_part.pane();
-    const int row = path.isEmpty() ? -1 : pane.GetListBoxIndex(QStringLiteral("DetailsTablePath"), path);
+    const int row
+        = path.isEmpty() ? -1 : pane.GetListBoxIndex(BrowserPane::List::Details, path, BrowserPane::RowKey::Path);
     if (row < 0) {
         return false;
     }

@@ -14,10 +14,10 @@ class NoteBook;
 class NoteWindow;
 
 // What a note window asks of the rest of the program: the notes folder's note
-// book, the main window's browser, preview, lock and commands, and the other
-// note windows. NoteWindowOpener answers for the main window. A window holds
-// its host by a guarded pointer: one that has none (or whose host went while
-// the program quits) saves, reads and asks nothing.
+// book (whose announcements the main window's browser follows), the main
+// window's browser, preview, lock and commands, and the other note windows. NoteWindowOpener answers for the main
+// window. A window holds its host by a guarded pointer: one that has none (or whose host went while the program quits)
+// saves, reads and asks nothing.
 class NoteWindowHost : public QObject
 {
     Q_OBJECT
@@ -31,9 +31,6 @@ public:
     virtual NoteBook* noteBook() = 0;
     // The main window's browser as a save takes it, read when the save begins.
     virtual SaveContext saveContext() = 0;
-    // The main window's browser shows the save (or only its bottom bar, for
-    // an outcome that is no save), under the window's change guard.
-    virtual void showSave(const SaveOutcome& outcome, bool& killChangeEvent) = 0;
     // The note at a stored path read again from its file (after an unlock).
     virtual std::optional<NoteItem> readNote(const QString& storedPath) = 0;
     // Deletes exactly this note, as the Delete command does.

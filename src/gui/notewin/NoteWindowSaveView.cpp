@@ -41,13 +41,18 @@ SaveOutcome NoteWindowSaveView::save(int mode, bool unattended)
     context.unattended = unattended;
     NoteFields saved = fields();
     saved.removedToDoLinks = toDos.linksToRemove();
-    const NoteSaveOutcome outcome = saveThroughBook(*book, saved, mode, context);
-    apply(outcome.save);
-    if (outcome.save.isSaved() && !copy) {
-        toDos.takeLinks(outcome.calendar);
-    }
-    if (outcome.links) {
-        apply(*outcome.links);
+    NoteSaveOutcome outcome;
+    {
+        // The window takes the save before the main window's browser follows it.
+        const NoteBook::Hold hold(book);
+        outcome = saveThroughBook(*book, saved, mode, context);
+        apply(outcome.save);
+        if (outcome.save.isSaved() && !copy) {
+            toDos.takeLinks(outcome.calendar);
+        }
+        if (outcome.links) {
+            apply(*outcome.links);
+        }
     }
     toDos.afterSave(outcome.calendar);
     return outcome.answer();
@@ -66,9 +71,6 @@ void NoteWindowSaveView::apply(const SaveOutcome& outcome)
             m_window.setAttachmentRows(outcome.attachmentRows);
             m_window.ManageCurrentGlobals(1, &*outcome.saved);
         }
-    }
-    if (NoteWindowHost* host = m_window.host()) {
-        host->showSave(outcome, m_window.KillChangeEvent);
     }
     // A duplicate opens in a window of its own (the File menu's command);
     // this window goes on showing its note. A note that left the filter is

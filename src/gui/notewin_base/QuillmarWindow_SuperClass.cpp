@@ -1,5 +1,6 @@
 #include "gui/notewin_base/QuillmarWindow_SuperClass.h"
 
+#include "core/notebook/NoteBook.h"
 #include "core/notewin_base/NameFilter.h"
 #include "core/notewin_base/NoteRecordBuilder.h"
 #include "core/notewin_base/NoteWindowServices.h"
@@ -265,9 +266,7 @@ void QuillmarWindow_SuperClass::BuildPrintField(const std::optional<NoteItem>& n
     if (note) {
         record = *note;
         SecurityError error;
-        if (record.isEncoded
-            && !(m_app.noteCipher().isUnlocked()
-                 && EncryptedFields::DecodeEncryptedFields(record, m_app.noteCipher(), &error))) {
+        if (!NoteBook::openFields(record, &m_app.noteCipher(), &error)) {
             return;
         }
     } else {
