@@ -151,7 +151,9 @@ class TestIndexLoader : public QObject
         if (!loader.start(setup())) {
             qWarning("load did not start");
         }
-        if (finished.isEmpty() && !finished.wait(10000)) {
+        // A deadline for a hang only: under the sanitizers on a busy machine
+        // a load of a few thousand entries has taken over ten seconds.
+        if (finished.isEmpty() && !finished.wait(60000)) {
             qWarning("load did not finish");
             return IndexLoader::Outcome::Canceled;
         }
