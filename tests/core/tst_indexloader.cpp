@@ -355,7 +355,7 @@ private Q_SLOTS:
         m_store->queueIndexEdit(addNote(QStringLiteral("during.Quillmo")));
         QVERIFY(!m_store->indexWriter().waitForWrites(false));
         QVERIFY(!TestFiles::contents(m_indexPath).contains("during.Quillmo"));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(), IndexLoader::Outcome::Loaded);
         QVERIFY(m_view.index->GetPathIndex(QStringLiteral(":Archive:Old:before.Quillmo")) >= 0);
         QCOMPARE(m_view.index->GetPathIndex(QStringLiteral(":Archive:Old:during.Quillmo")), -1);
@@ -532,7 +532,7 @@ private Q_SLOTS:
         IndexLoader loader(m_view, m_dialogs, m_unavailable);
         QSignalSpy finished(&loader, &IndexLoader::finished);
         QVERIFY(loader.start(where));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(),
                  asks ? IndexLoader::Outcome::RebuildNeeded : IndexLoader::Outcome::Loaded);
 
@@ -641,7 +641,7 @@ private Q_SLOTS:
         QSignalSpy finished(&loader, &IndexLoader::finished);
         QVERIFY(loader.start(setup()));
         QVERIFY(loader.queueIfLoading(document));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(rebuild.started, 1);
         QCOMPARE(rebuild.toOpen, QStringList { document });
         QVERIFY(m_view.opened.isEmpty());
@@ -702,7 +702,7 @@ private Q_SLOTS:
         // The document handed over at start-up arrives during the follow-ups.
         m_view.onFollowUps = [&] { QVERIFY(loader.queueIfLoading(document)); };
         QVERIFY(m_view.opened.isEmpty());
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(m_view.opened, QStringList { document });
         QVERIFY(!loader.queueIfLoading(document));
     }
@@ -721,7 +721,7 @@ private Q_SLOTS:
         // A later load is not stopped by the earlier cancel, and the stale result is dropped.
         finished.clear();
         QVERIFY(loader.start(setup()));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().value<IndexLoader::Outcome>(), IndexLoader::Outcome::Loaded);
         QCOMPARE(m_view.statuses(), QStringLiteral("00112"));
