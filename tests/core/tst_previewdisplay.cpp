@@ -244,7 +244,7 @@ void TestPreviewDisplay::displayRecord()
     // The header and the current note come from the opened fields.
     QCOMPARE(record.theCategoryDisplay, plain.Category);
     QCOMPARE(record.theTitleDisplay, plain.Title);
-    QCOMPARE(record.previewPanePath, plain.Path);
+    QCOMPARE(record.storedPath, plain.Path);
     QCOMPARE(record.theDateCreated, plain.CreationDateNum);
     QVERIFY(record.showsNote());
     QCOMPARE(record.note->Note, plain.Note);
@@ -269,7 +269,7 @@ void TestPreviewDisplay::headerFromStyledNote()
     QCOMPARE(record.theKeyword, QStringLiteral("seeds"));
     QCOMPARE(record.noteText, QStringLiteral("Sow the beans\rWater the roses"));
     QCOMPARE(record.styleString, note.StyleString);
-    QCOMPARE(record.previewPanePath, QStringLiteral(":Garden:Spring:Spring.Quillmo"));
+    QCOMPARE(record.storedPath, QStringLiteral(":Garden:Spring:Spring.Quillmo"));
     QVERIFY(!record.saveImmediate);
     QCOMPARE(*record.note, note);
 }
@@ -567,7 +567,7 @@ void TestPreviewDisplay::noNoteAndNewNote()
     const PreviewDisplayRecord none = PreviewDisplayBuilder::noNote();
     QVERIFY(!none.showsNote());
     QCOMPARE(none.status, -1);
-    QVERIFY(none.theCategoryDisplay.isEmpty() && none.theTitleDisplay.isEmpty() && none.previewPanePath.isEmpty());
+    QVERIFY(none.theCategoryDisplay.isEmpty() && none.theTitleDisplay.isEmpty() && none.storedPath.isEmpty());
     QVERIFY(none.noteText.isEmpty() && none.attachmentRows.isEmpty() && none.theKeyword.isEmpty());
     QCOMPARE(none.attachmentLabel, QStringLiteral("Attachments"));
     QCOMPARE(none.attachmentLabelColor, QColor(Qt::black));

@@ -36,7 +36,7 @@ public:
     struct PreviewState
     {
         ShownNoteState shown; // the dirty pair, current note and path
-        // The stored path of the note the preview shows (previewPanePath);
+        // The stored path of the note the preview shows;
         // empty when it shows none or a new note.
         QString panePath;
         bool indexLoading = false;

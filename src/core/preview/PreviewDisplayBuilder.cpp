@@ -95,7 +95,7 @@ PreviewDisplayBuilder::Result PreviewDisplayBuilder::build(const NoteItem& note,
     record.theCreatedDisplay = date.created;
     record.theDateCreated = opened.CreationDateNum;
     record.displayDate = date.longLine;
-    record.previewPanePath = opened.Path;
+    record.storedPath = opened.Path;
     record.theKeyword = opened.Keyword;
     record.status = radioForStatus(opened.Status);
     record.icons

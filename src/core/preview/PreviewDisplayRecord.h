@@ -30,7 +30,7 @@ struct PreviewDisplayRecord
     QString theCreatedDisplay; // "Today at 14:07", the short date, or the stored text
     QString theDateCreated; // hidden: the sortable date exactly as stored
     QString displayDate; // displayDateWhite and displayDateBlack
-    QString previewPanePath; // hidden: the shown note's stored path
+    QString storedPath; // the shown note's, for the hidden path label
     QString theKeyword; // hidden
     int status = -1; // the radio to select: 0 theStatus0, 1 theStatus1, 2 theStatus2; -1 none
     PreviewHeaderIcons::Placement icons;

@@ -13,7 +13,7 @@ namespace PreviewEditGuard {
 
 struct Conditions
 {
-    bool noNoteShown = true; // previewPanePath is empty
+    bool noNoteShown = true; // the preview shows no stored note
     bool openInNoteWindow = false; // a visible note window shows the same note
     bool indexLoading = false;
     bool forceReadOnly = false; // deactivation, a new note

@@ -155,7 +155,7 @@ bool PreviewPane::display(const NoteItem& note, PreviewDisplayBuilder::Fields fi
     // Shown again in place (after a tick), not after another note or none.
     const QString shownBefore = m_window.shownNote()->CurrentFilePath;
     const bool sameNoteAgain
-        = !shownBefore.isEmpty() && shownBefore.compare(record.previewPanePath, Qt::CaseInsensitive) == 0;
+        = !shownBefore.isEmpty() && shownBefore.compare(record.storedPath, Qt::CaseInsensitive) == 0;
     apply(record);
     m_controls.ToDoDisclosure->setEnabled(true);
     m_controls.ToDoLabelBlack->setEnabled(true);
@@ -334,8 +334,8 @@ void PreviewPane::apply(const PreviewDisplayRecord& record)
     c.displayDateBlack->setText(record.displayDate);
     // The note shown is the one whose fields are set here; the hidden label
     // only displays its path.
-    m_shown.CurrentFilePath = record.previewPanePath;
-    c.previewPanePath->setText(record.previewPanePath);
+    m_shown.CurrentFilePath = record.storedPath;
+    c.previewPanePath->setText(record.storedPath);
     c.theKeyword->setText(record.theKeyword);
     selectStatus(record.status);
 

@@ -284,7 +284,7 @@ int runChild()
 
 } // namespace
 
-class TestSpecialFiles : public QObject
+class TestOddFiles : public QObject
 {
     Q_OBJECT
 
@@ -301,7 +301,7 @@ private Q_SLOTS:
     void nothingOutsideChangesAndNothingBlocks();
 };
 
-void TestSpecialFiles::initTestCase()
+void TestOddFiles::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_salt = m_dir.filePath(QStringLiteral("salt"));
@@ -311,7 +311,7 @@ void TestSpecialFiles::initTestCase()
     QVERIFY2(CrashScenarios::makeFixtureHome(m_fixture, m_cipher, &error), qPrintable(error));
 }
 
-void TestSpecialFiles::nothingOutsideChangesAndNothingBlocks_data()
+void TestOddFiles::nothingOutsideChangesAndNothingBlocks_data()
 {
     QTest::addColumn<int>("special");
     QTest::addColumn<int>("place");
@@ -354,7 +354,7 @@ void TestSpecialFiles::nothingOutsideChangesAndNothingBlocks_data()
     }
 }
 
-void TestSpecialFiles::nothingOutsideChangesAndNothingBlocks()
+void TestOddFiles::nothingOutsideChangesAndNothingBlocks()
 {
     QFETCH(int, special);
     QFETCH(int, place);
@@ -432,9 +432,9 @@ int main(int argc, char** argv)
         });
     }
     QCoreApplication app(argc, argv);
-    TestSpecialFiles test;
+    TestOddFiles test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_specialfiles.moc"
+#include "tst_oddfiles.moc"
