@@ -385,12 +385,8 @@ private Q_SLOTS:
 void TestCrashPoints::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_salt = m_dir.filePath(QStringLiteral("salt"));
     QString error;
-    QVERIFY2(CrashScenarios::unlock(m_cipher, m_salt, &error), qPrintable(error));
-
-    m_fixture = m_dir.filePath(QStringLiteral("fixture"));
-    QVERIFY2(CrashScenarios::makeFixtureHome(m_fixture, m_cipher, &error), qPrintable(error));
+    QVERIFY2(CrashScenarios::prepare(m_dir.path(), m_cipher, &m_salt, &m_fixture, &error), qPrintable(error));
     m_before = NoteFolderState::read(docsOf(m_fixture), &m_cipher);
     QCOMPARE(m_before.notes.size(), 6);
     QVERIFY(m_before.damaged.isEmpty());

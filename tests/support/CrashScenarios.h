@@ -571,4 +571,14 @@ inline bool makeFixtureHome(const QString& homePath, NoteCipher& cipher, QString
     return true;
 }
 
+// What a kill test starts from, in dir: the cipher unlocked with its salt at
+// dir/salt and the fixture's home at dir/fixture; false, with why, when
+// either could not be made.
+inline bool prepare(const QString& dir, NoteCipher& cipher, QString* saltPath, QString* fixturePath, QString* error)
+{
+    *saltPath = QDir(dir).filePath(QStringLiteral("salt"));
+    *fixturePath = QDir(dir).filePath(QStringLiteral("fixture"));
+    return unlock(cipher, *saltPath, error) && makeFixtureHome(*fixturePath, cipher, error);
+}
+
 } // namespace CrashScenarios
