@@ -92,7 +92,7 @@ NoteRead::Outcome NoteBook::read(const QString& path, const NoteRead::Mode& mode
         mode);
     // The empty file's "Delete" answer is the Delete command on that note alone.
     if (outcome.result == Result::DeleteAsked && !outcome.storedPath.isEmpty()) {
-        outcome.removal = remove({ outcome.storedPath }, mode.removal);
+        outcome.removal = remove({ outcome.storedPath }, mode.removal ? mode.removal() : NoteRemove::Context());
     }
     return outcome;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What NoteBook::read is asked and what it gives back.
@@ -34,7 +35,9 @@ struct Mode
     // One not offered is still asked, and then says it cannot be done here.
     bool offersRebuild = false; // the note comes back from its index entry
     bool offersDelete = false; // the book deletes the note (NoteBook::remove) with removal
-    NoteRemove::Context removal;
+    // What the lists hold of the note, asked only once the answer is Delete:
+    // finding its rows costs more than most reads.
+    std::function<NoteRemove::Context()> removal;
     // The note comes back with its protected fields open, as a window holds
     // it: an encrypted note is opened, and one that cannot be (the notes are
     // locked, another password, a damaged field) comes back as none, with

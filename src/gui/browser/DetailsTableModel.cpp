@@ -441,22 +441,21 @@ int DetailsTableModel::firstRowOf(const std::vector<std::pair<Key, int>>& map, K
 
 int DetailsTableModel::scanForPath(const QString& path) const
 {
-    // Entries lie scattered in memory: ask for them some steps ahead.
-    constexpr qsizetype kAhead = 16;
-    const qsizetype count = m_entries.size();
-    int best = -1;
-    for (qsizetype entry = 0; entry < count; ++entry) {
-        if (entry + kAhead < count) {
-            __builtin_prefetch(m_entries.at(entry + kAhead).get());
+    // In row order, so the first match is the answer: a note just saved sits
+    // at the top. Entries lie scattered in memory: ask for them some steps ahead.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t rows = m_order.size();
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (row + kAhead < rows) {
+            __builtin_prefetch(m_entries.at(m_order[row + kAhead]).get());
         }
-        const IndexText& stored = m_entries.at(entry)->Path; // read in place
+        const IndexText& stored = m_entries.at(m_order[row])->Path; // read in place
         // Letter case ignored, texts of two lengths never match.
         if (stored.size() == path.size() && stored.compare(path, Qt::CaseInsensitive) == 0) {
-            const int row = m_rowOfEntry.at(std::size_t(entry));
-            best = best < 0 ? row : std::min(best, row);
+            return int(row);
         }
     }
-    return best;
+    return -1;
 }
 
 int DetailsTableModel::rowOfPath(const QString& path) const

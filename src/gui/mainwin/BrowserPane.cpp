@@ -510,7 +510,7 @@ NoteRead::Outcome BrowserPane::readNote(const QString& path, NoteRead::Mode mode
     // The empty file's "Delete" answer is the book's Delete command on that
     // note; the lists follow it as they follow every deletion.
     mode.offersDelete = true;
-    mode.removal = m_rows->removeContext({ path });
+    mode.removal = [this, path] { return m_rows->removeContext({ path }); };
     NoteBook* book = m_window.loading().noteBook();
     NoteRead::Outcome read = book
         ? book->read(path, mode)
