@@ -1452,10 +1452,15 @@ int quitOnce(const QString& corpus)
 }
 
 // The process at rest after a step: the posted work run, the pool's work
-// (the heap handed back, lists let go of) done.
+// (the heap handed back, lists let go of) done, the idle pool threads gone
+// and the heap handed back once more, as a user's program sits after it.
 ProcessMemory restingMemory()
 {
     settle();
+    QThreadPool::globalInstance()->waitForDone(60000);
+    QEventLoop idle;
+    QTimer::singleShot(HeapRelease::kIdleThreadMs + HeapRelease::kAfterLeaving + 500, &idle, &QEventLoop::quit);
+    idle.exec();
     QThreadPool::globalInstance()->waitForDone(60000);
     settle();
     return processMemory();

@@ -1,10 +1,22 @@
 #include "core/loading/HeapRelease.h"
 
 #include <QThreadPool>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+namespace {
+
+void trimOnPool()
+{
+#ifdef __GLIBC__
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
+}
+
+} // namespace
 
 void HeapRelease::configure()
 {
@@ -15,11 +27,16 @@ void HeapRelease::configure()
     // blocks in use. At the fixed size each goes back as it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    // An idle pool thread keeps glibc's cache of the small blocks it freed,
+    // and the pages those pin, until it leaves: the loader's threads would
+    // hold megabytes for Qt's 30 seconds.
+    QThreadPool::globalInstance()->setExpiryTimeout(kIdleThreadMs);
 }
 
 void HeapRelease::giveBackSoon()
 {
-#ifdef __GLIBC__
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
+    trimOnPool();
+    // Once the threads of the work just done have left, what their caches
+    // held lies free in the arenas too.
+    QTimer::singleShot(kIdleThreadMs + kAfterLeaving, [] { trimOnPool(); });
 }

@@ -10,11 +10,18 @@
 // they are left as glibc makes them.)
 namespace HeapRelease {
 
+// How long a pool thread waits for work before it leaves, and how long
+// after that the heap is given back again.
+constexpr int kIdleThreadMs = 3000;
+constexpr int kAfterLeaving = 500;
+
 // Once, at the very start of the process, before any thread starts.
 void configure();
 
 // After a load or a rebuild has let go of what it read: the free pages of
-// every arena handed back to the system, on a pool thread; returns at once.
+// every arena handed back to the system, on a pool thread, at once and again
+// once the idle pool threads have left; returns at once. Call it on a thread
+// with an event loop.
 void giveBackSoon();
 
 } // namespace HeapRelease
