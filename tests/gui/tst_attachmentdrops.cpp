@@ -201,6 +201,8 @@ private Q_SLOTS:
     void untakenDropStaysTheControls();
     void dropTable_data();
     void dropTable();
+    void dropMovesOnlyWhatTheSourceLets_data();
+    void dropMovesOnlyWhatTheSourceLets();
     void closedSectionOpensOnlyWithRows();
     void triangleShowsTheSection();
     void previewDropSettlesEditsFirst_data();
@@ -323,19 +325,22 @@ void TestAttachmentDrops::dropTable_data()
     const int none = Qt::NoModifier;
     const int alt = Qt::AltModifier;
     const int copy = Qt::CopyAction;
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
     const int link = Qt::LinkAction;
     const QStringList three { "A.txt", "B.txt", "C.txt" };
     const QStringList threeAliases { "[A.txt alias]", "[B.txt alias]", "[C.txt alias]" };
     // clang-format off
-    QTest::newRow("three files, moved in") << "AttListBox" << "files" << none << copy << false
+    QTest::newRow("three files, moved in") << "AttListBox" << "files" << none << copyOrMove << false
                                            << three << QStringList { "1", "1", "1" };
-    QTest::newRow("three files, copies setting") << "AttListBox" << "files" << none << copy << true
+    QTest::newRow("a source that only copies keeps its files") << "AttListBox" << "files" << none << copy << false
+                                                               << three << QStringList { "", "", "" };
+    QTest::newRow("three files, copies setting") << "AttListBox" << "files" << none << copyOrMove << true
                                                  << three << QStringList { "", "", "" };
     QTest::newRow("Alt gives aliases") << "AttListBox" << "files" << alt << copy << false
                                        << threeAliases << QStringList { "", "", "" };
     QTest::newRow("a link drop gives aliases") << "AttListBox" << "files" << none << link << false
                                                << threeAliases << QStringList { "", "", "" };
-    QTest::newRow("note text acts as the list") << "theNotes" << "files" << none << copy << false
+    QTest::newRow("note text acts as the list") << "theNotes" << "files" << none << copyOrMove << false
                                                 << three << QStringList { "1", "1", "1" };
     QTest::newRow("triangle acts as the list") << "AttDisclosure" << "files" << alt << copy << false
                                                << threeAliases << QStringList { "", "", "" };
@@ -409,6 +414,64 @@ void TestAttachmentDrops::dropTable()
     QVERIFY(!list->isHidden());
     QVERIFY(window->controls().AttDisclosure->isChecked());
     QVERIFY(window->state().shown.isNoteDirty);
+}
+
+void TestAttachmentDrops::dropMovesOnlyWhatTheSourceLets_data()
+{
+    QTest::addColumn<bool>("inNoteWindow"); // else the main window's preview
+    QTest::addColumn<int>("actions"); // what the drag's source allows
+    QTest::addColumn<bool>("attachACopy");
+    QTest::addColumn<bool>("moved");
+    const int copy = Qt::CopyAction;
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    QTest::newRow("note window, source only copies") << true << copy << false << false;
+    QTest::newRow("note window, source lets it move") << true << copyOrMove << false << true;
+    QTest::newRow("note window, source lets it move, copies setting") << true << copyOrMove << true << false;
+    QTest::newRow("preview, source only copies") << false << copy << false << false;
+    QTest::newRow("preview, source lets it move") << false << copyOrMove << false << true;
+}
+
+// A dropped file is moved into the note at its save only when the drag's
+// source lets it go and the preferences ask for no copy; the source is told
+// of a copy either way, so it never removes the file itself.
+void TestAttachmentDrops::dropMovesOnlyWhatTheSourceLets()
+{
+    QFETCH(bool, inNoteWindow);
+    QFETCH(int, actions);
+    QFETCH(bool, attachACopy);
+    QFETCH(bool, moved);
+    m_f->app().DefaultAttachACopy = attachACopy;
+    NoteWindow* window = nullptr;
+    AttachmentListView* list = nullptr;
+    if (inNoteWindow) {
+        window = freshAlpha();
+        QVERIFY(window);
+        list = window->controls().AttListBox;
+        QDir(m_f->attachmentsOf(QStringLiteral("Alpha"))).removeRecursively();
+    } else {
+        QVERIFY(previewAlphaWith({}));
+        list = m_f->main->controls().AttListBox;
+    }
+    const QString source = m_f->file(QStringLiteral("Dropped.pdf"));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(source) });
+    QWidget* receiver = receiverOf(list);
+    const QPoint at = receiver->rect().center();
+    QDragEnterEvent enter(at, Qt::DropActions(actions), &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::DropActions(actions), &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(column(list->attachments(), Name), QStringList { "Dropped.pdf" });
+    if (window) {
+        QCOMPARE(column(list->attachments(), MoveIn), QStringList { moved ? QStringLiteral("1") : QString() });
+        QVERIFY(window->saveNote(SaveInteraction::UpdateExisting));
+    }
+    QVERIFY(noticesOf(m_f->dialogs).isEmpty());
+    QVERIFY(QFileInfo::exists(m_f->attachmentsOf(QStringLiteral("Alpha")) + QStringLiteral("/Dropped.pdf")));
+    QCOMPARE(QFileInfo::exists(source), !moved);
 }
 
 void TestAttachmentDrops::closedSectionOpensOnlyWithRows()

@@ -773,6 +773,12 @@ void TestNoteAttachments::sharedCopyStays()
     QCOMPARE(rowsOf(window)->rowCount(), 0);
     QVERIFY(QFileInfo::exists(copy));
     QVERIFY(m_f->desktop->calls.isEmpty());
+    // The question says so before the user answers, the notice after.
+    QVERIFY(!m_f->dialogs->choices.isEmpty());
+    QCOMPARE(m_f->dialogs->choices.last().explanation,
+             AttachmentRules::removeExplanation()
+                 + QStringLiteral("  Another note still lists \"Shared.pdf\": \"Remove + Trash\" only takes it off "
+                                  "this note and leaves the file in place."));
     QCOMPARE(m_f->dialogs->notices.size(), 1);
     QCOMPARE(m_f->dialogs->notices.first().message,
              QStringLiteral(

@@ -137,6 +137,13 @@ QString AttachmentRules::removeExplanation()
               "attachments folder.  This cannot be undone.");
 }
 
+QString AttachmentRules::sharedCopyExplanation(const QString& fileName)
+{
+    return tr("Another note still lists \"%1\": \"Remove + Trash\" only takes it off this note and leaves the "
+              "file in place.")
+        .arg(fileName);
+}
+
 QString AttachmentRules::copyFile(const QStringList& row, const QString& docsPath)
 {
     const QString shown = cell(row, Path);

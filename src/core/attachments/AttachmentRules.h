@@ -88,6 +88,9 @@ public:
 
     // The remove question's explanation, word for word.
     static QString removeExplanation();
+    // What the question adds for a selected copy that another note still
+    // lists, which "Remove + Trash" leaves in place.
+    static QString sharedCopyExplanation(const QString& fileName);
 
     // The native file a copy row names: the user's own file for a new copy,
     // the stored copy inside the documents folder otherwise; empty when the

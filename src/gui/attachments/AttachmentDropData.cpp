@@ -37,6 +37,11 @@ bool AttachmentDropData::aliasFlag(Qt::KeyboardModifiers modifiers, Qt::DropActi
     return modifiers.testFlag(Qt::AltModifier) || proposed == Qt::LinkAction || possible == Qt::LinkAction;
 }
 
+bool AttachmentDropData::mayMove(Qt::DropActions possible)
+{
+    return possible.testFlag(Qt::MoveAction);
+}
+
 QString AttachmentDropData::notePathOf(int identifier, const IndexObject* index, const QString& docsPath)
 {
     if (!index) {

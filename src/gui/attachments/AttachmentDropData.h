@@ -25,6 +25,9 @@ public:
     // links), attaches aliases: the proposed action is a link, or a link is
     // all the source offers.
     static bool aliasFlag(Qt::KeyboardModifiers modifiers, Qt::DropAction proposed, Qt::DropActions possible);
+    // Whether the drag's source lets its files be moved: a source that offers
+    // only a copy (a read-only folder, an archive) keeps its files.
+    static bool mayMove(Qt::DropActions possible);
 
     // The native path of the note with this identifier in the main window's
     // index; empty when there is no index or it no longer holds the note.

@@ -68,9 +68,17 @@ bool AttachmentDropTarget::eventFilter(QObject* watched, QEvent* event)
         }
         const bool alias
             = AttachmentDropData::aliasFlag(drop->modifiers(), drop->proposedAction(), drop->possibleActions());
-        drop->acceptProposedAction();
+        const bool mayMove = AttachmentDropData::mayMove(drop->possibleActions());
+        if (!alias && drop->possibleActions().testFlag(Qt::CopyAction)) {
+            // A file moved in is moved by the note's save, later: the source
+            // must not remove it meanwhile, as it may after a move.
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+        } else {
+            drop->acceptProposedAction();
+        }
         if (m_drop) {
-            m_drop(*drop->mimeData(), alias);
+            m_drop(*drop->mimeData(), alias, mayMove);
         }
         return true;
     }

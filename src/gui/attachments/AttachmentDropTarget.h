@@ -18,7 +18,8 @@ class AttachmentDropTarget : public QObject
     Q_OBJECT
 
 public:
-    using Drop = std::function<void(const QMimeData& data, bool alias)>;
+    // mayMove: the drag's source lets its files be moved.
+    using Drop = std::function<void(const QMimeData& data, bool alias, bool mayMove)>;
 
     AttachmentDropTarget(AttachmentListView* list, Drop drop, QObject* parent = nullptr);
 

@@ -190,7 +190,7 @@ void AttachmentOperations::AttachFile(const QString& file, bool alias, bool move
     }
 }
 
-void AttachmentOperations::DropAction(const QMimeData& drag, bool alias)
+void AttachmentOperations::DropAction(const QMimeData& drag, bool alias, bool mayMove)
 {
     if (!m_section.list) {
         return;
@@ -204,7 +204,7 @@ void AttachmentOperations::DropAction(const QMimeData& drag, bool alias)
         return;
     }
     for (const QString& file : files) {
-        AttachFile(file, alias, !m_app.DefaultAttachACopy);
+        AttachFile(file, alias, mayMove && !m_app.DefaultAttachACopy);
     }
     if (!files.isEmpty()) {
         openSectionWhenFilled();
@@ -333,10 +333,41 @@ void AttachmentOperations::KeyDownAttachment(int key)
     }
     QList<int> leaving = plan.quiet;
     bool trashed = false;
+    // What "Remove + Trash" would do with each stored copy, known before the
+    // question so that it can say which files stay.
+    struct StoredCopy
+    {
+        int index;
+        QString native;
+        AttachmentRules::TrashStep step;
+    };
+    QList<StoredCopy> copies;
     if (plan.asks()) {
+        const QString docs = m_app.QuillmarDocsPath;
+        const QString notePath = m_window.CurrentFilePath();
+        QString folder;
+        if (!notePath.isEmpty()) {
+            resolveStoredPath(docs, GetParentFolderPath(notePath) + QStringLiteral("Attachments"), &folder, nullptr);
+        }
+        AttachmentUsers users(docs, &m_app.noteCipher(), { notePath });
+        // From the bottom up, as the user reads the question's answer applied.
+        for (auto it = plan.stored.crbegin(); it != plan.stored.crend(); ++it) {
+            const QStringList row = model->row(*it);
+            const QString native = folder.isEmpty() ? QString() : AttachmentRules::copyFile(row, docs);
+            const QString stored
+                = AttachmentStorer::storedPathOf(docs, AttachmentColumns::cell(row, AttachmentColumns::Path));
+            const bool shared = !native.isEmpty() && users.othersUse(stored);
+            copies.append({ *it, native, AttachmentRules::trashStep(native, folder, shared) });
+        }
         ChoiceRequest request;
         request.message = tr("Remove from the list or delete it?");
         request.explanation = AttachmentRules::removeExplanation();
+        for (auto it = copies.crbegin(); it != copies.crend(); ++it) {
+            if (it->step == AttachmentRules::TrashStep::KeepShared) {
+                request.explanation
+                    += QStringLiteral("  ") + AttachmentRules::sharedCopyExplanation(QFileInfo(it->native).fileName());
+            }
+        }
         request.buttons = { { Answer::RemoveFromList, tr("Remove from List") },
                             { Answer::RemoveAndTrash, tr("Remove + Trash") },
                             { Answer::Cancel, tr("Cancel") } };
@@ -354,39 +385,25 @@ void AttachmentOperations::KeyDownAttachment(int key)
         }
     }
     if (trashed) {
-        const QString docs = m_app.QuillmarDocsPath;
-        const QString notePath = m_window.CurrentFilePath();
-        QString folder;
-        if (!notePath.isEmpty()) {
-            resolveStoredPath(docs, GetParentFolderPath(notePath) + QStringLiteral("Attachments"), &folder, nullptr);
-        }
-        AttachmentUsers users(docs, &m_app.noteCipher(), { notePath });
-        // From the bottom up, as the user reads the question's answer applied.
-        for (auto it = plan.stored.crbegin(); it != plan.stored.crend(); ++it) {
-            const int index = *it;
-            const QStringList row = model->row(index);
-            const QString native = folder.isEmpty() ? QString() : AttachmentRules::copyFile(row, docs);
-            const QString stored
-                = AttachmentStorer::storedPathOf(docs, AttachmentColumns::cell(row, AttachmentColumns::Path));
-            const bool shared = !native.isEmpty() && users.othersUse(stored);
-            switch (AttachmentRules::trashStep(native, folder, shared)) {
+        for (const StoredCopy& copy : std::as_const(copies)) {
+            switch (copy.step) {
             case AttachmentRules::TrashStep::Trash: {
                 QString error;
-                if (!m_app.desktopServices().moveToTrash(native, &error)) {
+                if (!m_app.desktopServices().moveToTrash(copy.native, &error)) {
                     notice(tr("An error has occured in trying to trash the file.   The file was not trashed (%1)")
-                               .arg(native));
+                               .arg(copy.native));
                     continue;
                 }
                 break;
             }
             case AttachmentRules::TrashStep::KeepShared:
                 notice(tr("\"%1\" was removed from this note but not moved to the Trash: another note still lists it.")
-                           .arg(QFileInfo(native).fileName()));
+                           .arg(QFileInfo(copy.native).fileName()));
                 break;
             case AttachmentRules::TrashStep::KeepMissing:
                 break;
             }
-            leaving.append(index);
+            leaving.append(copy.index);
         }
     } else {
         leaving.append(plan.stored);

@@ -64,10 +64,11 @@ public:
     void DoubleClickAttachment();
     // Backspace removes the selected rows, each by its kind.
     void KeyDownAttachment(int key);
-    // Attaches what a drop carries: files and folders (moved in unless
-    // DefaultAttachACopy), then dragged notes as links, each an alias when
+    // Attaches what a drop carries: files and folders (moved in when the
+    // source lets them be moved, mayMove, and DefaultAttachACopy is off;
+    // copied otherwise), then dragged notes as links, each an alias when
     // alias is set. The section opens when it was closed and has rows.
-    void DropAction(const QMimeData& drag, bool alias);
+    void DropAction(const QMimeData& drag, bool alias, bool mayMove);
 
     // The label's text from the rows now in the list.
     void updateLabel();

@@ -214,7 +214,7 @@ void QuillmarWindow_SuperClass::watchDrops(AttachmentListView* list)
     }
     delete m_dropTarget;
     m_dropTarget = new AttachmentDropTarget(
-        list, [this](const QMimeData& drag, bool alias) { DropAction(drag, alias); }, this);
+        list, [this](const QMimeData& drag, bool alias, bool mayMove) { DropAction(drag, alias, mayMove); }, this);
     // The note text and every section head of the window attach as the list does.
     static const char* const places[] = { "theNotes",        "AttDisclosure",  "AttLabelBlack", "NotesDisclosure",
                                           "NotesLabelBlack", "ToDoDisclosure", "ToDoLabelBlack" };
@@ -223,10 +223,10 @@ void QuillmarWindow_SuperClass::watchDrops(AttachmentListView* list)
     }
 }
 
-void QuillmarWindow_SuperClass::DropAction(const QMimeData& drag, bool alias)
+void QuillmarWindow_SuperClass::DropAction(const QMimeData& drag, bool alias, bool mayMove)
 {
     if (m_attachments) {
-        m_attachments->DropAction(drag, alias);
+        m_attachments->DropAction(drag, alias, mayMove);
     }
 }
 

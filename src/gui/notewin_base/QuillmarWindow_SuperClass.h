@@ -98,8 +98,9 @@ public:
     void DoubleClickAttachment();
     void KeyDownAttachment(int key);
     // A drop of files or note rows onto the window's attachment section,
-    // its note text, or the section's triangle or label.
-    void DropAction(const QMimeData& drag, bool alias);
+    // its note text, or the section's triangle or label; mayMove: the drag's
+    // source lets its files be moved.
+    void DropAction(const QMimeData& drag, bool alias, bool mayMove);
     void setAttachmentSection(AttachmentOperations::Section section);
     AttachmentOperations* attachmentOperations() const override { return m_attachments.get(); }
     QWidget* attachmentWidget() override { return this; }
