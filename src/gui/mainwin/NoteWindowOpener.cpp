@@ -11,6 +11,7 @@
 #include "gui/app/App.h"
 #include "gui/app/WaitPointer.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/ToDoListModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserRowCommands.h"
 #include "gui/mainwin/MainWindow.h"
@@ -18,6 +19,8 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/mainwin/MainWindowSaving.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowToDos.h"
 #include "gui/ui/ScreenPlacement.h"
 
 #include <QApplication>
@@ -193,7 +196,10 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
         return nullptr;
     }
     m_app.windowRegistry().bringToFront(window);
-    if (state.ToDoShowing || !toDoText.isEmpty()) {
+    // The pane left open in another window opens again only for a note with
+    // to-dos: a note without any keeps its own size and gets no empty to-do.
+    const bool carriedPane = state.ToDoShowing && window->toDos().model()->rowCount() > 0;
+    if (carriedPane || !toDoText.isEmpty()) {
         window->ToggleToDo();
     } else {
         window->ArrangeWindowItems();
