@@ -195,7 +195,6 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
     if (!window->ShowNote(note) || !shown) {
         return nullptr;
     }
-    m_app.windowRegistry().bringToFront(window);
     // The pane left open in another window opens again only for a note with
     // to-dos: a note without any keeps its own size and gets no empty to-do.
     const bool carriedPane = state.ToDoShowing && window->toDos().model()->rowCount() > 0;
@@ -204,6 +203,11 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
     } else {
         window->ArrangeWindowItems();
     }
+    // Widened before it shows, the window is placed for its final size and
+    // the window system maps it once: a resize of a window not yet decorated
+    // is read by some window managers as a move of its frame.
+    ScreenPlacement::keepOnScreen(window);
+    m_app.windowRegistry().bringToFront(window);
     window->update();
     window->SelectToDoByString(toDoText);
     // The keyword list is brought up to date once the window shows, never on the way there.
