@@ -38,6 +38,7 @@ private Q_SLOTS:
     void windowsOpenOnTheScreen();
     void nextWindowAfterAWidenedOne_data();
     void nextWindowAfterAWidenedOne();
+    void widenedNearTheRightEdge();
 
 private:
     std::unique_ptr<NoteWindowsStart> m_start;
@@ -296,6 +297,26 @@ void TestWindowsOnScreen::nextWindowAfterAWidenedOne()
     QCOMPARE(next->contentSize(), noteSize);
     QVERIFY(available().contains(next->frameGeometry()));
     QVERIFY(!next->state().shown.isNoteDirty);
+}
+
+// The to-do pane widens a window standing near the screen's right edge: the
+// window moves left so that its frame stays on the screen.
+void TestWindowsOnScreen::widenedNearTheRightEdge()
+{
+    m_start = std::make_unique<NoteWindowsStart>();
+    NoteWindowsStart& s = *m_start;
+    QVERIFY(s.start({ QStringLiteral("Contractors") }));
+    pressReturnOn(s, QStringLiteral("Contractors"));
+    QTRY_COMPARE(openNoteWindows().size(), 1);
+    NoteWindow* window = openNoteWindows().constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->move(available().right() - window->frameGeometry().width() - 50, window->y());
+    QVERIFY(available().contains(window->frameGeometry()));
+    const int width = window->frameGeometry().width();
+
+    window->toolBar()->button(QStringLiteral("To-Do"))->trigger();
+    QTRY_COMPARE(window->frameGeometry().width(), width + 300);
+    QTRY_VERIFY(available().contains(window->frameGeometry()));
 }
 
 QUILLMAR_TEST_MAIN_ON_SCREEN(TestWindowsOnScreen, 1280, 800)

@@ -203,10 +203,10 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
     } else {
         window->ArrangeWindowItems();
     }
-    // Widened before it shows, the window is placed for its final size and
-    // the window system maps it once: a resize of a window not yet decorated
-    // is read by some window managers as a move of its frame.
-    ScreenPlacement::keepOnScreen(window);
+    // Widened before it shows (the pane keeps the wider frame on the
+    // screen), the window is mapped once at its final size and place: a
+    // resize of a window not yet decorated is read by some window managers
+    // as a move of its frame.
     m_app.windowRegistry().bringToFront(window);
     window->update();
     window->SelectToDoByString(toDoText);
