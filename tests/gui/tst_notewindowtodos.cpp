@@ -86,6 +86,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void toggleWidensTheWindow();
+    void resizedWithThePaneRecordsTheNoteArea();
     void knobDrag();
     void showingChangesNothing();
     void fillUnderBothFilters_data();
@@ -233,6 +234,28 @@ void TestNoteWindowToDos::toggleWidensTheWindow()
     QVERIFY(next->toDos().isShown());
     next->toolBar()->button(QStringLiteral("To-Do"))->trigger();
     QVERIFY(!open(budget({}))->toDos().isShown());
+}
+
+// The size the next window opens at is the note area's: a widened window
+// made wider still records its width less the pane's, whatever step of the
+// resize the separator is at.
+void TestNoteWindowToDos::resizedWithThePaneRecordsTheNoteArea()
+{
+    NoteWindow* window = open(budget({ toDo("Call", false) }));
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QSize before = window->contentSize();
+    window->toolBar()->button(QStringLiteral("To-Do"))->trigger();
+    QTRY_COMPARE(window->contentSize().width(), before.width() + 300);
+    const QString recorded = m_f->main->state().CurrentNoteWindowSize;
+    QVERIFY(recorded.isEmpty() || recorded == QStringLiteral("%1|%2").arg(before.width()).arg(before.height()));
+
+    window->resize(window->size() + QSize(100, 0));
+    QTRY_COMPARE(window->contentSize().width(), before.width() + 400);
+    QCOMPARE(m_f->main->state().CurrentNoteWindowSize,
+             QStringLiteral("%1|%2").arg(before.width() + 100).arg(before.height()));
+    QCOMPARE(window->controls().SepBar->x(), before.width() + 100);
 }
 
 void TestNoteWindowToDos::showingChangesNothing()

@@ -11,10 +11,20 @@
 #include "gui/ui/dialogs/ColorPickerWindow.h"
 #include "support/NoteWindowsStart.h"
 #include "support/OffscreenScreen.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindowToDos.h"
+#include "gui/text/SpellCheckEditField.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <memory>
 
 // Every window the program places opens wholly inside the screen's available
 // area, here a 1280 x 800 screen, shrunk to its minimum if it must.
@@ -26,6 +36,12 @@ private Q_SLOTS:
     void cleanup();
     void windowsOpenOnTheScreen_data();
     void windowsOpenOnTheScreen();
+    void nextWindowAfterAWidenedOne_data();
+    void nextWindowAfterAWidenedOne();
+    void widenedNearTheRightEdge();
+
+private:
+    std::unique_ptr<NoteWindowsStart> m_start;
 };
 
 namespace {
@@ -91,6 +107,7 @@ Q_DECLARE_METATYPE(Opening)
 void TestWindowsOnScreen::cleanup()
 {
     QVERIFY(dropNoteWindows());
+    m_start.reset();
 }
 
 void TestWindowsOnScreen::windowsOpenOnTheScreen_data()
@@ -208,6 +225,98 @@ void TestWindowsOnScreen::windowsOpenOnTheScreen()
             }
         }
     }
+}
+
+void TestWindowsOnScreen::nextWindowAfterAWidenedOne_data()
+{
+    QTest::addColumn<QString>("widening");
+
+    QTest::newRow("Create To-Do Item in the text's menu") << "Create To-Do Item";
+    QTest::newRow("the To-Do button") << "To-Do";
+}
+
+// A window widened by its to-do pane, saved and closed: the next note, which
+// has no to-dos, opens at a note's size, without the pane or an empty to-do,
+// its frame on the screen.
+void TestWindowsOnScreen::nextWindowAfterAWidenedOne()
+{
+    QFETCH(QString, widening);
+
+    m_start = std::make_unique<NoteWindowsStart>();
+    NoteWindowsStart& s = *m_start;
+    QVERIFY(s.start({ QStringLiteral("Contractors"), QStringLiteral("Budget review") }));
+    pressReturnOn(s, QStringLiteral("Contractors"));
+    QTRY_COMPARE(openNoteWindows().size(), 1);
+    NoteWindow* first = openNoteWindows().constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    const QSize noteSize = first->contentSize();
+    QTextEdit* notes = first->controls().theNotes;
+    QTextCursor cursor = notes->textCursor();
+    cursor.setPosition(0);
+    cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    notes->setTextCursor(cursor);
+    if (widening == QLatin1String("To-Do")) {
+        first->toolBar()->button(widening)->trigger();
+    } else {
+        QTimer::singleShot(0, [widening] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == widening) {
+                    menu->setActiveAction(action);
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QWidget* viewport = notes->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), viewport->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(viewport, &event);
+    }
+    QTRY_COMPARE(first->contentSize().width(), noteSize.width() + 300);
+    QCOMPARE(first->toDos().model()->rowCount(), 1);
+    QVERIFY(available().contains(first->frameGeometry()));
+    // The next window takes the note area's size, not the widened window's.
+    QCOMPARE(s.main->state().CurrentNoteWindowSize,
+             QStringLiteral("%1|%2").arg(noteSize.width()).arg(noteSize.height()));
+    first->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(first));
+    s.app().menuBar()->findItem(QStringLiteral("FileSave"))->trigger();
+    QTRY_VERIFY(!first->state().shown.isNoteDirty);
+    s.app().menuBar()->findItem(QStringLiteral("FileClose"))->trigger();
+    QTRY_VERIFY(openNoteWindows().isEmpty());
+
+    s.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.main));
+    pressReturnOn(s, QStringLiteral("Budget review"));
+    QTRY_COMPARE(openNoteWindows().size(), 1);
+    NoteWindow* next = openNoteWindows().constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(next));
+    QCOMPARE(next->windowTitle().section(QLatin1Char('/'), 1, 1), QStringLiteral("Budget review"));
+    QVERIFY(!next->toDos().isShown());
+    QCOMPARE(next->toDos().model()->rowCount(), 0);
+    QCOMPARE(next->contentSize(), noteSize);
+    QVERIFY(available().contains(next->frameGeometry()));
+    QVERIFY(!next->state().shown.isNoteDirty);
+}
+
+// The to-do pane widens a window standing near the screen's right edge: the
+// window moves left so that its frame stays on the screen.
+void TestWindowsOnScreen::widenedNearTheRightEdge()
+{
+    m_start = std::make_unique<NoteWindowsStart>();
+    NoteWindowsStart& s = *m_start;
+    QVERIFY(s.start({ QStringLiteral("Contractors") }));
+    pressReturnOn(s, QStringLiteral("Contractors"));
+    QTRY_COMPARE(openNoteWindows().size(), 1);
+    NoteWindow* window = openNoteWindows().constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->move(available().right() - window->frameGeometry().width() - 50, window->y());
+    QVERIFY(available().contains(window->frameGeometry()));
+    const int width = window->frameGeometry().width();
+
+    window->toolBar()->button(QStringLiteral("To-Do"))->trigger();
+    QTRY_COMPARE(window->frameGeometry().width(), width + 300);
+    QTRY_VERIFY(available().contains(window->frameGeometry()));
 }
 
 QUILLMAR_TEST_MAIN_ON_SCREEN(TestWindowsOnScreen, 1280, 800)

@@ -50,7 +50,9 @@ AttachmentContextMenu::AttachmentContextMenu(AttachmentWindow& window, App& app,
     setObjectName(QStringLiteral("AttachmentContextMenu"));
     AttachmentListView* list = listOf(window);
     if (!m_attCM) {
-        m_attCM = new QMenu(window.attachmentWidget());
+        // Owned by the window itself, as its other menus: a pop-up parented
+        // inside it takes on what its parent widget wears.
+        m_attCM = new QMenu(window.attachmentWidget()->window());
         m_attCM->setObjectName(QStringLiteral("AttCM"));
     }
     if (list) {
@@ -89,7 +91,8 @@ void AttachmentContextMenu::AttCM_Action(Items::Command command)
 QMenu* AttachmentContextMenu::BuildCMForAttach(QMenu* base)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QMenu* menu = base ? base : new QMenu(QApplication::activeWindow());
+    // The window whose button was clicked, not whichever is active.
+    QMenu* menu = base ? base : new QMenu(m_window.attachmentWidget()->window());
     AttachmentListView* list = listOf(m_window);
     const bool hasRows = list && list->attachments()->rowCount() > 0;
     fill(*menu, Items::attachPopUp(!m_window.CurrentFilePath().isEmpty(), hasRows));

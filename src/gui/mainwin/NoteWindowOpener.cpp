@@ -11,6 +11,7 @@
 #include "gui/app/App.h"
 #include "gui/app/WaitPointer.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/ToDoListModel.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserRowCommands.h"
 #include "gui/mainwin/MainWindow.h"
@@ -18,6 +19,8 @@
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/MainWindowPrefs.h"
 #include "gui/mainwin/MainWindowSaving.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowToDos.h"
 #include "gui/ui/ScreenPlacement.h"
 
 #include <QApplication>
@@ -192,12 +195,19 @@ NoteWindow* NoteWindowOpener::EditNote(const NoteItem& note, const QString& toDo
     if (!window->ShowNote(note) || !shown) {
         return nullptr;
     }
-    m_app.windowRegistry().bringToFront(window);
-    if (state.ToDoShowing || !toDoText.isEmpty()) {
+    // The pane left open in another window opens again only for a note with
+    // to-dos: a note without any keeps its own size and gets no empty to-do.
+    const bool carriedPane = state.ToDoShowing && window->toDos().model()->rowCount() > 0;
+    if (carriedPane || !toDoText.isEmpty()) {
         window->ToggleToDo();
     } else {
         window->ArrangeWindowItems();
     }
+    // Widened before it shows (the pane keeps the wider frame on the
+    // screen), the window is mapped once at its final size and place: a
+    // resize of a window not yet decorated is read by some window managers
+    // as a move of its frame.
+    m_app.windowRegistry().bringToFront(window);
     window->update();
     window->SelectToDoByString(toDoText);
     // The keyword list is brought up to date once the window shows, never on the way there.

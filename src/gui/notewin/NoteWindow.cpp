@@ -784,9 +784,12 @@ void NoteWindow::Resized()
     // A hidden content area gets the size its opening gave it when it shows:
     // that is no resize of the user's.
     if (NoteWindowHost* h = host(); h && !KillChangeEvent && centralWidget()->isVisible()) {
-        // The next window opens without the to-do pane's width.
+        // The next window opens without the to-do pane's width. The pane is
+        // taken off the width itself, not read from the separator: a window
+        // system may report the sizes of a widening in steps, and the
+        // separator then still stands where the step before put it.
         const QSize content = contentSize();
-        const int width = c.SepBar->isHidden() ? content.width() : c.SepBar->x();
+        const int width = c.SepBar->isHidden() ? content.width() : content.width() - NoteWindowGeometry::toDoPaneWidth;
         h->sizeChanged(QStringLiteral("%1|%2").arg(width).arg(content.height()));
     }
     ArrangeWindowItems();

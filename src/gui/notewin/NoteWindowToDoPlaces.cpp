@@ -7,6 +7,7 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/ToDoOpenOnlyProxy.h"
 #include "gui/notewin_base/ToDoSortPopup.h"
+#include "gui/ui/ScreenPlacement.h"
 #include "gui/ui/controls/DateEditField.h"
 
 #include <QCheckBox>
@@ -86,6 +87,10 @@ void NoteWindowToDos::show()
     }
     m_text->setFocus(Qt::OtherFocusReason);
     m_window.ArrangeWindowItems();
+    // The wider frame stays on the screen: a window near its right edge
+    // moves left. It is not narrowed, or the note area would lose the width
+    // that hiding the pane gives back.
+    ScreenPlacement::moveOnScreen(&m_window);
 }
 
 void NoteWindowToDos::hide()

@@ -127,23 +127,39 @@ QMargins frameOf(const QWidget* window)
     return QMargins(border, titleBar + border, border, border);
 }
 
+namespace {
+
+    // The rule of place(); a window whose size must stay counts it as its minimum.
+    void fit(QWidget* window, const QPoint& frameTopLeft, bool keepSize)
+    {
+        const QMargins frame = frameOf(window);
+        const QSize size = shownSize(window);
+        const QSize minimum = keepSize ? size : window->minimumSize().expandedTo(window->minimumSizeHint());
+        const QRect client = WindowFit::clientPlace(frameTopLeft, size, frame, minimum, availableScreens());
+        if (client.size() != window->size()) {
+            window->resize(client.size());
+        }
+        window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+        if (window->isVisible() || hasNoFrame(window)) {
+            return;
+        }
+        if (auto* kept = window->findChild<FramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly)) {
+            kept->setFrameTopLeft(frameTopLeft);
+        } else {
+            new FramePlace(window, frameTopLeft);
+        }
+    }
+
+} // namespace
+
 void place(QWidget* window, const QPoint& frameTopLeft)
 {
-    const QMargins frame = frameOf(window);
-    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
-    const QRect client = WindowFit::clientPlace(frameTopLeft, shownSize(window), frame, minimum, availableScreens());
-    if (client.size() != window->size()) {
-        window->resize(client.size());
-    }
-    window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
-    if (window->isVisible() || hasNoFrame(window)) {
-        return;
-    }
-    if (auto* kept = window->findChild<FramePlace*>(QStringLiteral("FramePlace"), Qt::FindDirectChildrenOnly)) {
-        kept->setFrameTopLeft(frameTopLeft);
-    } else {
-        new FramePlace(window, frameTopLeft);
-    }
+    fit(window, frameTopLeft, false);
+}
+
+void moveOnScreen(QWidget* window)
+{
+    fit(window, window->pos(), true);
 }
 
 void centreOver(QWidget* window, const QWidget* anchor)

@@ -18,6 +18,9 @@ void place(QWidget* window, const QPoint& frameTopLeft);
 void centreOver(QWidget* window, const QWidget* anchor);
 // The window where it stands, fitted.
 void keepOnScreen(QWidget* window);
+// The window where it stands, moved but never resized: as much of its frame
+// as the screen holds, its top-left corner always, on the available area.
+void moveOnScreen(QWidget* window);
 // The window beside `anchor`'s frame (besideFrame), narrowed where that
 // makes it fit, then fitted; centred on the screen while the anchor is hidden.
 void beside(QWidget* window, const QWidget* anchor);

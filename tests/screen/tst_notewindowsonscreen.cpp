@@ -1,0 +1,253 @@
+#include "gui/app/App.h"
+#include "gui/attachments/AttachmentListView.h"
+#include "gui/browser/ToDoListModel.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindow.h"
+#include "gui/notewin/NoteWindowToDos.h"
+#include "gui/text/SpellCheckEditField.h"
+#include "support/NoteWindowsStart.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+int colours(const QImage& image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            seen.insert(image.pixel(x, y));
+        }
+    }
+    return int(seen.size());
+}
+
+// A pop-up as the screen showed it: its items and the colours of its own X
+// window, read back once exposed until it shows more than one (or a while
+// has passed).
+struct ShownPopUp
+{
+    QStringList items;
+    int screenColours = 0;
+    int drawnColours = 0;
+};
+
+// Runs `open`, which brings up a pop-up in a menu loop of its own, reads the
+// pop-up, then chooses `choose` (Return on it) or closes it.
+std::optional<ShownPopUp> readPopUp(const std::function<void()>& open, const QString& choose = QString())
+{
+    std::optional<ShownPopUp> shown;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->windowHandle() || !menu->windowHandle()->isExposed()) {
+            return;
+        }
+        poll.stop();
+        ShownPopUp read;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            read.items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (!action->isSeparator() && action->text() == choose) {
+                chosen = action;
+            }
+        }
+        // The window system shows what the program flushed to it, a moment
+        // after the window was exposed.
+        (void)QTest::qWaitFor([&] {
+            read.screenColours = colours(menu->screen()->grabWindow(menu->winId()).toImage());
+            return read.screenColours > 1;
+        });
+        read.drawnColours = colours(menu->grab().toImage());
+        shown = read;
+        if (chosen) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return shown;
+}
+
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+bool trigger(NoteWindowsStart& s, const char* item)
+{
+    QAction* action = s.app().menuBar()->findItem(QString::fromLatin1(item));
+    if (!action || !action->isEnabled()) {
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+// The frame of a shown window once the window system has decorated it, or
+// at once where there is no window manager to do so.
+QRect settledFrame(QWidget* window)
+{
+    (void)QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 1000);
+    return window->frameGeometry();
+}
+
+} // namespace
+
+// Note windows as the screen shows them, read back from an X server: their
+// attachment menus drawn in every theme, and their frames on the screen.
+class TestNoteWindowsOnScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void attachmentMenusDrawn_data();
+    void attachmentMenusDrawn();
+    void nextWindowAfterAWidenedOne();
+
+private:
+    std::unique_ptr<NoteWindowsStart> m_start;
+};
+
+void TestNoteWindowsOnScreen::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QSKIP("The windows' pixels are read from an X display: run this test under xvfb-run with the xcb platform.");
+    }
+}
+
+void TestNoteWindowsOnScreen::init()
+{
+    m_start = std::make_unique<NoteWindowsStart>();
+}
+
+void TestNoteWindowsOnScreen::cleanup()
+{
+    QVERIFY(dropNoteWindows());
+    m_start.reset();
+}
+
+void TestNoteWindowsOnScreen::attachmentMenusDrawn_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("menu");
+
+    for (const char* theme : { "Built-in Standard", "Built-in Dark" }) {
+        for (const char* menu : { "Attach button", "attachment list" }) {
+            QTest::addRow("%s, %s", theme, menu) << QString::fromLatin1(theme) << QString::fromLatin1(menu);
+        }
+    }
+}
+
+void TestNoteWindowsOnScreen::attachmentMenusDrawn()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, menu);
+
+    NoteWindowsStart& s = *m_start;
+    QVERIFY(s.start({ QStringLiteral("Alpha") }));
+    s.app().WindowTheme = theme;
+    NoteWindow* window = s.editActive(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    std::optional<ShownPopUp> shown;
+    if (menu == QLatin1String("Attach button")) {
+        NoteWinToolBar* bar = window->toolBar();
+        QWidget* button = bar->widgetForAction(bar->button(QStringLiteral("Attach")));
+        QVERIFY(button);
+        shown = readPopUp([button] { QTest::mouseClick(button, Qt::LeftButton); });
+    } else {
+        QWidget* disclosure = window->findChild<QWidget*>(QStringLiteral("AttDisclosure"));
+        QVERIFY(disclosure);
+        QTest::mouseClick(disclosure, Qt::LeftButton);
+        QWidget* viewport = window->controls().AttListBox->viewport();
+        QTRY_VERIFY(viewport->isVisible());
+        QWindow* handle = window->windowHandle();
+        const QPoint at = viewport->mapTo(window, viewport->rect().center());
+        shown = readPopUp([handle, at] { QTest::mouseClick(handle, Qt::RightButton, {}, at); });
+    }
+    QVERIFY(shown);
+    QVERIFY2(shown->items.contains(QStringLiteral("Attach a File...")), qPrintable(shown->items.join(", ")));
+    QVERIFY2(shown->drawnColours > 1, qPrintable(QString::number(shown->drawnColours)));
+    QVERIFY2(shown->screenColours > 1, qPrintable(QString::number(shown->screenColours)));
+}
+
+// Create To-Do Item widens one note's window by its to-do pane; the next
+// note, which has no to-dos, opens at the size of a note, without a pane or
+// an empty to-do, with its frame on the screen.
+void TestNoteWindowsOnScreen::nextWindowAfterAWidenedOne()
+{
+    NoteWindowsStart& s = *m_start;
+    QVERIFY(s.start({ QStringLiteral("Contractors"), QStringLiteral("Budget review") }));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    NoteWindow* first = s.editActive(QStringLiteral("Contractors"));
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    const QSize noteSize = first->contentSize();
+    SpellCheckEditField* notes = first->controls().theNotes;
+    QTextCursor cursor = notes->textCursor();
+    cursor.setPosition(0);
+    cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    notes->setTextCursor(cursor);
+    QWidget* viewport = notes->viewport();
+    const QPoint at(10, 10);
+    const std::optional<ShownPopUp> menu = readPopUp(
+        [viewport, at] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+        },
+        QStringLiteral("Create To-Do Item"));
+    QVERIFY(menu);
+    QTRY_COMPARE(first->contentSize().width(), noteSize.width() + 300);
+    QVERIFY2(available.contains(settledFrame(first)), qPrintable(text(first->frameGeometry())));
+    QVERIFY(trigger(s, "FileSave"));
+    QTRY_VERIFY(!first->state().shown.isNoteDirty);
+    QVERIFY(trigger(s, "FileClose"));
+    QTRY_VERIFY(openNoteWindows().isEmpty());
+
+    NoteWindow* next = s.editActive(QStringLiteral("Budget review"));
+    QVERIFY(next);
+    QVERIFY(QTest::qWaitForWindowExposed(next));
+    QVERIFY(!next->toDos().isShown());
+    QCOMPARE(next->toDos().model()->rowCount(), 0);
+    QCOMPARE(next->contentSize(), noteSize);
+    const QRect frame = settledFrame(next);
+    QVERIFY2(available.contains(frame), qPrintable(text(frame) + QStringLiteral(" on ") + text(available)));
+}
+
+int main(int argc, char** argv)
+{
+    // Without an X display the xcb platform cannot start at all; offscreen,
+    // the test can still say why it does not run.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    TestNoteWindowsOnScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_notewindowsonscreen.moc"
