@@ -275,7 +275,7 @@ NoteWindow* TestLockedNoteWindow::lockedWindow(const QString& title)
 
 void TestLockedNoteWindow::lockedWindowRefusesChanges_data()
 {
-    QTest::addColumn<QString>("kind"); // "menu" (an item of the menu bar), "button" (the toolbar's), "drop"
+    QTest::addColumn<QString>("kind"); // "menu" (an item of the menu bar), "submenu", "button" (the toolbar's), "drop"
     QTest::addColumn<QString>("name"); // the item's or the button's objectName, or the control dropped on
     QTest::addColumn<bool>("worksAfterUnlock");
     // clang-format off
@@ -288,6 +288,9 @@ void TestLockedNoteWindow::lockedWindowRefusesChanges_data()
     };
     for (const char* item : menuItems) {
         QTest::addRow("menu %s", item) << "menu" << item << true;
+    }
+    for (const char* submenu : { "FileAttMenuItem", "FileCreateAttachment", "EditChangeStatusTo", "TextMenu" }) {
+        QTest::addRow("submenu %s", submenu) << "submenu" << submenu << true;
     }
     // Save waits for a change, locked or not.
     QTest::newRow("menu FileSave") << "menu" << "FileSave" << false;
@@ -338,6 +341,10 @@ void TestLockedNoteWindow::lockedWindowRefusesChanges()
         QVERIFY(item);
         QVERIFY(!item->isEnabled());
         QVERIFY(!MenuBarItems::trigger(*bar, name));
+    } else if (kind == QLatin1String("submenu")) {
+        bar->refreshEnabling();
+        QVERIFY(bar->findMenu(name));
+        QVERIFY(!bar->findMenu(name)->menuAction()->isEnabled());
     } else if (kind == QLatin1String("button")) {
         QAction* button = window->toolBar()->button(name);
         QVERIFY(button);
@@ -366,6 +373,9 @@ void TestLockedNoteWindow::lockedWindowRefusesChanges()
     inTheText();
     if (kind == QLatin1String("menu")) {
         QCOMPARE(MenuBarItems::item(*bar, name)->isEnabled(), worksAfterUnlock);
+    } else if (kind == QLatin1String("submenu")) {
+        bar->refreshEnabling();
+        QCOMPARE(bar->findMenu(name)->menuAction()->isEnabled(), worksAfterUnlock);
     } else if (kind == QLatin1String("button")) {
         QCOMPARE(window->toolBar()->button(name)->isEnabled(), worksAfterUnlock);
     } else {

@@ -330,7 +330,7 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
         for (const MenuCommand command : s_offWhileLocked) {
             set(command, false);
         }
-        for (const char* name : { "TextMenu", "EditChangeStatusTo" }) {
+        for (const char* name : { "TextMenu", "EditChangeStatusTo", "FileAttMenuItem", "FileCreateAttachment" }) {
             if (QMenu* menu = bar.findMenu(QLatin1String(name))) {
                 menu->menuAction()->setEnabled(false);
             }
