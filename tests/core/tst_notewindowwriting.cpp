@@ -22,6 +22,8 @@ private Q_SLOTS:
     void creationLine();
     void closeQuestion_data();
     void closeQuestion();
+    void saveQuestionNamesTheNote_data();
+    void saveQuestionNamesTheNote();
     void keyFilter_data();
     void keyFilter();
     void knobHits_data();
@@ -208,6 +210,32 @@ void TestNoteWindowWriting::closeQuestion()
     window.noteText = text;
     window.asProposed = asProposed;
     QTEST(int(CloseQuestion::decide(window)), "question");
+}
+
+void TestNoteWindowWriting::saveQuestionNamesTheNote_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("category and title") << "Work" << "Budget review"
+        << "Changes have been made to the current note \"Work/Budget review\".  Click \"Save\" to save the changes.";
+    QTest::newRow("category only") << "Work" << ""
+        << "Changes have been made to the current note \"Work\".  Click \"Save\" to save the changes.";
+    QTest::newRow("title only") << "" << "Budget review"
+        << "Changes have been made to the current note \"Budget review\".  Click \"Save\" to save the changes.";
+    QTest::newRow("no names") << "" << ""
+        << "Changes have been made to the current note.  Click \"Save\" to save the changes.";
+    // clang-format on
+}
+
+void TestNoteWindowWriting::saveQuestionNamesTheNote()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, title);
+    QTEST(CloseQuestion::saveMessage(CloseQuestion::noteName(category, title)), "message");
+    // The changes are what a "Don't Save" drops, never the note.
+    QCOMPARE(CloseQuestion::saveExplanation(), QStringLiteral("If you don't save, your changes will be lost."));
 }
 
 void TestNoteWindowWriting::keyFilter_data()

@@ -1,4 +1,10 @@
+#include "core/app/PathResolver.h"
 #include "core/security/NoteCipher.h"
+#include "gui/attachments/AttachmentListModel.h"
+#include "gui/attachments/AttachmentListView.h"
+#include "gui/menus/MenuBar1.h"
+#include "gui/notewin/NoteWinToolBar.h"
+#include "gui/notewin/NoteWindowToDos.h"
 #include "gui/app/App.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowControls.h"
@@ -9,16 +15,25 @@
 #include "gui/ui/controls/QuillmarControls.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/EncryptedNotesStart.h"
+#include "support/MenuBarItems.h"
+#include "support/TestFiles.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
+#include <QUrl>
 
 namespace {
 
@@ -89,6 +104,54 @@ QStringList naming(const QStringList& texts)
     return found;
 }
 
+QByteArray fileOf(const App& app, const QString& storedPath)
+{
+    QString native;
+    if (!resolveStoredPath(app.QuillmarDocsPath, storedPath, &native, nullptr)) {
+        return {};
+    }
+    QFile file(native);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file under the documents folder with its bytes: what a refused
+// command must leave as it was.
+QMap<QString, QByteArray> filesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir root(folder);
+    for (const QFileInfo& info : root.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (info.isDir()) {
+            const QMap<QString, QByteArray> inner = filesUnder(info.filePath());
+            for (auto it = inner.cbegin(); it != inner.cend(); ++it) {
+                files.insert(it.key(), it.value());
+            }
+            continue;
+        }
+        QFile file(info.filePath());
+        files.insert(info.filePath(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
+}
+
+// A drop as the platform delivers it: enter, move, drop. True when it was taken.
+bool dropOn(QWidget* target, const QMimeData* data)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(target);
+    QWidget* receiver = area ? area->viewport() : target;
+    const QPoint at = receiver->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &move);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &drop);
+    return drop.isAccepted();
+}
+
 } // namespace
 
 class TestLockedNoteWindow : public QObject
@@ -100,8 +163,14 @@ private Q_SLOTS:
     void cleanup();
     void lockHidesEveryName_data();
     void lockHidesEveryName();
+    void lockedWindowRefusesChanges_data();
+    void lockedWindowRefusesChanges();
+    void attachShortcutWaitsForTheUnlock();
 
 private:
+    // An encrypted note typed into its window, then locked: the window shows "Locked Note".
+    NoteWindow* lockedWindow(const QString& title);
+
     std::unique_ptr<Started> m_f;
 };
 
@@ -119,7 +188,7 @@ void TestLockedNoteWindow::cleanup()
         QVERIFY(m_f->clickPadlock());
     }
     QVERIFY(m_f->dialogs->allAnswersUsed());
-    m_f->dialogs->notices.clear();
+    m_f->dialogs->clearRecords();
 }
 
 void TestLockedNoteWindow::lockHidesEveryName_data()
@@ -188,6 +257,168 @@ void TestLockedNoteWindow::lockHidesEveryName()
     // The lists offer the encrypted notes' names again.
     const QComboBox* categories = windows.first()->controls().theCategory;
     QVERIFY(categories->findText(QStringLiteral("Kitchen")) >= 0);
+}
+
+NoteWindow* TestLockedNoteWindow::lockedWindow(const QString& title)
+{
+    if (!m_f->clickPadlock() || !m_f->app().noteCipher().isUnlocked()) {
+        return nullptr;
+    }
+    NoteWindow* window = m_f->encryptedNote(
+        QStringLiteral("Kitchen"), title, { QStringLiteral("buttermilk, flour and salt"), QStringLiteral("soda") });
+    if (!window || !m_f->clickPadlock() || !window->isEmptiedByLock()) {
+        return nullptr;
+    }
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+void TestLockedNoteWindow::lockedWindowRefusesChanges_data()
+{
+    QTest::addColumn<QString>("kind"); // "menu" (an item of the menu bar), "submenu", "button" (the toolbar's), "drop"
+    QTest::addColumn<QString>("name"); // the item's or the button's objectName, or the control dropped on
+    QTest::addColumn<bool>("worksAfterUnlock");
+    // clang-format off
+    const char* const menuItems[] = {
+        "FileAttachDel", "FileAttachACopy", "FileAttachAnAlias", "CreateAttachmentNewExcelfile",
+        "CreateAttachmentNewWordfile", "FileShowAttachmentFolder", "FilePrint", "FileSaveAsNewNote",
+        "EditUndo", "EditToggleFlag", "ChangeStatusToOpen", "ChangeStatusToClosed", "ViewToggleToDos",
+        "TextStylesBold", "TextStylesItalic", "TextColor", "TextStylesBigger", "TextStylesInsertBullet",
+        "TextDateTimeStamp",
+    };
+    for (const char* item : menuItems) {
+        QTest::addRow("menu %s", item) << "menu" << item << true;
+    }
+    for (const char* submenu : { "FileAttMenuItem", "FileCreateAttachment", "EditChangeStatusTo", "TextMenu" }) {
+        QTest::addRow("submenu %s", submenu) << "submenu" << submenu << true;
+    }
+    // Save waits for a change, locked or not.
+    QTest::newRow("menu FileSave") << "menu" << "FileSave" << false;
+    for (const char* button : { "Attach", "Print", "To-Do", "Stamp", "Bullet", "Font", "Color" }) {
+        QTest::addRow("button %s", button) << "button" << button << true;
+    }
+    QTest::newRow("a file dropped on the attachment list") << "drop" << "AttListBox" << true;
+    QTest::newRow("a file dropped on the note text") << "drop" << "theNotes" << true;
+    QTest::newRow("a file dropped on the attachments label") << "drop" << "AttLabelBlack" << true;
+    QTest::newRow("text dropped on the to-do list") << "drop" << "ToDoListBox" << true;
+    // clang-format on
+}
+
+void TestLockedNoteWindow::lockedWindowRefusesChanges()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, worksAfterUnlock);
+    static int made = 0;
+    NoteWindow* window = lockedWindow(QStringLiteral("Locked %1").arg(++made));
+    QVERIFY(window);
+    const QString path = window->CurrentFilePath();
+    const QByteArray stored = fileOf(m_f->app(), path);
+    QVERIFY(!stored.isEmpty());
+    const QMap<QString, QByteArray> disk = filesUnder(m_f->app().QuillmarDocsPath);
+    MenuBar1* bar = m_f->app().menuBar();
+    QVERIFY(bar);
+    const NoteWindowControls& c = window->controls();
+    // The text with the focus and a selection, as the text's commands want it.
+    const auto inTheText = [&c] {
+        c.theNotes->setFocus(Qt::MouseFocusReason);
+        c.theNotes->selectAll();
+    };
+    QMimeData data;
+    const QString dropped = m_f->outside.filePath(QStringLiteral("dropped %1.txt").arg(made));
+    TestFiles::write(dropped, "a file of the user's");
+    if (name == QLatin1String("ToDoListBox")) {
+        data.setText(QStringLiteral("Buy soda"));
+        window->ToggleToDo();
+    } else {
+        data.setUrls({ QUrl::fromLocalFile(dropped) });
+    }
+    inTheText();
+
+    // Locked: nothing can be chosen, and nothing reaches the note.
+    if (kind == QLatin1String("menu")) {
+        QAction* item = MenuBarItems::item(*bar, name);
+        QVERIFY(item);
+        QVERIFY(!item->isEnabled());
+        QVERIFY(!MenuBarItems::trigger(*bar, name));
+    } else if (kind == QLatin1String("submenu")) {
+        bar->refreshEnabling();
+        QVERIFY(bar->findMenu(name));
+        QVERIFY(!bar->findMenu(name)->menuAction()->isEnabled());
+    } else if (kind == QLatin1String("button")) {
+        QAction* button = window->toolBar()->button(name);
+        QVERIFY(button);
+        QVERIFY(!button->isEnabled());
+        button->trigger();
+    } else {
+        QWidget* target = window->findChild<QWidget*>(name);
+        QVERIFY(target);
+        QVERIFY(!dropOn(target, &data));
+    }
+    QCOMPARE(c.AttListBox->attachments()->rowCount(), 0);
+    QVERIFY(window->isEmptiedByLock());
+    QVERIFY(!window->state().shown.isNoteDirty);
+    QVERIFY(m_f->dialogs->fileRequests.isEmpty());
+    QVERIFY(m_f->dialogs->saveRequests.isEmpty());
+    QCOMPARE(fileOf(m_f->app(), path), stored);
+    QCOMPARE(filesUnder(m_f->app().QuillmarDocsPath), disk);
+    QVERIFY(QFile::exists(dropped));
+
+    // Unlocked, the window shows its note again and every command is back.
+    QVERIFY(m_f->clickPadlock());
+    QVERIFY(!window->isEmptiedByLock());
+    QCOMPARE(window->titleText(), QStringLiteral("Locked %1").arg(made));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    inTheText();
+    if (kind == QLatin1String("menu")) {
+        QCOMPARE(MenuBarItems::item(*bar, name)->isEnabled(), worksAfterUnlock);
+    } else if (kind == QLatin1String("submenu")) {
+        bar->refreshEnabling();
+        QCOMPARE(bar->findMenu(name)->menuAction()->isEnabled(), worksAfterUnlock);
+    } else if (kind == QLatin1String("button")) {
+        QCOMPARE(window->toolBar()->button(name)->isEnabled(), worksAfterUnlock);
+    } else {
+        if (name == QLatin1String("ToDoListBox") && !window->toDos().isShown()) {
+            window->ToggleToDo();
+        }
+        QCOMPARE(dropOn(window->findChild<QWidget*>(name), &data), worksAfterUnlock);
+        QVERIFY(window->state().shown.isNoteDirty);
+    }
+    window->state().shown.isNoteDirty = false;
+}
+
+void TestLockedNoteWindow::attachShortcutWaitsForTheUnlock()
+{
+    NoteWindow* window = lockedWindow(QStringLiteral("Attached later"));
+    QVERIFY(window);
+    const QString path = window->CurrentFilePath();
+    const QByteArray stored = fileOf(m_f->app(), path);
+    const QString file = m_f->outside.filePath(QStringLiteral("receipt.txt"));
+    TestFiles::write(file, "paid");
+    AttachmentListView* list = window->controls().AttListBox;
+
+    // Ctrl+Alt+A, File > Attachments... > Attach a File...: no chooser, no row.
+    QTest::keyClick(window->controls().theNotes, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(m_f->dialogs->fileRequests.isEmpty());
+    QCOMPARE(list->attachments()->rowCount(), 0);
+    QCOMPARE(fileOf(m_f->app(), path), stored);
+
+    QVERIFY(m_f->clickPadlock());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    m_f->dialogs->answer(ScriptedDialogs::Kind::OpenFile, file);
+    QTest::keyClick(window->controls().theNotes, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(m_f->dialogs->fileRequests.size(), 1);
+    QCOMPARE(list->attachments()->rowCount(), 1);
+    QVERIFY(window->state().shown.isNoteDirty);
+    // Saved, the attachment stays with the note after another lock and unlock.
+    QTest::keyClick(window->controls().theNotes, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!window->state().shown.isNoteDirty);
+    QVERIFY(m_f->clickPadlock());
+    QVERIFY(window->isEmptiedByLock());
+    QVERIFY(m_f->clickPadlock());
+    QCOMPARE(list->attachments()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestLockedNoteWindow)

@@ -555,7 +555,8 @@ void TestNoteWindowEditing::closing_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<bool>("staysOpen");
     QTest::addColumn<bool>("written");
-    const QString save = CloseQuestion::saveMessage();
+    // The save question names the window's note: filled in from its fields.
+    const QString save = QStringLiteral("save");
     const QString loadingQuestion = QStringLiteral("You cannot save while the index is loading.");
     const QString cont = CloseQuestion::continueMessage();
     // clang-format off
@@ -631,6 +632,9 @@ void TestNoteWindowEditing::closing()
         m_f->dialogs->answerChoice(answer);
     }
     QPointer<NoteWindow> watched(window);
+    if (question == QLatin1String("save")) {
+        question = CloseQuestion::saveMessage(CloseQuestion::noteName(window->categoryText(), window->titleText()));
+    }
 
     const bool closed = window->close();
 

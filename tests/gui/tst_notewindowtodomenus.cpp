@@ -337,10 +337,12 @@ void TestNoteWindowToDoMenus::toDoEditOutlivesATextEditTakenBack()
     QVERIFY(window->toolBar()->button(QStringLiteral("Save"))->isEnabled());
 
     const qsizetype asked = m_f->dialogs->choices.size();
+    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText());
+    QVERIFY(!name.isEmpty());
     m_f->dialogs->answerChoice(Answer::Cancel);
     QVERIFY(!window->close());
     QCOMPARE(m_f->dialogs->choices.size(), asked + 1);
-    QCOMPARE(m_f->dialogs->choices.last().message, CloseQuestion::saveMessage());
+    QCOMPARE(m_f->dialogs->choices.last().message, CloseQuestion::saveMessage(name));
     QVERIFY(window->isVisible());
     QVERIFY(m_f->dialogs->allAnswersUsed());
 }

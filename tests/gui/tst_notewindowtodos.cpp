@@ -1088,11 +1088,13 @@ void TestNoteWindowToDos::caseOnlyEditIsAskedAboutAndSaved()
 
     m_f->dialogs->answerChoice(Answer::Save);
     const QPointer<NoteWindow> closing(window);
+    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText());
+    QCOMPARE(name, QStringLiteral("Work/Budget"));
     QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY(!closing || !closing->isVisible());
     QVERIFY(m_f->dialogs->allAnswersUsed());
     QCOMPARE(m_f->dialogs->asked.size(), 1);
-    QCOMPARE(m_f->dialogs->asked.first().message, CloseQuestion::saveMessage());
+    QCOMPARE(m_f->dialogs->asked.first().message, CloseQuestion::saveMessage(name));
     m_save->settleIndexWrites();
     const QDir folder(m_save->native(QStringLiteral(":Work:Budget")));
     const QStringList files = folder.entryList({ QStringLiteral("*.Quillmo") }, QDir::Files);

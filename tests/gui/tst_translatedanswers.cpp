@@ -239,12 +239,15 @@ void TestTranslatedAnswers::closeQuestion()
     typeInto(c.theTitle->lineEdit(), title);
     typeInto(c.theNotes, QStringLiteral("words"));
     QPointer<NoteWindow> watched(window);
+    // The question names the note as the window holds it.
+    const QString name = CloseQuestion::noteName(window->categoryText(), window->titleText());
+    QVERIFY(name.endsWith(QStringLiteral("/") + title));
     m_f->dialogs->pressCaption(pressed);
 
     QCOMPARE(window->close(), !staysOpen);
 
     QVERIFY(m_f->dialogs->allAnswersUsed());
-    QCOMPARE(m_f->dialogs->choices.first().message, CloseQuestion::saveMessage());
+    QCOMPARE(m_f->dialogs->choices.first().message, CloseQuestion::saveMessage(name));
     QCOMPARE(captionsOf(m_f->dialogs->choices.first()), QStringList({ "Garder", "Jeter", "Renoncer" }));
     if (staysOpen) {
         QVERIFY(watched && watched->isVisible());

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ struct ChoiceRequest
     std::optional<Answer> cancelButton; // pressed by Escape or closing; unset: the last button
     DialogIcon icon = DialogIcon::Caution;
     QString title; // the window's title; empty: the application's name
+    // The window the question is about, which the box is shown over; unset:
+    // the active window.
+    QPointer<QObject> over;
 
     // What Escape or closing the box answers.
     Answer escapeAnswer() const

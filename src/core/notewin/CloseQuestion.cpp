@@ -14,14 +14,25 @@ CloseQuestion::Question CloseQuestion::decide(const Window& window)
     return None;
 }
 
-QString CloseQuestion::saveMessage()
+QString CloseQuestion::noteName(const QString& category, const QString& title)
 {
-    return tr("Changes have been made to the current note.  Click \"Save\" to save the changes.");
+    if (category.isEmpty() || title.isEmpty()) {
+        return category + title;
+    }
+    return category + QLatin1Char('/') + title;
+}
+
+QString CloseQuestion::saveMessage(const QString& noteName)
+{
+    if (noteName.isEmpty()) {
+        return tr("Changes have been made to the current note.  Click \"Save\" to save the changes.");
+    }
+    return tr("Changes have been made to the current note \"%1\".  Click \"Save\" to save the changes.").arg(noteName);
 }
 
 QString CloseQuestion::saveExplanation()
 {
-    return tr("If you don't save, your note will be lost.");
+    return tr("If you don't save, your changes will be lost.");
 }
 
 QString CloseQuestion::continueMessage()

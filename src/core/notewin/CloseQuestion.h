@@ -34,8 +34,13 @@ public:
     // note the user has not changed from its proposal just close.
     static Question decide(const Window& window);
 
+    // How the save-changes question names a note: "Category/Title", either
+    // part alone when the other is empty, and nothing for a note without both.
+    static QString noteName(const QString& category, const QString& title);
     // The save-changes question's texts and answers (0 Save, 1 Don't Save, -1 Cancel).
-    static QString saveMessage();
+    // The message names the note (noteName), so that a question put about
+    // one of several windows in turn says which one it is.
+    static QString saveMessage(const QString& noteName);
     static QString saveExplanation();
     static QString continueMessage();
     static QString continueExplanation();

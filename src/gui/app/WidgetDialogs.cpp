@@ -67,7 +67,9 @@ void WidgetDialogs::showNotice(const NoticeRequest& request)
 
 Answer WidgetDialogs::choose(const ChoiceRequest& request)
 {
-    QMessageBox box(dialogParent());
+    // The window asked about may still be on its way to the front.
+    auto* over = qobject_cast<QWidget*>(request.over.data());
+    QMessageBox box(over ? over : dialogParent());
     prepare(box, request.icon, request.message, request.explanation);
     if (!request.title.isEmpty()) {
         box.setWindowTitle(request.title);

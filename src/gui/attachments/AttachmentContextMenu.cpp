@@ -81,6 +81,7 @@ void AttachmentContextMenu::HandleCMMenuItems(const QString& listName)
     MenuRelease::emptyLater(*m_attCM);
     fill(*m_attCM,
          Items::listMenu(loading, !m_window.CurrentFilePath().isEmpty(), !list->selectedRowNumbers().isEmpty()));
+    offerWhileLocked(*m_attCM);
 }
 
 void AttachmentContextMenu::AttCM_Action(Items::Command command)
@@ -96,6 +97,7 @@ QMenu* AttachmentContextMenu::BuildCMForAttach(QMenu* base)
     AttachmentListView* list = listOf(m_window);
     const bool hasRows = list && list->attachments()->rowCount() > 0;
     fill(*menu, Items::attachPopUp(!m_window.CurrentFilePath().isEmpty(), hasRows));
+    offerWhileLocked(*menu);
     QApplication::restoreOverrideCursor();
     return menu;
 }
@@ -129,8 +131,29 @@ void AttachmentContextMenu::showAttachPopUp(const QPoint& globalAt)
     HandleCMForAttach(chosen);
 }
 
+bool AttachmentContextMenu::locked() const
+{
+    const AttachmentOperations* operations = m_window.attachmentOperations();
+    return operations && operations->changesRefused();
+}
+
+void AttachmentContextMenu::offerWhileLocked(QMenu& menu) const
+{
+    // A locked note's window shows nothing of its note: every item is there,
+    // and none can be chosen.
+    if (!locked()) {
+        return;
+    }
+    for (QAction* action : menu.actions()) {
+        action->setEnabled(false);
+    }
+}
+
 void AttachmentContextMenu::run(Items::Command command)
 {
+    if (locked()) {
+        return;
+    }
     switch (command) {
     case Items::Command::None:
         return;

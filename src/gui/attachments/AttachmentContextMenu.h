@@ -54,6 +54,8 @@ public:
     std::function<QAction*(QMenu& menu, const QPoint& globalAt)> menuExec;
 
 private:
+    bool locked() const;
+    void offerWhileLocked(QMenu& menu) const;
     void run(AttachmentMenuItems::Command command);
     // In the preview the toggle is saved at once, and a failed save puts the
     // old flags back; a note window's toggle marks its note changed.

@@ -29,6 +29,11 @@ void AttachmentDropTarget::watch(QWidget* target)
     }
 }
 
+void AttachmentDropTarget::setRefusal(std::function<bool()> refused)
+{
+    m_refused = std::move(refused);
+}
+
 bool AttachmentDropTarget::takes(const QMimeData* data) const
 {
     if (!data || (m_list && m_list->attachments()->carriesOwnRows(data))) {
@@ -46,6 +51,19 @@ void AttachmentDropTarget::highlight(QObject* watched, bool on)
 
 bool AttachmentDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_refused && m_refused()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // Taken here, so that no widget under the drop takes it instead.
+            static_cast<QDropEvent*>(event)->ignore();
+            highlight(watched, false);
+            return true;
+        default:
+            break;
+        }
+    }
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -25,6 +25,8 @@ public:
 
     // Also takes drops on target (a scroll area's viewport for a scroll area).
     void watch(QWidget* target);
+    // While refused answers true, every drag is turned away, whatever it carries.
+    void setRefusal(std::function<bool()> refused);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,4 +37,5 @@ private:
 
     AttachmentListView* m_list;
     Drop m_drop;
+    std::function<bool()> m_refused;
 };

@@ -71,7 +71,7 @@ void AttachmentFileCommands::CreateNewAttachment(const QString& kindText)
 {
     const AttachmentOperations* operations = m_window.attachmentOperations();
     const std::optional<NewAttachmentDocument::Kind> kind = NewAttachmentDocument::kindOf(kindText);
-    if (!operations || !operations->section().list || !kind) {
+    if (!operations || !operations->section().list || !kind || operations->changesRefused()) {
         return;
     }
     const QString notePath = m_window.CurrentFilePath();

@@ -110,7 +110,7 @@ bool AttachmentOperations::refusedInMainWindow(bool removing)
 void AttachmentOperations::AttachFile(const QString& file, bool alias, bool move)
 {
     AttachmentListView* list = m_section.list;
-    if (!list) {
+    if (!list || changesRefused()) {
         return;
     }
     const WaitCursor wait;
@@ -192,7 +192,7 @@ void AttachmentOperations::AttachFile(const QString& file, bool alias, bool move
 
 void AttachmentOperations::DropAction(const QMimeData& drag, bool alias, bool mayMove)
 {
-    if (!m_section.list) {
+    if (!m_section.list || changesRefused()) {
         return;
     }
     const QStringList files = AttachmentDropData::localFiles(drag);
@@ -318,7 +318,7 @@ void AttachmentOperations::saveOrMark(bool save)
 void AttachmentOperations::KeyDownAttachment(int key)
 {
     AttachmentListView* list = m_section.list;
-    if (!list || key != Qt::Key_Backspace) {
+    if (!list || key != Qt::Key_Backspace || changesRefused()) {
         return;
     }
     AttachmentListModel* model = list->attachments();

@@ -36,6 +36,9 @@ public:
         // Saves the shown note as an update without asking; true when it was written.
         std::function<bool()> save;
         std::function<bool()> isIndexLoading;
+        // The window shows a note the lock has emptied: nothing is attached,
+        // removed or flagged there, and drops are refused. Unset: never.
+        std::function<bool()> isLocked;
         // Shows a note document in the main window.
         std::function<void(const QString& path)> openNote;
         // The note window that shows the note at a stored path, if any.
@@ -56,6 +59,8 @@ public:
     AttachmentOperations(AttachmentWindow& window, App& app, Section section);
 
     const Section& section() const { return m_section; }
+    // Whether the window's note may not change now (see Section::isLocked).
+    bool changesRefused() const { return m_section.isLocked && m_section.isLocked(); }
 
     // Adds one row for file (none: the user picks one). Folders become
     // aliases after a question; note documents become links.

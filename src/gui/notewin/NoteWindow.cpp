@@ -345,6 +345,7 @@ bool NoteWindow::apply(const NoteWindowDisplay& display)
     setFieldsReadOnly(false);
     m_undo->seedShown(display.styleString);
     m_editing->followDirtyState();
+    followLockState();
     UpdateHeaderInfo();
     return calendarChanged;
 }
@@ -409,6 +410,25 @@ void NoteWindow::lockNotes()
     m_state.emptiedByLock = true;
     m_undo->clear();
     m_editing->followDirtyState();
+    followLockState();
+}
+
+void NoteWindow::followLockState()
+{
+    // A locked note's window holds nothing of its note: what would change,
+    // print or attach to the note waits for the unlock, as Save does.
+    const bool locked = m_state.emptiedByLock;
+    if (NoteWinToolBar* bar = toolBar()) {
+        for (const QString& name : { QStringLiteral("Attach"), QStringLiteral("Print"), QStringLiteral("To-Do") }) {
+            if (QAction* button = bar->button(name)) {
+                button->setEnabled(!locked);
+            }
+        }
+    }
+    m_editing->followTextButtons(m_controls.theNotes->hasFocus());
+    if (MenuBar1* menus = app().menuBar()) {
+        menus->refreshEnabling();
+    }
 }
 
 bool NoteWindow::prepareForLock(bool unattended)
@@ -565,7 +585,8 @@ void NoteWindow::ToggleFlag()
 
 void NoteWindow::PrintNote()
 {
-    if (!host()) {
+    // A locked note's window would print its empty fields as a note of today.
+    if (!host() || m_state.emptiedByLock) {
         return;
     }
     // The note as saved, or as the window shows it when it has unsaved edits or no file.
@@ -633,6 +654,7 @@ void NoteWindow::connectAttachments()
     };
     section.save = [this] { return saveNote(SaveInteraction::UpdateExisting); };
     section.isIndexLoading = [this] { return isIndexLoading(); };
+    section.isLocked = [this] { return m_state.emptiedByLock; };
     section.openNote = [this](const QString& path) { app().Event_OpenDocument(path); };
     section.beep = [] { QApplication::beep(); };
     setAttachmentSection(std::move(section));
@@ -878,6 +900,9 @@ void NoteWindow::prepareNewNote(const QString& category, const QString& title, i
 void NoteWindow::TB_Action(const QString& key)
 {
     const QString command = key.toLower();
+    if (m_state.emptiedByLock && (command == QLatin1String("todo") || command == QLatin1String("print"))) {
+        return;
+    }
     if (command == QLatin1String("new")) {
         NewNote(nullptr, categoryText(), titleText(), qMax(0, selectedStatus()));
         return;

@@ -85,6 +85,8 @@ public:
     // call twice).
     void lockNotes();
     void unlockNotes();
+    // While it is, every command that would change the note, attach to it or
+    // print it is disabled or refused, and drops are turned away.
     bool isEmptiedByLock() const { return m_state.emptiedByLock; }
     // Before the key goes: a changed encrypted note is saved (asking first
     // unless unattended) or its edits dropped; then the opened texts go.
@@ -185,6 +187,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void followLockState();
     void Event_Activate();
     // True when the calendar changed one of the note's to-dos.
     bool apply(const NoteWindowDisplay& display);

@@ -51,12 +51,14 @@ bool NoteWindowClosing::Event_CancelClose()
         break;
     }
     case CloseQuestion::ContinueWithoutSaving: {
+        bringToFront();
         ChoiceRequest question;
         question.message = CloseQuestion::continueMessage();
         question.explanation = CloseQuestion::continueExplanation();
         question.buttons = { { Answer::No, tr("No") }, { Answer::Yes, tr("Yes") } };
         question.cancelButton = Answer::No;
         question.icon = DialogIcon::Caution;
+        question.over = &m_window;
         if (m_window.application().dialogs().choose(question) != Answer::Yes) {
             return true;
         }
@@ -72,16 +74,19 @@ bool NoteWindowClosing::Event_CancelClose()
 int NoteWindowClosing::ShowSaveChangesDialog()
 {
     DialogSeam& dialogs = m_window.application().dialogs();
+    bringToFront();
     if (m_window.isIndexLoading()) {
         return NoteWindowServices::IndexLoadingDialog(dialogs);
     }
     ChoiceRequest question;
-    question.message = CloseQuestion::saveMessage();
+    question.message
+        = CloseQuestion::saveMessage(CloseQuestion::noteName(m_window.categoryText(), m_window.titleText()));
     question.explanation = CloseQuestion::saveExplanation();
     question.buttons
         = { { Answer::Save, tr("Save") }, { Answer::DontSave, tr("Don't Save") }, { Answer::Cancel, tr("Cancel") } };
     question.cancelButton = Answer::Cancel;
     question.icon = DialogIcon::Caution;
+    question.over = &m_window;
     const Answer answer = dialogs.choose(question);
     if (answer == Answer::DontSave) {
         return 1;
@@ -90,6 +95,20 @@ int NoteWindowClosing::ShowSaveChangesDialog()
         return -1;
     }
     return 0;
+}
+
+void NoteWindowClosing::bringToFront()
+{
+    // Quitting, a switch of notes folder and the lock ask about one window
+    // after another: the one asked about is the one in front, so the answer
+    // goes to the note the user sees.
+    if (m_window.isMinimized()) {
+        m_window.showNormal();
+    } else {
+        m_window.show();
+    }
+    m_window.raise();
+    m_window.activateWindow();
 }
 
 bool NoteWindowClosing::saveChanges(bool unattended)

@@ -24,6 +24,7 @@ public:
     static QString loadingSaveMessage();
 
 private:
+    void bringToFront();
     bool saveChanges(bool unattended = false);
 
     NoteWindow& m_window;

@@ -136,6 +136,10 @@ bool NoteWindowEditing::isAsProposed() const
 void NoteWindowEditing::SetDirtyNote(int mode, const QString& fieldName, const QString& fieldValue)
 {
     const NoteWindow& w = m_window;
+    // The empty fields of a locked note's window are no edit of the note.
+    if (w.isEmptiedByLock()) {
+        return;
+    }
     const DirtyComparison::Fields compared = mode == DirtyComparison::Check ? fields() : DirtyComparison::Fields();
     ShownNoteState& shown = m_window.state().shown;
     const int decided = DirtyComparison::decide(mode, compared, w.CurrentNoteItem(), fieldName, fieldValue);
@@ -301,16 +305,21 @@ void NoteWindowEditing::theNotes_TextChange()
     SetDirtyNote(DirtyComparison::Check, QStringLiteral("theNotes"), QString());
 }
 
-void NoteWindowEditing::textFocus(bool gained)
+void NoteWindowEditing::followTextButtons(bool textFocused)
 {
-    // The text buttons follow the text's focus.
+    const bool enabled = textFocused && !m_window.isEmptiedByLock();
     if (NoteWinToolBar* bar = m_window.toolBar()) {
         for (const QString& name : NoteWinToolBar::textButtonNames()) {
             if (QAction* button = bar->button(name)) {
-                button->setEnabled(gained);
+                button->setEnabled(enabled);
             }
         }
     }
+}
+
+void NoteWindowEditing::textFocus(bool gained)
+{
+    followTextButtons(gained);
     if (gained) {
         m_window.state().HasFocus = QStringLiteral("theNotes");
     } else if (m_window.state().HasFocus == QLatin1String("theNotes")) {

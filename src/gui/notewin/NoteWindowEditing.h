@@ -35,6 +35,9 @@ public:
     bool isAsProposed() const;
     // The Save button (and File > Save) follow the dirty state.
     void followDirtyState();
+    // The text buttons (Stamp, Bullet, Font...) follow the text's focus, and
+    // stay off while the window's note is locked.
+    void followTextButtons(bool textFocused);
     // The name joins the touched fields; onlyWithRecord: only while the
     // window has a note record.
     void touch(const QString& name, bool onlyWithRecord);

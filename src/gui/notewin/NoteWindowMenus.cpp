@@ -26,11 +26,38 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The items that change the window's note, attach to it, show where it lies
+// or print it: all of them wait while the note is locked.
+// clang-format off
+constexpr MenuCommand s_offWhileLocked[] = {
+    MenuCommand::FileSave, MenuCommand::FileSaveAsNewNote, MenuCommand::FileUpdateExistingNote,
+    MenuCommand::FileNewToDo, MenuCommand::FileAttachDel, MenuCommand::FileAttachACopy,
+    MenuCommand::FileAttachAnAlias, MenuCommand::CreateAttachmentNewExcelfile,
+    MenuCommand::CreateAttachmentNewWordfile, MenuCommand::FileShowAttachmentFolder,
+    MenuCommand::FileSaveAttachment, MenuCommand::FilePrint, MenuCommand::EditUndo, MenuCommand::EditRedo,
+    MenuCommand::EditCheckSpelling, MenuCommand::EditToggleFlag, MenuCommand::EditToggleAttachmentFlag,
+    MenuCommand::ChangeStatusToOpen, MenuCommand::ChangeStatusToClosed, MenuCommand::ChangeStatusToOther,
+    MenuCommand::ViewToggleToDos, MenuCommand::TextUseDefaultFormatforLastPaste, MenuCommand::TextStylesPlain,
+    MenuCommand::TextStylesBold, MenuCommand::TextStylesUnderline, MenuCommand::TextStylesItalic,
+    MenuCommand::TextColor, MenuCommand::TextStylesBigger, MenuCommand::TextStylesSmaller,
+    MenuCommand::TextSetSelectiontoDefaultStyle, MenuCommand::TextStylesInsertBullet,
+    MenuCommand::TextInsertReturnBullet, MenuCommand::TextDateTimeStamp, MenuCommand::TextInsertReturnDateTimeStamp,
+};
+// clang-format on
+
+bool offWhileLocked(MenuCommand command)
+{
+    return std::find(std::begin(s_offWhileLocked), std::end(s_offWhileLocked), command) != std::end(s_offWhileLocked);
 }
 
 } // namespace
@@ -49,10 +76,11 @@ NoteWindowMenus::NoteWindowMenus(NoteWindow& window)
         commands->setContextMenu(attachmentMenus);
         if (NoteWinToolBar* bar = window.toolBar()) {
             connect(bar, &NoteWinToolBar::keyClicked, attachmentMenus, [bar, attachmentMenus](const QString& key) {
-                if (key != QLatin1String("attach")) {
+                QAction* attach = bar->button(QStringLiteral("Attach"));
+                // A disabled button (a locked note's window) opens nothing.
+                if (key != QLatin1String("attach") || (attach && !attach->isEnabled())) {
                     return;
                 }
-                QAction* attach = bar->button(QStringLiteral("Attach"));
                 const QWidget* button = attach ? bar->widgetForAction(attach) : nullptr;
                 attachmentMenus->showAttachPopUp(button ? button->mapToGlobal(button->rect().bottomLeft())
                                                         : bar->mapToGlobal(QPoint()));
@@ -142,6 +170,10 @@ bool NoteWindowMenus::answersMenuCommand(MenuCommand command) const
 
 bool NoteWindowMenus::handleMenuCommand(MenuCommand command)
 {
+    if (m_window.isEmptiedByLock() && offWhileLocked(command) && isAnswered(command)) {
+        m_beep();
+        return true;
+    }
     if (MenuCommandTarget* part = partFor(command)) {
         return part->handleMenuCommand(command);
     }
@@ -293,6 +325,16 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
     }
     if (QMenu* statuses = bar.findMenu(QStringLiteral("EditChangeStatusTo"))) {
         statuses->menuAction()->setEnabled(true);
+    }
+    if (m_window.isEmptiedByLock()) {
+        for (const MenuCommand command : s_offWhileLocked) {
+            set(command, false);
+        }
+        for (const char* name : { "TextMenu", "EditChangeStatusTo", "FileAttMenuItem", "FileCreateAttachment" }) {
+            if (QMenu* menu = bar.findMenu(QLatin1String(name))) {
+                menu->menuAction()->setEnabled(false);
+            }
+        }
     }
 }
 

@@ -27,7 +27,8 @@ NoteFields NoteWindowSaveView::fields() const
 SaveOutcome NoteWindowSaveView::save(int mode, bool unattended)
 {
     NoteBook* book = m_window.noteBook();
-    if (!book) {
+    // A locked note's window holds empty fields, not the note: it never writes.
+    if (!book || m_window.isEmptiedByLock()) {
         SaveOutcome refused;
         refused.result = SaveOutcome::Result::Refused;
         return refused;

@@ -163,7 +163,16 @@ std::unique_ptr<NoteTextMenu> NoteWindowTextTools::makeMenu() const
     if (!addressBook()) {
         hooks.laterCommands.remove(NoteTextCommand::LookInAddressBook);
     }
-    if (!m_window.attachmentCommands()) {
+    if (m_window.isEmptiedByLock()) {
+        // Nothing of a locked note is shown: nothing changes it, attaches to it or prints it.
+        for (const NoteTextCommand command : { NoteTextCommand::SetLastPasteStyle,
+                                               NoteTextCommand::CheckSpelling,
+                                               NoteTextCommand::Print,
+                                               NoteTextCommand::CreateToDo }) {
+            hooks.laterCommands.remove(command);
+        }
+    }
+    if (!m_window.attachmentCommands() || m_window.isEmptiedByLock()) {
         hooks.laterCommands.remove(NoteTextCommand::AttachCopy);
         hooks.laterCommands.remove(NoteTextCommand::AttachAlias);
         hooks.laterCommands.remove(NoteTextCommand::AttachNewSpreadsheet);

@@ -310,6 +310,18 @@ bool NoteWindowToDos::eventFilter(QObject* watched, QEvent* event)
 
 bool NoteWindowToDos::dropEvent(QEvent* event)
 {
+    if (m_window.isEmptiedByLock()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // A locked note takes no to-do, and its list no new order.
+            static_cast<QDropEvent*>(event)->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

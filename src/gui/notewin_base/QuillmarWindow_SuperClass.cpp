@@ -215,6 +215,7 @@ void QuillmarWindow_SuperClass::watchDrops(AttachmentListView* list)
     delete m_dropTarget;
     m_dropTarget = new AttachmentDropTarget(
         list, [this](const QMimeData& drag, bool alias, bool mayMove) { DropAction(drag, alias, mayMove); }, this);
+    m_dropTarget->setRefusal([this] { return m_attachments && m_attachments->changesRefused(); });
     // The note text and every section head of the window attach as the list does.
     static const char* const places[] = { "theNotes",        "AttDisclosure",  "AttLabelBlack", "NotesDisclosure",
                                           "NotesLabelBlack", "ToDoDisclosure", "ToDoLabelBlack" };
