@@ -101,7 +101,6 @@ void TestBoundedReaders::boundsSeeOnlyStartTags()
     QFETCH(bool, within);
     QString why;
     QCOMPARE(XmlTagBounds::check(QByteArrayView(text), &why), within);
-    QCOMPARE(XmlTagBounds::check(QStringView(QString::fromUtf8(text))), within);
     QCOMPARE(why.isEmpty(), within);
 }
 

@@ -16,38 +16,14 @@ inline const char* findChar(const char* from, const char* end, char c)
     return static_cast<const char*>(std::memchr(from, c, size_t(end - from)));
 }
 
-inline const QChar* findChar(const QChar* from, const QChar* end, char c)
+bool startsWith(const char* from, const char* end, const char* literal)
 {
-    const qsizetype at = QStringView(from, end - from).indexOf(QLatin1Char(c));
-    return at < 0 ? nullptr : from + at;
+    const size_t size = std::strlen(literal);
+    return size_t(end - from) >= size && std::memcmp(from, literal, size) == 0;
 }
 
-inline char16_t unit(char c)
-{
-    return char16_t(static_cast<unsigned char>(c));
-}
-
-inline char16_t unit(QChar c)
-{
-    return c.unicode();
-}
-
-template <typename Char> bool startsWith(const Char* from, const Char* end, const char* literal)
-{
-    const qsizetype size = qsizetype(std::strlen(literal));
-    if (end - from < size) {
-        return false;
-    }
-    for (qsizetype i = 0; i < size; ++i) {
-        if (unit(from[i]) != unit(literal[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Where literal (starting with c) first stands in [from, end), or null.
-template <typename Char> const Char* find(const Char* from, const Char* end, const char* literal)
+// Where literal first stands in [from, end), or null.
+const char* find(const char* from, const char* end, const char* literal)
 {
     while (from < end) {
         from = findChar(from, end, literal[0]);
@@ -63,23 +39,23 @@ template <typename Char> const Char* find(const Char* from, const Char* end, con
 }
 
 // The XML declaration's pseudo-attributes are read as a start tag's are.
-template <typename Char> bool isDeclaration(const Char* tag, const Char* end)
+bool isDeclaration(const char* tag, const char* end)
 {
     if (!startsWith(tag, end, "<?xml") || end - tag <= 5) {
         return false;
     }
-    const char16_t next = unit(tag[5]);
-    return next == u' ' || next == u'\t' || next == u'\n' || next == u'\r';
+    const char next = tag[5];
+    return next == ' ' || next == '\t' || next == '\n' || next == '\r';
 }
 
-template <typename Char> Broken scan(const Char* p, const Char* const end)
+Broken scan(const char* p, const char* const end)
 {
     while (p < end) {
         p = findChar(p, end, '<');
         if (!p) {
             return Broken::None;
         }
-        const Char* const tag = p++;
+        const char* const tag = p++;
         // What a comment, a CDATA section or a processing instruction holds is
         // no markup; a text that ends inside one is cut short, for the reader.
         const char* close = nullptr;
@@ -91,7 +67,7 @@ template <typename Char> Broken scan(const Char* p, const Char* const end)
             close = "?>";
         }
         if (close) {
-            const Char* const after = find(p + 1, end, close);
+            const char* const after = find(p + 1, end, close);
             if (!after) {
                 return Broken::None;
             }
@@ -100,24 +76,24 @@ template <typename Char> Broken scan(const Char* p, const Char* const end)
         }
         // End tags and declarations count no attributes; a declaration's
         // inner markup is met in turn.
-        if (p < end && (unit(*p) == u'/' || unit(*p) == u'!')) {
+        if (p < end && (*p == '/' || *p == '!')) {
             continue;
         }
         int attributes = 0;
-        char16_t quote = 0;
+        char quote = 0;
         for (; p < end; ++p) {
-            const char16_t c = unit(*p);
+            const char c = *p;
             if (quote != 0) {
                 if (c == quote) {
                     quote = 0;
                 }
-            } else if (c == u'"' || c == u'\'') {
+            } else if (c == '"' || c == '\'') {
                 quote = c;
-            } else if (c == u'=') {
+            } else if (c == '=') {
                 if (++attributes > XmlTagBounds::kMostAttributes) {
                     return Broken::TooManyAttributes;
                 }
-            } else if (c == u'>') {
+            } else if (c == '>') {
                 break;
             }
             if (p - tag >= XmlTagBounds::kLongestStartTag) {
@@ -136,7 +112,7 @@ bool verdict(Broken broken, QString* why)
     }
     if (why) {
         *why = broken == Broken::TooLong
-            ? XmlTagBounds::tr("a start tag is longer than %1 characters").arg(XmlTagBounds::kLongestStartTag)
+            ? XmlTagBounds::tr("a start tag is longer than %1 bytes").arg(XmlTagBounds::kLongestStartTag)
             : XmlTagBounds::tr("a start tag holds more than %1 attributes").arg(XmlTagBounds::kMostAttributes);
     }
     return false;
@@ -147,9 +123,4 @@ bool verdict(Broken broken, QString* why)
 bool XmlTagBounds::check(QByteArrayView bytes, QString* why)
 {
     return verdict(scan(bytes.data(), bytes.data() + bytes.size()), why);
-}
-
-bool XmlTagBounds::check(QStringView text, QString* why)
-{
-    return verdict(scan(text.data(), text.data() + text.size()), why);
 }

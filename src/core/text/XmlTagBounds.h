@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QString>
-#include <QStringView>
 
 // Qt's XML reader checks each attribute of a start tag against every one
 // before it, so a tag with n attributes costs n * n / 2 steps: a file of a few
@@ -25,5 +24,4 @@ public:
     // sentence saying which bound a tag broke, when one does not. Text that
     // ends inside markup is the reader's to judge (cut short).
     static bool check(QByteArrayView bytes, QString* why = nullptr);
-    static bool check(QStringView text, QString* why = nullptr);
 };
