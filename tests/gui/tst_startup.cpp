@@ -199,9 +199,9 @@ void TestStartup::aNotesHomeInUseStopsTheStart()
 {
     QFETCH(bool, otherQuits);
     ScratchStartup scratch;
+    // Bare: a start that goes on makes the documents folder and the index.
     const QString home = scratch.places.defaultHome();
-    QVERIFY(QDir().mkpath(home + QStringLiteral("Quillmar Documents")));
-    QVERIFY(TempPrefsLocations::writeFile(home + QStringLiteral("Quillmar Index.xml"), QByteArray()));
+    QVERIFY(QDir().mkpath(home));
     FileOps otherProgram;
     auto other = std::make_unique<HomeLock>(otherProgram, home);
     QCOMPARE(other->state(), HomeLock::State::Held);
@@ -234,6 +234,7 @@ void TestStartup::aNotesHomeInUseStopsTheStart()
         return;
     }
     QCOMPARE(quitting.count(), 0);
+    QVERIFY(QFileInfo::exists(home + QStringLiteral("Quillmar Index.xml")));
     QVERIFY(app->openNoteStore());
     QVERIFY(app->openNoteStore()->holdsHome());
     QCOMPARE(HomeLock(otherProgram, home).state(), HomeLock::State::Taken);

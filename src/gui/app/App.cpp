@@ -311,14 +311,16 @@ bool App::openUntilSplash()
 
     // The built-in colour themes come first, then the settings from the file.
     Q_EMIT openEventStep(QStringLiteral("preferences"));
-    if (!loadPreferencesLoop(*this, dialogs(), prefsLocations, *m_fileOps)) {
+    // The home's store, with its lock, opens before its documents folder or
+    // index file is made; again after, in case the home had to move.
+    if (!loadPreferencesLoop(*this, dialogs(), prefsLocations, *m_fileOps, [this] { return openNotesHome(); })) {
         // The user chose to quit; nothing more of start-up runs.
         Q_EMIT quitting();
         return false;
     }
     m_preferencesLoaded = true;
-    // The folder is known: its store opens, with the home's lock, before
-    // anything is written there.
+    // The store opened as the home was found; a home that moved since (its
+    // index file could not be made) opens here.
     if (!openNotesHome()) {
         Q_EMIT quitting();
         return false;
