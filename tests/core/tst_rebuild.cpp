@@ -8,6 +8,7 @@
 #include "core/rebuild/RebuildNoteFiles.h"
 #include "core/security/IndexCipher.h"
 #include "core/storage/IndexWriter.h"
+#include "core/storage/HomeLock.h"
 #include "core/storage/NoteStore.h"
 #include "support/FaultyFileOps.h"
 #include "support/FileSizeLimit.h"
@@ -223,9 +224,13 @@ class TestRebuild : public QObject
         return hooks;
     }
 
+    // Hidden files in the home but the store's lock file, which stays.
     QStringList leftoversInHome() const
     {
-        return QDir(m_home).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
+        QStringList hidden
+            = QDir(m_home).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
+        hidden.removeAll(HomeLock::fileName());
+        return hidden;
     }
 
 private Q_SLOTS:

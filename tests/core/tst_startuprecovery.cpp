@@ -8,6 +8,7 @@
 #include "support/FaultyFileOps.h"
 #include "support/NextStart.h"
 #include "support/OperationLogFixture.h"
+#include "support/TreeSnapshot.h"
 
 #include <QTest>
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void finishedOperationsCopiesNotOffered();
     void movingUpdateStoppedAtEveryStep_data();
     void movingUpdateStoppedAtEveryStep();
+    void secondProgramWaitsOutAMovingUpdate();
 };
 
 // An update in place whose log is cut at every byte: with the write's record
@@ -323,6 +325,78 @@ void TestStartupRecovery::movingUpdateStoppedAtEveryStep()
         QVERIFY(!QFileInfo::exists(QDir(f.home).filePath(OperationLog::fileName())));
     }
     QVERIFY(completed);
+}
+
+// Another program started on the home while a moving update with an
+// attachment runs, paused before each of its steps in turn: its store is
+// refused the home, and its start-up recovery takes nothing of the
+// unfinished operation for a crash's. Once the update has ended, the note is
+// at its new place with its attachment, and nothing is left of the old one.
+void TestStartupRecovery::secondProgramWaitsOutAMovingUpdate()
+{
+    const NoteItem before
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("old"));
+    const NoteItem after
+        = OperationLogFixture::note(QStringLiteral("Home"), QStringLiteral("Plan"), QStringLiteral("new"));
+    int steps = 0;
+    for (int k = 1; steps == 0 || k <= steps; ++k) {
+        OperationLogFixture f;
+        f.put(f.native(before.Path), OperationLogFixture::bytesOf(before));
+        const QString oldAttachment = f.native(QStringLiteral(":Work:Plan:Attachments:pic.txt"));
+        f.put(oldAttachment, "picture");
+        f.writeIndex({ before });
+        QStringList refusals;
+        bool looked = false;
+        {
+            NoteStore store(f.files, f.docs, f.home);
+            QVERIFY(store.holdsHome());
+            FaultyFileOps pause(f.files);
+            pause.beforeStep = [&](FaultyFileOps::Op, const QString&) {
+                if (pause.count != k || looked) {
+                    return;
+                }
+                looked = true;
+                const QMap<QString, QByteArray> seen = treeSnapshot(f.dir.path());
+                FileOps otherProgram;
+                NoteStore second(otherProgram, f.docs, f.home);
+                if (second.holdsHome()) {
+                    refusals << QStringLiteral("step %1: the second store holds the home").arg(k);
+                }
+                const StartupRecovery::Result recovered = recoverInterruptedOperations(second);
+                if (recovered.rolledBack + recovered.rolledForward > 0 || recovered.problems.size() != 1
+                    || !recovered.problems.first().contains(QLatin1String("in use by another Quillmar"))) {
+                    refusals << QStringLiteral("step %1: the second start recovered: %2")
+                                    .arg(k)
+                                    .arg(recovered.problems.join(QLatin1Char(' ')));
+                }
+                if (treeSnapshot(f.dir.path()) != seen) {
+                    refusals << QStringLiteral("step %1: the second start changed the files").arg(k);
+                }
+            };
+            QString error;
+            QVERIFY2(store.beginOperation(OperationLog::Kind::Update, &error), qPrintable(error));
+            QVERIFY2(store.makeFolder(QStringLiteral(":Home:Plan:Attachments"), &error), qPrintable(error));
+            QVERIFY(store.storeAttachment(oldAttachment, QStringLiteral(":Home:Plan:Attachments"), true).ok);
+            QVERIFY2(store.replaceNote(before.Path, after.Path, OperationLogFixture::bytesOf(after), &error),
+                     qPrintable(error));
+            QByteArray without;
+            QVERIFY2(IndexFileEntryRemover::removeEntry(f.read(f.indexPath()), before.Path, &without, &error),
+                     qPrintable(error));
+            QByteArray with;
+            QVERIFY2(IndexFileWriter::appendEntry(without, after, &with, &error), qPrintable(error));
+            QVERIFY2(store.writeIndex(with, &error), qPrintable(error));
+            QVERIFY2(store.endOperation(&error), qPrintable(error));
+            steps = pause.count;
+        }
+        QVERIFY2(looked, qPrintable(QString::number(k)));
+        QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(QLatin1Char('\n'))));
+        QCOMPARE(f.noteFiles(), QStringList { after.Path });
+        QCOMPARE(f.indexedPaths(), QStringList { after.Path });
+        QCOMPARE(f.read(f.native(QStringLiteral(":Home:Plan:Attachments:pic.txt"))), QByteArray("picture"));
+        QVERIFY(!QFileInfo::exists(oldAttachment));
+        QVERIFY(!QFileInfo::exists(QDir(f.home).filePath(OperationLog::fileName())));
+    }
+    QVERIFY(steps > 10);
 }
 
 QTEST_GUILESS_MAIN(TestStartupRecovery)

@@ -7,6 +7,8 @@
 #include "core/prefs/PrefsFile.h"
 #include "core/prefs/PrefsPages.h"
 #include "core/security/IdleLockCountdown.h"
+#include "core/files/FileOps.h"
+#include "core/storage/HomeLock.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/WidgetDialogs.h"
 #include "gui/mainwin/MainWindowBookmarks.h"
@@ -142,6 +144,7 @@ private Q_SLOTS:
     void setFolderChooserShowsPromptAndButton();
     void setFolderOnWorkRebuildsInItsQuillmarFolder();
     void setFolderKeptByARefusingNoteWindow();
+    void setFolderHeldByAnotherQuillmarIsRefused();
     void setFolderClosesNoteWindowsInTheOldFolder_data();
     void setFolderClosesNoteWindowsInTheOldFolder();
 };
@@ -816,6 +819,52 @@ void TestPrefsWindow::setFolderKeptByARefusingNoteWindow()
     QVERIFY(window->state().shown.isNoteDirty);
     QVERIFY(!prefs->findChild<PrefsFoldersPage*>()->isChangedDefaultPath);
     QCOMPARE(TempPrefsLocations::readAll(indexFileOf(home)), index);
+    s.dialogs().answerChoice(Answer::DontSave);
+    window->close();
+    prefs->close();
+}
+
+// A notes folder another Quillmar uses is refused before any window lets go
+// of the old one: the user is told who holds it, and everything stays.
+void TestPrefsWindow::setFolderHeldByAnotherQuillmarIsRefused()
+{
+    Started s;
+    QVERIFY(s.start());
+    const QString home = s.app().QuillmarFolderPath;
+    NoteStore* store = s.main->loading().store();
+    const IndexObject* shown = s.main->loading().thisIndex();
+    const QString work = s.scratch.places.path(QStringLiteral("Work"));
+    const QString held = work + QStringLiteral("/Quillmar/");
+    QVERIFY(QDir().mkpath(held + QStringLiteral("Quillmar Documents")));
+    FileOps otherProgram;
+    HomeLock other(otherProgram, held);
+    QCOMPARE(other.state(), HomeLock::State::Held);
+    NoteWindow* window = typedNote(s, QStringLiteral("Kept"));
+    QVERIFY(window);
+    PrefsWindow* prefs = s.openPrefs();
+    prefs->GoToPage(PrefsPages::DefaultFolders);
+
+    scriptFolderChoice(s.dialogs(), work);
+    find<QPushButton>(prefs, "PushButton1")->click();
+
+    QVERIFY(s.dialogs().allAnswersUsed());
+    QCOMPARE(s.dialogs().notices.size(), 1);
+    const NoticeRequest& notice = s.dialogs().notices.first();
+    QVERIFY2(
+        notice.message.startsWith(QStringLiteral("The notes folder \"%1\" is in use by another Quillmar: process %2")
+                                      .arg(QDir::toNativeSeparators(held))
+                                      .arg(QCoreApplication::applicationPid())),
+        qPrintable(notice.message));
+    QVERIFY2(notice.explanation.contains(QDir::toNativeSeparators(home)), qPrintable(notice.explanation));
+    QCOMPARE(s.app().QuillmarFolderPath, home);
+    QCOMPARE(s.main->loading().store(), store);
+    QVERIFY(store->holdsHome());
+    QCOMPARE(s.main->loading().thisIndex(), shown);
+    QVERIFY(!s.main->loading().isRebuilding());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->state().shown.isNoteDirty);
+    QVERIFY(!prefs->findChild<PrefsFoldersPage*>()->isChangedDefaultPath);
+    QVERIFY(!QFileInfo::exists(held + QStringLiteral("Quillmar Index.xml")));
     s.dialogs().answerChoice(Answer::DontSave);
     window->close();
     prefs->close();

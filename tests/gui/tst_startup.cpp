@@ -1,6 +1,10 @@
 #include "core/app/FileTypes.h"
+#include "core/files/FileOps.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/storage/HomeLock.h"
+#include "core/storage/NoteStore.h"
 #include "gui/app/App.h"
+#include "gui/help/SplashWindow.h"
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/menus/MenuBar1.h"
@@ -9,6 +13,7 @@
 #include "support/ScratchStartup.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"
+#include "support/TreeSnapshot.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,6 +51,8 @@ private Q_SLOTS:
     void eventLoopRunsOpenThenQuits();
     void aQuitLeavesTheIndexToTheSystem_data();
     void aQuitLeavesTheIndexToTheSystem();
+    void aNotesHomeInUseStopsTheStart_data();
+    void aNotesHomeInUseStopsTheStart();
     void fileTypes();
     void buildDateIsFixed();
 };
@@ -176,6 +183,61 @@ void TestStartup::aQuitLeavesTheIndexToTheSystem()
         }
     }
     QCOMPARE(!index.expired(), quit);
+}
+
+void TestStartup::aNotesHomeInUseStopsTheStart_data()
+{
+    QTest::addColumn<bool>("otherQuits");
+    QTest::newRow("quit") << false;
+    QTest::newRow("try again once the other has quit") << true;
+}
+
+// Another Quillmar (another account, another machine on a shared folder)
+// holds the notes home: the start says who, and either quits having written
+// nothing there, or goes on once the other has let go.
+void TestStartup::aNotesHomeInUseStopsTheStart()
+{
+    QFETCH(bool, otherQuits);
+    ScratchStartup scratch;
+    // Bare: a start that goes on makes the documents folder and the index.
+    const QString home = scratch.places.defaultHome();
+    QVERIFY(QDir().mkpath(home));
+    FileOps otherProgram;
+    auto other = std::make_unique<HomeLock>(otherProgram, home);
+    QCOMPARE(other->state(), HomeLock::State::Held);
+    const QMap<QString, QByteArray> before = treeSnapshot(home);
+    App* app = scratch.app();
+    QSignalSpy quitting(app, &App::quitting);
+    if (otherQuits) {
+        scratch.dialogs->answerChoice(Answer::TryAgain);
+        scratch.dialogs->whileAsking = [&](ScriptedDialogs::Kind) { other.reset(); };
+    } else {
+        scratch.dialogs->answerChoice(Answer::Cancel);
+    }
+
+    QCOMPARE(app->Event_Open(), otherQuits);
+    QVERIFY(scratch.dialogs->allAnswersUsed());
+    QCOMPARE(scratch.dialogs->choices.size(), 1);
+    const ChoiceRequest& asked = scratch.dialogs->choices.first();
+    QVERIFY2(
+        asked.message.startsWith(QStringLiteral("The notes folder \"%1\" is in use by another Quillmar: process %2")
+                                     .arg(QDir::toNativeSeparators(home))
+                                     .arg(QCoreApplication::applicationPid())),
+        qPrintable(asked.message));
+    QCOMPARE(captionsOf(asked), QStringList({ "Try Again", "Quit" }));
+    QVERIFY(scratch.dialogs->notices.isEmpty());
+    if (!otherQuits) {
+        QCOMPARE(quitting.count(), 1);
+        QVERIFY(!app->openNoteStore());
+        QVERIFY(!app->SplashW);
+        QCOMPARE(treeSnapshot(home), before);
+        return;
+    }
+    QCOMPARE(quitting.count(), 0);
+    QVERIFY(QFileInfo::exists(home + QStringLiteral("Quillmar Index.xml")));
+    QVERIFY(app->openNoteStore());
+    QVERIFY(app->openNoteStore()->holdsHome());
+    QCOMPARE(HomeLock(otherProgram, home).state(), HomeLock::State::Taken);
 }
 
 void TestStartup::fileTypes()

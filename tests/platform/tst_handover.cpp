@@ -48,6 +48,18 @@ void TestHandOver::rejects_data()
     }
     QTest::newRow("too many paths") << HandOverMessage::encode(many);
     QTest::newRow("too large") << QByteArray(HandOverMessage::kMaxBytes + 1, ' ');
+    // A second start writes one member, the list: many more are no message of
+    // ours, whether they fit the size or not.
+    const auto members = [](int count) {
+        QByteArray text = R"({"open":["/a"])";
+        for (int i = 0; i < count; ++i) {
+            text += ",\"k" + QByteArray::number(i) + "\":0";
+        }
+        return text + "}";
+    };
+    QTest::newRow("a member beside the list") << members(1);
+    QTest::newRow("20,000 members beside the list") << members(20000);
+    QTest::newRow("100,000 members beside the list") << members(100000);
 }
 
 void TestHandOver::rejects()

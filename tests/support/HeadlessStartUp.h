@@ -10,6 +10,7 @@
 #include "core/files/FileOps.h"
 #include "core/storage/AtomicFile.h"
 #include "core/storage/NoteStore.h"
+#include "support/NextStart.h"
 #include "core/storage/IndexFileName.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher*
 {
     const QString docsPath = QDir(homePath).filePath(kDocumentsFolderName);
     // A new process: its own store on the folder.
-    FileOps files;
+    NextProcessFileOps files;
     NoteStore store(files, docsPath, homePath);
 
     // As the main window's opening does: loose temporary files go, and so does

@@ -52,6 +52,8 @@ public:
     int link(const QString& from, const QString& to) override { return in().link(from, to); }
     int removeTree(const QString& folderPath) override { return in().removeTree(folderPath); }
     int symlink(const QString& target, const QString& linkPath) override { return in().symlink(target, linkPath); }
+    int openLockFile(const QString& path, int* error) override { return in().openLockFile(path, error); }
+    int lockExclusive(int fd) override { return in().lockExclusive(fd); }
 
 private:
     FileOps& in()

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,4 +256,18 @@ int FileOps::removeTree(const QString& folderPath)
 int FileOps::symlink(const QString& target, const QString& linkPath)
 {
     return result(::symlink(native(target).constData(), native(linkPath).constData()));
+}
+
+int FileOps::openLockFile(const QString& path, int* error)
+{
+    return openRetrying(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, error);
+}
+
+int FileOps::lockExclusive(int fd)
+{
+    int returned = 0;
+    do {
+        returned = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (returned != 0 && errno == EINTR);
+    return result(returned);
 }

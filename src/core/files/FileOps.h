@@ -65,4 +65,14 @@ public:
     // Makes a symbolic link at linkPath that leads to target (never over an
     // existing item).
     virtual int symlink(const QString& target, const QString& linkPath);
+    // Opens the file that marks a folder as taken (creating it when missing)
+    // for reading and writing, never through a link in its last part and
+    // never waiting (a named pipe); -1 and the error in *error when it cannot.
+    // The caller checks what it opened.
+    virtual int openLockFile(const QString& path, int* error);
+    // Takes the exclusive advisory lock of an open file without waiting
+    // (flock: it belongs to this opening of the file and goes when it is
+    // closed, or the process ends). EWOULDBLOCK when another opening holds it;
+    // ENOLCK, EOPNOTSUPP or ENOSYS where the file system keeps no locks.
+    virtual int lockExclusive(int fd);
 };

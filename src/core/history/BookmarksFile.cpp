@@ -2,6 +2,7 @@
 
 #include "core/text/LeadingNumber.h"
 #include "core/text/XmlControlBytes.h"
+#include "core/text/XmlTagBounds.h"
 #include "core/text/XmlTextElement.h"
 
 #include <QXmlStreamReader>
@@ -57,6 +58,10 @@ QString BookmarksFile::keptAsideName()
 BookmarksFile::Parsed BookmarksFile::parse(const QByteArray& bytes)
 {
     Parsed parsed;
+    if (QString why; !XmlTagBounds::check(bytes, &why)) {
+        parsed.error = why;
+        return parsed;
+    }
     QXmlStreamReader xml(XmlControlBytes::removed(bytes));
     int depth = 0; // 1: the root, 2: a bookmark, 3: a field
     bool sawRoot = false;

@@ -7,6 +7,7 @@
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/text/ApostropheMarker.h"
 #include "core/text/XmlControlBytes.h"
+#include "core/text/XmlTagBounds.h"
 #include "core/text/XmlTextElement.h"
 
 #include <QFile>
@@ -216,6 +217,12 @@ bool IndexFileEntryRemover::countEntries(const QByteArray& indexBytes,
     if (QByteArrayView(indexBytes).trimmed().isEmpty()) {
         return true;
     }
+    if (QString why; !XmlTagBounds::check(indexBytes, &why)) {
+        if (error) {
+            *error = tr("The index file is damaged: %1.").arg(why);
+        }
+        return false;
+    }
     const QString text = QString::fromUtf8(XmlControlBytes::removed(indexBytes));
     QXmlStreamReader reader(text);
     // As removeExactEntry reads it: an entry's last "Path" decides.
@@ -252,6 +259,12 @@ bool IndexFileEntryRemover::removeExactEntry(const QByteArray& indexBytes,
 {
     if (QByteArrayView(indexBytes).trimmed().isEmpty()) {
         return false; // an empty index file holds no entries
+    }
+    if (QString why; !XmlTagBounds::check(indexBytes, &why)) {
+        if (error) {
+            *error = tr("The index file is damaged: %1.").arg(why);
+        }
+        return false;
     }
     // Parsed as the index reader parses it, without control bytes; the cut is
     // then made in the original bytes, which keep everything else.

@@ -1,5 +1,7 @@
 #include "core/indexfile/IndexFileLayout.h"
 
+#include "core/text/XmlTagBounds.h"
+
 #include <QObject>
 #include <QXmlStreamReader>
 
@@ -46,6 +48,9 @@ bool IndexFileLayout::locate(const QByteArray& bytes, IndexFileLayout* layout, Q
     QByteArray head = bytes.left(tagEnd + 1);
     if (!layout->selfClosing) {
         head += kClose;
+    }
+    if (QString why; !XmlTagBounds::check(head, &why)) {
+        return fail(why);
     }
     QXmlStreamReader reader(head);
     bool seenRoot = false;

@@ -6,6 +6,7 @@
 #include "core/indexfile/IndexFileCheck.h"
 #include "core/indexfile/IndexFileLayout.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/text/XmlTagBounds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -241,6 +242,14 @@ bool readByEntries(const QByteArray& bytes,
 // read as the note parser reads it. Reports where the file is damaged.
 bool readWhole(const QByteArray& bytes, IndexFileReader::Contents* contents, QString* error)
 {
+    // The quick path read no tag of a file it could not cut into plain
+    // entries; a tag none of ours has would hold the reader up for minutes.
+    if (QString why; !XmlTagBounds::check(bytes, &why)) {
+        if (error) {
+            *error = damaged(why);
+        }
+        return false;
+    }
     const QString text = QString::fromUtf8(bytes);
     QXmlStreamReader reader(text);
     bool seenRoot = false;

@@ -10,6 +10,7 @@
 #include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
 #include "core/files/HomeFile.h"
+#include "core/storage/HomeLock.h"
 #include "core/storage/NoteStore.h"
 #include "core/storage/OperationLog.h"
 #include "core/storage/TempFolder.h"
@@ -247,6 +248,15 @@ void StartupRecovery::removeLeftoversOf(const OperationLog::Operation& operation
 StartupRecovery::Result StartupRecovery::run()
 {
     Result result;
+    // What another program left unfinished may be running still: only the
+    // program that holds the home settles it.
+    // No home folder holds nothing to settle.
+    if (!m_store.holdsHome()) {
+        if (const HomeLock* lock = m_store.homeLock()) {
+            result.problems.append(lock->refusalMessage());
+        }
+        return result;
+    }
     settle(result);
     // Every save puts its copies in the temporary folder: one that a link
     // takes anywhere is put right now, and the user told once.

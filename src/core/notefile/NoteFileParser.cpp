@@ -4,6 +4,7 @@
 #include "core/text/LeadingNumber.h"
 #include "core/text/QuotedPrintable.h"
 #include "core/text/XmlControlBytes.h"
+#include "core/text/XmlTagBounds.h"
 
 #include <QXmlStreamReader>
 
@@ -468,6 +469,19 @@ private:
     qsizetype m_currentAttachment = -1;
 };
 
+// A start tag that no note has would hold the XML reader up for minutes.
+std::optional<NoteFileParser::Result> refusedUnread(const QByteArray& bytes)
+{
+    QString why;
+    if (XmlTagBounds::check(bytes, &why)) {
+        return std::nullopt;
+    }
+    NoteFileParser::Result result;
+    result.error = NoteFileParser::Error::NotWellFormed;
+    result.detail = why;
+    return result;
+}
+
 } // namespace
 
 NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, EntityRule rule, Fields fields)
@@ -477,6 +491,9 @@ NoteFileParser::Result NoteFileParser::parseNoteFile(const QByteArray& bytes, En
         result.error = Error::Empty;
         result.detail = errorText(Error::Empty);
         return result;
+    }
+    if (std::optional<Result> refused = refusedUnread(bytes)) {
+        return *refused;
     }
     return Reader(bytes, rule, fields).run(false);
 }
@@ -488,6 +505,9 @@ NoteFileParser::Result NoteFileParser::parseIndexEntry(const QByteArray& bytes, 
         result.error = Error::Empty;
         result.detail = errorText(Error::Empty);
         return result;
+    }
+    if (std::optional<Result> refused = refusedUnread(bytes)) {
+        return *refused;
     }
     return Reader(bytes, rule, Fields::All).run(true);
 }

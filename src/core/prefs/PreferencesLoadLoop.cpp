@@ -53,7 +53,11 @@ Answer askAboutUnwritableFile(DialogSeam& dialogs, const QString& error)
 
 } // namespace
 
-bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const PrefsLocations& locations, FileOps& ops)
+bool loadPreferencesLoop(AppSettings& settings,
+                         DialogSeam& dialogs,
+                         const PrefsLocations& locations,
+                         FileOps& ops,
+                         const std::function<bool()>& homeFound)
 {
     WindowThemeObject::SetDefaultThemes(settings);
     settings.WindowTheme = QStringLiteral("Built-in Standard");
@@ -96,6 +100,9 @@ bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const Prefs
         }
     }
     if (notesFolder.CheckForQuillmarFolder(false).isEmpty()) {
+        return false;
+    }
+    if (homeFound && !homeFound()) {
         return false;
     }
     // The documents folder and the index file are made now, so that the

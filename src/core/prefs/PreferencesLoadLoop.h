@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class DialogSeam;
 class FileOps;
 struct AppSettings;
@@ -11,4 +13,11 @@ struct PrefsLocations;
 // cannot be read is kept aside, never lost; the user chooses "Use Defaults",
 // "Try Again" or "Cancel", as often as needed. Returns whether start-up goes
 // on; false means quit. ops: the file operations that make the notes home.
-bool loadPreferencesLoop(AppSettings& settings, DialogSeam& dialogs, const PrefsLocations& locations, FileOps& ops);
+// homeFound, when given, runs once the home folder is known and there, before
+// anything is made inside it (the store takes the home's lock there); false
+// from it means quit, with nothing made in the home.
+bool loadPreferencesLoop(AppSettings& settings,
+                         DialogSeam& dialogs,
+                         const PrefsLocations& locations,
+                         FileOps& ops,
+                         const std::function<bool()>& homeFound = {});

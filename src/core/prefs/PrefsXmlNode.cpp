@@ -1,5 +1,7 @@
 #include "core/prefs/PrefsXmlNode.h"
 
+#include "core/text/XmlTagBounds.h"
+
 #include <QObject>
 #include <QXmlStreamReader>
 
@@ -32,6 +34,12 @@ QString PrefsXmlNode::firstValue() const
 
 bool PrefsXmlNode::parse(const QByteArray& bytes, PrefsXmlNode* root, QString* error)
 {
+    if (QString why; !XmlTagBounds::check(bytes, &why)) {
+        if (error) {
+            *error = tr("The file is damaged: %1.").arg(why);
+        }
+        return false;
+    }
     QXmlStreamReader reader(bytes);
     QList<PrefsXmlNode> stack;
     bool haveRoot = false;

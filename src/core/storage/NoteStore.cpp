@@ -10,6 +10,7 @@
 #include "core/storage/EmptyNoteFolders.h"
 #include "core/files/FileOps.h"
 #include "core/storage/GuardedOperation.h"
+#include "core/storage/HomeLock.h"
 #include "core/storage/IndexFileName.h"
 #include "core/storage/InPlaceIndexWrite.h"
 #include "core/storage/IndexWriter.h"
@@ -47,13 +48,33 @@ bool sameBytesOnDisk(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-NoteStore::NoteStore(FileOps& ops, const QString& docsPath, const QString& notesHomePath)
+NoteStore::NoteStore(FileOps& ops,
+                     const QString& docsPath,
+                     const QString& notesHomePath,
+                     std::unique_ptr<HomeLock> lock)
     : m_ops(ops)
+    , m_lock(std::move(lock))
     , m_docsPath(docsPath)
     , m_homePath(notesHomePath)
     , m_recovery(ops, notesHomePath)
     , m_log(ops, notesHomePath)
 {
+    if (m_lock && QDir::cleanPath(m_lock->homePath()) != QDir::cleanPath(m_homePath)) {
+        m_lock.reset();
+    }
+    holdsHome();
+}
+
+bool NoteStore::holdsHome()
+{
+    if (m_homePath.isEmpty()) {
+        return true; // no home: nothing to keep anyone off
+    }
+    if ((!m_lock || m_lock->state() == HomeLock::State::Failed) && QFileInfo(m_homePath).isDir()) {
+        m_lock.reset();
+        m_lock = std::make_unique<HomeLock>(m_ops, m_homePath);
+    }
+    return m_lock && m_lock->allowsWriting();
 }
 
 NoteStore::~NoteStore()

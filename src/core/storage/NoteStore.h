@@ -2,6 +2,7 @@
 
 #include "core/files/FileResult.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/HomeLock.h"
 #include "core/storage/OperationLog.h"
 #include "core/storage/RecoveryCopies.h"
 
@@ -40,11 +41,25 @@ class NoteStore
 {
 public:
     // ops: the file operations every step runs on; they outlive the store.
-    NoteStore(FileOps& ops, const QString& docsPath, const QString& notesHomePath);
+    // lock: the home's lock, taken already by whoever chose the home (a
+    // folder switch that asks before it lets go of the old one); without it
+    // the store takes the lock itself.
+    NoteStore(FileOps& ops,
+              const QString& docsPath,
+              const QString& notesHomePath,
+              std::unique_ptr<HomeLock> lock = nullptr);
     // Waits for the index writes this store's operations wait for.
     ~NoteStore();
     NoteStore(const NoteStore&) = delete;
     NoteStore& operator=(const NoteStore&) = delete;
+
+    // Whether this store may write its notes home: it holds the home's lock
+    // (HomeLock), taken as the store opened or, when the home folder was not
+    // there yet, now. False while another program holds it: the store's
+    // owner then writes nothing there (and start-up recovery acts on nothing).
+    bool holdsHome();
+    // The home's lock as it stands: null while there is no home folder.
+    const HomeLock* homeLock() const { return m_lock.get(); }
 
     const QString& docsPath() const { return m_docsPath; }
     const QString& homePath() const { return m_homePath; }
@@ -258,6 +273,8 @@ private:
     void settleWriterFor(const QString& nativePath);
 
     FileOps& m_ops;
+    // Goes last, once every write of the store has ended.
+    std::unique_ptr<HomeLock> m_lock;
     QString m_docsPath;
     QString m_homePath;
     RecoveryCopies m_recovery;

@@ -6,6 +6,7 @@
 #include "core/prefs/PreferencesLoadLoop.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/security/NoteCipher.h"
+#include "core/storage/HomeLock.h"
 #include "core/storage/NoteStore.h"
 #include "gui/app/AfterFirstExpose.h"
 #include "gui/app/AppMainWindow.h"
@@ -102,8 +103,45 @@ NoteStore& App::noteStore()
     // One store per folder: the old one finishes (its destructor waits for its
     // index writes) before the new folder's opens.
     m_noteStore.reset();
-    m_noteStore = std::make_unique<NoteStore>(*m_fileOps, QuillmarDocsPath, QuillmarFolderPath);
+    m_noteStore
+        = std::make_unique<NoteStore>(*m_fileOps, QuillmarDocsPath, QuillmarFolderPath, std::move(m_handedLock));
     return *m_noteStore;
+}
+
+void App::handOverHomeLock(std::unique_ptr<HomeLock> lock)
+{
+    m_handedLock = std::move(lock);
+}
+
+bool App::openNotesHome()
+{
+    for (;;) {
+        NoteStore& store = noteStore();
+        const HomeLock* lock = store.homeLock();
+        if (store.holdsHome()) {
+            if (lock && lock->state() == HomeLock::State::Unlockable) {
+                NoticeRequest notice;
+                notice.icon = DialogIcon::Caution;
+                notice.message = lock->unlockedMessage();
+                dialogs().showNotice(notice);
+            }
+            return true;
+        }
+        ChoiceRequest choice;
+        choice.icon = DialogIcon::Stop;
+        choice.message = lock ? lock->refusalMessage() : tr("The notes folder could not be opened.");
+        choice.explanation = tr("This Quillmar has changed nothing in the notes folder. Quit the other Quillmar and "
+                                "choose \"Try Again\", or quit this one.");
+        choice.buttons
+            = { { Answer::TryAgain, QStringLiteral("Try Again") }, { Answer::Cancel, QStringLiteral("Quit") } };
+        choice.cancelButton = Answer::Cancel;
+        const Answer answer = dialogs().choose(choice);
+        // A store that does not hold its home is never kept: a new one asks again.
+        m_noteStore.reset();
+        if (answer != Answer::TryAgain) {
+            return false;
+        }
+    }
 }
 
 DialogSeam& App::dialogs() const
@@ -273,14 +311,20 @@ bool App::openUntilSplash()
 
     // The built-in colour themes come first, then the settings from the file.
     Q_EMIT openEventStep(QStringLiteral("preferences"));
-    if (!loadPreferencesLoop(*this, dialogs(), prefsLocations, *m_fileOps)) {
+    // The home's store, with its lock, opens before its documents folder or
+    // index file is made; again after, in case the home had to move.
+    if (!loadPreferencesLoop(*this, dialogs(), prefsLocations, *m_fileOps, [this] { return openNotesHome(); })) {
         // The user chose to quit; nothing more of start-up runs.
         Q_EMIT quitting();
         return false;
     }
     m_preferencesLoaded = true;
-    // The folder is known: its store opens before anything is written there.
-    noteStore();
+    // The store opened as the home was found; a home that moved since (its
+    // index file could not be made) opens here.
+    if (!openNotesHome()) {
+        Q_EMIT quitting();
+        return false;
+    }
 
     Q_EMIT openEventStep(QStringLiteral("splash"));
     SplashW = new SplashWindow(*m_desktop, BuildDate());

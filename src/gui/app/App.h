@@ -24,6 +24,7 @@ class ExportDialogs;
 class ExchangeToDoCheck;
 class FileOps;
 class HelpBar;
+class HomeLock;
 class KeyChainManager;
 class KeyStore;
 class MenuBar1;
@@ -93,6 +94,9 @@ public:
     NoteStore& noteStore();
     // The store when one is open, without making one.
     NoteStore* openNoteStore() const { return m_noteStore.get(); }
+    // The lock of the folder the settings are about to name, taken by whoever
+    // chose it (a folder switch): the next store made takes it over.
+    void handOverHomeLock(std::unique_ptr<HomeLock> lock);
 
     // Fixed when the program is built; a new value on every call.
     static QDateTime BuildDate();
@@ -240,11 +244,16 @@ Q_SIGNALS:
 private:
     bool openUntilSplash();
     void openAfterSplash();
+    // Opens the store of the notes home the settings name, which holds the
+    // home's lock. While another Quillmar holds it, the user tries again or
+    // quits (false): this start writes nothing into that home.
+    bool openNotesHome();
     void recordMinimized(QWidget* window);
 
     std::unique_ptr<DialogSeam> m_dialogs;
     std::unique_ptr<FileOps> m_fileOps;
     std::unique_ptr<NoteStore> m_noteStore; // on m_fileOps
+    std::unique_ptr<HomeLock> m_handedLock; // for the next store
     WindowRegistry m_registry;
     std::unique_ptr<WindowMenuController> m_windowMenu;
     OpenEventHooks m_openHooks;

@@ -3,6 +3,7 @@
 #include "core/files/FileOps.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/storage/AtomicFile.h"
+#include "core/storage/HomeLock.h"
 #include "core/storage/TempFolder.h"
 #include "gui/app/App.h"
 #include "gui/help/HelpWindow.h"
@@ -28,19 +29,28 @@ NotesFolderSwitch::NotesFolderSwitch(MainWindow& window, App& app)
 {
 }
 
+NotesFolderSwitch::~NotesFolderSwitch() = default;
+
 bool NotesFolderSwitch::run(const QString& homePath, const std::function<void()>& beforeRebuild)
 {
     MainWindowLoading& loading = m_window.loading();
     if (homePath.isEmpty() || loading.isLoading() || loading.isRebuilding()) {
         return false;
     }
+    // A folder another Quillmar holds is refused before any window closes.
+    if (QFileInfo(homePath).isDir() && !takeLock(homePath)) {
+        return false;
+    }
     // While the settings still name the old folder, so that every save lands there.
     if (!closeNoteWindows() || !m_window.previewPane()->NewNote()) {
         return false;
     }
-    if (!makeFolders(homePath)) {
+    if (!makeFolders(homePath) || (!m_lock && !takeLock(homePath))) {
         return false;
     }
+    // The new folder's store takes the lock over: no other program can take
+    // the folder between this check and its opening.
+    m_app.handOverHomeLock(std::move(m_lock));
     if (m_window.state().ToDoFlag) {
         m_window.controls().TopControls->CallEvent_ToDoClicked();
     }
@@ -79,6 +89,28 @@ bool NotesFolderSwitch::makeFolders(const QString& homePath)
     }
     NoticeRequest notice;
     notice.message = tr("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(docs));
+    notice.icon = DialogIcon::Stop;
+    m_app.dialogs().showNotice(notice);
+    return false;
+}
+
+bool NotesFolderSwitch::takeLock(const QString& homePath)
+{
+    auto lock = std::make_unique<HomeLock>(m_app.fileOps(), homePath);
+    if (lock->allowsWriting()) {
+        if (lock->state() == HomeLock::State::Unlockable) {
+            NoticeRequest notice;
+            notice.message = lock->unlockedMessage();
+            notice.icon = DialogIcon::Caution;
+            m_app.dialogs().showNotice(notice);
+        }
+        m_lock = std::move(lock);
+        return true;
+    }
+    NoticeRequest notice;
+    notice.message = lock->refusalMessage();
+    notice.explanation
+        = tr("Quillmar goes on with the notes folder \"%1\".").arg(QDir::toNativeSeparators(m_app.QuillmarFolderPath));
     notice.icon = DialogIcon::Stop;
     m_app.dialogs().showNotice(notice);
     return false;

@@ -37,7 +37,8 @@ bool decode(const QByteArray& bytes, QStringList* paths, QString* error)
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+    // A second start sends the list alone: anything beside it is no message of ours.
+    if (parseError.error != QJsonParseError::NoError || !document.isObject() || document.object().size() != 1) {
         return fail(Messages::tr("The documents handed over are not a readable message."));
     }
     const QJsonValue open = document.object().value(QStringLiteral("open"));

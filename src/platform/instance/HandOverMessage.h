@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // What a second start sends to the running instance: the documents to open,
-// as a JSON object {"open": [absolute paths]}. Anything that arrives is
-// checked before it is used.
+// as a JSON object {"open": [absolute paths]} and nothing else. Anything that
+// arrives is checked before it is used.
 namespace HandOverMessage {
 
 constexpr qsizetype kMaxBytes = 256 * 1024;

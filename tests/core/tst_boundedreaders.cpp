@@ -1,0 +1,217 @@
+#include "core/app/AppSettings.h"
+#include "core/history/BookmarksFile.h"
+#include "core/indexfile/IndexFileEntryRemover.h"
+#include "core/indexfile/IndexFileLayout.h"
+#include "core/indexfile/IndexFileReader.h"
+#include "core/notefile/NoteFileParser.h"
+#include "core/notefile/NoteFileReader.h"
+#include "core/prefs/PrefsReader.h"
+#include "core/text/XmlTagBounds.h"
+
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// " a0=\"\" a1=\"\" ...": count attributes for a start tag.
+QByteArray attributes(int count)
+{
+    QByteArray text;
+    text.reserve(qsizetype(count) * 10);
+    for (int i = 0; i < count; ++i) {
+        text += " a" + QByteArray::number(i) + "=\"\"";
+    }
+    return text;
+}
+
+// One document of each reader's format; %ROOT% and %ENTRY% stand where the
+// document element's and an inner element's attributes go.
+QByteArray documentOf(const QString& reader)
+{
+    if (reader == QLatin1String("note file")) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quillmar%ROOT%>\n <Quillmo%ENTRY%>\n  "
+               "<Category>Work</Category>\n  <Title>Plans</Title>\n  <Version>2.0.0</Version>\n"
+               "  <Path>:Work:Plans:Plan.Quillmo</Path>\n </Quillmo>\n</Quillmar>\n";
+    }
+    if (reader == QLatin1String("prefs")) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillmarPrefs%ROOT%>\n <StartupPrefs%ENTRY%>\n"
+               "  <DefaultStatus>1</DefaultStatus>\n </StartupPrefs>\n</QuillmarPrefs>\n";
+    }
+    if (reader == QLatin1String("bookmarks")) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root%ROOT%>\n <bookmark%ENTRY%>\n  "
+               "<Title>Plans</Title>\n </bookmark>\n</root>\n";
+    }
+    // The index file and its entry remover.
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillmarIndex lastrebuild=\"200\"%ROOT%>\n <Quillmo%ENTRY%>\n"
+           "  <Category>Work</Category>\n  <Title>Plans</Title>\n  <Path>:Work:Plans:Plan.Quillmo</Path>\n"
+           " </Quillmo>\n</QuillmarIndex>\n";
+}
+
+} // namespace
+
+class TestBoundedReaders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void boundsSeeOnlyStartTags_data();
+    void boundsSeeOnlyStartTags();
+    void readersRefuseTagsNoWriterMakes_data();
+    void readersRefuseTagsNoWriterMakes();
+};
+
+void TestBoundedReaders::boundsSeeOnlyStartTags_data()
+{
+    const QByteArray many = attributes(XmlTagBounds::kMostAttributes + 1);
+    const QByteArray most = attributes(XmlTagBounds::kMostAttributes);
+    const QByteArray equals(1000, '=');
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("within");
+    // clang-format off
+    QTest::newRow("the most attributes")          << "<a" + most + ">" << true;
+    QTest::newRow("one more")                     << "<a" + many + ">" << false;
+    QTest::newRow("one more, self-closing")       << "<r><a" + many + "/></r>" << false;
+    QTest::newRow("in the declaration")           << "<?xml version=\"1.0\"" + many + "?><a/>" << false;
+    QTest::newRow("in another instruction")       << "<?pi" + many + "?><a/>" << true;
+    QTest::newRow("in a comment")                 << "<!--<a" + many + ">--><a/>" << true;
+    QTest::newRow("in a CDATA section")           << "<a><![CDATA[<b" + many + ">]]></a>" << true;
+    QTest::newRow("in text")                      << "<a>" + equals + "</a>" << true;
+    QTest::newRow("in a value")                   << "<a b=\"" + equals + "\"/>" << true;
+    QTest::newRow("a value holding \">\"")        << "<a b='>'" + many + ">" << false;
+    QTest::newRow("in an end tag")                << "<a></a" + many + ">" << true;
+    QTest::newRow("a long value")                 << "<a b=\"" + QByteArray(XmlTagBounds::kLongestStartTag, 'x') + "\"/>" << false;
+    QTest::newRow("a long name")                  << "<" + QByteArray(XmlTagBounds::kLongestStartTag, 'x') + "/>" << false;
+    QTest::newRow("a long text")                  << "<a>" + QByteArray(XmlTagBounds::kLongestStartTag * 2, 'x') + "</a>" << true;
+    QTest::newRow("cut off in a tag")             << "<a" + most << true;
+    QTest::newRow("cut off in a comment")         << "<a/><!--" + many << true;
+    QTest::newRow("cut off in a long tag")        << "<a b=\"" + QByteArray(XmlTagBounds::kLongestStartTag, 'x') << false;
+    QTest::newRow("nothing")                      << QByteArray() << true;
+    QTest::newRow("a lone \"<\"")                 << QByteArray("<") << true;
+    // clang-format on
+}
+
+// What comments, CDATA, instructions, text and values hold is never counted.
+void TestBoundedReaders::boundsSeeOnlyStartTags()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, within);
+    QString why;
+    QCOMPARE(XmlTagBounds::check(QByteArrayView(text), &why), within);
+    QCOMPARE(why.isEmpty(), within);
+}
+
+void TestBoundedReaders::readersRefuseTagsNoWriterMakes_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("rootAttributes");
+    QTest::addColumn<QByteArray>("entryAttributes");
+    const QByteArray many = attributes(100000);
+    const QByteArray longValue = " a=\"" + QByteArray(1 << 20, 'x') + "\"";
+    for (const QString reader :
+         { "note file", "index entry", "index file", "index layout", "index entry removal", "prefs", "bookmarks" }) {
+        // The parser of an entry sees no document element; the layout reads
+        // nothing below it.
+        const bool root = reader != QLatin1String("index entry");
+        const bool inner = reader != QLatin1String("index layout");
+        const QByteArray name = reader.toUtf8();
+        if (root) {
+            QTest::addRow("%s, 100,000 attributes on the document element", name.constData())
+                << reader << many << QByteArray();
+            QTest::addRow("%s, a document element's tag of a megabyte", name.constData())
+                << reader << longValue << QByteArray();
+        }
+        if (inner) {
+            QTest::addRow("%s, 100,000 attributes on an inner element", name.constData())
+                << reader << QByteArray() << many;
+            QTest::addRow("%s, an inner tag of a megabyte", name.constData()) << reader << QByteArray() << longValue;
+        }
+    }
+}
+
+// A start tag with n attributes costs Qt's reader n * n / 2 steps: each reader
+// refuses one no file of ours holds before the XML reader sees it, as
+// damaged, with its usual words, and leaves the file as it is. The same
+// document with its usual tags reads. (No time is measured: the test's
+// time-out guards a reader that would hang.)
+void TestBoundedReaders::readersRefuseTagsNoWriterMakes()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, rootAttributes);
+    QFETCH(QByteArray, entryAttributes);
+    const QByteArray document = documentOf(reader);
+    const QByteArray usual = QByteArray(document).replace("%ROOT%", "").replace("%ENTRY%", "");
+    QByteArray odd = document;
+    odd.replace("%ROOT%", rootAttributes).replace("%ENTRY%", entryAttributes);
+    if (reader == QLatin1String("index entry")) {
+        // The entry alone, as the index load hands it to the parser.
+        const auto entryOf = [](const QByteArray& bytes) {
+            const qsizetype from = bytes.indexOf("<Quillmo");
+            return bytes.mid(from, bytes.indexOf("</Quillmo>") + 10 - from);
+        };
+        odd = entryOf(odd);
+        QVERIFY(NoteFileParser::parseIndexEntry(entryOf(usual), NoteFileParser::EntityRule::Keep).item);
+        const NoteFileParser::Result parsed = NoteFileParser::parseIndexEntry(odd, NoteFileParser::EntityRule::Keep);
+        QVERIFY(!parsed.item);
+        QCOMPARE(parsed.error, NoteFileParser::Error::NotWellFormed);
+        QVERIFY2(parsed.detail.contains(QLatin1String("start tag")), qPrintable(parsed.detail));
+        return;
+    }
+
+    QString why;
+    if (reader == QLatin1String("note file")) {
+        QTemporaryDir dir;
+        const QString docs = dir.filePath(QStringLiteral("docs"));
+        const QString usualPath = docs + QStringLiteral("/Work/Plans/Usual.Quillmo");
+        const QString oddPath = docs + QStringLiteral("/Work/Plans/Plan.Quillmo");
+        TestFiles::write(usualPath, usual);
+        TestFiles::write(oddPath, odd);
+        ScriptedDialogs dialogs;
+        NoteFileReader files(docs, dialogs);
+        QVERIFY(files.MakeNoteItemFromXML(usualPath));
+        QVERIFY(dialogs.notices.isEmpty());
+        QVERIFY(!files.MakeNoteItemFromXML(oddPath));
+        QCOMPARE(dialogs.notices.size(), 1);
+        QVERIFY(dialogs.notices.first().message.startsWith(QLatin1String("There was a problem reading the note file")));
+        why = dialogs.notices.first().explanation;
+        QVERIFY2(why.contains(QLatin1String("The file is not a readable note")), qPrintable(why));
+        QCOMPARE(TestFiles::contents(oddPath), odd);
+    } else if (reader == QLatin1String("index file")) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quillmar Index.xml"));
+        IndexFileReader::Contents contents;
+        TestFiles::write(path, usual);
+        QVERIFY2(IndexFileReader::readFile(path, &contents, &why), qPrintable(why));
+        QCOMPARE(contents.notes.size(), 1);
+        TestFiles::write(path, odd);
+        QVERIFY(!IndexFileReader::readFile(path, &contents, &why));
+        QVERIFY2(why.contains(QLatin1String("Rebuild the index")), qPrintable(why));
+        QCOMPARE(TestFiles::contents(path), odd);
+    } else if (reader == QLatin1String("index layout")) {
+        IndexFileLayout layout;
+        QVERIFY(IndexFileLayout::locate(usual, &layout, &why));
+        QVERIFY(!IndexFileLayout::locate(odd, &layout, &why));
+    } else if (reader == QLatin1String("index entry removal")) {
+        QByteArray result;
+        QVERIFY(IndexFileEntryRemover::removeEntry(usual, QStringLiteral(":Work:Plans:Plan.Quillmo"), &result, &why));
+        QVERIFY(!IndexFileEntryRemover::removeEntry(odd, QStringLiteral(":Work:Plans:Other.Quillmo"), &result, &why));
+    } else if (reader == QLatin1String("prefs")) {
+        AppSettings settings;
+        PrefsReader::Result result;
+        QVERIFY2(PrefsReader::read(usual, settings, &result, &why), qPrintable(why));
+        QVERIFY(!PrefsReader::read(odd, settings, &result, &why));
+    } else if (reader == QLatin1String("bookmarks")) {
+        QVERIFY(BookmarksFile::parse(usual).ok);
+        const BookmarksFile::Parsed parsed = BookmarksFile::parse(odd);
+        QVERIFY(!parsed.ok);
+        QVERIFY(parsed.bookmarks.isEmpty());
+        why = parsed.error;
+    }
+    QVERIFY2(why.contains(QLatin1String("start tag")), qPrintable(why));
+}
+
+QTEST_GUILESS_MAIN(TestBoundedReaders)
+#include "tst_boundedreaders.moc"

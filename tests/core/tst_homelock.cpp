@@ -1,0 +1,215 @@
+#include "core/files/FileOps.h"
+#include "core/loading/StartupRecovery.h"
+#include "core/storage/HomeLock.h"
+#include "core/storage/NoteStore.h"
+
+#include "support/TreeSnapshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file system that keeps no locks (a share mounted without them).
+class NoLockFileOps : public FileOps
+{
+public:
+    int lockExclusive(int) override { return ENOLCK; }
+};
+
+QString lockPath(const QString& home)
+{
+    return QDir(home).filePath(HomeLock::fileName());
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestHomeLock : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void aSecondStoreIsKeptOff();
+    void theHolderIsNamedAsItsFileSays_data();
+    void theHolderIsNamedAsItsFileSays();
+    void somethingElseUnderTheLocksName_data();
+    void somethingElseUnderTheLocksName();
+    void aFileSystemWithoutLocks();
+    void aStoreMadeBeforeItsHomeLocksOnceItIsThere();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_home;
+    QString m_docs;
+    FileOps m_files;
+};
+
+void TestHomeLock::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_home = m_dir->filePath(QStringLiteral("Quillmar"));
+    m_docs = QDir(m_home).filePath(QStringLiteral("Quillmar Documents"));
+    QVERIFY(QDir().mkpath(m_docs));
+}
+
+// Locks belong to an opening of the file, so a second store in this process
+// stands for a second program: it is refused, names the first, and its
+// recovery touches nothing; once the first has gone, the home is free.
+void TestHomeLock::aSecondStoreIsKeptOff()
+{
+    auto first = std::make_unique<NoteStore>(m_files, m_docs, m_home);
+    QVERIFY(first->holdsHome());
+    QCOMPARE(first->homeLock()->state(), HomeLock::State::Held);
+    const QByteArray words = contents(lockPath(m_home));
+    QVERIFY2(words.contains("host=" + QSysInfo::machineHostName().toUtf8()), words.constData());
+    QVERIFY2(words.contains("pid=" + QByteArray::number(QCoreApplication::applicationPid())), words.constData());
+    QVERIFY2(words.contains("since=2"), words.constData());
+
+    const QMap<QString, QByteArray> before = treeSnapshot(m_home);
+    {
+        NoteStore second(m_files, m_docs, m_home);
+        QVERIFY(!second.holdsHome());
+        QCOMPARE(second.homeLock()->state(), HomeLock::State::Taken);
+        const QString message = second.homeLock()->refusalMessage();
+        QVERIFY2(message.contains(QLatin1String("is in use by another Quillmar")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("process %1 on the computer \"%2\"")
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(QSysInfo::machineHostName())),
+                 qPrintable(message));
+        const StartupRecovery::Result recovered = recoverInterruptedOperations(second);
+        QCOMPARE(recovered.problems, QStringList { message });
+    }
+    QCOMPARE(treeSnapshot(m_home), before);
+
+    first.reset();
+    NoteStore third(m_files, m_docs, m_home);
+    QVERIFY(third.holdsHome());
+}
+
+void TestHomeLock::theHolderIsNamedAsItsFileSays_data()
+{
+    QTest::addColumn<QByteArray>("words");
+    QTest::addColumn<QString>("expected"); // after the home's name
+    // clang-format off
+    QTest::newRow("another computer")
+        << QByteArray("host=far\npid=42\nsince=2026-01-02T03:04:05Z\n")
+        << "is in use by another Quillmar: process 42 on the computer \"far\", since ";
+    QTest::newRow("no time")
+        << QByteArray("pid=42\nhost=far\n") << "is in use by another Quillmar: process 42 on the computer \"far\".";
+    QTest::newRow("nothing")            << QByteArray() << "is in use by another Quillmar.";
+    QTest::newRow("no process")         << QByteArray("host=far\n") << "is in use by another Quillmar.";
+    QTest::newRow("garbage")            << QByteArray("\xff\xfe<>=\n\n==") << "is in use by another Quillmar.";
+    QTest::newRow("control characters")
+        << QByteArray("host=f\x01" "a\x1b[2Jr\npid=7\n") << "is in use by another Quillmar: process 7 on the computer \"fa[2Jr\".";
+    // clang-format on
+}
+
+// The lock file is the other program's words, read only for the message.
+void TestHomeLock::theHolderIsNamedAsItsFileSays()
+{
+    QFETCH(QByteArray, words);
+    QFETCH(QString, expected);
+    HomeLock holder(m_files, m_home);
+    QCOMPARE(holder.state(), HomeLock::State::Held);
+    {
+        QFile file(lockPath(m_home));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(words);
+    }
+    HomeLock second(m_files, m_home);
+    QCOMPARE(second.state(), HomeLock::State::Taken);
+    QVERIFY(!second.allowsWriting());
+    const QString start = QStringLiteral("The notes folder \"%1\" ").arg(QDir::toNativeSeparators(m_home)) + expected;
+    QVERIFY2(second.refusalMessage().startsWith(start), qPrintable(second.refusalMessage()));
+    // The refused program wrote nothing.
+    QCOMPARE(contents(lockPath(m_home)), words);
+}
+
+void TestHomeLock::somethingElseUnderTheLocksName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("a link to a file outside") << "link" << true;
+    QTest::newRow("a second name of a file outside") << "hard link" << true;
+    QTest::newRow("a named pipe") << "pipe" << true;
+    QTest::newRow("a folder") << "folder" << false;
+}
+
+// The home is untrusted: the lock file is opened without following a link or
+// waiting on a pipe, and only a plain file of one name is written.
+void TestHomeLock::somethingElseUnderTheLocksName()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, locked);
+    const QString outside = m_dir->filePath(QStringLiteral("outside.txt"));
+    {
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+    }
+    const QByteArray path = QFile::encodeName(lockPath(m_home));
+    if (kind == QLatin1String("link")) {
+        QVERIFY(::symlink(QFile::encodeName(outside).constData(), path.constData()) == 0);
+    } else if (kind == QLatin1String("hard link")) {
+        QVERIFY(::link(QFile::encodeName(outside).constData(), path.constData()) == 0);
+    } else if (kind == QLatin1String("pipe")) {
+        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+    } else {
+        QVERIFY(QDir().mkdir(lockPath(m_home)));
+    }
+
+    HomeLock lock(m_files, m_home);
+    QCOMPARE(lock.allowsWriting(), locked);
+    QCOMPARE(contents(outside), QByteArray("the user's own file"));
+    if (!locked) {
+        QCOMPARE(lock.state(), HomeLock::State::Failed);
+        QVERIFY2(lock.refusalMessage().contains(QLatin1String("could not be locked")),
+                 qPrintable(lock.refusalMessage()));
+        return;
+    }
+    QCOMPARE(lock.state(), HomeLock::State::Held);
+    // Still one program at a time.
+    QCOMPARE(HomeLock(m_files, m_home).state(), HomeLock::State::Taken);
+}
+
+// Where the file system keeps no locks, the home is used without one and the
+// user is warned; nothing stops a second program then.
+void TestHomeLock::aFileSystemWithoutLocks()
+{
+    NoLockFileOps files;
+    NoteStore store(files, m_docs, m_home);
+    QVERIFY(store.holdsHome());
+    QCOMPARE(store.homeLock()->state(), HomeLock::State::Unlockable);
+    QVERIFY(store.homeLock()->unlockedMessage().contains(QLatin1String("cannot lock files")));
+    QVERIFY(contents(lockPath(m_home)).contains("pid="));
+    NoteStore second(files, m_docs, m_home);
+    QVERIFY(second.holdsHome());
+}
+
+void TestHomeLock::aStoreMadeBeforeItsHomeLocksOnceItIsThere()
+{
+    const QString later = m_dir->filePath(QStringLiteral("Later"));
+    NoteStore store(m_files, QDir(later).filePath(QStringLiteral("Quillmar Documents")), later);
+    QVERIFY(!store.homeLock());
+    QVERIFY(!QFileInfo::exists(later));
+    QVERIFY(QDir().mkpath(later));
+    QVERIFY(store.holdsHome());
+    QCOMPARE(HomeLock(m_files, later).state(), HomeLock::State::Taken);
+}
+
+QTEST_GUILESS_MAIN(TestHomeLock)
+#include "tst_homelock.moc"
