@@ -110,6 +110,13 @@ private:
     void showOpened(const NoteItem& note) const;
     // A preview box the user ticked; turned back when the tick was refused.
     void tickFromPreview(const ToDoRow& row, bool done);
+    // The preview showed calendar copies newer than the note at notePath:
+    // the note takes them as a saved change, and the lists and the preview
+    // follow it. When the preview has been edited since, its to-dos are
+    // marked edited, so that its own save writes them; left alone when it
+    // shows another note, or while a tick would be refused (the preview then
+    // shows the note's own copies).
+    void takeCalendarChanges(const QString& notePath);
 
     MainWindow& m_window;
     App& m_app;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notewin_base/ToDoListFiller.h"
 #include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoSortOrder.h"
 
@@ -56,6 +57,10 @@ Q_SIGNALS:
     void toDoTicked(const ToDoRow& row, bool done);
     // A right-click on the list with rows selected: its contextual menu is wanted.
     void contextMenuRequested();
+    // The rows show the calendar's newer copy of a linked to-do of the note
+    // at storedPath, which its file does not hold yet: the receiver has the
+    // note take it (a saved change), so that every view shows the same.
+    void calendarChangesShown(const QString& storedPath);
 
 private:
     void SortPopup_Change();
@@ -65,6 +70,11 @@ private:
     bool ToDoListBox_MouseDown(QEvent* event, const QPoint& at);
     void doneToggled(int row, bool done);
 
+    // The note's rows under filter. Its linked to-dos show their calendar's
+    // newer copies only where the note can take them in at once; otherwise
+    // they show as the note holds them until the next send takes them.
+    ToDoListFiller::Fill fillRows(NoteItem& note, ToDoListFilter filter);
+    bool mayTakeCalendarChanges(const NoteItem& note) const;
     void setUpList();
     void setUpSortPopup();
     void setRows(const QList<QStringList>& rows);
