@@ -261,8 +261,8 @@ void MainWindowToDos::takeCalendarChanges(const QString& notePath)
 {
     const QString path = storedPathOf(notePath);
     const ShownNoteState& shown = m_preview.shownNote();
-    if (path.isEmpty() || !samePath(shown.CurrentFilePath, path) || m_window.state().isIndexLoading
-        || m_window.loading().indexNeedsRebuild() || m_app.CheckForThisNoteWindow(path)) {
+    if (path.isEmpty() || !samePath(shown.CurrentFilePath, path) || !shown.CurrentNoteItem
+        || !m_preview.toDos().mayTakeCalendarChanges(*shown.CurrentNoteItem)) {
         return;
     }
     if (shown.isNoteDirty || !shown.ModFieldNames.isEmpty()) {

@@ -114,8 +114,8 @@ private:
     // the note takes them as a saved change, and the lists and the preview
     // follow it. When the preview has been edited since, its to-dos are
     // marked edited, so that its own save writes them; left alone when it
-    // shows another note, or while a tick would be refused (the preview then
-    // shows the note's own copies).
+    // shows another note, or while the note cannot take them
+    // (PreviewToDoList::mayTakeCalendarChanges).
     void takeCalendarChanges(const QString& notePath);
 
     MainWindow& m_window;

@@ -147,8 +147,6 @@ void PreviewToDoList::clear()
 
 bool PreviewToDoList::mayTakeCalendarChanges(const NoteItem& note) const
 {
-    // As a tick is refused: while the index loads or waits for a rebuild,
-    // or while a note window holds the note (that window takes the copies).
     const MainWindowLoading& loading = m_window.loading();
     // Stored paths begin with ":", as the note windows hold them.
     const QString path = note.Path.startsWith(QLatin1Char(':')) ? note.Path : QLatin1Char(':') + note.Path;

@@ -48,6 +48,11 @@ public:
     ToDoListModel* rows() const { return m_rows; }
     // The list the rows show in (ToDoListBox).
     QTreeView* listBox() const;
+    // Whether the note can take its calendar's newer copies at once, as a
+    // saved change: refused as a tick is, while the index loads or waits for
+    // a rebuild, or while a note window holds the note (that window takes
+    // them). Only then does the list show them.
+    bool mayTakeCalendarChanges(const NoteItem& note) const;
 
 Q_SIGNALS:
     // The user ticked or cleared a to-do's box; row is its to-do, the new
@@ -74,7 +79,6 @@ private:
     // newer copies only where the note can take them in at once; otherwise
     // they show as the note holds them until the next send takes them.
     ToDoListFiller::Fill fillRows(NoteItem& note, ToDoListFilter filter);
-    bool mayTakeCalendarChanges(const NoteItem& note) const;
     void setUpList();
     void setUpSortPopup();
     void setRows(const QList<QStringList>& rows);
