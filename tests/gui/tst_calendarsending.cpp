@@ -251,6 +251,7 @@ private Q_SLOTS:
     void calendarEditSurvivesTheNextSend();
     void calendarEditShowsInEveryView_data();
     void calendarEditShowsInEveryView();
+    void calendarTextTheNoteCannotHoldIsTakenOnce();
     void tickSendsItsMoment_data();
     void tickSendsItsMoment();
 
@@ -814,6 +815,26 @@ void TestCalendarSending::calendarEditShowsInEveryView()
         QVERIFY(!window->state().shown.isNoteDirty);
         window->close();
     }
+}
+
+// A calendar's text with a character the note file cannot hold, stamped
+// ahead of the note: the note takes it once, as far as it can hold it, and
+// is not written again each time it is shown again.
+void TestCalendarSending::calendarTextTheNoteCannotHoldIsTakenOnce()
+{
+    Started s;
+    QVERIFY(s.startWith(false, s_uid));
+    s.app().DefaultToDoShow = QStringLiteral("Show All To-Dos");
+    editInTheCalendar(s, QStringLiteral("Phone\u0001 the plumber"), QDate(2027, 1, 5));
+    QVERIFY(showAfterAnother(s));
+    QTRY_COMPARE(s.storedToDos().first().dueDate, QStringLiteral("1/5/2027"));
+    const qint32 written = s.stored(QStringLiteral("Secret"))->SaveCtr;
+    // Whatever the showing again queued has run.
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+    }
+    QCOMPARE(s.stored(QStringLiteral("Secret"))->SaveCtr, written);
+    QVERIFY(s.dialogs->notices.isEmpty());
 }
 
 void TestCalendarSending::tickSendsItsMoment_data()

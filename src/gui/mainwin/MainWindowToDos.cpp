@@ -271,13 +271,23 @@ void MainWindowToDos::takeCalendarChanges(const QString& notePath)
         m_preview.editing().markFieldEdited(NoteBook::toDosFieldName());
         return;
     }
+    // The note as this took the copies in, shown again, and still unlike
+    // them: its file cannot hold what the calendar says (a character XML
+    // forbids, a copy stamped in the future). Written once, not again.
+    if (samePath(m_taken.path, path) && m_taken.saveCtr == shown.CurrentNoteItem->SaveCtr) {
+        return;
+    }
     NoteBook* notes = book();
     if (!notes) {
         return;
     }
     // The lists and the preview follow the note as the book announces it.
     const NoteBook::Hold hold(notes);
-    report(notes->edit(path, NoteEdit::TakeCalendarChanges {}));
+    const NoteEdit::Outcome outcome = notes->edit(path, NoteEdit::TakeCalendarChanges {});
+    if (outcome.saved) {
+        m_taken = { outcome.saved->Path, outcome.saved->SaveCtr };
+    }
+    report(outcome);
 }
 
 void MainWindowToDos::showOpened(const NoteItem& note) const

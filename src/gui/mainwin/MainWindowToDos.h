@@ -121,4 +121,11 @@ private:
     MainWindow& m_window;
     App& m_app;
     PreviewPane& m_preview; // its note's path, and the note shown again
+    // The note the calendar's copies were last taken into, as written.
+    struct Taken
+    {
+        QString path;
+        qint32 saveCtr = 0;
+    };
+    Taken m_taken;
 };
