@@ -6,6 +6,7 @@
 #include "core/mainwin/BrowserRestore.h"
 #include "core/storage/NoteStore.h"
 #include "support/FaultyFileOps.h"
+#include "support/PipeGuard.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -348,6 +350,42 @@ private Q_SLOTS:
         QVERIFY(!list.add(named("new"), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(TestFiles::contents(home.file()), damaged);
+    }
+
+    void fileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe") << "pipe";
+        QTest::newRow("a folder") << "folder";
+    }
+    // A bookmarks file that is a pipe or a folder is not read (a pipe would
+    // hold the start until something wrote to it): the start goes on without
+    // bookmarks, says why, and never writes over it.
+    void fileThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        FileOps ops;
+        Home home(ops);
+        std::unique_ptr<PipeGuard> guard;
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(home.file()).constData(), 0600), 0);
+            guard = std::make_unique<PipeGuard>(home.file());
+        } else {
+            QVERIFY(QDir().mkpath(home.file()));
+        }
+        BookmarkList list(home.store);
+        QString message;
+        QVERIFY(!list.load(&message));
+        if (guard) {
+            QVERIFY(!guard->released());
+        }
+        QVERIFY2(message.contains(home.file()) && message.contains(QStringLiteral("named pipe")), qPrintable(message));
+        QVERIFY(list.isEmpty());
+        QString error;
+        QVERIFY(!list.add(named("new"), &error));
+        const QFileInfo kept(home.file());
+        QCOMPARE(kept.isDir(), kind == QLatin1String("folder"));
+        QVERIFY(!kept.isFile());
     }
 
     void reorder_data()

@@ -15,6 +15,7 @@
 #include "support/RebuildFixture.h"
 #include "support/SaveFixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void calendarEditStaysNewerThanALaterWrite();
     void bulkToDoChangesFollowTheCalendar_data();
     void bulkToDoChangesFollowTheCalendar();
+    void takesCalendarChanges_data();
+    void takesCalendarChanges();
 };
 
 namespace {
@@ -477,6 +480,66 @@ void TestNoteBookEdit::bulkToDoChangesFollowTheCalendar()
             QCOMPARE(copy.priority, QStringLiteral("high"));
         }
     }
+}
+
+void TestNoteBookEdit::takesCalendarChanges_data()
+{
+    QTest::addColumn<QString>("calendar"); // newer, older, or off
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<bool>("taken");
+    // clang-format off
+    QTest::newRow("a newer calendar copy is taken")    << "newer" << false << true;
+    QTest::newRow("an older copy leaves the note")     << "older" << false << false;
+    QTest::newRow("the exchange off leaves the note")  << "off"   << false << false;
+    QTest::newRow("an encrypted note keeps its own")   << "newer" << true  << false;
+    // clang-format on
+}
+
+// The note takes what its calendar changed since the note was written, as a
+// saved and indexed change of the note, and sends nothing back; it is
+// written only when there is something to take.
+void TestNoteBookEdit::takesCalendarChanges()
+{
+    QFETCH(QString, calendar);
+    QFETCH(bool, encrypted);
+    QFETCH(bool, taken);
+    Book b;
+    const NoteItem note = b.add({ linkedToDo(QStringLiteral("u1")) }, encrypted);
+    const QByteArray before = b.bytes(note);
+    const QDateTime written = QDateTime::currentDateTime();
+    CalendarToDo& copy = b.calendarStore.toDos[QStringLiteral("u1")];
+    copy.text = QStringLiteral("Phone the plumber");
+    copy.due = QDate(2027, 1, 5);
+    copy.priority = QStringLiteral("high");
+    copy.modified = calendar == QLatin1String("older") ? written.addSecs(-3600) : written.addSecs(3600);
+    b.settings.DefaultToDoSyncStatus = calendar != QLatin1String("off");
+    QSignalSpy announced(&b.book, &NoteBook::changed);
+
+    const NoteEdit::Outcome outcome = b.book.edit(note.Path, NoteEdit::TakeCalendarChanges {});
+    b.fx.settleIndexWrites();
+    QCOMPARE(outcome.isSaved(), taken);
+    QCOMPARE(b.calendarStore.saves, 0);
+    QVERIFY(b.fx.dialogs.notices.isEmpty());
+    if (!taken) {
+        QCOMPARE(outcome.result, NoteEdit::Result::Unchanged);
+        QCOMPARE(b.bytes(note), before);
+        QVERIFY(announced.isEmpty());
+        return;
+    }
+    const ToDoObject kept = b.fileNote(note)->ToDos.first();
+    QCOMPARE(kept.todoText, QStringLiteral("Phone the plumber"));
+    QCOMPARE(kept.dueDate, QStringLiteral("1/5/2027"));
+    QCOMPARE(kept.priority, QStringLiteral("High"));
+    QCOMPARE(kept.iCalUID, QStringLiteral("u1"));
+    const dObjectPtr entry = b.entry(note);
+    QVERIFY(entry);
+    QCOMPARE(entry->toDoStrings().size(), 1);
+    QCOMPARE(entry->toDoStrings().at(0).toString(), QStringLiteral("Phone the plumber"));
+    QCOMPARE(entry->toDoDueDates().at(0).toString(), QStringLiteral("1/5/2027"));
+    QCOMPARE(announced.size(), 1);
+    // Shown again, the note and its copy agree.
+    ExchangeToDoCheck check(b.exchange, [&b]() -> DialogSeam& { return b.fx.dialogs; });
+    QCOMPARE(check.check(kept).outcome, ToDoCalendarCheck::Outcome::Same);
 }
 
 QTEST_GUILESS_MAIN(TestNoteBookEdit)

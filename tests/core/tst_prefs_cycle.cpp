@@ -6,12 +6,15 @@
 #include "core/prefs/PrefsWriter.h"
 #include "core/app/WindowThemeObject.h"
 #include "support/FileSizeLimit.h"
+#include "support/PipeGuard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempPrefsLocations.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using Kind = ScriptedDialogs::Kind;
 
@@ -41,6 +44,8 @@ private Q_SLOTS:
     void userThemesSurviveRestart();
     void damagedFile_data();
     void damagedFile();
+    void prefsFileThatIsNoFile_data();
+    void prefsFileThatIsNoFile();
     void unwritablePrefsFolder_data();
     void unwritablePrefsFolder();
     void failedSaveKeepsOldFile();
@@ -198,6 +203,52 @@ void TestPrefsCycle::damagedFile()
         QCOMPARE(TempPrefsLocations::readAll(path), bytes);
         QCOMPARE(settings.DefaultStatus, 0);
     }
+}
+
+void TestPrefsCycle::prefsFileThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::newRow("a named pipe, cancel") << "pipe" << QList<Answer>({ Answer::Cancel });
+    QTest::newRow("a named pipe, try again, cancel") << "pipe" << QList<Answer>({ Answer::TryAgain, Answer::Cancel });
+    QTest::newRow("a folder, cancel") << "folder" << QList<Answer>({ Answer::Cancel });
+}
+
+// A preferences file that is a pipe or a folder is not read (a pipe would
+// hold the start until something wrote to it): the start asks at once, as
+// for a damaged file, saying what the file is, and leaves it as it is.
+void TestPrefsCycle::prefsFileThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QList<Answer>, answers);
+    TempPrefsLocations temp;
+    const QString path = temp.places.prefsFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    std::unique_ptr<PipeGuard> guard;
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        guard = std::make_unique<PipeGuard>(path);
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    ExplainedDialogs dialogs;
+    for (const Answer answer : answers) {
+        dialogs.answerChoice(answer);
+    }
+    AppSettings settings;
+    QVERIFY(!loadPreferencesLoop(settings, dialogs, temp.places, m_files));
+    if (guard) {
+        QVERIFY(!guard->released());
+    }
+    QVERIFY(dialogs.allAnswersUsed());
+    QCOMPARE(dialogs.asked.size(), answers.size());
+    QVERIFY(dialogs.asked.first().message.startsWith(QLatin1String("Your prefs file could not be loaded")));
+    for (const QString& explanation : std::as_const(dialogs.explanations)) {
+        QVERIFY2(explanation.contains(path) && explanation.contains(QLatin1String("named pipe")),
+                 qPrintable(explanation));
+    }
+    QCOMPARE(QFileInfo(path).isDir(), kind == QLatin1String("folder"));
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 void TestPrefsCycle::unwritablePrefsFolder_data()

@@ -40,6 +40,7 @@
 #include <QDirIterator>
 #include <QMap>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -47,6 +48,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimeZone>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -175,6 +178,56 @@ ToDoRow previewRow(const QString& path, const ToDoObject& toDo)
     return ToDoRow { toDo, path };
 }
 
+// The calendar's own edit of the linked to-do, on disk and newer than the note.
+void editInTheCalendar(const Started& s, const QString& text, const QDate& due, const QString& priority = {})
+{
+    CalendarToDo edited;
+    edited.uid = s_uid;
+    edited.calendarName = QStringLiteral("Work");
+    edited.text = text;
+    edited.priority = priority;
+    edited.due = due;
+    edited.modified = QDateTime::currentDateTime().addSecs(3600);
+    TestFiles::write(s.root + QStringLiteral("/work/") + s_uid + QStringLiteral(".ics"), VTodoText::write(edited));
+}
+
+// The user comes to the note "Secret" from another note, as a click in the
+// details table shows it in the preview.
+bool showAfterAnother(Started& s)
+{
+    const QString other = s.outside.filePath(QStringLiteral("Other.Quillmo"));
+    TestFiles::write(other, NoteFileWriter::document(IndexTestNotes::workNoteWith(QStringLiteral("Other"), {}), {}));
+    s.app().Event_OpenDocument(other);
+    BrowserTableState all;
+    all.status = 3;
+    s.main->browser().SetTableState(all);
+    const QStringList titles = BrowserClicks::rowsOf(s.details(), DetailsColumn::Title);
+    if (!titles.contains(QStringLiteral("Other")) || !titles.contains(QStringLiteral("Secret"))) {
+        return false;
+    }
+    BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Other"))));
+    if (s.main->controls().previewPanePath->text() != s.pathOf(QStringLiteral("Other"))) {
+        return false;
+    }
+    BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Secret"))));
+    return s.main->controls().previewPanePath->text() == s.notePath;
+}
+
+// The COMPLETED time of the calendar file of the linked to-do.
+QDateTime completedTime(const Started& s)
+{
+    const QByteArray text = TestFiles::contents(s.root + QStringLiteral("/work/") + s_uid + QStringLiteral(".ics"));
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith("COMPLETED:")) {
+            QDateTime moment = QDateTime::fromString(QString::fromLatin1(line.mid(10).trimmed()),
+                                                     QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+            moment.setTimeZone(QTimeZone::utc());
+            return moment;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
@@ -196,6 +249,11 @@ private Q_SLOTS:
     void encryptingSaveAsksAboutTheCopies();
     void calendarEditSurvivesTheNextSend_data();
     void calendarEditSurvivesTheNextSend();
+    void calendarEditShowsInEveryView_data();
+    void calendarEditShowsInEveryView();
+    void calendarTextTheNoteCannotHoldIsTakenOnce();
+    void tickSendsItsMoment_data();
+    void tickSendsItsMoment();
 
 private:
     bool run(Started& s, Route route);
@@ -611,14 +669,7 @@ void TestCalendarSending::calendarEditSurvivesTheNextSend()
         window = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Secret")), QString(), true);
         QVERIFY(window);
     }
-    CalendarToDo edited;
-    edited.uid = s_uid;
-    edited.calendarName = QStringLiteral("Work");
-    edited.text = QStringLiteral("secret task moved");
-    edited.priority = QStringLiteral("high");
-    edited.due = QDate(2031, 6, 1);
-    edited.modified = QDateTime::currentDateTime().addSecs(3600);
-    TestFiles::write(s.root + QStringLiteral("/work/") + s_uid + QStringLiteral(".ics"), VTodoText::write(edited));
+    editInTheCalendar(s, QStringLiteral("secret task moved"), QDate(2031, 6, 1), QStringLiteral("high"));
 
     bool ticks = true;
     switch (Follow(road)) {
@@ -635,19 +686,7 @@ void TestCalendarSending::calendarEditSurvivesTheNextSend()
     case Follow::PreviewTick: {
         s.app().DefaultToDoShow = QStringLiteral("Show All To-Dos");
         // The user comes to the note from another after the calendar changed it.
-        const QString other = s.outside.filePath(QStringLiteral("Other.Quillmo"));
-        TestFiles::write(other,
-                         NoteFileWriter::document(IndexTestNotes::workNoteWith(QStringLiteral("Other"), {}), {}));
-        s.app().Event_OpenDocument(other);
-        BrowserTableState all;
-        all.status = 3;
-        s.main->browser().SetTableState(all);
-        const QStringList titles = BrowserClicks::rowsOf(s.details(), DetailsColumn::Title);
-        QVERIFY(titles.contains(QStringLiteral("Other")) && titles.contains(QStringLiteral("Secret")));
-        BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Other"))));
-        QCOMPARE(s.main->controls().previewPanePath->text(), s.pathOf(QStringLiteral("Other")));
-        BrowserClicks::clickRow(s.details(), int(titles.indexOf(QStringLiteral("Secret"))));
-        QCOMPARE(s.main->controls().previewPanePath->text(), s.notePath);
+        QVERIFY(showAfterAnother(s));
         ToDoListModel* rows = s.main->previewPane()->toDos().rows();
         QTRY_COMPARE(rows->rowCount(), 1);
         // The preview shows the calendar's copy.
@@ -694,6 +733,137 @@ void TestCalendarSending::calendarEditSurvivesTheNextSend()
         QVERIFY(!window->state().shown.isNoteDirty);
         window->close();
     }
+}
+
+enum class Showing
+{
+    Plain,
+    OpenInANoteWindow,
+    Encrypted,
+};
+
+void TestCalendarSending::calendarEditShowsInEveryView_data()
+{
+    QTest::addColumn<int>("showing");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("plain note: taken into the note") << int(Showing::Plain) << true;
+    QTest::newRow("open in a note window: the note's own") << int(Showing::OpenInANoteWindow) << false;
+    QTest::newRow("encrypted note: the note's own") << int(Showing::Encrypted) << false;
+}
+
+// The calendar renamed the linked to-do and gave it a due day. Showing the
+// note in the preview takes that into the note as a saved change, so the
+// preview, the file, the to-do view and a search all show the calendar's
+// side, written last. Where the note cannot take it at once (a note window
+// holds it) or never sends (encrypted), every view shows the note's own.
+void TestCalendarSending::calendarEditShowsInEveryView()
+{
+    QFETCH(int, showing);
+    QFETCH(bool, taken);
+    Started s;
+    QVERIFY(s.startWith(Showing(showing) == Showing::Encrypted, s_uid));
+    s.app().DefaultToDoShow = QStringLiteral("Show All To-Dos");
+    QPointer<NoteWindow> window;
+    if (Showing(showing) == Showing::OpenInANoteWindow) {
+        window = s.main->noteWindows().EditNote(*s.stored(QStringLiteral("Secret")), QString(), true);
+        QVERIFY(window);
+        s.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.main));
+    }
+    editInTheCalendar(s, QStringLiteral("Phone the plumber"), QDate(2027, 1, 5));
+    QVERIFY(showAfterAnother(s));
+
+    const QString shown = taken ? QStringLiteral("Phone the plumber") : QStringLiteral("secret task");
+    const QString other = taken ? QStringLiteral("secret task") : QStringLiteral("Phone the plumber");
+    ToDoListModel* rows = s.main->previewPane()->toDos().rows();
+    QTRY_COMPARE(s.storedToDos().first().todoText, shown);
+    QTRY_COMPARE(rows->rowCount(), 1);
+    QCOMPARE(rows->cell(0, ToDoListCell::Text), shown);
+    QCOMPARE(rows->cell(0, ToDoListCell::DueDate), taken ? QStringLiteral("1/5/2027") : QString());
+    const ToDoObject stored = s.storedToDos().first();
+    QCOMPARE(stored.dueDate, taken ? QStringLiteral("1/5/2027") : QString());
+    QCOMPARE(stored.iCalUID, s_uid);
+    // Nothing waits to be saved, and the calendar was not written again.
+    QVERIFY(!s.main->shownNote()->isNoteDirty);
+    FaultyFileOps ops;
+    QString error;
+    const std::optional<CalendarToDo> copy = VdirCalendarStore(ops, [&s] { return s.root; }).toDo(s_uid, &error);
+    QVERIFY2(copy, qPrintable(error));
+    QCOMPARE(copy->text, QStringLiteral("Phone the plumber"));
+
+    // The to-do view lists the to-do as the preview shows it.
+    s.main->searchPart()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::On);
+    const QStringList viewed = BrowserClicks::rowsOf(s.details(), DetailsColumn::DueDateOrText);
+    QVERIFY2(!viewed.contains(other), qPrintable(viewed.join(QLatin1Char('|'))));
+    if (Showing(showing) != Showing::Encrypted) {
+        QVERIFY2(viewed.contains(shown), qPrintable(viewed.join(QLatin1Char('|'))));
+    }
+    s.main->searchPart()->toDoView().ToggleToDos(ToDoViewSwitch::Mode::Off);
+
+    // A search for the calendar's word finds the note exactly when it shows it.
+    auto* field = s.main->findChild<QLineEdit*>(QStringLiteral("SearchField"));
+    auto* timer = s.main->findChild<QTimer*>(QStringLiteral("SearchTimer"));
+    QVERIFY(field && timer);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("phone"));
+    QVERIFY(timer->isActive());
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    timer->stop();
+    QCOMPARE(BrowserClicks::rowsOf(s.details(), DetailsColumn::Title).contains(QStringLiteral("Secret")), taken);
+    QVERIFY(s.dialogs->notices.isEmpty());
+    if (window) {
+        QVERIFY(!window->state().shown.isNoteDirty);
+        window->close();
+    }
+}
+
+// A calendar's text with a character the note file cannot hold, stamped
+// ahead of the note: the note takes it once, as far as it can hold it, and
+// is not written again each time it is shown again.
+void TestCalendarSending::calendarTextTheNoteCannotHoldIsTakenOnce()
+{
+    Started s;
+    QVERIFY(s.startWith(false, s_uid));
+    s.app().DefaultToDoShow = QStringLiteral("Show All To-Dos");
+    editInTheCalendar(s, QStringLiteral("Phone\u0001 the plumber"), QDate(2027, 1, 5));
+    QVERIFY(showAfterAnother(s));
+    QTRY_COMPARE(s.storedToDos().first().dueDate, QStringLiteral("1/5/2027"));
+    const qint32 written = s.stored(QStringLiteral("Secret"))->SaveCtr;
+    // Whatever the showing again queued has run.
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+    }
+    QCOMPARE(s.stored(QStringLiteral("Secret"))->SaveCtr, written);
+    QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+void TestCalendarSending::tickSendsItsMoment_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::newRow("preview tick") << Route::PreviewTick;
+    QTest::newRow("to-do view tick") << Route::ToDoViewTick;
+}
+
+// A tick sends the moment the to-do was done as its COMPLETED time, not
+// noon of the day.
+void TestCalendarSending::tickSendsItsMoment()
+{
+    QFETCH(Route, route);
+    Started s;
+    QVERIFY(s.startWith(false, s_uid));
+    QVERIFY(!completedTime(s).isValid());
+    // Whole seconds: the file keeps no finer time.
+    const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), QTimeZone::utc());
+    QVERIFY(run(s, route));
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    const QDateTime completed = completedTime(s);
+    QVERIFY(completed.isValid());
+    QVERIFY2(completed >= before && completed <= after,
+             qPrintable(
+                 QStringLiteral("%1 not within %2 to %3")
+                     .arg(completed.toString(Qt::ISODate), before.toString(Qt::ISODate), after.toString(Qt::ISODate))));
+    QVERIFY(s.storedToDos().first().status);
+    QVERIFY(s.dialogs->notices.isEmpty());
 }
 
 QTEST_MAIN(TestCalendarSending)

@@ -676,8 +676,9 @@ void TestNoteWindowToDos::typingADueDate_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("written");
     // clang-format off
-    QTest::newRow("March loses the month's zero only") << "" << 0 << "3 Tab 7 Right 2009" << "03/07/2009" << "3/07/2009";
-    QTest::newRow("October as shown")       << "3/4/2008"  << 0 << "1 0"  << "10/04/2008" << "10/04/2008";
+    QTest::newRow("March in the file's form") << "" << 0 << "3 Tab 7 Right 2009" << "03/07/2009" << "3/7/2009";
+    QTest::newRow("the day's zero too")     << "3/4/2008"  << 0 << "1 0"  << "10/04/2008" << "10/4/2008";
+    QTest::newRow("two-digit day and month") << "3/4/2008" << 0 << "1 2 2 5" << "12/25/2008" << "12/25/2008";
     QTest::newRow("leap day")               << "2/28/2008" << 4 << "2 9"  << "02/29/2008" << "2/29/2008";
     QTest::newRow("February 30")            << "2/28/2008" << 4 << "3 0"  << "02/30/2008" << "2/28/2008";
     QTest::newRow("February 29, 2009")      << "2/28/2009" << 4 << "2 9"  << "02/29/2009" << "2/28/2009";
@@ -724,7 +725,7 @@ void TestNoteWindowToDos::typedDueDateSortsOncePaused()
     inner->setFocus(Qt::TabFocusReason);
     inner->setCursorPosition(3);
     typeKeys(inner, QStringLiteral("0 1"));
-    QCOMPARE(window->toDos().rows().at(1).at(ToDoListCell::DueDate), QStringLiteral("3/01/2008"));
+    QCOMPARE(window->toDos().rows().at(1).at(ToDoListCell::DueDate), QStringLiteral("3/1/2008"));
     // The row stays under the keys, then moves once the typing pauses.
     QCOMPARE(shownTexts(window), (QStringList { "Call", "Pay" }));
     QTRY_COMPARE(shownTexts(window), (QStringList { "Pay", "Call" }));

@@ -1,6 +1,9 @@
+#include "core/app/AppSettings.h"
+#include "core/todos/CalendarExchange.h"
 #include "core/todos/VTodoText.h"
 #include "platform/calendar/VdirCalendarStore.h"
 #include "support/FaultyFileOps.h"
+#include "support/PipeGuard.h"
 #include "support/TestFiles.h"
 #include "support/TreeSnapshot.h"
 #include "support/UnrewritableToDos.h"
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void missingRootChangesNothing();
     void defaultRootIsMade();
     void otherThreadsUseTheFolderLastSeen();
+    void oddCalendarFolders_data();
+    void oddCalendarFolders();
 
 private:
     QString root() const { return m_dir->filePath(QStringLiteral("Calendars")); }
@@ -448,6 +453,109 @@ void TestVdirCalendarStore::otherThreadsUseTheFolderLastSeen()
     QVERIFY(foundThere);
     QVERIFY(!calendars.toDo(kAnn, &error));
     QVERIFY(error.contains(*configured));
+}
+
+enum class OddFolder
+{
+    Link,
+    LinkToNothing,
+    PipeForName,
+    HugeName,
+};
+
+void TestVdirCalendarStore::oddCalendarFolders_data()
+{
+    QTest::addColumn<int>("odd");
+    QTest::addColumn<bool>("unknownKept"); // a uid no calendar shows keeps its link
+    // clang-format off
+    QTest::newRow("a calendar folder that is a link")  << int(OddFolder::Link)          << false;
+    QTest::newRow("a link to nothing")                 << int(OddFolder::LinkToNothing) << true;
+    QTest::newRow("a named pipe called displayname")   << int(OddFolder::PipeForName)   << false;
+    QTest::newRow("a huge displayname")                << int(OddFolder::HugeName)      << false;
+    // clang-format on
+}
+
+// Calendar folders as users and sync tools leave them: a link to where the
+// sync tool keeps a calendar is followed; a link to nothing is a calendar
+// that cannot be seen, so a to-do no other calendar holds keeps its link; a
+// pipe or a huge file for a name is not read, and the folder's own name is
+// used. Every call returns without waiting on the pipe.
+void TestVdirCalendarStore::oddCalendarFolders()
+{
+    QFETCH(int, odd);
+    QFETCH(bool, unknownKept);
+    const QString synced = m_dir->filePath(QStringLiteral("Synced/errands"));
+    const QString missing = root() + QStringLiteral("/work");
+    std::unique_ptr<PipeGuard> guard;
+    switch (OddFolder(odd)) {
+    case OddFolder::Link:
+        QVERIFY(QDir().mkpath(QFileInfo(synced).path()));
+        QVERIFY(QDir().rename(errands(), synced));
+        QVERIFY(QFile::link(synced, errands()));
+        break;
+    case OddFolder::LinkToNothing:
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("Unmounted/work")), missing));
+        break;
+    case OddFolder::PipeForName: {
+        const QString pipe = errands() + QStringLiteral("/displayname");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        guard = std::make_unique<PipeGuard>(pipe);
+        break;
+    }
+    case OddFolder::HugeName:
+        TestFiles::write(errands() + QStringLiteral("/displayname"), QByteArray(8 * 1024 * 1024, 'x'));
+        break;
+    }
+
+    auto calendars = store(m_ops);
+    QString error;
+    QVERIFY2(calendars->available(&error), qPrintable(error));
+    // The folder's own name where the name cannot be read.
+    QCOMPARE(calendars->calendarNames(&error), QStringList({ "Home", "errands" }));
+    const std::optional<CalendarToDo> milk = calendars->toDo(kMilk, &error);
+    QVERIFY2(milk, qPrintable(error));
+    QCOMPARE(milk->calendarName, QStringLiteral("errands"));
+    QVERIFY(calendars->toDo(kAnn, &error));
+
+    // An update reaches the file where the calendar is, through the link.
+    CalendarToDo changed = *milk;
+    changed.text = QStringLiteral("Buy oat milk");
+    error.clear();
+    QCOMPARE(calendars->saveToDo(changed, &error), kMilk);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString milkFolder = OddFolder(odd) == OddFolder::Link ? synced : errands();
+    QCOMPARE(VTodoText::read(TestFiles::contents(milkFolder + QStringLiteral("/milk.ics"))).toDo.text, changed.text);
+
+    // A to-do new to a calendar that can be seen is made there.
+    CalendarToDo added;
+    added.uid = calendars->newUid();
+    added.calendarName = QStringLiteral("Home");
+    added.text = QStringLiteral("Sweep the chimney");
+    error.clear();
+    QCOMPARE(calendars->createToDo(added, &error), added.uid);
+
+    // A uid no calendar that can be read holds: gone, or not known.
+    error.clear();
+    QVERIFY(!calendars->toDo(QStringLiteral("nobody"), &error));
+    QCOMPARE(!error.isEmpty(), unknownKept);
+    if (unknownKept) {
+        QVERIFY2(error.contains(missing), qPrintable(error));
+    }
+    AppSettings settings;
+    settings.DefaultToDoSyncStatus = true;
+    settings.DefaultToDoAppName = QStringLiteral("iCal");
+    CalendarExchange exchange(*calendars, settings);
+    ToDoObject linked;
+    linked.todoText = QStringLiteral("Water the plants");
+    linked.iCalUID = QStringLiteral("nobody");
+    QString reason;
+    QCOMPARE(exchange.refresh(linked, &reason),
+             unknownKept ? CalendarExchange::RefreshOutcome::Unavailable
+                         : CalendarExchange::RefreshOutcome::LinkDropped);
+    QCOMPARE(linked.iCalUID, unknownKept ? QStringLiteral("nobody") : QString());
+    if (guard) {
+        QVERIFY(!guard->released());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVdirCalendarStore)

@@ -14,6 +14,13 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// Thousands of bookmarks fit in a fraction of this; a larger file is none.
+constexpr qint64 kLargestBookmarksFile = 16 * 1024 * 1024;
+
+} // namespace
+
 const QString BookmarkList::BookmarkTag = QStringLiteral("bookmark");
 
 BookmarkList::BookmarkList(NoteStore& store)
@@ -38,18 +45,19 @@ bool BookmarkList::load(QString* message)
         }
         return true;
     }
-    if (info.size() == 0) {
-        return true;
-    }
-    // In the notes home: a pipe or a device there is never read.
+    // A pipe or a device there is never read (a pipe says it holds nothing,
+    // and would hold the start until something wrote to it).
     QByteArray bytes;
     HomeFile::Failure failure;
-    if (!HomeFile::read(path, &bytes, HomeFile::Links::Follow, -1, &failure)) {
+    if (!HomeFile::read(path, &bytes, HomeFile::Links::Follow, kLargestBookmarksFile, &failure)) {
         m_writable = false;
         *message = tr("The bookmarks file \"%1\" could not be read: %2 It is left as it is, and bookmarks "
                       "are not saved until Quillmar starts again.")
                        .arg(path, failure.message);
         return false;
+    }
+    if (bytes.isEmpty()) {
+        return true;
     }
     const BookmarksFile::Parsed parsed = BookmarksFile::parse(bytes);
     m_bookmarks.clear();

@@ -15,7 +15,8 @@ namespace NoteEdit {
 
 bool isQuiet(const Change& change)
 {
-    return !std::holds_alternative<Tick>(change) && !std::holds_alternative<RemoveToDos>(change);
+    return !std::holds_alternative<Tick>(change) && !std::holds_alternative<RemoveToDos>(change)
+        && !std::holds_alternative<TakeCalendarChanges>(change);
 }
 
 QString Messages::calendarIdNotSaved()
@@ -81,6 +82,7 @@ BulkNoteChange::Change bulkChangeOf(const Change& change)
         BulkNoteChange::Change operator()(const SetToDoDue& c) const { return BulkChanges::setToDoDue(c.rows, c.day); }
         BulkNoteChange::Change operator()(const Tick&) const { return {}; }
         BulkNoteChange::Change operator()(const RemoveToDos&) const { return {}; }
+        BulkNoteChange::Change operator()(const TakeCalendarChanges&) const { return {}; }
     };
     return std::visit(Of {}, change);
 }
@@ -181,6 +183,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     Outcome outcome;
     const Tick* tick = std::get_if<Tick>(&change);
     const RemoveToDos* removal = std::get_if<RemoveToDos>(&change);
+    const bool takesCalendarChanges = std::holds_alternative<TakeCalendarChanges>(change);
     const BulkNoteChange::Change bulk = quiet ? bulkChangeOf(change) : BulkNoteChange::Change();
     // The to-dos that follow in their calendars, and those of them about to
     // be made there, whose uids the change's own write names.
@@ -219,6 +222,19 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             followed = { outcome.position };
             chooseUids(note);
             return true;
+        }
+        if (takesCalendarChanges) {
+            bool taken = false;
+            for (ToDoObject& toDo : note.ToDos) {
+                const ToDoObject merged = withCalendarChanges(toDo, toDo, note.Encryption);
+                if (!merged.isSame(toDo) || merged.completedDate != toDo.completedDate) {
+                    toDo = merged;
+                    taken = true;
+                }
+            }
+            note.ToDoState = ToDoTick::stateOf(note.ToDos);
+            outcome.tookCalendarChanges = taken;
+            return taken;
         }
         ToDoRemoval::Outcome removed = ToDoRemoval::apply(note, removal->rows);
         outcome.removed = std::move(removed.removed);

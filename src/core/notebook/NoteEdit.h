@@ -34,6 +34,14 @@ struct RemoveToDos
     QList<ToDoRemoval::Row> rows;
 };
 
+// The note's linked to-dos take what their calendar copies changed since the
+// note was written, as showing the note shows them (NoteBook::withCalendarChanges
+// on each), so that the file, the index and every view agree with what the
+// note shows. Nothing is sent: the calendar holds these already.
+struct TakeCalendarChanges
+{
+};
+
 // The bulk commands' changes, one note a step: quiet, a note that cannot be
 // changed comes back with its reason.
 struct SetStatus
@@ -75,8 +83,16 @@ struct SetToDoDue
     std::optional<QDate> day; // none, or 9999-01-01, clears the due date
 };
 
-using Change = std::
-    variant<Tick, RemoveToDos, SetStatus, SetFlag, Rename, SetKeyword, RemoveKeyword, SetToDoPriority, SetToDoDue>;
+using Change = std::variant<Tick,
+                            RemoveToDos,
+                            TakeCalendarChanges,
+                            SetStatus,
+                            SetFlag,
+                            Rename,
+                            SetKeyword,
+                            RemoveKeyword,
+                            SetToDoPriority,
+                            SetToDoDue>;
 
 // Whether a change is a bulk step: read without dialogs, passed over with a
 // reason rather than a notice.

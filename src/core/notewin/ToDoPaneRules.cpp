@@ -2,6 +2,7 @@
 
 #include "core/app/DateParsing.h"
 #include "core/text/LeadingNumber.h"
+#include "core/todos/ToDoDue.h"
 #include "core/ui/controls/DateFieldText.h"
 
 #include <algorithm>
@@ -134,7 +135,8 @@ std::optional<QString> typedDueText(const QString& text, const QDate& date)
     if (!ConvertStringToDate(written).isValid()) {
         return std::nullopt;
     }
-    return written;
+    // The field shows two digits a segment; the file keeps its usual form.
+    return ToDoDue::textOf(date);
 }
 
 QString defaultText(const QStringList& texts)

@@ -51,10 +51,11 @@ QString calendarLabel(const QString& link, const QString& uidCalendar, const QSt
 // second row white when the theme alternates.
 QColor rowFill(int row, const QColor& tableColor, bool whiteAlternate);
 
-// What a typed field text writes into the due-date cell: the text without a
-// leading "0" ("03/07/2009" gives "3/07/2009"), the empty text for a field
-// the user emptied, none for an incomplete or impossible date. `date` is the
-// date the field built from the text's exact month, day and year.
+// What a typed field text writes into the due-date cell: the date in the
+// record's usual form, without leading zeros ("03/07/2009" gives "3/7/2009"),
+// the empty text for a field the user emptied, none for an incomplete or
+// impossible date. `date` is the date the field built from the text's exact
+// month, day and year.
 std::optional<QString> typedDueText(const QString& text, const QDate& date);
 
 // The rows' order after the user dragged the rows `dragged` to just above

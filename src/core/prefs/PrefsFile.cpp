@@ -3,6 +3,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/DialogSeam.h"
 #include "core/files/FileOps.h"
+#include "core/files/HomeFile.h"
 #include "core/prefs/NotesFolder.h"
 #include "core/prefs/PrefsReader.h"
 #include "core/prefs/PrefsValues.h"
@@ -87,20 +88,18 @@ bool PrefsFile::storedVersionIsOlder(const AppSettings& settings)
 
 PrefsFile::Status PrefsFile::readPass(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Outside the notes home, but a pipe there would hold the start until
+    // something wrote to it: read as the home's files are, a regular file only.
+    QByteArray bytes;
+    HomeFile::Failure failure;
+    if (!HomeFile::read(path, &bytes, HomeFile::Links::Follow, kMaxPrefsBytes, &failure)) {
         if (error) {
-            *error = tr("\"%1\" could not be opened: %2").arg(path, file.errorString());
+            *error = failure.refusal == HomeFile::Refusal::TooLarge
+                ? tr("\"%1\" is far too large to be a preferences file.").arg(path)
+                : failure.message;
         }
         return Status::Unreadable;
     }
-    if (file.size() > kMaxPrefsBytes) {
-        if (error) {
-            *error = tr("\"%1\" is far too large to be a preferences file.").arg(path);
-        }
-        return Status::Unreadable;
-    }
-    const QByteArray bytes = file.readAll();
     PrefsReader::Result result;
     QString parseError;
     if (!PrefsReader::read(bytes, m_settings, &result, &parseError)) {

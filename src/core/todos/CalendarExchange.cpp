@@ -57,8 +57,14 @@ CalendarToDo calendarCopy(const ToDoObject& toDo, const QString& uid, const QStr
     stored.priority = calendarPriority(toDo.priority);
     stored.due = dayOf(toDo.dueDate);
     if (toDo.status) {
+        const QDateTime now = QDateTime::currentDateTime();
         const QDate completed = dayOf(toDo.completedDate);
-        stored.completed = completed.isValid() ? completed : QDate::currentDate();
+        stored.completed = completed.isValid() ? completed : now.date();
+        // Done today: sent as it is ticked, so now is the moment of the tick.
+        // A copy that has this day already keeps its own time.
+        if (stored.completed == now.date()) {
+            stored.completedAt = now;
+        }
     }
     return stored;
 }

@@ -141,9 +141,11 @@ void apply(icalcomponent* vtodo, const CalendarToDo& toDo)
     const icalproperty_status status = statusProperty ? icalproperty_get_status(statusProperty) : ICAL_STATUS_NONE;
     if (toDo.completed.isValid()) {
         if (dateOf(timeOf(vtodo, ICAL_COMPLETED_PROPERTY)) != toDo.completed) {
-            // Noon of the day, so that the day reads back the same in any zone near ours.
-            const QDateTime noon(toDo.completed, QTime(12, 0));
-            replace(vtodo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(utcTime(noon)));
+            // The moment of the tick where it is known; else noon of the day,
+            // so that the day reads back the same in any zone near ours.
+            const bool moment = toDo.completedAt.isValid() && toDo.completedAt.date() == toDo.completed;
+            const QDateTime done = moment ? toDo.completedAt : QDateTime(toDo.completed, QTime(12, 0));
+            replace(vtodo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(utcTime(done)));
         }
         replace(vtodo, ICAL_STATUS_PROPERTY, icalproperty_new_status(ICAL_STATUS_COMPLETED));
     } else {

@@ -10,6 +10,7 @@
 #include "gui/browser/ToDoListModel.h"
 #include "gui/browser/ToDoViewModel.h"
 #include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewToDoList.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/MainWindow.h"
@@ -54,6 +55,13 @@ MainWindowToDos::MainWindowToDos(MainWindow& window, App& app, PreviewPane& prev
     }
     connect(
         &preview.toDos(), &PreviewToDoList::toDoTicked, this, &MainWindowToDos::tickFromPreview, Qt::QueuedConnection);
+    // Queued: never inside the display that showed the copies, which the
+    // note's change shows again.
+    connect(&preview.toDos(),
+            &PreviewToDoList::calendarChangesShown,
+            this,
+            &MainWindowToDos::takeCalendarChanges,
+            Qt::QueuedConnection);
 }
 
 MainWindowToDos::~MainWindowToDos() = default;
@@ -247,6 +255,39 @@ MainWindowToDos::TickEnd MainWindowToDos::tickNote(const QString& notePath, cons
         return TickEnd::Refused;
     }
     return TickEnd::Saved;
+}
+
+void MainWindowToDos::takeCalendarChanges(const QString& notePath)
+{
+    const QString path = storedPathOf(notePath);
+    const ShownNoteState& shown = m_preview.shownNote();
+    if (path.isEmpty() || !samePath(shown.CurrentFilePath, path) || !shown.CurrentNoteItem
+        || !m_preview.toDos().mayTakeCalendarChanges(*shown.CurrentNoteItem)) {
+        return;
+    }
+    if (shown.isNoteDirty || !shown.ModFieldNames.isEmpty()) {
+        // Edited since it was shown: the preview's own save writes its
+        // to-dos, the calendar's copies among them, with the edits.
+        m_preview.editing().markFieldEdited(NoteBook::toDosFieldName());
+        return;
+    }
+    // The note as this took the copies in, shown again, and still unlike
+    // them: its file cannot hold what the calendar says (a character XML
+    // forbids, a copy stamped in the future). Written once, not again.
+    if (samePath(m_taken.path, path) && m_taken.saveCtr == shown.CurrentNoteItem->SaveCtr) {
+        return;
+    }
+    NoteBook* notes = book();
+    if (!notes) {
+        return;
+    }
+    // The lists and the preview follow the note as the book announces it.
+    const NoteBook::Hold hold(notes);
+    const NoteEdit::Outcome outcome = notes->edit(path, NoteEdit::TakeCalendarChanges {});
+    if (outcome.saved) {
+        m_taken = { outcome.saved->Path, outcome.saved->SaveCtr };
+    }
+    report(outcome);
 }
 
 void MainWindowToDos::showOpened(const NoteItem& note) const

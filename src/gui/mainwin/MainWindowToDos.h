@@ -110,8 +110,22 @@ private:
     void showOpened(const NoteItem& note) const;
     // A preview box the user ticked; turned back when the tick was refused.
     void tickFromPreview(const ToDoRow& row, bool done);
+    // The preview showed calendar copies newer than the note at notePath:
+    // the note takes them as a saved change, and the lists and the preview
+    // follow it. When the preview has been edited since, its to-dos are
+    // marked edited, so that its own save writes them; left alone when it
+    // shows another note, or while the note cannot take them
+    // (PreviewToDoList::mayTakeCalendarChanges).
+    void takeCalendarChanges(const QString& notePath);
 
     MainWindow& m_window;
     App& m_app;
     PreviewPane& m_preview; // its note's path, and the note shown again
+    // The note the calendar's copies were last taken into, as written.
+    struct Taken
+    {
+        QString path;
+        qint32 saveCtr = 0;
+    };
+    Taken m_taken;
 };

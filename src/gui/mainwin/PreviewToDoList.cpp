@@ -3,7 +3,6 @@
 #include "core/browser/DetailsColumn.h"
 #include "core/notewin_base/ShownNoteState.h"
 #include "core/notewin_base/ToDoListCell.h"
-#include "core/notewin_base/ToDoListFiller.h"
 #include "core/preview/PreviewDisplayBuilder.h"
 #include "core/preview/PreviewToDoDetails.h"
 #include "core/preview/PreviewToDoLook.h"
@@ -15,6 +14,7 @@
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/BrowserViews.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/NoteWindowOpener.h"
 #include "gui/mainwin/PreviewPane.h"
 #include "gui/mainwin/PreviewToDoDelegate.h"
@@ -145,10 +145,28 @@ void PreviewToDoList::clear()
     clearDetails();
 }
 
+bool PreviewToDoList::mayTakeCalendarChanges(const NoteItem& note) const
+{
+    const MainWindowLoading& loading = m_window.loading();
+    // Stored paths begin with ":", as the note windows hold them.
+    const QString path = note.Path.startsWith(QLatin1Char(':')) ? note.Path : QLatin1Char(':') + note.Path;
+    return !note.Path.isEmpty() && loading.noteBook() && !m_window.state().isIndexLoading
+        && !loading.indexNeedsRebuild() && !m_app.CheckForThisNoteWindow(path);
+}
+
+ToDoListFiller::Fill PreviewToDoList::fillRows(NoteItem& note, ToDoListFilter filter)
+{
+    ToDoCalendarCheck* calendar = mayTakeCalendarChanges(note) ? m_app.toDoCalendarCheck() : nullptr;
+    ToDoListFiller::Fill fill = ToDoListFiller::fill(note, filter, calendar);
+    if (fill.replaced) {
+        Q_EMIT calendarChangesShown(note.Path);
+    }
+    return fill;
+}
+
 void PreviewToDoList::PopulateToDoListBoxForMainWindow(NoteItem& note, bool sameNoteAgain)
 {
-    const ToDoListFiller::Fill fill
-        = ToDoListFiller::fill(note, ToDoListFiller::filterOfSetting(m_app.DefaultToDoShow), m_app.toDoCalendarCheck());
+    const ToDoListFiller::Fill fill = fillRows(note, ToDoListFiller::filterOfSetting(m_app.DefaultToDoShow));
     setRows(fill.rows);
     if (fill.replaced) {
         // The calendar's copies may have opened or closed to-dos.
@@ -207,9 +225,7 @@ void PreviewToDoList::ToDoView_Action(bool openOnly)
     QList<QStringList> rows;
     ShownNoteState* shown = m_window.shownNote();
     if (shown && shown->CurrentNoteItem) {
-        rows = ToDoListFiller::fill(
-                   *shown->CurrentNoteItem, ToDoListFiller::filterOfSetting(mode), m_app.toDoCalendarCheck())
-                   .rows;
+        rows = fillRows(*shown->CurrentNoteItem, ToDoListFiller::filterOfSetting(mode)).rows;
     }
     setRows(rows);
     // The list always shows its pop-up's order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notewin_base/ToDoListFiller.h"
 #include "core/notewin_base/ToDoRow.h"
 #include "core/todos/ToDoSortOrder.h"
 
@@ -47,6 +48,11 @@ public:
     ToDoListModel* rows() const { return m_rows; }
     // The list the rows show in (ToDoListBox).
     QTreeView* listBox() const;
+    // Whether the note can take its calendar's newer copies at once, as a
+    // saved change: refused as a tick is, while the index loads or waits for
+    // a rebuild, or while a note window holds the note (that window takes
+    // them). Only then does the list show them.
+    bool mayTakeCalendarChanges(const NoteItem& note) const;
 
 Q_SIGNALS:
     // The user ticked or cleared a to-do's box; row is its to-do, the new
@@ -56,6 +62,10 @@ Q_SIGNALS:
     void toDoTicked(const ToDoRow& row, bool done);
     // A right-click on the list with rows selected: its contextual menu is wanted.
     void contextMenuRequested();
+    // The rows show the calendar's newer copy of a linked to-do of the note
+    // at storedPath, which its file does not hold yet: the receiver has the
+    // note take it (a saved change), so that every view shows the same.
+    void calendarChangesShown(const QString& storedPath);
 
 private:
     void SortPopup_Change();
@@ -65,6 +75,10 @@ private:
     bool ToDoListBox_MouseDown(QEvent* event, const QPoint& at);
     void doneToggled(int row, bool done);
 
+    // The note's rows under filter. Its linked to-dos show their calendar's
+    // newer copies only where the note can take them in at once; otherwise
+    // they show as the note holds them until the next send takes them.
+    ToDoListFiller::Fill fillRows(NoteItem& note, ToDoListFilter filter);
     void setUpList();
     void setUpSortPopup();
     void setRows(const QList<QStringList>& rows);

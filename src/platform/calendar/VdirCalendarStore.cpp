@@ -1,6 +1,7 @@
 #include "platform/calendar/VdirCalendarStore.h"
 
 #include "core/files/FileOps.h"
+#include "core/files/HomeFile.h"
 #include "core/prefs/PrefsLocations.h"
 #include "core/storage/AtomicFile.h"
 #include "core/todos/VTodoText.h"
@@ -21,6 +22,8 @@ namespace {
 
 // Far beyond any to-do; a larger file is not read into memory.
 constexpr qint64 kLargestFile = 4 * 1024 * 1024;
+// Far beyond any calendar's name.
+constexpr qint64 kLargestName = 4096;
 
 // The folder's modification time in ns: a millisecond would miss a sync
 // tool's second change within it.
@@ -49,11 +52,18 @@ QString systemReason(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// A pipe there would hold every call until something wrote to it, so the
+// file is read as the notes home's are: without waiting, a regular file only.
 QString displayName(const QString& folder)
 {
-    QFile file(QDir(folder).filePath(QStringLiteral("displayname")));
-    if (file.size() <= 4096 && file.open(QIODevice::ReadOnly)) {
-        const QString name = QString::fromUtf8(file.readAll()).trimmed();
+    QByteArray bytes;
+    HomeFile::Failure ignored;
+    if (HomeFile::read(QDir(folder).filePath(QStringLiteral("displayname")),
+                       &bytes,
+                       HomeFile::Links::Follow,
+                       kLargestName,
+                       &ignored)) {
+        const QString name = QString::fromUtf8(bytes).trimmed();
         if (!name.isEmpty()) {
             return name;
         }
@@ -76,22 +86,18 @@ enum class FileRead
     Failed,
 };
 
+// A file swapped for a pipe since the scan is refused, not waited on.
 FileRead readFile(const QString& path, QByteArray* bytes, QString* reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
-        return FileRead::Failed;
+    HomeFile::Failure failure;
+    if (HomeFile::read(path, bytes, HomeFile::Links::Follow, kLargestFile, &failure)) {
+        return FileRead::Ok;
     }
-    if (file.size() > kLargestFile) {
+    if (failure.refusal == HomeFile::Refusal::TooLarge) {
         return FileRead::TooLarge;
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
-        return FileRead::Failed;
-    }
-    return FileRead::Ok;
+    *reason = failure.message;
+    return FileRead::Failed;
 }
 
 } // namespace
@@ -136,9 +142,24 @@ bool VdirCalendarStore::refresh(QString* error)
         m_root = root;
     }
     QList<Calendar> calendars;
-    const QFileInfoList folders
-        = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo& folder : folders) {
+    m_unseen.clear();
+    // The calendars folder is the user's own: a calendar there may be a link
+    // to where a sync tool keeps it. A link to nothing (a folder not mounted)
+    // or a folder that cannot be listed is a calendar that cannot be seen.
+    const QFileInfoList entries
+        = QDir(root).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& folder : entries) {
+        if (folder.isSymLink() && !folder.exists()) {
+            m_unseen.append(folder.absoluteFilePath());
+            continue;
+        }
+        if (!folder.isDir()) {
+            continue;
+        }
+        if (!folder.isReadable() || !folder.isExecutable()) {
+            m_unseen.append(folder.absoluteFilePath());
+            continue;
+        }
         Calendar calendar;
         for (Calendar& known : m_calendars) {
             if (known.folder == folder.absoluteFilePath()) {
@@ -212,6 +233,11 @@ VdirCalendarStore::Lookup VdirCalendarStore::locate(const QString& uid, Found* f
                     return Lookup::Failed;
                 }
             }
+            if (!m_unseen.isEmpty()) {
+                // It may be there: the to-do is not gone.
+                *error = unseenReason();
+                return Lookup::Unseen;
+            }
             return Lookup::Missing;
         }
         const QString path = holder->files.value(uid);
@@ -240,7 +266,18 @@ VdirCalendarStore::Lookup VdirCalendarStore::locate(const QString& uid, Found* f
         // Gone or rewritten by another program since the scan.
         readCalendar(*holder);
     }
+    if (!m_unseen.isEmpty()) {
+        *error = unseenReason();
+        return Lookup::Unseen;
+    }
     return Lookup::Missing;
+}
+
+QString VdirCalendarStore::unseenReason() const
+{
+    return tr("The calendar folder \"%1\" cannot be read (a link to nothing, or a folder Quillmar may not list), so "
+              "the to-dos it may hold keep their links.")
+        .arg(m_unseen.constFirst());
 }
 
 void VdirCalendarStore::noteWrite(Calendar& calendar)
@@ -353,11 +390,15 @@ QString VdirCalendarStore::save(const CalendarToDo& toDo, bool createMissing, QS
         const Lookup lookup = toDo.uid.isEmpty() ? Lookup::Missing : locate(toDo.uid, &found, &reason);
         if (lookup == Lookup::Found) {
             uid = update(toDo, found, &reason);
-        } else if (lookup == Lookup::Missing && (createMissing || toDo.uid.isEmpty())) {
+        } else if ((lookup == Lookup::Missing || (lookup == Lookup::Unseen && createMissing))
+                   && (createMissing || toDo.uid.isEmpty())) {
+            // A uid chosen for a new copy is in no calendar yet, seen or not.
+            reason.clear();
             uid = create(toDo, &reason);
         }
         // Failed: a file names the uid but cannot be read; the to-do is not
-        // gone, and a second copy would be a double.
+        // gone, and a second copy would be a double. Unseen: it may be in a
+        // calendar that cannot be read.
     }
     if (error) {
         *error = reason;

@@ -17,8 +17,12 @@ class QThread;
 // uid they hold, never by a name made from it; a scan remembers them and a
 // folder is read again when its modification time changes (or while it
 // changed too recently for its time to be trusted). Files that are
-// not one readable to-do (events, damaged files) are left alone. Safe to call
-// from several threads: calls take turns.
+// not one readable to-do (events, damaged files) are left alone. A calendar
+// folder may be a link (the calendars folder is the user's own); one that
+// cannot be seen (a link to nothing, a folder that cannot be listed) may hold
+// any uid no other calendar has, so no such to-do counts as gone. Files are
+// read without waiting on a pipe and only when regular. Safe to call from
+// several threads: calls take turns.
 class VdirCalendarStore : public CalendarStore
 {
     Q_DECLARE_TR_FUNCTIONS(VdirCalendarStore)
@@ -66,6 +70,7 @@ private:
         Found,
         Missing,
         Failed, // the file is there but cannot be read: the to-do is not gone
+        Unseen, // in no calendar that can be read, but one cannot be: not gone either
     };
 
     bool refresh(QString* error);
@@ -74,6 +79,8 @@ private:
     // The to-do with uid as its file holds it now; a file that changed under
     // the scan sends its folder to be read again once.
     Lookup locate(const QString& uid, Found* found, QString* error);
+    // Why a to-do no calendar that can be read holds keeps its link.
+    QString unseenReason() const;
     void noteWrite(Calendar& calendar);
     // Updates the to-do stored under its uid; makes it when it has none, or
     // when createMissing and no file holds that uid.
@@ -89,4 +96,5 @@ private:
     QMutex m_mutex;
     QString m_root; // the root of the last scan
     QList<Calendar> m_calendars; // by folder name
+    QStringList m_unseen; // calendar folders of the last scan that cannot be read
 };
