@@ -336,7 +336,7 @@ void NoteWindowMenus::_FileUnlockNotes_Action()
     // The main window's lock sets its padlock to the state wanted and toggles;
     // the outcome comes later, and every window follows the cipher.
     if (host) {
-        host->requestUnlock([](bool) {});
+        host->requestUnlock([](NoteWindowHost::UnlockEnd) {});
     }
 }
 
