@@ -15,6 +15,8 @@
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/menus/HelpBar.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
@@ -175,6 +177,8 @@ private Q_SLOTS:
     void windowStyleDefault();
     void undo_data();
     void undo();
+    void undoNamesItsStep_data();
+    void undoNamesItsStep();
     void findAndFindNext();
     void lockRefusedWhileLoading();
     void closeAndSaveShortcut();
@@ -381,6 +385,65 @@ void TestNoteWindowMenus::standardEditsFollowTheFocusedField()
     }
     if (QWidget* note = qobject_cast<NoteWindow*>(front)) {
         static_cast<NoteWindow*>(note)->state().shown.isNoteDirty = false;
+    }
+}
+
+void TestNoteWindowMenus::undoNamesItsStep_data()
+{
+    QTest::addColumn<QString>("window"); // note or main (the preview)
+    QTest::addColumn<QString>("steps"); // type:<text>, bold (all the text), undo
+    QTest::addColumn<QStringList>("captions"); // Edit > Undo after each step
+    // Typing records a step at each blank: " ", "two ", "words ".
+    const QString steps = QStringLiteral("type: two words ;bold;undo;undo;undo;undo");
+    const QStringList captions {
+        "Undo Typing", "Undo Make Bold", "Undo Typing", "Undo Typing", "Undo Typing", "&Undo"
+    };
+    QTest::newRow("a note window") << "note" << steps << captions;
+    QTest::newRow("the main window") << "main" << steps << captions;
+}
+
+// Edit > Undo names the step it takes back, in a note window as in the main
+// window, and after an undo the step that is now next.
+void TestNoteWindowMenus::undoNamesItsStep()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, steps);
+    QFETCH(QStringList, captions);
+    QTextEdit* notes = nullptr;
+    NoteWindow* note = nullptr;
+    if (window == QLatin1String("note")) {
+        note = open(QStringLiteral("Alpha"));
+        QVERIFY(note);
+        notes = note->controls().theNotes;
+    } else {
+        BrowserClicks::clickRow(m_f->details(), m_f->rowOf(QStringLiteral("Alpha")));
+        QTRY_VERIFY(m_f->main->shownNote()->CurrentNoteItem.has_value());
+        QVERIFY(activate(m_f->main));
+        notes = m_f->main->controls().theNotes;
+    }
+    notes->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(notes->hasFocus());
+    notes->moveCursor(QTextCursor::End);
+    const QString seed = notes->toPlainText();
+
+    QStringList seen;
+    for (const QString& step : steps.split(QLatin1Char(';'))) {
+        if (step.startsWith(QLatin1String("type:"))) {
+            QTest::keyClicks(notes, step.mid(5));
+        } else if (step == QLatin1String("bold")) {
+            notes->selectAll();
+            QVERIFY(trigger(QStringLiteral("TextStylesBold")));
+        } else {
+            QVERIFY(trigger(QStringLiteral("EditUndo")));
+        }
+        seen << item(QStringLiteral("EditUndo"))->text();
+    }
+    QCOMPARE(seen, captions);
+    QCOMPARE(notes->toPlainText(), seed);
+    if (note) {
+        note->state().shown.isNoteDirty = false;
+    } else {
+        m_f->main->previewPane()->editing().markClean();
     }
 }
 

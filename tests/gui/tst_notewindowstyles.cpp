@@ -268,14 +268,14 @@ void TestNoteWindowStyles::textMenuItems_data()
     QTest::addColumn<QString>("label");
     const QString serif = QStringLiteral("#FF0000,DejaVu Serif,20,1,0,0,0,11");
     QTest::newRow("Bold") << NoteWindowTextFixture::run(s_text) << "TextStylesBold"
-                          << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { true } << "Style Change";
+                          << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { true } << "Make Bold";
     QTest::newRow("Italic") << NoteWindowTextFixture::run(s_text) << "TextStylesItalic"
-                            << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { false, true } << "Style Change";
+                            << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { false, true } << "Make Italic";
     QTest::newRow("Underline") << NoteWindowTextFixture::run(s_text) << "TextStylesUnderline"
                                << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { false, false, true }
-                               << "Style Change";
+                               << "Make Underline";
     QTest::newRow("Plain") << serif << "TextStylesPlain"
-                           << "DejaVu Serif" << 20 << QColor(Qt::black) << Styles {} << "Style Change";
+                           << "DejaVu Serif" << 20 << QColor(Qt::black) << Styles {} << "Make Plain";
     QTest::newRow("Bigger") << NoteWindowTextFixture::run(s_text) << "TextStylesBigger"
                             << "DejaVu Sans" << 13 << QColor(Qt::black) << Styles {} << "Make Bigger";
     QTest::newRow("Smaller") << NoteWindowTextFixture::run(s_text) << "TextStylesSmaller"

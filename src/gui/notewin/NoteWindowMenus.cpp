@@ -1,5 +1,6 @@
 #include "gui/notewin/NoteWindowMenus.h"
 
+#include "core/mainwin/MenuEnabling.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "gui/app/App.h"
@@ -288,8 +289,15 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
     // The main window leaves its own caption and submenu state on the shared
     // items: a note window has one flag and its statuses can always be set.
     caption("EditToggleFlag", tr("Toggle Flag"));
-    for (const char* name : { "EditChangeStatusTo", "EditUndo", "ViewSortDetails", "FileUpdateiPod" }) {
+    for (const char* name : { "EditChangeStatusTo", "ViewSortDetails", "FileUpdateiPod" }) {
         bar.restoreCaption(QLatin1String(name));
+    }
+    // Undo names its step as in the main window.
+    const QString undoStep = m_window.undoSteps().nextUndoLabel();
+    if (undoStep.isEmpty()) {
+        bar.restoreCaption(QStringLiteral("EditUndo"));
+    } else {
+        caption("EditUndo", MenuEnabling::undoCaption(undoStep));
     }
     if (QMenu* statuses = bar.findMenu(QStringLiteral("EditChangeStatusTo"))) {
         statuses->menuAction()->setEnabled(true);
