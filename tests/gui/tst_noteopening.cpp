@@ -151,6 +151,8 @@ private Q_SLOTS:
     void anEncryptedFileOpensWhileUnlocked();
     void anEmptyIndexedFileIsRebuiltFromTheIndex();
     void anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand();
+    void aSecondStartBringsTheMainWindowBack_data();
+    void aSecondStartBringsTheMainWindowBack();
     void aHandedOverFileThatIsNoNoteIsRefusedInPlainWords_data();
     void aHandedOverFileThatIsNoNoteIsRefusedInPlainWords();
 };
@@ -480,6 +482,39 @@ void TestNoteOpening::anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand()
     QVERIFY(s.scratch.dialogs->notices.isEmpty());
     QVERIFY(!QFileInfo::exists(s.nativeOf(filed)));
     QVERIFY(s.index().pathsList().isEmpty());
+}
+
+void TestNoteOpening::aSecondStartBringsTheMainWindowBack_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::newRow("without a file") << false;
+    QTest::newRow("with a note file") << true;
+}
+
+// A second start, with or without a file, brings the minimised main window
+// back to the front; the note it hands over is shown there.
+void TestNoteOpening::aSecondStartBringsTheMainWindowBack()
+{
+    QFETCH(bool, withFile);
+    Started s;
+    QVERIFY(s.openWindowAndWait());
+    const QStringList paths = withFile
+        ? QStringList { s.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")) }
+        : QStringList {};
+    s.main->showMinimized();
+    QTRY_VERIFY(s.main->isMinimized());
+
+    s.app().Event_Reopen(paths);
+
+    QTRY_VERIFY(!s.main->isMinimized());
+    QVERIFY(s.main->isVisible());
+    QTRY_VERIFY(s.main->isActiveWindow());
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    if (withFile) {
+        QCOMPARE(s.index().pathsList().size(), 1);
+        QCOMPARE(s.shownPath(), s.index().pathsList().first());
+        QCOMPARE(s.shownTitle(), QStringLiteral("Plans"));
+    }
 }
 
 void TestNoteOpening::aHandedOverFileThatIsNoNoteIsRefusedInPlainWords_data()
