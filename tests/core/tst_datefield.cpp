@@ -7,7 +7,8 @@
 namespace {
 
 // Keys written as a string: digits and letters are typed, ">" is Tab or the
-// right arrow, "<" Shift+Tab or the left arrow, "#" Backspace.
+// right arrow, "<" Shift+Tab or the left arrow, "#" Backspace, "!" leaving the
+// segment otherwise (a click elsewhere, the focus gone).
 QList<SegmentKey> keysOf(const QString& keys)
 {
     QList<SegmentKey> list;
@@ -18,6 +19,8 @@ QList<SegmentKey> keysOf(const QString& keys)
             list.append(SegmentKey { SegmentKey::Previous, {} });
         } else if (c == QLatin1Char('#')) {
             list.append(SegmentKey { SegmentKey::Erase, {} });
+        } else if (c == QLatin1Char('!')) {
+            list.append(SegmentKey { SegmentKey::Leave, {} });
         } else {
             list.append(SegmentKey { SegmentKey::Character, c });
         }
@@ -49,6 +52,8 @@ private Q_SLOTS:
     void clickSelectsSegment_data();
     void clickSelectsSegment();
     void otherKeysChangeNothing();
+    void twoDigitYears_data();
+    void twoDigitYears();
 };
 
 void TestDateField::showDate_data()
@@ -197,8 +202,8 @@ void TestDateField::typing_data()
         << QStringList{"mm/dd/yyyy"} << 3 << 2 << QList<bool>{false};
     QTest::newRow("yyy7 completes within the decade") << "05/07/yyy7" << 6 << ">"
         << QStringList{"05/07/2027"} << 0 << 2 << QList<bool>{true};
-    QTest::newRow("yy07 is not completed") << "05/07/yy07" << 6 << ">"
-        << QStringList{"05/07/yy07"} << 0 << 2 << QList<bool>{false};
+    QTest::newRow("yy07 completes within the century") << "05/07/yy07" << 6 << ">"
+        << QStringList{"05/07/2007"} << 0 << 2 << QList<bool>{true};
     QTest::newRow("d7 completed going back") << "05/d7/2009" << 3 << "<"
         << QStringList{"05/07/2009"} << 0 << 2 << QList<bool>{true};
     QTest::newRow("Tab from the year wraps to the month") << "03/07/2009" << 6 << ">"
@@ -279,6 +284,48 @@ void TestDateField::otherKeysChangeNothing()
     QVERIFY(!outcome.consumed);
     QVERIFY(!outcome.typed);
     QCOMPARE(outcome.field, field);
+}
+
+void TestDateField::twoDigitYears_data()
+{
+    QTest::addColumn<QString>("keys"); // typed over the selected year of 03/16/2024
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date"); // the date taken; invalid: none
+    QTest::addColumn<QString>("refusal"); // the word a refused text gets
+    // clang-format off
+    QTest::newRow("27 then Tab") << "27>" << QDate(2024, 5, 1) << "03/16/2027" << QDate(2027, 3, 16) << "";
+    QTest::newRow("27 then the field left") << "27!" << QDate(2024, 5, 1) << "03/16/2027" << QDate(2027, 3, 16) << "";
+    QTest::newRow("27 then /") << "27/" << QDate(2024, 5, 1) << "03/16/2027" << QDate(2027, 3, 16) << "";
+    QTest::newRow("99 in this century") << "99!" << Today2026 << "03/16/2099" << QDate(2099, 3, 16) << "";
+    QTest::newRow("05 with its zero") << "05!" << Today2026 << "03/16/2005" << QDate(2005, 3, 16) << "";
+    QTest::newRow("7 within the decade") << "7!" << Today2026 << "03/16/2027" << QDate(2027, 3, 16) << "";
+    QTest::newRow("four digits stay as typed") << "1998!" << Today2026 << "03/16/1998" << QDate(1998, 3, 16) << "";
+    QTest::newRow("three digits are refused with a word") << "202!" << Today2026 << "03/16/y202" << QDate()
+        << "\"03/16/y202\" is not a whole date: type the rest of it, or clear each part with Backspace for no due "
+           "date.";
+    QTest::newRow("a letter and a digit are refused with a word") << "a7!" << Today2026 << "03/16/yya7" << QDate()
+        << "\"03/16/yya7\" is not a whole date: type the rest of it, or clear each part with Backspace for no due "
+           "date.";
+    // clang-format on
+}
+
+// A two-digit year is never left as "yy27": leaving the year, by a key or
+// otherwise, takes it as that year of today's century.
+void TestDateField::twoDigitYears()
+{
+    QFETCH(QString, keys);
+    QFETCH(QDate, today);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QFETCH(QString, refusal);
+    SegmentedText field = DateFieldInput::selectAt(QStringLiteral("03/16/2024"), 6);
+    for (const SegmentKey& key : keysOf(keys)) {
+        field = DateFieldInput::key(field, key, today).field;
+    }
+    QCOMPARE(field.text, text);
+    QCOMPARE(DateFieldText::exactDate(field.text), date);
+    QCOMPARE(DateFieldText::refusalMessage(field.text), refusal);
 }
 
 QTEST_GUILESS_MAIN(TestDateField)

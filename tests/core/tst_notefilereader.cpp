@@ -252,8 +252,8 @@ void TestNoteFileReader::damagedFile()
     if (told) {
         QCOMPARE(dialogs.notices[0].message, QStringLiteral("There was a problem reading the note file: ") + path);
         QVERIFY(dialogs.notices[0].explanation.endsWith(
-            QStringLiteral("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening "
-                           "it in a text editor to salvage some text and then delete it.")));
+            QStringLiteral("If rebuilding your index (File > Index > Rebuild... > Index File) doesn't bring the "
+                           "note back, open the file in a text editor to salvage its text, then delete it.")));
     }
     QCOMPARE(contents(path), bytes);
 }

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void impossibleDateIsReportedInvalid();
     void backspaceAndCodeSetTexts();
     void tabStaysInTheField();
+    void aTwoDigitYearIsTakenWhenLeft_data();
+    void aTwoDigitYearIsTakenWhenLeft();
     void timeFieldTyping();
 
     void sheetControlsPlaced();
@@ -171,6 +173,58 @@ void TestDateTimeControl::tabStaysInTheField()
     }
     QTest::keyClick(inner, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(inner->selectedText(), QStringLiteral("2009"));
+}
+
+void TestDateTimeControl::aTwoDigitYearIsTakenWhenLeft_data()
+{
+    QTest::addColumn<QString>("leave"); // how the year is left
+    QTest::addColumn<QString>("selected"); // the segment selected after, while the field has the focus
+    QTest::newRow("Tab") << "tab"
+                         << "03";
+    QTest::newRow("a click on the day") << "click"
+                                        << "16";
+    QTest::newRow("the focus moved to another field") << "focus"
+                                                      << "";
+}
+
+// "27" typed over the year 2024 is 2027, however the year is left, and is
+// reported as the user's edit with its date.
+void TestDateTimeControl::aTwoDigitYearIsTakenWhenLeft()
+{
+    QFETCH(QString, leave);
+    QFETCH(QString, selected);
+    auto* field = new DateEditField(m_window);
+    auto* other = new QLineEdit(m_window);
+    other->move(10, 100);
+    field->show();
+    other->show();
+    field->SetFieldFromDate(QDate(2024, 3, 16));
+    QLineEdit* inner = field->DateField();
+    inner->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(inner->hasFocus());
+    inner->setCursorPosition(8);
+    QCOMPARE(inner->selectedText(), QStringLiteral("2024"));
+    QSignalSpy changed(field, &DateEditField::TextChanged);
+    QTest::keyClicks(inner, QStringLiteral("27"));
+    QCOMPARE(field->text(), QStringLiteral("03/16/yy27"));
+
+    if (leave == QLatin1String("tab")) {
+        QTest::keyClick(inner, Qt::Key_Tab);
+    } else if (leave == QLatin1String("click")) {
+        inner->setCursorPosition(4);
+    } else {
+        other->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+    }
+
+    QCOMPARE(field->text(), QStringLiteral("03/16/2027"));
+    QCOMPARE(field->GetFieldDate(), QDate(2027, 3, 16));
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(changed.last().at(1).toDate(), QDate(2027, 3, 16));
+    QVERIFY(!field->showRefusal());
+    if (!selected.isEmpty()) {
+        QCOMPARE(inner->selectedText(), selected);
+    }
 }
 
 void TestDateTimeControl::timeFieldTyping()

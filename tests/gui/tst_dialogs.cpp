@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 
 class TestDialogs : public QObject
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void scrollingTextSavesExactText();
     void scrollingTextSaveCancelled();
     void scrollingTextSaveFails();
+    void scrollingTextAnswersReturn_data();
+    void scrollingTextAnswersReturn();
     void scrollingTextKeepsButtonsAtCorner();
     void scrollingTextThroughTheSeam();
 
@@ -647,6 +650,37 @@ void TestDialogs::scrollingTextSaveFails()
     QCOMPARE(m_dialogs->notices.size(), 1);
     QCOMPARE(m_dialogs->notices.first().message, QStringLiteral("Save failed"));
     QVERIFY(dialog.isVisible());
+}
+
+void TestDialogs::scrollingTextAnswersReturn_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("in the list") << "TextFld";
+    QTest::newRow("on Save as Text") << "SaveBtn";
+}
+
+// The default button, OK, answers Return: the list of damaged files closes.
+void TestDialogs::scrollingTextAnswersReturn()
+{
+    QFETCH(QString, focused);
+    ScrollingTextDialog dialog(*m_dialogs);
+    dialog.setPrompt(QStringLiteral("Some files could not be indexed (they may be damaged)."));
+    dialog.setText(QStringLiteral("\"/notes/Work/Broken.Quillmo\""));
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(button(&dialog, "OKBtn")->isDefault());
+    QWidget* field = dialog.findChild<QWidget*>(focused);
+    QVERIFY(field);
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+
+    QTest::keyClick(field, Qt::Key_Return);
+
+    // Save as Text is no default: Return on it is OK's too, and asks for no file.
+    QCOMPARE(accepted.size(), 1);
+    QVERIFY(m_dialogs->saveRequests.isEmpty());
 }
 
 void TestDialogs::scrollingTextKeepsButtonsAtCorner()

@@ -100,7 +100,11 @@ void TestHelpWindow::menuBarIsSharedAndComplete()
     QCOMPARE(menus.at(0)->actions().size(), 1);
     QCOMPARE(menus.at(1)->actions().size(), 8);
     QCOMPARE(f.bar.findItem(QStringLiteral("FileClose"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    QVERIFY(f.bar.findItem(QStringLiteral("EditUndo"))->isEnabled());
+    // With no text field focused there is nothing to undo, cut or copy.
+    QVERIFY(f.bar.findItem(QStringLiteral("FileClose"))->isEnabled());
+    for (const char* name : { "EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll" }) {
+        QVERIFY2(!f.bar.findItem(QLatin1String(name))->isEnabled(), name);
+    }
     std::unique_ptr<HelpWindow> first = f.open();
     std::unique_ptr<HelpWindow> second = f.open();
     QCOMPARE(first->menuBar()->actions().first()->menu(), menus.at(0));

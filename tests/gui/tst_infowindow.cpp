@@ -1,4 +1,5 @@
 #include "gui/mainwin/InfoWindow.h"
+#include "gui/mainwin/MainWindowInfo.h"
 #include "support/PreviewEditingFixture.h"
 
 #include <QCoreApplication>
@@ -21,8 +22,20 @@ private Q_SLOTS:
     void readOnlyAndClosedByKeys();
     void refreshes_data();
     void refreshes();
+    void placedFromTheScreensLeftEdge_data();
+    void placedFromTheScreensLeftEdge();
 
 private:
+    // Three quarters of the main window's width from the screen's left edge
+    // (the main window's own left is not added), 20 pixels below its top,
+    // moved left just enough for the frame to stay on the screen.
+    static QPoint expectedPlace(const QWidget& main, const QWidget& window)
+    {
+        const QRect frame = main.frameGeometry();
+        const QRect available = window.screen()->availableGeometry();
+        const QPoint wanted = MainWindowInfo::infoWindowPlace(frame, main.screen()->geometry());
+        return { std::min(wanted.x(), available.right() + 1 - window.frameGeometry().width()), wanted.y() };
+    }
     static QStringList lines(const InfoWindow* window)
     {
         return window->InfoText()->toPlainText().split(QLatin1Char('\n'));
@@ -58,13 +71,8 @@ void TestInfoWindow::getInfoShowsTheNote()
     QCOMPARE(window->InfoText()->width(), window->width());
     QCOMPARE(window->windowType(), Qt::Tool);
     QCOMPARE(window->InfoText()->objectName(), QStringLiteral("InfoText"));
-    // Three quarters across the main window, moved left just enough for its
-    // frame to stay on the screen.
-    const QRect main = f.main->frameGeometry();
-    const QRect screen = window->screen()->availableGeometry();
-    const int left = std::min(main.left() + main.width() * 3 / 4, screen.right() + 1 - window->frameGeometry().width());
-    QCOMPARE(window->pos(), QPoint(left, main.top() + 20));
-    QVERIFY(screen.contains(window->frameGeometry()));
+    QCOMPARE(window->pos(), expectedPlace(*f.main, *window));
+    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
     QCOMPARE(lines(window),
              QStringList({ "Category: Work",
                            "Title: Plans",
@@ -140,6 +148,30 @@ void TestInfoWindow::refreshes()
         f.main->ShowWindowInfo();
     }
     QCOMPARE(lines(window).first(), firstLine);
+}
+
+void TestInfoWindow::placedFromTheScreensLeftEdge_data()
+{
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("place");
+    const QRect wide(0, 0, 1920, 1080);
+    // clang-format off
+    QTest::newRow("main window at the screen's left edge") << QRect(0, 30, 800, 600) << wide << QPoint(600, 50);
+    QTest::newRow("main window moved right") << QRect(300, 30, 800, 600) << wide << QPoint(600, 50);
+    QTest::newRow("main window lower down") << QRect(300, 200, 1000, 600) << wide << QPoint(750, 220);
+    QTest::newRow("on a second screen") << QRect(2200, 30, 800, 600) << QRect(1920, 0, 1920, 1080) << QPoint(2520, 50);
+    // clang-format on
+}
+
+// Three quarters of the main window's width from its screen's left edge,
+// 20 pixels below its top: the main window's own left is not added.
+void TestInfoWindow::placedFromTheScreensLeftEdge()
+{
+    QFETCH(QRect, mainFrame);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, place);
+    QCOMPARE(MainWindowInfo::infoWindowPlace(mainFrame, screen), place);
 }
 
 QTEST_MAIN(TestInfoWindow)

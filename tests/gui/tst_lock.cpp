@@ -9,6 +9,7 @@
 #include "gui/mainwin/SearchToDoView.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "gui/ui/dialogs/ProgressBarWindow.h"
+#include "platform/keystore/KeyChainManager.h"
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/IndexTestNotes.h"
 #include "support/ManualCountdownTimer.h"
@@ -144,6 +145,8 @@ class TestLock : public QObject
 private Q_SLOTS:
     void unlockByPadlock_data();
     void unlockByPadlock();
+    void aKeyStoreErrorIsSaidPlainly_data();
+    void aKeyStoreErrorIsSaidPlainly();
     void aSecondPasswordAfterATooShortOne();
     void aRefusedPasswordSaysWhatItNeeds();
     void aSecondRequestMeanwhileIsIgnored();
@@ -198,7 +201,7 @@ void TestLock::unlockByPadlock_data()
     QTest::newRow("unexpected key store error: its one message ends the unlock")
         << s_password << QStringList {} << QList<int> { int(KeyStoreStatus::OtherError) } << false << false
         << QStringList {}
-        << QStringList { "7 - bus down (this is an error of the desktop's key store that Quillmar does not handle.)" }
+        << QStringList { KeyChainManager::notHandledNotice(7, QStringLiteral("bus down")).message }
         << s_password;
     QTest::newRow("no key store to keep a new password")
         << "" << QStringList { s_password } << QList<int> { int(KeyStoreStatus::NotFound), int(KeyStoreStatus::NoStore) }
@@ -247,6 +250,52 @@ void TestLock::unlockByPadlock()
     QCOMPARE(f.keys->storedPassword().value_or(QString()), storedAfter);
     QCOMPARE(f.lock().countdown().isRunning(), unlocked);
     QVERIFY(!f.main->CurrentProgressBarWindow->isVisible());
+}
+
+void TestLock::aKeyStoreErrorIsSaidPlainly_data()
+{
+    QTest::addColumn<bool>("stored"); // false: a first password is kept, so the write fails
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("detail");
+    const QString path
+        = QStringLiteral("Object does not exist at path \u201c/org/freedesktop/secrets/collection/login\u201d");
+    const QString session = QStringLiteral("The session wrapping the secret does not exist");
+    // clang-format off
+    QTest::newRow("reading, the keyring gone") << true << path << "The key store said: 7 - " + path;
+    QTest::newRow("reading, the session gone") << true << session << "The key store said: 7 - " + session;
+    QTest::newRow("keeping a first password, the session gone") << false << session << "The key store said: 7 - " + session;
+    // clang-format on
+}
+
+// The key store's own words are kept as the detail below one plain sentence
+// that says what happened and what to do.
+void TestLock::aKeyStoreErrorIsSaidPlainly()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, raw);
+    QFETCH(QString, detail);
+    LockFixture f;
+    if (stored) {
+        f.keys->setStoredPassword(s_password);
+    } else {
+        f.keys->failNext(KeyStoreStatus::NotFound);
+        f.dialogs->answer(ScriptedDialogs::Kind::Password, s_password);
+    }
+    f.keys->failNext(KeyStoreStatus::OtherError, 7, raw);
+
+    QVERIFY(f.clickPadlock());
+
+    QVERIFY(f.dialogs->allAnswersUsed());
+    QCOMPARE(f.dialogs->notices.size(), 1);
+    const NoticeRequest& told = f.dialogs->notices.first();
+    QCOMPARE(told.message,
+             QStringLiteral("The desktop's key store is locked, missing or no longer running, so Quillmar could not "
+                            "use the note password; unlock your keyring (or sign out and in again to restart it) "
+                            "and try again."));
+    QCOMPARE(told.explanation, detail);
+    QVERIFY(!told.message.contains(raw));
+    QVERIFY(!f.app.noteCipher().isUnlocked());
+    QVERIFY(!f.strip()->GetLockState());
 }
 
 void TestLock::aSecondPasswordAfterATooShortOne()

@@ -151,6 +151,10 @@ private Q_SLOTS:
     void anEncryptedFileOpensWhileUnlocked();
     void anEmptyIndexedFileIsRebuiltFromTheIndex();
     void anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand();
+    void aSecondStartBringsTheMainWindowBack_data();
+    void aSecondStartBringsTheMainWindowBack();
+    void aHandedOverFileThatIsNoNoteIsRefusedInPlainWords_data();
+    void aHandedOverFileThatIsNoNoteIsRefusedInPlainWords();
 };
 
 void TestNoteOpening::anUnindexedOutsideFileIsFiledAndLeftAlone()
@@ -477,6 +481,87 @@ void TestNoteOpening::anEmptyIndexedFileAnsweredDeleteGoesByTheDeleteCommand()
              QStringLiteral("Are you sure you want to delete the current note?"));
     QVERIFY(s.scratch.dialogs->notices.isEmpty());
     QVERIFY(!QFileInfo::exists(s.nativeOf(filed)));
+    QVERIFY(s.index().pathsList().isEmpty());
+}
+
+void TestNoteOpening::aSecondStartBringsTheMainWindowBack_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::newRow("without a file") << false;
+    QTest::newRow("with a note file") << true;
+}
+
+// A second start, with or without a file, brings the minimised main window
+// back to the front; the note it hands over is shown there.
+void TestNoteOpening::aSecondStartBringsTheMainWindowBack()
+{
+    QFETCH(bool, withFile);
+    Started s;
+    QVERIFY(s.openWindowAndWait());
+    const QStringList paths = withFile
+        ? QStringList { s.outsideNote(QStringLiteral("Plan.Quillmo"), QStringLiteral("Plans")) }
+        : QStringList {};
+    s.main->showMinimized();
+    QTRY_VERIFY(s.main->isMinimized());
+
+    s.app().Event_Reopen(paths);
+
+    QTRY_VERIFY(!s.main->isMinimized());
+    QVERIFY(s.main->isVisible());
+    QTRY_VERIFY(s.main->isActiveWindow());
+    QVERIFY(s.scratch.dialogs->notices.isEmpty());
+    if (withFile) {
+        QCOMPARE(s.index().pathsList().size(), 1);
+        QCOMPARE(s.shownPath(), s.index().pathsList().first());
+        QCOMPARE(s.shownTitle(), QStringLiteral("Plans"));
+    }
+}
+
+void TestNoteOpening::aHandedOverFileThatIsNoNoteIsRefusedInPlainWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("explanation");
+    // %1 stands for the handed-over file's path.
+    // clang-format off
+    QTest::newRow("a text file") << "plan.txt" << QByteArray("Buy milk\nCall Anna\n")
+        << "\"plan.txt\" is not a Quillmar note, so it was not opened."
+        << "Quillmar opens only its own note files; the XML reader says of %1: Start tag expected. (line 1, column "
+           "1).  Quillmar has not changed the file.";
+    QTest::newRow("an empty file") << "empty.txt" << QByteArray()
+        << "\"empty.txt\" is not a Quillmar note, so it was not opened."
+        << "The file %1 is empty.  Quillmar has not changed it.";
+    QTest::newRow("a note cut short") << "Cut.Quillmo" << QByteArray("<?xml version=\"1.0\"?>\n<Quillmar><Title>Pl")
+        << "\"Cut.Quillmo\" is not a Quillmar note, so it was not opened."
+        << "The file %1 ends before a note would: if it is a note, it was cut short.  Quillmar has not changed it.";
+    // clang-format on
+}
+
+// A file of the user's own handed over from outside the notes home is only
+// refused: no rebuild to try, no advice to delete it, the file untouched.
+void TestNoteOpening::aHandedOverFileThatIsNoNoteIsRefusedInPlainWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(QString, explanation);
+    Started s;
+    QVERIFY(s.openWindowAndWait());
+    const QString path = s.outside.filePath(name);
+    TestFiles::write(path, bytes);
+    const QMap<QString, QByteArray> before = s.homeFiles();
+
+    s.app().Event_OpenDocument(path);
+
+    QVERIFY(s.scratch.dialogs->asked.isEmpty());
+    QCOMPARE(s.scratch.dialogs->notices.size(), 1);
+    const NoticeRequest& told = s.scratch.dialogs->notices.first();
+    QCOMPARE(told.message, message);
+    QCOMPARE(told.explanation, explanation.arg(QDir::toNativeSeparators(path)));
+    QVERIFY(!told.explanation.contains(QLatin1String("delete"), Qt::CaseInsensitive));
+    QCOMPARE(TestFiles::contents(path), bytes);
+    QCOMPARE(s.homeFiles(), before);
     QVERIFY(s.index().pathsList().isEmpty());
 }
 

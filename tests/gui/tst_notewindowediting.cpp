@@ -16,6 +16,7 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowClosing.h"
 #include "gui/notewin/NoteWindowDivider.h"
+#include "gui/notewin/NoteWindowEditing.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "platform/desktop/FakeDesktopServices.h"
 #include "platform/keystore/MemoryKeyStore.h"
@@ -737,22 +738,32 @@ void TestNoteWindowEditing::encryptedWhileLocked_data()
 {
     QTest::addColumn<QString>("answer"); // the password typed; empty: Cancel
     QTest::addColumn<bool>("loading");
+    QTest::addColumn<bool>("keyStoreCancels"); // the key store's own prompt is cancelled
     QTest::addColumn<bool>("ticked");
-    QTest::newRow("right password") << s_password << false << true;
-    QTest::newRow("Cancel") << QString() << false << false;
-    QTest::newRow("refused while loading") << QString() << true << false;
+    QTest::addColumn<QString>("told"); // the one message shown; empty: none
+    const QString cancelled = NoteWindowEditing::encryptionCancelledMessage();
+    // clang-format off
+    QTest::newRow("right password") << s_password << false << false << true << QString();
+    QTest::newRow("Cancel") << QString() << false << false << false << cancelled;
+    QTest::newRow("the key store's prompt cancelled") << QString() << false << true << false << cancelled;
+    QTest::newRow("refused while loading") << QString() << true << false << false << MainWindowLock::loadingMessage();
+    // clang-format on
 }
 
 void TestNoteWindowEditing::encryptedWhileLocked()
 {
     QFETCH(QString, answer);
     QFETCH(bool, loading);
+    QFETCH(bool, keyStoreCancels);
+    QFETCH(QString, told);
     NoteWindow* window = m_f->edit(QStringLiteral("Beta"));
     QVERIFY(window);
     QVERIFY(!m_f->app().noteCipher().isUnlocked());
     QCheckBox* box = window->controls().theEncryption;
     m_f->keys->setStoredPassword(s_password);
-    if (!loading) {
+    if (keyStoreCancels) {
+        m_f->keys->failNext(KeyStoreStatus::UserCancelled);
+    } else if (!loading) {
         m_f->dialogs->answer(ScriptedDialogs::Kind::Password,
                              answer.isEmpty() ? std::nullopt : std::optional<QString>(answer));
     }
@@ -769,9 +780,9 @@ void TestNoteWindowEditing::encryptedWhileLocked()
     QCOMPARE(m_f->app().noteCipher().isUnlocked(), ticked);
     QVERIFY(window->state().shown.ModFieldNames.contains(QStringLiteral("theEncryption")));
     QCOMPARE(window->state().shown.isNoteDirty, ticked);
-    if (loading) {
-        QCOMPARE(m_f->dialogs->notices.size(), 1);
-        QCOMPARE(m_f->dialogs->notices.first().message, MainWindowLock::loadingMessage());
+    QCOMPARE(m_f->dialogs->notices.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+        QCOMPARE(m_f->dialogs->notices.first().message, told);
     }
     if (ticked) {
         // Locked again for the next row; the changed note is not saved.

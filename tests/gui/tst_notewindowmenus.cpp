@@ -7,12 +7,17 @@
 #include "gui/attachments/AttachmentListModel.h"
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/help/HelpWindow.h"
 #include "gui/mainwin/BrowserPane.h"
 #include "gui/mainwin/InfoWindow.h"
 #include "gui/mainwin/MainWindow.h"
+#include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowLock.h"
 #include "gui/mainwin/NoteWindowOpener.h"
+#include "gui/mainwin/PreviewPane.h"
+#include "gui/mainwin/PreviewTextEditing.h"
+#include "gui/menus/HelpBar.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/FindInNote.h"
 #include "gui/notewin/NoteTextMenu.h"
@@ -46,6 +51,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QTreeView>
@@ -155,6 +161,8 @@ private Q_SLOTS:
     void cleanup();
     void enabling_data();
     void enabling();
+    void standardEditsFollowTheFocusedField_data();
+    void standardEditsFollowTheFocusedField();
     void frontWindowCommands_data();
     void frontWindowCommands();
     void lastPasteInTheTextMenu();
@@ -169,6 +177,8 @@ private Q_SLOTS:
     void windowStyleDefault();
     void undo_data();
     void undo();
+    void undoNamesItsStep_data();
+    void undoNamesItsStep();
     void findAndFindNext();
     void lockRefusedWhileLoading();
     void closeAndSaveShortcut();
@@ -273,6 +283,168 @@ bool TestNoteWindowMenus::trigger(const QString& name) const
     }
     action->trigger();
     return true;
+}
+
+void TestNoteWindowMenus::standardEditsFollowTheFocusedField_data()
+{
+    QTest::addColumn<QString>("window"); // main, note or help
+    QTest::addColumn<QString>("field"); // the focused control's name
+    QTest::addColumn<QString>("expected"); // "Item=1" enabled, "Item=0" disabled
+    const QString all = QStringLiteral("EditCut=1;EditCopy=1;EditPaste=1;EditClear=1;EditSelectAll=1");
+    const QString readOnly = QStringLiteral("EditCut=0;EditCopy=1;EditPaste=0;EditClear=0;EditSelectAll=1;EditUndo=0");
+    // clang-format off
+    QTest::newRow("note window, Category") << "note" << "theCategory" << all;
+    QTest::newRow("note window, Title") << "note" << "theTitle" << all;
+    QTest::newRow("note window, Keyword") << "note" << "theKeyword" << all;
+    QTest::newRow("note window, the note text") << "note" << "theNotes" << all;
+    // The preview's header shows its fields read-only.
+    const QString shownOnly = QStringLiteral("EditCut=0;EditCopy=1;EditPaste=0;EditClear=0;EditSelectAll=1");
+    QTest::newRow("preview, Category") << "main" << "theCategoryDisplay" << shownOnly;
+    QTest::newRow("preview, Title") << "main" << "theTitleDisplay" << shownOnly;
+    QTest::newRow("help window, its read-only page") << "help" << "htmlFld" << readOnly;
+    QTest::newRow("help window, its search field") << "help" << "search" << all + ";EditUndo=0";
+    // clang-format on
+}
+
+// Cut, Copy, Paste, Clear and Select All are enabled as far as the focused
+// text field allows them, and act on that field; the help page, read-only,
+// allows Copy and Select All.
+void TestNoteWindowMenus::standardEditsFollowTheFocusedField()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    QWidget* front = nullptr;
+    std::unique_ptr<HelpWindow> help;
+    QTemporaryDir helpHome;
+    if (window == QLatin1String("note")) {
+        front = open(QStringLiteral("Alpha"));
+    } else if (window == QLatin1String("main")) {
+        BrowserClicks::clickRow(m_f->details(), m_f->rowOf(QStringLiteral("Alpha")));
+        QTRY_VERIFY(m_f->main->shownNote()->CurrentNoteItem.has_value());
+        front = m_f->main;
+        QVERIFY(activate(front));
+    } else {
+        help = std::make_unique<HelpWindow>(
+            m_f->app().helpBar(), m_f->app().desktopServices(), m_f->app().fileOps(), helpHome.path());
+        help->setAttribute(Qt::WA_DeleteOnClose, false);
+        help->show();
+        front = help.get();
+        QVERIFY(activate(front));
+    }
+    QVERIFY(front);
+    QWidget* target = field == QLatin1String("search")
+        ? static_cast<QWidget*>(front->findChild<QWidget*>(QStringLiteral("OvalSearchField1"))->findChild<QLineEdit*>())
+        : front->findChild<QWidget*>(field);
+    QVERIFY(target);
+    // The text each field holds, and how to read it.
+    auto* box = qobject_cast<QComboBox*>(target);
+    auto* line = qobject_cast<QLineEdit*>(target);
+    auto* text = qobject_cast<QTextEdit*>(target);
+    const auto contents = [&] { return box ? box->currentText() : line ? line->text() : text->toPlainText(); };
+    // A field that shows nothing yet gets a word of its own.
+    if (contents().isEmpty() && box) {
+        box->setEditText(QStringLiteral("Garden"));
+    } else if (contents().isEmpty() && line) {
+        line->setText(QStringLiteral("Garden"));
+    } else if (contents().isEmpty()) {
+        text->setPlainText(QStringLiteral("Garden"));
+    }
+    const QString before = contents();
+    QVERIFY(!before.isEmpty());
+    target->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(target->hasFocus() || (box && box->hasFocus()));
+
+    const auto find = [&](const QString& name) -> QAction* {
+        if (help) {
+            m_f->app().helpBar().refreshEnabling();
+            return m_f->app().helpBar().findItem(name);
+        }
+        return item(name);
+    };
+    for (const QString& pair : expected.split(QLatin1Char(';'))) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0);
+        QAction* action = find(name);
+        QVERIFY2(action, qPrintable(name));
+        QVERIFY2(action->isEnabled() == (pair.section(QLatin1Char('='), 1) == QLatin1String("1")), qPrintable(pair));
+    }
+
+    // Each acts on that field.
+    QApplication::clipboard()->clear();
+    find(QStringLiteral("EditSelectAll"))->trigger();
+    if (find(QStringLiteral("EditCut"))->isEnabled()) {
+        find(QStringLiteral("EditCut"))->trigger();
+        QCOMPARE(contents(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), before);
+        find(QStringLiteral("EditPaste"))->trigger();
+        QCOMPARE(contents(), before);
+    } else {
+        find(QStringLiteral("EditCopy"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), before);
+        QCOMPARE(contents(), before);
+    }
+    if (QWidget* note = qobject_cast<NoteWindow*>(front)) {
+        static_cast<NoteWindow*>(note)->state().shown.isNoteDirty = false;
+    }
+}
+
+void TestNoteWindowMenus::undoNamesItsStep_data()
+{
+    QTest::addColumn<QString>("window"); // note or main (the preview)
+    QTest::addColumn<QString>("steps"); // type:<text>, bold (all the text), undo
+    QTest::addColumn<QStringList>("captions"); // Edit > Undo after each step
+    // Typing records a step at each blank: " ", "two ", "words ".
+    const QString steps = QStringLiteral("type: two words ;bold;undo;undo;undo;undo");
+    const QStringList captions {
+        "Undo Typing", "Undo Make Bold", "Undo Typing", "Undo Typing", "Undo Typing", "&Undo"
+    };
+    QTest::newRow("a note window") << "note" << steps << captions;
+    QTest::newRow("the main window") << "main" << steps << captions;
+}
+
+// Edit > Undo names the step it takes back, in a note window as in the main
+// window, and after an undo the step that is now next.
+void TestNoteWindowMenus::undoNamesItsStep()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, steps);
+    QFETCH(QStringList, captions);
+    QTextEdit* notes = nullptr;
+    NoteWindow* note = nullptr;
+    if (window == QLatin1String("note")) {
+        note = open(QStringLiteral("Alpha"));
+        QVERIFY(note);
+        notes = note->controls().theNotes;
+    } else {
+        BrowserClicks::clickRow(m_f->details(), m_f->rowOf(QStringLiteral("Alpha")));
+        QTRY_VERIFY(m_f->main->shownNote()->CurrentNoteItem.has_value());
+        QVERIFY(activate(m_f->main));
+        notes = m_f->main->controls().theNotes;
+    }
+    notes->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(notes->hasFocus());
+    notes->moveCursor(QTextCursor::End);
+    const QString seed = notes->toPlainText();
+
+    QStringList seen;
+    for (const QString& step : steps.split(QLatin1Char(';'))) {
+        if (step.startsWith(QLatin1String("type:"))) {
+            QTest::keyClicks(notes, step.mid(5));
+        } else if (step == QLatin1String("bold")) {
+            notes->selectAll();
+            QVERIFY(trigger(QStringLiteral("TextStylesBold")));
+        } else {
+            QVERIFY(trigger(QStringLiteral("EditUndo")));
+        }
+        seen << item(QStringLiteral("EditUndo"))->text();
+    }
+    QCOMPARE(seen, captions);
+    QCOMPARE(notes->toPlainText(), seed);
+    if (note) {
+        note->state().shown.isNoteDirty = false;
+    } else {
+        m_f->main->previewPane()->editing().markClean();
+    }
 }
 
 void TestNoteWindowMenus::enabling_data()

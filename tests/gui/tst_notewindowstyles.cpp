@@ -1,3 +1,4 @@
+#include "core/text/StyleRunString.h"
 #include "gui/menus/FontMenuItem.h"
 #include "gui/menus/MenuBar1.h"
 #include "gui/notewin/NoteWinToolBar.h"
@@ -108,6 +109,8 @@ class TestNoteWindowStyles : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanup();
+    void linesAfterReturnKeepTheFormat_data();
+    void linesAfterReturnKeepTheFormat();
     void label_data();
     void label();
     void styles_data();
@@ -268,14 +271,14 @@ void TestNoteWindowStyles::textMenuItems_data()
     QTest::addColumn<QString>("label");
     const QString serif = QStringLiteral("#FF0000,DejaVu Serif,20,1,0,0,0,11");
     QTest::newRow("Bold") << NoteWindowTextFixture::run(s_text) << "TextStylesBold"
-                          << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { true } << "Style Change";
+                          << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { true } << "Make Bold";
     QTest::newRow("Italic") << NoteWindowTextFixture::run(s_text) << "TextStylesItalic"
-                            << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { false, true } << "Style Change";
+                            << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { false, true } << "Make Italic";
     QTest::newRow("Underline") << NoteWindowTextFixture::run(s_text) << "TextStylesUnderline"
                                << "DejaVu Sans" << 12 << QColor(Qt::black) << Styles { false, false, true }
-                               << "Style Change";
+                               << "Make Underline";
     QTest::newRow("Plain") << serif << "TextStylesPlain"
-                           << "DejaVu Serif" << 20 << QColor(Qt::black) << Styles {} << "Style Change";
+                           << "DejaVu Serif" << 20 << QColor(Qt::black) << Styles {} << "Make Plain";
     QTest::newRow("Bigger") << NoteWindowTextFixture::run(s_text) << "TextStylesBigger"
                             << "DejaVu Sans" << 13 << QColor(Qt::black) << Styles {} << "Make Bigger";
     QTest::newRow("Smaller") << NoteWindowTextFixture::run(s_text) << "TextStylesSmaller"
@@ -587,6 +590,47 @@ void TestNoteWindowStyles::screenshot()
     }
     fontMenu->hide();
     QVERIFY(shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/notewindow-styles.png")));
+}
+
+void TestNoteWindowStyles::linesAfterReturnKeepTheFormat_data()
+{
+    QTest::addColumn<int>("caret"); // where the typing starts; -1: the end
+    QTest::addColumn<QString>("keys"); // "\r" is the Return key
+    QTest::addColumn<QString>("text"); // the note text after
+    // clang-format off
+    QTest::newRow("Return at the end") << -1 << "\rabc" << "Line one\rabc";
+    QTest::newRow("a blank line, then a line") << -1 << "\r\rde" << "Line one\r\rde";
+    QTest::newRow("a blank line's Return") << -1 << "\r\r\rf" << "Line one\r\r\rf";
+    QTest::newRow("Return inside a line") << 4 << "\rxy" << "Line\rxy one";
+    // clang-format on
+}
+
+// A line begun with Return, also after a blank one, is typed in the note's
+// character format, never in the editor's default font.
+void TestNoteWindowStyles::linesAfterReturnKeepTheFormat()
+{
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    const QString note = QStringLiteral("Line one");
+    NoteWindow* window = m_f->open(
+        NoteWindowTextFixture::note("Alpha", note, QStringLiteral("#0000FF,Helvetica,14,1,0,0,0,%1").arg(note.size())));
+    QVERIFY(window);
+    QTextEdit* notes = window->controls().theNotes;
+    QTextCursor cursor = notes->textCursor();
+    cursor.setPosition(caret < 0 ? int(note.size()) : caret);
+    notes->setTextCursor(cursor);
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\r')) {
+            QTest::keyClick(notes, Qt::Key_Return);
+        } else {
+            QTest::keyClicks(notes, QString(key));
+        }
+    }
+    QCOMPARE(window->notesText(), text);
+    QCOMPARE(StyleRunString::GetStyleString(*notes->document()),
+             QStringLiteral("#0000FF,Helvetica,14,1,0,0,0,%1").arg(text.size()));
+    window->state().shown.isNoteDirty = false;
 }
 
 QTEST_MAIN(TestNoteWindowStyles)

@@ -94,8 +94,10 @@ void TestUnreadableNotes::theMessageNamesTheCause_data()
     QTest::addColumn<bool>("deletionOffered");
     // clang-format off
     QTest::newRow("opened, unreadable") << "open" << "unreadable" << "The system says: Permission denied." << false;
-    QTest::newRow("opened, empty") << "open" << "empty" << "The file is empty." << true;
-    QTest::newRow("opened, cut off") << "open" << "cut off" << "The file ends before its note does" << true;
+    // A file of the user's own from outside the notes home that holds no note
+    // is only refused: nothing to rebuild, nothing to delete.
+    QTest::newRow("opened, empty") << "open" << "empty" << "is empty.  Quillmar has not changed it." << false;
+    QTest::newRow("opened, cut off") << "open" << "cut off" << "ends before a note would" << false;
     QTest::newRow("chosen, unreadable") << "row" << "unreadable" << "The system says: Permission denied." << false;
     QTest::newRow("chosen, cut off") << "row" << "cut off" << "The file ends before its note does" << true;
     QTest::newRow("opened, too large") << "open" << "too large" << "The file is too large to be a note" << false;
@@ -151,7 +153,11 @@ void TestUnreadableNotes::theMessageNamesTheCause()
     unreadable.reset();
     QCOMPARE(m_f->dialogs->notices.size(), 1);
     const NoticeRequest& notice = m_f->dialogs->notices.first();
-    QCOMPARE(notice.message, s_reading + QDir::toNativeSeparators(path));
+    const bool refusedAsNoNote = road == QLatin1String("open") && !deletionOffered
+        && (problem == QLatin1String("empty") || problem == QLatin1String("cut off"));
+    QCOMPARE(notice.message,
+             refusedAsNoNote ? QStringLiteral("\"Trouble.Quillmo\" is not a Quillmar note, so it was not opened.")
+                             : s_reading + QDir::toNativeSeparators(path));
     QVERIFY2(notice.explanation.contains(cause), qPrintable(notice.explanation));
     QCOMPARE(notice.explanation.contains(QLatin1String("delete"), Qt::CaseInsensitive), deletionOffered);
     QVERIFY(m_f->dialogs->choices.isEmpty());

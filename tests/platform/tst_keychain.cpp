@@ -116,13 +116,15 @@ void TestKeyChain::modes()
     }
     QCOMPARE(dialogs.notices.size(), notice ? 1 : 0);
     if (notice) {
+        // One plain sentence; the key store's own words are the detail.
         QCOMPARE(dialogs.notices.first().message,
-                 QStringLiteral("7 - broken (this is an error of the desktop's key store that Quillmar does not "
-                                "handle.)"));
+                 QStringLiteral("The desktop's key store is locked, missing or no longer running, so Quillmar could "
+                                "not use the note password; unlock your keyring (or sign out and in again to restart "
+                                "it) and try again."));
         QCOMPARE(dialogs.notices.first().actionCaption, QStringLiteral("OK"));
         QVERIFY(!dialogs.notices.first().showCancel);
         QCOMPARE(dialogs.notices.first().icon, DialogIcon::Stop);
-        QVERIFY(dialogs.notices.first().explanation.isEmpty());
+        QCOMPARE(dialogs.notices.first().explanation, QStringLiteral("The key store said: 7 - broken"));
     }
 }
 

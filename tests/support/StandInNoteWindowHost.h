@@ -21,7 +21,7 @@ public:
     int takeUntitledNumber() override { return 0; }
     QString defaultToolbarHeaderState() override { return QStringLiteral("1,1"); }
     void sizeChanged(const QString&) override { }
-    bool requestUnlock(std::function<void(bool)>) override { return false; }
+    bool requestUnlock(std::function<void(UnlockEnd)>) override { return false; }
     QString unlockRefusal() override { return {}; }
     void editNote(const NoteItem&) override { }
     void toolbarHeaderStateChosen(const QString&) override { }

@@ -306,8 +306,8 @@ bool IndexFileEntryRemover::removeExactEntry(const QByteArray& indexBytes,
 QString IndexFileEntryRemover::notInIndexMessage()
 {
     return tr("The note could not be deleted because either the index file could not be found or this note is "
-              "missing from the index.  You should rebuild the index immediately by choosing File->Rebuild Index "
-              "File.");
+              "missing from the index.  You should rebuild the index immediately by choosing File > Index > "
+              "Rebuild... > Index File.");
 }
 
 bool IndexFileEntryRemover::fileWithoutEntry(

@@ -213,18 +213,50 @@ std::optional<NoteItem> NoteFileReader::emptyFile(const QString& nativePath, boo
 void NoteFileReader::report(const QString& nativePath, Problem problem, const QString& reason)
 {
     if (!silent()) {
-        m_dialogs.showNotice(problemNotice(nativePath, problem, reason));
+        const Place place = liesInside(m_docsPath, nativePath) ? Place::Home : Place::Elsewhere;
+        m_dialogs.showNotice(problemNotice(nativePath, problem, place, reason));
     }
 }
 
 NoticeRequest NoteFileReader::problemNotice(const QString& nativePath, Problem problem, const QString& reason)
 {
+    return problemNotice(nativePath, problem, Place::Home, reason);
+}
+
+NoticeRequest
+NoteFileReader::problemNotice(const QString& nativePath, Problem problem, Place place, const QString& reason)
+{
+    const QString shownPath = QDir::toNativeSeparators(GetAbPath(nativePath));
+    if (place == Place::Elsewhere
+        && (problem == Problem::Empty || problem == Problem::CutOff || problem == Problem::Damaged)) {
+        // A file of the user's own that holds no note: nothing to rebuild, and
+        // certainly nothing to delete.
+        NoticeRequest notice;
+        notice.icon = DialogIcon::Caution;
+        notice.message
+            = tr("\"%1\" is not a Quillmar note, so it was not opened.").arg(QFileInfo(nativePath).fileName());
+        switch (problem) {
+        case Problem::Empty:
+            notice.explanation = tr("The file %1 is empty.  Quillmar has not changed it.").arg(shownPath);
+            break;
+        case Problem::CutOff:
+            notice.explanation = tr("The file %1 ends before a note would: if it is a note, it was cut short.  "
+                                    "Quillmar has not changed it.")
+                                     .arg(shownPath);
+            break;
+        default:
+            notice.explanation = tr("Quillmar opens only its own note files; the XML reader says of %1: %2.  "
+                                    "Quillmar has not changed the file.")
+                                     .arg(shownPath, bare(reason));
+            break;
+        }
+        return notice;
+    }
     NoticeRequest notice;
-    notice.message
-        = tr("There was a problem reading the note file: %1").arg(QDir::toNativeSeparators(GetAbPath(nativePath)));
+    notice.message = tr("There was a problem reading the note file: %1").arg(shownPath);
     notice.icon = DialogIcon::Stop;
-    const QString salvage = tr("If rebuilding your index (File->Index->Rebuild Index File) doesn't work try opening it "
-                               "in a text editor to salvage some text and then delete it.");
+    const QString salvage = tr("If rebuilding your index (File > Index > Rebuild... > Index File) doesn't bring the "
+                               "note back, open the file in a text editor to salvage its text, then delete it.");
     switch (problem) {
     case Problem::Unreadable:
         // Nothing says the note is damaged: it is not the file to delete.
@@ -233,8 +265,9 @@ NoticeRequest NoteFileReader::problemNotice(const QString& nativePath, Problem p
                                  .arg(bare(reason));
         break;
     case Problem::Empty:
-        notice.explanation = tr("The file is empty.  If rebuilding your index (File->Index->Rebuild Index File) "
-                                "doesn't bring the note back, the file holds nothing to keep and can be deleted.");
+        notice.explanation
+            = tr("The file is empty.  If rebuilding your index (File > Index > Rebuild... > Index "
+                 "File) doesn't bring the note back, the file holds nothing to keep and can be deleted.");
         break;
     case Problem::CutOff:
         notice.explanation = tr("The file ends before its note does: it was cut short.  %1").arg(salvage);

@@ -59,6 +59,15 @@ public:
     // advice that fits it. Only a file that holds no
     // note is ever offered for deletion.
     static NoticeRequest problemNotice(const QString& nativePath, Problem problem, const QString& reason = {});
+    // Where the file lies: a file handed over from outside the documents
+    // folder is the user's own, and one that holds no note is only refused.
+    enum class Place
+    {
+        Home,
+        Elsewhere,
+    };
+    static NoticeRequest
+    problemNotice(const QString& nativePath, Problem problem, Place place, const QString& reason = {});
 
 private:
     std::optional<NoteItem> emptyFile(const QString& nativePath, bool quiet);

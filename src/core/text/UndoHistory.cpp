@@ -173,3 +173,35 @@ void UndoHistory::clear()
     m_redo.clear();
     m_units = 0;
 }
+
+QString UndoHistory::nextUndoLabel(const QString& fieldName, const uObject& current) const
+{
+    const uFamily* family = undoFamily(fieldName);
+    // Nothing recorded above the seed: no step to name.
+    if (!family || family->children.size() < 2) {
+        return QString();
+    }
+    const std::vector<uObject>& children = family->children;
+    // Where the Undo lands: the newest snapshot that differs from the field.
+    std::size_t landing = children.size();
+    while (landing > 0 && children[landing - 1].sameState(current)) {
+        --landing;
+    }
+    if (landing == 0) {
+        return QString(); // the field shows its seed
+    }
+    const QString& landed = children[landing - 1].Label;
+    const auto takenAfter = [](const QString& label) {
+        return label.isEmpty() || label == QLatin1String("Typing") || label == QLatin1String("Return");
+    };
+    // A snapshot taken before its step names that step.
+    if (!takenAfter(landed)) {
+        return landed;
+    }
+    // After the seed or a step taken after its change: the step that follows
+    // it, or the typing not yet recorded.
+    if (landing < children.size()) {
+        return children[landing].Label;
+    }
+    return QStringLiteral("Typing");
+}

@@ -30,6 +30,13 @@ public:
     // empty snapshot.
     std::optional<uObject> HandleUndo(int action, const QString& fieldName, uObject current);
 
+    // The name of the step an Undo in that field takes back now, the field
+    // showing `current` ("Typing", "Make Bold"); empty when there is none.
+    // Typing and Return are recorded after the change they name, every
+    // other step (a command, "Deleting") before it; snapshots showing what
+    // the field shows are passed over, as an Undo passes them.
+    QString nextUndoLabel(const QString& fieldName, const uObject& current) const;
+
     // "theNotesBuffer" is filed with "theNotes"; other fields under their own name.
     static QString familyKey(const QString& fieldName);
 

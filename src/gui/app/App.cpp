@@ -369,6 +369,23 @@ void App::Event_OpenDocument(const QString& path)
     PendingDocuments.enqueue(path);
 }
 
+void App::Event_Reopen(const QStringList& paths)
+{
+    // Hidden while the index loads: it shows itself when that is done.
+    if (AppMainWindow* main = m_mainWindow; main && main->mainWidget() && main->mainWidget()->isVisible()) {
+        QWidget* window = main->mainWidget();
+        if (window->isMinimized()) {
+            // Back as it was before (a maximised window stays maximised).
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        }
+        window->raise();
+        window->activateWindow();
+    }
+    for (const QString& path : paths) {
+        Event_OpenDocument(path);
+    }
+}
+
 void App::setDocumentOpener(std::function<void(const QString&)> opener)
 {
     m_openDocument = std::move(opener);

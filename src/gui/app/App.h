@@ -114,6 +114,11 @@ public:
     bool Event_Open(std::function<void()> opened);
     bool Event_Open();
     void Event_OpenDocument(const QString& path);
+    // Another start of the program handed over its documents (none, too):
+    // the main window comes to the front, out of its minimised state, as a
+    // desktop application's second launch brings it, and then each document
+    // opens in it, where the user sees it.
+    void Event_Reopen(const QStringList& paths);
     void Event_Activate();
 
     void setOpenEventHooks(OpenEventHooks hooks);

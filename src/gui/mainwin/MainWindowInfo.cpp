@@ -9,6 +9,7 @@
 #include "gui/mainwin/MainWindowEditCommands.h"
 #include "gui/ui/ScreenPlacement.h"
 
+#include <QScreen>
 #include <QTextEdit>
 
 MainWindowInfo::MainWindowInfo(MainWindow& window, App& app)
@@ -51,11 +52,18 @@ void MainWindowInfo::_FileGetInfo_Action()
         return;
     }
     InfoWindow* info = InfoWindow::instance(&m_window);
-    const QRect main = m_window.frameGeometry();
-    ScreenPlacement::place(info, QPoint(main.left() + main.width() * 3 / 4, main.top() + 20));
+    const QScreen* screen = m_window.screen();
+    ScreenPlacement::place(info, infoWindowPlace(m_window.frameGeometry(), screen ? screen->geometry() : QRect()));
     info->show();
     info->raise();
     ShowWindowInfo();
+}
+
+QPoint MainWindowInfo::infoWindowPlace(const QRect& mainFrame, const QRect& screen)
+{
+    // Wherever the main window stands: one moved right does not push the
+    // window off towards the screen's edge.
+    return { screen.left() + mainFrame.width() * 3 / 4, mainFrame.top() + 20 };
 }
 
 void MainWindowInfo::ShowWindowInfo()

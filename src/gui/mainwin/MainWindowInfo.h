@@ -3,6 +3,8 @@
 #include "gui/mainwin/MainWindowCommandPart.h"
 
 #include <QCoreApplication>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class App;
@@ -24,9 +26,12 @@ public:
     bool answers(MenuCommand command) const override;
     bool run(MenuCommand command) override;
 
-    // Opens the info window 20 pixels below the main window's top, at three
-    // quarters of its width, and fills it.
+    // Opens the info window at infoWindowPlace, fitted to the screen, and fills it.
     void _FileGetInfo_Action();
+    // Where the info window's frame goes: 20 pixels below the main window's
+    // top, three quarters of the main window's width from the left edge of
+    // its screen; the main window's own left is not added.
+    static QPoint infoWindowPlace(const QRect& mainFrame, const QRect& screen);
     // Fills an open info window from the preview's note; without either, nothing.
     void ShowWindowInfo();
 

@@ -95,6 +95,7 @@ bool MainWindowLock::ToggleLock(Road road)
         return false;
     }
     m_toggling = true;
+    m_cancelled = false;
     m_road = road;
     m_returnTo = QApplication::activeWindow();
     if (m_window.state().isUnlocked) {
@@ -266,8 +267,13 @@ void MainWindowLock::afterRead(const KeyChainResult& read)
     case KeyChainResult::Status::ItemNotFound:
         askNewPassword();
         return;
-    default:
+    case KeyChainResult::Status::UserCancelled:
+    case KeyChainResult::Status::AuthorizationFailed:
         // Cancelled or refused at the key store's own request: nothing more.
+        m_cancelled = true;
+        reached();
+        return;
+    default:
         // Any other error has had its one message; a prompt now could only
         // end in a false "does not match".
         reached();
@@ -282,6 +288,7 @@ void MainWindowLock::askNewPassword()
     request.confirm = true;
     const std::optional<QString> typed = m_app.dialogs().promptPassword(request);
     if (!typed || typed->isEmpty()) {
+        m_cancelled = true;
         reached();
         return;
     }
@@ -306,6 +313,7 @@ void MainWindowLock::askStoredPassword()
     request.message = tr("Please enter your password.");
     const std::optional<QString> typed = m_app.dialogs().promptPassword(request);
     if (!typed || typed->isEmpty()) {
+        m_cancelled = true;
         reached();
         return;
     }
@@ -328,6 +336,10 @@ void MainWindowLock::afterStoreOrCheck(const KeyChainResult& result)
         break;
     case KeyChainResult::Status::UnlockFailed:
         notice(result.unlockError.message);
+        break;
+    case KeyChainResult::Status::UserCancelled:
+    case KeyChainResult::Status::AuthorizationFailed:
+        m_cancelled = true;
         break;
     default:
         break; // done, cancelled, or already reported by the key store

@@ -51,6 +51,9 @@ public:
     // with lockToggleFinished. False (and no signal) while a toggle runs.
     bool ToggleLock(Road road = Road::Command);
     bool isToggling() const { return m_toggling; }
+    // Whether the last toggle ended because a password prompt, or the key
+    // store's own, was cancelled or refused (no message of its own was shown).
+    bool lastToggleCancelled() const { return m_cancelled; }
 
     // The roads. Each sets the padlock to the state it wants and toggles.
     void TopControls_LockChanged(bool unlocked);
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<CryptionThread> m_cryption;
     std::unique_ptr<ActivityWatcher> m_activity;
     bool m_toggling = false;
+    bool m_cancelled = false;
     Road m_road = Road::Command;
     QPointer<QWidget> m_returnTo; // the window active when the toggle began
 };

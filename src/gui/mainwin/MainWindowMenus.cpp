@@ -151,6 +151,9 @@ void MainWindowMenus::apply(MenuBar1& bar, const MenuEnabling::Outcome& outcome)
         }
         if (!item.caption.isEmpty()) {
             action->setText(item.caption);
+        } else if (item.command == MenuCommand::EditUndo) {
+            // No step left to name: the item reads as built again.
+            bar.restoreCaption(QStringLiteral("EditUndo"));
         }
     }
     for (const MenuEnabling::SubmenuItem& item : outcome.submenus) {

@@ -10,6 +10,7 @@
 #include "gui/mainwin/PreviewTextEditing.h"
 #include "gui/mainwin/PreviewTextStyles.h"
 #include "gui/mainwin/PreviewUndo.h"
+#include "gui/menus/FocusedTextField.h"
 #include "gui/menus/FontMenuItem.h"
 #include "gui/notewin_base/NoteTextCommands.h"
 #include "gui/notewin_base/NoteTextMenuItems.h"
@@ -20,9 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -110,11 +109,9 @@ bool MainWindowTextCommands::answers(MenuCommand command) const
     if (!handles(command) || !m_window.previewPane()) {
         return false;
     }
-    // A text field with the focus (the search field, the note text) pastes by itself.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool fieldPastes = qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus)
-        || qobject_cast<const QPlainTextEdit*>(focus);
-    return command != MenuCommand::EditPaste || !fieldPastes;
+    // A text field with the focus (the search field, the header fields, the
+    // note text) pastes by itself.
+    return command != MenuCommand::EditPaste || !FocusedTextField::current().exists();
 }
 
 bool MainWindowTextCommands::run(MenuCommand command)

@@ -123,16 +123,16 @@ void NoteWindowOpener::sizeChanged(const QString& size)
     m_window.state().CurrentNoteWindowSize = size;
 }
 
-bool NoteWindowOpener::requestUnlock(std::function<void(bool unlocked)> done)
+bool NoteWindowOpener::requestUnlock(std::function<void(UnlockEnd end)> done)
 {
     MainWindowLock& lock = m_window.lock();
     if (lock.isToggling()) {
         return false;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(&lock, &MainWindowLock::lockToggleFinished, &lock, [connection, done](bool unlocked) {
+    *connection = connect(&lock, &MainWindowLock::lockToggleFinished, &lock, [connection, done, &lock](bool unlocked) {
         QObject::disconnect(*connection);
-        done(unlocked);
+        done(unlocked ? UnlockEnd::Unlocked : lock.lastToggleCancelled() ? UnlockEnd::Cancelled : UnlockEnd::Failed);
     });
     lock.requestToggle(MainWindowLock::Road::NoteWindow);
     return true;

@@ -54,7 +54,7 @@ public:
     int takeUntitledNumber() override;
     QString defaultToolbarHeaderState() override;
     void sizeChanged(const QString& size) override;
-    bool requestUnlock(std::function<void(bool unlocked)> done) override;
+    bool requestUnlock(std::function<void(UnlockEnd end)> done) override;
     QString unlockRefusal() override;
     void editNote(const NoteItem& note) override;
     void toolbarHeaderStateChosen(const QString& state) override;

@@ -22,10 +22,10 @@ public:
     // Asks for a colour ("Select a Text Color") starting from the selection's.
     void TextColor();
     // The text's menus name each style's undo step after the style.
-    void FormatBold() { applyStyle(TextStyle::Bold, QStringLiteral("Make Bold")); }
-    void FormatItalic() { applyStyle(TextStyle::Italic, QStringLiteral("Make Italic")); }
-    void FormatUnderline() { applyStyle(TextStyle::Underline, QStringLiteral("Make Underline")); }
-    void FormatPlain() { applyStyle(TextStyle::Plain, QStringLiteral("Make Plain")); }
+    void FormatBold() { FormatStyle(TextStyle::Bold); }
+    void FormatItalic() { FormatStyle(TextStyle::Italic); }
+    void FormatUnderline() { FormatStyle(TextStyle::Underline); }
+    void FormatPlain() { FormatStyle(TextStyle::Plain); }
 
     // The source's styled text in front of the target's.
     static void CombineStyledText(const QTextEdit& sourceField, QTextEdit& targetField);

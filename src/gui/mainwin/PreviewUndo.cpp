@@ -71,8 +71,7 @@ bool PreviewUndo::redo()
 
 QString PreviewUndo::lastStepLabel() const
 {
-    const uFamily* family = m_history.undoFamily(m_window.controls().theNotes->objectName());
-    return family && family->children.size() > 1 ? family->children.back().Label : QString();
+    return m_recorder.nextUndoLabel(*m_window.controls().theNotes, m_window.state().TriggerUndo);
 }
 
 bool PreviewUndo::canRedo() const

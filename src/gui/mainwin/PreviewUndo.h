@@ -36,9 +36,9 @@ public:
     // Something to go back to: a step above the seed, or edits since the seed.
     bool canUndo(bool edited) const;
     bool canRedo() const;
-    // The label of the step an undo takes back ("Typing"); empty above the
-    // seed alone. The pending label (TriggerUndo) names a step only until
-    // the text's change records it.
+    // The label of the step an undo takes back now ("Typing", "Make Bold"),
+    // also after an undo; empty when the text shows its seed. The pending
+    // label (TriggerUndo) names a step only until the text's change records it.
     QString lastStepLabel() const;
 
     const UndoHistory& history() const { return m_history; }

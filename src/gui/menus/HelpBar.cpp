@@ -1,8 +1,8 @@
 #include "gui/menus/HelpBar.h"
 
+#include "gui/menus/FocusedTextField.h"
 #include "gui/menus/MenuCommandTarget.h"
 #include "gui/menus/MenuShortcuts.h"
-#include "gui/menus/StandardEditSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +14,14 @@ HelpBar::HelpBar(QObject* parent)
 {
     Untitled0();
     Untitled1();
+    // The Edit items follow the focused field, and their keys with them.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        connect(app, &QApplication::focusChanged, this, &HelpBar::refreshEnabling);
+    }
+    for (const auto& menu : m_menus) {
+        connect(menu.get(), &QMenu::aboutToShow, this, &HelpBar::refreshEnabling);
+    }
+    refreshEnabling();
 }
 
 HelpBar::~HelpBar() = default;
@@ -92,17 +100,25 @@ QAction* HelpBar::findItem(const QString& name) const
     return nullptr;
 }
 
+void HelpBar::refreshEnabling()
+{
+    const FocusedTextField field = FocusedTextField::current();
+    for (QAction* action : std::as_const(m_items)) {
+        const std::optional<MenuCommand> command = MenuCommands::of(action);
+        if (!command || action->menu()) {
+            continue;
+        }
+        // The page is read-only: it allows Copy and Select All; the search
+        // field allows every edit.
+        action->setEnabled(*command == MenuCommand::FileClose || field.allows(*command));
+    }
+}
+
 bool HelpBar::dispatch(MenuCommand command)
 {
     if (auto* window = dynamic_cast<MenuCommandTarget*>(QApplication::activeWindow());
         window && window->handleMenuCommand(command)) {
         return true;
     }
-    // The viewer is read-only: Cut, Paste and Clear find nothing to change.
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) {
-        return false;
-    }
-    const char* slot = standardEditSlot(command);
-    return slot && QMetaObject::invokeMethod(focus, slot);
+    return FocusedTextField::current().run(command);
 }

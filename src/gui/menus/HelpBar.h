@@ -14,9 +14,10 @@ class QMenuBar;
 
 // The help window's menu bar: File with Close, Edit with the editing commands.
 // One object for the whole run, made on first use; every help window shows its
-// menus in its own QMenuBar, as the other windows show MenuBar1's. Every item
-// is enabled: Close goes to the front window, the Edit items to the focused
-// control.
+// menus in its own QMenuBar, as the other windows show MenuBar1's. Close is
+// always enabled and goes to the front window; the Edit items go to the
+// focused text field and are enabled as far as it allows them (on the
+// read-only page, Copy and Select All).
 class HelpBar : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
 
     // Offers a chosen item to the front window, then to the focused control.
     bool dispatch(MenuCommand command);
+    // Enables the Edit items by what the focused text field allows.
+    void refreshEnabling();
 
 private:
     QMenu* addMenu(const char* name, const char* text);

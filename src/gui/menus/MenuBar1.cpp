@@ -1,16 +1,13 @@
 #include "gui/menus/MenuBar1.h"
 
+#include "gui/menus/FocusedTextField.h"
 #include "gui/menus/MenuCommandTarget.h"
 #include "gui/menus/MenuShortcuts.h"
-#include "gui/menus/StandardEditSlot.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QWindow>
 
 namespace {
@@ -18,20 +15,6 @@ namespace {
 const char* const kNameProperty = "quillmarItemName";
 const char* const kAutoEnableProperty = "quillmarAutoEnable";
 const char* const kBuiltTextProperty = "quillmarBuiltText";
-
-bool isStandardEdit(MenuCommand command)
-{
-    switch (command) {
-    case MenuCommand::EditCut:
-    case MenuCommand::EditCopy:
-    case MenuCommand::EditPaste:
-    case MenuCommand::EditClear:
-    case MenuCommand::EditSelectAll:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The focused control and its ancestors up to the window, nearest first.
 MenuCommandTarget* focusedTarget()
@@ -265,7 +248,7 @@ bool MenuBar1::dispatch(MenuCommand command)
         it != m_handlers.end() && it->second.isAvailable() && it->second.run()) {
         return true;
     }
-    return isStandardEdit(command) && runStandardEdit(command);
+    return FocusedTextField::isStandardEdit(command) && runStandardEdit(command);
 }
 
 bool MenuBar1::isAnswered(MenuCommand command) const
@@ -279,12 +262,8 @@ bool MenuBar1::isAnswered(MenuCommand command) const
     if (MenuCommandTarget* window = frontWindowTarget(); window && window->answersMenuCommand(command)) {
         return true;
     }
-    if (isStandardEdit(command)) {
-        QWidget* focus = QApplication::focusWidget();
-        return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)
-            || qobject_cast<QPlainTextEdit*>(focus);
-    }
-    return false;
+    // Cut, Copy, Paste, Clear and Select All follow the focused text field.
+    return FocusedTextField::isStandardEdit(command) && FocusedTextField::current().allows(command);
 }
 
 void MenuBar1::restoreCaption(const QString& name)
@@ -296,27 +275,7 @@ void MenuBar1::restoreCaption(const QString& name)
 
 bool MenuBar1::runStandardEdit(MenuCommand command) const
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) {
-        return false;
-    }
-    if (command == MenuCommand::EditClear) {
-        if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-            line->del();
-            return true;
-        }
-        if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-            text->textCursor().removeSelectedText();
-            return true;
-        }
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-            plain->textCursor().removeSelectedText();
-            return true;
-        }
-        return false;
-    }
-    const char* slot = standardEditSlot(command);
-    return slot && QMetaObject::invokeMethod(focus, slot);
+    return FocusedTextField::current().run(command);
 }
 
 void MenuBar1::refreshEnabling()

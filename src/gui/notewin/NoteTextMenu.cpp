@@ -137,7 +137,9 @@ void NoteTextMenu::HandleCMForNotes(NoteTextCommand command)
         }
         break;
     default:
-        // Later features, and items that run nothing.
+        // The commands the window carries out itself (bullets, stamps,
+        // spelling, printing, to-dos, the address book); an item the window
+        // handed no command for runs nothing.
         runLater(command);
         break;
     }

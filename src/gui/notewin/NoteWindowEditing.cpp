@@ -345,21 +345,22 @@ void NoteWindowEditing::theEncryption_Action(bool checked)
         m_awaitingUnlock = true;
         m_c.theEncryption->setEnabled(false);
         const QPointer<NoteWindowEditing> self(this);
-        const bool started = host->requestUnlock([self](bool unlocked) {
+        const bool started = host->requestUnlock([self](NoteWindowHost::UnlockEnd end) {
             if (self) {
-                self->unlockFinished(unlocked);
+                self->unlockFinished(end);
             }
         });
         if (!started && m_awaitingUnlock) {
-            unlockFinished(false);
+            unlockFinished(NoteWindowHost::UnlockEnd::Failed);
         }
         return;
     }
     encryptionRecordCheck();
 }
 
-void NoteWindowEditing::unlockFinished(bool unlocked)
+void NoteWindowEditing::unlockFinished(NoteWindowHost::UnlockEnd end)
 {
+    const bool unlocked = end == NoteWindowHost::UnlockEnd::Unlocked;
     m_awaitingUnlock = false;
     m_c.theEncryption->setEnabled(true);
     {
@@ -369,6 +370,20 @@ void NoteWindowEditing::unlockFinished(bool unlocked)
         m_window.KillChangeEvent = kill;
     }
     encryptionRecordCheck();
+    if (end == NoteWindowHost::UnlockEnd::Cancelled) {
+        // The box turned itself off again: without a word that looks like a fault.
+        NoticeRequest notice;
+        notice.message = encryptionCancelledMessage();
+        notice.explanation = tr("Encrypting a note needs the note password, and its prompt (or the key store's own) "
+                                "was cancelled.  Tick Encrypted again to give the password.");
+        notice.icon = DialogIcon::Caution;
+        m_window.application().dialogs().showNotice(notice);
+    }
+}
+
+QString NoteWindowEditing::encryptionCancelledMessage()
+{
+    return tr("The note is not encrypted: the encrypted notes stayed locked.");
 }
 
 void NoteWindowEditing::encryptionRecordCheck()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/notewin_base/DirtyComparison.h"
+#include "gui/notewin/NoteWindowHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -46,6 +47,9 @@ public:
     // The category text as of its last change or pick.
     QString LastCat() const;
     bool isAwaitingUnlock() const { return m_awaitingUnlock; }
+    // Said when the Encrypted box turns itself off because the unlock it
+    // asked for was cancelled.
+    static QString encryptionCancelledMessage();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +64,7 @@ private:
     void theKeyword_TextChanged();
     void theNotes_TextChange();
     void theEncryption_Action(bool checked);
-    void unlockFinished(bool unlocked);
+    void unlockFinished(NoteWindowHost::UnlockEnd end);
     void encryptionRecordCheck();
     void textFocus(bool gained);
 

@@ -49,9 +49,16 @@ public:
     virtual QString defaultToolbarHeaderState() = 0;
     // The window's size for the next note window ("w|h").
     virtual void sizeChanged(const QString& size) = 0;
-    // Unlocks the notes through the main window's lock; done gets the state
-    // reached, once, later. False when no unlock could start.
-    virtual bool requestUnlock(std::function<void(bool unlocked)> done) = 0;
+    // How an unlock asked for by a note window ended.
+    enum class UnlockEnd
+    {
+        Unlocked,
+        Cancelled, // a password prompt, or the key store's own, was cancelled or refused
+        Failed, // locked still; the lock has said why
+    };
+    // Unlocks the notes through the main window's lock; done gets how it
+    // ended, once, later. False when no unlock could start.
+    virtual bool requestUnlock(std::function<void(UnlockEnd end)> done) = 0;
     // Why the notes cannot be unlocked now; empty when they can.
     virtual QString unlockRefusal() = 0;
     // Opens a note in a window of its own, as the browser does.

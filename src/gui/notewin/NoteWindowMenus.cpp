@@ -1,5 +1,6 @@
 #include "gui/notewin/NoteWindowMenus.h"
 
+#include "core/mainwin/MenuEnabling.h"
 #include "core/notewin_base/DirtyComparison.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "gui/app/App.h"
@@ -320,8 +321,15 @@ void NoteWindowMenus::enableMenuItems(MenuBar1& bar)
     // The main window leaves its own caption and submenu state on the shared
     // items: a note window has one flag and its statuses can always be set.
     caption("EditToggleFlag", tr("Toggle Flag"));
-    for (const char* name : { "EditChangeStatusTo", "EditUndo", "ViewSortDetails", "FileUpdateiPod" }) {
+    for (const char* name : { "EditChangeStatusTo", "ViewSortDetails", "FileUpdateiPod" }) {
         bar.restoreCaption(QLatin1String(name));
+    }
+    // Undo names its step as in the main window.
+    const QString undoStep = m_window.undoSteps().nextUndoLabel();
+    if (undoStep.isEmpty()) {
+        bar.restoreCaption(QStringLiteral("EditUndo"));
+    } else {
+        caption("EditUndo", MenuEnabling::undoCaption(undoStep));
     }
     if (QMenu* statuses = bar.findMenu(QStringLiteral("EditChangeStatusTo"))) {
         statuses->menuAction()->setEnabled(true);
@@ -378,7 +386,7 @@ void NoteWindowMenus::_FileUnlockNotes_Action()
     // The main window's lock sets its padlock to the state wanted and toggles;
     // the outcome comes later, and every window follows the cipher.
     if (host) {
-        host->requestUnlock([](bool) {});
+        host->requestUnlock([](NoteWindowHost::UnlockEnd) {});
     }
 }
 

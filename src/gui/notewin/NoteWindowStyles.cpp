@@ -174,17 +174,18 @@ bool NoteWindowStyles::answersMenuCommand(MenuCommand command) const
 bool NoteWindowStyles::handleMenuCommand(MenuCommand command)
 {
     switch (command) {
+    // Named as the main window names them: "Undo Make Bold".
     case MenuCommand::TextStylesPlain:
-        HandleCMForStyles(TextStyle::Plain);
+        FormatStyle(TextStyle::Plain);
         return true;
     case MenuCommand::TextStylesBold:
-        HandleCMForStyles(TextStyle::Bold);
+        FormatStyle(TextStyle::Bold);
         return true;
     case MenuCommand::TextStylesItalic:
-        HandleCMForStyles(TextStyle::Italic);
+        FormatStyle(TextStyle::Italic);
         return true;
     case MenuCommand::TextStylesUnderline:
-        HandleCMForStyles(TextStyle::Underline);
+        FormatStyle(TextStyle::Underline);
         return true;
     case MenuCommand::TextStylesBigger:
         StepFontSize(1);

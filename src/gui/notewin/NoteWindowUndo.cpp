@@ -182,6 +182,23 @@ bool NoteWindowUndo::redo()
     return step(true);
 }
 
+QString NoteWindowUndo::nextUndoLabel() const
+{
+    const NoteWindowControls& c = m_window.controls();
+    const QString focus = m_window.state().HasFocus;
+    if (focus.compare(s_notes, Qt::CaseInsensitive) == 0) {
+        return m_recorder.nextUndoLabel(*c.theNotes, m_window.state().TriggerUndo);
+    }
+    for (const QComboBox* box : { c.theCategory, c.theTitle }) {
+        if (focus.compare(box->objectName(), Qt::CaseInsensitive) == 0) {
+            uObject current;
+            current.FldText = box->currentText();
+            return m_history.nextUndoLabel(box->objectName(), current);
+        }
+    }
+    return QString();
+}
+
 bool NoteWindowUndo::step(bool redo)
 {
     const NoteWindowControls& c = m_window.controls();

@@ -43,6 +43,9 @@ public:
     // focus (nothing happens then).
     bool undo();
     bool redo();
+    // The name of the step Undo takes back now in the focused field ("Typing",
+    // "Make Bold"), as the main window names its own; empty when there is none.
+    QString nextUndoLabel() const;
 
     const UndoHistory& history() const { return m_history; }
 

@@ -158,11 +158,7 @@ int quillmarMain(int argc, char** argv)
     chain._Startup();
     App* app = chain.app();
     QObject::connect(app, &App::quitting, &application, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&instance, &SingleInstance::pathsReceived, app, [app](const QStringList& paths) {
-        for (const QString& path : paths) {
-            app->Event_OpenDocument(path);
-        }
-    });
+    QObject::connect(&instance, &SingleInstance::pathsReceived, app, &App::Event_Reopen);
     QObject::connect(&instance, &SingleInstance::messageRejected, app, [](const QString& reason) {
         qWarning("Ignored documents handed over by another start: %s", qUtf8Printable(reason));
     });

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 
 SpellCheckEditField::SpellCheckEditField(QWidget* parent)
@@ -62,6 +63,29 @@ bool SpellCheckEditField::event(QEvent* event)
         }
     }
     return QTextEdit::event(event);
+}
+
+void SpellCheckEditField::keyPressEvent(QKeyEvent* event)
+{
+    // Return starts the next line in the format typed so far. The editor's
+    // own Return gives a line begun on an empty one the document's default
+    // font instead ("Sans Serif 12" under a "Helvetica" note); Shift+Return's
+    // line break keeps the format by itself.
+    const bool newLine = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !event->modifiers().testFlag(Qt::ShiftModifier);
+    if (newLine && !isReadOnly()) {
+        const QTextCharFormat format = currentCharFormat();
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        cursor.insertBlock(cursor.blockFormat(), format);
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void SpellCheckEditField::focusInEvent(QFocusEvent* event)

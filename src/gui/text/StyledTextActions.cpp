@@ -32,6 +32,21 @@ void StyledTextActions::HandleCMForFonts(const QString& fontName)
     changed(TextStyleCommands::applyFont(m_notes, fontName));
 }
 
+QString StyledTextActions::menuStepLabel(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::Bold:
+        return QStringLiteral("Make Bold");
+    case TextStyle::Italic:
+        return QStringLiteral("Make Italic");
+    case TextStyle::Underline:
+        return QStringLiteral("Make Underline");
+    case TextStyle::Plain:
+        return QStringLiteral("Make Plain");
+    }
+    return QStringLiteral("Style Change");
+}
+
 void StyledTextActions::applyStyle(TextStyle style, const QString& undoLabel)
 {
     if (!answersStyleCommands()) {

@@ -30,6 +30,10 @@ public:
     void HandleCMForStyles(TextStyle style) { applyStyle(style, QStringLiteral("Style Change")); }
     // The same under an undo step of the caller's naming ("Make Bold").
     void applyStyle(TextStyle style, const QString& undoLabel);
+    // The Text menu's items, in the preview and the note windows alike, name
+    // their undo step after the style ("Make Bold").
+    void FormatStyle(TextStyle style) { applyStyle(style, menuStepLabel(style)); }
+    static QString menuStepLabel(TextStyle style);
     // A size in points, kept within 1 to 288, under the undo step "Style Change".
     void HandleCMForSize(int points);
     // The same with no undo step of its own.

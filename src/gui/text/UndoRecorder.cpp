@@ -87,10 +87,23 @@ void UndoRecorder::recordCommand(const QTextEdit& field, QString& pending, const
     pending.clear();
 }
 
+QString UndoRecorder::nextUndoLabel(const QTextEdit& field, const QString& pending) const
+{
+    if (!pending.isEmpty()) {
+        return pending;
+    }
+    return m_history.nextUndoLabel(field.objectName(), snapshot(field, QString()));
+}
+
 std::optional<uObject> UndoRecorder::undo(const QTextEdit& field, const QString& label)
 {
     const uObject current = snapshot(field, label);
     std::optional<uObject> shown = m_history.HandleUndo(UndoHistory::Undo, field.objectName(), current);
+    // A snapshot that shows what the field shows (the one a command took
+    // before it ran, once that command is undone) is no step: passed over.
+    while (shown && shown->sameState(current) && hasEarlier(field)) {
+        shown = m_history.HandleUndo(UndoHistory::Undo, field.objectName(), current);
+    }
     // Only the seed is left and the field shows it: nothing to undo, nothing
     // to mark changed.
     if (shown && shown->sameState(current)) {
@@ -101,7 +114,25 @@ std::optional<uObject> UndoRecorder::undo(const QTextEdit& field, const QString&
 
 std::optional<uObject> UndoRecorder::redo(const QTextEdit& field)
 {
-    return m_history.HandleUndo(UndoHistory::Redo, field.objectName(), uObject());
+    std::optional<uObject> shown = m_history.HandleUndo(UndoHistory::Redo, field.objectName(), uObject());
+    // As Undo does, Redo passes over a snapshot that changes nothing.
+    if (shown) {
+        const uObject current = snapshot(field, QString());
+        while (shown->sameState(current)) {
+            std::optional<uObject> next = m_history.HandleUndo(UndoHistory::Redo, field.objectName(), uObject());
+            if (!next) {
+                break;
+            }
+            shown = std::move(next);
+        }
+    }
+    return shown;
+}
+
+bool UndoRecorder::hasEarlier(const QTextEdit& field) const
+{
+    const uFamily* family = m_history.undoFamily(field.objectName());
+    return family && family->children.size() > 1;
 }
 
 void UndoRecorder::show(QTextEdit& field, const uObject& shown, Caret caret) const

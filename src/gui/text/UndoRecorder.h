@@ -38,6 +38,9 @@ public:
     uObject snapshot(const QTextEdit& field, const QString& label, const QString& styleString = QString()) const;
 
     void record(const QTextEdit& field, const QString& label, const QString& styleString = QString());
+    // The name of the step an Undo takes back now: the pending label, else
+    // the history's for the field as it is.
+    QString nextUndoLabel(const QTextEdit& field, const QString& pending) const;
     // The snapshot to show; nothing when the field already shows the oldest.
     std::optional<uObject> undo(const QTextEdit& field, const QString& label);
     std::optional<uObject> redo(const QTextEdit& field);
@@ -63,6 +66,9 @@ public:
     Defaults defaults() const;
 
 private:
+    // The field's family holds a snapshot below its top.
+    bool hasEarlier(const QTextEdit& field) const;
+
     UndoHistory& m_history;
     std::function<Defaults()> m_defaults;
 };

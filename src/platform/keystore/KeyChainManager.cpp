@@ -70,17 +70,22 @@ KeyChainResult KeyChainManager::failure(const KeyStoreResult& result, int mode)
     case KeyStoreStatus::OtherError:
         break;
     }
-    NoticeRequest notice;
-    notice.message = notHandledMessage(result.code, result.errorText);
-    notice.icon = DialogIcon::Stop;
-    m_dialogs().showNotice(notice);
+    m_dialogs().showNotice(notHandledNotice(result.code, result.errorText));
     return { Status::NotHandled, {}, {} };
 }
 
-QString KeyChainManager::notHandledMessage(int code, const QString& errorText)
+NoticeRequest KeyChainManager::notHandledNotice(int code, const QString& errorText)
 {
-    return tr("%1 - %2 (this is an error of the desktop's key store that Quillmar does not handle.)")
-        .arg(QString::number(code), errorText);
+    // The key store's own words ("Object does not exist at path ...", "The
+    // session wrapping the secret does not exist") mean nothing to most users:
+    // they say what happened and what to do, and keep those words below.
+    NoticeRequest notice;
+    notice.message = tr("The desktop's key store is locked, missing or no longer running, so Quillmar could not use "
+                        "the note password; unlock your keyring (or sign out and in again to restart it) and try "
+                        "again.");
+    notice.explanation = tr("The key store said: %1 - %2").arg(QString::number(code), errorText);
+    notice.icon = DialogIcon::Stop;
+    return notice;
 }
 
 KeyChainResult KeyChainManager::unlockWith(const QString& password)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/DialogSeam.h"
 #include "platform/keystore/KeyChainResult.h"
 #include "platform/keystore/KeyStore.h"
 
@@ -35,8 +36,9 @@ public:
 
     void ManageKeyChain(int mode, const QString& text, Callback done);
 
-    // The one message of a key store error that has no answer of its own.
-    static QString notHandledMessage(int code, const QString& errorText);
+    // The one message of a key store error that has no answer of its own:
+    // a plain sentence, with the key store's words as its explanation.
+    static NoticeRequest notHandledNotice(int code, const QString& errorText);
 
 private:
     KeyChainResult failure(const KeyStoreResult& result, int mode);

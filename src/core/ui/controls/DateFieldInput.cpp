@@ -46,7 +46,8 @@ bool isLetter(QChar c, QLatin1Char letter)
 }
 
 // One character typed over the placeholder letters: "m5" is "05", "yyy7" the
-// year ending in 7 within today's decade.
+// year ending in 7 within today's decade; two digits of a year, "yy27", that
+// year of today's century.
 QString completed(const QString& segment, int index, const QDate& today)
 {
     if (segment.isEmpty()) {
@@ -61,9 +62,15 @@ QString completed(const QString& segment, int index, const QDate& today)
         return segment;
     }
     const QLatin1Char y('y');
-    if (segment.size() == YearLength && isLetter(segment.at(0), y) && isLetter(segment.at(1), y)
-        && isLetter(segment.at(2), y) && !isLetter(last, y)) {
+    if (segment.size() != YearLength || !isLetter(segment.at(0), y) || !isLetter(segment.at(1), y)
+        || isLetter(last, y)) {
+        return segment;
+    }
+    if (isLetter(segment.at(2), y)) {
         return QString::number(today.year() / 10) + last;
+    }
+    if (segment.at(2).isDigit() && last.isDigit()) {
+        return QString::number(today.year() / 100) + segment.right(2);
     }
     return segment;
 }
@@ -119,6 +126,11 @@ SegmentKeyOutcome DateFieldInput::key(const SegmentedText& field, const SegmentK
         const int step = key.kind == SegmentKey::Previous ? 2 : 1;
         // A completed segment is the user's edit as much as a typed digit.
         return { true, segment != before, selectIndex(fields, (index + step) % 3) };
+    }
+    case SegmentKey::Leave: {
+        const QString before = segment;
+        segment = completed(segment, index, today);
+        return { true, segment != before, selectIndex(fields, index) };
     }
     case SegmentKey::Erase:
         segment = placeholderSegment;

@@ -27,6 +27,7 @@ struct SegmentKey
         Previous, // Shift+Tab, the left arrow
         Erase, // Backspace, Delete
         Character, // a typed character, in `character`
+        Leave, // the segment is left otherwise (a click elsewhere, the focus gone): completed, still selected
         Other, // left to the text field (Home, End, shortcuts)
     };
     Kind kind = Other;

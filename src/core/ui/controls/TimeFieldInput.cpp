@@ -84,6 +84,7 @@ SegmentKeyOutcome TimeFieldInput::key(const SegmentedText& field, const SegmentK
             parts.marker = pm ? QStringLiteral("AM") : QStringLiteral("PM");
         }
         return { true, true, selectStart(parts, start) };
+    case SegmentKey::Leave: // every segment of a time is whole
     case SegmentKey::Other:
         break;
     }

@@ -15,9 +15,10 @@ SegmentedLineEdit::SegmentedLineEdit(const Rules& rules, QWidget* parent)
 void SegmentedLineEdit::setFieldText(const QString& text)
 {
     const int start = hasSelectedText() ? int(selectionStart()) : cursorPosition();
+    // What was typed is set aside, not completed into the new text.
+    m_typed = 0;
     setText(text);
     apply(m_rules.selectAt(text, start));
-    m_typed = 0;
 }
 
 SegmentKey SegmentedLineEdit::segmentKey(const QKeyEvent* event)
@@ -70,7 +71,10 @@ void SegmentedLineEdit::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     if (outcome.field.text != before.text) {
+        // The segment the rules select follows; the cursor's trip to the end is no move.
+        m_selecting = true;
         setText(outcome.field.text);
+        m_selecting = false;
     }
     apply(outcome.field);
     m_typed = outcome.field.typed;
@@ -79,12 +83,40 @@ void SegmentedLineEdit::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void SegmentedLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    leaveSegment();
+    QLineEdit::focusOutEvent(event);
+}
+
+void SegmentedLineEdit::leaveSegment()
+{
+    if (m_typed <= 0) {
+        return;
+    }
+    SegmentedText left = m_rules.selectAt(text(), m_segmentStart);
+    left.typed = m_typed;
+    m_typed = 0;
+    const SegmentKeyOutcome outcome = m_rules.key(left, { SegmentKey::Leave, {} });
+    if (!outcome.typed || outcome.field.text == text()) {
+        return;
+    }
+    // The text changes under the selection the caller goes on to make.
+    m_selecting = true;
+    setText(outcome.field.text);
+    m_selecting = false;
+    Q_EMIT typed(outcome.field.text);
+}
+
 void SegmentedLineEdit::selectSegment()
 {
     if (m_selecting) {
         return;
     }
     const int start = hasSelectedText() ? int(selectionStart()) : cursorPosition();
+    if (Segments::startAt(start) != Segments::startAt(m_segmentStart)) {
+        leaveSegment();
+    }
     apply(m_rules.selectAt(text(), start));
     // A segment selected by a click or by the field's own keys is typed afresh.
     m_typed = 0;
@@ -98,6 +130,7 @@ void SegmentedLineEdit::apply(const SegmentedText& field)
     m_selecting = true;
     if (field.selectionLength > 0) {
         setSelection(field.selectionStart, field.selectionLength);
+        m_segmentStart = field.selectionStart;
     }
     m_selecting = false;
 }

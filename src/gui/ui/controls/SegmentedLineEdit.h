@@ -37,12 +37,17 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void selectSegment();
+    // The segment typed into is left other than by a key of its own (a click
+    // on another segment, the focus gone): the rules complete it ("yy27").
+    void leaveSegment();
     void apply(const SegmentedText& field);
 
     const Rules& m_rules;
     bool m_selecting = false;
     int m_typed = 0; // characters typed into the selected segment since it was selected
+    int m_segmentStart = 0; // where the segment selected last starts
 };

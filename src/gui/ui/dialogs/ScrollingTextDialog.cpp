@@ -40,6 +40,9 @@ ScrollingTextDialog::ScrollingTextDialog(DialogSeam& dialogs, QWidget* parent)
     okBtn->setObjectName(QStringLiteral("OKBtn"));
     okBtn->setFixedSize(80, 20);
     okBtn->setAutoDefault(false);
+    // Return closes the window as OK, wherever the focus is (the read-only
+    // list passes the key on).
+    okBtn->setDefault(true);
 
     // Prompt pinned to the top, text growing with the window, buttons kept at
     // the bottom right corner.

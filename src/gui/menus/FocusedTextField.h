@@ -1,0 +1,37 @@
+#pragma once
+
+#include "gui/menus/MenuCommand.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+
+// The text control that Cut, Copy, Paste, Clear, Select All and Undo act on:
+// the focused line edit or text editor, or the line edit of a focused
+// editable box (the Category, Title and Keyword boxes take the focus for
+// their line edit). One rule for every menu bar: a read-only text allows only
+// what leaves it as it is, Copy and Select All.
+class FocusedTextField
+{
+public:
+    explicit FocusedTextField(QWidget* focus);
+    // The application's focused control.
+    static FocusedTextField current();
+
+    bool exists() const { return m_line || m_text || m_plain; }
+    bool isReadOnly() const;
+    // Whether the command is one of the standard edits and this field allows it.
+    bool allows(MenuCommand command) const;
+    // Carries the command out in the field; false when it does not allow it.
+    bool run(MenuCommand command) const;
+
+    static bool isStandardEdit(MenuCommand command);
+
+private:
+    bool undoAvailable() const;
+
+    QLineEdit* m_line = nullptr;
+    QTextEdit* m_text = nullptr;
+    QPlainTextEdit* m_plain = nullptr;
+};
