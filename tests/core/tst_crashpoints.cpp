@@ -75,6 +75,22 @@ bool logLineIs(const QString& line, const QList<FaultyFileOps::Op>& kinds)
         kinds.begin(), kinds.end(), [&](FaultyFileOps::Op op) { return FaultyFileOps::name(op) == name; });
 }
 
+// Every folder below the documents folder that holds no file, however deep:
+// relative paths.
+QSet<QString> foldersWithoutFiles(const QString& docsPath)
+{
+    QSet<QString> folders;
+    QDirIterator it(docsPath, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString folder = it.next();
+        QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        if (!files.hasNext()) {
+            folders.insert(folder.mid(docsPath.size() + 1));
+        }
+    }
+    return folders;
+}
+
 // The operations' kinds in order (their paths name this run's folders).
 QStringList kindsOf(const QStringList& ops)
 {
@@ -182,6 +198,10 @@ class TestCrashPoints : public QObject
     QMap<QString, QStringList> m_cleanFaultOps;
     QMap<QString, NoteFolderState::Folder> m_after;
     NoteFolderState::Folder m_before;
+    // Folders without a file before every run and after each clean run: a
+    // start leaves no others behind.
+    QSet<QString> m_bareBefore;
+    QMap<QString, QSet<QString>> m_bareAfter;
     QMap<QString, Tally> m_tally; // "scenario / kind"
     int m_runNumber = 0;
     int m_outputNumber = 0;
@@ -248,6 +268,12 @@ class TestCrashPoints : public QObject
                                 .arg(findings.lost.join(QStringLiteral("; ")))));
 
         QStringList disagreements = findings.disagreements + calendarLinks(home, found);
+        // No folder the operation made or emptied outlives the start.
+        QStringList bare = (foldersWithoutFiles(docsOf(home)) - m_bareBefore - m_bareAfter.value(scenario)).values();
+        bare.sort();
+        for (const QString& folder : std::as_const(bare)) {
+            disagreements.append(QStringLiteral("a folder without files is left: ") + folder);
+        }
         // No write's temporary outlives the start, wherever in the home it lies.
         QDirIterator parts(home,
                            { QStringLiteral("*.quillmar-part") },
@@ -373,6 +399,7 @@ private Q_SLOTS:
     void stoppedAtEveryOperation();
     void copiedAfterAKill_data();
     void copiedAfterAKill();
+    void readOnlyStartKeepsTheRecord();
     void tornAtEveryWrite_data();
     void tornAtEveryWrite();
     void failingFromEveryOperation_data();
@@ -388,6 +415,7 @@ void TestCrashPoints::initTestCase()
     QString error;
     QVERIFY2(CrashScenarios::prepare(m_dir.path(), m_cipher, &m_salt, &m_fixture, &error), qPrintable(error));
     m_before = NoteFolderState::read(docsOf(m_fixture), &m_cipher);
+    m_bareBefore = foldersWithoutFiles(docsOf(m_fixture));
     QCOMPARE(m_before.notes.size(), 6);
     QVERIFY(m_before.damaged.isEmpty());
 
@@ -420,6 +448,7 @@ void TestCrashPoints::initTestCase()
         }
         m_cleanOps.insert(scenario, runs[i].ops);
         m_after.insert(scenario, NoteFolderState::read(docsOf(jobs[i].home), &m_cipher));
+        m_bareAfter.insert(scenario, foldersWithoutFiles(docsOf(jobs[i].home)));
         qInfo("%s: %d file operations", qPrintable(scenario), int(runs[i].ops.size()));
     }
 }
@@ -537,6 +566,56 @@ void TestCrashPoints::copiedAfterAKill()
         QDir(home).removeRecursively();
         QDir(copy).removeRecursively();
     }
+}
+
+// A start on a documents folder that takes no change (read-only, or a disk
+// gone read-only) cannot take an interrupted moving update back: it says so
+// and keeps the record, so that the first start that can finishes it.
+void TestCrashPoints::readOnlyStartKeepsTheRecord()
+{
+    const QString scenario = QStringLiteral("plain update moves and adds attachment");
+    QList<ChildJob> jobs;
+    for (int k = 1; k <= m_cleanOps.value(scenario).size(); ++k) {
+        jobs.append({ scenario, Mode::StopBefore, k, freshHome() });
+    }
+    const QList<ChildRun> runs = runChildren(jobs);
+    int heldBack = 0;
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const QString& home = jobs[i].home;
+        const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
+        QVERIFY2(runs[i].ended && runs[i].exitCode == CrashPointFileOps::kStoppedStatus,
+                 qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
+        const QString logPath = QDir(home).filePath(OperationLog::fileName());
+        const bool logged = QFileInfo::exists(logPath);
+        const QString docs = docsOf(home) + QLatin1Char('/');
+        FaultyFileOps readOnly;
+        readOnly.failErrno = EROFS;
+        readOnly.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+            return path.startsWith(docs) && op != FaultyFileOps::Op::Sync && op != FaultyFileOps::Op::SyncFolder
+                && op != FaultyFileOps::Op::Close && op != FaultyFileOps::Op::OpenExisting;
+        };
+        const QMap<QString, QByteArray> docsBefore = treeSnapshot(docsOf(home));
+        const HeadlessStart start = headlessStartUp(home, &m_cipher, &readOnly);
+        QVERIFY2(start.finished, qPrintable(where));
+        const bool told = std::any_of(start.notices.cbegin(), start.notices.cend(), [](const QString& notice) {
+            return notice.startsWith(QLatin1String("Quillmar could not finish or take back everything"));
+        });
+        const bool changed = treeSnapshot(docsOf(home)) != docsBefore;
+        QVERIFY2(!changed, qPrintable(where + QStringLiteral(": a read-only folder was changed")));
+        if (told) {
+            ++heldBack;
+            QVERIFY2(logged && QFileInfo::exists(logPath),
+                     qPrintable(where + QStringLiteral(": the record of an unfinished roll-back went")));
+        }
+        // The first start that can change the folder settles what is left.
+        checkAfter(home, scenario, QStringLiteral("after a read-only start"), jobs[i].k);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QDir(home).removeRecursively();
+    }
+    // Some kill points leave a roll-back that needs the folder changed.
+    QVERIFY(heldBack > 0);
 }
 
 void TestCrashPoints::tornAtEveryWrite_data()

@@ -69,11 +69,14 @@ public:
 // index load through the core loader, which ends with the recovery offer.
 // Nobody answers: a question (the rebuild question, the recovery offer) gets
 // its cancel answer, which leaves every file as it is, and is recorded.
-inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher* cipher)
+// ops, given, are the file operations of that start (a folder that refuses
+// changes); the system's otherwise.
+inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher* cipher, FileOps* ops = nullptr)
 {
     const QString docsPath = QDir(homePath).filePath(kDocumentsFolderName);
     // A new process: its own store on the folder.
-    FileOps files;
+    FileOps system;
+    FileOps& files = ops ? *ops : system;
     NoteStore store(files, docsPath, homePath);
 
     // As the main window's opening does: loose temporary files go, and so does

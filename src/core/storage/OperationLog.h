@@ -58,6 +58,10 @@ public:
         // An attachment copied from other to path, a place chosen before the
         // copy began; its done record names the copy (empty: nothing was made).
         AttachCopyTo = 5,
+        // A folder made for the operation, the first of those it made on the
+        // way down: path. Taken back, it goes again once nothing but empty
+        // folders is in it; never a folder that was there before.
+        MakeFolder = 6,
     };
 
     struct Record
