@@ -1,8 +1,10 @@
 #include "core/app/FilePaths.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/InPlaceIndexWrite.h"
+#include "core/app/AppSettings.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/VTodoText.h"
+#include "platform/calendar/VdirCalendarStore.h"
 #include "support/CrashPointFileOps.h"
 #include "support/CrashScenarios.h"
 #include "support/FaultyFileOps.h"
@@ -255,7 +257,15 @@ class TestCrashPoints : public QObject
     // operation log can make hold is counted here until it exists.
     void checkAfter(const QString& home, const QString& scenario, const QString& kind, int k)
     {
-        const HeadlessStart start = headlessStartUp(home, &m_cipher);
+        // The start has the user's calendars, as the program's does.
+        FileOps calendarOps;
+        VdirCalendarStore calendars(calendarOps, [root = CrashScenarios::calendarsOf(home)] { return root; });
+        AppSettings settings;
+        settings.QuillmarDocsPath = docsOf(home);
+        settings.DefaultToDoSyncStatus = true;
+        settings.DefaultToDoAppName = QStringLiteral("iCal");
+        CalendarExchange exchange(calendars, settings);
+        const HeadlessStart start = headlessStartUp(home, &m_cipher, nullptr, &exchange);
         QVERIFY2(start.finished,
                  qPrintable(QStringLiteral("%1, %2 at %3: start-up did not end").arg(scenario, kind).arg(k)));
         const NoteFolderState::Folder found = NoteFolderState::read(docsOf(home), &m_cipher);
@@ -267,7 +277,28 @@ class TestCrashPoints : public QObject
                                 .arg(k)
                                 .arg(findings.lost.join(QStringLiteral("; ")))));
 
-        QStringList disagreements = findings.disagreements + calendarLinks(home, found);
+        // A disk still full at start-up cannot take a to-do the run could
+        // not send either: the start says so, and the log keeps the send
+        // for a start with room.
+        const bool sendLeftForLater = kind.startsWith(QLatin1String("full disk"))
+            && std::any_of(start.notices.cbegin(),
+                           start.notices.cend(),
+                           [](const QString& notice) {
+                               return notice.startsWith(QLatin1String("Quillmar could not send every to-do"));
+                           })
+            && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()));
+        QStringList calendar = calendarLinks(home, found);
+        if (sendLeftForLater) {
+            qInfo("%s, %s at %d: the calendar's copy is left for a start with room",
+                  qPrintable(scenario),
+                  qPrintable(kind),
+                  k);
+            calendar.removeIf([](const QString& problem) {
+                return problem.startsWith(QLatin1String("a linked to-do has no calendar copy"))
+                    || problem.startsWith(QLatin1String("a calendar copy disagrees"));
+            });
+        }
+        QStringList disagreements = findings.disagreements + calendar;
         // No folder the operation made or emptied outlives the start.
         QStringList bare = (foldersWithoutFiles(docsOf(home)) - m_bareBefore - m_bareAfter.value(scenario)).values();
         bare.sort();
@@ -303,7 +334,7 @@ class TestCrashPoints : public QObject
                   k);
         } else {
             // Every operation is settled, so the log has gone.
-            if (QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
+            if (!sendLeftForLater && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
                 disagreements.append(QStringLiteral("the operation log is still there after start-up"));
             }
             if (QFileInfo::exists(InPlaceIndexWrite::recordPath(QDir(home).filePath(indexFileName())))) {
@@ -324,19 +355,25 @@ class TestCrashPoints : public QObject
     }
 
     // Every to-do in the calendars beside the home is the copy of exactly one
-    // note's to-do: none that no note knows, none twice.
+    // note's to-do: none that no note knows, none twice; and every linked
+    // to-do of a plain note has its copy there, showing its text and state.
     static QStringList calendarLinks(const QString& home, const NoteFolderState::Folder& found)
     {
         QMap<QString, int> links;
+        QMap<QString, ToDoObject> linked; // of plain notes, whose to-dos go to a calendar
         for (const NoteFolderState::Version& note : found.notes) {
             for (const ToDoObject& toDo : note.opened.ToDos) {
                 const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(toDo.iCalUID);
                 if (link && !link->uid.isEmpty()) {
                     ++links[link->uid];
+                    if (!note.opened.Encryption) {
+                        linked.insert(link->uid, toDo);
+                    }
                 }
             }
         }
         QStringList problems;
+        QMap<QString, CalendarToDo> copies;
         QDirIterator files(
             CrashScenarios::calendarsOf(home), { QStringLiteral("*.ics") }, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -348,6 +385,16 @@ class TestCrashPoints : public QObject
                 problems.append(QStringLiteral("a calendar to-do linked from %1 notes: %2")
                                     .arg(links.value(read.toDo.uid))
                                     .arg(read.toDo.uid));
+            } else {
+                copies.insert(read.toDo.uid, read.toDo);
+            }
+        }
+        for (auto it = linked.cbegin(); it != linked.cend(); ++it) {
+            const auto copy = copies.constFind(it.key());
+            if (copy == copies.cend()) {
+                problems.append(QStringLiteral("a linked to-do has no calendar copy: ") + it.key());
+            } else if (copy->text != it->todoText || copy->completed.isValid() != it->status) {
+                problems.append(QStringLiteral("a calendar copy disagrees with its note: ") + it.key());
             }
         }
         return problems;
@@ -550,6 +597,8 @@ void TestCrashPoints::copiedAfterAKill()
                  qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
         const QString copy = m_dir.filePath(QStringLiteral("copied/%1").arg(QFileInfo(home).fileName()));
         copyTree(home, copy);
+        // The calendars beside it go along, as a backup of the user's folders takes them.
+        copyTree(CrashScenarios::calendarsOf(home), CrashScenarios::calendarsOf(copy));
         const QMap<QString, QByteArray> original = treeSnapshot(home);
         checkAfter(copy, scenario, modeName(Mode(mode)) + QStringLiteral(", copied"), jobs[i].k);
         if (QTest::currentTestFailed()) {

@@ -70,8 +70,12 @@ public:
 // Nobody answers: a question (the rebuild question, the recovery offer) gets
 // its cancel answer, which leaves every file as it is, and is recorded.
 // ops, given, are the file operations of that start (a folder that refuses
-// changes); the system's otherwise.
-inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher* cipher, FileOps* ops = nullptr)
+// changes); the system's otherwise. calendar, given, is the user's
+// calendars, which the start finishes the sends to that a run left.
+inline HeadlessStart headlessStartUp(const QString& homePath,
+                                     const IndexCipher* cipher,
+                                     FileOps* ops = nullptr,
+                                     CalendarExchange* calendar = nullptr)
 {
     const QString docsPath = QDir(homePath).filePath(kDocumentsFolderName);
     // A new process: its own store on the folder.
@@ -102,6 +106,7 @@ inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher*
     setup.docsPath = docsPath;
     setup.store = &store;
     setup.cipher = cipher;
+    setup.calendar = calendar;
 
     HeadlessStart start;
     QSignalSpy finished(&loader, &IndexLoader::finished);

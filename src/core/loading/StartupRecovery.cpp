@@ -395,6 +395,15 @@ void StartupRecovery::settle(Result& result)
                                   "came before it was settled; the rest was ignored.")
                                    .arg(QDir::toNativeSeparators(logPath)));
     }
+    // Sends to a calendar touch no file of the home: the start's calendar
+    // follow-up finishes them, and until then the log keeps their records.
+    QSet<QString> calendarSends;
+    for (const OperationLog::Operation& operation : std::as_const(operations)) {
+        if (operation.kind == Kind::CalendarSend && !operation.finished) {
+            calendarSends.insert(operation.name);
+        }
+    }
+    operations.removeIf([](const OperationLog::Operation& operation) { return operation.kind == Kind::CalendarSend; });
     QStringList touched;
     // Folders the operations taken back made, with the operation: they go
     // once the temporaries of writes in them have gone.
@@ -427,6 +436,20 @@ void StartupRecovery::settle(Result& result)
         const OperationLog::Operation& operation = *each;
         if (operation.finished) {
             ++result.finishedBefore;
+            // Its index write may have finished it before the folders its
+            // removals emptied went: they go now.
+            OperationLog::Operation placed = operation;
+            QString refused;
+            Refusal why = Refusal::Outside;
+            if (placeInHome(placed, &refused, &why)) {
+                for (const OperationLog::Step& step : std::as_const(placed.steps)) {
+                    const QFileInfo removed(step.path);
+                    if (step.action == Action::Remove && !step.path.isEmpty() && !removed.exists()
+                        && !removed.isSymLink()) {
+                        removeEmptiedFolders(step.path);
+                    }
+                }
+            }
             continue;
         }
         if (leftAlone.contains(operation.name)) {
@@ -550,7 +573,7 @@ void StartupRecovery::settle(Result& result)
     }
     // A roll-back that could not be finished (a read-only folder) keeps its
     // record as well as its copies: a later start finishes it.
-    QSet<QString> unsettled = leftAlone;
+    QSet<QString> unsettled = leftAlone + calendarSends;
     for (const OperationLog::Operation& operation : std::as_const(operations)) {
         if (!operation.finished && keep.contains(operation.name)) {
             unsettled.insert(operation.name);

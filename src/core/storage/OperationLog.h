@@ -40,6 +40,11 @@ public:
         // unfinished the log keeps them all, so that the next start enters every
         // note they touched.
         ResaveRun = 6,
+        // To-dos of a note on their way to their calendars: recorded before
+        // the note's write names them, finished once the calendar holds them.
+        // Start-up recovery leaves it to the start's calendar follow-up
+        // (PendingCalendarSends), which sends the to-dos as the note holds them.
+        CalendarSend = 7,
     };
 
     enum class Action : quint8
@@ -62,6 +67,10 @@ public:
         // way down: path. Taken back, it goes again once nothing but empty
         // folders is in it; never a folder that was there before.
         MakeFolder = 6,
+        // A to-do of the note at path to send to its calendar; other names it
+        // (PendingCalendarSends): its uid, and the calendar that is to make
+        // it under that uid, when it is new there.
+        SendToDo = 7,
     };
 
     struct Record
