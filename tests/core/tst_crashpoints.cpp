@@ -115,6 +115,9 @@ int runChild()
     // its background work still runs, one task at a time, and starting
     // threads no longer costs more than the work they do.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // The log retires finished records at every chance, as it does past its
+    // size in a long run: every kill point then meets a log so written.
+    OperationLog::setCompactAt(1);
 
     NoteCipher cipher;
     QString error;

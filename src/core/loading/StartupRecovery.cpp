@@ -7,6 +7,7 @@
 #include "core/storage/AtomicFile.h"
 #include "core/storage/InPlaceIndexWrite.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/rebuild/RebuildNoteFiles.h"
 #include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
 #include "core/files/HomeFile.h"
@@ -389,7 +390,16 @@ void StartupRecovery::settle(Result& result)
     }
     const QString indexPath = QDir::cleanPath(m_store.indexFilePath());
     bool damaged = false;
-    QList<OperationLog::Operation> operations = OperationLog::readFile(logPath, &damaged);
+    bool tooLarge = false;
+    QList<OperationLog::Operation> operations = OperationLog::readFile(logPath, &damaged, &tooLarge);
+    if (tooLarge) {
+        // No log of ours grows so large: it is left as it is, and nothing it
+        // may name is touched.
+        result.problems.append(tr("The operation log \"%1\" is larger than any log Quillmar writes. Quillmar did "
+                                  "not read it and left it as it is; move it away if it is not Quillmar's.")
+                                   .arg(QDir::toNativeSeparators(logPath)));
+        return;
+    }
     if (damaged) {
         result.problems.append(tr("The operation log \"%1\" is damaged: a record names a step it cannot have. What "
                                   "came before it was settled; the rest was ignored.")
@@ -600,6 +610,30 @@ QStringList StartupRecovery::touchedSinceResaveRun(const QList<OperationLog::Ope
     }
     QStringList paths;
     QSet<QString> seen;
+    // The log retires the finished operations of a long run (OperationLog::
+    // clearIfIdle), so every note of the documents folder is entered anew,
+    // and every note the index lists is taken out where its file has gone
+    // (a note of an early version written again under the current extension).
+    const auto add = [&paths, &seen](const QString& native) {
+        const QString path = QDir::cleanPath(native);
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            paths.append(path);
+        }
+    };
+    for (const QString& note : RebuildNoteFiles::scan(m_store.docsPath()).noteFiles) {
+        add(note);
+    }
+    IndexFileReader::Contents listed;
+    if (HomeFile::isRegularFile(m_store.indexFilePath())
+        && IndexFileReader::readFile(m_store.indexFilePath(), &listed, nullptr)) {
+        for (const NoteItem& entry : std::as_const(listed.notes)) {
+            QString native;
+            if (resolveStoredPath(m_store.docsPath(), entry.Path, &native, nullptr)) {
+                add(native);
+            }
+        }
+    }
     for (auto each = run + 1; each != operations.cend(); ++each) {
         if (leftAlone.contains(each->name)) {
             continue;

@@ -160,7 +160,20 @@ public:
     // without asking instead of offering them as lost work.
     void keepFor(const QString& operation) { m_kept.insert(operation); }
     // Removes the log file when no operation is left unfinished or kept.
+    // Otherwise, once the held file has grown past compactAt(), it is written
+    // anew with the records of the unfinished and kept operations alone: a
+    // long run of operations beside one that stays unfinished (the re-saves
+    // of "Index and Notes") keeps the log small. The next start enters every
+    // note in the index anew after an unfinished run of re-saves, so the
+    // finished operations of the run need no record.
     void clearIfIdle();
+    // The size past which clearIfIdle() retires finished records.
+    static qint64 compactAt() { return s_compactAt; }
+    // For tests, which retire them at every chance (1).
+    static void setCompactAt(qint64 bytes) { s_compactAt = bytes; }
+    // The largest log file that is read: no log of ours comes near it; a
+    // larger one is left as it is (readFile's tooLarge).
+    static constexpr qint64 kLargestFile = qint64(32) << 20;
     // Start-up recovery has settled every operation the file records: the
     // file goes, and the removal is synced. Refused (false) while an
     // operation of this run is unfinished.
@@ -183,8 +196,10 @@ public:
     // operations' of them, gives them all back.
     static QList<Record> decode(const QByteArray& bytes, qsizetype* validBytes = nullptr, bool* damaged = nullptr);
     static QList<Operation> operations(const QList<Record>& records);
-    // The operations recorded in the log file at path (none when it is missing).
-    static QList<Operation> readFile(const QString& path, bool* damaged = nullptr);
+    // The operations recorded in the log file at path (none when it is
+    // missing). tooLarge: the file is larger than kLargestFile and was not
+    // read; none are returned.
+    static QList<Operation> readFile(const QString& path, bool* damaged = nullptr, bool* tooLarge = nullptr);
 
     static quint32 crc32(const QByteArray& bytes);
 
@@ -196,11 +211,16 @@ private:
     bool append(const Record& record, QString* error, Sync sync);
     // Syncs the held file, and its name in the folder once after it was made.
     int syncHeldFile();
+    // Rewrites the held file with the records of unfinished and kept
+    // operations alone, and holds the new file.
+    void compact();
     void closeFile();
 
     FileOps& m_ops;
     QString m_homePath;
     int m_fd = -1;
+    qint64 m_heldBytes = 0; // written to the held file
+    static inline qint64 s_compactAt = qint64(256) << 10;
     // The held file was made, and its name in the folder not yet synced.
     bool m_folderSyncOwed = false;
     QSet<QString> m_unfinished;
