@@ -199,7 +199,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     QString unrecorded;
     const auto chooseUids = [this, &followed, &created, &pendingSend, &unrecorded, &storedPath](NoteItem& note) {
         CalendarExchange* exchange = calendar();
-        if (!exchange) {
+        if (!exchange || followed.isEmpty()) {
             return true;
         }
         // A to-do whose uid an earlier run chose and never saw made in its
