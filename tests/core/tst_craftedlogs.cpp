@@ -50,6 +50,7 @@ class TestCraftedLogs : public QObject
 private Q_SLOTS:
     void startActsOnlyInsideTheHome_data();
     void startActsOnlyInsideTheHome();
+    void startLeavesAnOversizedLogAlone();
 };
 
 void TestCraftedLogs::startActsOnlyInsideTheHome_data()
@@ -268,4 +269,30 @@ void TestCraftedLogs::startActsOnlyInsideTheHome()
 }
 
 QTEST_GUILESS_MAIN(TestCraftedLogs)
+// A file at the log's name far larger than any log of ours is none of its
+// own: the start reads none of it, says so, and leaves it and the notes.
+void TestCraftedLogs::startLeavesAnOversizedLogAlone()
+{
+    OperationLogFixture f;
+    const NoteItem plan
+        = OperationLogFixture::note(QStringLiteral("Work"), QStringLiteral("Plan"), QStringLiteral("a"));
+    f.put(f.native(plan.Path), OperationLogFixture::bytesOf(plan));
+    f.writeIndex({ plan });
+    const QString log = QDir(f.home).filePath(OperationLog::fileName());
+    {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(OperationLog::kLargestFile + 1));
+    }
+    const QMap<QString, QByteArray> docsBefore = treeSnapshot(f.docs);
+    const HeadlessStart start = headlessStartUp(f.home, nullptr);
+    QVERIFY(start.finished);
+    QCOMPARE(QFileInfo(log).size(), OperationLog::kLargestFile + 1);
+    QVERIFY(treeSnapshot(f.docs) == docsBefore);
+    QCOMPARE(start.notices.size(), 1);
+    QVERIFY2(start.notices.first().contains(QStringLiteral("is larger than any log Quillmar writes")),
+             qPrintable(start.notices.first()));
+    QVERIFY(start.index);
+}
+
 #include "tst_craftedlogs.moc"

@@ -1,8 +1,10 @@
 #include "core/app/FilePaths.h"
 #include "core/security/NoteCipher.h"
 #include "core/storage/InPlaceIndexWrite.h"
+#include "core/app/AppSettings.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/VTodoText.h"
+#include "platform/calendar/VdirCalendarStore.h"
 #include "support/CrashPointFileOps.h"
 #include "support/CrashScenarios.h"
 #include "support/FaultyFileOps.h"
@@ -75,6 +77,22 @@ bool logLineIs(const QString& line, const QList<FaultyFileOps::Op>& kinds)
         kinds.begin(), kinds.end(), [&](FaultyFileOps::Op op) { return FaultyFileOps::name(op) == name; });
 }
 
+// Every folder below the documents folder that holds no file, however deep:
+// relative paths.
+QSet<QString> foldersWithoutFiles(const QString& docsPath)
+{
+    QSet<QString> folders;
+    QDirIterator it(docsPath, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString folder = it.next();
+        QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        if (!files.hasNext()) {
+            folders.insert(folder.mid(docsPath.size() + 1));
+        }
+    }
+    return folders;
+}
+
 // The operations' kinds in order (their paths name this run's folders).
 QStringList kindsOf(const QStringList& ops)
 {
@@ -97,6 +115,9 @@ int runChild()
     // its background work still runs, one task at a time, and starting
     // threads no longer costs more than the work they do.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // The log retires finished records at every chance, as it does past its
+    // size in a long run: every kill point then meets a log so written.
+    OperationLog::setCompactAt(1);
 
     NoteCipher cipher;
     QString error;
@@ -182,6 +203,10 @@ class TestCrashPoints : public QObject
     QMap<QString, QStringList> m_cleanFaultOps;
     QMap<QString, NoteFolderState::Folder> m_after;
     NoteFolderState::Folder m_before;
+    // Folders without a file before every run and after each clean run: a
+    // start leaves no others behind.
+    QSet<QString> m_bareBefore;
+    QMap<QString, QSet<QString>> m_bareAfter;
     QMap<QString, Tally> m_tally; // "scenario / kind"
     int m_runNumber = 0;
     int m_outputNumber = 0;
@@ -235,7 +260,15 @@ class TestCrashPoints : public QObject
     // operation log can make hold is counted here until it exists.
     void checkAfter(const QString& home, const QString& scenario, const QString& kind, int k)
     {
-        const HeadlessStart start = headlessStartUp(home, &m_cipher);
+        // The start has the user's calendars, as the program's does.
+        FileOps calendarOps;
+        VdirCalendarStore calendars(calendarOps, [root = CrashScenarios::calendarsOf(home)] { return root; });
+        AppSettings settings;
+        settings.QuillmarDocsPath = docsOf(home);
+        settings.DefaultToDoSyncStatus = true;
+        settings.DefaultToDoAppName = QStringLiteral("iCal");
+        CalendarExchange exchange(calendars, settings);
+        const HeadlessStart start = headlessStartUp(home, &m_cipher, nullptr, &exchange);
         QVERIFY2(start.finished,
                  qPrintable(QStringLiteral("%1, %2 at %3: start-up did not end").arg(scenario, kind).arg(k)));
         const NoteFolderState::Folder found = NoteFolderState::read(docsOf(home), &m_cipher);
@@ -247,7 +280,34 @@ class TestCrashPoints : public QObject
                                 .arg(k)
                                 .arg(findings.lost.join(QStringLiteral("; ")))));
 
-        QStringList disagreements = findings.disagreements + calendarLinks(home, found);
+        // A disk still full at start-up cannot take a to-do the run could
+        // not send either: the start says so, and the log keeps the send
+        // for a start with room.
+        const bool sendLeftForLater = kind.startsWith(QLatin1String("full disk"))
+            && std::any_of(start.notices.cbegin(),
+                           start.notices.cend(),
+                           [](const QString& notice) {
+                               return notice.startsWith(QLatin1String("Quillmar could not send every to-do"));
+                           })
+            && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()));
+        QStringList calendar = calendarLinks(home, found);
+        if (sendLeftForLater) {
+            qInfo("%s, %s at %d: the calendar's copy is left for a start with room",
+                  qPrintable(scenario),
+                  qPrintable(kind),
+                  k);
+            calendar.removeIf([](const QString& problem) {
+                return problem.startsWith(QLatin1String("a linked to-do has no calendar copy"))
+                    || problem.startsWith(QLatin1String("a calendar copy disagrees"));
+            });
+        }
+        QStringList disagreements = findings.disagreements + calendar;
+        // No folder the operation made or emptied outlives the start.
+        QStringList bare = (foldersWithoutFiles(docsOf(home)) - m_bareBefore - m_bareAfter.value(scenario)).values();
+        bare.sort();
+        for (const QString& folder : std::as_const(bare)) {
+            disagreements.append(QStringLiteral("a folder without files is left: ") + folder);
+        }
         // No write's temporary outlives the start, wherever in the home it lies.
         QDirIterator parts(home,
                            { QStringLiteral("*.quillmar-part") },
@@ -277,7 +337,7 @@ class TestCrashPoints : public QObject
                   k);
         } else {
             // Every operation is settled, so the log has gone.
-            if (QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
+            if (!sendLeftForLater && QFileInfo::exists(QDir(home).filePath(OperationLog::fileName()))) {
                 disagreements.append(QStringLiteral("the operation log is still there after start-up"));
             }
             if (QFileInfo::exists(InPlaceIndexWrite::recordPath(QDir(home).filePath(indexFileName())))) {
@@ -298,19 +358,25 @@ class TestCrashPoints : public QObject
     }
 
     // Every to-do in the calendars beside the home is the copy of exactly one
-    // note's to-do: none that no note knows, none twice.
+    // note's to-do: none that no note knows, none twice; and every linked
+    // to-do of a plain note has its copy there, showing its text and state.
     static QStringList calendarLinks(const QString& home, const NoteFolderState::Folder& found)
     {
         QMap<QString, int> links;
+        QMap<QString, ToDoObject> linked; // of plain notes, whose to-dos go to a calendar
         for (const NoteFolderState::Version& note : found.notes) {
             for (const ToDoObject& toDo : note.opened.ToDos) {
                 const std::optional<CalendarExchange::Link> link = CalendarExchange::parseLink(toDo.iCalUID);
                 if (link && !link->uid.isEmpty()) {
                     ++links[link->uid];
+                    if (!note.opened.Encryption) {
+                        linked.insert(link->uid, toDo);
+                    }
                 }
             }
         }
         QStringList problems;
+        QMap<QString, CalendarToDo> copies;
         QDirIterator files(
             CrashScenarios::calendarsOf(home), { QStringLiteral("*.ics") }, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -322,6 +388,16 @@ class TestCrashPoints : public QObject
                 problems.append(QStringLiteral("a calendar to-do linked from %1 notes: %2")
                                     .arg(links.value(read.toDo.uid))
                                     .arg(read.toDo.uid));
+            } else {
+                copies.insert(read.toDo.uid, read.toDo);
+            }
+        }
+        for (auto it = linked.cbegin(); it != linked.cend(); ++it) {
+            const auto copy = copies.constFind(it.key());
+            if (copy == copies.cend()) {
+                problems.append(QStringLiteral("a linked to-do has no calendar copy: ") + it.key());
+            } else if (copy->text != it->todoText || copy->completed.isValid() != it->status) {
+                problems.append(QStringLiteral("a calendar copy disagrees with its note: ") + it.key());
             }
         }
         return problems;
@@ -373,6 +449,7 @@ private Q_SLOTS:
     void stoppedAtEveryOperation();
     void copiedAfterAKill_data();
     void copiedAfterAKill();
+    void readOnlyStartKeepsTheRecord();
     void tornAtEveryWrite_data();
     void tornAtEveryWrite();
     void failingFromEveryOperation_data();
@@ -388,6 +465,7 @@ void TestCrashPoints::initTestCase()
     QString error;
     QVERIFY2(CrashScenarios::prepare(m_dir.path(), m_cipher, &m_salt, &m_fixture, &error), qPrintable(error));
     m_before = NoteFolderState::read(docsOf(m_fixture), &m_cipher);
+    m_bareBefore = foldersWithoutFiles(docsOf(m_fixture));
     QCOMPARE(m_before.notes.size(), 6);
     QVERIFY(m_before.damaged.isEmpty());
 
@@ -420,6 +498,7 @@ void TestCrashPoints::initTestCase()
         }
         m_cleanOps.insert(scenario, runs[i].ops);
         m_after.insert(scenario, NoteFolderState::read(docsOf(jobs[i].home), &m_cipher));
+        m_bareAfter.insert(scenario, foldersWithoutFiles(docsOf(jobs[i].home)));
         qInfo("%s: %d file operations", qPrintable(scenario), int(runs[i].ops.size()));
     }
 }
@@ -521,6 +600,8 @@ void TestCrashPoints::copiedAfterAKill()
                  qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
         const QString copy = m_dir.filePath(QStringLiteral("copied/%1").arg(QFileInfo(home).fileName()));
         copyTree(home, copy);
+        // The calendars beside it go along, as a backup of the user's folders takes them.
+        copyTree(CrashScenarios::calendarsOf(home), CrashScenarios::calendarsOf(copy));
         const QMap<QString, QByteArray> original = treeSnapshot(home);
         checkAfter(copy, scenario, modeName(Mode(mode)) + QStringLiteral(", copied"), jobs[i].k);
         if (QTest::currentTestFailed()) {
@@ -537,6 +618,56 @@ void TestCrashPoints::copiedAfterAKill()
         QDir(home).removeRecursively();
         QDir(copy).removeRecursively();
     }
+}
+
+// A start on a documents folder that takes no change (read-only, or a disk
+// gone read-only) cannot take an interrupted moving update back: it says so
+// and keeps the record, so that the first start that can finishes it.
+void TestCrashPoints::readOnlyStartKeepsTheRecord()
+{
+    const QString scenario = QStringLiteral("plain update moves and adds attachment");
+    QList<ChildJob> jobs;
+    for (int k = 1; k <= m_cleanOps.value(scenario).size(); ++k) {
+        jobs.append({ scenario, Mode::StopBefore, k, freshHome() });
+    }
+    const QList<ChildRun> runs = runChildren(jobs);
+    int heldBack = 0;
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        const QString& home = jobs[i].home;
+        const QString where = QStringLiteral("%1 at %2").arg(scenario).arg(jobs[i].k);
+        QVERIFY2(runs[i].ended && runs[i].exitCode == CrashPointFileOps::kStoppedStatus,
+                 qPrintable(where + QStringLiteral(": not stopped: ") + runs[i].report));
+        const QString logPath = QDir(home).filePath(OperationLog::fileName());
+        const bool logged = QFileInfo::exists(logPath);
+        const QString docs = docsOf(home) + QLatin1Char('/');
+        FaultyFileOps readOnly;
+        readOnly.failErrno = EROFS;
+        readOnly.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+            return path.startsWith(docs) && op != FaultyFileOps::Op::Sync && op != FaultyFileOps::Op::SyncFolder
+                && op != FaultyFileOps::Op::Close && op != FaultyFileOps::Op::OpenExisting;
+        };
+        const QMap<QString, QByteArray> docsBefore = treeSnapshot(docsOf(home));
+        const HeadlessStart start = headlessStartUp(home, &m_cipher, &readOnly);
+        QVERIFY2(start.finished, qPrintable(where));
+        const bool told = std::any_of(start.notices.cbegin(), start.notices.cend(), [](const QString& notice) {
+            return notice.startsWith(QLatin1String("Quillmar could not finish or take back everything"));
+        });
+        const bool changed = treeSnapshot(docsOf(home)) != docsBefore;
+        QVERIFY2(!changed, qPrintable(where + QStringLiteral(": a read-only folder was changed")));
+        if (told) {
+            ++heldBack;
+            QVERIFY2(logged && QFileInfo::exists(logPath),
+                     qPrintable(where + QStringLiteral(": the record of an unfinished roll-back went")));
+        }
+        // The first start that can change the folder settles what is left.
+        checkAfter(home, scenario, QStringLiteral("after a read-only start"), jobs[i].k);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QDir(home).removeRecursively();
+    }
+    // Some kill points leave a roll-back that needs the folder changed.
+    QVERIFY(heldBack > 0);
 }
 
 void TestCrashPoints::tornAtEveryWrite_data()

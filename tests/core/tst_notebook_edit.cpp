@@ -1,6 +1,7 @@
 #include "core/app/AppSettings.h"
 #include "core/index/IndexObject.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/loading/PendingCalendarSends.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/BulkNoteChange.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void bulkToDoChangesFollowTheCalendar();
     void takesCalendarChanges_data();
     void takesCalendarChanges();
+    void aSendLeftOnRecordIsMadeByTheNextSend();
 };
 
 namespace {
@@ -544,3 +546,40 @@ void TestNoteBookEdit::takesCalendarChanges()
 
 QTEST_GUILESS_MAIN(TestNoteBookEdit)
 #include "tst_notebook_edit.moc"
+
+// A run killed between the tick's write and the calendar's file left the
+// note naming a uid the calendar never held, and the send on record: the
+// next tick of the note makes the to-do under that uid rather than drop
+// the link as one the calendar lost.
+void TestNoteBookEdit::aSendLeftOnRecordIsMadeByTheNextSend()
+{
+    Book b;
+    const NoteItem note = b.add({ linkedToDo(QStringLiteral("fake-9")) });
+    {
+        // The earlier run's own store on the folder; it stopped after its write.
+        FileOps system;
+        NoteStore earlier(system, b.fx.docs, b.fx.home);
+        QString operation;
+        QString error;
+        const QList<CalendarFollow::Creation> created {
+            { 0, CalendarExchange::newLink(QStringLiteral("Home")), QStringLiteral("Home") }
+        };
+        QVERIFY2(PendingCalendarSends::begin(earlier, b.exchange, note.Path, note, { 0 }, created, &operation, &error),
+                 qPrintable(error));
+        QVERIFY(!operation.isEmpty());
+    }
+    QCOMPARE(PendingCalendarSends::creationsLeftFor(b.fx.store, note.Path).size(), 1);
+
+    const NoteEdit::Outcome outcome = b.book.edit(
+        note.Path,
+        NoteEdit::Tick { { QStringLiteral("CALL"), true, QString(), QStringLiteral("fake-9") }, QDate(2026, 5, 4) });
+    b.fx.settleIndexWrites();
+    QVERIFY(outcome.isSaved());
+    QVERIFY(!outcome.notice);
+    QVERIFY(b.calendarStore.toDos.contains(QStringLiteral("fake-9")));
+    QCOMPARE(b.calendarStore.toDos.value(QStringLiteral("fake-9")).calendarName, QStringLiteral("Home"));
+    QCOMPARE(b.calendarStore.toDos.value(QStringLiteral("fake-9")).completed, QDate(2026, 5, 4));
+    const std::optional<NoteItem> stored = b.fileNote(note);
+    QVERIFY(stored);
+    QCOMPARE(stored->ToDos.first().iCalUID, QStringLiteral("fake-9"));
+}

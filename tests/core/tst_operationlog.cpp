@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void soundPartReadsTheSameAgain_data();
     void soundPartReadsTheSameAgain();
     void emptiedWhenNothingUnfinished();
+    void aLongRunKeepsTheLogSmall();
+    void anOversizedLogIsNotRead();
     void faultBeforeAnyChange_data();
     void faultBeforeAnyChange();
     void failingLinkFallsBackToCopy();
@@ -296,6 +299,62 @@ void TestOperationLog::emptiedWhenNothingUnfinished()
     QVERIFY(store.endOperation(&error));
     QVERIFY(!QFileInfo::exists(store.operationLog().filePath()));
     QVERIFY(store.recovery().leftCopies(RecoveryCopies::Kind::Note).isEmpty());
+}
+
+// Hundreds of notes written again while a run of re-saves stays unfinished,
+// as "Index and Notes" writes them: the finished saves are retired from the
+// log as it grows, so it stays small, and what is left tells the same of
+// every operation still unfinished.
+void TestOperationLog::aLongRunKeepsTheLogSmall()
+{
+    OperationLogFixture f;
+    NoteStore store(f.files, f.docs, f.home);
+    // A smaller bound than the program's, so that a few hundred notes pass it many times.
+    const qint64 bound = OperationLog::compactAt();
+    OperationLog::setCompactAt(16 * 1024);
+    const auto restore = qScopeGuard([bound] { OperationLog::setCompactAt(bound); });
+    QString error;
+    QVERIFY2(store.beginResaveRun(&error), qPrintable(error));
+    qint64 largest = 0;
+    for (int n = 0; n < 300; ++n) {
+        const NoteItem item = OperationLogFixture::note(
+            QStringLiteral("Work"), QStringLiteral("Plan %1").arg(n), QStringLiteral("text %1").arg(n));
+        QVERIFY2(store.writeNote(item.Path, OperationLogFixture::bytesOf(item), &error), qPrintable(error));
+        largest = std::max(largest, QFileInfo(store.operationLog().filePath()).size());
+    }
+    // Each save leaves well over 500 bytes of records; 300 of them would be ten times the bound.
+    QVERIFY2(largest < OperationLog::compactAt() + 4096, qPrintable(QString::number(largest)));
+    const QList<OperationLog::Operation> left = OperationLog::readFile(store.operationLog().filePath());
+    QVERIFY(!left.isEmpty());
+    QCOMPARE(left.first().kind, OperationLog::Kind::ResaveRun);
+    QVERIFY(!left.first().finished);
+    QVERIFY(
+        std::all_of(left.cbegin() + 1, left.cend(), [](const OperationLog::Operation& each) { return each.finished; }));
+    QVERIFY(store.endResaveRun(&error));
+    QVERIFY(!QFileInfo::exists(store.operationLog().filePath()));
+}
+
+// No log of ours comes near the limit: a larger file is neither read nor
+// written to, and an operation that would need it is refused.
+void TestOperationLog::anOversizedLogIsNotRead()
+{
+    OperationLogFixture f;
+    NoteStore store(f.files, f.docs, f.home);
+    const QString path = store.operationLog().filePath();
+    {
+        QFile log(path);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        QVERIFY(log.resize(OperationLog::kLargestFile + 1));
+    }
+    bool damaged = true;
+    bool tooLarge = false;
+    QVERIFY(OperationLog::readFile(path, &damaged, &tooLarge).isEmpty());
+    QVERIFY(tooLarge);
+    QVERIFY(!damaged);
+    QString error;
+    QVERIFY(!store.beginOperation(OperationLog::Kind::Save, &error));
+    QVERIFY2(!error.isEmpty(), "the refusal says why");
+    QCOMPARE(QFileInfo(path).size(), OperationLog::kLargestFile + 1);
 }
 
 // A fault while the intent is recorded, or while the copy is taken, refuses

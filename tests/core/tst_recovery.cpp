@@ -38,6 +38,8 @@ private Q_SLOTS:
     void indexCopiesAloneAreNotOffered();
     void restore_data();
     void restore();
+    void keptAsideCopyIsAskedAboutOnce_data();
+    void keptAsideCopyIsAskedAboutOnce();
     void storeWritesAndRewrites();
     void keptCopySurvivesLaterSaves();
     void storeDeletes();
@@ -260,10 +262,74 @@ void TestRecovery::restore()
     } else {
         QVERIFY(opened.isEmpty());
         QCOMPARE(contents(place), inPlace);
-        QCOMPARE(contents(copy), saved);
+        // Kept out of the recovery folder, where the message says.
+        QVERIFY(!QFileInfo::exists(copy));
+        const QString kept = QDir(copies.keptAsideFolder()).filePath(QStringLiteral("Plan.Quillmo"));
+        QCOMPARE(contents(kept), saved);
         QCOMPARE(dialogs.notices.size(), 1);
         QVERIFY(dialogs.notices[0].explanation.contains(QStringLiteral("both were kept")));
+        QVERIFY2(dialogs.notices[0].explanation.contains(QDir::toNativeSeparators(kept)),
+                 qPrintable(dialogs.notices[0].explanation));
     }
+}
+
+void TestRecovery::keptAsideCopyIsAskedAboutOnce_data()
+{
+    QTest::addColumn<QByteArray>("copied"); // the note file copied aside
+    QTest::addColumn<QString>("why"); // what the message says of it
+    QTest::newRow("newer file in its place")
+        << noteAt(QStringLiteral(":Work:Plan:Plan.Quillmo"), "kept text") << QStringLiteral("both were kept");
+    QTest::newRow("no place named") << QByteArray("<Quillmar><Quillmo><Note>x</Note></Quillmo></Quillmar>")
+                                    << QStringLiteral("could not be put back");
+}
+
+// A copy that "Yes" cannot put back leaves the recovery folder: the next
+// start asks nothing, and the copy is where the message said, beside an
+// earlier kept copy of the same name.
+void TestRecovery::keptAsideCopyIsAskedAboutOnce()
+{
+    QFETCH(QByteArray, copied);
+    QFETCH(QString, why);
+    const QString place = doc(QStringLiteral("Work/Plan/Plan.Quillmo"));
+    write(place, copied);
+    QString keptBefore;
+    QString copy;
+    {
+        NoteStore store(m_files, docs(), home());
+        keptBefore = QDir(store.recovery().keptAsideFolder()).filePath(QStringLiteral("Plan.Quillmo"));
+        write(keptBefore, "kept at an earlier start");
+        QVERIFY(store.recovery().SaveRecoveryFile(
+            QStringLiteral("20260101-000000-000-left"), RecoveryCopies::Kind::Note, place, &copy, nullptr));
+        write(place, "newer");
+    }
+    QString told;
+    {
+        NoteStore store(m_files, docs(), home());
+        RecoveryOffer offer(store);
+        ScriptedDialogs dialogs;
+        dialogs.answerChoice(Answer::Yes);
+        QVERIFY(offer.CheckForRecoveredFiles(dialogs).isEmpty());
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.notices.size(), 1);
+        told = dialogs.notices[0].explanation;
+        QVERIFY2(told.contains(why), qPrintable(told));
+    }
+    const QString kept = QDir(QFileInfo(keptBefore).absolutePath()).filePath(QStringLiteral("Plan 1.Quillmo"));
+    QVERIFY2(told.contains(QStringLiteral("\"%1\".").arg(QDir::toNativeSeparators(kept))), qPrintable(told));
+    QCOMPARE(contents(kept), copied);
+    QCOMPARE(contents(keptBefore), QByteArray("kept at an earlier start"));
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
+
+    // The next start: nothing to ask about, and nothing moved.
+    NoteStore store(m_files, docs(), home());
+    RecoveryOffer offer(store);
+    ScriptedDialogs dialogs;
+    QVERIFY(offer.CheckForRecoveredFiles(dialogs).isEmpty());
+    QVERIFY(dialogs.asked.isEmpty());
+    QVERIFY(dialogs.notices.isEmpty());
+    QCOMPARE(contents(kept), copied);
+    QCOMPARE(contents(place), QByteArray("newer"));
 }
 
 void TestRecovery::storeWritesAndRewrites()

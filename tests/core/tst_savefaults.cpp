@@ -120,6 +120,20 @@ struct Scene
         if (OperationPhases::stands(phase)) {
             return { QStringLiteral("stands"), QString() };
         }
+        // The note's folders, each made on the word of an intent recorded just
+        // before it: a failure from the first such intent to the last folder
+        // stops the save with the folders' message.
+        const QString makeFolder = FaultyFileOps::name(FaultyFileOps::Op::MakeFolder) + QLatin1Char(' ');
+        const qsizetype folderStep = log.indexOf(makeFolder + targetFolder);
+        const qsizetype attachmentsStep = log.indexOf(makeFolder + targetFolder + QStringLiteral("/Attachments"));
+        const qsizetype lastFolderStep = std::max(folderStep + 1, attachmentsStep);
+        if (folderStep >= 0 && step >= folderStep - 1 && step <= lastFolderStep
+            && (step >= folderStep || log.at(step).startsWith(QLatin1String("writeAll")))) {
+            return { QStringLiteral("fails"),
+                     QStringLiteral("The sub folders of \"%1\" and \"%2\" could not be created.  The saving of this "
+                                    "note is being stopped.")
+                         .arg(category, title) };
+        }
         if (phase == Phase::Intent) {
             return { QStringLiteral("fails"), NoteSaver::failureMessage() };
         }
@@ -129,16 +143,8 @@ struct Scene
                      QStringLiteral("The note was saved, but its old file \"%1\" could not be removed.")
                          .arg(QString(oldFile()).replace(fx.home, QStringLiteral("<home>"))) };
         }
-        const QString makeFolder = FaultyFileOps::name(FaultyFileOps::Op::MakeFolder) + QLatin1Char(' ');
-        const qsizetype folderStep = log.indexOf(makeFolder + targetFolder);
         if (step < folderStep) {
             return { QStringLiteral("fails"), s_refused }; // taking the stored version out
-        }
-        if (step == folderStep || step == folderStep + 1) {
-            return { QStringLiteral("fails"),
-                     QStringLiteral("The sub folders of \"%1\" and \"%2\" could not be created.  The saving of this "
-                                    "note is being stopped.")
-                         .arg(category, title) };
         }
         return { QStringLiteral("fails"), NoteSaver::failureMessage() };
     }

@@ -70,11 +70,18 @@ public:
 // index load through the core loader, which ends with the recovery offer.
 // Nobody answers: a question (the rebuild question, the recovery offer) gets
 // its cancel answer, which leaves every file as it is, and is recorded.
-inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher* cipher)
+// ops, given, are the file operations of that start (a folder that refuses
+// changes); the system's otherwise. calendar, given, is the user's
+// calendars, which the start finishes the sends to that a run left.
+inline HeadlessStart headlessStartUp(const QString& homePath,
+                                     const IndexCipher* cipher,
+                                     FileOps* ops = nullptr,
+                                     CalendarExchange* calendar = nullptr)
 {
     const QString docsPath = QDir(homePath).filePath(kDocumentsFolderName);
     // A new process: its own store on the folder.
-    NextProcessFileOps files;
+    NextProcessFileOps system;
+    FileOps& files = ops ? *ops : system;
     NoteStore store(files, docsPath, homePath);
 
     // As the main window's opening does: loose temporary files go, and so does
@@ -100,6 +107,7 @@ inline HeadlessStart headlessStartUp(const QString& homePath, const IndexCipher*
     setup.docsPath = docsPath;
     setup.store = &store;
     setup.cipher = cipher;
+    setup.calendar = calendar;
 
     HeadlessStart start;
     QSignalSpy finished(&loader, &IndexLoader::finished);

@@ -9,6 +9,7 @@
 #include "core/rebuild/IndexRebuildHook.h"
 #include "core/storage/IndexWriter.h"
 #include "core/storage/NoteStore.h"
+#include "core/loading/PendingCalendarSends.h"
 #include "core/loading/RecoveryOffer.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/ui/CancelToken.h"
@@ -67,6 +68,11 @@ bool IndexLoader::start(const Setup& setup)
         tellOfStart(tr("Quillmar found something other than its own files where it keeps them in the notes folder, "
                        "and did not use it."),
                     recovered.notices);
+        if (setup.calendar) {
+            tellOfStart(tr("Quillmar could not send every to-do to its calendar that it was sending when it last "
+                           "stopped."),
+                        PendingCalendarSends::finishLeft(*setup.store, *setup.calendar));
+        }
     }
     holdIndexWrites();
     m_token = std::make_shared<CancelToken>();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CalendarExchange;
 class CancelToken;
 class DialogSeam;
 class IndexCipher;
@@ -54,6 +55,9 @@ public:
         // when there is no notes home: neither happens.
         NoteStore* store = nullptr;
         const IndexCipher* cipher = nullptr;
+        // The user's calendars: sends to them that an earlier run left on
+        // record are finished after the settling. Null: they wait.
+        CalendarExchange* calendar = nullptr;
     };
 
     enum class Outcome

@@ -72,17 +72,21 @@ QStringList RecoveryOffer::CheckForRecoveredFiles(DialogSeam& dialogs)
             restored.append(place);
             m_copies.removeCopy(copy, nullptr);
             break;
-        case Restore::NewerFileThere:
+        case Restore::NewerFileThere: {
+            const QString kept = keepAside(copy);
             problems.append(
                 Messages::tr("\"%1\" was not put back because a newer file is in its place; both were kept. "
                              "The recovered copy is at \"%2\".")
-                    .arg(QDir::toNativeSeparators(place), QDir::toNativeSeparators(copy.copyPath)));
+                    .arg(QDir::toNativeSeparators(place), QDir::toNativeSeparators(kept)));
             break;
+        }
         case Restore::NoPlace:
-        case Restore::Failed:
+        case Restore::Failed: {
+            const QString kept = keepAside(copy);
             problems.append(Messages::tr("\"%1\" could not be put back: %2 The copy was kept at \"%3\".")
-                                .arg(copy.fileName, error, QDir::toNativeSeparators(copy.copyPath)));
+                                .arg(copy.fileName, error, QDir::toNativeSeparators(kept)));
             break;
+        }
         }
     }
     // Index copies of finished loads are of no further use.
@@ -144,6 +148,17 @@ RecoveryOffer::Restore RecoveryOffer::restore(const QString& copyPath, QString* 
         return Restore::Failed;
     }
     return Restore::Restored;
+}
+
+QString RecoveryOffer::keepAside(const RecoveryCopies::Copy& copy)
+{
+    // Out of the recovery folder, so that the next load does not ask again;
+    // where it cannot go, it stays and is offered again.
+    QString kept;
+    if (m_copies.keepAside(copy, &kept, nullptr)) {
+        return kept;
+    }
+    return copy.copyPath;
 }
 
 void RecoveryOffer::discardAll()

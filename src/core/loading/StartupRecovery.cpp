@@ -7,6 +7,7 @@
 #include "core/storage/AtomicFile.h"
 #include "core/storage/InPlaceIndexWrite.h"
 #include "core/notefile/NoteFileParser.h"
+#include "core/rebuild/RebuildNoteFiles.h"
 #include "core/files/FileOps.h"
 #include "core/files/FileTransfer.h"
 #include "core/files/HomeFile.h"
@@ -23,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -111,6 +113,74 @@ bool onlyNotesThere(const QString& docsPath, const QStringList& notePaths)
 StartupRecovery::StartupRecovery(NoteStore& store)
     : m_store(store)
 {
+}
+
+bool StartupRecovery::removeEmptiedFolders(const QString& removedPath)
+{
+    // The folder the note or attachment left, or the first one above it
+    // that is still there (the crash may have come while they went).
+    const QString docs = QDir::cleanPath(m_store.docsPath());
+    const auto nearest = [&docs](const QString& removed) {
+        QString folder = QFileInfo(removed).absolutePath();
+        while (!QFileInfo(folder).isDir() && folder != docs && liesWithin(docs, folder)) {
+            folder = QFileInfo(folder).absolutePath();
+        }
+        return folder;
+    };
+    const QString folder = nearest(removedPath);
+    if (folder == docs || !liesWithin(docs, folder)) {
+        return true;
+    }
+    m_store.removeEmptiedFoldersAt(folder);
+    // What should have gone and is still there: empty, or holding nothing but
+    // an empty "Attachments" folder.
+    const QDir left(nearest(removedPath));
+    if (QDir::cleanPath(left.path()) == docs) {
+        return true;
+    }
+    const QFileInfoList items
+        = left.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (items.isEmpty()) {
+        return false;
+    }
+    return !(items.size() == 1 && items.first().fileName() == QLatin1String("Attachments") && items.first().isDir()
+             && !items.first().isSymLink()
+             && QDir(items.first().filePath())
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+}
+
+bool StartupRecovery::removeMadeFolder(const QString& path)
+{
+    const QString docs = QDir::cleanPath(m_store.docsPath());
+    const QFileInfo folder(path);
+    // Only below the documents folder, and only a real folder: a link or a
+    // file standing at its name now is none of the operation's.
+    if (QDir::cleanPath(path) == docs || !liesWithin(docs, path) || !folder.exists() || folder.isSymLink()
+        || !folder.isDir()) {
+        return true;
+    }
+    // Emptied from the bottom up; a folder that holds a file stays, with
+    // every folder above it, as it may be someone's.
+    QStringList folders;
+    QDirIterator below(
+        path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (below.hasNext()) {
+        const QFileInfo item(below.next());
+        if (!item.isDir() || item.isSymLink()) {
+            return true;
+        }
+        folders.append(item.filePath());
+    }
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    folders.append(path);
+    FileOps& ops = m_store.fileOps();
+    for (const QString& each : std::as_const(folders)) {
+        if (ops.removeFolder(each) != 0) {
+            return false;
+        }
+    }
+    ops.syncFolder(folder.absolutePath());
+    return true;
 }
 
 bool StartupRecovery::removeEntry(const QString& path)
@@ -330,13 +400,34 @@ void StartupRecovery::settle(Result& result)
     }
     const QString indexPath = QDir::cleanPath(m_store.indexFilePath());
     bool damaged = false;
-    QList<OperationLog::Operation> operations = OperationLog::readFile(logPath, &damaged);
+    bool tooLarge = false;
+    QList<OperationLog::Operation> operations = OperationLog::readFile(logPath, &damaged, &tooLarge);
+    if (tooLarge) {
+        // No log of ours grows so large: it is left as it is, and nothing it
+        // may name is touched.
+        result.problems.append(tr("The operation log \"%1\" is larger than any log Quillmar writes. Quillmar did "
+                                  "not read it and left it as it is; move it away if it is not Quillmar's.")
+                                   .arg(QDir::toNativeSeparators(logPath)));
+        return;
+    }
     if (damaged) {
         result.problems.append(tr("The operation log \"%1\" is damaged: a record names a step it cannot have. What "
                                   "came before it was settled; the rest was ignored.")
                                    .arg(QDir::toNativeSeparators(logPath)));
     }
+    // Sends to a calendar touch no file of the home: the start's calendar
+    // follow-up finishes them, and until then the log keeps their records.
+    QSet<QString> calendarSends;
+    for (const OperationLog::Operation& operation : std::as_const(operations)) {
+        if (operation.kind == Kind::CalendarSend && !operation.finished) {
+            calendarSends.insert(operation.name);
+        }
+    }
+    operations.removeIf([](const OperationLog::Operation& operation) { return operation.kind == Kind::CalendarSend; });
     QStringList touched;
+    // Folders the operations taken back made, with the operation: they go
+    // once the temporaries of writes in them have gone.
+    QList<std::pair<QString, QString>> madeFolders;
     QSet<QString> keep; // operations whose copies are still needed
     QSet<QString> taken;
     // Operations whose records name a place outside the notes home: nothing
@@ -365,6 +456,20 @@ void StartupRecovery::settle(Result& result)
         const OperationLog::Operation& operation = *each;
         if (operation.finished) {
             ++result.finishedBefore;
+            // Its index write may have finished it before the folders its
+            // removals emptied went: they go now.
+            OperationLog::Operation placed = operation;
+            QString refused;
+            Refusal why = Refusal::Outside;
+            if (placeInHome(placed, &refused, &why)) {
+                for (const OperationLog::Step& step : std::as_const(placed.steps)) {
+                    const QFileInfo removed(step.path);
+                    if (step.action == Action::Remove && !step.path.isEmpty() && !removed.exists()
+                        && !removed.isSymLink()) {
+                        removeEmptiedFolders(step.path);
+                    }
+                }
+            }
             continue;
         }
         if (leftAlone.contains(operation.name)) {
@@ -382,8 +487,17 @@ void StartupRecovery::settle(Result& result)
                 if ((step.action == Action::Guard || step.action == Action::Remove) && !step.path.isEmpty()) {
                     taken.insert(step.path);
                 }
-                if (step.action == Action::Remove && !removeEntry(step.path)) {
-                    result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(step.path)));
+                if (step.action == Action::Remove) {
+                    if (!removeEntry(step.path)) {
+                        // Kept on record: a later start removes it, or the note stands twice.
+                        keep.insert(operation.name);
+                        result.problems.append(
+                            tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(step.path)));
+                    } else if (!removeEmptiedFolders(step.path)) {
+                        keep.insert(operation.name);
+                        result.problems.append(tr("The folder \"%1\" could not be removed.")
+                                                   .arg(QDir::toNativeSeparators(QFileInfo(step.path).absolutePath())));
+                    }
                 }
             }
             continue;
@@ -398,8 +512,12 @@ void StartupRecovery::settle(Result& result)
                     : it->action == Action::AttachCopyTo ? removeUnmarkedCopy(*it)
                                                          : true;
                 if (!removed) {
+                    keep.insert(operation.name);
                     result.problems.append(tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(copy)));
                 }
+            }
+            if (it->action == Action::MakeFolder && !it->path.isEmpty()) {
+                madeFolders.append({ operation.name, it->path });
             }
             if (it->action != Action::Guard || it->path.isEmpty()) {
                 continue;
@@ -410,6 +528,7 @@ void StartupRecovery::settle(Result& result)
                 // than it wrote there is not its own, and stays.
                 if (HomeFile::isRegularFile(it->path) && madeByOperation(operation, it->path)) {
                     if (!removeEntry(it->path)) {
+                        keep.insert(operation.name);
                         result.problems.append(
                             tr("\"%1\" could not be removed.").arg(QDir::toNativeSeparators(it->path)));
                     } else {
@@ -454,6 +573,13 @@ void StartupRecovery::settle(Result& result)
         }
     }
 
+    for (const auto& [operation, folder] : std::as_const(madeFolders)) {
+        if (!removeMadeFolder(folder)) {
+            keep.insert(operation);
+            result.problems.append(tr("The folder \"%1\" could not be removed.").arg(QDir::toNativeSeparators(folder)));
+        }
+    }
+
     if (!syncIndex(touched, result)) {
         // The index file could not take the notes in (a full disk): the log
         // and the copies stay, and the next start tries again.
@@ -465,9 +591,17 @@ void StartupRecovery::settle(Result& result)
             m_store.recovery().discard(operation.name, nullptr);
         }
     }
-    if (!leftAlone.isEmpty()) {
+    // A roll-back that could not be finished (a read-only folder) keeps its
+    // record as well as its copies: a later start finishes it.
+    QSet<QString> unsettled = leftAlone + calendarSends;
+    for (const OperationLog::Operation& operation : std::as_const(operations)) {
+        if (!operation.finished && keep.contains(operation.name)) {
+            unsettled.insert(operation.name);
+        }
+    }
+    if (!unsettled.isEmpty()) {
         // What was settled goes from the log; what was left alone stays in it.
-        m_store.operationLog().keepOnly(leftAlone, nullptr);
+        m_store.operationLog().keepOnly(unsettled, nullptr);
         return;
     }
     // Every operation is settled: the log starts afresh.
@@ -486,6 +620,30 @@ QStringList StartupRecovery::touchedSinceResaveRun(const QList<OperationLog::Ope
     }
     QStringList paths;
     QSet<QString> seen;
+    // The log retires the finished operations of a long run (OperationLog::
+    // clearIfIdle), so every note of the documents folder is entered anew,
+    // and every note the index lists is taken out where its file has gone
+    // (a note of an early version written again under the current extension).
+    const auto add = [&paths, &seen](const QString& native) {
+        const QString path = QDir::cleanPath(native);
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            paths.append(path);
+        }
+    };
+    for (const QString& note : RebuildNoteFiles::scan(m_store.docsPath()).noteFiles) {
+        add(note);
+    }
+    IndexFileReader::Contents listed;
+    if (HomeFile::isRegularFile(m_store.indexFilePath())
+        && IndexFileReader::readFile(m_store.indexFilePath(), &listed, nullptr)) {
+        for (const NoteItem& entry : std::as_const(listed.notes)) {
+            QString native;
+            if (resolveStoredPath(m_store.docsPath(), entry.Path, &native, nullptr)) {
+                add(native);
+            }
+        }
+    }
     for (auto each = run + 1; each != operations.cend(); ++each) {
         if (leftAlone.contains(each->name)) {
             continue;

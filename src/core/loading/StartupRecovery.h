@@ -62,6 +62,12 @@ private:
                                       const QSet<QString>& leftAlone) const;
     // Removes a file or a folder with what it holds; nothing there is fine.
     bool removeEntry(const QString& path);
+    // After a roll-forward removed the file at removedPath: the folders it
+    // left empty go. False when one that should go could not.
+    bool removeEmptiedFolders(const QString& removedPath);
+    // Removes a folder the operation made, with the empty folders in it, but
+    // nothing that holds a file; false when an empty one could not go.
+    bool removeMadeFolder(const QString& path);
     bool removeUnmarkedCopy(const OperationLog::Step& step);
     // Why an operation's records are not acted on.
     enum class Refusal

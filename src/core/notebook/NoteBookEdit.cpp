@@ -1,6 +1,7 @@
 #include "core/notebook/NoteBook.h"
 
 #include "core/index/IndexObject.h"
+#include "core/loading/PendingCalendarSends.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/ExchangeToDoCheck.h"
@@ -23,6 +24,11 @@ QString Messages::calendarIdNotSaved()
 {
     return tr("The to-do was sent to the calendar, but the note could not keep the calendar's answer.  The next "
               "save of the note sends the to-do again.");
+}
+
+QString Messages::sendNotRecorded(const QString& why)
+{
+    return tr("The to-do was not changed: the send to its calendar could not be recorded first. %1").arg(why);
 }
 
 QString Messages::toDoNotFound(const QString& text)
@@ -139,6 +145,7 @@ NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos,
         }
         const CalendarFollow::Outcome sent
             = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(encrypted), position, made);
+        step.failed = step.failed || !sent.failed.isEmpty();
         if (!sent.failed.isEmpty() && !step.notice) {
             step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
         }
@@ -189,21 +196,45 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     // be made there, whose uids the change's own write names.
     QList<int> followed;
     QList<CalendarFollow::Creation> created;
-    const auto chooseUids = [this, &followed, &created](NoteItem& note) {
+    // The sends on record from before the write names them until the
+    // calendar holds them: a kill between the two is finished by the next start.
+    QString pendingSend;
+    QString unrecorded;
+    const auto chooseUids = [this, &followed, &created, &pendingSend, &unrecorded, &storedPath](NoteItem& note) {
         CalendarExchange* exchange = calendar();
+        if (!exchange || followed.isEmpty()) {
+            return true;
+        }
+        // A to-do whose uid an earlier run chose and never saw made in its
+        // calendar is made now, not taken for one the calendar dropped.
+        const QList<PendingCalendarSends::Send> left = PendingCalendarSends::creationsLeftFor(store(), storedPath);
         for (const int position : std::as_const(followed)) {
-            if (exchange) {
-                created += CalendarFollow::chooseUids(
-                    *exchange, note.ToDos, CalendarExchange::kindOf(note.Encryption), position);
+            created += CalendarFollow::chooseUids(
+                *exchange, note.ToDos, CalendarExchange::kindOf(note.Encryption), position);
+            if (position < 0 || position >= note.ToDos.size()) {
+                continue;
+            }
+            const std::optional<CalendarExchange::Link> link
+                = CalendarExchange::parseLink(note.ToDos[position].iCalUID);
+            for (const PendingCalendarSends::Send& send : left) {
+                const bool chosenNow = std::any_of(
+                    created.cbegin(), created.cend(), [&](const auto& each) { return each.position == position; });
+                if (link && link->uid == send.uid && !chosenNow) {
+                    created.append({ position, CalendarExchange::newLink(send.calendarName), send.calendarName });
+                }
             }
         }
+        if (!PendingCalendarSends::begin(
+                store(), *exchange, storedPath, note, followed, created, &pendingSend, &unrecorded)) {
+            return false;
+        }
+        return true;
     };
     const NoteRewrite::Change changeNote = [&](NoteItem& note) {
         if (bulk) {
             followed = followedToDos(change, note, -1);
             bulk(note);
-            chooseUids(note);
-            return true;
+            return chooseUids(note);
         }
         if (tick) {
             const int found = ToDoTick::find(note.ToDos, tick->row);
@@ -220,8 +251,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             outcome.tookCalendarChanges = !CalendarFollow::sameDetails(ticked, outcome.before);
             note.ToDoState = ToDoTick::stateOf(note.ToDos);
             followed = { outcome.position };
-            chooseUids(note);
-            return true;
+            return chooseUids(note);
         }
         if (takesCalendarChanges) {
             bool taken = false;
@@ -249,6 +279,13 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     outcome.why = rewritten.why;
     outcome.displayName = rewritten.displayName;
     if (!outcome.isSaved()) {
+        // Not written: the calendar holds what the note holds.
+        PendingCalendarSends::end(store(), pendingSend);
+        if (!unrecorded.isEmpty()) {
+            outcome.result = Result::SaveFailed;
+            outcome.notice = noticeOf(Messages::sendNotRecorded(unrecorded), QString(), DialogIcon::Stop);
+            return outcome;
+        }
         if (quiet) {
             // A bulk step passed over, whatever stopped it.
             outcome.result = Result::SaveFailed;
@@ -283,6 +320,10 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
         } else if (!outcome.notice) {
             outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver->errorString(), DialogIcon::Caution);
         }
+    }
+    // A send that did not reach its calendar stays on record for the next start.
+    if (!step.failed) {
+        PendingCalendarSends::end(store(), pendingSend);
     }
 
     BookChange announced;

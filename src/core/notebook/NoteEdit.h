@@ -138,6 +138,7 @@ struct CalendarStep
     // note must be written again with them, also after a failed send.
     bool relinked = false;
     std::optional<NoticeRequest> notice; // a send that failed
+    bool failed = false; // some to-do did not reach its calendar
 };
 
 // The words of an edit that no single rule owns.
@@ -148,6 +149,8 @@ class Messages
 public:
     // The calendar took the to-do, the note could not keep its answer.
     static QString calendarIdNotSaved();
+    // A change whose calendar send could not be put on record before the write.
+    static QString sendNotRecorded(const QString& why);
     // A tick whose to-do the note does not hold as the list showed it.
     static QString toDoNotFound(const QString& text);
 };

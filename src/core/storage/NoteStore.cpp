@@ -480,6 +480,25 @@ bool NoteStore::makeFolder(const QString& storedFolderPath, QString* error)
     if (!resolve(storedFolderPath, &folder, error)) {
         return false;
     }
+    // Inside an operation the first folder it makes is on record before it
+    // is made: a start that takes the operation back removes what it made,
+    // and nothing that was there before.
+    QString first;
+    const QString docs = QDir::cleanPath(m_docsPath);
+    for (QString above = QDir::cleanPath(folder);
+         above != docs && !QFileInfo::exists(above) && !QFileInfo(above).isSymLink() && liesWithin(docs, above);
+         above = QFileInfo(above).absolutePath()) {
+        first = above;
+    }
+    if (m_grouped && !first.isEmpty()) {
+        GuardedOperation operation(*this);
+        const int step = operation.intend(
+            OperationLog::Action::MakeFolder, first, QString(), error, -1, 0, OperationLog::Sync::WithNext);
+        operation.commit();
+        if (step < 0) {
+            return false;
+        }
+    }
     if (makeFolders(folder)) {
         return true;
     }

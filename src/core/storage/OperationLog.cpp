@@ -3,6 +3,7 @@
 #include "core/storage/AtomicFile.h"
 #include "core/files/FileOps.h"
 #include "core/files/HomeFile.h"
+#include "core/storage/TemporaryPart.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -205,14 +206,22 @@ QList<OperationLog::Operation> OperationLog::operations(const QList<Record>& rec
     return operations;
 }
 
-QList<OperationLog::Operation> OperationLog::readFile(const QString& path, bool* damaged)
+QList<OperationLog::Operation> OperationLog::readFile(const QString& path, bool* damaged, bool* tooLarge)
 {
     if (damaged) {
         *damaged = false;
     }
-    // Never through a link, nor from a pipe: only the log of this home.
+    if (tooLarge) {
+        *tooLarge = false;
+    }
+    // Never through a link, nor from a pipe: only the log of this home, and
+    // never more of it than a log of ours can hold.
     QByteArray bytes;
-    if (!HomeFile::read(path, &bytes, nullptr)) {
+    HomeFile::Failure failure;
+    if (!HomeFile::read(path, &bytes, HomeFile::Links::Refuse, kLargestFile, &failure)) {
+        if (tooLarge) {
+            *tooLarge = failure.refusal == HomeFile::Refusal::TooLarge;
+        }
         return {};
     }
     return operations(decode(bytes, nullptr, damaged));
@@ -239,7 +248,11 @@ bool OperationLog::keepOnly(const QSet<QString>& operations, QString* error)
     }
     closeFile();
     QByteArray bytes;
-    if (!HomeFile::read(filePath(), &bytes, error)) {
+    HomeFile::Failure failure;
+    if (!HomeFile::read(filePath(), &bytes, HomeFile::Links::Refuse, kLargestFile, &failure)) {
+        if (error) {
+            *error = failure.message;
+        }
         return false;
     }
     QByteArray kept;
@@ -323,6 +336,9 @@ bool OperationLog::finish(const QString& operation, QString* error)
 void OperationLog::clearIfIdle()
 {
     if (!m_unfinished.isEmpty() || !m_kept.isEmpty()) {
+        if (m_fd >= 0 && m_heldBytes >= s_compactAt) {
+            compact();
+        }
         return;
     }
     closeFile();
@@ -362,6 +378,7 @@ bool OperationLog::append(const Record& record, QString* error, Sync sync)
     };
     if (m_fd >= 0) {
         int failure = ops.writeAll(m_fd, bytes);
+        m_heldBytes += bytes.size();
         if (failure == 0 && sync == Sync::Now) {
             failure = syncHeldFile();
         }
@@ -386,6 +403,7 @@ bool OperationLog::append(const Record& record, QString* error, Sync sync)
             return fail(failure);
         }
         m_fd = fd;
+        m_heldBytes = bytes.size();
         // A new file's name must reach the disk before a record in it counts.
         m_folderSyncOwed = true;
         failure = ops.writeAll(fd, bytes);
@@ -403,10 +421,10 @@ bool OperationLog::append(const Record& record, QString* error, Sync sync)
     // short by a failed write): its sound records are kept, and its
     // unfinished operations keep it from being emptied.
     QByteArray existing;
-    QString unread;
-    if (!HomeFile::read(path, &existing, &unread)) {
+    HomeFile::Failure unread;
+    if (!HomeFile::read(path, &existing, HomeFile::Links::Refuse, kLargestFile, &unread)) {
         if (error) {
-            *error = Messages::tr("The operation could not be recorded: %1").arg(unread);
+            *error = Messages::tr("The operation could not be recorded: %1").arg(unread.message);
         }
         return false;
     }
@@ -418,6 +436,41 @@ bool OperationLog::append(const Record& record, QString* error, Sync sync)
         }
     }
     return writeAtomically(m_ops, path, existing.left(valid) + bytes, error);
+}
+
+void OperationLog::compact()
+{
+    FileOps& ops = m_ops;
+    const QString path = filePath();
+    QByteArray bytes;
+    HomeFile::Failure failure;
+    if (!HomeFile::read(path, &bytes, HomeFile::Links::Refuse, kLargestFile, &failure)) {
+        return;
+    }
+    QByteArray kept;
+    for (const Record& record : decode(bytes)) {
+        if (m_unfinished.contains(record.operation) || m_kept.contains(record.operation)) {
+            kept += encode(record);
+        }
+    }
+    // A new file beside the log, renamed over it once synced, and held: a
+    // kill at any point leaves the old log or the new one, which tell the
+    // next start the same of every unfinished operation.
+    const QString part = TemporaryPart::pathFor(path);
+    int error = 0;
+    const int fd = ops.createNew(part, &error);
+    if (fd < 0) {
+        return;
+    }
+    if (ops.writeAll(fd, kept) != 0 || ops.sync(fd) != 0 || ops.rename(part, path) != 0) {
+        ops.close(fd);
+        ops.remove(part);
+        return;
+    }
+    ops.syncFolder(m_homePath);
+    closeFile();
+    m_fd = fd;
+    m_heldBytes = kept.size();
 }
 
 int OperationLog::syncHeldFile()

@@ -40,6 +40,11 @@ public:
         // unfinished the log keeps them all, so that the next start enters every
         // note they touched.
         ResaveRun = 6,
+        // To-dos of a note on their way to their calendars: recorded before
+        // the note's write names them, finished once the calendar holds them.
+        // Start-up recovery leaves it to the start's calendar follow-up
+        // (PendingCalendarSends), which sends the to-dos as the note holds them.
+        CalendarSend = 7,
     };
 
     enum class Action : quint8
@@ -58,6 +63,14 @@ public:
         // An attachment copied from other to path, a place chosen before the
         // copy began; its done record names the copy (empty: nothing was made).
         AttachCopyTo = 5,
+        // A folder made for the operation, the first of those it made on the
+        // way down: path. Taken back, it goes again once nothing but empty
+        // folders is in it; never a folder that was there before.
+        MakeFolder = 6,
+        // A to-do of the note at path to send to its calendar; other names it
+        // (PendingCalendarSends): its uid, and the calendar that is to make
+        // it under that uid, when it is new there.
+        SendToDo = 7,
     };
 
     struct Record
@@ -147,7 +160,20 @@ public:
     // without asking instead of offering them as lost work.
     void keepFor(const QString& operation) { m_kept.insert(operation); }
     // Removes the log file when no operation is left unfinished or kept.
+    // Otherwise, once the held file has grown past compactAt(), it is written
+    // anew with the records of the unfinished and kept operations alone: a
+    // long run of operations beside one that stays unfinished (the re-saves
+    // of "Index and Notes") keeps the log small. The next start enters every
+    // note in the index anew after an unfinished run of re-saves, so the
+    // finished operations of the run need no record.
     void clearIfIdle();
+    // The size past which clearIfIdle() retires finished records.
+    static qint64 compactAt() { return s_compactAt; }
+    // For tests, which retire them at every chance (1).
+    static void setCompactAt(qint64 bytes) { s_compactAt = bytes; }
+    // The largest log file that is read: no log of ours comes near it; a
+    // larger one is left as it is (readFile's tooLarge).
+    static constexpr qint64 kLargestFile = qint64(32) << 20;
     // Start-up recovery has settled every operation the file records: the
     // file goes, and the removal is synced. Refused (false) while an
     // operation of this run is unfinished.
@@ -170,8 +196,10 @@ public:
     // operations' of them, gives them all back.
     static QList<Record> decode(const QByteArray& bytes, qsizetype* validBytes = nullptr, bool* damaged = nullptr);
     static QList<Operation> operations(const QList<Record>& records);
-    // The operations recorded in the log file at path (none when it is missing).
-    static QList<Operation> readFile(const QString& path, bool* damaged = nullptr);
+    // The operations recorded in the log file at path (none when it is
+    // missing). tooLarge: the file is larger than kLargestFile and was not
+    // read; none are returned.
+    static QList<Operation> readFile(const QString& path, bool* damaged = nullptr, bool* tooLarge = nullptr);
 
     static quint32 crc32(const QByteArray& bytes);
 
@@ -183,11 +211,16 @@ private:
     bool append(const Record& record, QString* error, Sync sync);
     // Syncs the held file, and its name in the folder once after it was made.
     int syncHeldFile();
+    // Rewrites the held file with the records of unfinished and kept
+    // operations alone, and holds the new file.
+    void compact();
     void closeFile();
 
     FileOps& m_ops;
     QString m_homePath;
     int m_fd = -1;
+    qint64 m_heldBytes = 0; // written to the held file
+    static inline qint64 s_compactAt = qint64(256) << 10;
     // The held file was made, and its name in the folder not yet synced.
     bool m_folderSyncOwed = false;
     QSet<QString> m_unfinished;

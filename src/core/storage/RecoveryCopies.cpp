@@ -1,5 +1,6 @@
 #include "core/storage/RecoveryCopies.h"
 
+#include "core/app/FilePaths.h"
 #include "core/app/PathResolver.h"
 #include "core/files/FileTransfer.h"
 #include "core/storage/TempFolder.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+
+#include <cerrno>
 
 namespace {
 
@@ -260,6 +263,56 @@ bool RecoveryCopies::removeCopy(const Copy& copy, QString* error)
     if (QDir::cleanPath(parent) != QDir::cleanPath(noteFolder())
         && QDir::cleanPath(parent) != QDir::cleanPath(indexFolder())) {
         removeIfEmpty(parent);
+    }
+    return true;
+}
+
+QString RecoveryCopies::keptAsideFolder() const
+{
+    return QDir(m_homePath).filePath(QStringLiteral("Kept Recovery Copies"));
+}
+
+bool RecoveryCopies::keepAside(const Copy& copy, QString* keptPath, QString* error)
+{
+    const QString folder = keptAsideFolder();
+    const auto fail = [&]() {
+        if (error) {
+            *error = Messages::tr("The recovery copy \"%1\" could not be moved to \"%2\".")
+                         .arg(QDir::toNativeSeparators(copy.copyPath), QDir::toNativeSeparators(folder));
+        }
+        return false;
+    };
+    // A real folder of the home, never a link that leads elsewhere.
+    if (!RemoveNonFolderAt(m_ops, folder, &m_mended) || m_ops.makeFolder(folder) != 0
+        || !liesWithin(m_homePath, folder)) {
+        return fail();
+    }
+    const QString name = copy.fileName.isEmpty() ? QFileInfo(copy.copyPath).fileName() : copy.fileName;
+    const QString ext = GetExt(name, true);
+    const QString base = ext.isEmpty() ? name : name.left(name.size() - ext.size());
+    // A copy kept aside earlier under the same name stays; a free name is
+    // taken, and taken again should another program have taken it meanwhile.
+    QString target;
+    int rc = -1;
+    for (int attempt = 0; attempt < 100 && rc != 0; ++attempt) {
+        target = QDir(folder).filePath(CheckFileName(folder, base, ext));
+        rc = m_ops.renameNoReplace(copy.copyPath, target);
+        if (rc != 0 && rc != EEXIST) {
+            break;
+        }
+    }
+    if (rc != 0) {
+        return fail();
+    }
+    m_ops.syncFolder(folder);
+    const QString parent = QFileInfo(copy.copyPath).absolutePath();
+    m_ops.syncFolder(parent);
+    if (QDir::cleanPath(parent) != QDir::cleanPath(noteFolder())
+        && QDir::cleanPath(parent) != QDir::cleanPath(indexFolder())) {
+        removeIfEmpty(parent);
+    }
+    if (keptPath) {
+        *keptPath = target;
     }
     return true;
 }

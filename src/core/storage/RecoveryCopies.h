@@ -66,6 +66,16 @@ public:
     // Removes a copy and its operation folder once that is empty.
     bool removeCopy(const Copy& copy, QString* error);
 
+    // Where copies the user chose to recover but that could not be put back
+    // are kept: out of the recovery folder, so they are not offered again.
+    //   <home>/Kept Recovery Copies/<note file>
+    QString keptAsideFolder() const;
+
+    // Moves the copy into keptAsideFolder() under a name free there and
+    // removes its operation folder once that is empty. keptPath is where the
+    // copy now is. On failure the copy stays where it was.
+    bool keepAside(const Copy& copy, QString* keptPath, QString* error);
+
     // What was found in place of the temporary and recovery folders and put
     // right since the last call (a link removed, a real folder made), each
     // once, for the user.

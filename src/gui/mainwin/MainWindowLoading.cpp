@@ -64,6 +64,7 @@ bool MainWindowLoading::startLoad()
     setup.docsPath = docs;
     setup.store = home.isEmpty() ? nullptr : &store;
     setup.cipher = &m_app.noteCipher();
+    setup.calendar = &m_app.calendarExchange();
     return m_loader->start(setup);
 }
 
