@@ -128,6 +128,10 @@ void PendingCalendarSends::end(NoteStore& store, const QString& operation)
 QStringList PendingCalendarSends::finishLeft(NoteStore& store, CalendarExchange& exchange)
 {
     QStringList problems;
+    // Another program's sends in progress are its own, as its log is.
+    if (!store.holdsHome()) {
+        return problems;
+    }
     const QList<OperationLog::Operation> sends = leftSends(store);
     if (sends.isEmpty()) {
         return problems;
