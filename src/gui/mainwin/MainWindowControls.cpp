@@ -1,6 +1,7 @@
 #include "gui/mainwin/MainWindowControls.h"
 
 #include "gui/attachments/AttachmentListView.h"
+#include "gui/browser/SortArrowHeader.h"
 #include "gui/mainwin/MainWindowNames.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
@@ -245,6 +246,7 @@ void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner)
     TitleTable = b.list("TitleTable", {546, 86, 226, 174}, Visible, 1, true, false, QAbstractItemView::SingleSelection, 12);
     DetailsTable = b.list("DetailsTable", {317, 267, 455, 216}, Visible, 1, true, true, QAbstractItemView::ExtendedSelection, 12);
     DetailsTable->setDragEnabled(true);
+    DetailsTable->setHeader(new SortArrowHeader(DetailsTable));
     DetailsTable->header()->setSectionsMovable(false);
     LockTimer = b.timer("LockTimer", 1000, true, true);
     LockCautionCanvas = b.canvas("LockCautionCanvas", {456, 591, 17, 17}, Hidden);
