@@ -984,36 +984,35 @@ public:
 
         // The same with a persistent index on every cell of the table, as a
         // screen reader holds them once it has read the whole table. They are
-        // made anew before each save (not timed) and checked afterwards: each
-        // still on its cell.
+        // made once (not timed) and checked after each save: each still on
+        // its cell.
         Samples held, heldDrawn;
         QAbstractItemModel* shownModel = m_pane->detailsTable()->model();
         const int columns = shownModel->columnCount();
         std::vector<QPersistentModelIndex> cells;
+        cells.reserve(std::size_t(rows) * std::size_t(columns));
+        for (int r = 0; r < shownModel->rowCount(); ++r) {
+            for (int c = 0; c < columns; ++c) {
+                cells.emplace_back(shownModel->index(r, c));
+            }
+        }
+        settle();
         for (int run = 0; run < std::max(3, m_runs) && rows > 1; ++run) {
             const int shown = 1 + int(qint64(run + 1) * (rows - 1) / (std::max(3, m_runs) + 1));
             if (!showRow(shown, nullptr, nullptr)) {
                 return;
             }
-            cells.clear();
-            cells.reserve(std::size_t(rows) * std::size_t(columns));
-            for (int r = 0; r < shownModel->rowCount(); ++r) {
-                for (int c = 0; c < columns; ++c) {
-                    cells.emplace_back(shownModel->index(r, c));
-                }
-            }
-            settle();
             const bool saved = saveShown(true, &held, &heldDrawn);
             bool inPlace = true;
             for (std::size_t i = 0; i < cells.size() && inPlace; ++i) {
                 inPlace = cells[i].row() == int(i / std::size_t(columns));
             }
             check(inPlace, QStringLiteral("every held cell on its row after the save"));
-            cells.clear();
             if (!saved || !inPlace || !saveShown(false, nullptr, nullptr)) {
                 return;
             }
         }
+        cells.clear();
         row(QStringLiteral(
                 "Save: a preview note further down saved, its row moving to the top, with %L1 × %2 persistent "
                 "indexes held")
