@@ -1,8 +1,10 @@
 #include "core/browser/DetailsColumn.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/DetailsTreeView.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void aReplacedEntryNeedsAFillsDateOrder();
     void heldIndexesKeepTheirPlaces_data();
     void heldIndexesKeepTheirPlaces();
+    void aLongWayShowsAsAFillShowsIt_data();
+    void aLongWayShowsAsAFillShowsIt();
 };
 
 void TestDetailsReplace::aReplacedEntryGivesTheFillsRows_data()
@@ -231,6 +235,60 @@ void TestDetailsReplace::heldIndexesKeepTheirPlaces()
         QCOMPARE(held[i].data(DetailsTableModel::RawValueRole),
                  model.index(row, column).data(DetailsTableModel::RawValueRole));
     }
+}
+
+void TestDetailsReplace::aLongWayShowsAsAFillShowsIt_data()
+{
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<int>("scrolledTo"); // the row at the top of the view
+    QTest::newRow("to the top, seen from the top") << 500 << 0;
+    QTest::newRow("to the top, seen from the middle") << 500 << 250;
+    QTest::newRow("a short way") << 12 << 0;
+}
+
+// The table's view repaints a long run of changed rows as a fill of the same
+// rows paints them: what reaches the screen (the window's backing store, not
+// a fresh rendering) is the same.
+void TestDetailsReplace::aLongWayShowsAsAFillShowsIt()
+{
+    QFETCH(int, saved);
+    QFETCH(int, scrolledTo);
+    const QList<dObjectPtr> before = entries(600);
+    auto renewed = std::make_shared<dObject>(*before.at(saved));
+    renewed->ModDateNum = QStringLiteral("2024-05-11 08:00:00");
+    renewed->DisplayName = QStringLiteral("renewed");
+    QList<dObjectPtr> after = before;
+    after.removeAt(saved);
+    after.insert(0, renewed);
+
+    const auto shown = [](DetailsTableModel& model, DetailsTreeView& view) {
+        model.setClock([] { return s_today; });
+        view.setUniformRowHeights(true);
+        view.setRootIsDecorated(false);
+        view.setModel(&model);
+        view.resize(500, 300);
+        view.show();
+        return QTest::qWaitForWindowExposed(&view);
+    };
+    const auto onScreen = [](QWidget& window) { return window.screen()->grabWindow(window.winId()).toImage(); };
+    // The fill's rows first, so that the window under test is shown last and
+    // nothing repaints it but its own change.
+    DetailsTableModel filledModel;
+    DetailsTreeView filled;
+    filledModel.fill(after, -1, DetailsColumn::DateKey);
+    QVERIFY(shown(filledModel, filled));
+    filled.scrollTo(filledModel.index(scrolledTo, 0), QAbstractItemView::PositionAtTop);
+    DetailsTableModel model;
+    DetailsTreeView view;
+    model.fill(before, -1, DetailsColumn::DateKey);
+    QVERIFY(shown(model, view));
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.scrollTo(model.index(scrolledTo, 0), QAbstractItemView::PositionAtTop);
+    QTest::qWait(50);
+    const QImage old = onScreen(view);
+    QVERIFY(model.replaceEntry(before.at(saved), renewed, 0) >= 0);
+    QTRY_COMPARE(onScreen(view), onScreen(filled));
+    QVERIFY(onScreen(view) != old);
 }
 
 QTEST_MAIN(TestDetailsReplace)
