@@ -233,26 +233,24 @@ void TestPreviewSaveRefresh::heldCellsChangeNothing_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("note"); // display name of the note saved or deleted
     QTest::addColumn<QString>("change"); // text, status or delete
-    QTest::addColumn<bool>("inPlace"); // the rows change in place
     // clang-format off
-    QTest::newRow("save, the row moves to the top") << 3 << "coast"  << "text"   << true;
-    QTest::newRow("save, a short way")              << 3 << "tart"   << "text"   << true;
-    QTest::newRow("save, the note leaves the list") << 0 << "budget" << "status" << true;
-    QTest::newRow("delete")                         << 3 << "lawn"   << "delete" << false;
+    QTest::newRow("save, the row moves to the top") << 3 << "coast"  << "text";
+    QTest::newRow("save, a short way")              << 3 << "tart"   << "text";
+    QTest::newRow("save, the note leaves the list") << 0 << "budget" << "status";
+    QTest::newRow("delete")                         << 3 << "lawn"   << "delete";
     // clang-format on
 }
 
 // A screen reader that has read the whole table holds a persistent index for
 // every cell. A save, a refill or a delete then ends as it ends without them:
 // the same rows, the same row selected and current, the same note shown; each
-// cell held stays on its place while the rows change in place, or is let go
-// with its row.
+// cell held stays on its place, or is let go with the last rows when the
+// table grows shorter.
 void TestPreviewSaveRefresh::heldCellsChangeNothing()
 {
     QFETCH(int, status);
     QFETCH(QString, note);
     QFETCH(QString, change);
-    QFETCH(bool, inPlace);
 
     QStringList outcomes;
     for (const bool hold : { false, true }) {
@@ -316,13 +314,10 @@ void TestPreviewSaveRefresh::heldCellsChangeNothing()
         for (std::size_t i = 0; i < held.size(); ++i) {
             const int heldRow = int(i) / shown->columnCount();
             const int heldColumn = int(i) % shown->columnCount();
-            if (inPlace && heldRow < shown->rowCount()) {
-                QVERIFY(held[i].isValid());
-            }
+            QCOMPARE(held[i].isValid(), heldRow < shown->rowCount());
             if (held[i].isValid()) {
                 QCOMPARE(held[i].row(), heldRow);
                 QCOMPARE(held[i].column(), heldColumn);
-                QVERIFY(heldRow < shown->rowCount());
             }
         }
     }
