@@ -95,6 +95,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPersistentModelIndex>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -114,6 +115,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -979,6 +981,46 @@ public:
             moved,
             movedDrawn,
             QStringLiteral("the preview's whole save ≤ 25 ms, redraw included"));
+
+        // The same with a persistent index on every cell of the table, as a
+        // screen reader holds them once it has read the whole table. They are
+        // made once (not timed) and checked after each save: each still on
+        // its cell.
+        Samples held, heldDrawn;
+        QAbstractItemModel* shownModel = m_pane->detailsTable()->model();
+        const int columns = shownModel->columnCount();
+        std::vector<QPersistentModelIndex> cells;
+        cells.reserve(std::size_t(rows) * std::size_t(columns));
+        for (int r = 0; r < shownModel->rowCount(); ++r) {
+            for (int c = 0; c < columns; ++c) {
+                cells.emplace_back(shownModel->index(r, c));
+            }
+        }
+        settle();
+        for (int run = 0; run < std::max(3, m_runs) && rows > 1; ++run) {
+            const int shown = 1 + int(qint64(run + 1) * (rows - 1) / (std::max(3, m_runs) + 1));
+            if (!showRow(shown, nullptr, nullptr)) {
+                return;
+            }
+            const bool saved = saveShown(true, &held, &heldDrawn);
+            bool inPlace = true;
+            for (std::size_t i = 0; i < cells.size() && inPlace; ++i) {
+                inPlace = cells[i].row() == int(i / std::size_t(columns));
+            }
+            check(inPlace, QStringLiteral("every held cell on its row after the save"));
+            if (!saved || !inPlace || !saveShown(false, nullptr, nullptr)) {
+                return;
+            }
+        }
+        cells.clear();
+        row(QStringLiteral(
+                "Save: a preview note further down saved, its row moving to the top, with %L1 × %2 persistent "
+                "indexes held")
+                .arg(rows)
+                .arg(columns),
+            held,
+            heldDrawn,
+            QStringLiteral("≤ 25 ms, as without them"));
     }
 
     // A 20 KB note with ten attachments, written beside the corpus's notes for

@@ -57,6 +57,10 @@ private Q_SLOTS:
     void fillWritesNothingIntoTheIndex();
     void draggedWidthSurvivesARefill();
     void dateHeadingFlipsTheSort();
+    void sortArrowFollowsTheRows_data();
+    void sortArrowFollowsTheRows();
+    void endSelectsTheLastRow_data();
+    void endSelectsTheLastRow();
     void missingOrEmptyFile_data();
     void missingOrEmptyFile();
     void readerDeletesAnEmptyNoteThroughTheBrowser();
@@ -207,6 +211,132 @@ void TestBrowserPane::dateHeadingFlipsTheSort()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
     QCOMPARE(rowsOf(details, DetailsColumn::Note), newestFirst);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+void TestBrowserPane::sortArrowFollowsTheRows_data()
+{
+    QTest::addColumn<QList<int>>("clicks"); // headings clicked in turn
+    QTest::addColumn<int>("section"); // the heading that carries the arrow
+    QTest::addColumn<int>("order");
+    const int date = DetailsColumn::Date;
+    const int note = DetailsColumn::Note;
+    const int category = DetailsColumn::Category;
+    const int title = DetailsColumn::Title;
+    const int asc = Qt::AscendingOrder;
+    const int desc = Qt::DescendingOrder;
+    // clang-format off
+    QTest::newRow("as filled: newest first")  << QList<int> {}                   << date     << desc;
+    QTest::newRow("date once: oldest first")  << QList<int> { date }             << date     << asc;
+    QTest::newRow("date twice: newest first") << QList<int> { date, date }       << date     << desc;
+    QTest::newRow("date thrice")              << QList<int> { date, date, date } << date     << asc;
+    QTest::newRow("note")                     << QList<int> { note }             << note     << asc;
+    QTest::newRow("note twice")               << QList<int> { note, note }       << note     << desc;
+    QTest::newRow("category")                 << QList<int> { category }         << category << asc;
+    QTest::newRow("title twice")              << QList<int> { title, title }     << title    << desc;
+    QTest::newRow("note, then date: flips its own") << QList<int> { note, date } << date << asc;
+    QTest::newRow("date, then category")      << QList<int> { date, category }   << category << asc;
+    // clang-format on
+}
+
+// The arrow sits on the heading the rows are sorted by and tells their way:
+// the header's order is the rows' order, and the arrow as drawn points down
+// for a list whose values fall down the table (newest first), up otherwise.
+void TestBrowserPane::sortArrowFollowsTheRows()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(int, section);
+    QFETCH(int, order);
+    BrowserPaneFixture f;
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.strip.SetStatus(3);
+    f.pane()->PopulateInitialState(true);
+    QTreeView* details = list(*f.main, "DetailsTable");
+    QHeaderView* header = details->header();
+    for (int column : clicks) {
+        const QPoint heading(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    }
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), section);
+    QCOMPARE(int(header->sortIndicatorOrder()), order);
+
+    // The rows agree with the arrow: the date by its sortable key, the other
+    // headings by their text, letter case ignored.
+    const int key = section == DetailsColumn::Date ? int(DetailsColumn::DateKey) : section;
+    const QStringList keys = rowsOf(details, key);
+    QVERIFY(keys.size() > 3);
+    bool fell = false;
+    bool rose = false;
+    for (int row = 1; row < keys.size(); ++row) {
+        const int comparison = keys.at(row - 1).compare(keys.at(row), Qt::CaseInsensitive);
+        QVERIFY2(order == Qt::AscendingOrder ? comparison <= 0 : comparison >= 0,
+                 qPrintable(keys.at(row - 1) + QStringLiteral(" then ") + keys.at(row)));
+        fell |= comparison > 0;
+        rose |= comparison < 0;
+    }
+    QVERIFY(fell || rose);
+
+    // What the user sees: the arrow's ink, widest at its base.
+    const QRect cell(header->sectionViewportPosition(section), 0, header->sectionSize(section), header->height());
+    const QImage drawn = header->viewport()->grab(cell).toImage();
+    const QImage plain = [&] {
+        header->setSortIndicatorShown(false);
+        QImage image = header->viewport()->grab(cell).toImage();
+        header->setSortIndicatorShown(true);
+        return image;
+    }();
+    QCOMPARE(drawn.size(), plain.size());
+    QList<int> inkPerLine;
+    for (int y = 0; y < drawn.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < drawn.width(); ++x) {
+            ink += drawn.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+        }
+        if (ink > 0) {
+            inkPerLine.append(ink);
+        }
+    }
+    QVERIFY2(inkPerLine.size() >= 2, "no arrow drawn on the sorted heading");
+    const bool pointsDown = inkPerLine.first() > inkPerLine.last();
+    const bool pointsUp = inkPerLine.first() < inkPerLine.last();
+    QVERIFY(order == Qt::DescendingOrder ? pointsDown : pointsUp);
+}
+
+void TestBrowserPane::endSelectsTheLastRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("last"); // the last row, else the first
+    QTest::newRow("End") << int(Qt::Key_End) << 0 << true;
+    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0 << false;
+    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << false;
+}
+
+// End and Ctrl+End select the table's last row as Home selects its first,
+// and its note is shown.
+void TestBrowserPane::endSelectsTheLastRow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, last);
+    BrowserPaneFixture f;
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.strip.SetStatus(3);
+    f.pane()->PopulateInitialState(true);
+    QTreeView* details = list(*f.main, "DetailsTable");
+    const int rows = details->model()->rowCount();
+    QVERIFY(rows > 3);
+    clickRow(details, last ? 1 : rows - 2);
+    details->setFocus();
+    QTest::keyClick(details, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const int expected = last ? rows - 1 : 0;
+    QCOMPARE(GetSelectedRowNumbers(details), QList<int> { expected });
+    QCOMPARE(details->currentIndex().row(), expected);
+    QTRY_COMPARE(f.preview->shown.value(f.preview->shown.size() - 1),
+                 f.pane()->detailsModel()->cellText(expected, DetailsColumn::Path));
 }
 
 void TestBrowserPane::missingOrEmptyFile_data()

@@ -13,15 +13,23 @@
 #include "gui/mainwin/MainWindowControls.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/mainwin/MainWindowSaving.h"
+#include "gui/menus/MenuBar1.h"
 #include "gui/ui/controls/QuillmarControls.h"
 #include "support/BrowserClicks.h"
 #include "support/IndexTestNotes.h"
 #include "support/ToDoNotesStart.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QPersistentModelIndex>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+
+#include <vector>
 
 namespace {
 
@@ -132,6 +140,8 @@ class TestPreviewSaveRefresh : public QObject
 private Q_SLOTS:
     void savedNoteShownAsAFullRefillShowsIt_data();
     void savedNoteShownAsAFullRefillShowsIt();
+    void heldCellsChangeNothing_data();
+    void heldCellsChangeNothing();
 };
 
 void TestPreviewSaveRefresh::savedNoteShownAsAFullRefillShowsIt_data()
@@ -216,6 +226,102 @@ void TestPreviewSaveRefresh::savedNoteShownAsAFullRefillShowsIt()
     const QStringList shown = s.snapshot();
     s.refillFully(savedPath);
     QCOMPARE(shown, s.snapshot());
+}
+
+void TestPreviewSaveRefresh::heldCellsChangeNothing_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("note"); // display name of the note saved or deleted
+    QTest::addColumn<QString>("change"); // text, status or delete
+    // clang-format off
+    QTest::newRow("save, the row moves to the top") << 3 << "coast"  << "text";
+    QTest::newRow("save, a short way")              << 3 << "tart"   << "text";
+    QTest::newRow("save, the note leaves the list") << 0 << "budget" << "status";
+    QTest::newRow("delete")                         << 3 << "lawn"   << "delete";
+    // clang-format on
+}
+
+// A screen reader that has read the whole table holds a persistent index for
+// every cell. A save, a refill or a delete then ends as it ends without them:
+// the same rows, the same row selected and current, the same note shown; each
+// cell held stays on its place, or is let go with the last rows when the
+// table grows shorter.
+void TestPreviewSaveRefresh::heldCellsChangeNothing()
+{
+    QFETCH(int, status);
+    QFETCH(QString, note);
+    QFETCH(QString, change);
+
+    QStringList outcomes;
+    for (const bool hold : { false, true }) {
+        Started s;
+        QVERIFY(s.start(notes()));
+        BrowserTableState filter;
+        filter.status = status;
+        filter.category = QStringLiteral("All");
+        filter.title = QStringLiteral("All");
+        filter.isUnlocked = s.main->state().isUnlocked;
+        s.main->browser().SetTableState(filter);
+        QTreeView* details = s.pane()->detailsTable();
+        const QString path = s.pathOfName(note);
+        const int row = s.pane()->detailsModel()->rowOfPath(path);
+        QVERIFY(row > 0);
+        BrowserClicks::clickRow(details, row);
+        QCOMPARE(s.main->CurrentFilePath(), path);
+
+        QAbstractItemModel* shown = details->model();
+        std::vector<QPersistentModelIndex> held;
+        if (hold) {
+            for (int r = 0; r < shown->rowCount(); ++r) {
+                for (int c = 0; c < shown->columnCount(); ++c) {
+                    held.emplace_back(shown->index(r, c));
+                }
+            }
+        }
+        if (change == QLatin1String("delete")) {
+            s.dialogs->answerChoice(Answer::Yes);
+            s.app().menuBar()->refreshEnabling();
+            QAction* remove = s.app().menuBar()->findItem(QStringLiteral("EditDeleteNote"));
+            QVERIFY(remove && remove->isEnabled());
+            remove->trigger();
+            QVERIFY(!QFileInfo::exists(s.app().QuillmarDocsPath
+                                       + QString(path).replace(QLatin1Char(':'), QLatin1Char('/'))));
+        } else {
+            NoteFields fields = s.main->saving().previewFields();
+            fields.text += QStringLiteral(" edited");
+            if (change == QLatin1String("status")) {
+                fields.status = 1;
+            }
+            QVERIFY(s.main->saving().saveNote(SaveInteraction::UpdateExisting, fields).isSaved());
+        }
+        QVERIFY(s.dialogs->notices.isEmpty());
+
+        QStringList outcome = s.snapshot();
+        QStringList selected;
+        for (const QModelIndex& index : details->selectionModel()->selectedRows()) {
+            selected << s.pane()->detailsModel()->entryAt(index.row())->DisplayName.toString();
+        }
+        const QModelIndex current = details->currentIndex();
+        outcome << QStringLiteral("selected rows ") + selected.join(QLatin1Char('|'))
+                << QStringLiteral("current ")
+                + (current.isValid() ? s.pane()->detailsModel()->entryAt(current.row())->DisplayName.toString()
+                                     : QString());
+        // The save's own date is the clock's, a second apart between the runs.
+        outcomes << outcome.join(QLatin1Char('\n'))
+                        .replace(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d")),
+                                 QStringLiteral("(date)"));
+
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const int heldRow = int(i) / shown->columnCount();
+            const int heldColumn = int(i) % shown->columnCount();
+            QCOMPARE(held[i].isValid(), heldRow < shown->rowCount());
+            if (held[i].isValid()) {
+                QCOMPARE(held[i].row(), heldRow);
+                QCOMPARE(held[i].column(), heldColumn);
+            }
+        }
+    }
+    QCOMPARE(outcomes.at(1), outcomes.at(0));
 }
 
 QTEST_MAIN(TestPreviewSaveRefresh)

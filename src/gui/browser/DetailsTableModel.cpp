@@ -6,6 +6,7 @@
 #include "core/browser/DetailsCells.h"
 #include "core/browser/DetailsColumnLayout.h"
 #include "core/text/LeadingNumber.h"
+#include "gui/browser/TableIndexIds.h"
 #include "gui/ui/resources/InterfacePictures.h"
 
 #include <QMimeData>
@@ -176,26 +177,66 @@ bool DetailsTableModel::updateInPlace(const QList<dObjectPtr>& entries, int sort
         return false;
     }
 
+    // The new order: the rows left show the same entries, now counted in the
+    // new list, and each new entry goes where the date sort puts it.
+    std::vector<int> order = m_order;
     std::sort(goneRows.begin(), goneRows.end(), std::greater<int>());
     for (int row : goneRows) {
-        beginRemoveRows({}, row, row);
-        m_order.erase(m_order.begin() + row);
-        endRemoveRows();
+        order.erase(order.begin() + row);
     }
-    // The rows left show the same entries, now counted in the new list.
-    m_entries = entries;
-    for (int& entry : m_order) {
+    for (int& entry : order) {
         entry = oldToNew[std::size_t(entry)];
     }
     for (int entry : added) {
-        const int row = insertionRow(m_order, entry);
-        beginInsertRows({}, row, row);
-        m_order.insert(m_order.begin() + row, entry);
-        endInsertRows();
+        order.insert(order.begin() + insertionRow(entries, order, entry), entry);
     }
-    rowsRenumbered();
+    showByPlace(entries, std::move(order));
     m_directionOf.insert(sortColumn, direction);
     return true;
+}
+
+void DetailsTableModel::showByPlace(const QList<dObjectPtr>& entries, std::vector<int> order)
+{
+    // The views hear of it by place: as the new contents of the rows that
+    // show another entry, and a count that grows or shrinks at the end. Rows
+    // moved, removed or inserted in the middle make Qt shift each persistent
+    // index below, and a screen reader holds one for every cell it has read.
+    const std::size_t oldCount = m_order.size();
+    const std::size_t newCount = order.size();
+    if (newCount < oldCount) {
+        beginRemoveRows({}, int(newCount), int(oldCount - 1));
+        m_order.resize(newCount);
+        endRemoveRows();
+    }
+    int first = 0;
+    int last = int(std::min(oldCount, newCount)) - 1;
+    const auto same
+        = [&](int row) { return m_entries.at(m_order[std::size_t(row)]) == entries.at(order[std::size_t(row)]); };
+    while (first <= last && same(first)) {
+        ++first;
+    }
+    while (last >= first && same(last)) {
+        --last;
+    }
+    m_entries = entries;
+    if (newCount > oldCount) {
+        // The rows there are take their new contents first.
+        m_order.assign(order.begin(), order.begin() + std::ptrdiff_t(oldCount));
+        rowsRenumbered();
+        if (first <= last) {
+            Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
+        }
+        beginInsertRows({}, int(oldCount), int(newCount - 1));
+        m_order = std::move(order);
+        rowsRenumbered();
+        endInsertRows();
+        return;
+    }
+    m_order = std::move(order);
+    rowsRenumbered();
+    if (first <= last) {
+        Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
 }
 
 void DetailsTableModel::forgetLookups()
@@ -208,7 +249,7 @@ void DetailsTableModel::forgetLookups()
 
 void DetailsTableModel::rowsRenumbered()
 {
-    m_rowOfEntry.assign(m_order.size(), 0);
+    m_rowOfEntry.assign(std::size_t(m_entries.size()), -1);
     for (std::size_t row = 0; row < m_order.size(); ++row) {
         m_rowOfEntry[std::size_t(m_order[row])] = int(row);
     }
@@ -239,45 +280,28 @@ int DetailsTableModel::replaceEntry(const dObjectPtr& before, const dObjectPtr& 
     }
     // The entries change where they stand: a copy of a long list costs more
     // than the rest of the change.
-    const auto swapIn = [&] {
-        m_entries.removeAt(gone);
-        m_entries.insert(place, after);
-    };
-    swapIn();
-    const int newRow = insertionRow(order, int(place));
-    // The rows from the old place to the new one each show the entry beside
-    // them now. A short way is told as those rows' new contents: a move makes
-    // the view lay out every row again, milliseconds at 100,000 rows, while
-    // a change costs the view a size hint for each row it spans.
-    constexpr int kMostChangedRows = 256;
-    const bool moves = std::abs(newRow - oldRow) > kMostChangedRows;
-    if (moves) {
-        // The views hear of the move while the rows are still the old ones;
-        // beginMoveRows counts the destination before the row leaves.
-        m_entries.removeAt(place);
-        m_entries.insert(gone, before);
-        beginMoveRows({}, oldRow, oldRow, {}, newRow > oldRow ? newRow + 1 : newRow);
-        swapIn();
-    }
+    m_entries.removeAt(gone);
+    m_entries.insert(place, after);
+    const int newRow = insertionRow(m_entries, order, int(place));
     order.insert(order.begin() + newRow, int(place));
     m_order = std::move(order);
     rowsRenumbered();
-    if (moves) {
-        endMoveRows();
-    } else {
-        Q_EMIT dataChanged(index(std::min(oldRow, newRow), 0), index(std::max(oldRow, newRow), columnCount() - 1));
-    }
+    // The rows from the old place to the new one each show the entry beside
+    // them now, told as their new contents: a move would make the views lay
+    // out every row again and Qt shift each persistent index between, where
+    // a change costs the same whatever the views and a screen reader hold.
+    Q_EMIT dataChanged(index(std::min(oldRow, newRow), 0), index(std::max(oldRow, newRow), columnCount() - 1));
     return newRow;
 }
 
-int DetailsTableModel::insertionRow(const std::vector<int>& order, int entry) const
+int DetailsTableModel::insertionRow(const QList<dObjectPtr>& entries, const std::vector<int>& order, int entry) const
 {
     // The row a stable sort of the query order gives the entry: after every
     // row whose date comes first, and after the same dates earlier in the query.
-    const IndexText& date = DetailsCells::sortableDate(*m_entries.at(entry), m_shownDateCol);
+    const IndexText& date = DetailsCells::sortableDate(*entries.at(entry), m_shownDateCol);
     const int direction = m_sortDirection;
     const auto before = [&](int other) {
-        const int comparison = DetailsCells::sortableDate(*m_entries.at(other), m_shownDateCol).compare(date);
+        const int comparison = DetailsCells::sortableDate(*entries.at(other), m_shownDateCol).compare(date);
         return comparison == 0 ? other < entry : (direction == -1 ? comparison > 0 : comparison < 0);
     };
     return int(std::partition_point(order.begin(), order.end(), before) - order.begin());
@@ -334,12 +358,12 @@ void DetailsTableModel::sort(int column, Qt::SortOrder order)
     m_sortDirection = direction;
     sortRows(column, direction);
     m_orderFromFill = false;
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const auto& [entry, indexColumn] : entryAndColumn) {
-        after.append(createIndex(m_rowOfEntry.at(std::size_t(entry)), indexColumn));
+    // One at a time: the list call takes every index out of Qt's hash before
+    // it puts any back, and each putting-back then walks the emptied stretch.
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const auto& [entry, indexColumn] = entryAndColumn.at(i);
+        changePersistentIndex(before.at(i), index(m_rowOfEntry.at(std::size_t(entry)), indexColumn));
     }
-    changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -496,7 +520,7 @@ int DetailsTableModel::rowOfDisplayName(const QString& displayName) const
 
 QModelIndex DetailsTableModel::index(int row, int column, const QModelIndex& parent) const
 {
-    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+    return hasIndex(row, column, parent) ? createIndex(row, column, TableIndexIds::ofRow(row)) : QModelIndex();
 }
 
 QModelIndex DetailsTableModel::parent(const QModelIndex&) const

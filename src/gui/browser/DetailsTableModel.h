@@ -64,8 +64,8 @@ public:
     updateInPlace(const QList<dObjectPtr>& entries, int sortDirection = -1, int sortColumn = DetailsColumn::DateKey);
     // The same rows as a fill gives when the entries are the shown ones with
     // before taken out and after put in at place in the query order (counted
-    // without before): the row moves to where the date sort puts it (a short
-    // way told as the rows between changing). Only
+    // without before): the row moves to where the date sort puts it, told as
+    // the rows between changing. Only
     // while the rows are a fill's on the sortable date. The row of after; -1,
     // with nothing changed, when before is not shown or only a fill can do it.
     int replaceEntry(const dObjectPtr& before, const dObjectPtr& after, qsizetype place);
@@ -115,7 +115,9 @@ private:
     bool sortByPackedDates(int direction);
     void buildKeyMaps() const;
     int scanForPath(const QString& path) const;
-    int insertionRow(const std::vector<int>& order, int entry) const;
+    int insertionRow(const QList<dObjectPtr>& entries, const std::vector<int>& order, int entry) const;
+    // Shows entries in order, the views told of it row by row in place.
+    void showByPlace(const QList<dObjectPtr>& entries, std::vector<int> order);
     // The first row of the entries the sorted key map holds under key, of
     // those that match passes; -1 when none.
     template <typename Key, typename Match>

@@ -7,6 +7,7 @@
 #include "core/index/dObject.h"
 #include "core/notewin_base/ToDoRemoval.h"
 #include "gui/browser/DetailsTableModel.h"
+#include "gui/browser/TableIndexIds.h"
 
 #include <QMimeData>
 #include <QPainter>
@@ -81,13 +82,13 @@ void ToDoViewModel::sortToDos(ToDoSortOrder order)
         entries.append(toDoEntryAt(index.row()));
     }
     ToDoViewSort::sort(m_groups, order);
-    QModelIndexList moved;
+    // One at a time: the list call takes every index out of Qt's hash before
+    // it puts any back, and each putting-back then walks the emptied stretch.
     for (int i = 0; i < kept.size(); ++i) {
         const QModelIndex& index = kept.at(i);
         const int row = entries.at(i) ? rowOfEntry(m_rows.at(index.row()).group, entries.at(i)) : index.row();
-        moved.append(this->index(row, index.column()));
+        changePersistentIndex(index, this->index(row, index.column()));
     }
-    changePersistentIndexList(kept, moved);
     Q_EMIT layoutChanged();
 }
 
@@ -232,7 +233,7 @@ int ToDoViewModel::rowOfGroup(const QString& label) const
 
 QModelIndex ToDoViewModel::index(int row, int column, const QModelIndex& parent) const
 {
-    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+    return hasIndex(row, column, parent) ? createIndex(row, column, TableIndexIds::ofRow(row)) : QModelIndex();
 }
 
 QModelIndex ToDoViewModel::parent(const QModelIndex&) const

@@ -335,7 +335,9 @@ void BrowserFollow::refillAfterRemoval()
     target.isUnlocked = state.isUnlocked;
     target.isToDo = state.ToDoFlag;
     target.isFlagged = state.Flagged;
-    browser.SetTableState(target);
+    // The details table loses only the rows that went, in place as after a
+    // save: a fill lets go of every index a screen reader holds on it.
+    m_view.SetTableState(target);
 }
 
 void BrowserFollow::changeToDoRowsInPlace(const NotesChanged& notes)

@@ -166,12 +166,34 @@ bool BrowserKeys::DetailsTable_KeyDown(const QString& key, const QKeyEvent* even
         m_pane.titleTable()->setFocus();
         return true;
     }
+    if (endOfTable(event)) {
+        return true;
+    }
     if (typeAhead(key, m_pane.detailsTable())) {
         // The table that was searched is the one to scroll.
         AdjustScrollPositions(4);
         return true;
     }
     return false;
+}
+
+bool BrowserKeys::endOfTable(const QKeyEvent* event)
+{
+    // Home and End, with Control or without, select the first or the last row
+    // alone; the view's own handling moves only the focus under Control.
+    if (!event || (event->key() != Qt::Key_Home && event->key() != Qt::Key_End)
+        || (event->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier)) != Qt::NoModifier) {
+        return false;
+    }
+    QTreeView* details = m_pane.detailsTable();
+    const int rows = ListCount(details);
+    if (rows == 0) {
+        return true;
+    }
+    const int row = event->key() == Qt::Key_Home ? 0 : rows - 1;
+    BrowserViews::selectOnly(details, row);
+    details->scrollTo(details->model()->index(row, 0));
+    return true;
 }
 
 bool BrowserKeys::typeAhead(const QString& key, QTreeView* list)

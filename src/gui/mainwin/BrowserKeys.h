@@ -38,6 +38,9 @@ public:
 private:
     // Appends a type-ahead key to the buffer and runs a step; false for other keys.
     bool typeAhead(const QString& key, QTreeView* list);
+    // Home or End (Control or not) in the details table: its first or last row
+    // selected; false for other keys.
+    bool endOfTable(const QKeyEvent* event);
     // Focus to the details table with its first selected row replaced by row 0.
     bool enterDetails();
 

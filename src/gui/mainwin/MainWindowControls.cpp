@@ -1,6 +1,7 @@
 #include "gui/mainwin/MainWindowControls.h"
 
 #include "gui/attachments/AttachmentListView.h"
+#include "gui/browser/DetailsTreeView.h"
 #include "gui/mainwin/MainWindowNames.h"
 #include "gui/text/SpellCheckEditField.h"
 #include "gui/ui/controls/EdgeLocks.h"
@@ -243,7 +244,7 @@ void MainWindowControls::_CreateControls0(QWidget* content, QObject* owner)
     MiddleThumbCanvas = b.place(new KnobCanvasObject, "MiddleThumbCanvas", {318, 259, 448, 8}, Visible, Enabled);
     CategoryTable = b.list("CategoryTable", {317, 86, 226, 173}, Visible, 1, true, false, QAbstractItemView::SingleSelection, 12);
     TitleTable = b.list("TitleTable", {546, 86, 226, 174}, Visible, 1, true, false, QAbstractItemView::SingleSelection, 12);
-    DetailsTable = b.list("DetailsTable", {317, 267, 455, 216}, Visible, 1, true, true, QAbstractItemView::ExtendedSelection, 12);
+    DetailsTable = b.list<DetailsTreeView>("DetailsTable", {317, 267, 455, 216}, Visible, 1, true, true, QAbstractItemView::ExtendedSelection, 12);
     DetailsTable->setDragEnabled(true);
     DetailsTable->header()->setSectionsMovable(false);
     LockTimer = b.timer("LockTimer", 1000, true, true);
