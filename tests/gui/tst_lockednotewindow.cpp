@@ -16,6 +16,7 @@
 #include "platform/keystore/MemoryKeyStore.h"
 #include "support/EncryptedNotesStart.h"
 #include "support/MenuBarItems.h"
+#include "support/StoredNoteBytes.h"
 #include "support/TestFiles.h"
 
 #include <QAccessible>
@@ -102,16 +103,6 @@ QStringList naming(const QStringList& texts)
     }
     found.removeDuplicates();
     return found;
-}
-
-QByteArray fileOf(const App& app, const QString& storedPath)
-{
-    QString native;
-    if (!resolveStoredPath(app.QuillmarDocsPath, storedPath, &native, nullptr)) {
-        return {};
-    }
-    QFile file(native);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every file under the documents folder with its bytes: what a refused
@@ -313,7 +304,7 @@ void TestLockedNoteWindow::lockedWindowRefusesChanges()
     NoteWindow* window = lockedWindow(QStringLiteral("Locked %1").arg(++made));
     QVERIFY(window);
     const QString path = window->CurrentFilePath();
-    const QByteArray stored = fileOf(m_f->app(), path);
+    const QByteArray stored = storedNoteBytes(m_f->app(), path);
     QVERIFY(!stored.isEmpty());
     const QMap<QString, QByteArray> disk = filesUnder(m_f->app().QuillmarDocsPath);
     MenuBar1* bar = m_f->app().menuBar();
@@ -360,7 +351,7 @@ void TestLockedNoteWindow::lockedWindowRefusesChanges()
     QVERIFY(!window->state().shown.isNoteDirty);
     QVERIFY(m_f->dialogs->fileRequests.isEmpty());
     QVERIFY(m_f->dialogs->saveRequests.isEmpty());
-    QCOMPARE(fileOf(m_f->app(), path), stored);
+    QCOMPARE(storedNoteBytes(m_f->app(), path), stored);
     QCOMPARE(filesUnder(m_f->app().QuillmarDocsPath), disk);
     QVERIFY(QFile::exists(dropped));
 
@@ -393,7 +384,7 @@ void TestLockedNoteWindow::attachShortcutWaitsForTheUnlock()
     NoteWindow* window = lockedWindow(QStringLiteral("Attached later"));
     QVERIFY(window);
     const QString path = window->CurrentFilePath();
-    const QByteArray stored = fileOf(m_f->app(), path);
+    const QByteArray stored = storedNoteBytes(m_f->app(), path);
     const QString file = m_f->outside.filePath(QStringLiteral("receipt.txt"));
     TestFiles::write(file, "paid");
     AttachmentListView* list = window->controls().AttListBox;
@@ -402,7 +393,7 @@ void TestLockedNoteWindow::attachShortcutWaitsForTheUnlock()
     QTest::keyClick(window->controls().theNotes, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
     QVERIFY(m_f->dialogs->fileRequests.isEmpty());
     QCOMPARE(list->attachments()->rowCount(), 0);
-    QCOMPARE(fileOf(m_f->app(), path), stored);
+    QCOMPARE(storedNoteBytes(m_f->app(), path), stored);
 
     QVERIFY(m_f->clickPadlock());
     window->activateWindow();

@@ -10,6 +10,7 @@
 #include "gui/text/SpellCheckEditField.h"
 #include "support/EncryptedNotesStart.h"
 #include "support/MenuBarItems.h"
+#include "support/StoredNoteBytes.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -36,16 +37,6 @@ struct Met
 bool isSaveQuestion(const QString& message)
 {
     return message.startsWith(QLatin1String("Changes have been made to the current note"));
-}
-
-QByteArray fileOf(const App& app, const QString& storedPath)
-{
-    QString native;
-    if (!resolveStoredPath(app.QuillmarDocsPath, storedPath, &native, nullptr)) {
-        return {};
-    }
-    QFile file(native);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void typeAtEnd(NoteWindow* window, const QString& text)
@@ -114,7 +105,7 @@ void TestNoteWindowsInTurn::eachQuestionFrontsAndNamesItsWindow()
         typeAtEnd(window, words[window]);
         QVERIFY(window->state().shown.isNoteDirty);
         paths[window] = window->CurrentFilePath();
-        before[window] = fileOf(s.app(), paths[window]);
+        before[window] = storedNoteBytes(s.app(), paths[window]);
         QVERIFY(!before[window].isEmpty());
     }
     // The window opened last is in front; the rearmost one is asked about first.
@@ -178,8 +169,8 @@ void TestNoteWindowsInTurn::eachQuestionFrontsAndNamesItsWindow()
     QCOMPARE(met.at(1).frontPath, paths[windows.last()]);
     NoteWindow* saved = windows.first(); // may be gone: only its note is read
     NoteWindow* kept = windows.last();
-    const QByteArray savedFile = fileOf(s.app(), paths[saved]);
-    const QByteArray keptFile = fileOf(s.app(), paths[kept]);
+    const QByteArray savedFile = storedNoteBytes(s.app(), paths[saved]);
+    const QByteArray keptFile = storedNoteBytes(s.app(), paths[kept]);
     QVERIFY(savedFile != before[saved]);
     QCOMPARE(keptFile, before[kept]);
     if (!encrypted) {

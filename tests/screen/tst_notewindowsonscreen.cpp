@@ -6,6 +6,7 @@
 #include "gui/notewin/NoteWindow.h"
 #include "gui/notewin/NoteWindowToDos.h"
 #include "gui/text/SpellCheckEditField.h"
+#include "support/ImageColours.h"
 #include "support/NoteWindowsStart.h"
 
 #include <QApplication>
@@ -24,17 +25,6 @@
 #include <optional>
 
 namespace {
-
-int colours(const QImage& image)
-{
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            seen.insert(image.pixel(x, y));
-        }
-    }
-    return int(seen.size());
-}
 
 // A pop-up as the screen showed it: its items and the colours of its own X
 // window, read back once exposed until it shows more than one (or a while
@@ -70,10 +60,10 @@ std::optional<ShownPopUp> readPopUp(const std::function<void()>& open, const QSt
         // The window system shows what the program flushed to it, a moment
         // after the window was exposed.
         (void)QTest::qWaitFor([&] {
-            read.screenColours = colours(menu->screen()->grabWindow(menu->winId()).toImage());
+            read.screenColours = imageColours(menu->screen()->grabWindow(menu->winId()).toImage());
             return read.screenColours > 1;
         });
-        read.drawnColours = colours(menu->grab().toImage());
+        read.drawnColours = imageColours(menu->grab().toImage());
         shown = read;
         if (chosen) {
             menu->setActiveAction(chosen);

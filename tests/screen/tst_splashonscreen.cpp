@@ -3,6 +3,7 @@
 #include "gui/mainwin/MainWindow.h"
 #include "gui/mainwin/MainWindowLoading.h"
 #include "gui/startup/Startup.h"
+#include "support/ImageColours.h"
 #include "support/ScratchStartup.h"
 
 #include <QApplication>
@@ -15,18 +16,6 @@
 #include <optional>
 
 namespace {
-
-// How many colours a picture holds.
-int colours(const QImage& image)
-{
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            seen.insert(image.pixel(x, y));
-        }
-    }
-    return int(seen.size());
-}
 
 // Pixels dark enough to be letters on the splash's white.
 int darkPixels(const QImage& image)
@@ -83,7 +72,7 @@ void TestSplashOnScreen::drawnBeforeTheStartUpGoesOn()
         QTRY_VERIFY_WITH_TIMEOUT(main->state().MainWindowOpen && !main->loading().isLoading(), 20000);
         QVERIFY(onScreen);
         QCOMPARE(onScreen->size(), QSize(505, 317));
-        const int shades = colours(*onScreen);
+        const int shades = imageColours(*onScreen);
         const int letters = darkPixels(onScreen->copy(textPlace));
         if (shades < 16 || letters < 20) {
             undrawn << QStringLiteral("start %1: %2 colours, %3 dark pixels where \"Loading fonts...\" stands")
