@@ -150,6 +150,8 @@ private Q_SLOTS:
     void pickByKeys_data();
     void pickByKeys();
     void keywordsPickedAgainAndAgain();
+    void rightMovesAlongTheBar_data();
+    void rightMovesAlongTheBar();
 
 private:
     std::unique_ptr<Started> m_f;
@@ -276,6 +278,34 @@ void TestMenuEntryPicks::keywordsPickedAgainAndAgain()
         QTRY_VERIFY(!bookmarks->isVisible());
         QCOMPARE(s.main->controls().TopControls->GetText(), QStringLiteral("Garden kind:keyword"));
     }
+}
+
+void TestMenuEntryPicks::rightMovesAlongTheBar_data()
+{
+    QTest::addColumn<bool>("inNoteWindow");
+    QTest::newRow("main window") << false;
+    QTest::newRow("note window") << true;
+}
+
+// Alt+F opens File; Right opens Edit beside it, Left goes back to File.
+void TestMenuEntryPicks::rightMovesAlongTheBar()
+{
+    QFETCH(bool, inNoteWindow);
+    Started& s = *m_f;
+    QWidget* window = inNoteWindow ? static_cast<QWidget*>(s.editActive(QStringLiteral("Beta"))) : s.main;
+    QVERIFY(window);
+    QMenu* file = s.app().menuBar()->findMenu(QStringLiteral("FileMenu"));
+    QMenu* edit = s.app().menuBar()->findMenu(QStringLiteral("EditMenu"));
+    QVERIFY(file && edit);
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(focus, Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), file);
+    QTest::keyClick(file, Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTRY_COMPARE(QApplication::activePopupWidget(), file);
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
 }
 
 QTEST_MAIN(TestMenuEntryPicks)

@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void attachmentMenusDrawn_data();
     void attachmentMenusDrawn();
     void nextWindowAfterAWidenedOne();
+    void escapeAfterADisabledTitle();
 
 private:
     std::unique_ptr<NoteWindowsStart> m_start;
@@ -238,6 +240,41 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     TestNoteWindowsOnScreen test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// A click on a title whose menu is off (Text, with the text unfocused) opens
+// nothing and leaves the title marked under the pointer; Escape takes the
+// mark away and leaves the window open. The bar marks it only from the
+// window system's own pointer moves, hence on screen.
+void TestNoteWindowsOnScreen::escapeAfterADisabledTitle()
+{
+    NoteWindowsStart& s = *m_start;
+    QVERIFY(s.start({ QStringLiteral("Alpha") }));
+    QPointer<NoteWindow> window = s.editActive(QStringLiteral("Alpha"));
+    QVERIFY(window);
+    auto* title = window->findChild<QWidget*>(QStringLiteral("theTitle"));
+    QVERIFY(title);
+    title->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget()->window(), window.data());
+    QMenu* text = s.app().menuBar()->findMenu(QStringLiteral("TextMenu"));
+    QVERIFY(text);
+    QTRY_VERIFY(!text->menuAction()->isEnabled());
+    auto* bar = window->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    const QRect shown = bar->actionGeometry(text->menuAction());
+    QVERIFY(shown.isValid());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, shown.center());
+    QTest::mouseMove(bar, shown.center() + QPoint(1, 0));
+    QTRY_COMPARE(bar->activeAction(), text->menuAction());
+    QVERIFY(!QApplication::activePopupWidget());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!bar->activeAction());
+
+    // With nothing marked, Escape closes the window as before.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!window || !window->isVisible());
 }
 
 #include "tst_notewindowsonscreen.moc"

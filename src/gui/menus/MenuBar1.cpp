@@ -5,6 +5,7 @@
 #include "gui/menus/MenuShortcuts.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -167,6 +168,7 @@ void MenuBar1::attachTo(QMenuBar* bar)
 {
     if (!m_attached.contains(bar)) {
         m_attached.append(bar);
+        bar->installEventFilter(this);
     }
     bar->clear();
     for (QMenu* menu : m_topLevel) {
@@ -278,7 +280,65 @@ bool MenuBar1::runStandardEdit(MenuCommand command) const
     return FocusedTextField::current().run(command);
 }
 
+namespace {
+
+// What a window's menu bar draws of a top-level menu's title.
+struct TitleLook
+{
+    QString text;
+    bool enabled = false;
+    bool visible = false;
+    bool operator==(const TitleLook&) const = default;
+};
+
+TitleLook lookOf(const QAction* action)
+{
+    return { action->text(), action->isEnabled(), action->isVisible() };
+}
+
+} // namespace
+
+bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A menu bar told of any change to a title forgets the title it is on, so
+    // Left and Right no longer go along it from the open menu. A refresh sets
+    // titles back and forth on its way to their state: the bars hear only of
+    // titles that end up changed.
+    if (m_refreshDepth > 0 && event->type() == QEvent::ActionChanged && qobject_cast<QMenuBar*>(watched)) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void MenuBar1::refreshEnabling()
+{
+    m_attached.removeAll(nullptr);
+    QHash<QAction*, TitleLook> before;
+    if (m_refreshDepth == 0) {
+        for (QMenu* menu : std::as_const(m_topLevel)) {
+            before.insert(menu->menuAction(), lookOf(menu->menuAction()));
+        }
+    }
+    ++m_refreshDepth;
+    refreshEnablingNow();
+    --m_refreshDepth;
+    if (m_refreshDepth > 0) {
+        return;
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (lookOf(it.key()) == it.value()) {
+            continue;
+        }
+        for (const QPointer<QMenuBar>& bar : std::as_const(m_attached)) {
+            if (bar && bar->actions().contains(it.key())) {
+                QActionEvent changed(QEvent::ActionChanged, it.key());
+                QCoreApplication::sendEvent(bar, &changed);
+            }
+        }
+    }
+}
+
+void MenuBar1::refreshEnablingNow()
 {
     for (QAction* action : std::as_const(m_items)) {
         if (action->isSeparator()) {

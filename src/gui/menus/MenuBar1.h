@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QEvent;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -77,8 +78,12 @@ Q_SIGNALS:
     // The quit item's own action.
     void quitRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build(const QList<MenuItemDef>& items);
+    void refreshEnablingNow();
     bool runStandardEdit(MenuCommand command) const;
 
     struct Handler
@@ -94,4 +99,5 @@ private:
     QList<QAction*> m_items; // build order
     QHash<QString, QMenu*> m_menuByName;
     std::map<MenuCommand, Handler> m_handlers;
+    int m_refreshDepth = 0;
 };

@@ -839,6 +839,15 @@ void NoteWindow::closeEvent(QCloseEvent* event)
 void NoteWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
+        // A title still marked on the bar (a click on one whose menu is off)
+        // is what Escape ends, as it would with the bar's own focus.
+        QMenuBar* bar = menuBar();
+        if (bar->activeAction()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &escape);
+            event->accept();
+            return;
+        }
         close();
     }
     // No key counts as taken here.
