@@ -290,19 +290,23 @@ void TestNoteWindowMenus::standardEditsFollowTheFocusedField_data()
     QTest::addColumn<QString>("window"); // main, note or help
     QTest::addColumn<QString>("field"); // the focused control's name
     QTest::addColumn<QString>("expected"); // "Item=1" enabled, "Item=0" disabled
+    QTest::addColumn<bool>("byKeys"); // the menu bar then takes the focus, as Alt+F gives it
     const QString all = QStringLiteral("EditCut=1;EditCopy=1;EditPaste=1;EditClear=1;EditSelectAll=1");
     const QString readOnly = QStringLiteral("EditCut=0;EditCopy=1;EditPaste=0;EditClear=0;EditSelectAll=1;EditUndo=0");
     // clang-format off
-    QTest::newRow("note window, Category") << "note" << "theCategory" << all;
-    QTest::newRow("note window, Title") << "note" << "theTitle" << all;
-    QTest::newRow("note window, Keyword") << "note" << "theKeyword" << all;
-    QTest::newRow("note window, the note text") << "note" << "theNotes" << all;
+    QTest::newRow("note window, Category") << "note" << "theCategory" << all << false;
+    QTest::newRow("note window, Title") << "note" << "theTitle" << all << false;
+    QTest::newRow("note window, Keyword") << "note" << "theKeyword" << all << false;
+    QTest::newRow("note window, the note text") << "note" << "theNotes" << all << false;
     // The preview's header shows its fields read-only.
     const QString shownOnly = QStringLiteral("EditCut=0;EditCopy=1;EditPaste=0;EditClear=0;EditSelectAll=1");
-    QTest::newRow("preview, Category") << "main" << "theCategoryDisplay" << shownOnly;
-    QTest::newRow("preview, Title") << "main" << "theTitleDisplay" << shownOnly;
-    QTest::newRow("help window, its read-only page") << "help" << "htmlFld" << readOnly;
-    QTest::newRow("help window, its search field") << "help" << "search" << all + ";EditUndo=0";
+    QTest::newRow("preview, Category") << "main" << "theCategoryDisplay" << shownOnly << false;
+    QTest::newRow("preview, Title") << "main" << "theTitleDisplay" << shownOnly << false;
+    QTest::newRow("help window, its read-only page") << "help" << "htmlFld" << readOnly << false;
+    QTest::newRow("help window, its search field") << "help" << "search" << all + ";EditUndo=0" << false;
+    QTest::newRow("note window, the note text, bar by keys") << "note" << "theNotes" << all << true;
+    QTest::newRow("note window, Title, bar by keys") << "note" << "theTitle" << all << true;
+    QTest::newRow("preview, Title, bar by keys") << "main" << "theTitleDisplay" << shownOnly << true;
     // clang-format on
 }
 
@@ -314,6 +318,7 @@ void TestNoteWindowMenus::standardEditsFollowTheFocusedField()
     QFETCH(QString, window);
     QFETCH(QString, field);
     QFETCH(QString, expected);
+    QFETCH(bool, byKeys);
     QWidget* front = nullptr;
     std::unique_ptr<HelpWindow> help;
     QTemporaryDir helpHome;
@@ -354,6 +359,12 @@ void TestNoteWindowMenus::standardEditsFollowTheFocusedField()
     QVERIFY(!before.isEmpty());
     target->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(target->hasFocus() || (box && box->hasFocus()));
+    if (byKeys) {
+        QMenuBar* bar = front->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QTRY_VERIFY(bar->hasFocus());
+    }
 
     const auto find = [&](const QString& name) -> QAction* {
         if (help) {

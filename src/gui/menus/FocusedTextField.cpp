@@ -5,8 +5,40 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+
+namespace {
+
+bool isMenu(const QWidget* widget)
+{
+    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
+}
+
+// A menu bar driven by keys (Alt+F) takes the keyboard focus until its menu
+// closes; the field the user was in is still the one its Edit items act on.
+QWidget* fieldBeforeTheMenus()
+{
+    static QPointer<QWidget> before;
+    static bool following = false;
+    if (!following && qApp) {
+        following = true;
+        if (QWidget* now = QApplication::focusWidget(); now && !isMenu(now)) {
+            before = now;
+        }
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (now && !isMenu(now)) {
+                before = now;
+            }
+        });
+    }
+    return before;
+}
+
+} // namespace
 
 FocusedTextField::FocusedTextField(QWidget* focus)
 {
@@ -21,7 +53,12 @@ FocusedTextField::FocusedTextField(QWidget* focus)
 
 FocusedTextField FocusedTextField::current()
 {
-    return FocusedTextField(QApplication::focusWidget());
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* before = fieldBeforeTheMenus();
+    if (isMenu(focus) && before && before->isVisible() && before->window() == QApplication::activeWindow()) {
+        focus = before;
+    }
+    return FocusedTextField(focus);
 }
 
 bool FocusedTextField::isStandardEdit(MenuCommand command)
