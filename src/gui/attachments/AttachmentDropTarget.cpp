@@ -51,18 +51,13 @@ void AttachmentDropTarget::highlight(QObject* watched, bool on)
 
 bool AttachmentDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_refused && m_refused()) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            // Taken here, so that no widget under the drop takes it instead.
-            static_cast<QDropEvent*>(event)->ignore();
-            highlight(watched, false);
-            return true;
-        default:
-            break;
-        }
+    const QEvent::Type type = event->type();
+    // Only a drag asks: other events come while the window is taken down too.
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && m_refused && m_refused()) {
+        // Taken here, so that no widget under the drop takes it instead.
+        static_cast<QDropEvent*>(event)->ignore();
+        highlight(watched, false);
+        return true;
     }
     switch (event->type()) {
     case QEvent::DragEnter:

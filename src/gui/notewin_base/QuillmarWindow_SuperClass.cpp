@@ -29,7 +29,12 @@ QuillmarWindow_SuperClass::QuillmarWindow_SuperClass(App& app, QWidget* parent)
 {
 }
 
-QuillmarWindow_SuperClass::~QuillmarWindow_SuperClass() = default;
+QuillmarWindow_SuperClass::~QuillmarWindow_SuperClass()
+{
+    // Its refusal asks the attachment operations, which go before the
+    // widgets it watches do: closing those widgets still sends it events.
+    delete m_dropTarget;
+}
 
 QString QuillmarWindow_SuperClass::CurrentFilePath() const
 {
