@@ -89,6 +89,7 @@ private Q_SLOTS:
     void resizedWithThePaneRecordsTheNoteArea();
     void knobDrag();
     void showingChangesNothing();
+    void openedWithThePaneShowsTheFirstToDo();
     void fillUnderBothFilters_data();
     void fillUnderBothFilters();
     void addingAndTyping();
@@ -275,6 +276,26 @@ void TestNoteWindowToDos::showingChangesNothing()
     auto* sort = part<QComboBox>(window, "SortPopup");
     sort->setCurrentIndex(sort->findText(QStringLiteral("To-Do Text Only")));
     Q_EMIT sort->activated(sort->currentIndex());
+    QVERIFY(!window->state().shown.isNoteDirty);
+}
+
+// The pane left open in the last window opens with the next note that has
+// to-dos: its first row is selected and its details can be edited at once.
+void TestNoteWindowToDos::openedWithThePaneShowsTheFirstToDo()
+{
+    m_f->main->state().ToDoShowing = true;
+    NoteWindow* window = open(budget({ toDo("Open one", false), toDo("Medium one", false, "Medium") }));
+    m_f->main->state().ToDoShowing = false;
+    QVERIFY(window);
+    QVERIFY(window->toDos().isShown());
+    QTreeView* list = part<QTreeView>(window, "ToDoListBox");
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), 0);
+    QCOMPARE(shownTexts(window).first(), QStringLiteral("Medium one"));
+    auto* text = part<QTextEdit>(window, "ToDoString");
+    QVERIFY(text->isEnabled());
+    QCOMPARE(text->toPlainText(), QStringLiteral("Medium one"));
     QVERIFY(!window->state().shown.isNoteDirty);
 }
 

@@ -354,7 +354,11 @@ void NoteWindowToDos::SelectToDoByString(const QString& text)
     }
     const int found = ToDoPaneRules::rowByText(texts, text);
     if (found < 0) {
-        m_list->clearSelection();
+        // No to-do asked for (a note opened with the pane carried over):
+        // the pane's own choice, its first row, stays selected.
+        if (!text.isEmpty()) {
+            m_list->clearSelection();
+        }
         return;
     }
     selectOnly(m_proxy->mapToSource(m_proxy->index(found, 0)).row());
