@@ -8,9 +8,7 @@
 
 #include <optional>
 
-class CalendarExchange;
 class NoteStore;
-struct ToDoObject;
 
 // The to-dos of one write of a note that follow in their calendars, the one
 // way every write that sends them goes (a tick, a bulk change of to-dos, a
@@ -42,7 +40,6 @@ public:
     // Those given a uid by chooseUids, which the write names. One the write
     // cannot carry is taken out by the caller and keeps its marker.
     QList<CalendarFollow::Creation>& chosen() { return m_chosen; }
-    const QList<int>& positions() const { return m_positions; }
 
     // For the note's writer (NoteSaver::setBeforeWrite): puts the sends on
     // record at the path the note is placed at, for toDos, or for the placed
