@@ -746,25 +746,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("fromDetails");
         QTest::addColumn<QString>("failSends"); // the calendar's reason to refuse
+        QTest::addColumn<bool>("exchangeOn");
         QTest::addColumn<QString>("textInCalendar");
-        QTest::addColumn<int>("onRecord");
-        QTest::newRow("a to-do saved from its details, sent") << true << QString() << "Buy oat milk" << 0;
-        QTest::newRow("a to-do saved from its details, refused") << true << s_readOnly << "Buy milk" << 1;
-        QTest::newRow("a note window's save, sent") << false << QString() << "Buy oat milk" << 0;
-        QTest::newRow("a note window's save, refused") << false << s_readOnly << "Buy milk" << 1;
+        QTest::addColumn<int>("whileWritten"); // sends on record as the note's file goes into place
+        QTest::addColumn<int>("onRecord"); // and after the save
+        // clang-format off
+        QTest::newRow("a to-do saved from its details, sent") << true << QString() << true << "Buy oat milk" << 1 << 0;
+        QTest::newRow("a to-do saved from its details, refused") << true << s_readOnly << true << "Buy milk" << 1 << 1;
+        QTest::newRow("a to-do saved from its details, exchange off") << true << QString() << false << "Buy milk" << 0 << 0;
+        QTest::newRow("a note window's save, sent") << false << QString() << true << "Buy oat milk" << 1 << 0;
+        QTest::newRow("a note window's save, refused") << false << s_readOnly << true << "Buy milk" << 1 << 1;
+        QTest::newRow("a note window's save, exchange off") << false << QString() << false << "Buy milk" << 0 << 0;
+        // clang-format on
     }
 
     // The send of a linked to-do is on record from before the note's write
     // and goes once the calendar holds the to-do: one the calendar refused
     // stays, so that the next start sends the to-do as the note holds it.
+    // With the exchange off nothing is sent, and nothing goes on record.
     void aSendStaysOnRecordUntilTheCalendarHoldsIt()
     {
         QFETCH(bool, fromDetails);
         QFETCH(QString, failSends);
+        QFETCH(bool, exchangeOn);
         QFETCH(QString, textInCalendar);
+        QFETCH(int, whileWritten);
         QFETCH(int, onRecord);
         const NoteItem note = storedNote(QStringLiteral("Agenda"), QStringLiteral("u1"));
         m_calendars->failSaves = failSends;
+        m_calendarSettings.DefaultToDoSyncStatus = exchangeOn;
         auto recorded = std::make_shared<int>(-1);
         // What the log holds as the note's write begins.
         FaultyFileOps ops(m_fx->files);
@@ -779,7 +789,7 @@ private Q_SLOTS:
         QVERIFY(saveThrough(fromDetails, note, QStringLiteral("Buy oat milk")));
         ops.failIf = nullptr;
         QVERIFY(m_fx->store.waitForIndexWrites(false, nullptr));
-        QCOMPARE(*recorded, 1);
+        QCOMPARE(*recorded, whileWritten);
         QCOMPARE(m_calendars->toDos.value(QStringLiteral("u1")).text, textInCalendar);
         QCOMPARE(fileNote(note.Path).ToDos.first().todoText, QStringLiteral("Buy oat milk"));
         QCOMPARE(sendsOnRecord(), onRecord);
