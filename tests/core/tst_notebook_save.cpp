@@ -1,9 +1,12 @@
 #include "core/app/AppSettings.h"
+#include "core/loading/PendingCalendarSends.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/ToDoListCell.h"
 #include "core/notewin_base/ToDoListWriteBack.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/OperationLog.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/FakeCalendarStore.h"
 #include "support/FakeNoteWindow.h"
@@ -11,6 +14,7 @@
 #include "support/SaveFixture.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -689,6 +693,132 @@ private Q_SLOTS:
         QCOMPARE(m_fx->noteFileCount(), filesBefore + int(saveMode == SaveInteraction::SaveAsNew));
         QCOMPARE(m_fx->dialogs.notices.size(), int(writeFails));
         QCOMPARE(m_calendars->saves, 0);
+    }
+
+    void aSendLeftOnRecordIsMadeByTheNextSave_data()
+    {
+        QTest::addColumn<bool>("fromDetails"); // the to-do details (saveToDo); else a note window's save
+        QTest::newRow("a to-do saved from its details") << true;
+        QTest::newRow("a note window's save") << false;
+    }
+
+    // A run killed between the note's write and the calendar's file left the
+    // note naming a uid the calendar never held, and the send on record, which
+    // this start could not finish (its calendar was away): the next save of
+    // the note, by either path, makes the to-do under that uid rather than
+    // drop the link as one the calendar lost, and the record stays for the
+    // next start whatever this run writes meanwhile.
+    void aSendLeftOnRecordIsMadeByTheNextSave()
+    {
+        QFETCH(bool, fromDetails);
+        const NoteItem note = storedNote(QStringLiteral("Agenda"), QStringLiteral("fake-9"));
+        QVERIFY(m_fx->store.waitForIndexWrites(false, nullptr));
+        {
+            // The earlier run's own store on the folder; it stopped after its write.
+            FileOps system;
+            NoteStore earlier(system, m_fx->docs, m_fx->home);
+            QString operation;
+            QString error;
+            const QList<CalendarFollow::Creation> created {
+                { 0, CalendarExchange::newLink(QStringLiteral("Home")), QStringLiteral("Home") }
+            };
+            QVERIFY2(
+                PendingCalendarSends::begin(earlier, *m_exchange, note.Path, note, { 0 }, created, &operation, &error),
+                qPrintable(error));
+        }
+        m_calendars->unavailable = s_readOnly;
+        QCOMPARE(PendingCalendarSends::finishLeft(m_fx->store, *m_exchange).size(), 1);
+        m_calendars->unavailable.clear();
+        QCOMPARE(PendingCalendarSends::creationsLeftFor(m_fx->store, note.Path).size(), 1);
+
+        QVERIFY(saveThrough(fromDetails, note, QStringLiteral("Buy oat milk")));
+        QVERIFY(m_calendars->toDos.contains(QStringLiteral("fake-9")));
+        QCOMPARE(m_calendars->toDos.value(QStringLiteral("fake-9")).calendarName, QStringLiteral("Home"));
+        QCOMPARE(m_calendars->toDos.value(QStringLiteral("fake-9")).text, QStringLiteral("Buy oat milk"));
+        QCOMPARE(fileNote(note.Path).ToDos.first().iCalUID, QStringLiteral("fake-9"));
+        // Every operation of this run has ended, and the log is cleared as at each end.
+        QVERIFY(m_fx->store.waitForIndexWrites(false, nullptr));
+        m_fx->store.operationLog().clearIfIdle();
+        QCOMPARE(sendsOnRecord(), 1);
+    }
+
+    void aSendStaysOnRecordUntilTheCalendarHoldsIt_data()
+    {
+        QTest::addColumn<bool>("fromDetails");
+        QTest::addColumn<QString>("failSends"); // the calendar's reason to refuse
+        QTest::addColumn<bool>("exchangeOn");
+        QTest::addColumn<QString>("textInCalendar");
+        QTest::addColumn<int>("whileWritten"); // sends on record as the note's file goes into place
+        QTest::addColumn<int>("onRecord"); // and after the save
+        // clang-format off
+        QTest::newRow("a to-do saved from its details, sent") << true << QString() << true << "Buy oat milk" << 1 << 0;
+        QTest::newRow("a to-do saved from its details, refused") << true << s_readOnly << true << "Buy milk" << 1 << 1;
+        QTest::newRow("a to-do saved from its details, exchange off") << true << QString() << false << "Buy milk" << 0 << 0;
+        QTest::newRow("a note window's save, sent") << false << QString() << true << "Buy oat milk" << 1 << 0;
+        QTest::newRow("a note window's save, refused") << false << s_readOnly << true << "Buy milk" << 1 << 1;
+        QTest::newRow("a note window's save, exchange off") << false << QString() << false << "Buy milk" << 0 << 0;
+        // clang-format on
+    }
+
+    // The send of a linked to-do is on record from before the note's write
+    // and goes once the calendar holds the to-do: one the calendar refused
+    // stays, so that the next start sends the to-do as the note holds it.
+    // With the exchange off nothing is sent, and nothing goes on record.
+    void aSendStaysOnRecordUntilTheCalendarHoldsIt()
+    {
+        QFETCH(bool, fromDetails);
+        QFETCH(QString, failSends);
+        QFETCH(bool, exchangeOn);
+        QFETCH(QString, textInCalendar);
+        QFETCH(int, whileWritten);
+        QFETCH(int, onRecord);
+        const NoteItem note = storedNote(QStringLiteral("Agenda"), QStringLiteral("u1"));
+        m_calendars->failSaves = failSends;
+        m_calendarSettings.DefaultToDoSyncStatus = exchangeOn;
+        auto recorded = std::make_shared<int>(-1);
+        // What the log holds as the note's write begins.
+        FaultyFileOps ops(m_fx->files);
+        const QString folder = m_fx->docs + QLatin1Char('/');
+        ops.failIf = [this, recorded, folder](FaultyFileOps::Op op, const QString& path) {
+            if (*recorded < 0 && op == FaultyFileOps::Op::Rename && path.startsWith(folder)
+                && path.endsWith(QLatin1String(".Quillmo"))) {
+                *recorded = sendsOnRecord();
+            }
+            return false;
+        };
+        QVERIFY(saveThrough(fromDetails, note, QStringLiteral("Buy oat milk")));
+        ops.failIf = nullptr;
+        QVERIFY(m_fx->store.waitForIndexWrites(false, nullptr));
+        QCOMPARE(*recorded, whileWritten);
+        QCOMPARE(m_calendars->toDos.value(QStringLiteral("u1")).text, textInCalendar);
+        QCOMPARE(fileNote(note.Path).ToDos.first().todoText, QStringLiteral("Buy oat milk"));
+        QCOMPARE(sendsOnRecord(), onRecord);
+    }
+
+private:
+    // The path's save of note, its one to-do given the text text.
+    bool saveThrough(bool fromDetails, const NoteItem& note, const QString& text)
+    {
+        if (fromDetails) {
+            ToDoObject toDo = note.ToDos.first();
+            toDo.todoText = text;
+            return m_book->book->saveToDo(previewFields(note), toDo, 0, unlocked()).save.isSaved();
+        }
+        NoteFields fields = noteWindowFields(note, note.ToDos.first().iCalUID);
+        fields.toDoRows[0][ToDoListCell::Text] = text;
+        ToDoListWriteBack::apply(fields.toDoRows, {}, *fields.current);
+        return m_book->book->save(fields, SaveInteraction::UpdateExisting, unlocked()).save.isSaved();
+    }
+
+    // The calendar sends in the notes home's log still on record.
+    int sendsOnRecord() const
+    {
+        const QString log = QDir(m_fx->home).filePath(OperationLog::fileName());
+        const QList<OperationLog::Operation> operations
+            = QFileInfo::exists(log) ? OperationLog::readFile(log) : QList<OperationLog::Operation>();
+        return int(std::count_if(operations.cbegin(), operations.cend(), [](const OperationLog::Operation& each) {
+            return each.kind == OperationLog::Kind::CalendarSend && !each.finished;
+        }));
     }
 };
 

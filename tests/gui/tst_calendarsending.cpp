@@ -8,6 +8,8 @@
 #include "core/security/EncryptedFields.h"
 #include "core/security/NoteCipher.h"
 #include "core/security/SecurityError.h"
+#include "core/storage/NoteStore.h"
+#include "core/storage/OperationLog.h"
 #include "core/todos/VTodoText.h"
 #include "core/ui/MenuCommand.h"
 #include "gui/browser/ToDoListModel.h"
@@ -38,6 +40,7 @@
 
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QMap>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +257,8 @@ private Q_SLOTS:
     void calendarTextTheNoteCannotHoldIsTakenOnce();
     void tickSendsItsMoment_data();
     void tickSendsItsMoment();
+    void sendIsOnRecordUntilTheCalendarHoldsIt_data();
+    void sendIsOnRecordUntilTheCalendarHoldsIt();
 
 private:
     bool run(Started& s, Route route);
@@ -863,6 +868,60 @@ void TestCalendarSending::tickSendsItsMoment()
                  QStringLiteral("%1 not within %2 to %3")
                      .arg(completed.toString(Qt::ISODate), before.toString(Qt::ISODate), after.toString(Qt::ISODate))));
     QVERIFY(s.storedToDos().first().status);
+    QVERIFY(s.dialogs->notices.isEmpty());
+}
+
+void TestCalendarSending::sendIsOnRecordUntilTheCalendarHoldsIt_data()
+{
+    sentOnlyFromPlainNotes_data();
+}
+
+// By every road that sends a to-do, the send is on record in the notes home's
+// log while the calendar's file is written, after the note's own write: a
+// kill there is finished by the next start. It goes once the calendar holds
+// the to-do; an encrypted note's to-do puts nothing on record.
+void TestCalendarSending::sendIsOnRecordUntilTheCalendarHoldsIt()
+{
+    QFETCH(Route, route);
+    QFETCH(bool, encrypted);
+    QFETCH(QString, link);
+    Started s;
+    QVERIFY(s.startWith(encrypted, link));
+    NoteStore* store = s.main->loading().store();
+    QVERIFY(store);
+    const QString log = store->operationLog().filePath();
+    const auto sendsOnRecord = [&log] {
+        const QList<OperationLog::Operation> operations
+            = QFileInfo::exists(log) ? OperationLog::readFile(log) : QList<OperationLog::Operation>();
+        return int(std::count_if(operations.cbegin(), operations.cend(), [](const OperationLog::Operation& each) {
+            return each.kind == OperationLog::Kind::CalendarSend && !each.finished;
+        }));
+    };
+    // What the log holds as the calendar's file goes into place, and what
+    // the note's file then names.
+    int recorded = -1;
+    QList<ToDoObject> written;
+    const QString calendars = s.root + QLatin1Char('/');
+    s.calendarOps.failIf = [&](FaultyFileOps::Op op, const QString& path) {
+        if (recorded < 0 && path.startsWith(calendars) && path.endsWith(QLatin1String(".ics"))
+            && (op == FaultyFileOps::Op::CreateNew || op == FaultyFileOps::Op::Rename
+                || op == FaultyFileOps::Op::RenameNoReplace)) {
+            recorded = sendsOnRecord();
+            written = s.storedToDos();
+        }
+        return false;
+    };
+    QVERIFY(run(s, route));
+    s.calendarOps.failIf = nullptr;
+    if (encrypted) {
+        QCOMPARE(recorded, -1);
+    } else {
+        QCOMPARE(recorded, 1);
+        QCOMPARE(written.size(), 1);
+        QVERIFY(written.first().todoText.startsWith(QLatin1String("secret task")));
+        QVERIFY(written.first().iCalUID != s_marker);
+    }
+    QTRY_COMPARE(sendsOnRecord(), 0);
     QVERIFY(s.dialogs->notices.isEmpty());
 }
 

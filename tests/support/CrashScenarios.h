@@ -24,6 +24,7 @@
 #include "core/loading/IndexUpkeep.h"
 #include "core/notebook/NoteBook.h"
 #include "core/notewin_base/ToDoListCell.h"
+#include "core/notewin_base/ToDoListWriteBack.h"
 #include "core/todos/CalendarExchange.h"
 #include "core/todos/VTodoText.h"
 #include "platform/calendar/VdirCalendarStore.h"
@@ -37,6 +38,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 // The operations the crash-point test interrupts, each run through the real
 // core code on a notes home folder made from a small fixture: four notes,
@@ -102,7 +104,12 @@ inline QStringList names()
              QStringLiteral("a deletion while a save waits for its index write"),
              QStringLiteral("a rename while a save waits for its index write"),
              QStringLiteral("tick a to-do new to its calendar"),
-             QStringLiteral("tick a linked to-do") };
+             QStringLiteral("tick a linked to-do"),
+             QStringLiteral("save a to-do new to its calendar from its details"),
+             QStringLiteral("change a linked to-do from its details"),
+             QStringLiteral("save a to-do from its details with preview edits that move the note"),
+             QStringLiteral("note window saves a to-do new to its calendar"),
+             QStringLiteral("note window saves a changed linked to-do") };
 }
 
 // The files attachments are copied from, outside any notes folder.
@@ -368,8 +375,99 @@ public:
         return true;
     }
 
+    // A to-do of kChores saved from the to-do details, as the quick to-do
+    // command saves it: put at position (appended for -1) in the preview's
+    // note, with the preview's edits (category, when given), in one write.
+    bool saveChoresToDo(const ToDoObject& toDo, int position, const QString& category, QString* error)
+    {
+        NoteItem shown;
+        if (!readChores(&shown, error)) {
+            return false;
+        }
+        NoteFields fields = windowFields(NoteFields::Window::Main, shown);
+        if (!category.isEmpty()) {
+            fields.category = category;
+        }
+        const ToDoSaveOutcome outcome = m_book.saveToDo(fields, toDo, position, saveContext());
+        if (!outcome.save.isSaved() || outcome.keptUnsaved() || outcome.notice) {
+            *error = outcome.notice ? outcome.notice->message : QStringLiteral("the to-do was not saved");
+            return false;
+        }
+        return true;
+    }
+
+    // kChores shown in a note window, its to-do rows changed as change says,
+    // and saved with the window's save command.
+    bool saveChoresInWindow(const std::function<void(QList<QStringList>&)>& change, QString* error)
+    {
+        NoteItem shown;
+        if (!readChores(&shown, error)) {
+            return false;
+        }
+        NoteFields fields = windowFields(NoteFields::Window::Note, shown);
+        for (int position = 0; position < shown.ToDos.size(); ++position) {
+            const ToDoObject& toDo = shown.ToDos.at(position);
+            QStringList row(ToDoListCell::kCount);
+            row[ToDoListCell::Text] = toDo.todoText;
+            row[ToDoListCell::Done] = toDo.status ? QStringLiteral("true") : QStringLiteral("false");
+            row[ToDoListCell::Priority] = QStringLiteral("-");
+            row[ToDoListCell::DueDate] = toDo.dueDate;
+            row[ToDoListCell::Link] = toDo.iCalUID;
+            row[ToDoListCell::Position] = QString::number(position);
+            row[ToDoListCell::Completed] = toDo.completedDate;
+            fields.toDoRows.append(row);
+        }
+        change(fields.toDoRows);
+        // The rows go into the window's note before the save, as the window writes them back.
+        ToDoListWriteBack::apply(fields.toDoRows, {}, *fields.current);
+        const NoteSaveOutcome outcome = m_book.save(fields, SaveInteraction::UpdateExisting, saveContext());
+        if (!outcome.save.isSaved() || (outcome.links && !outcome.links->isSaved())) {
+            *error = outcome.save.message.isEmpty() ? QStringLiteral("the note was not saved") : outcome.save.message;
+            return false;
+        }
+        if (!outcome.calendar.unsent.isEmpty()) {
+            *error = outcome.calendar.failureMessage();
+            return false;
+        }
+        return true;
+    }
+
     bool runOnly(const QString& scenario, QString* error)
     {
+        if (scenario == QLatin1String("save a to-do new to its calendar from its details")) {
+            return saveChoresToDo(newToDo(QStringLiteral("Rake leaves")), -1, QString(), error);
+        }
+        if (scenario == QLatin1String("change a linked to-do from its details")) {
+            ToDoObject seeds;
+            seeds.todoText = QStringLiteral("Buy tulip bulbs");
+            seeds.iCalUID = kSeedsUid;
+            return saveChoresToDo(seeds, 0, QString(), error);
+        }
+        if (scenario == QLatin1String("save a to-do from its details with preview edits that move the note")) {
+            return saveChoresToDo(newToDo(QStringLiteral("Rake leaves")), -1, QStringLiteral("House"), error);
+        }
+        if (scenario == QLatin1String("note window saves a to-do new to its calendar")) {
+            return saveChoresInWindow(
+                [](QList<QStringList>& rows) {
+                    QStringList row(ToDoListCell::kCount);
+                    row[ToDoListCell::Text] = QStringLiteral("Rake leaves");
+                    row[ToDoListCell::Done] = QStringLiteral("false");
+                    row[ToDoListCell::Priority] = QStringLiteral("-");
+                    row[ToDoListCell::Link] = CalendarExchange::newLink(kCalendarName);
+                    rows.append(row);
+                },
+                error);
+        }
+        if (scenario == QLatin1String("note window saves a changed linked to-do")) {
+            return saveChoresInWindow(
+                [](QList<QStringList>& rows) {
+                    rows[0][ToDoListCell::Text] = QStringLiteral("Buy tulip bulbs");
+                    rows[0][ToDoListCell::Done] = QStringLiteral("true");
+                    rows[0][ToDoListCell::Completed] = QStringLiteral("5/4/2026");
+                    rows[0][ToDoListCell::Changed] = QStringLiteral("true");
+                },
+                error);
+        }
         if (scenario == QLatin1String("tick a to-do new to its calendar")) {
             return tick(QStringLiteral("Water roses"), CalendarExchange::newLink(kCalendarName), error);
         }
@@ -471,6 +569,56 @@ public:
     UnattendedDialogs& dialogs() { return m_dialogs; }
 
 private:
+    static SaveContext saveContext()
+    {
+        SaveContext context;
+        context.browser.unlocked = true;
+        context.browser.status = 3; // the browser lists every note
+        return context;
+    }
+
+    // A to-do for the calendar "Home", picked in the to-do details.
+    static ToDoObject newToDo(const QString& text)
+    {
+        ToDoObject toDo;
+        toDo.todoText = text;
+        toDo.iCalCalName = kCalendarName;
+        return toDo;
+    }
+
+    // The chores as their file holds them.
+    bool readChores(NoteItem* note, QString* error)
+    {
+        QFile file(QDir(m_docs).filePath(QStringLiteral("Home/Chores/Weekend.Quillmo")));
+        NoteFileParser::Result parsed
+            = NoteFileParser::parseNoteFile(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        if (!parsed.item) {
+            *error = QStringLiteral("cannot read ") + kChores;
+            return false;
+        }
+        *note = *parsed.item;
+        note->Path = kChores;
+        return true;
+    }
+
+    // A window's fields as it shows note, nothing edited yet.
+    static NoteFields windowFields(NoteFields::Window window, const NoteItem& note)
+    {
+        NoteFields fields;
+        fields.window = window;
+        fields.path = note.Path;
+        fields.current = note;
+        fields.text = note.Note;
+        fields.styleString = note.StyleString;
+        fields.status = note.Status;
+        fields.flagged = note.Flag;
+        fields.category = note.Category;
+        fields.title = note.Title;
+        fields.keyword = note.Keyword;
+        fields.createdText = note.CreationDateNum;
+        return fields;
+    }
+
     // The calendar "Home" holding the copy of one of the chores, and the note
     // of the chores, saved as a note window saves it.
     bool makeChores(QString* error)

@@ -5,6 +5,7 @@
 #include "core/notebook/NoteRead.h"
 #include "core/notebook/NoteRemove.h"
 #include "core/notebook/NoteSave.h"
+#include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/todos/CalendarFollow.h"
 
@@ -21,6 +22,7 @@ class CalendarExchange;
 class DialogSeam;
 class IndexObject;
 class IndexUpkeep;
+class NoteCalendarSends;
 class NoteCipher;
 class NoteStore;
 struct AppSettings;
@@ -178,19 +180,20 @@ Q_SIGNALS:
 private:
     void announce(BookChange change);
     void announceSaved(const SaveOutcome& outcome);
-    // The to-dos at positions of a note just written follow in their
-    // calendars, made there when created names them (their uids chosen
-    // before the write, CalendarFollow::chooseUids); the caller writes the
-    // note again when relinked says so, a failed send's notice or not.
-    NoteEdit::CalendarStep sendToCalendar(QList<ToDoObject>& toDos,
-                                          bool encrypted,
-                                          const QList<int>& positions,
-                                          const QList<CalendarFollow::Creation>& created);
+    // The following to-dos of a note just written sent to their calendars
+    // (NoteCalendarSends::send); the caller writes the note again when
+    // relinked says so, a failed send's notice or not.
+    static NoteEdit::CalendarStep sendToCalendar(NoteCalendarSends& sends, QList<ToDoObject>& toDos, bool encrypted);
+    // The window's save, its note's sends recorded by recordSends (a
+    // to-do saved from its details) when given.
+    NoteSaveOutcome
+    saveFields(const NoteFields& fields, int mode, const SaveContext& context, NoteSaver::BeforeWrite recordSends);
     // A window's fields written (SaveInteraction), and announced when they were.
     SaveOutcome writeFields(const NoteFields& fields,
                             int mode,
                             const SaveContext& context,
-                            SaveInteraction::BeforeWrite beforeWrite = {});
+                            SaveInteraction::BeforeWrite beforeWrite = {},
+                            NoteSaver::BeforeWrite recordSends = {});
 
     Parts m_parts;
     int m_holds = 0;

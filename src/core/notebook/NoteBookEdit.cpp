@@ -1,7 +1,7 @@
 #include "core/notebook/NoteBook.h"
 
 #include "core/index/IndexObject.h"
-#include "core/loading/PendingCalendarSends.h"
+#include "core/notebook/NoteCalendarSends.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/notewin_base/BulkChanges.h"
 #include "core/notewin_base/ExchangeToDoCheck.h"
@@ -24,11 +24,6 @@ QString Messages::calendarIdNotSaved()
 {
     return tr("The to-do was sent to the calendar, but the note could not keep the calendar's answer.  The next "
               "save of the note sends the to-do again.");
-}
-
-QString Messages::sendNotRecorded(const QString& why)
-{
-    return tr("The to-do was not changed: the send to its calendar could not be recorded first. %1").arg(why);
 }
 
 QString Messages::toDoNotFound(const QString& text)
@@ -126,31 +121,15 @@ BookChange::Edit editOf(const Change& change)
 
 } // namespace
 
-NoteEdit::CalendarStep NoteBook::sendToCalendar(QList<ToDoObject>& toDos,
-                                                bool encrypted,
-                                                const QList<int>& positions,
-                                                const QList<CalendarFollow::Creation>& created)
+NoteEdit::CalendarStep NoteBook::sendToCalendar(NoteCalendarSends& sends, QList<ToDoObject>& toDos, bool encrypted)
 {
     CalendarStep step;
-    CalendarExchange* exchange = calendar();
-    if (!exchange) {
-        return step;
+    const CalendarFollow::Outcome sent = sends.send(toDos, encrypted);
+    step.failed = !sent.failed.isEmpty();
+    if (step.failed) {
+        step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
     }
-    for (const int position : positions) {
-        QList<CalendarFollow::Creation> made;
-        for (const CalendarFollow::Creation& creation : created) {
-            if (creation.position == position) {
-                made.append(creation);
-            }
-        }
-        const CalendarFollow::Outcome sent
-            = CalendarFollow::send(*exchange, toDos, CalendarExchange::kindOf(encrypted), position, made);
-        step.failed = step.failed || !sent.failed.isEmpty();
-        if (!sent.failed.isEmpty() && !step.notice) {
-            step.notice = noticeOf(sent.failed.constFirst().reason, QString(), DialogIcon::Caution);
-        }
-        step.relinked = step.relinked || !sent.relinked.isEmpty();
-    }
+    step.relinked = !sent.relinked.isEmpty();
     return step;
 }
 
@@ -192,49 +171,20 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     const RemoveToDos* removal = std::get_if<RemoveToDos>(&change);
     const bool takesCalendarChanges = std::holds_alternative<TakeCalendarChanges>(change);
     const BulkNoteChange::Change bulk = quiet ? bulkChangeOf(change) : BulkNoteChange::Change();
-    // The to-dos that follow in their calendars, and those of them about to
-    // be made there, whose uids the change's own write names.
-    QList<int> followed;
-    QList<CalendarFollow::Creation> created;
-    // The sends on record from before the write names them until the
-    // calendar holds them: a kill between the two is finished by the next start.
-    QString pendingSend;
-    QString unrecorded;
-    const auto chooseUids = [this, &followed, &created, &pendingSend, &unrecorded, &storedPath](NoteItem& note) {
-        CalendarExchange* exchange = calendar();
-        if (!exchange || followed.isEmpty()) {
-            return true;
-        }
-        // A to-do whose uid an earlier run chose and never saw made in its
-        // calendar is made now, not taken for one the calendar dropped.
-        const QList<PendingCalendarSends::Send> left = PendingCalendarSends::creationsLeftFor(store(), storedPath);
-        for (const int position : std::as_const(followed)) {
-            created += CalendarFollow::chooseUids(
-                *exchange, note.ToDos, CalendarExchange::kindOf(note.Encryption), position);
-            if (position < 0 || position >= note.ToDos.size()) {
-                continue;
-            }
-            const std::optional<CalendarExchange::Link> link
-                = CalendarExchange::parseLink(note.ToDos[position].iCalUID);
-            for (const PendingCalendarSends::Send& send : left) {
-                const bool chosenNow = std::any_of(
-                    created.cbegin(), created.cend(), [&](const auto& each) { return each.position == position; });
-                if (link && link->uid == send.uid && !chosenNow) {
-                    created.append({ position, CalendarExchange::newLink(send.calendarName), send.calendarName });
-                }
-            }
-        }
-        if (!PendingCalendarSends::begin(
-                store(), *exchange, storedPath, note, followed, created, &pendingSend, &unrecorded)) {
-            return false;
-        }
+    // The to-dos that follow in their calendars: those of them new there take
+    // their uids before the write, and the sends are on record from before the
+    // write names them until the calendar holds them.
+    NoteCalendarSends sends(store(), calendar(), storedPath);
+    saver->setBeforeWrite(sends.recordBeforeWrite());
+    const auto chooseUids = [&sends](NoteItem& note, const QList<int>& followed) {
+        sends.chooseUids(note.ToDos, note.Encryption, followed);
         return true;
     };
     const NoteRewrite::Change changeNote = [&](NoteItem& note) {
         if (bulk) {
-            followed = followedToDos(change, note, -1);
+            const QList<int> followed = followedToDos(change, note, -1);
             bulk(note);
-            return chooseUids(note);
+            return chooseUids(note, followed);
         }
         if (tick) {
             const int found = ToDoTick::find(note.ToDos, tick->row);
@@ -250,8 +200,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             ticked = withCalendarChanges(outcome.before, ticked, note.Encryption);
             outcome.tookCalendarChanges = !CalendarFollow::sameDetails(ticked, outcome.before);
             note.ToDoState = ToDoTick::stateOf(note.ToDos);
-            followed = { outcome.position };
-            return chooseUids(note);
+            return chooseUids(note, { outcome.position });
         }
         if (takesCalendarChanges) {
             bool taken = false;
@@ -279,13 +228,6 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     outcome.why = rewritten.why;
     outcome.displayName = rewritten.displayName;
     if (!outcome.isSaved()) {
-        // Not written: the calendar holds what the note holds.
-        PendingCalendarSends::end(store(), pendingSend);
-        if (!unrecorded.isEmpty()) {
-            outcome.result = Result::SaveFailed;
-            outcome.notice = noticeOf(Messages::sendNotRecorded(unrecorded), QString(), DialogIcon::Stop);
-            return outcome;
-        }
         if (quiet) {
             // A bulk step passed over, whatever stopped it.
             outcome.result = Result::SaveFailed;
@@ -310,7 +252,7 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
     // once, or the next send would make a second copy.
     NoteItem& saved = *outcome.saved;
     QList<ToDoObject> toDos = saved.ToDos;
-    const CalendarStep step = sendToCalendar(toDos, saved.Encryption, followed, created);
+    const CalendarStep step = sendToCalendar(sends, toDos, saved.Encryption);
     outcome.notice = step.notice;
     if (step.relinked) {
         NoteItem again = saved;
@@ -321,11 +263,6 @@ NoteEdit::Outcome NoteBook::edit(const QString& storedPath, const NoteEdit::Chan
             outcome.notice = noticeOf(Messages::calendarIdNotSaved(), saver->errorString(), DialogIcon::Caution);
         }
     }
-    // A send that did not reach its calendar stays on record for the next start.
-    if (!step.failed) {
-        PendingCalendarSends::end(store(), pendingSend);
-    }
-
     BookChange announced;
     announced.kind = BookChange::Kind::Edited;
     announced.edit = editOf(change);

@@ -1,6 +1,7 @@
 #include "core/app/DialogSeam.h"
 #include "core/index/IndexObject.h"
 #include "core/notebook/NoteBook.h"
+#include "core/notebook/NoteCalendarSends.h"
 #include "core/notewin_base/NoteSaver.h"
 #include "core/notewin_base/SaveInteraction.h"
 #include "core/notewin_base/SaveScrambling.h"
@@ -75,9 +76,11 @@ SaveOutcome write(NoteBook& book,
                   const NoteFields& fields,
                   int mode,
                   const SaveContext& context,
-                  SaveInteraction::BeforeWrite beforeWrite = {})
+                  SaveInteraction::BeforeWrite beforeWrite,
+                  NoteSaver::BeforeWrite recordSends)
 {
     BookWriter run(book);
+    run.writer.setBeforeWrite(std::move(recordSends));
     SaveBrowserState browser = context.browser;
     browser.indexLoading = book.isIndexLoading();
     SaveInteraction interaction(run.writer, book.dialogs());
@@ -125,6 +128,12 @@ void setCell(QStringList& row, int column, const QString& text)
     row[column] = text;
 }
 
+// Where the note a window shows is stored now; empty for one never saved.
+QString storedPathOf(const NoteFields& fields)
+{
+    return fields.path.isEmpty() && fields.current ? fields.current->Path : fields.path;
+}
+
 // The note's to-dos as its file holds them: what the window's rows were
 // before the user's edits since the last save. None when the file cannot be
 // read (nothing is said: the save says what fails), or holds the note
@@ -148,7 +157,7 @@ std::optional<QList<ToDoObject>> storedToDos(NoteBook& book, const QString& stor
 QList<CalendarReport::Taken> takeCalendarChanges(NoteBook& book, NoteFields& fields)
 {
     QList<CalendarReport::Taken> taken;
-    const QString path = fields.path.isEmpty() && fields.current ? fields.current->Path : fields.path;
+    const QString path = storedPathOf(fields);
     CalendarExchange* exchange = book.calendar();
     if (path.isEmpty() || !fields.current || fields.encrypted || !exchange || !exchange->isOn()) {
         return taken;
@@ -298,14 +307,21 @@ QString CalendarReport::failureMessage() const
 SaveOutcome NoteBook::writeFields(const NoteFields& fields,
                                   int mode,
                                   const SaveContext& context,
-                                  SaveInteraction::BeforeWrite beforeWrite)
+                                  SaveInteraction::BeforeWrite beforeWrite,
+                                  NoteSaver::BeforeWrite recordSends)
 {
-    SaveOutcome outcome = write(*this, fields, mode, context, std::move(beforeWrite));
+    SaveOutcome outcome = write(*this, fields, mode, context, std::move(beforeWrite), std::move(recordSends));
     announceSaved(outcome);
     return outcome;
 }
 
 NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveContext& context)
+{
+    return saveFields(given, mode, context, {});
+}
+
+NoteSaveOutcome
+NoteBook::saveFields(const NoteFields& given, int mode, const SaveContext& context, NoteSaver::BeforeWrite recordSends)
 {
     NoteSaveOutcome outcome;
     if (savesWaitForRebuild()) {
@@ -322,29 +338,31 @@ NoteSaveOutcome NoteBook::save(const NoteFields& given, int mode, const SaveCont
     // window's preview sends nothing.
     CalendarExchange* exchange = calendar();
     if (given.fromMainWindow() || mode == SaveInteraction::SaveAsNewFromMenu || !exchange) {
-        outcome.save = writeFields(given, mode, context);
+        outcome.save = writeFields(given, mode, context, {}, std::move(recordSends));
         return outcome;
     }
     NoteFields fields = given;
     CalendarReport& report = outcome.calendar;
     // Before the write, so that the note and the calendars end alike.
     report.taken = takeCalendarChanges(*this, fields);
-    // A to-do new to its calendar is written with the uid its copy there
-    // will have, before the copy is made.
+    // Every row follows in its calendar: a to-do new there is written with
+    // the uid its copy will have, before the copy is made, and the sends are
+    // on record from before the write until the calendar holds them.
     QList<ToDoObject> toDos = toDosOfRows(fields.toDoRows);
-    QList<CalendarFollow::Creation> created
-        = CalendarFollow::chooseUids(*exchange, toDos, CalendarExchange::kindOf(fields.encrypted));
+    NoteCalendarSends sends(store(), exchange, storedPathOf(fields));
+    sends.chooseUids(toDos, fields.encrypted);
+    QList<CalendarFollow::Creation>& created = sends.chosen();
     // fields keeps the markers: a copy the calendar then refuses gets its
     // marker back in the write of the links.
     const NoteFields written = created.isEmpty() ? fields : withChosenUids(fields, toDos, created);
     EncryptingSave encrypting;
-    outcome.save = writeFields(written, mode, context, encrypting.hook(*this, *exchange, written, context));
+    outcome.save = writeFields(
+        written, mode, context, encrypting.hook(*this, *exchange, written, context), sends.recordBeforeWrite(&toDos));
     if (!outcome.save.isSaved()) {
         report.taken.clear();
         return outcome;
     }
-    const CalendarFollow::Outcome sent = CalendarFollow::send(
-        *exchange, toDos, CalendarExchange::kindOf(outcome.save.saved->Encryption), std::nullopt, created);
+    const CalendarFollow::Outcome sent = sends.send(toDos, outcome.save.saved->Encryption);
     for (const int row : sent.sent) {
         report.sent.append({ row, toDos.at(row).iCalUID });
     }
@@ -479,16 +497,15 @@ ToDoSaveOutcome NoteBook::saveToDo(NoteFields fields, ToDoObject toDo, int posit
     shown.ToDoState = ToDoTick::stateOf(shown.ToDos);
     outcome.position = position;
     outcome.record = shown;
-    // The write names the calendar copy it is about to make.
-    CalendarExchange* exchange = calendar();
-    const QList<CalendarFollow::Creation> created = exchange
-        ? CalendarFollow::chooseUids(*exchange, shown.ToDos, CalendarExchange::kindOf(shown.Encryption), position)
-        : QList<CalendarFollow::Creation>();
+    // The write names the calendar copy it is about to make, and the send is
+    // on record from before the write until the calendar holds it.
+    NoteCalendarSends sends(store(), calendar(), storedPathOf(fields));
+    sends.chooseUids(shown.ToDos, shown.Encryption, QList<int> { position });
     // The preview's own save: its pending edits go into the same write.
-    outcome.save = save(fields, SaveInteraction::UpdateExisting, context).save;
+    outcome.save = saveFields(fields, SaveInteraction::UpdateExisting, context, sends.recordBeforeWrite()).save;
     if (!outcome.save.isSaved()) {
         // Unwritten, a to-do new to its calendar is still to be made there.
-        for (const CalendarFollow::Creation& creation : created) {
+        for (const CalendarFollow::Creation& creation : std::as_const(sends.chosen())) {
             if (creation.position < outcome.record->ToDos.size()) {
                 outcome.record->ToDos[creation.position].iCalUID = creation.marker;
             }
@@ -497,7 +514,7 @@ ToDoSaveOutcome NoteBook::saveToDo(NoteFields fields, ToDoObject toDo, int posit
     }
     NoteItem written = outcome.save.readBack ? *outcome.save.readBack : *outcome.save.saved;
     QList<ToDoObject> toDos = written.ToDos;
-    const NoteEdit::CalendarStep sent = sendToCalendar(toDos, written.Encryption, { position }, created);
+    const NoteEdit::CalendarStep sent = sendToCalendar(sends, toDos, written.Encryption);
     outcome.notice = sent.notice;
     if (!sent.relinked) {
         return outcome;

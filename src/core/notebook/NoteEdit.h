@@ -149,8 +149,6 @@ class Messages
 public:
     // The calendar took the to-do, the note could not keep its answer.
     static QString calendarIdNotSaved();
-    // A change whose calendar send could not be put on record before the write.
-    static QString sendNotRecorded(const QString& why);
     // A tick whose to-do the note does not hold as the list showed it.
     static QString toDoNotFound(const QString& text);
 };

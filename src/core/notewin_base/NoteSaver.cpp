@@ -194,6 +194,10 @@ std::optional<NoteItem> NoteSaver::SaveNote(const Request& request)
     if (!prepare(request, run)) {
         return std::nullopt;
     }
+    if (m_beforeWrite && !m_beforeWrite(run.plain, &m_error)) {
+        report(run, failureMessage(), m_error);
+        return std::nullopt;
+    }
     // The whole save is one logged operation: a crash anywhere below is
     // finished or taken back at the next start.
     if (!m_store.beginOperation(run.request.updateExisting ? OperationLog::Kind::Update : OperationLog::Kind::Save,

@@ -52,6 +52,12 @@ public:
     // While the index is rebuilt, a save writes its note but leaves the index.
     void setIndexRebuilding(bool rebuilding) { m_indexRebuilding = rebuilding; }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Asked at each save once the note is placed and before anything is
+    // written, with the record as it goes to the disk (its Path the stored
+    // path it is written at): what must be on record before the note names
+    // it goes there. False, with why, stops the save with nothing written.
+    using BeforeWrite = std::function<bool(const NoteItem& placed, QString* error)>;
+    void setBeforeWrite(BeforeWrite beforeWrite) { m_beforeWrite = std::move(beforeWrite); }
 
     std::optional<NoteItem> SaveNote(const Request& request);
 
@@ -97,6 +103,7 @@ private:
     IndexObject* m_index;
     bool m_indexRebuilding = false;
     std::function<QDateTime()> m_clock;
+    BeforeWrite m_beforeWrite;
     QString m_error;
     QStringList m_attachmentProblems;
     QList<QStringList> m_storedAttachmentRows;
