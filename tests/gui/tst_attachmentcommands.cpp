@@ -276,6 +276,8 @@ void TestAttachmentCommands::listMenu()
     const QPoint at(5, 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
+    // The menu opens once the right-click's event has returned.
+    QTRY_VERIFY(!menusOf(w)->opening());
 
     if (items.isEmpty()) {
         QVERIFY(!shown);
@@ -332,6 +334,8 @@ void TestAttachmentCommands::attachPopUp()
     QVERIFY(attach);
     QVERIFY(attach->isEnabled());
     attach->trigger();
+    // The pop-up opens once the press has returned.
+    QTRY_VERIFY(!menusOf(w)->opening());
     QVERIFY(shown);
     QCOMPARE(*shown, items);
     QCOMPARE(column(rowsOf(w), Flag), QStringList(rows, QString()));
