@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
-
-#include <QPoint>
 
 #include <functional>
 #include <memory>
