@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
     qtkeychain-qt6-dev libsecret-1-0 dbus gnome-keyring
     libsodium-dev libhunspell-dev hunspell-en-us libical-dev
-    fonts-dejavu-core xvfb xauth
+    fonts-dejavu-core xvfb xauth libxcb1-dev
     desktop-file-utils appstream
     clang-format-14
 )

@@ -167,6 +167,8 @@ private Q_SLOTS:
     void listMenu();
     void attachPopUp_data();
     void attachPopUp();
+    void oneMenuAtATime_data();
+    void oneMenuAtATime();
     void attachCommands_data();
     void attachCommands();
     void toggleFlag_data();
@@ -276,6 +278,8 @@ void TestAttachmentCommands::listMenu()
     const QPoint at(5, 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
+    // The menu opens once the right-click's event has returned.
+    QTRY_VERIFY(!menusOf(w)->opening());
 
     if (items.isEmpty()) {
         QVERIFY(!shown);
@@ -332,11 +336,64 @@ void TestAttachmentCommands::attachPopUp()
     QVERIFY(attach);
     QVERIFY(attach->isEnabled());
     attach->trigger();
+    // The pop-up opens once the press has returned.
+    QTRY_VERIFY(!menusOf(w)->opening());
     QVERIFY(shown);
     QCOMPARE(*shown, items);
     QCOMPARE(column(rowsOf(w), Flag), QStringList(rows, QString()));
     QCOMPARE(w->state().shown.isNoteDirty, dirty);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestAttachmentCommands::oneMenuAtATime_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<QStringList>("opened"); // the menus shown, in order
+
+    // A second press of the button (a screen reader's, say) while the pop-up is up.
+    QTest::newRow("pressed while up") << false << QStringList { "Attach" };
+    // A right-click on the list as the pop-up closes: the list's menu follows it.
+    QTest::newRow("right-click while closing") << true << QStringList { "Attach", "List" };
+}
+
+// While a window's attachment menu is up no other comes over it; one asked
+// for as it closes opens after it.
+void TestAttachmentCommands::oneMenuAtATime()
+{
+    QFETCH(bool, closing);
+    QFETCH(QStringList, opened);
+
+    NoteWindow* w = window(QStringLiteral("saved"), 2);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QAction* attach = w->toolBar()->button(QStringLiteral("Attach"));
+    QVERIFY(attach);
+    const bool dirty = w->state().shown.isNoteDirty;
+    QStringList shown;
+    menusOf(w)->menuExec = [&](QMenu& menu, const QPoint& at) -> QAction* {
+        shown.append(&menu == menusOf(w)->AttCM() ? QStringLiteral("List") : QStringLiteral("Attach"));
+        if (shown.size() == 1) {
+            menu.popup(at);
+            if (closing) {
+                menu.hide();
+                QWidget* viewport = listOf(w)->viewport();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(viewport, &event);
+            } else {
+                attach->trigger();
+                menu.hide();
+            }
+        }
+        return nullptr;
+    };
+    attach->trigger();
+    QTRY_VERIFY(!menusOf(w)->opening());
+    QTRY_COMPARE(shown, opened);
+    menusOf(w)->menuExec = nullptr;
+    // Closed without a choice: nothing ran.
+    QCOMPARE(rowsOf(w)->rowCount(), 2);
+    QCOMPARE(w->state().shown.isNoteDirty, dirty);
 }
 
 void TestAttachmentCommands::attachCommands_data()

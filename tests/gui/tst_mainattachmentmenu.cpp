@@ -86,6 +86,10 @@ struct Started : AttachmentWindowsStart
         };
         // A right-click on the list, as the user makes it.
         Q_EMIT list()->customContextMenuRequested(QPoint(5, 5));
+        // The menu opens once the right-click's event has returned.
+        if (!QTest::qWaitFor([this] { return !menus()->opening(); })) {
+            return false;
+        }
         menus()->menuExec = nullptr;
         return chosen;
     }
@@ -137,6 +141,8 @@ void TestMainAttachmentMenu::listMenuItems()
         return nullptr;
     };
     Q_EMIT m_f->list()->customContextMenuRequested(QPoint(5, 5));
+    QTRY_VERIFY(!m_f->menus()->opening());
+    m_f->menus()->menuExec = nullptr;
     QVERIFY(shown.contains(QStringLiteral("Attach a File...")));
     QVERIFY(shown.contains(QStringLiteral("Show Attachments Folder")));
     QVERIFY(shown.contains(QStringLiteral("Save Attachment to...")));

@@ -37,8 +37,9 @@ struct ShownPopUp
     int drawnColours = 0;
 };
 
-// Runs `open`, which brings up a pop-up in a menu loop of its own, reads the
-// pop-up, then chooses `choose` (Return on it) or closes it.
+// Runs `open`, which brings up a pop-up in a menu loop of its own (at once or
+// once `open` has returned), reads the pop-up, then chooses `choose` (Return
+// on it) or closes it.
 std::optional<ShownPopUp> readPopUp(const std::function<void()>& open, const QString& choose = QString())
 {
     std::optional<ShownPopUp> shown;
@@ -75,6 +76,8 @@ std::optional<ShownPopUp> readPopUp(const std::function<void()>& open, const QSt
     });
     poll.start();
     open();
+    // A pop-up may open only once the event that asked for it has returned.
+    (void)QTest::qWaitFor([&shown] { return shown.has_value(); });
     poll.stop();
     return shown;
 }

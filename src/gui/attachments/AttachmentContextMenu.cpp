@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <utility>
+
 namespace Items = AttachmentMenuItems;
 
 namespace {
@@ -58,7 +60,7 @@ AttachmentContextMenu::AttachmentContextMenu(AttachmentWindow& window, App& app,
     if (list) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
-            showListMenu(list->viewport()->mapToGlobal(at));
+            openListMenu(list->viewport()->mapToGlobal(at));
         });
     }
 }
@@ -109,8 +111,60 @@ void AttachmentContextMenu::HandleCMForAttach(Items::Command command)
 
 Items::Command AttachmentContextMenu::choose(QMenu& menu, const QPoint& globalAt)
 {
+    m_shown = &menu;
     const QAction* chosen = menuExec ? menuExec(menu, globalAt) : menu.exec(globalAt);
-    return chosen ? Items::Command(chosen->data().toInt()) : Items::Command::None;
+    const Items::Command command = chosen ? Items::Command(chosen->data().toInt()) : Items::Command::None;
+    m_shown = nullptr;
+    // Asked for while this one was closing (a right-click beside it): now.
+    if (m_asked && !m_queued) {
+        m_queued = true;
+        QMetaObject::invokeMethod(this, &AttachmentContextMenu::openAsked, Qt::QueuedConnection);
+    }
+    return command;
+}
+
+void AttachmentContextMenu::openListMenu(const QPoint& globalAt)
+{
+    ask(PopUp::List, globalAt);
+}
+
+void AttachmentContextMenu::openAttachPopUp(const QPoint& globalAt)
+{
+    ask(PopUp::Attach, globalAt);
+}
+
+void AttachmentContextMenu::ask(PopUp popUp, const QPoint& globalAt)
+{
+    // A pop-up already up stays the one: a second press is not a second menu.
+    if (m_shown && m_shown->isVisible()) {
+        return;
+    }
+    m_asked = Asked { popUp, globalAt };
+    if (!m_queued) {
+        m_queued = true;
+        QMetaObject::invokeMethod(this, &AttachmentContextMenu::openAsked, Qt::QueuedConnection);
+    }
+}
+
+void AttachmentContextMenu::openAsked()
+{
+    m_queued = false;
+    if (m_shown) {
+        if (m_shown->isVisible()) {
+            m_asked.reset();
+        }
+        // Otherwise the one closing opens it when its loop is done.
+        return;
+    }
+    const std::optional<Asked> asked = std::exchange(m_asked, std::nullopt);
+    if (!asked) {
+        return;
+    }
+    if (asked->popUp == PopUp::List) {
+        showListMenu(asked->globalAt);
+    } else {
+        showAttachPopUp(asked->globalAt);
+    }
 }
 
 void AttachmentContextMenu::showListMenu(const QPoint& globalAt)

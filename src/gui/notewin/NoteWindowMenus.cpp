@@ -83,7 +83,7 @@ NoteWindowMenus::NoteWindowMenus(NoteWindow& window)
                     return;
                 }
                 const QWidget* button = attach ? bar->widgetForAction(attach) : nullptr;
-                attachmentMenus->showAttachPopUp(button ? button->mapToGlobal(button->rect().bottomLeft())
+                attachmentMenus->openAttachPopUp(button ? button->mapToGlobal(button->rect().bottomLeft())
                                                         : bar->mapToGlobal(QPoint()));
             });
         }
