@@ -447,7 +447,10 @@ void TestNoteWindowStyles::styleAndFontButtons()
         }
         return chosen;
     });
+    // Each pop-up opens once the press has returned.
     window->toolBar()->button(QStringLiteral("Style"))->trigger();
+    QVERIFY(shownMarks.isEmpty());
+    QTRY_VERIFY(!window->styles().opening());
     QCOMPARE(shownMarks, QStringList({ "Italic", "12" }));
     QCOMPARE(stylesAt(notes, 3).bold, true);
     QCOMPARE(stylesAt(notes, 3).italic, true);
@@ -455,11 +458,13 @@ void TestNoteWindowStyles::styleAndFontButtons()
 
     pick = QStringLiteral("16");
     window->toolBar()->button(QStringLiteral("Style"))->trigger();
+    QTRY_VERIFY(!window->styles().opening());
     QCOMPARE(formatAt(notes, 3).fontPointSize(), 16.0);
     QCOMPARE(formatAt(notes, 8).fontPointSize(), 12.0);
 
     pick.clear();
     window->toolBar()->button(QStringLiteral("Font"))->trigger();
+    QTRY_VERIFY(!window->styles().opening());
     QCOMPARE(shownMarks, QStringList { "DejaVu Sans" });
     QVERIFY(familyAt(notes, 3) != QLatin1String("DejaVu Sans"));
     QCOMPARE(familyAt(notes, 8), QStringLiteral("DejaVu Sans"));

@@ -4,6 +4,7 @@
 #include "gui/attachments/AttachmentListView.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
+#include "gui/text/SpellCheckEditField.h"
 #include "support/AccessibilityBus.h"
 #include "support/NoteWindowsStart.h"
 
@@ -165,8 +166,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void attachPressedThroughAccessibility_data();
-    void attachPressedThroughAccessibility();
+    void popUpPressedThroughAccessibility_data();
+    void popUpPressedThroughAccessibility();
 
 private:
     std::unique_ptr<NoteWindowsStart> m_start;
@@ -196,20 +197,35 @@ void TestAccessibilityOnScreen::cleanup()
     m_start.reset();
 }
 
-void TestAccessibilityOnScreen::attachPressedThroughAccessibility_data()
+void TestAccessibilityOnScreen::popUpPressedThroughAccessibility_data()
 {
     QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("item");
 
-    QTest::newRow("Built-in Standard") << QStringLiteral("Built-in Standard");
-    QTest::newRow("Built-in Dark") << QStringLiteral("Built-in Dark");
+    QTest::newRow("Attach, Built-in Standard") << "Built-in Standard"
+                                               << "Attach"
+                                               << "Attach a File...";
+    QTest::newRow("Attach, Built-in Dark") << "Built-in Dark"
+                                           << "Attach"
+                                           << "Attach a File...";
+    QTest::newRow("Font") << "Built-in Standard"
+                          << "Font"
+                          << "DejaVu Sans";
+    QTest::newRow("Style") << "Built-in Standard"
+                           << "Style"
+                           << "Bold";
 }
 
-// A screen reader presses a note window's Attach button: the press is
-// answered at once, the pop-up draws, a second press made while it is up
-// brings up no second pop-up over it, and Escape runs nothing.
-void TestAccessibilityOnScreen::attachPressedThroughAccessibility()
+// A screen reader presses a note window's toolbar button that brings up a
+// pop-up: the press is answered at once, the pop-up draws, a second press
+// made while it is up brings up no second pop-up over it, and Escape runs
+// nothing.
+void TestAccessibilityOnScreen::popUpPressedThroughAccessibility()
 {
     QFETCH(QString, theme);
+    QFETCH(QString, button);
+    QFETCH(QString, item);
 
     NoteWindowsStart& s = *m_start;
     QVERIFY(s.start({ QStringLiteral("Alpha") }));
@@ -217,10 +233,15 @@ void TestAccessibilityOnScreen::attachPressedThroughAccessibility()
     NoteWindow* window = s.editActive(QStringLiteral("Alpha"));
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The text buttons wait for the text's focus.
+    window->controls().theNotes->setFocus();
     NoteWinToolBar* bar = window->toolBar();
-    QWidget* button = bar->widgetForAction(bar->button(QStringLiteral("Attach")));
-    QVERIFY(button);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    QAction* action = bar->button(button);
+    QVERIFY(action);
+    QTRY_VERIFY(action->isEnabled());
+    QWidget* pressed = bar->widgetForAction(action);
+    QVERIFY(pressed);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pressed);
     QVERIFY(accessible && accessible->actionInterface());
     const int pressIndex
         = int(accessible->actionInterface()->actionNames().indexOf(QAccessibleActionInterface::pressAction()));
@@ -238,17 +259,18 @@ void TestAccessibilityOnScreen::attachPressedThroughAccessibility()
     };
     const int rows = window->controls().AttListBox->attachments()->rowCount();
 
-    const std::optional<PressedTwice> pressed = pressTwice(press);
+    const std::optional<PressedTwice> twice = pressTwice(press);
     QDBusConnection::disconnectFromBus(QStringLiteral("reader"));
-    QVERIFY(pressed);
-    QVERIFY2(pressed->items.contains(QStringLiteral("Attach a File...")), qPrintable(pressed->items.join(", ")));
-    QVERIFY2(pressed->firstColours > 1, qPrintable(QStringLiteral("%1 colour(s)").arg(pressed->firstColours)));
-    QCOMPARE(pressed->shown, 1);
-    QVERIFY(pressed->firstAnswered);
-    // Escape chose nothing: no dialog came, nothing was attached.
+    QVERIFY(twice);
+    QVERIFY2(twice->items.contains(item), qPrintable(twice->items.join(", ")));
+    QVERIFY2(twice->firstColours > 1, qPrintable(QStringLiteral("%1 colour(s)").arg(twice->firstColours)));
+    QCOMPARE(twice->shown, 1);
+    QVERIFY(twice->firstAnswered);
+    // Escape chose nothing: no dialog came, nothing was attached or styled.
     QVERIFY(s.dialogs->fileRequests.isEmpty());
     QVERIFY(s.dialogs->asked.isEmpty());
     QCOMPARE(window->controls().AttListBox->attachments()->rowCount(), rows);
+    QVERIFY(!window->state().shown.isNoteDirty);
 }
 
 int main(int argc, char** argv)

@@ -11,12 +11,11 @@
 #include "gui/attachments/AttachmentOperations.h"
 #include "gui/attachments/AttachmentWindow.h"
 #include "gui/menus/MenuRelease.h"
+#include "gui/menus/PopUpTurns.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-
-#include <utility>
 
 namespace Items = AttachmentMenuItems;
 
@@ -48,6 +47,7 @@ AttachmentContextMenu::AttachmentContextMenu(AttachmentWindow& window, App& app,
     , m_app(app)
     , m_files(std::make_unique<AttachmentFileCommands>(window, app))
     , m_attCM(attCM)
+    , m_turns(new PopUpTurns(this))
 {
     setObjectName(QStringLiteral("AttachmentContextMenu"));
     AttachmentListView* list = listOf(window);
@@ -111,60 +111,24 @@ void AttachmentContextMenu::HandleCMForAttach(Items::Command command)
 
 Items::Command AttachmentContextMenu::choose(QMenu& menu, const QPoint& globalAt)
 {
-    m_shown = &menu;
-    const QAction* chosen = menuExec ? menuExec(menu, globalAt) : menu.exec(globalAt);
-    const Items::Command command = chosen ? Items::Command(chosen->data().toInt()) : Items::Command::None;
-    m_shown = nullptr;
-    // Asked for while this one was closing (a right-click beside it): now.
-    if (m_asked && !m_queued) {
-        m_queued = true;
-        QMetaObject::invokeMethod(this, &AttachmentContextMenu::openAsked, Qt::QueuedConnection);
-    }
-    return command;
+    const QAction* chosen = m_turns->run(
+        menu, [this, &menu, &globalAt] { return menuExec ? menuExec(menu, globalAt) : menu.exec(globalAt); });
+    return chosen ? Items::Command(chosen->data().toInt()) : Items::Command::None;
 }
 
 void AttachmentContextMenu::openListMenu(const QPoint& globalAt)
 {
-    ask(PopUp::List, globalAt);
+    m_turns->ask([this, globalAt] { showListMenu(globalAt); });
 }
 
 void AttachmentContextMenu::openAttachPopUp(const QPoint& globalAt)
 {
-    ask(PopUp::Attach, globalAt);
+    m_turns->ask([this, globalAt] { showAttachPopUp(globalAt); });
 }
 
-void AttachmentContextMenu::ask(PopUp popUp, const QPoint& globalAt)
+bool AttachmentContextMenu::opening() const
 {
-    // A pop-up already up stays the one: a second press is not a second menu.
-    if (m_shown && m_shown->isVisible()) {
-        return;
-    }
-    m_asked = Asked { popUp, globalAt };
-    if (!m_queued) {
-        m_queued = true;
-        QMetaObject::invokeMethod(this, &AttachmentContextMenu::openAsked, Qt::QueuedConnection);
-    }
-}
-
-void AttachmentContextMenu::openAsked()
-{
-    m_queued = false;
-    if (m_shown) {
-        if (m_shown->isVisible()) {
-            m_asked.reset();
-        }
-        // Otherwise the one closing opens it when its loop is done.
-        return;
-    }
-    const std::optional<Asked> asked = std::exchange(m_asked, std::nullopt);
-    if (!asked) {
-        return;
-    }
-    if (asked->popUp == PopUp::List) {
-        showListMenu(asked->globalAt);
-    } else {
-        showAttachPopUp(asked->globalAt);
-    }
+    return m_turns->opening();
 }
 
 void AttachmentContextMenu::showListMenu(const QPoint& globalAt)

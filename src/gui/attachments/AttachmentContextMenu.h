@@ -1,20 +1,20 @@
 #pragma once
 
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class App;
 class AttachmentFileCommands;
 class QAction;
 class QMenu;
+class QPoint;
 class AttachmentWindow;
 class NoteItem;
+class PopUpTurns;
 
 namespace AttachmentMenuItems {
 enum class Command;
@@ -49,15 +49,13 @@ public:
     void showListMenu(const QPoint& globalAt);
     // Shows the Attach pop-up at a global point and runs the chosen item.
     void showAttachPopUp(const QPoint& globalAt);
-    // As the two above, once the event or call that asks has returned: the
-    // right-click, the button's press, a screen reader's press. A menu's own
-    // loop run inside a screen reader's call kept that call unanswered until
-    // the menu closed, and a press made meanwhile stacked a second pop-up on
-    // the first. While one of the two is up, no other comes over it.
+    // As the two above, once the right-click, the button's press or a screen
+    // reader's press that asks has returned; while one of the two is up, no
+    // other comes over it (PopUpTurns).
     void openListMenu(const QPoint& globalAt);
     void openAttachPopUp(const QPoint& globalAt);
     // Whether an opening asked for is still to come.
-    bool opening() const { return m_asked.has_value(); }
+    bool opening() const;
 
     // Shows a menu and answers the chosen action, null when none was
     // chosen; unset, QMenu::exec. Tests choose here.
@@ -72,25 +70,10 @@ private:
     void ToggleAttachmentFlag();
     void setFlagCells(const QStringList& cells, NoteItem* record, const QStringList& recordFlags);
     AttachmentMenuItems::Command choose(QMenu& menu, const QPoint& globalAt);
-    enum class PopUp
-    {
-        List,
-        Attach
-    };
-    void ask(PopUp popUp, const QPoint& globalAt);
-    void openAsked();
 
     AttachmentWindow& m_window;
     App& m_app;
     std::unique_ptr<AttachmentFileCommands> m_files;
     QPointer<QMenu> m_attCM;
-    // The menu in its loop now, shown or closing.
-    QPointer<QMenu> m_shown;
-    struct Asked
-    {
-        PopUp popUp;
-        QPoint globalAt;
-    };
-    std::optional<Asked> m_asked;
-    bool m_queued = false;
+    PopUpTurns* m_turns;
 };

@@ -4,6 +4,7 @@
 #include "gui/app/App.h"
 #include "gui/menus/FontMenus.h"
 #include "gui/menus/MenuBar1.h"
+#include "gui/menus/PopUpTurns.h"
 #include "gui/notewin/NoteStyleMenu.h"
 #include "gui/notewin/NoteWinToolBar.h"
 #include "gui/notewin/NoteWindow.h"
@@ -39,6 +40,7 @@ NoteWindowStyles::NoteWindowStyles(NoteWindow& window, NoteWindowUndo& undo)
     , m_window(window)
     , m_undo(undo)
     , m_popUp(popUpAtPointer)
+    , m_turns(new PopUpTurns(this))
 {
     SpellCheckEditField* field = window.controls().theNotes;
     field->pasteAction = [this](const QMimeData* source) { PasteActionForAll(source); };
@@ -122,10 +124,15 @@ void NoteWindowStyles::SetFontSizeStyle()
 void NoteWindowStyles::toolbarKey(const QString& key)
 {
     if (key.compare(QLatin1String("font"), Qt::CaseInsensitive) == 0) {
-        FontButton();
+        m_turns->ask([this] { FontButton(); });
     } else if (key.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
-        StyleButton();
+        m_turns->ask([this] { StyleButton(); });
     }
+}
+
+bool NoteWindowStyles::opening() const
+{
+    return m_turns->opening();
 }
 
 void NoteWindowStyles::FontButton()
@@ -137,7 +144,7 @@ void NoteWindowStyles::FontButton()
     // The marks stay on the shared menu, so the menu bar shows them too. The
     // chosen item applies itself to the front window, which is this one.
     FontMenus::refreshMarks(*menu, &notes(), FontMenus::Mark::Font);
-    m_popUp(*menu);
+    m_turns->run(*menu, [this, menu] { return m_popUp(*menu); });
 }
 
 void NoteWindowStyles::StyleButton()
@@ -146,7 +153,7 @@ void NoteWindowStyles::StyleButton()
         return;
     }
     const std::unique_ptr<QMenu> menu(NoteStyleMenu::BuildCMForStyles(notes()));
-    if (QAction* chosen = m_popUp(*menu)) {
+    if (QAction* chosen = m_turns->run(*menu, [this, &menu] { return m_popUp(*menu); })) {
         NoteStyleMenu::apply(*chosen, *this);
     }
 }

@@ -12,6 +12,7 @@
 class NoteWindow;
 class NoteWindowUndo;
 class QAction;
+class PopUpTurns;
 class QMenu;
 class QMimeData;
 class QTextEdit;
@@ -44,6 +45,9 @@ public:
     void FontButton();
     void StyleButton();
     void setPopUp(PopUp popUp) { m_popUp = std::move(popUp); }
+    // Whether a pressed button's pop-up is still to come: it opens once the
+    // press has returned (PopUpTurns).
+    bool opening() const;
 
     // The Text menu items answered here.
     static const QList<MenuCommand>& commands();
@@ -65,4 +69,5 @@ private:
     NoteWindow& m_window;
     NoteWindowUndo& m_undo;
     PopUp m_popUp;
+    PopUpTurns* m_turns;
 };
