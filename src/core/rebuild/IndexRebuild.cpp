@@ -19,9 +19,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -30,6 +32,12 @@ const QString kBlank = QStringLiteral(" ");
 constexpr int kProgressStep = 256;
 // The least the new index is filed in at a time.
 constexpr qsizetype kFilingBatch = 8192;
+// How far the reading runs ahead of the file's writer, in bytes of entries:
+// a hundred thousand notes read faster than their file is written and
+// synced, and every entry waiting was memory beside both indexes.
+constexpr qint64 kUnwrittenBound = qint64(16) << 20;
+// A waiting worker looks at the cancel token this often.
+constexpr std::chrono::milliseconds kRoomCheck(20);
 
 // One path a line, each in double quotes.
 QString quotedLines(const QStringList& paths)
@@ -122,6 +130,35 @@ QString IndexRebuild::housekeepingPath(const QString& folder, const QString& run
     return QDir::cleanPath(QDir(m_settings.homePath).filePath(folder + QLatin1Char('/') + run));
 }
 
+void IndexRebuild::FinishedItems::waitForRoom(qsizetype item, const CancelToken& token)
+{
+    std::unique_lock held(lock);
+    while (unwritten >= kUnwrittenBound && item > nextItem && !token.isCanceled()) {
+        room.wait_for(held, kRoomCheck);
+    }
+}
+
+void IndexRebuild::FinishedItems::count(qint64 bytes)
+{
+    if (bytes == 0) {
+        return;
+    }
+    {
+        const std::lock_guard held(lock);
+        unwritten += bytes;
+    }
+    if (bytes < 0) {
+        room.notify_all();
+    }
+}
+
+void IndexRebuild::countUnwritten(qint64 bytes)
+{
+    if (m_finished) {
+        m_finished->count(bytes);
+    }
+}
+
 template <typename List> void IndexRebuild::releaseInBackground(List& held)
 {
     // A hundred thousand records take a while to free, and nothing waits for
@@ -179,19 +216,25 @@ void IndexRebuild::start()
         bool wake = false;
         {
             const std::lock_guard held(finished->lock);
-            finished->items.insert(item, std::move(reads));
+            // Moved, never shared: a copy left with the worker's list would
+            // keep every note's entry until the listing ends.
+            finished->items.emplace(item, std::exchange(reads, {}));
             wake = !std::exchange(finished->wakePosted, true);
         }
         if (wake) {
             QMetaObject::invokeMethod(this, &IndexRebuild::takeFinished, Qt::QueuedConnection);
         }
     };
-    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, found, itemRead] {
+    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, found, finished, itemRead] {
         *found = RebuildNoteFiles::scanAndRead(
             docsPath,
             [&](RebuildNoteFiles::Read& one) {
+                const qsizetype item = one.item;
+                finished->waitForRoom(item, *token);
                 one = RebuildNoteFiles::read(
                     one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
+                one.item = item;
+                finished->count(one.entry.size());
                 RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
                 if (one.built.entry) {
                     // Freed where it was made, its memory is the next note's.
@@ -256,13 +299,17 @@ void IndexRebuild::takeFinished()
             ready.append(std::move(*at));
             m_finished->items.erase(at);
         }
+        m_finished->nextItem = m_nextItem;
     }
+    m_finished->room.notify_all();
     for (QList<RebuildNoteFiles::Read>& part : ready) {
         for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
             applyNote(part[i], m_position++);
         }
+        // What is left of each read once applied is its path and the room
+        // of its record: it goes now, not with the run.
+        part = {};
     }
-    m_applied += std::move(ready);
     if (!m_token->isCanceled()) {
         handOn(false);
     }
@@ -274,6 +321,10 @@ void IndexRebuild::handOn(bool last)
     // another document.
     if (!m_entries.isEmpty() || last) {
         QList<QByteArray> entries = std::exchange(m_entries, {});
+        qint64 counted = 0;
+        for (const QByteArray& entry : std::as_const(entries)) {
+            counted += entry.size();
+        }
         if (!m_headWritten && !entries.isEmpty()) {
             m_headWritten = true;
             entries.prepend(IndexFileCombiner::entriesHead(IndexFileWriter::currentVersion()));
@@ -281,8 +332,21 @@ void IndexRebuild::handOn(bool last)
         if (last) {
             entries.append(IndexFileCombiner::entriesEnd(m_builtCount, IndexFileWriter::currentVersion()));
         }
-        m_writer->post([this, file = m_file.get(), token = m_token, entries = std::move(entries), last] {
-            for (const QByteArray& entry : entries) {
+        m_writer->post([this,
+                        file = m_file.get(),
+                        token = m_token,
+                        flow = m_finished,
+                        counted,
+                        entries = std::move(entries),
+                        last]() mutable {
+            // Written or not, the entries make room for the reading.
+            const auto done = qScopeGuard([&] {
+                entries = {};
+                if (flow) {
+                    flow->count(-counted);
+                }
+            });
+            for (const QByteArray& entry : std::as_const(entries)) {
                 if (token->isCanceled() || !file->append(entry)) {
                     return;
                 }
@@ -336,7 +400,6 @@ void IndexRebuild::cancelRun()
     m_index.reset();
     m_writer.reset();
     m_filer.reset();
-    releaseInBackground(m_applied);
     releaseInBackground(m_entries);
     releaseInBackground(m_built);
     showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
@@ -346,7 +409,6 @@ void IndexRebuild::cancelRun()
 
 void IndexRebuild::finishRun()
 {
-    releaseInBackground(m_applied);
     m_view.UpdateProgressBar(
         tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(m_builtCount)), 0, 0);
     handOn(true);
@@ -412,6 +474,8 @@ void IndexRebuild::finishRun()
 
 bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
 {
+    // What the worker counted for this note; a note read again here counts what it now holds.
+    const qint64 counted = result.entry.size();
     const bool unlocked = m_cipher && m_cipher->isUnlocked();
     (unlocked ? m_appliedUnlocked : m_appliedLocked) = true;
     if (result.built.entry && result.builtUnlocked != unlocked) {
@@ -427,6 +491,7 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
         resave(result);
     }
     if (!result.note && !result.built.entry) {
+        countUnwritten(-counted);
         m_unreadable.append(result.filePath);
         // Its attachments are not known, so they are never taken for orphans.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
@@ -443,6 +508,7 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
     }
     m_attachmentPaths += result.attachmentPaths;
+    countUnwritten(result.entry.size() - counted);
     m_entries.append(std::move(result.entry));
     IndexEntryBuilder::renumber(result.built, m_builtCount++);
     m_built.append(std::move(result.built));

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -109,12 +110,23 @@ Q_SIGNALS:
 
 private:
     // The reads of the listing's items as the workers finish them, in no
-    // order; the GUI thread takes them in listing order.
+    // order; the GUI thread takes them in listing order. The workers read
+    // ahead of the file's writer only so far: the entries read and not yet
+    // written are bounded, except those of the item taken next, which
+    // nothing else waits for.
     struct FinishedItems
     {
         std::mutex lock;
         QHash<qsizetype, QList<RebuildNoteFiles::Read>> items;
         bool wakePosted = false;
+        std::condition_variable room;
+        qint64 unwritten = 0; // bytes of entries read, not yet written
+        qsizetype nextItem = 0; // the item the GUI thread takes next
+
+        // On a worker, before it reads a note of item.
+        void waitForRoom(qsizetype item, const CancelToken& token);
+        // Bytes of entries come (read) or go (written, or never to be).
+        void count(qint64 bytes);
     };
 
     void scanned();
@@ -126,6 +138,7 @@ private:
     void finishRun();
     void cancelRun();
     bool applyNote(RebuildNoteFiles::Read& result, int position);
+    void countUnwritten(qint64 bytes);
     // Writes an early (or, when asked, any) note again in the current format
     // and puts what its file then holds in result.
     void resave(RebuildNoteFiles::Read& result);
@@ -181,7 +194,6 @@ private:
     // GUI thread takes items between other events, a lock among them.
     bool m_appliedUnlocked = false;
     bool m_appliedLocked = false;
-    QList<QList<RebuildNoteFiles::Read>> m_applied; // freed in the background at the end
 
     std::unique_ptr<IndexObject> m_index;
     // Applied, not yet handed on: numbered in order.

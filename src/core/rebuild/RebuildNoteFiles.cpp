@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -268,7 +269,12 @@ RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
     std::iota(positions.begin(), positions.end(), 0);
     {
         const ReleasedPoolThread waiting; // the scan itself runs in the pool
-        QtConcurrent::blockingMap(positions, [&](qsizetype i) {
+        // The reading has threads of its own: a reader may wait for room
+        // (readOne), and the GUI thread's drawing waits for the shared pool.
+        // They go with the scan, and with them what each kept for its reads.
+        QThreadPool readers;
+        readers.setMaxThreadCount(QThreadPool::globalInstance()->maxThreadCount());
+        QtConcurrent::blockingMap(&readers, positions, [&](qsizetype i) {
             collect(items.at(i), &parts[i]);
             if (!readOne) {
                 return;
@@ -278,11 +284,12 @@ RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
             here.resize(parts.at(i).noteFiles.size());
             for (qsizetype j = 0; j < here.size(); ++j) {
                 here[j].filePath = parts.at(i).noteFiles.at(j);
+                here[j].item = i;
             }
             if (here.size() > kReadTogether) {
                 // One large folder is no one core's alone.
-                const ReleasedPoolThread reading;
-                QtConcurrent::blockingMap(here, readOne);
+                const ReleasedPoolThread reading(&readers);
+                QtConcurrent::blockingMap(&readers, here, readOne);
             } else {
                 for (RebuildNoteFiles::Read& one : here) {
                     readOne(one);

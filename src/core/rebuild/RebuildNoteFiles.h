@@ -31,6 +31,7 @@ public:
     struct Read
     {
         QString filePath;
+        qsizetype item = -1; // the listing item it was found in (scanAndRead)
         // None: the file could not be read as a note, or (built.entry set)
         // the record was let go of once its entries were made.
         std::optional<NoteItem> note;
