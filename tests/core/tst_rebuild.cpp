@@ -293,7 +293,9 @@ private Q_SLOTS:
         QCOMPARE(rebuilt->sctIndex(), expected.sctIndex());
         QCOMPARE(rebuilt->ePaths(), expected.ePaths());
         QCOMPARE(rebuilt->eDItems().size(), 1);
-        QCOMPARE(rig.view.populated, 1);
+        // Emptied as the old index went, before the new one was loaded
+        // from its file, and filled from the new one.
+        QCOMPARE(rig.view.populated, 2);
         const qsizetype lastFound = rig.view.messages.lastIndexOf(QStringLiteral("Identifying Quillmar files..."));
         QVERIFY(lastFound >= 0);
         QCOMPARE(rig.view.details.at(lastFound), QStringLiteral("3 notes found so far"));
@@ -906,12 +908,13 @@ private Q_SLOTS:
                  QStringLiteral("Your Quillmar folder cannot be located.  Indexing cannot continute."));
     }
 
-    // The workers build the entries as they read; what is filed follows
-    // whether the notes are unlocked when the rebuild files them.
+    // The workers make the file's entries as they read; the new index,
+    // loaded from the file once it is written, follows whether the notes are
+    // unlocked then.
     void lockChangedDuringTheReadFollowsTheLock_data()
     {
-        QTest::addColumn<bool>("onWorkers");
-        QTest::addColumn<bool>("onGuiThread");
+        QTest::addColumn<bool>("whileRead");
+        QTest::addColumn<bool>("atTheEnd");
         QTest::newRow("unlocked all along") << true << true;
         QTest::newRow("locked all along") << false << false;
         QTest::newRow("locked while read") << true << false;
@@ -919,20 +922,27 @@ private Q_SLOTS:
     }
     void lockChangedDuringTheReadFollowsTheLock()
     {
-        QFETCH(bool, onWorkers);
-        QFETCH(bool, onGuiThread);
+        QFETCH(bool, whileRead);
+        QFETCH(bool, atTheEnd);
         TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
         // Every protected field sealed, its search text too.
         TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
                          noteFile("enc:Private", "enc:Secret", ":Encrypted Notes:Secret.Quillmo", "2.0.0", {}, true)
                              .replace("[4]text enc:Secret", "[4]enc:text Secret"));
-        ThreadCipher cipher(onWorkers, onGuiThread);
+        SwitchedCipher cipher(whileRead);
         Rig rig(m_docs, m_home);
         rig.upkeep.setCipher(&cipher);
         rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
+        // Every note is read once the file's end is written.
+        rig.view.onUpdate = [&](const QString& message) {
+            if (message == QLatin1String("Building the index file...")) {
+                cipher.unlocked = atTheEnd;
+            }
+        };
         QVERIFY(rebuild(rig.upkeep));
         const IndexObject* rebuilt = rig.upkeep.thisIndex();
         QVERIFY(rebuilt);
+        const bool onGuiThread = atTheEnd;
         const QStringList shown = onGuiThread
             ? QStringList { ":Encrypted Notes:Secret.Quillmo", ":Work:Plans:Plan.Quillmo" }
             : QStringList { ":Work:Plans:Plan.Quillmo" };

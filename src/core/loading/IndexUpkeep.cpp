@@ -39,7 +39,14 @@ bool IndexUpkeep::RebuildIndexFile(bool forceResave)
     }
     IndexRebuild::Settings settings = m_settings ? m_settings() : IndexRebuild::Settings();
     settings.ForceNoteResave = forceResave;
-    m_rebuild = std::make_unique<IndexRebuild>(settings, m_hooks, m_store, m_dialogs, m_view, m_cipher);
+    IndexRebuild::Hooks hooks = m_hooks;
+    // The new index is loaded from its file only once the old one is gone.
+    hooks.releaseIndexInUse = [this] {
+        m_index = std::make_shared<IndexObject>(m_cipher);
+        m_index->Initialize();
+        m_view.PopulateInitialState();
+    };
+    m_rebuild = std::make_unique<IndexRebuild>(settings, hooks, m_store, m_dialogs, m_view, m_cipher);
     connect(m_rebuild.get(), &IndexRebuild::indexReady, this, &IndexUpkeep::takeRebuiltIndex);
     connect(m_rebuild.get(), &IndexRebuild::finished, this, &IndexUpkeep::rebuildDone);
     m_store.takeNoteChanges();
@@ -71,7 +78,7 @@ void IndexUpkeep::openAfterRebuild(const QStringList& paths)
 void IndexUpkeep::takeRebuiltIndex()
 {
     if (std::unique_ptr<IndexObject> rebuilt = m_rebuild->takeIndex()) {
-        // The old index goes only now that the new one is written.
+        // The old index went once the new file was in place (releaseIndexInUse).
         m_index = std::move(rebuilt);
         enterChangedNotes();
         m_view.PopulateInitialState();

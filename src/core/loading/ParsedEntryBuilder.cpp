@@ -67,6 +67,25 @@ ParsedEntryBuilder::Built ParsedEntryBuilder::takeBuilt()
     return built;
 }
 
+QList<IndexEntryBuilder::Built> ParsedEntryBuilder::takeInFileOrder(QStringList* errors)
+{
+    QList<IndexEntryBuilder::Built> inOrder;
+    inOrder.reserve(m_slots.size() - std::count(m_statuses.cbegin(), m_statuses.cend(), qint8(-1)));
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        if (m_statuses.at(i) >= 0) {
+            inOrder.append(std::move(m_slots[i]));
+        }
+    }
+    // The rest as takeBuilt leaves it.
+    m_slots = {};
+    m_statuses = {};
+    Built rest = takeBuilt();
+    if (errors) {
+        *errors = std::move(rest.errors);
+    }
+    return inOrder;
+}
+
 void ParsedEntryBuilder::number(QList<IndexEntryBuilder::Built>& built, int first)
 {
     for (IndexEntryBuilder::Built& one : built) {

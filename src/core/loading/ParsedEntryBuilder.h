@@ -40,6 +40,9 @@ public:
 
     // Once the reader is done: what was built, taken out of here.
     Built takeBuilt();
+    // The same, every status in one list in file order (for a rebuild, which
+    // numbers its notes as it finds them); errors, when given, as in Built.
+    QList<IndexEntryBuilder::Built> takeInFileOrder(QStringList* errors = nullptr);
 
     // Gives built entries the serials from first on, in their order.
     static void number(QList<IndexEntryBuilder::Built>& built, int first);
