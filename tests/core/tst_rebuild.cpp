@@ -995,6 +995,62 @@ private Q_SLOTS:
         }
     }
 
+    // The index in use goes only once the new file is in place (so that
+    // the two are never in memory together), before the new index is loaded
+    // from that file; a write that fails never lets it go.
+    void oldIndexGoesOnceTheNewFileIsInPlace_data()
+    {
+        QTest::addColumn<bool>("failWrite");
+        QTest::newRow("written") << false;
+        QTest::newRow("write failed") << true;
+    }
+    void oldIndexGoesOnceTheNewFileIsInPlace()
+    {
+        QFETCH(bool, failWrite);
+        writeFixture();
+        const QByteArray oldBytes(300, 'o');
+        TestFiles::write(m_indexPath, oldBytes);
+        Rig rig(m_docs, m_home);
+        QByteArray fileWhenReleased;
+        int released = 0;
+        IndexRebuild::Hooks hooks;
+        hooks.releaseIndexInUse = [&] {
+            ++released;
+            fileWhenReleased = TestFiles::contents(m_indexPath);
+        };
+        IndexRebuild rebuild(settings(), hooks, rig.store, rig.dialogs, rig.view, nullptr);
+        QSignalSpy ready(&rebuild, &IndexRebuild::indexReady);
+        QSignalSpy done(&rebuild, &IndexRebuild::finished);
+        FaultyFileOps ops(rig.files);
+        ops.failErrno = ENOSPC;
+        if (failWrite) {
+            ops.failIf = [this](FaultyFileOps::Op step, const QString& path) {
+                return step == FaultyFileOps::Op::WriteAll && FaultyFileOps::concerns(path, m_indexPath);
+            };
+        }
+        rebuild.start();
+        QVERIFY(!done.isEmpty() || done.wait(20000));
+        QCOMPARE(done.first().first().toBool(), !failWrite);
+        if (failWrite) {
+            QCOMPARE(released, 0);
+            QCOMPARE(ready.size(), 0);
+            QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+            return;
+        }
+        QCOMPARE(released, 1);
+        QCOMPARE(ready.size(), 1);
+        // The new file, whole, was in place; the index was loaded from it.
+        QCOMPARE(fileWhenReleased, TestFiles::contents(m_indexPath));
+        IndexFileReader::Contents contents;
+        QString error;
+        QVERIFY2(IndexFileReader::read(fileWhenReleased, &contents, &error), qPrintable(error));
+        QCOMPARE(contents.notes.size(), 3);
+        QVERIFY(fileWhenReleased != oldBytes);
+        const std::unique_ptr<IndexObject> rebuilt = rebuild.takeIndex();
+        QVERIFY(rebuilt);
+        QVERIFY(rebuilt->pathsList().contains(QStringLiteral(":Work:Plans:Plan.Quillmo")));
+    }
+
     void noNotesWritesAnEmptyIndex()
     {
         Rig rig(m_docs, m_home);
