@@ -3,6 +3,7 @@
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/loading/ParsedEntryBuilder.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/rebuild/RebuildNoteFiles.h"
@@ -1014,9 +1015,10 @@ private Q_SLOTS:
         QByteArray fileWhenReleased;
         int released = 0;
         IndexRebuild::Hooks hooks;
-        hooks.releaseIndexInUse = [&] {
+        hooks.loadWrittenIndex = [&](IndexObject& rebuilt, const QString& path) {
             ++released;
             fileWhenReleased = TestFiles::contents(m_indexPath);
+            QVERIFY(ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, nullptr));
         };
         IndexRebuild rebuild(settings(), hooks, rig.store, rig.dialogs, rig.view, nullptr);
         QSignalSpy ready(&rebuild, &IndexRebuild::indexReady);

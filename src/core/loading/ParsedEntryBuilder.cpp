@@ -1,5 +1,7 @@
 #include "core/loading/ParsedEntryBuilder.h"
 
+#include "core/index/IndexObject.h"
+#include "core/loading/IndexLoadReader.h"
 #include "core/model/NoteItem.h"
 #include "core/ui/CancelToken.h"
 
@@ -84,6 +86,23 @@ QList<IndexEntryBuilder::Built> ParsedEntryBuilder::takeInFileOrder(QStringList*
         *errors = std::move(rest.errors);
     }
     return inOrder;
+}
+
+bool ParsedEntryBuilder::fillInFileOrder(IndexObject& index,
+                                         const QString& path,
+                                         const QString& docsPath,
+                                         const IndexCipher* cipher)
+{
+    const auto token = std::make_shared<const CancelToken>();
+    ParsedEntryBuilder parsed(cipher, token);
+    const IndexLoadReader::Outcome outcome = IndexLoadReader::read(path, docsPath, token, 0, {}, &parsed);
+    QList<IndexEntryBuilder::Built> built = parsed.takeInFileOrder();
+    if (outcome.rebuildNeeded) {
+        return false;
+    }
+    number(built, index.reserveSerials(int(built.size())));
+    index.FileBuiltEntries(built);
+    return true;
 }
 
 void ParsedEntryBuilder::number(QList<IndexEntryBuilder::Built>& built, int first)

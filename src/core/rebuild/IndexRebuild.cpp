@@ -6,9 +6,6 @@
 #include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/index/IndexObject.h"
-#include "core/loading/HeapRelease.h"
-#include "core/loading/IndexLoadReader.h"
-#include "core/loading/ParsedEntryBuilder.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
 #include "core/rebuild/RebuildView.h"
@@ -517,27 +514,9 @@ bool IndexRebuild::writeIndex(QString* error, QString* unrecorded)
 
 void IndexRebuild::loadWrittenIndex()
 {
-    if (m_hooks.releaseIndexInUse) {
-        m_hooks.releaseIndexInUse();
+    if (m_hooks.loadWrittenIndex) {
+        m_hooks.loadWrittenIndex(*m_index, m_settings.indexPath);
     }
-    // What the old index and the reading left free goes back before the new
-    // index is built: that room is resident until it is handed back.
-    HeapRelease::giveBackNow();
-    // Read back as a start reads it, every entry numbered in file order, as
-    // the notes were found.
-    const auto token = std::make_shared<const CancelToken>();
-    ParsedEntryBuilder parsed(m_cipher, token);
-    const IndexLoadReader::Outcome outcome
-        = IndexLoadReader::read(m_settings.indexPath, m_settings.docsPath, token, 0, {}, &parsed);
-    QList<IndexEntryBuilder::Built> built = parsed.takeInFileOrder();
-    if (outcome.rebuildNeeded) {
-        // The file was compared with its bytes as it was written: only
-        // another program changing it since could make it unreadable, and
-        // then no index of it is the truth.
-        return;
-    }
-    ParsedEntryBuilder::number(built, m_index->reserveSerials(int(built.size())));
-    m_index->FileBuiltEntries(built);
 }
 
 void IndexRebuild::moveAside(Tidying& found)

@@ -35,8 +35,8 @@ class StreamedAtomicWrite;
 // GUI thread, takes each listed item as soon as it and those before it are
 // read, re-saves notes of early versions, and hands the entries on as they
 // come to the new index file, written aside on a thread of its own. Only once
-// the file is in place does the old in-memory index go (releaseIndexInUse),
-// and the new one is loaded from that file, as a start loads it, and handed
+// the file is in place does the old in-memory index go, and the new one is
+// loaded from that file, as a start loads it (loadWrittenIndex), and handed
 // over (indexReady): the two are never in memory together. A cancelled or
 // failed run leaves the old index file and the old in-memory index as they
 // were, and nothing of the new file behind. After a written index the notes folder
@@ -77,11 +77,11 @@ public:
         std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> resaveNote;
         // Writes the preferences file (after notes were re-saved).
         std::function<bool(QString* error)> savePreferences;
-        // Lets go of the in-memory index in use, once the new index file is
-        // in place and before the new index is loaded from it; nothing may
-        // look at the old one until indexReady. Unset, both live until the
-        // owner swaps them.
-        std::function<void()> releaseIndexInUse;
+        // Once the new index file is in place: lets go of the in-memory
+        // index in use (nothing may look at it until indexReady) and fills
+        // the new, empty index from that file, so that the two are never in
+        // memory together. Unset, the new index stays empty.
+        std::function<void(IndexObject& rebuilt, const QString& indexPath)> loadWrittenIndex;
     };
 
     IndexRebuild(Settings settings,
