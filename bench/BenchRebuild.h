@@ -2,7 +2,9 @@
 
 #include "SilentDialogs.h"
 #include "core/files/FileOps.h"
+#include "core/index/IndexObject.h"
 #include "core/loading/IndexLoadReader.h"
+#include "core/loading/ParsedEntryBuilder.h"
 #include "core/rebuild/IndexRebuild.h"
 #include "core/rebuild/RebuildView.h"
 #include "core/security/NoteCipher.h"
@@ -65,7 +67,12 @@ inline double timeRebuild(FileOps& ops,
     settings.indexPath = indexPath;
     settings.VersionFromPrefs = 200;
     NoView view;
-    IndexRebuild rebuild(settings, {}, store, dialogs, view, &cipher);
+    IndexRebuild::Hooks hooks;
+    // As the program's rebuild ends: the new index loaded from its file.
+    hooks.loadWrittenIndex = [&](IndexObject& rebuilt, const QString& path) {
+        ParsedEntryBuilder::fillInFileOrder(rebuilt, path, docs, &cipher);
+    };
+    IndexRebuild rebuild(settings, hooks, store, dialogs, view, &cipher);
     QEventLoop loop;
     QElapsedTimer timer;
     double ms = 0;

@@ -3,6 +3,7 @@
 #include "core/indexfile/IndexFileReader.h"
 #include "core/indexfile/IndexFileWriter.h"
 #include "core/loading/IndexUpkeep.h"
+#include "core/loading/ParsedEntryBuilder.h"
 #include "core/loading/StartupRecovery.h"
 #include "core/notefile/NoteFileParser.h"
 #include "core/rebuild/RebuildNoteFiles.h"
@@ -293,7 +294,9 @@ private Q_SLOTS:
         QCOMPARE(rebuilt->sctIndex(), expected.sctIndex());
         QCOMPARE(rebuilt->ePaths(), expected.ePaths());
         QCOMPARE(rebuilt->eDItems().size(), 1);
-        QCOMPARE(rig.view.populated, 1);
+        // Emptied as the old index went, before the new one was loaded
+        // from its file, and filled from the new one.
+        QCOMPARE(rig.view.populated, 2);
         const qsizetype lastFound = rig.view.messages.lastIndexOf(QStringLiteral("Identifying Quillmar files..."));
         QVERIFY(lastFound >= 0);
         QCOMPARE(rig.view.details.at(lastFound), QStringLiteral("3 notes found so far"));
@@ -906,12 +909,13 @@ private Q_SLOTS:
                  QStringLiteral("Your Quillmar folder cannot be located.  Indexing cannot continute."));
     }
 
-    // The workers build the entries as they read; what is filed follows
-    // whether the notes are unlocked when the rebuild files them.
+    // The workers make the file's entries as they read; the new index,
+    // loaded from the file once it is written, follows whether the notes are
+    // unlocked then.
     void lockChangedDuringTheReadFollowsTheLock_data()
     {
-        QTest::addColumn<bool>("onWorkers");
-        QTest::addColumn<bool>("onGuiThread");
+        QTest::addColumn<bool>("whileRead");
+        QTest::addColumn<bool>("atTheEnd");
         QTest::newRow("unlocked all along") << true << true;
         QTest::newRow("locked all along") << false << false;
         QTest::newRow("locked while read") << true << false;
@@ -919,20 +923,27 @@ private Q_SLOTS:
     }
     void lockChangedDuringTheReadFollowsTheLock()
     {
-        QFETCH(bool, onWorkers);
-        QFETCH(bool, onGuiThread);
+        QFETCH(bool, whileRead);
+        QFETCH(bool, atTheEnd);
         TestFiles::write(doc("Work/Plans/Plan.Quillmo"), noteFile("Work", "Plans", ":Work:Plans:Plan.Quillmo"));
         // Every protected field sealed, its search text too.
         TestFiles::write(doc("Encrypted Notes/Secret.Quillmo"),
                          noteFile("enc:Private", "enc:Secret", ":Encrypted Notes:Secret.Quillmo", "2.0.0", {}, true)
                              .replace("[4]text enc:Secret", "[4]enc:text Secret"));
-        ThreadCipher cipher(onWorkers, onGuiThread);
+        SwitchedCipher cipher(whileRead);
         Rig rig(m_docs, m_home);
         rig.upkeep.setCipher(&cipher);
         rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>(&cipher));
+        // Every note is read once the file's end is written.
+        rig.view.onUpdate = [&](const QString& message) {
+            if (message == QLatin1String("Building the index file...")) {
+                cipher.unlocked = atTheEnd;
+            }
+        };
         QVERIFY(rebuild(rig.upkeep));
         const IndexObject* rebuilt = rig.upkeep.thisIndex();
         QVERIFY(rebuilt);
+        const bool onGuiThread = atTheEnd;
         const QStringList shown = onGuiThread
             ? QStringList { ":Encrypted Notes:Secret.Quillmo", ":Work:Plans:Plan.Quillmo" }
             : QStringList { ":Work:Plans:Plan.Quillmo" };
@@ -983,6 +994,63 @@ private Q_SLOTS:
         if (!unlockedFirst) {
             QCOMPARE(rebuilt->dList().first()->cName, QStringLiteral("Private"));
         }
+    }
+
+    // The index in use goes only once the new file is in place (so that
+    // the two are never in memory together), before the new index is loaded
+    // from that file; a write that fails never lets it go.
+    void oldIndexGoesOnceTheNewFileIsInPlace_data()
+    {
+        QTest::addColumn<bool>("failWrite");
+        QTest::newRow("written") << false;
+        QTest::newRow("write failed") << true;
+    }
+    void oldIndexGoesOnceTheNewFileIsInPlace()
+    {
+        QFETCH(bool, failWrite);
+        writeFixture();
+        const QByteArray oldBytes(300, 'o');
+        TestFiles::write(m_indexPath, oldBytes);
+        Rig rig(m_docs, m_home);
+        QByteArray fileWhenReleased;
+        int released = 0;
+        IndexRebuild::Hooks hooks;
+        hooks.loadWrittenIndex = [&](IndexObject& rebuilt, const QString& path) {
+            ++released;
+            fileWhenReleased = TestFiles::contents(m_indexPath);
+            QVERIFY(ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, nullptr));
+        };
+        IndexRebuild rebuild(settings(), hooks, rig.store, rig.dialogs, rig.view, nullptr);
+        QSignalSpy ready(&rebuild, &IndexRebuild::indexReady);
+        QSignalSpy done(&rebuild, &IndexRebuild::finished);
+        FaultyFileOps ops(rig.files);
+        ops.failErrno = ENOSPC;
+        if (failWrite) {
+            ops.failIf = [this](FaultyFileOps::Op step, const QString& path) {
+                return step == FaultyFileOps::Op::WriteAll && FaultyFileOps::concerns(path, m_indexPath);
+            };
+        }
+        rebuild.start();
+        QVERIFY(!done.isEmpty() || done.wait(20000));
+        QCOMPARE(done.first().first().toBool(), !failWrite);
+        if (failWrite) {
+            QCOMPARE(released, 0);
+            QCOMPARE(ready.size(), 0);
+            QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+            return;
+        }
+        QCOMPARE(released, 1);
+        QCOMPARE(ready.size(), 1);
+        // The new file, whole, was in place; the index was loaded from it.
+        QCOMPARE(fileWhenReleased, TestFiles::contents(m_indexPath));
+        IndexFileReader::Contents contents;
+        QString error;
+        QVERIFY2(IndexFileReader::read(fileWhenReleased, &contents, &error), qPrintable(error));
+        QCOMPARE(contents.notes.size(), 3);
+        QVERIFY(fileWhenReleased != oldBytes);
+        const std::unique_ptr<IndexObject> rebuilt = rebuild.takeIndex();
+        QVERIFY(rebuilt);
+        QVERIFY(rebuilt->pathsList().contains(QStringLiteral(":Work:Plans:Plan.Quillmo")));
     }
 
     void noNotesWritesAnEmptyIndex()

@@ -40,3 +40,10 @@ void HeapRelease::giveBackSoon()
     // held lies free in the arenas too.
     QTimer::singleShot(kIdleThreadMs + kAfterLeaving, [] { trimOnPool(); });
 }
+
+void HeapRelease::giveBackNow()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}

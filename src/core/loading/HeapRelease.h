@@ -24,4 +24,8 @@ void configure();
 // with an event loop.
 void giveBackSoon();
 
+// The same at once, on the calling thread: before a step that needs the
+// room that the work before it freed (a rebuild's load of its new index).
+void giveBackNow();
+
 } // namespace HeapRelease

@@ -5,6 +5,7 @@
 #include "core/index/IndexObject.h"
 #include "core/indexfile/IndexEntryEdits.h"
 #include "core/loading/HeapRelease.h"
+#include "core/loading/ParsedEntryBuilder.h"
 #include "core/notefile/NoteFileReader.h"
 #include "core/rebuild/RebuildView.h"
 #include "core/storage/NoteStore.h"
@@ -39,7 +40,22 @@ bool IndexUpkeep::RebuildIndexFile(bool forceResave)
     }
     IndexRebuild::Settings settings = m_settings ? m_settings() : IndexRebuild::Settings();
     settings.ForceNoteResave = forceResave;
-    m_rebuild = std::make_unique<IndexRebuild>(settings, m_hooks, m_store, m_dialogs, m_view, m_cipher);
+    IndexRebuild::Hooks hooks = m_hooks;
+    hooks.loadWrittenIndex = [this](IndexObject& rebuilt, const QString& indexPath) {
+        // The new index is loaded from its file only once the old one is
+        // gone, with the window's rows of it.
+        m_index = std::make_shared<IndexObject>(m_cipher);
+        m_index->Initialize();
+        m_view.PopulateInitialState();
+        // What the old index and the reading left free goes back before the
+        // new index is built: that room stays resident until it is handed back.
+        HeapRelease::giveBackNow();
+        // Read as a start reads it. The file was compared with its bytes as
+        // it was written: only another program changing it since could make
+        // it unreadable, and then no index of it is the truth.
+        ParsedEntryBuilder::fillInFileOrder(rebuilt, indexPath, m_store.docsPath(), m_cipher);
+    };
+    m_rebuild = std::make_unique<IndexRebuild>(settings, hooks, m_store, m_dialogs, m_view, m_cipher);
     connect(m_rebuild.get(), &IndexRebuild::indexReady, this, &IndexUpkeep::takeRebuiltIndex);
     connect(m_rebuild.get(), &IndexRebuild::finished, this, &IndexUpkeep::rebuildDone);
     m_store.takeNoteChanges();
@@ -71,7 +87,7 @@ void IndexUpkeep::openAfterRebuild(const QStringList& paths)
 void IndexUpkeep::takeRebuiltIndex()
 {
     if (std::unique_ptr<IndexObject> rebuilt = m_rebuild->takeIndex()) {
-        // The old index goes only now that the new one is written.
+        // The old index went once the new file was in place (releaseIndexInUse).
         m_index = std::move(rebuilt);
         enterChangedNotes();
         m_view.PopulateInitialState();

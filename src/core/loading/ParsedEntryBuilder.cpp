@@ -1,5 +1,7 @@
 #include "core/loading/ParsedEntryBuilder.h"
 
+#include "core/index/IndexObject.h"
+#include "core/loading/IndexLoadReader.h"
 #include "core/model/NoteItem.h"
 #include "core/ui/CancelToken.h"
 
@@ -65,6 +67,42 @@ ParsedEntryBuilder::Built ParsedEntryBuilder::takeBuilt()
     m_statusAt = nullptr;
     m_errors = {};
     return built;
+}
+
+QList<IndexEntryBuilder::Built> ParsedEntryBuilder::takeInFileOrder(QStringList* errors)
+{
+    QList<IndexEntryBuilder::Built> inOrder;
+    inOrder.reserve(m_slots.size() - std::count(m_statuses.cbegin(), m_statuses.cend(), qint8(-1)));
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        if (m_statuses.at(i) >= 0) {
+            inOrder.append(std::move(m_slots[i]));
+        }
+    }
+    // The rest as takeBuilt leaves it.
+    m_slots = {};
+    m_statuses = {};
+    Built rest = takeBuilt();
+    if (errors) {
+        *errors = std::move(rest.errors);
+    }
+    return inOrder;
+}
+
+bool ParsedEntryBuilder::fillInFileOrder(IndexObject& index,
+                                         const QString& path,
+                                         const QString& docsPath,
+                                         const IndexCipher* cipher)
+{
+    const auto token = std::make_shared<const CancelToken>();
+    ParsedEntryBuilder parsed(cipher, token);
+    const IndexLoadReader::Outcome outcome = IndexLoadReader::read(path, docsPath, token, 0, {}, &parsed);
+    QList<IndexEntryBuilder::Built> built = parsed.takeInFileOrder();
+    if (outcome.rebuildNeeded) {
+        return false;
+    }
+    number(built, index.reserveSerials(int(built.size())));
+    index.FileBuiltEntries(built);
+    return true;
 }
 
 void ParsedEntryBuilder::number(QList<IndexEntryBuilder::Built>& built, int first)

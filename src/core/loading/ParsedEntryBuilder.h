@@ -13,6 +13,7 @@
 
 class CancelToken;
 class IndexCipher;
+class IndexObject;
 
 // Builds each entry of an index file into its index entry and search record
 // as the reader parses it, on the parsing threads, and lets the note record
@@ -40,6 +41,15 @@ public:
 
     // Once the reader is done: what was built, taken out of here.
     Built takeBuilt();
+    // The same, every status in one list in file order (for a rebuild, which
+    // numbers its notes as it finds them); errors, when given, as in Built.
+    QList<IndexEntryBuilder::Built> takeInFileOrder(QStringList* errors = nullptr);
+
+    // Fills index, empty, from the index file at path, every entry numbered
+    // in file order (as a rebuild finds the notes); false, index left empty,
+    // when the file cannot be read.
+    static bool
+    fillInFileOrder(IndexObject& index, const QString& path, const QString& docsPath, const IndexCipher* cipher);
 
     // Gives built entries the serials from first on, in their order.
     static void number(QList<IndexEntryBuilder::Built>& built, int first);

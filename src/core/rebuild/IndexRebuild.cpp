@@ -19,17 +19,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
 constexpr int kProgressStep = 256;
-// The least the new index is filed in at a time.
-constexpr qsizetype kFilingBatch = 8192;
+// How far the reading runs ahead of the file's writer, in bytes of entries:
+// a hundred thousand notes read faster than their file is written and
+// synced, and every entry waiting was memory beside both indexes.
+constexpr qint64 kUnwrittenBound = qint64(16) << 20;
+// A waiting worker looks at the cancel token this often.
+constexpr std::chrono::milliseconds kRoomCheck(20);
 
 // One path a line, each in double quotes.
 QString quotedLines(const QStringList& paths)
@@ -80,9 +86,8 @@ IndexRebuild::~IndexRebuild()
     m_token->cancel();
     m_scanWatcher.waitForFinished();
     m_candidates.waitForFinished();
-    // Their tasks name the file and the new index.
+    // Its tasks name the file.
     m_writer.reset();
-    m_filer.reset();
 }
 
 QString IndexRebuild::notesFoundText(int count)
@@ -122,6 +127,35 @@ QString IndexRebuild::housekeepingPath(const QString& folder, const QString& run
     return QDir::cleanPath(QDir(m_settings.homePath).filePath(folder + QLatin1Char('/') + run));
 }
 
+void IndexRebuild::FinishedItems::waitForRoom(qsizetype item, const CancelToken& token)
+{
+    std::unique_lock held(lock);
+    while (unwritten >= kUnwrittenBound && item > nextItem && !token.isCanceled()) {
+        room.wait_for(held, kRoomCheck);
+    }
+}
+
+void IndexRebuild::FinishedItems::count(qint64 bytes)
+{
+    if (bytes == 0) {
+        return;
+    }
+    {
+        const std::lock_guard held(lock);
+        unwritten += bytes;
+    }
+    if (bytes < 0) {
+        room.notify_all();
+    }
+}
+
+void IndexRebuild::countUnwritten(qint64 bytes)
+{
+    if (m_finished) {
+        m_finished->count(bytes);
+    }
+}
+
 template <typename List> void IndexRebuild::releaseInBackground(List& held)
 {
     // A hundred thousand records take a while to free, and nothing waits for
@@ -155,45 +189,47 @@ void IndexRebuild::start()
     m_lastPosition = -1;
     m_shownPosition = -1;
     m_builtCount = 0;
-    m_filedCount = 0;
     m_headWritten = false;
     m_fileWhole = false;
-    m_appliedUnlocked = false;
-    m_appliedLocked = false;
     m_index = std::make_unique<IndexObject>(m_cipher);
     m_index->Initialize();
     m_file = m_store.beginIndexFile(m_settings.indexPath);
     m_writer = std::make_unique<SerialThread>();
-    m_filer = std::make_unique<SerialThread>();
     const QString docsPath = m_settings.docsPath;
     const std::shared_ptr<CancelToken> token = m_token;
     const bool resaveAll = m_settings.ForceNoteResave;
-    const IndexCipher* const cipher = m_cipher;
     // Each note file is read as soon as its folder is listed, in place: the
-    // results are never copied out of a result store. Each note's in-memory
-    // entry is built there too, so that what is left for this thread is
-    // handing them on. Each item read is taken at once, never waited for.
+    // results are never copied out of a result store. Each note's entry is
+    // made there too, so that what is left for this thread is handing them
+    // on. Each item read is taken at once, never waited for.
     RebuildNoteFiles::Found* const found = &m_found;
     const std::shared_ptr<FinishedItems> finished = m_finished;
     const auto itemRead = [this, finished](qsizetype item, QList<RebuildNoteFiles::Read>& reads) {
         bool wake = false;
         {
             const std::lock_guard held(finished->lock);
-            finished->items.insert(item, std::move(reads));
+            // Moved, never shared: a copy left with the worker's list would
+            // keep every note's entry until the listing ends.
+            finished->items.emplace(item, std::exchange(reads, {}));
             wake = !std::exchange(finished->wakePosted, true);
         }
         if (wake) {
             QMetaObject::invokeMethod(this, &IndexRebuild::takeFinished, Qt::QueuedConnection);
         }
     };
-    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, found, itemRead] {
+    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, found, finished, itemRead] {
         *found = RebuildNoteFiles::scanAndRead(
             docsPath,
             [&](RebuildNoteFiles::Read& one) {
+                const qsizetype item = one.item;
+                if (!one.readTogether) {
+                    finished->waitForRoom(item, *token);
+                }
                 one = RebuildNoteFiles::read(
                     one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
-                RebuildNoteFiles::buildEntry(one, cipher, resaveAll);
-                if (one.built.entry) {
+                one.item = item;
+                finished->count(one.entry.size());
+                if (one.note && !RebuildNoteFiles::toBeResaved(*one.note, resaveAll)) {
                     // Freed where it was made, its memory is the next note's.
                     RebuildNoteFiles::letGoOfNote(one);
                 }
@@ -256,13 +292,17 @@ void IndexRebuild::takeFinished()
             ready.append(std::move(*at));
             m_finished->items.erase(at);
         }
+        m_finished->nextItem = m_nextItem;
     }
+    m_finished->room.notify_all();
     for (QList<RebuildNoteFiles::Read>& part : ready) {
         for (qsizetype i = 0; i < part.size() && !m_token->isCanceled(); ++i) {
             applyNote(part[i], m_position++);
         }
+        // What is left of each read once applied is its path and the room
+        // of its record: it goes now, not with the run.
+        part = {};
     }
-    m_applied += std::move(ready);
     if (!m_token->isCanceled()) {
         handOn(false);
     }
@@ -274,6 +314,10 @@ void IndexRebuild::handOn(bool last)
     // another document.
     if (!m_entries.isEmpty() || last) {
         QList<QByteArray> entries = std::exchange(m_entries, {});
+        qint64 counted = 0;
+        for (const QByteArray& entry : std::as_const(entries)) {
+            counted += entry.size();
+        }
         if (!m_headWritten && !entries.isEmpty()) {
             m_headWritten = true;
             entries.prepend(IndexFileCombiner::entriesHead(IndexFileWriter::currentVersion()));
@@ -281,8 +325,21 @@ void IndexRebuild::handOn(bool last)
         if (last) {
             entries.append(IndexFileCombiner::entriesEnd(m_builtCount, IndexFileWriter::currentVersion()));
         }
-        m_writer->post([this, file = m_file.get(), token = m_token, entries = std::move(entries), last] {
-            for (const QByteArray& entry : entries) {
+        m_writer->post([this,
+                        file = m_file.get(),
+                        token = m_token,
+                        flow = m_finished,
+                        counted,
+                        entries = std::move(entries),
+                        last]() mutable {
+            // Written or not, the entries make room for the reading.
+            const auto done = qScopeGuard([&] {
+                entries = {};
+                if (flow) {
+                    flow->count(-counted);
+                }
+            });
+            for (const QByteArray& entry : std::as_const(entries)) {
                 if (token->isCanceled() || !file->append(entry)) {
                     return;
                 }
@@ -292,34 +349,6 @@ void IndexRebuild::handOn(bool last)
             }
         });
     }
-    // Filed in batches that grow with the index: each batch's bulk insert
-    // walks the entries already filed.
-    const qsizetype batch = std::max<qsizetype>(kFilingBatch, m_filedCount / 8);
-    if (m_built.size() >= batch || (last && !m_built.isEmpty())) {
-        m_filedCount += int(m_built.size());
-        {
-            const std::lock_guard held(m_unfiled.lock);
-            m_unfiled.built.append(std::exchange(m_built, {}));
-        }
-        m_filer->post([this, index = m_index.get()] {
-            // What came while the last batch was filed joins this one: a
-            // filing that fell behind catches up in fewer, larger batches.
-            QList<IndexEntryBuilder::Built> built;
-            {
-                const std::lock_guard held(m_unfiled.lock);
-                built = std::exchange(m_unfiled.built, {});
-            }
-            if (built.isEmpty()) {
-                return;
-            }
-            // The filing uses the pool too, which the reading keeps busy: it
-            // gets a place of its own there.
-            const ReleasedPoolThread room;
-            // Numbered as IndexNotes numbers a batch: from the first serial on.
-            index->reserveSerials(int(built.size()));
-            index->FileBuiltEntries(built);
-        });
-    }
 }
 
 void IndexRebuild::cancelRun()
@@ -327,18 +356,9 @@ void IndexRebuild::cancelRun()
     m_writer->dropQueued();
     m_writer->waitForIdle();
     m_file.reset();
-    m_filer->dropQueued();
-    m_filer->waitForIdle();
-    {
-        const std::lock_guard held(m_unfiled.lock);
-        releaseInBackground(m_unfiled.built);
-    }
     m_index.reset();
     m_writer.reset();
-    m_filer.reset();
-    releaseInBackground(m_applied);
     releaseInBackground(m_entries);
-    releaseInBackground(m_built);
     showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
                   "it up to date."));
     end(false);
@@ -346,7 +366,6 @@ void IndexRebuild::cancelRun()
 
 void IndexRebuild::finishRun()
 {
-    releaseInBackground(m_applied);
     m_view.UpdateProgressBar(
         tr("Building the index file..."), tr("%1 notes found").arg(notesFoundText(m_builtCount)), 0, 0);
     handOn(true);
@@ -388,21 +407,16 @@ void IndexRebuild::finishRun()
     if (written) {
         moveAside(found);
     }
-    m_filer->waitForIdle();
     m_writer.reset();
-    m_filer.reset();
     if (!written) {
         m_index.reset();
         end(false);
         return;
     }
-    // The notes were locked or unlocked between two items: the entries
-    // filed before follow the lock as it now is, as the index in use did.
-    const bool unlocked = m_cipher && m_cipher->isUnlocked();
-    if (unlocked ? m_appliedLocked : m_appliedUnlocked) {
-        m_index->ToggleCryption(unlocked ? IndexObject::ShowEncrypted : IndexObject::HideEncrypted, nullptr);
-    }
     m_view.UpdateProgressBar(tr("Loading the screen..."), kBlank, 0, 0);
+    // Nothing is drawn from here until the new index is handed over: the
+    // window's rows name the old one's entries.
+    loadWrittenIndex();
     Q_EMIT indexReady();
     m_view.UpdateProgressBar(tr("Deleting any empty note folders..."), kBlank, 0, 0);
     m_housekeeping->RemoveEmptyFolders(found.emptyFolders);
@@ -412,40 +426,28 @@ void IndexRebuild::finishRun()
 
 bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
 {
-    const bool unlocked = m_cipher && m_cipher->isUnlocked();
-    (unlocked ? m_appliedUnlocked : m_appliedLocked) = true;
-    if (result.built.entry && result.builtUnlocked != unlocked) {
-        // The notes were locked or unlocked while the workers built: the
-        // note is read again here and built as they now are.
-        result = RebuildNoteFiles::read(result.filePath,
-                                        m_settings.docsPath,
-                                        nullptr,
-                                        RebuildNoteFiles::Detail::ForIndex,
-                                        m_settings.ForceNoteResave);
-    }
+    // What the worker counted for this note; a note read again here counts what it now holds.
+    const qint64 counted = result.entry.size();
     if (result.note && RebuildNoteFiles::toBeResaved(*result.note, m_settings.ForceNoteResave)) {
         resave(result);
     }
-    if (!result.note && !result.built.entry) {
+    if (!result.note && !result.letGo) {
+        countUnwritten(-counted);
         m_unreadable.append(result.filePath);
         // Its attachments are not known, so they are never taken for orphans.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
         return false;
     }
-    if (!result.built.entry) {
-        // Written again, or read again, here.
-        const IndexSlabs::Scope inSlabs(true); // the rebuilt index's entries
-        IndexEntryBuilder::build(*result.note, 0, m_cipher, &result.built, nullptr);
-        RebuildNoteFiles::letGoOfNote(result);
-    }
+    // Written again, or read again, here.
+    RebuildNoteFiles::letGoOfNote(result);
     if (result.sealedAttachmentNames) {
         // Sealed attachment paths cannot be compared with the files.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
     }
     m_attachmentPaths += result.attachmentPaths;
+    countUnwritten(result.entry.size() - counted);
     m_entries.append(std::move(result.entry));
-    IndexEntryBuilder::renumber(result.built, m_builtCount++);
-    m_built.append(std::move(result.built));
+    ++m_builtCount;
     // Shown for the first note, the last, and every so many between: a
     // hundred thousand updates of the bar cost more than the notes. While
     // the listing goes on, how many notes there are is not known yet.
@@ -508,6 +510,13 @@ bool IndexRebuild::writeIndex(QString* error, QString* unrecorded)
     const bool written = m_store.finishIndexFile(*m_file, error, unrecorded);
     m_file.reset();
     return written;
+}
+
+void IndexRebuild::loadWrittenIndex()
+{
+    if (m_hooks.loadWrittenIndex) {
+        m_hooks.loadWrittenIndex(*m_index, m_settings.indexPath);
+    }
 }
 
 void IndexRebuild::moveAside(Tidying& found)

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,15 +30,16 @@ class RebuildView;
 class StreamedAtomicWrite;
 
 // Builds the note index again from the note files alone. Workers list the
-// documents folder, read the notes and make their index entries in parallel,
-// while another walks the attachment folders; this object, on the GUI thread,
-// takes each listed item as soon as it and those before it are read,
-// re-saves notes of early versions, and hands the entries on as they come:
-// to the new index file, written aside on a thread of its own, and to a new
-// index object, filed aside on another. Only once the file is in place is
-// the new index handed over (indexReady). A cancelled or failed run leaves
-// the old index file and the old in-memory index as they were, and nothing
-// of the new file behind. After a written index the notes folder
+// documents folder, read the notes and make their index file entries in
+// parallel, while another walks the attachment folders; this object, on the
+// GUI thread, takes each listed item as soon as it and those before it are
+// read, re-saves notes of early versions, and hands the entries on as they
+// come to the new index file, written aside on a thread of its own. Only once
+// the file is in place does the old in-memory index go, and the new one is
+// loaded from that file, as a start loads it (loadWrittenIndex), and handed
+// over (indexReady): the two are never in memory together. A cancelled or
+// failed run leaves the old index file and the old in-memory index as they
+// were, and nothing of the new file behind. After a written index the notes folder
 // is tidied: empty note files and orphaned attachments are moved aside into
 // dated folders and empty note folders go; files that could not be read are
 // reported.
@@ -75,6 +77,11 @@ public:
         std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> resaveNote;
         // Writes the preferences file (after notes were re-saved).
         std::function<bool(QString* error)> savePreferences;
+        // Once the new index file is in place: lets go of the in-memory
+        // index in use (nothing may look at it until indexReady) and fills
+        // the new, empty index from that file, so that the two are never in
+        // memory together. Unset, the new index stays empty.
+        std::function<void(IndexObject& rebuilt, const QString& indexPath)> loadWrittenIndex;
     };
 
     IndexRebuild(Settings settings,
@@ -109,12 +116,23 @@ Q_SIGNALS:
 
 private:
     // The reads of the listing's items as the workers finish them, in no
-    // order; the GUI thread takes them in listing order.
+    // order; the GUI thread takes them in listing order. The workers read
+    // ahead of the file's writer only so far: the entries read and not yet
+    // written are bounded, except those of the item taken next, which
+    // nothing else waits for.
     struct FinishedItems
     {
         std::mutex lock;
         QHash<qsizetype, QList<RebuildNoteFiles::Read>> items;
         bool wakePosted = false;
+        std::condition_variable room;
+        qint64 unwritten = 0; // bytes of entries read, not yet written
+        qsizetype nextItem = 0; // the item the GUI thread takes next
+
+        // On a worker, before it reads a note of item.
+        void waitForRoom(qsizetype item, const CancelToken& token);
+        // Bytes of entries come (read) or go (written, or never to be).
+        void count(qint64 bytes);
     };
 
     void scanned();
@@ -126,6 +144,7 @@ private:
     void finishRun();
     void cancelRun();
     bool applyNote(RebuildNoteFiles::Read& result, int position);
+    void countUnwritten(qint64 bytes);
     // Writes an early (or, when asked, any) note again in the current format
     // and puts what its file then holds in result.
     void resave(RebuildNoteFiles::Read& result);
@@ -137,6 +156,8 @@ private:
     };
 
     bool writeIndex(QString* error, QString* unrecorded);
+    // Fills the new index from the file just put in place.
+    void loadWrittenIndex();
     template <typename List> static void releaseInBackground(List& held);
     // Moves the orphaned attachments and the empty note files aside, and
     // looks again at the folders they leave.
@@ -172,33 +193,17 @@ private:
     int m_position = 0; // reads applied so far
     int m_lastPosition = -1; // known once the listing has ended
     int m_shownPosition = -1;
-    int m_builtCount = 0;
-    int m_filedCount = 0; // handed to filing
+    int m_builtCount = 0; // entries made
     bool m_headWritten = false;
     // Every entry and the end written and synced (by the writer's thread).
     std::atomic<bool> m_fileWhole = false;
-    // Whether notes were applied with the notes unlocked, and locked: the
-    // GUI thread takes items between other events, a lock among them.
-    bool m_appliedUnlocked = false;
-    bool m_appliedLocked = false;
-    QList<QList<RebuildNoteFiles::Read>> m_applied; // freed in the background at the end
 
     std::unique_ptr<IndexObject> m_index;
-    // Applied, not yet handed on: numbered in order.
-    QList<IndexEntryBuilder::Built> m_built;
+    // Applied, not yet handed on, in order.
     QList<QByteArray> m_entries;
-    // The new index file, written as the entries come on a thread of its
-    // own, and the new index, filed on another.
+    // The new index file, written as the entries come on a thread of its own.
     std::unique_ptr<StreamedAtomicWrite> m_file;
     std::unique_ptr<SerialThread> m_writer;
-    std::unique_ptr<SerialThread> m_filer;
-    // Handed to filing, not yet taken by it.
-    struct Unfiled
-    {
-        std::mutex lock;
-        QList<IndexEntryBuilder::Built> built;
-    };
-    Unfiled m_unfiled;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;
     QStringList m_unreadable;

@@ -8,7 +8,6 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileScanner.h"
 #include "core/rebuild/ReleasedPoolThread.h"
-#include "core/security/IndexCipher.h"
 #include "core/storage/TemporaryPart.h"
 #include "core/text/DisplayNameText.h"
 #include "core/text/ThreadRoom.h"
@@ -18,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -268,7 +268,16 @@ RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
     std::iota(positions.begin(), positions.end(), 0);
     {
         const ReleasedPoolThread waiting; // the scan itself runs in the pool
-        QtConcurrent::blockingMap(positions, [&](qsizetype i) {
+        // The reading has threads of its own: a reader may wait for room
+        // (readOne), and the GUI thread's drawing waits for the shared pool.
+        // They go with the scan, and with them what each kept for its reads.
+        QThreadPool readers;
+        readers.setMaxThreadCount(QThreadPool::globalInstance()->maxThreadCount());
+        // A large folder's notes are read on threads of their own again: a
+        // reader waiting for room never holds the place they need.
+        QThreadPool folderReaders;
+        folderReaders.setMaxThreadCount(readers.maxThreadCount());
+        QtConcurrent::blockingMap(&readers, positions, [&](qsizetype i) {
             collect(items.at(i), &parts[i]);
             if (!readOne) {
                 return;
@@ -278,11 +287,13 @@ RebuildNoteFiles::Scan scanFolder(const QString& docsPath,
             here.resize(parts.at(i).noteFiles.size());
             for (qsizetype j = 0; j < here.size(); ++j) {
                 here[j].filePath = parts.at(i).noteFiles.at(j);
+                here[j].item = i;
+                here[j].readTogether = here.size() > kReadTogether;
             }
             if (here.size() > kReadTogether) {
                 // One large folder is no one core's alone.
-                const ReleasedPoolThread reading;
-                QtConcurrent::blockingMap(here, readOne);
+                const ReleasedPoolThread reading(&readers);
+                QtConcurrent::blockingMap(&folderReaders, here, readOne);
             } else {
                 for (RebuildNoteFiles::Read& one : here) {
                     readOne(one);
@@ -325,21 +336,6 @@ bool RebuildNoteFiles::toBeResaved(const NoteItem& note, bool resaveAll)
     return resaveAll || note.Version <= kLastEarlyVersion;
 }
 
-void RebuildNoteFiles::buildEntry(Read& read, const IndexCipher* cipher, bool resaveAll)
-{
-    if (!read.note || toBeResaved(*read.note, resaveAll)) {
-        return;
-    }
-    const auto unlocked = [cipher] { return cipher && cipher->isUnlocked(); };
-    const bool before = unlocked();
-    // A failure to decrypt leaves the entry hidden, as filing it later would.
-    const IndexSlabs::Scope inSlabs(true); // the rebuilt index's entries
-    IndexEntryBuilder::build(*read.note, 0, cipher, &read.built, nullptr);
-    if (unlocked() == before) {
-        read.builtUnlocked = before;
-    }
-}
-
 void RebuildNoteFiles::letGoOfNote(Read& read)
 {
     if (!read.note) {
@@ -348,6 +344,7 @@ void RebuildNoteFiles::letGoOfNote(Read& read)
     read.attachmentPaths = std::move(read.note->AttachmentPaths);
     read.sealedAttachmentNames = read.note->Encryption && !read.note->AttachmentNames.isEmpty();
     read.note.reset();
+    read.letGo = true;
 }
 
 QByteArray RebuildNoteFiles::prepareForIndex(NoteItem& note)

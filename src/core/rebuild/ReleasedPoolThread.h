@@ -9,8 +9,15 @@
 class ReleasedPoolThread
 {
 public:
-    ReleasedPoolThread() { QThreadPool::globalInstance()->releaseThread(); }
-    ~ReleasedPoolThread() { QThreadPool::globalInstance()->reserveThread(); }
+    explicit ReleasedPoolThread(QThreadPool* pool = QThreadPool::globalInstance())
+        : m_pool(pool)
+    {
+        m_pool->releaseThread();
+    }
+    ~ReleasedPoolThread() { m_pool->reserveThread(); }
     ReleasedPoolThread(const ReleasedPoolThread&) = delete;
     ReleasedPoolThread& operator=(const ReleasedPoolThread&) = delete;
+
+private:
+    QThreadPool* m_pool;
 };
