@@ -70,7 +70,7 @@ inline double timeRebuild(FileOps& ops,
     IndexRebuild::Hooks hooks;
     // As the program's rebuild ends: the new index loaded from its file.
     hooks.loadWrittenIndex = [&](IndexObject& rebuilt, const QString& path) {
-        ParsedEntryBuilder::fillInFileOrder(rebuilt, path, docs, &cipher);
+        return ParsedEntryBuilder::fillInFileOrder(rebuilt, path, docs, &cipher);
     };
     IndexRebuild rebuild(settings, hooks, store, dialogs, view, &cipher);
     QEventLoop loop;

@@ -420,7 +420,7 @@ public:
         IndexRebuild::Hooks hooks;
         // As the program's rebuild ends: the new index loaded from its file.
         hooks.loadWrittenIndex = [this](IndexObject& rebuilt, const QString& path) {
-            ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, &m_cipher);
+            return ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, &m_cipher);
         };
         IndexRebuild rebuild(settings, hooks, store, m_dialogs, m_view, &m_cipher);
         QEventLoop loop;

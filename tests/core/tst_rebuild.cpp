@@ -999,15 +999,24 @@ private Q_SLOTS:
     // The index in use goes only once the new file is in place (so that
     // the two are never in memory together), before the new index is loaded
     // from that file; a write that fails never lets it go.
+    static bool toldNotReadBack(const Rig& rig)
+    {
+        return std::any_of(rig.dialogs.notices.cbegin(), rig.dialogs.notices.cend(), [](const NoticeRequest& notice) {
+            return notice.message.contains(QStringLiteral("could not be read back"));
+        });
+    }
     void oldIndexGoesOnceTheNewFileIsInPlace_data()
     {
         QTest::addColumn<bool>("failWrite");
-        QTest::newRow("written") << false;
-        QTest::newRow("write failed") << true;
+        QTest::addColumn<bool>("spoiledInPlace");
+        QTest::newRow("written") << false << false;
+        QTest::newRow("write failed") << true << false;
+        QTest::newRow("spoiled once in place") << false << true;
     }
     void oldIndexGoesOnceTheNewFileIsInPlace()
     {
         QFETCH(bool, failWrite);
+        QFETCH(bool, spoiledInPlace);
         writeFixture();
         const QByteArray oldBytes(300, 'o');
         TestFiles::write(m_indexPath, oldBytes);
@@ -1015,10 +1024,15 @@ private Q_SLOTS:
         QByteArray fileWhenReleased;
         int released = 0;
         IndexRebuild::Hooks hooks;
+        bool readBack = false;
         hooks.loadWrittenIndex = [&](IndexObject& rebuilt, const QString& path) {
             ++released;
             fileWhenReleased = TestFiles::contents(m_indexPath);
-            QVERIFY(ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, nullptr));
+            if (spoiledInPlace) {
+                TestFiles::write(path, QByteArray("<?xml version=\"1.0\"?><Quillmar><Notes><Note"));
+            }
+            readBack = ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, nullptr);
+            return readBack;
         };
         IndexRebuild rebuild(settings(), hooks, rig.store, rig.dialogs, rig.view, nullptr);
         QSignalSpy ready(&rebuild, &IndexRebuild::indexReady);
@@ -1041,6 +1055,16 @@ private Q_SLOTS:
         }
         QCOMPARE(released, 1);
         QCOMPARE(ready.size(), 1);
+        if (spoiledInPlace) {
+            // Not read back: the user is told, and no note is listed from it.
+            QVERIFY(!readBack);
+            QVERIFY(toldNotReadBack(rig));
+            const std::unique_ptr<IndexObject> rebuilt = rebuild.takeIndex();
+            QVERIFY(!rebuilt || rebuilt->pathsList().isEmpty());
+            return;
+        }
+        QVERIFY(readBack);
+        QVERIFY(!toldNotReadBack(rig));
         // The new file, whole, was in place; the index was loaded from it.
         QCOMPARE(fileWhenReleased, TestFiles::contents(m_indexPath));
         IndexFileReader::Contents contents;

@@ -51,9 +51,9 @@ bool IndexUpkeep::RebuildIndexFile(bool forceResave)
         // new index is built: that room stays resident until it is handed back.
         HeapRelease::giveBackNow();
         // Read as a start reads it. The file was compared with its bytes as
-        // it was written: only another program changing it since could make
-        // it unreadable, and then no index of it is the truth.
-        ParsedEntryBuilder::fillInFileOrder(rebuilt, indexPath, m_store.docsPath(), m_cipher);
+        // it was written: only a change made to it since (the disk, another
+        // program) makes it unreadable, and the rebuild then says so.
+        return ParsedEntryBuilder::fillInFileOrder(rebuilt, indexPath, m_store.docsPath(), m_cipher);
     };
     m_rebuild = std::make_unique<IndexRebuild>(settings, hooks, m_store, m_dialogs, m_view, m_cipher);
     connect(m_rebuild.get(), &IndexRebuild::indexReady, this, &IndexUpkeep::takeRebuiltIndex);

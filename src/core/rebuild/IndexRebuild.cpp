@@ -512,11 +512,14 @@ bool IndexRebuild::writeIndex(QString* error, QString* unrecorded)
     return written;
 }
 
-void IndexRebuild::loadWrittenIndex()
+bool IndexRebuild::loadWrittenIndex()
 {
-    if (m_hooks.loadWrittenIndex) {
-        m_hooks.loadWrittenIndex(*m_index, m_settings.indexPath);
+    if (!m_hooks.loadWrittenIndex || m_hooks.loadWrittenIndex(*m_index, m_settings.indexPath)) {
+        return true;
     }
+    showNotice(tr("The new index file is in place, but it could not be read back, so no notes are listed.  Choose "
+                  "File > Index > Rebuild... > Index File to build it again."));
+    return false;
 }
 
 void IndexRebuild::moveAside(Tidying& found)

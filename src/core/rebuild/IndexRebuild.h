@@ -80,8 +80,9 @@ public:
         // Once the new index file is in place: lets go of the in-memory
         // index in use (nothing may look at it until indexReady) and fills
         // the new, empty index from that file, so that the two are never in
-        // memory together. Unset, the new index stays empty.
-        std::function<void(IndexObject& rebuilt, const QString& indexPath)> loadWrittenIndex;
+        // memory together; false when the file could not be read back. Unset,
+        // the new index stays empty.
+        std::function<bool(IndexObject& rebuilt, const QString& indexPath)> loadWrittenIndex;
     };
 
     IndexRebuild(Settings settings,
@@ -156,8 +157,9 @@ private:
     };
 
     bool writeIndex(QString* error, QString* unrecorded);
-    // Fills the new index from the file just put in place.
-    void loadWrittenIndex();
+    // Fills the new index from the file just put in place; false, told to the
+    // user, when it could not be read back.
+    bool loadWrittenIndex();
     template <typename List> static void releaseInBackground(List& held);
     // Moves the orphaned attachments and the empty note files aside, and
     // looks again at the folders they leave.
