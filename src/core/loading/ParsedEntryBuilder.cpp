@@ -69,7 +69,7 @@ ParsedEntryBuilder::Built ParsedEntryBuilder::takeBuilt()
     return built;
 }
 
-QList<IndexEntryBuilder::Built> ParsedEntryBuilder::takeInFileOrder(QStringList* errors)
+QList<IndexEntryBuilder::Built> ParsedEntryBuilder::takeInFileOrder()
 {
     QList<IndexEntryBuilder::Built> inOrder;
     inOrder.reserve(m_slots.size() - std::count(m_statuses.cbegin(), m_statuses.cend(), qint8(-1)));
@@ -81,10 +81,7 @@ QList<IndexEntryBuilder::Built> ParsedEntryBuilder::takeInFileOrder(QStringList*
     // The rest as takeBuilt leaves it.
     m_slots = {};
     m_statuses = {};
-    Built rest = takeBuilt();
-    if (errors) {
-        *errors = std::move(rest.errors);
-    }
+    takeBuilt();
     return inOrder;
 }
 

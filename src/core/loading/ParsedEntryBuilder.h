@@ -42,8 +42,8 @@ public:
     // Once the reader is done: what was built, taken out of here.
     Built takeBuilt();
     // The same, every status in one list in file order (for a rebuild, which
-    // numbers its notes as it finds them); errors, when given, as in Built.
-    QList<IndexEntryBuilder::Built> takeInFileOrder(QStringList* errors = nullptr);
+    // numbers its notes as it finds them).
+    QList<IndexEntryBuilder::Built> takeInFileOrder();
 
     // Fills index, empty, from the index file at path, every entry numbered
     // in file order (as a rebuild finds the notes); false, index left empty,
