@@ -20,7 +20,6 @@
 #include "core/index/IndexSlabs.h"
 #include "core/browser/BrowserListCache.h"
 #include "core/loading/IndexLoadReader.h"
-#include "core/loading/ParsedEntryBuilder.h"
 #include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexObject.h"
 #include "core/index/IndexQuery.h"
@@ -418,10 +417,6 @@ public:
         settings.indexPath = m_indexPath;
         settings.VersionFromPrefs = 200;
         IndexRebuild::Hooks hooks;
-        // As the program's rebuild ends: the new index loaded from its file.
-        hooks.loadWrittenIndex = [this](IndexObject& rebuilt, const QString& path) {
-            return ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, &m_cipher);
-        };
         IndexRebuild rebuild(settings, hooks, store, m_dialogs, m_view, &m_cipher);
         QEventLoop loop;
         bool replaced = false;
