@@ -3,6 +3,7 @@
 #include "SilentDialogs.h"
 #include "core/files/FileOps.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/HeapRelease.h"
 #include "core/loading/IndexLoadReader.h"
 #include "core/rebuild/IndexRebuild.h"
 #include "core/rebuild/RebuildView.h"
@@ -67,6 +68,8 @@ inline double timeRebuild(FileOps& ops,
     settings.VersionFromPrefs = 200;
     NoView view;
     IndexRebuild::Hooks hooks;
+    // As the program's rebuild gives back what its readers free.
+    hooks.giveBackFreeMemory = &HeapRelease::giveBackNow;
     IndexRebuild rebuild(settings, hooks, store, dialogs, view, &cipher);
     QEventLoop loop;
     QElapsedTimer timer;

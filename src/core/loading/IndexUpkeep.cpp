@@ -43,6 +43,7 @@ bool IndexUpkeep::RebuildIndexFile(bool forceResave)
     IndexRebuild::Hooks hooks = m_hooks;
     hooks.releaseIndexInUse = [this] { return releaseIndexInUse(); };
     hooks.restoreIndexInUse = [this](const QString& indexPath) { return restoreIndexInUse(indexPath); };
+    hooks.giveBackFreeMemory = &HeapRelease::giveBackNow;
     m_rebuild = std::make_unique<IndexRebuild>(settings, hooks, m_store, m_dialogs, m_view, m_cipher);
     connect(m_rebuild.get(), &IndexRebuild::indexReady, this, &IndexUpkeep::takeRebuiltIndex);
     connect(m_rebuild.get(), &IndexRebuild::finished, this, &IndexUpkeep::rebuildDone);

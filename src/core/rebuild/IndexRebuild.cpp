@@ -38,6 +38,8 @@ constexpr qsizetype kFilingBatch = 8192;
 // a hundred thousand notes read faster than their file is written and
 // synced, and every entry waiting was memory beside both indexes.
 constexpr qint64 kUnwrittenBound = qint64(16) << 20;
+// How often the filing hands back what the reading freed.
+constexpr std::chrono::milliseconds kGiveBackEvery(250);
 // A waiting worker looks at the cancel token this often.
 constexpr std::chrono::milliseconds kRoomCheck(20);
 
@@ -199,6 +201,7 @@ void IndexRebuild::start()
     m_shownPosition = -1;
     m_builtCount = 0;
     m_filedCount = 0;
+    m_givenBack = std::chrono::steady_clock::now();
     m_headWritten = false;
     m_fileWhole = false;
     m_appliedUnlocked = false;
@@ -376,7 +379,7 @@ void IndexRebuild::handOn(bool last)
             const std::lock_guard held(m_unfiled.lock);
             m_unfiled.built.append(std::exchange(m_built, {}));
         }
-        m_filer->post([this, index = m_index.get()] {
+        m_filer->post([this, index = m_index.get(), giveBack = m_hooks.giveBackFreeMemory] {
             // What came while the last batch was filed joins this one: a
             // filing that fell behind catches up in fewer, larger batches.
             QList<IndexEntryBuilder::Built> built;
@@ -393,6 +396,16 @@ void IndexRebuild::handOn(bool last)
             // Numbered as IndexNotes numbers a batch: from the first serial on.
             index->reserveSerials(int(built.size()));
             index->FileBuiltEntries(built);
+            built = {};
+            // What the readers freed lies in their arenas beside what they
+            // still hold: given back as the run goes, it never adds up to
+            // a second index at the run's peak. Each time stops the readers
+            // of each arena for a moment, so not after every batch.
+            const auto now = std::chrono::steady_clock::now();
+            if (giveBack && now - m_givenBack >= kGiveBackEvery) {
+                m_givenBack = now;
+                giveBack();
+            }
         });
     }
 }

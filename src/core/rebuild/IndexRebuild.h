@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ public:
         // loads it again from its file, at indexPath; false when that could
         // not be read.
         std::function<bool(const QString& indexPath)> restoreIndexInUse;
+        // Hands the memory freed so far back to the system, on the calling
+        // thread (one of the run's own, between two filings).
+        std::function<void()> giveBackFreeMemory;
     };
 
     IndexRebuild(Settings settings,
@@ -232,6 +236,8 @@ private:
         QList<IndexEntryBuilder::Built> built;
     };
     Unfiled m_unfiled;
+    // When the filing last gave back the memory freed (on the filer's thread).
+    std::chrono::steady_clock::time_point m_givenBack;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;
     QStringList m_unreadable;
