@@ -3,8 +3,8 @@
 #include "SilentDialogs.h"
 #include "core/files/FileOps.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/HeapRelease.h"
 #include "core/loading/IndexLoadReader.h"
-#include "core/loading/ParsedEntryBuilder.h"
 #include "core/rebuild/IndexRebuild.h"
 #include "core/rebuild/RebuildView.h"
 #include "core/security/NoteCipher.h"
@@ -68,10 +68,8 @@ inline double timeRebuild(FileOps& ops,
     settings.VersionFromPrefs = 200;
     NoView view;
     IndexRebuild::Hooks hooks;
-    // As the program's rebuild ends: the new index loaded from its file.
-    hooks.loadWrittenIndex = [&](IndexObject& rebuilt, const QString& path) {
-        return ParsedEntryBuilder::fillInFileOrder(rebuilt, path, docs, &cipher);
-    };
+    // As the program's rebuild gives back what its readers free.
+    hooks.giveBackFreeMemory = &HeapRelease::giveBackNow;
     IndexRebuild rebuild(settings, hooks, store, dialogs, view, &cipher);
     QEventLoop loop;
     QElapsedTimer timer;

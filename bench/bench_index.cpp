@@ -20,9 +20,9 @@
 #include "core/index/IndexSlabs.h"
 #include "core/browser/BrowserListCache.h"
 #include "core/loading/IndexLoadReader.h"
-#include "core/loading/ParsedEntryBuilder.h"
 #include "core/index/IndexEntryBuilder.h"
 #include "core/index/IndexObject.h"
+#include "core/loading/HeapRelease.h"
 #include "core/index/IndexQuery.h"
 #include "core/rebuild/IndexRebuild.h"
 #include "core/rebuild/RebuildView.h"
@@ -418,10 +418,8 @@ public:
         settings.indexPath = m_indexPath;
         settings.VersionFromPrefs = 200;
         IndexRebuild::Hooks hooks;
-        // As the program's rebuild ends: the new index loaded from its file.
-        hooks.loadWrittenIndex = [this](IndexObject& rebuilt, const QString& path) {
-            return ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, &m_cipher);
-        };
+        // As the program's rebuild gives back what its readers free.
+        hooks.giveBackFreeMemory = &HeapRelease::giveBackNow;
         IndexRebuild rebuild(settings, hooks, store, m_dialogs, m_view, &m_cipher);
         QEventLoop loop;
         bool replaced = false;

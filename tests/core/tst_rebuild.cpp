@@ -47,17 +47,27 @@ struct Rig
     IndexUpkeep upkeep;
 };
 
-// Puts an index holding one note, ":Kept:Kept:Kept.Quillmo", in use, as a
-// rebuild finds it; returns it.
-IndexObject* useOldIndex(Rig& rig)
+// Puts an index holding one note, ":Kept:Kept:Kept.Quillmo", in use, and
+// the file it was loaded from at indexPath, as a start leaves them; returns
+// the file's bytes.
+QByteArray useOldIndex(Rig& rig, const QString& indexPath)
 {
+    const NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
+    const QByteArray bytes = IndexFileWriter::document({ kept }, QStringLiteral("2026-01-01"));
+    TestFiles::write(indexPath, bytes);
     auto old = std::make_unique<IndexObject>();
     QString error;
-    const NoteItem kept = *NoteFileParser::parseNoteFile(noteFile("Kept", "Kept", ":Kept:Kept:Kept.Quillmo")).item;
     old->IndexNote(kept, &error);
-    IndexObject* oldIndex = old.get();
     rig.upkeep.LoadIndexGlobal(std::move(old));
-    return oldIndex;
+    return bytes;
+}
+
+// Whether the index in use is the old one of useOldIndex, or one loaded
+// again from its file.
+bool keptInUse(const Rig& rig)
+{
+    return rig.upkeep.thisIndex()
+        && rig.upkeep.thisIndex()->pathsList() == QStringList { QStringLiteral(":Kept:Kept:Kept.Quillmo") };
 }
 
 // Unlocked or not as asked, on the GUI thread and on the workers apart:
@@ -294,9 +304,8 @@ private Q_SLOTS:
         QCOMPARE(rebuilt->sctIndex(), expected.sctIndex());
         QCOMPARE(rebuilt->ePaths(), expected.ePaths());
         QCOMPARE(rebuilt->eDItems().size(), 1);
-        // Emptied as the old index went, before the new one was loaded
-        // from its file, and filled from the new one.
-        QCOMPARE(rig.view.populated, 2);
+        // Filled from the new index once; the old one was empty, so it stayed.
+        QCOMPARE(rig.view.populated, 1);
         const qsizetype lastFound = rig.view.messages.lastIndexOf(QStringLiteral("Identifying Quillmar files..."));
         QVERIFY(lastFound >= 0);
         QCOMPARE(rig.view.details.at(lastFound), QStringLiteral("3 notes found so far"));
@@ -460,24 +469,53 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(doc("Work/Plans/Attachments/a")));
     }
 
+    // The index in use goes while the notes are read; a cancel loads it
+    // again from its file, or says that no notes are listed when that file
+    // was spoiled since it was loaded.
+    void cancelKeepsTheOldIndex_data()
+    {
+        QTest::addColumn<bool>("spoiled");
+        QTest::newRow("old file as loaded") << false;
+        QTest::newRow("old file spoiled since") << true;
+    }
+
     void cancelKeepsTheOldIndex()
     {
+        QFETCH(bool, spoiled);
         writeFixture();
-        TestFiles::write(m_indexPath, "the old index, byte for byte");
         Rig rig(m_docs, m_home);
         rig.view.cancelAt = 2;
-        IndexObject* oldIndex = useOldIndex(rig);
+        QByteArray oldBytes = useOldIndex(rig, m_indexPath);
+        bool emptiedBeforeReading = false;
+        rig.view.onUpdate = [&](const QString& message) {
+            if (message == QLatin1String("Identifying Quillmar files...") && !emptiedBeforeReading) {
+                emptiedBeforeReading = rig.upkeep.thisIndex()->pathsList().isEmpty() && rig.view.populated == 1;
+            }
+        };
+        if (spoiled) {
+            oldBytes = "<?xml version=\"1.0\"?><QuillmarIndex><Note";
+            TestFiles::write(m_indexPath, oldBytes);
+        }
 
         QVERIFY(!rebuild(rig.upkeep));
-        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
-        QCOMPARE(oldIndex->pathsList(), QStringList { ":Kept:Kept:Kept.Quillmo" });
-        QCOMPARE(TestFiles::contents(m_indexPath), QByteArray("the old index, byte for byte"));
-        QCOMPARE(rig.view.populated, 0);
+        QVERIFY(emptiedBeforeReading);
+        QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+        // Emptied for the reading, and filled again.
+        QCOMPARE(rig.view.populated, 2);
         // Nothing was moved or removed.
         QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
         QVERIFY(QFileInfo::exists(doc("Work/Plans/Attachments/old.pdf")));
         QVERIFY(QFileInfo::exists(doc("Old/Gone/Attachments")));
         QVERIFY(!QFileInfo::exists(home("Zero Size Files")));
+        if (spoiled) {
+            QVERIFY(rig.upkeep.thisIndex()->pathsList().isEmpty());
+            QCOMPARE(rig.dialogs.notices.first().message,
+                     "The rebuild did not finish, and the previous index file could not be read, so no notes are "
+                     "listed.  Choose File > Index > Rebuild... > Index File to build the index again.");
+            QCOMPARE(rig.dialogs.notices.size(), 1);
+            return;
+        }
+        QVERIFY(keptInUse(rig));
         QCOMPARE(rig.dialogs.notices.first().message,
                  "The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring it up "
                  "to date.");
@@ -501,7 +539,6 @@ private Q_SLOTS:
         Rig rig(m_docs, m_home);
         rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
         QVERIFY(rebuild(rig.upkeep));
-        const IndexObject* first = rig.upkeep.thisIndex();
         // Found by the rebuild before the note that holds it is saved.
         TestFiles::write(doc("Home/Late/Attachments/late.pdf"), "late");
         rig.view.cancelAt = cancelAt;
@@ -528,8 +565,8 @@ private Q_SLOTS:
         QCOMPARE(rebuild(rig.upkeep), cancelAt < 0);
 
         QVERIFY(changed);
+        // Rebuilt, or loaded again from the first run's file.
         const IndexObject* index = rig.upkeep.thisIndex();
-        QCOMPARE(index == first, cancelAt >= 0);
         QStringList paths = index->pathsList();
         paths.sort(Qt::CaseInsensitive);
         QCOMPARE(paths, QStringList({ ":Home:Late:Late.Quillmo", ":Work:Plans:Plan.Quillmo" }));
@@ -572,7 +609,13 @@ private Q_SLOTS:
             m_indexPath = home("blocker/Quillmar Index.xml");
         }
         Rig rig(m_docs, m_home);
-        IndexObject* oldIndex = useOldIndex(rig);
+        // No index could be loaded from a folder that is a file.
+        auto empty = std::make_shared<IndexObject>();
+        if (writeFails) {
+            rig.upkeep.LoadIndexGlobal(empty);
+        } else {
+            useOldIndex(rig, m_indexPath);
+        }
         QCOMPARE(rebuild(rig.upkeep), !writeFails);
         QCOMPARE(QFileInfo::exists(doc("Lone/Orphan/Attachments/old.pdf")), writeFails);
         QCOMPARE(QFileInfo::exists(doc("Blank/Empty/Empty.Quillmo")), writeFails);
@@ -585,7 +628,7 @@ private Q_SLOTS:
             messages.append(notice.message);
         }
         if (writeFails) {
-            QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+            QCOMPARE(rig.upkeep.thisIndex(), empty.get());
             QCOMPARE(messages,
                      QStringList { "The index file could not be written, so the previous index stays in use." });
             QVERIFY(!QFileInfo::exists(home("Orphaned Attachments")));
@@ -616,17 +659,17 @@ private Q_SLOTS:
     {
         QFETCH(bool, parentIsFile);
         writeFixture();
-        const QByteArray oldBytes(200, 'x');
+        Rig rig(m_docs, m_home);
+        QByteArray oldBytes;
+        // No index could be loaded from a folder that is a file.
+        auto empty = std::make_shared<IndexObject>();
         if (parentIsFile) {
             TestFiles::write(home("blocker"), "a file");
             m_indexPath = home("blocker/Quillmar Index.xml");
+            rig.upkeep.LoadIndexGlobal(empty);
         } else {
-            TestFiles::write(m_indexPath, oldBytes);
+            oldBytes = useOldIndex(rig, m_indexPath);
         }
-        Rig rig(m_docs, m_home);
-        auto old = std::make_unique<IndexObject>();
-        IndexObject* oldIndex = old.get();
-        rig.upkeep.LoadIndexGlobal(std::move(old));
         bool replaced = true;
         {
             std::unique_ptr<FileSizeLimit> limit;
@@ -636,8 +679,10 @@ private Q_SLOTS:
             replaced = rebuild(rig.upkeep);
         }
         QVERIFY(!replaced);
-        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
-        if (!parentIsFile) {
+        if (parentIsFile) {
+            QCOMPARE(rig.upkeep.thisIndex(), empty.get());
+        } else {
+            QVERIFY(keptInUse(rig));
             QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
         }
         QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
@@ -657,9 +702,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unrecorded"); // ... and the disk's failure to record its end is reported
         init();
         writeFixture();
-        TestFiles::write(m_indexPath, QByteArray(200, 'x'));
         Rig rig(m_docs, m_home);
-        rig.upkeep.LoadIndexGlobal(std::make_unique<IndexObject>());
+        useOldIndex(rig, m_indexPath);
         QStringList log;
         QStringList records;
         {
@@ -697,10 +741,8 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         QFETCH(bool, unrecorded);
         writeFixture();
-        const QByteArray oldBytes(200, 'x');
-        TestFiles::write(m_indexPath, oldBytes);
         Rig rig(m_docs, m_home);
-        IndexObject* oldIndex = useOldIndex(rig);
+        const QByteArray oldBytes = useOldIndex(rig, m_indexPath);
         bool done = !replaced;
         {
             FaultyFileOps ops(rig.files);
@@ -719,7 +761,7 @@ private Q_SLOTS:
         if (replaced) {
             const QByteArray written = TestFiles::contents(m_indexPath);
             QVERIFY(written.contains("Plan.Quillmo"));
-            QVERIFY(rig.upkeep.thisIndex() != oldIndex);
+            QVERIFY(!keptInUse(rig));
             QVERIFY(rig.upkeep.thisIndex()->pathsList().contains(QStringLiteral(":Work:Plans:Plan.Quillmo")));
             const bool failedNotice = std::any_of(
                 rig.dialogs.notices.cbegin(), rig.dialogs.notices.cend(), [](const NoticeRequest& notice) {
@@ -740,8 +782,7 @@ private Q_SLOTS:
             QVERIFY(QDir(home("Temporary Items/Quillmar Index Recovery")).isEmpty());
             return;
         }
-        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
-        QCOMPARE(oldIndex->pathsList(), QStringList { ":Kept:Kept:Kept.Quillmo" });
+        QVERIFY(keptInUse(rig));
         QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
         QVERIFY(QFileInfo::exists(doc("Work/Empty/Empty.Quillmo")));
         // The fixture's damaged and early notes are reported as well.
@@ -805,10 +846,8 @@ private Q_SLOTS:
     void cancelWhileTheFileIsWrittenKeepsTheOldIndex()
     {
         useManyNotesHome();
-        const QByteArray oldBytes(300, 'o');
-        TestFiles::write(m_indexPath, oldBytes);
         Rig rig(m_docs, m_home);
-        IndexObject* oldIndex = useOldIndex(rig);
+        const QByteArray oldBytes = useOldIndex(rig, m_indexPath);
         bool cancelled = false;
         {
             FaultyFileOps ops(rig.files);
@@ -825,7 +864,7 @@ private Q_SLOTS:
             QCOMPARE(ops.steps(FaultyFileOps::Op::Rename, m_indexPath), 0);
         }
         QVERIFY(cancelled);
-        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+        QVERIFY(keptInUse(rig));
         QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
         QVERIFY2(leftoversInHome().isEmpty(), qPrintable(leftoversInHome().join(u',')));
         QCOMPARE(rig.dialogs.notices.last().message,
@@ -853,10 +892,8 @@ private Q_SLOTS:
     {
         QFETCH(int, op);
         useManyNotesHome();
-        const QByteArray oldBytes(300, 'o');
-        TestFiles::write(m_indexPath, oldBytes);
         Rig rig(m_docs, m_home);
-        IndexObject* oldIndex = useOldIndex(rig);
+        const QByteArray oldBytes = useOldIndex(rig, m_indexPath);
         {
             FaultyFileOps ops(rig.files);
             ops.failErrno = EIO;
@@ -870,7 +907,7 @@ private Q_SLOTS:
             QVERIFY(!rebuild(rig.upkeep));
             QCOMPARE(ops.steps(FaultyFileOps::Op::CreateNew, m_indexPath), 1);
         }
-        QCOMPARE(rig.upkeep.thisIndex(), oldIndex);
+        QVERIFY(keptInUse(rig));
         QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
         QVERIFY2(leftoversInHome().isEmpty(), qPrintable(leftoversInHome().join(u',')));
         QCOMPARE(rig.dialogs.notices.first().message,
@@ -996,85 +1033,102 @@ private Q_SLOTS:
         }
     }
 
-    // The index in use goes only once the new file is in place (so that
-    // the two are never in memory together), before the new index is loaded
-    // from that file; a write that fails never lets it go.
-    static bool toldNotReadBack(const Rig& rig)
+    // The index in use goes before the first note is read, so that it and
+    // the new one are never in memory together; a run that writes no new
+    // index has it loaded again from its file, which it left as it was, and
+    // says so when that file cannot be read. An index that could not go
+    // stays in use and is never loaded again.
+    void indexInUseGoesBeforeTheReading_data()
     {
-        return std::any_of(rig.dialogs.notices.cbegin(), rig.dialogs.notices.cend(), [](const NoticeRequest& notice) {
-            return notice.message.contains(QStringLiteral("could not be read back"));
-        });
+        QTest::addColumn<QString>("end"); // "written", "cancelled", "write failed"
+        QTest::addColumn<bool>("released"); // what the release hook answers
+        QTest::addColumn<bool>("restored"); // what the restore hook answers
+        QTest::newRow("written") << "written" << true << true;
+        QTest::newRow("cancelled") << "cancelled" << true << true;
+        QTest::newRow("write failed") << "write failed" << true << true;
+        QTest::newRow("cancelled, old file unreadable") << "cancelled" << true << false;
+        QTest::newRow("write failed, old file unreadable") << "write failed" << true << false;
+        QTest::newRow("kept in use, cancelled") << "cancelled" << false << true;
     }
-    void oldIndexGoesOnceTheNewFileIsInPlace_data()
+    void indexInUseGoesBeforeTheReading()
     {
-        QTest::addColumn<bool>("failWrite");
-        QTest::addColumn<bool>("spoiledInPlace");
-        QTest::newRow("written") << false << false;
-        QTest::newRow("write failed") << true << false;
-        QTest::newRow("spoiled once in place") << false << true;
-    }
-    void oldIndexGoesOnceTheNewFileIsInPlace()
-    {
-        QFETCH(bool, failWrite);
-        QFETCH(bool, spoiledInPlace);
+        QFETCH(QString, end);
+        QFETCH(bool, released);
+        QFETCH(bool, restored);
         writeFixture();
         const QByteArray oldBytes(300, 'o');
         TestFiles::write(m_indexPath, oldBytes);
         Rig rig(m_docs, m_home);
-        QByteArray fileWhenReleased;
-        int released = 0;
+        if (end == QLatin1String("cancelled")) {
+            rig.view.cancelAt = 2;
+        }
+        int releases = 0;
+        int restores = 0;
+        int readBeforeRelease = -1;
+        QString restoredFrom;
         IndexRebuild::Hooks hooks;
-        bool readBack = false;
-        hooks.loadWrittenIndex = [&](IndexObject& rebuilt, const QString& path) {
-            ++released;
-            fileWhenReleased = TestFiles::contents(m_indexPath);
-            if (spoiledInPlace) {
-                TestFiles::write(path, QByteArray("<?xml version=\"1.0\"?><Quillmar><Notes><Note"));
-            }
-            readBack = ParsedEntryBuilder::fillInFileOrder(rebuilt, path, m_docs, nullptr);
-            return readBack;
+        hooks.releaseIndexInUse = [&] {
+            ++releases;
+            readBeforeRelease = int(rig.view.messages.count(QStringLiteral("Identifying Quillmar files...")));
+            return released;
+        };
+        hooks.restoreIndexInUse = [&](const QString& path) {
+            ++restores;
+            restoredFrom = path;
+            return restored;
         };
         IndexRebuild rebuild(settings(), hooks, rig.store, rig.dialogs, rig.view, nullptr);
         QSignalSpy ready(&rebuild, &IndexRebuild::indexReady);
         QSignalSpy done(&rebuild, &IndexRebuild::finished);
         FaultyFileOps ops(rig.files);
         ops.failErrno = ENOSPC;
-        if (failWrite) {
+        if (end == QLatin1String("write failed")) {
             ops.failIf = [this](FaultyFileOps::Op step, const QString& path) {
                 return step == FaultyFileOps::Op::WriteAll && FaultyFileOps::concerns(path, m_indexPath);
             };
         }
         rebuild.start();
         QVERIFY(!done.isEmpty() || done.wait(20000));
-        QCOMPARE(done.first().first().toBool(), !failWrite);
-        if (failWrite) {
-            QCOMPARE(released, 0);
-            QCOMPARE(ready.size(), 0);
-            QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
-            return;
+        QCOMPARE(releases, 1);
+        QCOMPARE(readBeforeRelease, 0);
+        QStringList messages;
+        for (const NoticeRequest& notice : std::as_const(rig.dialogs.notices)) {
+            messages.append(notice.message);
         }
-        QCOMPARE(released, 1);
-        QCOMPARE(ready.size(), 1);
-        if (spoiledInPlace) {
-            // Not read back: the user is told, and no note is listed from it.
-            QVERIFY(!readBack);
-            QVERIFY(toldNotReadBack(rig));
+        const QString unreadable = QStringLiteral(
+            "The rebuild did not finish, and the previous index file could not be read, so no notes are listed.  "
+            "Choose File > Index > Rebuild... > Index File to build the index again.");
+        if (end == QLatin1String("written")) {
+            QVERIFY(done.first().first().toBool());
+            QCOMPARE(restores, 0);
+            QCOMPARE(ready.size(), 1);
+            // Built while the notes were read: the new index holds them.
             const std::unique_ptr<IndexObject> rebuilt = rebuild.takeIndex();
-            QVERIFY(!rebuilt || rebuilt->pathsList().isEmpty());
+            QVERIFY(rebuilt);
+            QVERIFY(rebuilt->pathsList().contains(QStringLiteral(":Work:Plans:Plan.Quillmo")));
+            QVERIFY(!messages.contains(unreadable));
             return;
         }
-        QVERIFY(readBack);
-        QVERIFY(!toldNotReadBack(rig));
-        // The new file, whole, was in place; the index was loaded from it.
-        QCOMPARE(fileWhenReleased, TestFiles::contents(m_indexPath));
-        IndexFileReader::Contents contents;
-        QString error;
-        QVERIFY2(IndexFileReader::read(fileWhenReleased, &contents, &error), qPrintable(error));
-        QCOMPARE(contents.notes.size(), 3);
-        QVERIFY(fileWhenReleased != oldBytes);
-        const std::unique_ptr<IndexObject> rebuilt = rebuild.takeIndex();
-        QVERIFY(rebuilt);
-        QVERIFY(rebuilt->pathsList().contains(QStringLiteral(":Work:Plans:Plan.Quillmo")));
+        QVERIFY(!done.first().first().toBool());
+        QCOMPARE(ready.size(), 0);
+        QCOMPARE(TestFiles::contents(m_indexPath), oldBytes);
+        QCOMPARE(restores, released ? 1 : 0);
+        if (released) {
+            QCOMPARE(restoredFrom, m_indexPath);
+        }
+        const QString kept = end == QLatin1String("cancelled")
+            ? QStringLiteral("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to "
+                             "bring it up to date.")
+            : QStringLiteral("The index file could not be written, so the previous index stays in use.");
+        QCOMPARE(messages.contains(kept), !released || restored);
+        QCOMPARE(messages.contains(unreadable), released && !restored);
+        if (released && !restored && end == QLatin1String("write failed")) {
+            // Why the run failed goes with it.
+            const auto told = std::find_if(rig.dialogs.notices.cbegin(),
+                                           rig.dialogs.notices.cend(),
+                                           [&](const NoticeRequest& notice) { return notice.message == unreadable; });
+            QVERIFY(!told->explanation.isEmpty());
+        }
     }
 
     void noNotesWritesAnEmptyIndex()

@@ -1,5 +1,6 @@
 #include "core/loading/HeapRelease.h"
 
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -26,6 +27,7 @@ void HeapRelease::configure()
     // refill or a search replaces then stay in the arenas, free, between the
     // blocks in use. At the fixed size each goes back as it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2 * QThread::idealThreadCount() + 2);
 #endif
     // An idle pool thread keeps glibc's cache of the small blocks it freed,
     // and the pages those pin, until it leaves: the loader's threads would

@@ -5,9 +5,11 @@
 // free between blocks still in use is never handed back to the system by
 // itself. A load builds an index of hundreds of megabytes on every core while
 // it lets go of what it read, so without these the freed memory stays
-// resident beside the index. (Fewer arenas pack the heap a little tighter,
-// but then the GUI thread waits for the loader's threads at every allocation;
-// they are left as glibc makes them.)
+// resident beside the index. Arenas are capped at two a core, more than a
+// load makes (far fewer made the GUI thread wait for the loader's threads at
+// every allocation): past that, threads of a later pool (a rebuild's readers)
+// take up arenas that threads before them left, where each new arena would
+// keep its own scattered pages resident for good.
 namespace HeapRelease {
 
 // How long a pool thread waits for work before it leaves, and how long
@@ -25,7 +27,8 @@ void configure();
 void giveBackSoon();
 
 // The same at once, on the calling thread: before a step that needs the
-// room that the work before it freed (a rebuild's load of its new index).
+// room that the work before it freed (the old index's load after a failed
+// rebuild), or between two steps of a long run that frees as it goes.
 void giveBackNow();
 
 } // namespace HeapRelease

@@ -41,20 +41,9 @@ bool IndexUpkeep::RebuildIndexFile(bool forceResave)
     IndexRebuild::Settings settings = m_settings ? m_settings() : IndexRebuild::Settings();
     settings.ForceNoteResave = forceResave;
     IndexRebuild::Hooks hooks = m_hooks;
-    hooks.loadWrittenIndex = [this](IndexObject& rebuilt, const QString& indexPath) {
-        // The new index is loaded from its file only once the old one is
-        // gone, with the window's rows of it.
-        m_index = std::make_shared<IndexObject>(m_cipher);
-        m_index->Initialize();
-        m_view.PopulateInitialState();
-        // What the old index and the reading left free goes back before the
-        // new index is built: that room stays resident until it is handed back.
-        HeapRelease::giveBackNow();
-        // Read as a start reads it. The file was compared with its bytes as
-        // it was written: only a change made to it since (the disk, another
-        // program) makes it unreadable, and the rebuild then says so.
-        return ParsedEntryBuilder::fillInFileOrder(rebuilt, indexPath, m_store.docsPath(), m_cipher);
-    };
+    hooks.releaseIndexInUse = [this] { return releaseIndexInUse(); };
+    hooks.restoreIndexInUse = [this](const QString& indexPath) { return restoreIndexInUse(indexPath); };
+    hooks.giveBackFreeMemory = &HeapRelease::giveBackNow;
     m_rebuild = std::make_unique<IndexRebuild>(settings, hooks, m_store, m_dialogs, m_view, m_cipher);
     connect(m_rebuild.get(), &IndexRebuild::indexReady, this, &IndexUpkeep::takeRebuiltIndex);
     connect(m_rebuild.get(), &IndexRebuild::finished, this, &IndexUpkeep::rebuildDone);
@@ -84,10 +73,42 @@ void IndexUpkeep::openAfterRebuild(const QStringList& paths)
     }
 }
 
+bool IndexUpkeep::releaseIndexInUse()
+{
+    // An empty index costs nothing beside the new one. Only an index whose
+    // every edit is in its file can be loaded back as it was: one whose edits
+    // could not be written stays in use.
+    if (!m_index || (m_index->GetCount() < 0 && m_index->eDItems().isEmpty()) || !m_store.waitForIndexWrites()) {
+        return false;
+    }
+    // The window's rows of it go first.
+    m_index = emptyIndex();
+    m_view.PopulateInitialState();
+    HeapRelease::giveBackNow();
+    return true;
+}
+
+bool IndexUpkeep::restoreIndexInUse(const QString& indexPath)
+{
+    m_index = emptyIndex();
+    // What the run read and built goes back before the old index is read in.
+    HeapRelease::giveBackNow();
+    const bool loaded = ParsedEntryBuilder::fillAsLoaded(*m_index, indexPath, m_store.docsPath(), m_cipher);
+    m_view.PopulateInitialState();
+    return loaded;
+}
+
+std::shared_ptr<IndexObject> IndexUpkeep::emptyIndex() const
+{
+    auto index = std::make_shared<IndexObject>(m_cipher);
+    index->Initialize();
+    return index;
+}
+
 void IndexUpkeep::takeRebuiltIndex()
 {
     if (std::unique_ptr<IndexObject> rebuilt = m_rebuild->takeIndex()) {
-        // The old index went once the new file was in place (releaseIndexInUse).
+        // The old index went before the reading (releaseIndexInUse), or goes now.
         m_index = std::move(rebuilt);
         enterChangedNotes();
         m_view.PopulateInitialState();

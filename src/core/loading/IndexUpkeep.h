@@ -12,11 +12,11 @@ class IndexObject;
 
 // The main window's hold on the in-memory index: the index in use
 // (thisIndex), the loader's hand-over (LoadIndexGlobal) and the rebuild
-// (RebuildIndexFile). A rebuilt index replaces the one in use only once its
-// file was written; until then, and after a cancelled or failed rebuild, the
-// old index stays. Notes saved or deleted while a rebuild runs (the rebuild
-// may have read them before) are entered again once it has ended, in
-// whichever index is then in use.
+// (RebuildIndexFile). The index in use goes while a rebuild reads the notes,
+// so that two are never in memory together; a rebuilt index takes its place
+// once its file was written, and after a cancelled or failed rebuild the old
+// one is loaded again from its file, which the rebuild left as it was. Notes saved or deleted while a rebuild runs (the
+// rebuild may have read them before) are entered again once it has ended, in whichever index is then in use.
 class IndexUpkeep : public QObject, public IndexRebuildHook
 {
     Q_OBJECT
@@ -57,6 +57,11 @@ Q_SIGNALS:
     void documentsToOpen(const QStringList& paths);
 
 private:
+    // The rebuild's hooks: the index in use goes before the reading, and is
+    // loaded again from its file when the run leaves no new one.
+    bool releaseIndexInUse();
+    bool restoreIndexInUse(const QString& indexPath);
+    std::shared_ptr<IndexObject> emptyIndex() const;
     void takeRebuiltIndex();
     void rebuildDone(bool replaced);
     // Enters the notes written, moved or deleted while the rebuild ran, which

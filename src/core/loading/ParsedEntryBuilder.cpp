@@ -69,36 +69,23 @@ ParsedEntryBuilder::Built ParsedEntryBuilder::takeBuilt()
     return built;
 }
 
-QList<IndexEntryBuilder::Built> ParsedEntryBuilder::takeInFileOrder()
-{
-    QList<IndexEntryBuilder::Built> inOrder;
-    inOrder.reserve(m_slots.size() - std::count(m_statuses.cbegin(), m_statuses.cend(), qint8(-1)));
-    for (qsizetype i = 0; i < m_slots.size(); ++i) {
-        if (m_statuses.at(i) >= 0) {
-            inOrder.append(std::move(m_slots[i]));
-        }
-    }
-    // The rest as takeBuilt leaves it.
-    m_slots = {};
-    m_statuses = {};
-    takeBuilt();
-    return inOrder;
-}
-
-bool ParsedEntryBuilder::fillInFileOrder(IndexObject& index,
-                                         const QString& path,
-                                         const QString& docsPath,
-                                         const IndexCipher* cipher)
+bool ParsedEntryBuilder::fillAsLoaded(IndexObject& index,
+                                      const QString& path,
+                                      const QString& docsPath,
+                                      const IndexCipher* cipher)
 {
     const auto token = std::make_shared<const CancelToken>();
     ParsedEntryBuilder parsed(cipher, token);
     const IndexLoadReader::Outcome outcome = IndexLoadReader::read(path, docsPath, token, 0, {}, &parsed);
-    QList<IndexEntryBuilder::Built> built = parsed.takeInFileOrder();
+    Built built = parsed.takeBuilt();
     if (outcome.rebuildNeeded) {
         return false;
     }
-    number(built, index.reserveSerials(int(built.size())));
-    index.FileBuiltEntries(built);
+    // Numbered status by status, as a start files them.
+    for (QList<IndexEntryBuilder::Built>& batch : built.batches) {
+        number(batch, index.reserveSerials(int(batch.size())));
+        index.FileBuiltEntries(std::exchange(batch, {}));
+    }
     return true;
 }
 

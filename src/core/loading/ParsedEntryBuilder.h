@@ -41,15 +41,12 @@ public:
 
     // Once the reader is done: what was built, taken out of here.
     Built takeBuilt();
-    // The same, every status in one list in file order (for a rebuild, which
-    // numbers its notes as it finds them).
-    QList<IndexEntryBuilder::Built> takeInFileOrder();
-
-    // Fills index, empty, from the index file at path, every entry numbered
-    // in file order (as a rebuild finds the notes); false, index left empty,
-    // when the file cannot be read.
+    // Fills index, empty, from the index file at path as a start fills it,
+    // status by status; false, index left empty, when the file cannot be
+    // read. Notes that cannot be indexed are left out unsaid: the start that
+    // first loaded the file told of them.
     static bool
-    fillInFileOrder(IndexObject& index, const QString& path, const QString& docsPath, const IndexCipher* cipher);
+    fillAsLoaded(IndexObject& index, const QString& path, const QString& docsPath, const IndexCipher* cipher);
 
     // Gives built entries the serials from first on, in their order.
     static void number(QList<IndexEntryBuilder::Built>& built, int first);

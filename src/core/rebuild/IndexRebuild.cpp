@@ -5,7 +5,9 @@
 #include "core/app/DialogSeam.h"
 #include "core/indexfile/IndexFileCombiner.h"
 #include "core/indexfile/IndexFileWriter.h"
+#include "core/index/EntryTextPool.h"
 #include "core/index/IndexObject.h"
+#include "core/index/IndexSlabs.h"
 #include "core/rebuild/OrphanAttachments.h"
 #include "core/rebuild/RebuildFolderHousekeeping.h"
 #include "core/rebuild/RebuildView.h"
@@ -30,10 +32,14 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 constexpr int kProgressStep = 256;
+// The least the new index is filed in at a time.
+constexpr qsizetype kFilingBatch = 8192;
 // How far the reading runs ahead of the file's writer, in bytes of entries:
 // a hundred thousand notes read faster than their file is written and
 // synced, and every entry waiting was memory beside both indexes.
 constexpr qint64 kUnwrittenBound = qint64(16) << 20;
+// How often the filing hands back what the reading freed.
+constexpr std::chrono::milliseconds kGiveBackEvery(250);
 // A waiting worker looks at the cancel token this often.
 constexpr std::chrono::milliseconds kRoomCheck(20);
 
@@ -86,8 +92,9 @@ IndexRebuild::~IndexRebuild()
     m_token->cancel();
     m_scanWatcher.waitForFinished();
     m_candidates.waitForFinished();
-    // Its tasks name the file.
+    // Their tasks name the file and the new index.
     m_writer.reset();
+    m_filer.reset();
 }
 
 QString IndexRebuild::notesFoundText(int count)
@@ -182,6 +189,10 @@ void IndexRebuild::start()
         end(false);
         return;
     }
+    // The index in use goes before the reading, so that it and the new one
+    // are never in memory together; a run that ends without a new index
+    // loads it again from its file, which the run leaves as it was.
+    m_released = m_hooks.releaseIndexInUse && m_hooks.releaseIndexInUse();
     m_view.UpdateProgressBar(tr("Searching your hard drive..."), kBlank, 0, 0);
     m_finished = std::make_shared<FinishedItems>();
     m_nextItem = 0;
@@ -189,19 +200,28 @@ void IndexRebuild::start()
     m_lastPosition = -1;
     m_shownPosition = -1;
     m_builtCount = 0;
+    m_filedCount = 0;
+    m_givenBack = std::chrono::steady_clock::now();
     m_headWritten = false;
     m_fileWhole = false;
+    m_appliedUnlocked = false;
+    m_appliedLocked = false;
     m_index = std::make_unique<IndexObject>(m_cipher);
     m_index->Initialize();
+    m_texts = std::make_shared<EntryTextPool>();
     m_file = m_store.beginIndexFile(m_settings.indexPath);
     m_writer = std::make_unique<SerialThread>();
+    m_filer = std::make_unique<SerialThread>();
     const QString docsPath = m_settings.docsPath;
     const std::shared_ptr<CancelToken> token = m_token;
     const bool resaveAll = m_settings.ForceNoteResave;
+    const IndexCipher* const cipher = m_cipher;
+    const std::shared_ptr<EntryTextPool> texts = m_texts;
     // Each note file is read as soon as its folder is listed, in place: the
-    // results are never copied out of a result store. Each note's entry is
-    // made there too, so that what is left for this thread is handing them
-    // on. Each item read is taken at once, never waited for.
+    // results are never copied out of a result store. Each note's file entry
+    // and in-memory entry are made there too, so that what is left for this
+    // thread is handing them on. Each item read is taken at once, never
+    // waited for.
     RebuildNoteFiles::Found* const found = &m_found;
     const std::shared_ptr<FinishedItems> finished = m_finished;
     const auto itemRead = [this, finished](qsizetype item, QList<RebuildNoteFiles::Read>& reads) {
@@ -217,7 +237,7 @@ void IndexRebuild::start()
             QMetaObject::invokeMethod(this, &IndexRebuild::takeFinished, Qt::QueuedConnection);
         }
     };
-    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, found, finished, itemRead] {
+    m_scanWatcher.setFuture(QtConcurrent::run([docsPath, token, resaveAll, cipher, texts, found, finished, itemRead] {
         *found = RebuildNoteFiles::scanAndRead(
             docsPath,
             [&](RebuildNoteFiles::Read& one) {
@@ -229,7 +249,8 @@ void IndexRebuild::start()
                     one.filePath, docsPath, token.get(), RebuildNoteFiles::Detail::ForIndex, resaveAll);
                 one.item = item;
                 finished->count(one.entry.size());
-                if (one.note && !RebuildNoteFiles::toBeResaved(*one.note, resaveAll)) {
+                RebuildNoteFiles::buildEntry(one, cipher, resaveAll, texts.get());
+                if (one.built.entry) {
                     // Freed where it was made, its memory is the next note's.
                     RebuildNoteFiles::letGoOfNote(one);
                 }
@@ -349,6 +370,44 @@ void IndexRebuild::handOn(bool last)
             }
         });
     }
+    // Filed in batches that grow with the index: each batch's bulk insert
+    // walks the entries already filed.
+    const qsizetype batch = std::max<qsizetype>(kFilingBatch, m_filedCount / 8);
+    if (m_built.size() >= batch || (last && !m_built.isEmpty())) {
+        m_filedCount += int(m_built.size());
+        {
+            const std::lock_guard held(m_unfiled.lock);
+            m_unfiled.built.append(std::exchange(m_built, {}));
+        }
+        m_filer->post([this, index = m_index.get(), giveBack = m_hooks.giveBackFreeMemory] {
+            // What came while the last batch was filed joins this one: a
+            // filing that fell behind catches up in fewer, larger batches.
+            QList<IndexEntryBuilder::Built> built;
+            {
+                const std::lock_guard held(m_unfiled.lock);
+                built = std::exchange(m_unfiled.built, {});
+            }
+            if (built.isEmpty()) {
+                return;
+            }
+            // The filing uses the pool too, which the reading keeps busy: it
+            // gets a place of its own there.
+            const ReleasedPoolThread room;
+            // Numbered as IndexNotes numbers a batch: from the first serial on.
+            index->reserveSerials(int(built.size()));
+            index->FileBuiltEntries(built);
+            built = {};
+            // What the readers freed lies in their arenas beside what they
+            // still hold: given back as the run goes, it never adds up to
+            // a second index at the run's peak. Each time stops the readers
+            // of each arena for a moment, so not after every batch.
+            const auto now = std::chrono::steady_clock::now();
+            if (giveBack && now - m_givenBack >= kGiveBackEvery) {
+                m_givenBack = now;
+                giveBack();
+            }
+        });
+    }
 }
 
 void IndexRebuild::cancelRun()
@@ -356,12 +415,46 @@ void IndexRebuild::cancelRun()
     m_writer->dropQueued();
     m_writer->waitForIdle();
     m_file.reset();
-    m_index.reset();
     m_writer.reset();
+    dropNewIndex();
     releaseInBackground(m_entries);
-    showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
-                  "it up to date."));
+    if (restoreIndexInUse()) {
+        showNotice(tr("The rebuild was cancelled.  Your previous index is still in use; rebuild it fully to bring "
+                      "it up to date."));
+    }
     end(false);
+}
+
+void IndexRebuild::dropNewIndex()
+{
+    if (m_filer) {
+        m_filer->dropQueued();
+        m_filer->waitForIdle();
+    }
+    {
+        const std::lock_guard held(m_unfiled.lock);
+        releaseInBackground(m_unfiled.built);
+    }
+    m_filer.reset();
+    m_index.reset();
+    m_texts.reset();
+    releaseInBackground(m_built);
+}
+
+bool IndexRebuild::restoreIndexInUse(const QString& explanation)
+{
+    if (!m_released) {
+        return true;
+    }
+    m_released = false;
+    m_view.UpdateProgressBar(tr("Loading the previous index..."), kBlank, 0, 0);
+    if (m_hooks.restoreIndexInUse && m_hooks.restoreIndexInUse(m_settings.indexPath)) {
+        return true;
+    }
+    showNotice(tr("The rebuild did not finish, and the previous index file could not be read, so no notes are "
+                  "listed.  Choose File > Index > Rebuild... > Index File to build the index again."),
+               explanation);
+    return false;
 }
 
 void IndexRebuild::finishRun()
@@ -399,7 +492,10 @@ void IndexRebuild::finishRun()
         m_resavedPaths.clear();
     }
     if (!written) {
-        showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
+        dropNewIndex();
+        if (restoreIndexInUse(error)) {
+            showNotice(tr("The index file could not be written, so the previous index stays in use."), error);
+        }
     } else if (!unrecorded.isEmpty()) {
         showNotice(unrecorded);
     }
@@ -409,14 +505,19 @@ void IndexRebuild::finishRun()
     }
     m_writer.reset();
     if (!written) {
-        m_index.reset();
         end(false);
         return;
     }
+    m_filer->waitForIdle();
+    m_filer.reset();
+    m_texts.reset(); // the entries hold what they share
+    // The notes were locked or unlocked between two items: the entries
+    // filed before follow the lock as it now is, as the index in use did.
+    const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    if (unlocked ? m_appliedLocked : m_appliedUnlocked) {
+        m_index->ToggleCryption(unlocked ? IndexObject::ShowEncrypted : IndexObject::HideEncrypted, nullptr);
+    }
     m_view.UpdateProgressBar(tr("Loading the screen..."), kBlank, 0, 0);
-    // Nothing is drawn from here until the new index is handed over: the
-    // window's rows name the old one's entries.
-    loadWrittenIndex();
     Q_EMIT indexReady();
     m_view.UpdateProgressBar(tr("Deleting any empty note folders..."), kBlank, 0, 0);
     m_housekeeping->RemoveEmptyFolders(found.emptyFolders);
@@ -428,18 +529,33 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
 {
     // What the worker counted for this note; a note read again here counts what it now holds.
     const qint64 counted = result.entry.size();
+    const bool unlocked = m_cipher && m_cipher->isUnlocked();
+    (unlocked ? m_appliedUnlocked : m_appliedLocked) = true;
+    if (result.built.entry && result.builtUnlocked != unlocked) {
+        // The notes were locked or unlocked while the workers built: the
+        // note is read again here and built as they now are.
+        result = RebuildNoteFiles::read(result.filePath,
+                                        m_settings.docsPath,
+                                        nullptr,
+                                        RebuildNoteFiles::Detail::ForIndex,
+                                        m_settings.ForceNoteResave);
+    }
     if (result.note && RebuildNoteFiles::toBeResaved(*result.note, m_settings.ForceNoteResave)) {
         resave(result);
     }
-    if (!result.note && !result.letGo) {
+    if (!result.note && !result.built.entry) {
         countUnwritten(-counted);
         m_unreadable.append(result.filePath);
         // Its attachments are not known, so they are never taken for orphans.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
         return false;
     }
-    // Written again, or read again, here.
-    RebuildNoteFiles::letGoOfNote(result);
+    if (!result.built.entry) {
+        // Written again, or read again, here.
+        const IndexSlabs::Scope inSlabs(true); // the rebuilt index's entries
+        IndexEntryBuilder::build(*result.note, 0, m_cipher, &result.built, nullptr, m_texts.get());
+        RebuildNoteFiles::letGoOfNote(result);
+    }
     if (result.sealedAttachmentNames) {
         // Sealed attachment paths cannot be compared with the files.
         m_keepFolders.insert(QDir::cleanPath(QFileInfo(result.filePath).absolutePath()));
@@ -447,7 +563,8 @@ bool IndexRebuild::applyNote(RebuildNoteFiles::Read& result, int position)
     m_attachmentPaths += result.attachmentPaths;
     countUnwritten(result.entry.size() - counted);
     m_entries.append(std::move(result.entry));
-    ++m_builtCount;
+    IndexEntryBuilder::renumber(result.built, m_builtCount++);
+    m_built.append(std::move(result.built));
     // Shown for the first note, the last, and every so many between: a
     // hundred thousand updates of the bar cost more than the notes. While
     // the listing goes on, how many notes there are is not known yet.
@@ -510,16 +627,6 @@ bool IndexRebuild::writeIndex(QString* error, QString* unrecorded)
     const bool written = m_store.finishIndexFile(*m_file, error, unrecorded);
     m_file.reset();
     return written;
-}
-
-bool IndexRebuild::loadWrittenIndex()
-{
-    if (!m_hooks.loadWrittenIndex || m_hooks.loadWrittenIndex(*m_index, m_settings.indexPath)) {
-        return true;
-    }
-    showNotice(tr("The new index file is in place, but it could not be read back, so no notes are listed.  Choose "
-                  "File > Index > Rebuild... > Index File to build it again."));
-    return false;
 }
 
 void IndexRebuild::moveAside(Tidying& found)

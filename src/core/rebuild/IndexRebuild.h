@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 
 class CancelToken;
 class DialogSeam;
+class EntryTextPool;
 class IndexCipher;
 class IndexObject;
 class NoteStore;
@@ -34,12 +36,13 @@ class StreamedAtomicWrite;
 // parallel, while another walks the attachment folders; this object, on the
 // GUI thread, takes each listed item as soon as it and those before it are
 // read, re-saves notes of early versions, and hands the entries on as they
-// come to the new index file, written aside on a thread of its own. Only once
-// the file is in place does the old in-memory index go, and the new one is
-// loaded from that file, as a start loads it (loadWrittenIndex), and handed
-// over (indexReady): the two are never in memory together. A cancelled or
-// failed run leaves the old index file and the old in-memory index as they
-// were, and nothing of the new file behind. After a written index the notes folder
+// come: to the new index file, written aside on a thread of its own, and to a
+// new index object, filed aside on another, which is handed over once the
+// file is in place (indexReady). The old in-memory index goes before the
+// reading (releaseIndexInUse), so that the two are never in memory together.
+// A cancelled or failed run leaves the old index file as it was, and nothing
+// of the new file behind, and the old index is loaded from that file again
+// (restoreIndexInUse). After a written index the notes folder
 // is tidied: empty note files and orphaned attachments are moved aside into
 // dated folders and empty note folders go; files that could not be read are
 // reported.
@@ -77,12 +80,17 @@ public:
         std::function<std::optional<NoteItem>(const NoteItem& note, QString* error)> resaveNote;
         // Writes the preferences file (after notes were re-saved).
         std::function<bool(QString* error)> savePreferences;
-        // Once the new index file is in place: lets go of the in-memory
-        // index in use (nothing may look at it until indexReady) and fills
-        // the new, empty index from that file, so that the two are never in
-        // memory together; false when the file could not be read back. Unset,
-        // the new index stays empty.
-        std::function<bool(IndexObject& rebuilt, const QString& indexPath)> loadWrittenIndex;
+        // Before the notes are read: lets go of the in-memory index in use,
+        // whose file then holds all it held; true when it went. Unset, or
+        // false, it stays in use beside the new one until indexReady.
+        std::function<bool()> releaseIndexInUse;
+        // After a run that wrote no new index, once the index in use went:
+        // loads it again from its file, at indexPath; false when that could
+        // not be read.
+        std::function<bool(const QString& indexPath)> restoreIndexInUse;
+        // Hands the memory freed so far back to the system, on the calling
+        // thread (one of the run's own, between two filings).
+        std::function<void()> giveBackFreeMemory;
     };
 
     IndexRebuild(Settings settings,
@@ -157,9 +165,11 @@ private:
     };
 
     bool writeIndex(QString* error, QString* unrecorded);
-    // Fills the new index from the file just put in place; false, told to the
-    // user, when it could not be read back.
-    bool loadWrittenIndex();
+    // Lets go of the new index and what waits to be filed in it.
+    void dropNewIndex();
+    // Loads the index in use again when it went; false, told to the user,
+    // when its file could not be read (explanation: why the run failed).
+    bool restoreIndexInUse(const QString& explanation = QString());
     template <typename List> static void releaseInBackground(List& held);
     // Moves the orphaned attachments and the empty note files aside, and
     // looks again at the folders they leave.
@@ -196,16 +206,38 @@ private:
     int m_lastPosition = -1; // known once the listing has ended
     int m_shownPosition = -1;
     int m_builtCount = 0; // entries made
+    int m_filedCount = 0; // handed to filing
     bool m_headWritten = false;
     // Every entry and the end written and synced (by the writer's thread).
     std::atomic<bool> m_fileWhole = false;
+    // Whether notes were applied with the notes unlocked, and locked: the
+    // GUI thread takes items between other events, a lock among them.
+    bool m_appliedUnlocked = false;
+    bool m_appliedLocked = false;
+    // The index in use went for this run (releaseIndexInUse).
+    bool m_released = false;
 
     std::unique_ptr<IndexObject> m_index;
-    // Applied, not yet handed on, in order.
+    // What the new index's entries hold alike, until they are filed.
+    std::shared_ptr<EntryTextPool> m_texts;
+    // Applied, not yet handed on, in order: the file's entries, and the
+    // in-memory ones numbered.
     QList<QByteArray> m_entries;
-    // The new index file, written as the entries come on a thread of its own.
+    QList<IndexEntryBuilder::Built> m_built;
+    // The new index file, written as the entries come on a thread of its
+    // own, and the new index, filed on another.
     std::unique_ptr<StreamedAtomicWrite> m_file;
     std::unique_ptr<SerialThread> m_writer;
+    std::unique_ptr<SerialThread> m_filer;
+    // Handed to filing, not yet taken by it.
+    struct Unfiled
+    {
+        std::mutex lock;
+        QList<IndexEntryBuilder::Built> built;
+    };
+    Unfiled m_unfiled;
+    // When the filing last gave back the memory freed (on the filer's thread).
+    std::chrono::steady_clock::time_point m_givenBack;
     QStringList m_attachmentPaths;
     QSet<QString> m_keepFolders;
     QStringList m_unreadable;

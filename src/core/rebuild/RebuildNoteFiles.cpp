@@ -8,6 +8,8 @@
 #include "core/notefile/NoteFileParser.h"
 #include "core/notefile/NoteFileScanner.h"
 #include "core/rebuild/ReleasedPoolThread.h"
+#include "core/index/IndexSlabs.h"
+#include "core/security/IndexCipher.h"
 #include "core/storage/TemporaryPart.h"
 #include "core/text/DisplayNameText.h"
 #include "core/text/ThreadRoom.h"
@@ -336,6 +338,21 @@ bool RebuildNoteFiles::toBeResaved(const NoteItem& note, bool resaveAll)
     return resaveAll || note.Version <= kLastEarlyVersion;
 }
 
+void RebuildNoteFiles::buildEntry(Read& read, const IndexCipher* cipher, bool resaveAll, EntryTextPool* texts)
+{
+    if (!read.note || toBeResaved(*read.note, resaveAll)) {
+        return;
+    }
+    const auto unlocked = [cipher] { return cipher && cipher->isUnlocked(); };
+    const bool before = unlocked();
+    // A failure to decrypt leaves the entry hidden, as filing it later would.
+    const IndexSlabs::Scope inSlabs(true); // the rebuilt index's entries
+    IndexEntryBuilder::build(*read.note, 0, cipher, &read.built, nullptr, texts);
+    if (unlocked() == before) {
+        read.builtUnlocked = before;
+    }
+}
+
 void RebuildNoteFiles::letGoOfNote(Read& read)
 {
     if (!read.note) {
@@ -344,7 +361,6 @@ void RebuildNoteFiles::letGoOfNote(Read& read)
     read.attachmentPaths = std::move(read.note->AttachmentPaths);
     read.sealedAttachmentNames = read.note->Encryption && !read.note->AttachmentNames.isEmpty();
     read.note.reset();
-    read.letGo = true;
 }
 
 QByteArray RebuildNoteFiles::prepareForIndex(NoteItem& note)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/index/IndexEntryBuilder.h"
 #include "core/model/NoteItem.h"
 
 #include <QByteArray>
@@ -10,6 +11,8 @@
 #include <optional>
 
 class CancelToken;
+class EntryTextPool;
+class IndexCipher;
 
 // The rebuild's work on worker threads: finding the note files of the
 // documents folder and reading each one. Pure work on copies: nothing here
@@ -33,12 +36,15 @@ public:
         // Read on every core with the rest of its large folder, on threads
         // that must never wait for one another (scanAndRead).
         bool readTogether = false;
-        // None: the file could not be read as a note, or (letGo set) the
-        // record was let go of once its entry was made.
+        // None: the file could not be read as a note, or (built.entry set)
+        // the record was let go of once its entries were made.
         std::optional<NoteItem> note;
         QByteArray entry; // the note's index entry (IndexFileWriter::entryBytes)
         bool canceled = false; // not read because the rebuild was cancelled
-        bool letGo = false;
+        // The note's in-memory entry, when buildEntry made it (numbered 0),
+        // and whether the notes were unlocked all the while it was built.
+        IndexEntryBuilder::Built built;
+        std::optional<bool> builtUnlocked;
         // What the rebuild's housekeeping needs of the note once its record
         // is let go of (letGoOfNote).
         QStringList attachmentPaths;
@@ -92,6 +98,12 @@ public:
 
     // Whether the rebuild writes the note again before indexing it.
     static bool toBeResaved(const NoteItem& note, bool resaveAll);
+
+    // Builds the in-memory entry of a note read, beside its file's entry, so
+    // that workers do it while they read; a note to be written again is left
+    // unbuilt (it is read again once written). texts pools what many entries
+    // hold alike, as a load pools it.
+    static void buildEntry(Read& read, const IndexCipher* cipher, bool resaveAll, EntryTextPool* texts);
 
     // Keeps of a note whose entries are made what the housekeeping needs (its
     // attachments), and lets go of the record.
