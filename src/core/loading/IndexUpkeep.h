@@ -15,8 +15,10 @@ class IndexObject;
 // (RebuildIndexFile). The index in use goes while a rebuild reads the notes,
 // so that two are never in memory together; a rebuilt index takes its place
 // once its file was written, and after a cancelled or failed rebuild the old
-// one is loaded again from its file, which the rebuild left as it was. Notes saved or deleted while a rebuild runs (the
-// rebuild may have read them before) are entered again once it has ended, in whichever index is then in use.
+// one is loaded again from its file, which the rebuild left as it was.
+// Notes saved or deleted while a rebuild runs (the rebuild may have read them
+// before) are entered again once it has ended, in whichever index is then in
+// use.
 class IndexUpkeep : public QObject, public IndexRebuildHook
 {
     Q_OBJECT

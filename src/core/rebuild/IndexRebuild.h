@@ -32,19 +32,19 @@ class RebuildView;
 class StreamedAtomicWrite;
 
 // Builds the note index again from the note files alone. Workers list the
-// documents folder, read the notes and make their index file entries in
-// parallel, while another walks the attachment folders; this object, on the
-// GUI thread, takes each listed item as soon as it and those before it are
-// read, re-saves notes of early versions, and hands the entries on as they
-// come: to the new index file, written aside on a thread of its own, and to a
-// new index object, filed aside on another, which is handed over once the
-// file is in place (indexReady). The old in-memory index goes before the
+// documents folder, read the notes and make their entries, for the file and
+// for memory, in parallel, while another walks the attachment folders; this
+// object, on the GUI thread, takes each listed item as soon as it and those
+// before it are read, re-saves notes of early versions, and hands the entries
+// on as they come: to the new index file, written aside on a thread of its
+// own, and to a new index object, filed on another, which is handed over once
+// the file is in place (indexReady). The old in-memory index goes before the
 // reading (releaseIndexInUse), so that the two are never in memory together.
 // A cancelled or failed run leaves the old index file as it was, and nothing
 // of the new file behind, and the old index is loaded from that file again
-// (restoreIndexInUse). After a written index the notes folder
-// is tidied: empty note files and orphaned attachments are moved aside into
-// dated folders and empty note folders go; files that could not be read are
+// (restoreIndexInUse). After a written index the notes folder is tidied:
+// empty note files and orphaned attachments are moved aside into dated
+// folders and empty note folders go; files that could not be read are
 // reported.
 class IndexRebuild : public QObject
 {
